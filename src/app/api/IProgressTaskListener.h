@@ -1,0 +1,16 @@
+#pragma once
+
+class ZProgressTask;
+
+// Receives progress reports when no workspace exists (for example while the
+// application is starting or in a tool without a main window).
+class IProgressTaskListener
+{
+public:
+    virtual ~IProgressTaskListener() = default;
+    virtual void TaskStarted(ZProgressTask* task) = 0;
+    virtual void TaskCompleted(ZProgressTask* task) = 0;
+    virtual void TaskUpdated(ZProgressTask* task) = 0;
+
+    static inline IProgressTaskListener* sInstance = nullptr;
+};
