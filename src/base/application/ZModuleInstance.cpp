@@ -65,7 +65,13 @@ void ZModuleInstance::CreateStagingSubDirectories()
 
 QString ZModuleInstance::GetRelativeStagingFilePath(StagingDirectory kind, const QString& fileName)
 {
-    return GetStagingSubDirectoryName(kind) + QDir::separator() + fileName;
+    // A file of the root is the bare name: a leading separator would make the
+    // path absolute, and GetAbsoluteStagingFilePath would then point at the
+    // file-system root instead of the staging folder.
+    const QString sub = GetStagingSubDirectoryName(kind);
+    if (sub.isEmpty())
+        return fileName;
+    return sub + QDir::separator() + fileName;
 }
 
 QString ZModuleInstance::GetAbsoluteStagingFilePath(const QString& relativePath)

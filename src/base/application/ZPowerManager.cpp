@@ -1,0 +1,5 @@
+#include "base/application/ZPowerManager.h"
+
+void ZPowerManager::SetPowerMode(PowerMode::Enum)
+{
+}
