@@ -1,4 +1,10 @@
+#include "base/application/ZModuleInstance.h"
 #include "base/text/QStringHelper.h"
+#include "base/text/ZLocaleSettings.h"
+#include "base/text/ZResourceManager.h"
+
+#include <QDir>
+#include <QLatin1Char>
 
 #include <QString>
 
@@ -433,4 +439,25 @@ TEST(StringHelperTest, QtDateFormatFromDateOrder)
                       Text(c.order), Text(c.separator), c.twoDigitDay, c.twoDigitMonth, c.fourDigitYear),
             Text(c.expected));
     }
+}
+
+TEST_F(StringHelperFormatTest, FormatTextsComeFromTheEnglishStringFile)
+{
+    ZModuleInstance::SetModuleName(QStringLiteral("Lorvanta"));
+    ZModuleInstance::SetResourcePath(QDir(QStringLiteral(LORVANTA_SOURCE_DIR) + QStringLiteral("/resources")));
+    ZLocaleSettings::SetPreferredLanguagesOverride({ QStringLiteral("en-US") });
+    ZLocaleSettings::sLocaleSettingsInstance.Initialize(QString(), false);
+    ASSERT_TRUE(ZResourceManager::sInstance.LoadLanguageResources(QStringLiteral("Lorvanta")));
+
+    QStringHelper::LoadFormatTexts();
+
+    EXPECT_EQ(QStringHelper::mUnitFormatDelimiter, QLatin1Char('('));
+    EXPECT_EQ(QStringHelper::BuildMeasurementUnitName(QStringLiteral("Position"), QStringLiteral("m")),
+              QStringLiteral("Position (m)"));
+    EXPECT_EQ(QStringHelper::BuildMeasurementUnitName(QStringLiteral("Position"), QStringLiteral("m"), true),
+              QStringLiteral("Position\n(m)"));
+    EXPECT_EQ(QStringHelper::BuildDataName(QStringLiteral("Voltage"), QStringLiteral("Ch 1"), false, false),
+              QStringLiteral("Voltage (Ch 1)"));
+    EXPECT_EQ(QStringHelper::mRunParamReferenceDataSetName, QStringLiteral("All Runs"));
+    EXPECT_EQ(QStringHelper::mTrialParamReferenceDataSetName, QStringLiteral("All Trials"));
 }

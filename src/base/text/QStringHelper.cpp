@@ -1,4 +1,5 @@
 #include "base/text/QStringHelper.h"
+#include "base/text/ZResourceManager.h"
 
 #include <QDir>
 #include <QLatin1Char>
@@ -321,4 +322,22 @@ QString QStringHelper::BuildQtDateFormat(const QString& dateOrder, const QString
             format += fourDigitYear ? QLatin1String("yyyy") : QLatin1String("yy");
     }
     return format;
+}
+
+void QStringHelper::LoadFormatTexts()
+{
+    const ZResourceManager& texts = ZResourceManager::sInstance;
+    mDelimitedUnitFormat = texts.LoadStringResource(10153);
+    if (mDelimitedUnitFormat.size() >= 2) {
+        mUnitFormatDelimiter = mDelimitedUnitFormat.at(0) == mRightToLeftMarker ? mDelimitedUnitFormat.at(1)
+                                                                                : mDelimitedUnitFormat.at(0);
+    }
+    mNameUnitsFormat = texts.LoadStringResource(10156);
+    mMLNameUnitsFormat = texts.LoadTwoLineStringResource(13234, 13235, false);
+    mMeasNameWithPortFormat = texts.LoadStringResource(42201);
+    mMeasNameWithChannelFormat = texts.LoadStringResource(10155);
+    mMeasSymbolWithChannelFormat = texts.LoadStringResource(10154);
+    mMeasNameWithSymbolNameFormat = texts.LoadStringResource(11991);
+    mVideoAnalysisObjectNameFormat = texts.LoadStringResource(16543);
+    mRunParamReferenceDataSetName = texts.LoadStringResource(15000);
 }

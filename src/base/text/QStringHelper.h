@@ -39,6 +39,10 @@ public:
     // Not translated: stored in files as it is.
     static inline QString mTrialParamReferenceDataSetName { QStringLiteral("All Trials") };
 
+    // Fills the format texts above from the loaded numbered texts; called once
+    // at start-up after the interface language's texts are loaded.
+    static void LoadFormatTexts();
+
     // File names and paths.
     static int GetByteLength(const QString& text);
     static QString StripFileExtension(const QString& text);
