@@ -9,6 +9,9 @@ function(lorvanta_add_library name)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   # Header-only interface targets of the library live in api/ and are separate.
   list(FILTER lib_sources EXCLUDE REGEX "/api/")
+  if(NOT lib_sources)
+    return() # a library folder whose first sources have not arrived yet
+  endif()
   add_library(${name} STATIC ${lib_sources})
   target_include_directories(${name} PUBLIC
     ${PROJECT_SOURCE_DIR}/src
@@ -24,6 +27,9 @@ function(lorvanta_add_test_suite name)
   file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT suite_sources)
+    return()
+  endif()
   add_executable(${name} ${suite_sources})
   target_link_libraries(${name} PRIVATE lorvanta_test_support ${ARG_DEPENDS})
   target_compile_definitions(${name} PRIVATE
