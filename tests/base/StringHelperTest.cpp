@@ -3,6 +3,8 @@
 #include "base/text/ZLocaleSettings.h"
 #include "base/text/ZResourceManager.h"
 
+#include "support/EnglishTexts.h"
+
 #include <QDir>
 #include <QLatin1Char>
 
@@ -443,13 +445,7 @@ TEST(StringHelperTest, QtDateFormatFromDateOrder)
 
 TEST_F(StringHelperFormatTest, FormatTextsComeFromTheEnglishStringFile)
 {
-    ZModuleInstance::SetModuleName(QStringLiteral("Lorvanta"));
-    ZModuleInstance::SetResourcePath(QDir(QStringLiteral(LORVANTA_SOURCE_DIR) + QStringLiteral("/resources")));
-    ZLocaleSettings::SetPreferredLanguagesOverride({ QStringLiteral("en-US") });
-    ZLocaleSettings::sLocaleSettingsInstance.Initialize(QString(), false);
-    ASSERT_TRUE(ZResourceManager::sInstance.LoadLanguageResources(QStringLiteral("Lorvanta")));
-
-    QStringHelper::LoadFormatTexts();
+    ASSERT_TRUE(LvTest::LoadEnglishTexts());
 
     EXPECT_EQ(QStringHelper::mUnitFormatDelimiter, QLatin1Char('('));
     EXPECT_EQ(QStringHelper::BuildMeasurementUnitName(QStringLiteral("Position"), QStringLiteral("m")),

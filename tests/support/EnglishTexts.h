@@ -1,0 +1,10 @@
+#pragma once
+
+namespace LvTest {
+
+// Loads the program's own English string file from the source tree the way
+// start-up does: module name, resource folder, language, numbered texts and
+// the name-and-unit format texts. Returns whether the string file loaded.
+bool LoadEnglishTexts();
+
+} // namespace LvTest
