@@ -6,6 +6,7 @@
 
 namespace {
 std::atomic<ZSystemUtility::ClockFunction> gWallClockSource { nullptr };
+std::atomic<ZSystemUtility::ClockFunction> gMonotonicClockSource { nullptr };
 }
 
 quint64 ZSystemUtility::GetTickCountMilliseconds()
@@ -30,6 +31,19 @@ quint64 ZSystemUtility::GetWallClockMilliseconds()
 void ZSystemUtility::SetWallClockSource(ClockFunction microsecondsSinceEpoch)
 {
     gWallClockSource.store(microsecondsSinceEpoch);
+}
+
+quint64 ZSystemUtility::GetMonotonicMicroseconds()
+{
+    if (ClockFunction source = gMonotonicClockSource.load())
+        return source();
+    using namespace std::chrono;
+    return static_cast<quint64>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void ZSystemUtility::SetMonotonicClockSource(ClockFunction microseconds)
+{
+    gMonotonicClockSource.store(microseconds);
 }
 
 void ZSystemUtility::SleepMilliseconds(unsigned int ms)

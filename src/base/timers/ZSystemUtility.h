@@ -24,6 +24,14 @@ public:
     // built from it are reproducible; null restores the system clock.
     static void SetWallClockSource(ClockFunction microsecondsSinceEpoch);
 
+    // Microseconds of a monotonic clock (arbitrary origin); elapsed-time
+    // measurements use it so that they never jump with the wall clock.
+    static quint64 GetMonotonicMicroseconds();
+
+    // Replaces the monotonic clock read by GetMonotonicMicroseconds so that
+    // measured intervals are reproducible; null restores the system clock.
+    static void SetMonotonicClockSource(ClockFunction microseconds);
+
     static void SleepMilliseconds(unsigned int ms);
     static void SleepMicroSeconds(unsigned int us);
 

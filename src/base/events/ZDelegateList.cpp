@@ -1,0 +1,96 @@
+#include "base/events/ZDelegateList.h"
+
+#include "base/events/ZDelegateBase.h"
+#include "base/events/ZEventHandlerHost.h"
+
+#include <algorithm>
+
+ZDelegateList::~ZDelegateList()
+{
+    DetachAll();
+    // Firings still on the stack (a handler destroyed this event) must not
+    // look at the list again.
+    for (FireScope* scope = mInnermostFiring; scope; scope = scope->mOuter)
+        scope->mList = nullptr;
+}
+
+// Out of line: the list keeps the address of this stack object only until
+// the destructor takes it back out.
+ZDelegateList::FireScope::FireScope(ZDelegateList& list)
+    : mList(&list)
+    , mOuter(list.mInnermostFiring)
+{
+    mSerials.reserve(static_cast<int>(list.mEntries.size()));
+    for (const Entry& entry : list.mEntries)
+        mSerials.append(entry.serial);
+    list.mInnermostFiring = this;
+}
+
+bool ZDelegateList::Contains(const ZDelegateBase& delegate) const
+{
+    return std::any_of(mEntries.begin(), mEntries.end(),
+                       [&](const Entry& entry) { return entry.delegate->IsSameSubscription(delegate); });
+}
+
+void ZDelegateList::Append(ZDelegateBase* delegate)
+{
+    if (ZEventHandlerHost* host = delegate->GetHost())
+        host->AddEvent(mEvent);
+    mEntries.push_back(Entry { delegate, ++mNextSerial });
+}
+
+void ZDelegateList::Remove(const ZDelegateBase& delegate)
+{
+    const auto match = std::find_if(mEntries.begin(), mEntries.end(),
+                                    [&](const Entry& entry) { return entry.delegate->IsSameSubscription(delegate); });
+    if (match == mEntries.end())
+        return;
+
+    ZDelegateBase* removed = match->delegate;
+    mEntries.erase(match);
+    if (ZEventHandlerHost* host = removed->GetHost()) {
+        const bool hostHasOthers = std::any_of(mEntries.begin(), mEntries.end(),
+                                               [&](const Entry& entry) { return entry.delegate->GetHost() == host; });
+        if (!hostHasOthers)
+            host->RemoveEvent(mEvent);
+    }
+    delete removed;
+}
+
+void ZDelegateList::RemoveDelegatesOfHost(ZEventHandlerHost* host)
+{
+    const auto firstRemoved = std::stable_partition(mEntries.begin(), mEntries.end(),
+                                                    [&](const Entry& entry) { return entry.delegate->GetHost() != host; });
+    std::vector<Entry> removed(firstRemoved, mEntries.end());
+    mEntries.erase(firstRemoved, mEntries.end());
+    for (const Entry& entry : removed)
+        delete entry.delegate;
+}
+
+void ZDelegateList::Clear()
+{
+    DetachAll();
+}
+
+ZDelegateBase* ZDelegateList::FindLiveSearching(quint64 serial, size_t& hint) const
+{
+    // The list is sorted by serial: it only grows at the end and removal keeps
+    // the order.
+    const auto position = std::lower_bound(mEntries.begin(), mEntries.end(), serial,
+                                           [](const Entry& entry, quint64 value) { return entry.serial < value; });
+    hint = static_cast<size_t>(position - mEntries.begin());
+    if (position != mEntries.end() && position->serial == serial)
+        return mEntries[hint++].delegate;
+    return nullptr;
+}
+
+void ZDelegateList::DetachAll()
+{
+    std::vector<Entry> entries;
+    entries.swap(mEntries);
+    for (const Entry& entry : entries) {
+        if (ZEventHandlerHost* host = entry.delegate->GetHost())
+            host->RemoveEvent(mEvent);
+        delete entry.delegate;
+    }
+}
