@@ -1,0 +1,26 @@
+#pragma once
+
+#include "datacommon/enums/ZDataEnums.h"
+
+#include <QString>
+
+// The hardware resource texts as lower libraries see them: names of units in
+// the interface language. The datasheet library's resource-info object
+// implements it and registers itself in sInstance while it exists.
+class IHWResourceInfo
+{
+public:
+    virtual ~IHWResourceInfo() = default;
+
+    // The unit's name in the interface language; empty for -1, 0 and
+    // user-defined units, a marked placeholder when no translation exists.
+    virtual QString GetLocalizedUnitName(ZData::UnitType::Enum unitType) const = 0;
+
+    // The registered object's answer, or an empty text when none is registered.
+    static QString LocalizedUnitNameOrEmpty(ZData::UnitType::Enum unitType)
+    {
+        return sInstance ? sInstance->GetLocalizedUnitName(unitType) : QString();
+    }
+
+    static inline IHWResourceInfo* sInstance = nullptr;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "hwresource/api/IDatasheetManager.h"
+
+#include <QMap>
+#include <QPair>
+
+// Sensor-measurement default units for tests, keyed by (sensor, measurement).
+// Registers itself while it lives.
+class FakeDatasheetManager : public IDatasheetManager
+{
+public:
+    FakeDatasheetManager() { sInstance = this; }
+    ~FakeDatasheetManager() override { sInstance = nullptr; }
+
+    void SetDefaults(int sensorId, int measurementId, ZData::UnitType::Enum metric, ZData::UnitType::Enum usCustomary)
+    {
+        mDefaults.insert(qMakePair(sensorId, measurementId), qMakePair(metric, usCustomary));
+    }
+
+    bool GetUnitFormatTypesFromSensorMeasurement(int sensorId, int measurementId, ZData::UnitType::Enum& metricUnit,
+                                                 ZData::UnitType::Enum& usCustomaryUnit) override
+    {
+        const auto found = mDefaults.constFind(qMakePair(sensorId, measurementId));
+        if (found == mDefaults.constEnd())
+            return false;
+        metricUnit = found->first;
+        usCustomaryUnit = found->second;
+        return true;
+    }
+
+private:
+    QMap<QPair<int, int>, QPair<ZData::UnitType::Enum, ZData::UnitType::Enum>> mDefaults;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "hwresource/api/IHWResourceInfo.h"
+
+#include <QMap>
+#include <QString>
+
+// Unit names for tests: a given name where one was set, otherwise "name#"
+// followed by the unit code in hexadecimal. Registers itself while it lives.
+class FakeHWResourceInfo : public IHWResourceInfo
+{
+public:
+    FakeHWResourceInfo() { sInstance = this; }
+    ~FakeHWResourceInfo() override { sInstance = nullptr; }
+
+    void SetName(ZData::UnitType::Enum unitType, const QString& name) { mNames.insert(unitType, name); }
+
+    QString GetLocalizedUnitName(ZData::UnitType::Enum unitType) const override
+    {
+        ++mCalls;
+        return mNames.value(unitType, QStringLiteral("name#%1").arg(static_cast<int>(unitType), 0, 16));
+    }
+
+    mutable int mCalls = 0;
+
+private:
+    QMap<int, QString> mNames;
+};
