@@ -12,44 +12,10 @@
 
 namespace FormatTestTexts {
 
-namespace FormatTestTextsNs {
-
-QStringList LoadRange(unsigned int first, int count)
-{
-    QStringList texts;
-    for (int i = 0; i < count; ++i)
-        texts << ZResourceManager::sInstance.LoadStringResource(first + static_cast<unsigned int>(i));
-    return texts;
-}
-
-} // namespace FormatTestTextsNs
-
 void LoadFormatterTexts()
 {
-    const ZResourceManager& texts = ZResourceManager::sInstance;
-    ZDateTime::SetDOWShortNames(FormatTestTextsNs::LoadRange(36007, 7));
-    ZDateTime::SetDOWLongNames(FormatTestTextsNs::LoadRange(36000, 7));
-    ZDateTime::SetMonthShortNames(FormatTestTextsNs::LoadRange(36033, 12));
-    ZDateTime::SetMonthLongNames(FormatTestTextsNs::LoadRange(36021, 12));
-    ZDateTime::SetAMStringLC(texts.LoadStringResource(36057));
-    ZDateTime::SetAMStringUC(texts.LoadStringResource(20084));
-    ZDateTime::SetPMStringLC(texts.LoadStringResource(36058));
-    ZDateTime::SetPMStringUC(texts.LoadStringResource(20085));
-
-    ZNumberFormatter::mPositiveSign = texts.LoadStringResource(9054);
-    ZNumberFormatter::mNegativeSign = texts.LoadStringResource(9055);
-    ZNumberFormatter::mScientificExponentSign = texts.LoadStringResource(9064);
-    ZNumberFormatter::mMultiplicationXSign = texts.LoadStringResource(9057);
-    ZNumberFormatter::mMultiplicationStarSign = texts.LoadStringResource(9056);
-    const bool european = ZLocaleSettings::sLocaleSettingsInstance.GetApplicationUsesEuropeanNumerals();
-    ZNumberFormatter::mScientificStar10ToTheFormat = texts.LoadStringResource(european ? 9098 : 9105);
-    ZNumberFormatter::mScientificX10ToTheFormat = texts.LoadStringResource(european ? 9097 : 9104);
-    ZNumberFormatter::mScientificENotationFormat = texts.LoadStringResource(9100);
-    ZNumberFormatter::mExponentionSign = texts.LoadStringResource(9060);
-
-    ZNumberFormatter::UpdateCurrentLocaleSettings();
-    ZNumberFormatter::SetNonNumericResultStrings(texts.LoadStringResource(9070), texts.LoadStringResource(9071),
-                                                 texts.LoadStringResource(9072));
+    ZDateTime::LoadInterfaceNames();
+    ZNumberFormatter::LoadNumberedTexts();
 }
 
 bool UseEnglish()

@@ -1,6 +1,8 @@
 #include "support/EnglishTexts.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "base/datetime/ZDateTime.h"
+#include "base/format/ZNumberFormatter.h"
 #include "base/text/QStringHelper.h"
 #include "base/text/ZLocaleSettings.h"
 #include "base/text/ZResourceManager.h"
@@ -21,6 +23,8 @@ bool LoadEnglishTexts()
     if (!ZResourceManager::sInstance.LoadLanguageResources(QStringLiteral("Lorvanta")))
         return false;
     QStringHelper::LoadFormatTexts();
+    ZDateTime::LoadInterfaceNames();
+    ZNumberFormatter::LoadNumberedTexts();
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "base/datetime/ZDateTime.h"
 
 #include "base/format/ZNumberFormatter.h"
+#include "base/text/ZResourceManager.h"
+
+#include <QStringList>
 
 #include <limits>
 
@@ -291,4 +294,30 @@ void ZDateTime::SetMonthLongNames(const QStringList& names)
 {
     if (names.size() == 12)
         sMonthLongNames = names;
+}
+
+namespace ZDateTimeNs {
+
+QStringList LoadTextRange(unsigned int first, int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << ZResourceManager::sInstance.LoadStringResource(first + static_cast<unsigned int>(i));
+    return texts;
+}
+
+} // namespace ZDateTimeNs
+
+void ZDateTime::LoadInterfaceNames()
+{
+    // Each list starts with Sunday or January.
+    const ZResourceManager& texts = ZResourceManager::sInstance;
+    SetDOWShortNames(ZDateTimeNs::LoadTextRange(36007, 7));
+    SetDOWLongNames(ZDateTimeNs::LoadTextRange(36000, 7));
+    SetMonthShortNames(ZDateTimeNs::LoadTextRange(36033, 12));
+    SetMonthLongNames(ZDateTimeNs::LoadTextRange(36021, 12));
+    SetAMStringLC(texts.LoadStringResource(36057));
+    SetAMStringUC(texts.LoadStringResource(20084));
+    SetPMStringLC(texts.LoadStringResource(36058));
+    SetPMStringUC(texts.LoadStringResource(20085));
 }

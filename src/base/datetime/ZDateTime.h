@@ -91,6 +91,10 @@ public:
     static void SetPMStringUC(const QString& text) { sPMStringUC = text; }
 
     static void InitializeDefaultStrings();
+    // Replaces the weekday and month names and the am/pm markers with the
+    // interface language's numbered texts; called once at start-up after the
+    // texts are loaded.
+    static void LoadInterfaceNames();
 
 private:
     QDateTime View() const;

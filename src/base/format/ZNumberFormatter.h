@@ -240,6 +240,10 @@ public:
     static QString ConstructDateTimeLocaleDefaultFormatString();
     static void SetNonNumericResultStrings(const QString& positiveInfinity, const QString& negativeInfinity,
                                            const QString& notANumber);
+    // Fills the signs, exponent forms and non-numeric result texts from the
+    // interface language's numbered texts and re-reads the locale texts;
+    // called once at start-up after the texts are loaded.
+    static void LoadNumberedTexts();
     static QString GetDecimalPoint() { return mDecimalPoint; }
     static QString GetThousandsSeparator() { return mGroupingSeparator; }
     static QString GetPositiveSign() { return mPositiveSign; }

@@ -8,6 +8,7 @@
 #include "base/text/QCharHelper.h"
 #include "base/text/QStringHelper.h"
 #include "base/text/ZLocaleSettings.h"
+#include "base/text/ZResourceManager.h"
 
 #include <QVarLengthArray>
 
@@ -534,4 +535,24 @@ void ZNumberFormatter::SubstituteArabicForIndicDigits(QString& text)
         else if (code == u'.')
             character = QChar(0x066B);
     }
+}
+
+void ZNumberFormatter::LoadNumberedTexts()
+{
+    const ZResourceManager& texts = ZResourceManager::sInstance;
+    mPositiveSign = texts.LoadStringResource(9054);
+    mNegativeSign = texts.LoadStringResource(9055);
+    mScientificExponentSign = texts.LoadStringResource(9064);
+    mMultiplicationXSign = texts.LoadStringResource(9057);
+    mMultiplicationStarSign = texts.LoadStringResource(9056);
+    // Languages with native digits have their own power-of-ten forms.
+    const bool european = ZLocaleSettings::sLocaleSettingsInstance.GetApplicationUsesEuropeanNumerals();
+    mScientificStar10ToTheFormat = texts.LoadStringResource(european ? 9098 : 9105);
+    mScientificX10ToTheFormat = texts.LoadStringResource(european ? 9097 : 9104);
+    mScientificENotationFormat = texts.LoadStringResource(9100);
+    mExponentionSign = texts.LoadStringResource(9060);
+
+    UpdateCurrentLocaleSettings();
+    SetNonNumericResultStrings(texts.LoadStringResource(9070), texts.LoadStringResource(9071),
+                               texts.LoadStringResource(9072));
 }
