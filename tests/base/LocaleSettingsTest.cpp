@@ -335,6 +335,12 @@ TEST_F(LocaleSettingsTest, ArabicSystemBringsNativeDigitsToEveryLanguage)
     settings.Initialize(QStringLiteral("enu"), true);
     EXPECT_EQ(settings.GetApplicationDecimalPoint(), QString(QChar(0x066B)));
     EXPECT_EQ(settings.GetApplicationArgumentSeparator(), QStringLiteral(","));
+
+    // Read again on a system with European digits: the Arabic digits go.
+    ZLocaleSettings::SetSystemLocaleOverride(QLocale(QLocale::English, QLocale::UnitedStates));
+    settings.Initialize(QStringLiteral("enu"), false);
+    EXPECT_TRUE(settings.GetApplicationUsesEuropeanNumerals());
+    EXPECT_TRUE(settings.GetApplicationNonEuropeanNumerals().isEmpty());
 }
 
 TEST_F(LocaleSettingsTest, DefinitionLinesDecideWhetherAFileDefinesALanguage)

@@ -172,6 +172,11 @@ void ZLocaleSettings::GetSystemSettings()
             digits.append(QChar(code));
         mSystem.SetNonEuropeanNumerals(digits);
         mSystem.SetUsesEuropeanNumerals(false);
+    } else {
+        // A second reading (another system locale) must not keep the digits
+        // of an earlier Arabic one.
+        mSystem.SetNonEuropeanNumerals(QString());
+        mSystem.SetUsesEuropeanNumerals(true);
     }
 
     const QString decimalPoint(locale.decimalPoint());
