@@ -2,11 +2,11 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "base/numeric/ZDoubleHelper.h"
+#include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZStringValue.h"
 
 #include <QDomElement>
-#include <QLocale>
 #include <QString>
 #include <QtEndian>
 
@@ -88,15 +88,6 @@ bool BothUsable(const ZDataValue& a, const ZDataValue& b)
 int CompareNumbers(const ZDataValue& a, const ZDataValue& b)
 {
     return ZDoubleHelper::Compare(a.GetNumber(), b.GetNumber(), ZData::MaxMeasurementEpsilon);
-}
-
-// The shortest text that reads back to the same double, so a save and an
-// open never lose precision. Qt writes negative zero as "0"; its sign is kept.
-QString ShortestText(double number)
-{
-    if (number == 0.0 && std::signbit(number))
-        return QStringLiteral("-0");
-    return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace ZDataValueNs
@@ -478,12 +469,15 @@ unsigned int ZDataValue::RetrieveValueFromBuffer(const unsigned char* buffer, st
 
 void ZDataValue::Save(const ZDataValue& value, QDomElement& element)
 {
-    element.setAttribute(QStringLiteral("Value"), ZDataValueNs::ShortestText(value.mNumber));
-    element.setAttribute(QStringLiteral("Attribute"), QString::number(value.mFlags));
+    // The shortest text that reads back to the same double, so a save and an
+    // open never lose precision.
+    DomUtils::WriteDouble(element, QStringLiteral("Value"), value.mNumber);
+    DomUtils::WriteInt(element, QStringLiteral("Attribute"), static_cast<unsigned int>(value.mFlags));
 }
 
 void ZDataValue::Open(ZDataValue& value, QDomElement& element)
 {
+    // A missing or unreadable attribute reads as 0 (no flags: an empty value).
     value.mNumber = element.attribute(QStringLiteral("Value")).toDouble();
     value.mFlags = element.attribute(QStringLiteral("Attribute")).toUInt(nullptr, 10);
 }

@@ -68,9 +68,6 @@ public:
     void SetFlags(quint32 flags) { mFlags = flags; }
     Kind GetKind() const { return static_cast<Kind>(mFlags & KindMask); }
     quint32 GetAttributes() const { return mFlags & AttributeMask; }
-    bool HasAnyAttribute(quint32 bits) const { return (mFlags & bits & AttributeMask) != 0; }
-    void AddAttributes(quint32 bits) { mFlags |= bits & AttributeMask; }
-    void ClearAttributes(quint32 bits) { mFlags &= ~(bits & AttributeMask); }
 
     bool IsEmpty() const { return GetKind() == EmptyKind; }
     bool IsImaginary() const { return GetKind() == ImaginaryKind; }
