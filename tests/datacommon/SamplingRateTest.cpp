@@ -259,4 +259,12 @@ TEST(DurationTest, ConversionTable)
     EXPECT_EQ(ZDuration(90, U::Seconds).ToString(), QStringLiteral("90.000000 Seconds"));
 }
 
+TEST_F(SamplingRateFormatTest, InterfaceTextsComeFromTheEnglishStringFile)
+{
+    SamplingRate::LoadNumberedTexts();
+    EXPECT_EQ(SamplingRate::sRateUnitFormat, QStringLiteral("%1 %2"));
+    EXPECT_EQ(SamplingRate(3, U::Days).FormatSamplingRate(FixedDecimalsOutput, 0), QStringLiteral("3 days"));
+    EXPECT_EQ(SamplingRate(2, U::Hours).FormatSamplingRate(FixedDecimalsOutput, 0), QStringLiteral("2 hours"));
+}
+
 } // namespace SamplingRateTestNs

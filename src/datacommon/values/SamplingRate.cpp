@@ -1,6 +1,7 @@
 #include "datacommon/values/SamplingRate.h"
 
 #include "base/numeric/ZDoubleHelper.h"
+#include "base/text/ZResourceManager.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 #include <QTextStream>
@@ -162,4 +163,12 @@ QString SamplingRate::FormatSamplingRate(NumericOutputFormatMode mode, int digit
     else
         unitText = IHWResourceInfo::LocalizedUnitNameOrEmpty(best);
     return sRateUnitFormat.arg(number, unitText);
+}
+
+void SamplingRate::LoadNumberedTexts()
+{
+    const ZResourceManager& texts = ZResourceManager::sInstance;
+    sRateUnitFormat = texts.LoadStringResource(10126);
+    sHourSymbol = texts.LoadStringResource(20001);
+    sDaySymbol = texts.LoadStringResource(20002);
 }

@@ -31,6 +31,8 @@ public:
     static inline QString sRateUnitFormat = QStringLiteral("%1 %2");
     static inline QString sHourSymbol;
     static inline QString sDaySymbol;
+    // Fills the three texts above from the loaded numbered texts.
+    static void LoadNumberedTexts();
 
     SamplingRate();
     SamplingRate(double value, ZData::UnitType::Enum unit);
