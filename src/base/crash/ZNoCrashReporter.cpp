@@ -1,0 +1,14 @@
+#include "base/crash/ZNoCrashReporter.h"
+
+#include <QDebug>
+
+std::unique_ptr<ICrashReportDatabase> ZNoCrashReporter::OpenDatabase(const QString&)
+{
+    qInfo() << "No crash-reporting client on this platform; crashes are not recorded.";
+    return nullptr;
+}
+
+std::unique_ptr<ICrashReportClient> ZNoCrashReporter::CreateClient()
+{
+    return nullptr;
+}
