@@ -31,9 +31,9 @@ int main(int argc, char** argv)
     }
     // Tests get the C locale's conventions unless they choose otherwise.
     qputenv("LANG", "C.UTF-8");
-    qunsetenv("LANGUAGE");
-    qunsetenv("LC_ALL");
-    qunsetenv("LC_MESSAGES");
+    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LC_NUMERIC", "LC_TIME",
+                              "LC_COLLATE", "LC_MONETARY", "LC_PAPER", "LC_MEASUREMENT" })
+        qunsetenv(name);
 
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
