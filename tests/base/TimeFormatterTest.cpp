@@ -65,6 +65,7 @@ QStringList TextsUnder(const QString& timeLocale, const QString& numericLocale, 
     environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
     environment.insert(QStringLiteral("LC_TIME"), timeLocale);
     environment.insert(QStringLiteral("LC_NUMERIC"), numericLocale);
+    environment.insert(QStringLiteral("LORVANTA_TEST_KEEP_LOCALE"), QStringLiteral("1"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),

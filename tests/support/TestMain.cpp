@@ -29,11 +29,15 @@ int main(int argc, char** argv)
         qputenv("XDG_CACHE_HOME", root + "/.cache");
         qputenv("XDG_RUNTIME_DIR", root + "/runtime");
     }
-    // Tests get the C locale's conventions unless they choose otherwise.
-    qputenv("LANG", "C.UTF-8");
-    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LC_NUMERIC", "LC_TIME",
-                              "LC_COLLATE", "LC_MONETARY", "LC_PAPER", "LC_MEASUREMENT" })
-        qunsetenv(name);
+    // Tests get the C locale's conventions unless they choose otherwise; a
+    // test that restarts this binary under chosen locale settings marks the
+    // child with LORVANTA_TEST_KEEP_LOCALE.
+    if (qEnvironmentVariableIsEmpty("LORVANTA_TEST_KEEP_LOCALE")) {
+        qputenv("LANG", "C.UTF-8");
+        for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LC_NUMERIC", "LC_TIME",
+                                  "LC_COLLATE", "LC_MONETARY", "LC_PAPER", "LC_MEASUREMENT" })
+            qunsetenv(name);
+    }
 
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
