@@ -256,100 +256,156 @@ bool DomUtils::ReadRect(const QDomElement& element, const QString& name, QRectF&
     return ok;
 }
 
-bool DomUtils::WriteSize(QDomElement& element, const QString& name, const QSize& value)
+namespace DomUtilsNs {
+
+// One attribute in the integer or the real form, chosen by the value's type.
+void SetNumber(QDomElement& target, const QString& name, int value) { SetInteger(target, name, value); }
+void SetNumber(QDomElement& target, const QString& name, qreal value) { SetReal(target, name, value); }
+void ToNumber(const QDomElement& source, const QString& name, int& value, bool* ok)
 {
-    QDomElement target = WriteSetup(element, name);
+    value = ToInteger(source, name, ok);
+}
+void ToNumber(const QDomElement& source, const QString& name, qreal& value, bool* ok)
+{
+    value = ToReal(source, name, ok);
+}
+
+// Writes the attributes of the given names from the values, in order, into a
+// new child element (or the element itself when the name is empty).
+template<typename Number, size_t Count>
+bool WriteNumbers(QDomElement& element, const QString& name, const QString* const (&names)[Count],
+                  const Number (&values)[Count])
+{
+    QDomElement target = DomUtils::WriteSetup(element, name);
     if (target.isNull())
         return false;
-    DomUtilsNs::SetInteger(target, WidthText, value.width());
-    DomUtilsNs::SetInteger(target, HeightText, value.height());
+    for (size_t i = 0; i < Count; ++i)
+        SetNumber(target, *names[i], values[i]);
     return true;
+}
+
+// Reads the attributes of the given names from the named child, in order,
+// stopping at the first that does not convert; false when the child is
+// missing or a value did not convert.
+template<typename Number, size_t Count>
+bool ReadNumbers(const QDomElement& element, const QString& name, const QString* const (&names)[Count],
+                 Number (&values)[Count])
+{
+    const QDomElement source = FindChild(element, name);
+    if (source.isNull())
+        return false;
+    for (size_t i = 0; i < Count; ++i) {
+        bool ok = false;
+        ToNumber(source, *names[i], values[i], &ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+template<typename Size>
+bool WriteSizeOf(QDomElement& element, const QString& name, const Size& value)
+{
+    using Number = decltype(value.width());
+    return WriteNumbers<Number, 2>(element, name, { &DomUtils::WidthText, &DomUtils::HeightText },
+                                   { value.width(), value.height() });
+}
+
+// Like the other readers, a width that converted is kept even when the
+// height then fails.
+template<typename Size>
+bool ReadSizeOf(const QDomElement& element, const QString& name, Size& value)
+{
+    using Number = decltype(value.width());
+    Number numbers[2] = { value.width(), value.height() };
+    const bool ok = ReadNumbers<Number, 2>(element, name, { &DomUtils::WidthText, &DomUtils::HeightText }, numbers);
+    if (!FindChild(element, name).isNull()) {
+        value.setWidth(numbers[0]);
+        value.setHeight(numbers[1]);
+    }
+    return ok;
+}
+
+template<typename Point>
+bool WritePointOf(QDomElement& element, const QString& name, const Point& value)
+{
+    using Number = decltype(value.x());
+    return WriteNumbers<Number, 2>(element, name, { &DomUtils::XText, &DomUtils::YText }, { value.x(), value.y() });
+}
+
+template<typename Point>
+bool ReadPointOf(const QDomElement& element, const QString& name, Point& value)
+{
+    using Number = decltype(value.x());
+    Number numbers[2] = { value.x(), value.y() };
+    const bool ok = ReadNumbers<Number, 2>(element, name, { &DomUtils::XText, &DomUtils::YText }, numbers);
+    if (!FindChild(element, name).isNull()) {
+        value.setX(numbers[0]);
+        value.setY(numbers[1]);
+    }
+    return ok;
+}
+
+template<typename Line>
+bool WriteLineOf(QDomElement& element, const QString& name, const Line& value)
+{
+    using Number = decltype(value.x1());
+    return WriteNumbers<Number, 4>(element, name, { &kLineX1, &kLineY1, &kLineX2, &kLineY2 },
+                                   { value.x1(), value.y1(), value.x2(), value.y2() });
+}
+
+// A line is taken only when all four ends converted.
+template<typename Line>
+bool ReadLineOf(const QDomElement& element, const QString& name, Line& value)
+{
+    using Number = decltype(value.x1());
+    Number numbers[4] = {};
+    if (!ReadNumbers<Number, 4>(element, name, { &kLineX1, &kLineY1, &kLineX2, &kLineY2 }, numbers))
+        return false;
+    value = Line(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return true;
+}
+
+} // namespace DomUtilsNs
+
+bool DomUtils::WriteSize(QDomElement& element, const QString& name, const QSize& value)
+{
+    return DomUtilsNs::WriteSizeOf(element, name, value);
 }
 
 bool DomUtils::WriteSize(QDomElement& element, const QString& name, const QSizeF& value)
 {
-    QDomElement target = WriteSetup(element, name);
-    if (target.isNull())
-        return false;
-    DomUtilsNs::SetReal(target, WidthText, value.width());
-    DomUtilsNs::SetReal(target, HeightText, value.height());
-    return true;
+    return DomUtilsNs::WriteSizeOf(element, name, value);
 }
 
 bool DomUtils::ReadSize(const QDomElement& element, const QString& name, QSize& value)
 {
-    using namespace DomUtilsNs;
-    const QDomElement source = FindChild(element, name);
-    if (source.isNull())
-        return false;
-    bool ok = false;
-    value.setWidth(ToInteger(source, WidthText, &ok));
-    if (!ok)
-        return false;
-    value.setHeight(ToInteger(source, HeightText, &ok));
-    return ok;
+    return DomUtilsNs::ReadSizeOf(element, name, value);
 }
 
 bool DomUtils::ReadSize(const QDomElement& element, const QString& name, QSizeF& value)
 {
-    using namespace DomUtilsNs;
-    const QDomElement source = FindChild(element, name);
-    if (source.isNull())
-        return false;
-    bool ok = false;
-    value.setWidth(ToReal(source, WidthText, &ok));
-    if (!ok)
-        return false;
-    value.setHeight(ToReal(source, HeightText, &ok));
-    return ok;
+    return DomUtilsNs::ReadSizeOf(element, name, value);
 }
 
 bool DomUtils::WritePoint(QDomElement& element, const QString& name, const QPoint& value)
 {
-    QDomElement target = WriteSetup(element, name);
-    if (target.isNull())
-        return false;
-    DomUtilsNs::SetInteger(target, XText, value.x());
-    DomUtilsNs::SetInteger(target, YText, value.y());
-    return true;
+    return DomUtilsNs::WritePointOf(element, name, value);
 }
 
 bool DomUtils::WritePoint(QDomElement& element, const QString& name, const QPointF& value)
 {
-    QDomElement target = WriteSetup(element, name);
-    if (target.isNull())
-        return false;
-    DomUtilsNs::SetReal(target, XText, value.x());
-    DomUtilsNs::SetReal(target, YText, value.y());
-    return true;
+    return DomUtilsNs::WritePointOf(element, name, value);
 }
 
 bool DomUtils::ReadPoint(const QDomElement& element, const QString& name, QPoint& value)
 {
-    using namespace DomUtilsNs;
-    const QDomElement source = FindChild(element, name);
-    if (source.isNull())
-        return false;
-    bool ok = false;
-    value.setX(ToInteger(source, XText, &ok));
-    if (!ok)
-        return false;
-    value.setY(ToInteger(source, YText, &ok));
-    return ok;
+    return DomUtilsNs::ReadPointOf(element, name, value);
 }
 
 bool DomUtils::ReadPoint(const QDomElement& element, const QString& name, QPointF& value)
 {
-    using namespace DomUtilsNs;
-    const QDomElement source = FindChild(element, name);
-    if (source.isNull())
-        return false;
-    bool ok = false;
-    value.setX(ToReal(source, XText, &ok));
-    if (!ok)
-        return false;
-    value.setY(ToReal(source, YText, &ok));
-    return ok;
+    return DomUtilsNs::ReadPointOf(element, name, value);
 }
 
 bool DomUtils::ReadPoints(const QDomElement& element, const QString& name, QVector<QPointF>& points)
@@ -371,58 +427,22 @@ bool DomUtils::ReadPoints(const QDomElement& element, const QString& name, QVect
 
 bool DomUtils::WriteLine(QDomElement& element, const QString& name, const QLine& value)
 {
-    using namespace DomUtilsNs;
-    QDomElement target = WriteSetup(element, name);
-    if (target.isNull())
-        return false;
-    SetInteger(target, kLineX1, value.x1());
-    SetInteger(target, kLineY1, value.y1());
-    SetInteger(target, kLineX2, value.x2());
-    SetInteger(target, kLineY2, value.y2());
-    return true;
+    return DomUtilsNs::WriteLineOf(element, name, value);
 }
 
 bool DomUtils::WriteLine(QDomElement& element, const QString& name, const QLineF& value)
 {
-    using namespace DomUtilsNs;
-    QDomElement target = WriteSetup(element, name);
-    if (target.isNull())
-        return false;
-    SetReal(target, kLineX1, value.x1());
-    SetReal(target, kLineY1, value.y1());
-    SetReal(target, kLineX2, value.x2());
-    SetReal(target, kLineY2, value.y2());
-    return true;
+    return DomUtilsNs::WriteLineOf(element, name, value);
 }
 
 bool DomUtils::ReadLine(const QDomElement& element, const QString& name, QLine& value)
 {
-    using namespace DomUtilsNs;
-    const QDomElement source = FindChild(element, name);
-    if (source.isNull())
-        return false;
-    bool ok[4] = {};
-    const QLine line(ToInteger(source, kLineX1, &ok[0]), ToInteger(source, kLineY1, &ok[1]),
-                     ToInteger(source, kLineX2, &ok[2]), ToInteger(source, kLineY2, &ok[3]));
-    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
-        return false;
-    value = line;
-    return true;
+    return DomUtilsNs::ReadLineOf(element, name, value);
 }
 
 bool DomUtils::ReadLine(const QDomElement& element, const QString& name, QLineF& value)
 {
-    using namespace DomUtilsNs;
-    const QDomElement source = FindChild(element, name);
-    if (source.isNull())
-        return false;
-    bool ok[4] = {};
-    const QLineF line(ToReal(source, kLineX1, &ok[0]), ToReal(source, kLineY1, &ok[1]),
-                      ToReal(source, kLineX2, &ok[2]), ToReal(source, kLineY2, &ok[3]));
-    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
-        return false;
-    value = line;
-    return true;
+    return DomUtilsNs::ReadLineOf(element, name, value);
 }
 
 // ---------------------------------------------------------------------------
