@@ -1,0 +1,3 @@
+#include "datarepository/storage/IDataStorage.h"
+
+IDataStorage::~IDataStorage() = default;
