@@ -68,9 +68,6 @@ ZAttributeExceptionList OpenFrom(const QString& xml)
     return list;
 }
 
-} // namespace AttributeExceptionListTestNs
-
-using namespace AttributeExceptionListTestNs;
 
 TEST(AttributeExceptionListTest, ExcludeAndIncludeReportRunsOfChangedIndexes)
 {
@@ -275,3 +272,5 @@ TEST(AttributeExceptionListTest, OpenOfHostileRecordsKeepsTheInvariants)
     EXPECT_EQ(RecordsOf(list), (Pairs{{0, kPreview | kExcluded}, {2, kExcluded}, {9, kPreview | kExcluded}}));
     ExpectConsistent(list);
 }
+
+} // namespace AttributeExceptionListTestNs
