@@ -3,6 +3,11 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataCache.h"
+#include "datarepository/storage/ZIndexCache.h"
+#include "datarepository/storage/ZIntervalCache.h"
+#include "datarepository/storage/ZModelRangeCache.h"
+#include "datarepository/storage/ZStorageCacheBase.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -819,8 +824,18 @@ ZData::DataError::Enum ZDataSegment::OpenSide(QDomElement& element, const QStrin
 IDataStorage* ZDataSegment::CreateStorageForType(int storageType, bool dependentSide, const QDomElement& element)
 {
     Q_UNUSED(dependentSide)
-    Q_UNUSED(element)
     switch (storageType) {
+    case ZData::DataStorageType::DataCache:
+        // Older files marked text storages with "DataCacheStorageType" -1.
+        if (element.attribute(ZDataSegmentNs::kOldStorageTypeAttribute).trimmed() == QLatin1String("-1"))
+            return nullptr;
+        return new ZDataCache();
+    case ZData::DataStorageType::IntervalCache:
+        return new ZIntervalCache();
+    case ZData::DataStorageType::ModelRangeCache:
+        return new ZModelRangeCache();
+    case ZData::DataStorageType::IndexCache:
+        return new ZIndexCache();
     default:
         return nullptr;
     }
@@ -848,5 +863,13 @@ int ZDataSegment::DeleteEmptySegments(QList<ZDataSegment*>& segments)
 
 void ZDataSegment::DeleteWithStorageFiles(ZDataSegment* segment)
 {
+    if (!segment)
+        return;
+    // Buffered storages keep their files past their own deletion by default;
+    // nothing names a dropped segment's files any more, so they go with it.
+    for (IDataStorage* storage : { segment->mDependentStorage, segment->mIndependentStorage }) {
+        if (auto* buffered = dynamic_cast<ZStorageCacheBase*>(storage))
+            buffered->SetDeleteFileOnDelete(true);
+    }
     delete segment;
 }
