@@ -96,14 +96,17 @@ QString ZStorageCacheBase::GetCacheTempFileName()
         const QString absolute = ZModuleInstance::GetAbsoluteStagingFilePath(relative);
         File().Close();
         File().SetFileName(absolute);
-        if (File().Exists() && attempt + 1 < ZStorageCacheBaseNs::kNameAttempts)
+        if (File().Exists())
             continue;
         mFileName = name;
         mRelativePath = relative;
         mAbsolutePath = absolute;
-        break;
+        return mAbsolutePath;
     }
-    return mAbsolutePath;
+    // No free name: the storage gets no file rather than another's.
+    ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZStorageCacheBase::GetCacheTempFileName: no free file name"));
+    File().SetFileName(QString());
+    return QString();
 }
 
 void ZStorageCacheBase::ClearFileNames()
@@ -222,7 +225,10 @@ bool ZStorageCacheBase::OpenStorageFile()
 {
     IMappedFile& file = File();
     file.Close();
-    file.SetFileName(GetCacheTempFileName());
+    const QString path = GetCacheTempFileName();
+    if (path.isEmpty())
+        return false;
+    file.SetFileName(path);
     const bool existed = file.Exists();
     if (!file.OpenReadWrite())
         return false;
