@@ -1,0 +1,3 @@
+#include "datarepository/storage/IMappedFile.h"
+
+IMappedFile::~IMappedFile() = default;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+#include <QtGlobal>
+
+// The file under a buffered storage: one file opened for reading and writing
+// and mapped from byte 0. Storages reach the file system only through it, so
+// tests can hand them a file that fails on demand. Sizes are bytes.
+class IMappedFile
+{
+public:
+    virtual ~IMappedFile();
+
+    virtual void SetFileName(const QString& absolutePath) = 0;
+    virtual QString GetFileName() const = 0;
+    virtual bool Exists() const = 0;
+
+    // Opens for reading and writing, creating the file when it is missing.
+    virtual bool OpenReadWrite() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual quint64 Size() const = 0;
+    // Grows or shrinks the open file. Nothing may be mapped while it runs.
+    virtual bool Resize(quint64 size) = 0;
+    // Maps bytes 0 .. size - 1 for reading and writing, shared with the
+    // file; null on failure or when size exceeds the file.
+    virtual uchar* Map(quint64 size) = 0;
+    virtual bool Unmap(uchar* address) = 0;
+    // Unmaps whatever is still mapped and closes.
+    virtual void Close() = 0;
+    // Closes and deletes the file.
+    virtual bool Remove() = 0;
+    virtual QFileDevice::FileError GetError() const = 0;
+};
