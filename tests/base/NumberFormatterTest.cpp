@@ -700,3 +700,18 @@ TEST(NumberFormatterStartupTest, FirstFormatterBuildsTheLocaleTextsAndEmptyForms
     EXPECT_EQ(Utf8(formatter.GetTextualRepresentation(-1.5)), "1.50");
     EXPECT_EQ(Utf8(formatter.GetTextualRepresentation(1e9)), "");
 }
+
+// Before any language is chosen (no texts, no locale) a number still writes
+// and reads back with a decimal point rather than turning 2.5 into 25.
+TEST(NumberFormatterBeforeStartUpTest, NumbersKeepTheirDecimalPoint)
+{
+    ZNumberFormatter::UpdateCurrentLocaleSettings();
+    ZNumberFormatter formatter;
+    formatter.SetNumericOutputFormatMode(FixedDecimalsOutput);
+    formatter.SetFixedPrecision(2);
+    const QString text = formatter.GetTextualRepresentation(2.5);
+    EXPECT_EQ(text, QStringLiteral("2.50"));
+    bool error = true;
+    EXPECT_DOUBLE_EQ(ZNumberFormatter::StringToNumber(text, &error), 2.5);
+    EXPECT_FALSE(error);
+}

@@ -2,6 +2,8 @@
 
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "StorageTestSupport.h"
+#include "datarepository/storage/ZDataCache.h"
 #include "support/EnglishTexts.h"
 
 #include <QDomDocument>
@@ -372,6 +374,42 @@ TEST(IntervalCacheTest, OpenOfHostileAttributes)
     cache.Open(element);
     EXPECT_EQ(cache.GetNonPreviewDataSize(), 1u);
     EXPECT_EQ(cache.GetExceptions().GetRecords().size(), 1);
+}
+
+} // namespace IntervalCacheTestNs
+
+namespace IntervalCacheTestNs {
+
+class IntervalToDataCacheTest : public LvTest::StorageStagingFixture
+{
+};
+
+TEST_F(IntervalToDataCacheTest, CopiesValuesAndAttributesIntoANumericStorage)
+{
+    auto grid = MakeGrid(2.0, 0.5, 4);
+    QVector<IncludeExcludeRecoveryRec> records;
+    ASSERT_EQ(grid->ExcludeDataRange(1, 1, records), Err::NoError);
+    grid->SetEpsilon(1e-6);
+
+    std::unique_ptr<ZDataCache> numbers(grid->ToDataCache());
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(numbers->GetDataSize(), 4u);
+    EXPECT_EQ(numbers->GetNonPreviewDataSize(), 4u);
+    EXPECT_EQ(numbers->GetEpsilon(), 1e-6);
+    for (unsigned int i = 0; i < 4; ++i) {
+        ZDataValue value;
+        ASSERT_EQ(numbers->GetDataAtIndex(i, value), Err::NoError);
+        EXPECT_DOUBLE_EQ(value.ToDouble(), 2.0 + 0.5 * i);
+    }
+    EXPECT_EQ(Attributes(*numbers), (std::vector<unsigned int>{ 0, kExcluded, 0, 0 }));
+}
+
+TEST_F(IntervalToDataCacheTest, FailsWhenTheFileCannotHoldTheValues)
+{
+    UseFakeFiles();
+    mFakeFiles.failResizeAbove = 100;
+    auto grid = MakeGrid(0.0, 1.0, 10);
+    EXPECT_EQ(grid->ToDataCache(), nullptr);
 }
 
 } // namespace IntervalCacheTestNs

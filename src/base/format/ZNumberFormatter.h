@@ -75,7 +75,7 @@ public:
     // Process-wide texts.
     static inline QString mSuperscriptMinus { QChar(0x207B) };
     static inline QString mSuperscriptPlus { QChar(0x207A) };
-    static inline QString mDecimalPoint;
+    static inline QString mDecimalPoint { QStringLiteral(".") };
     static inline QString mGroupingSeparator;
     static inline QString mHoursMinutesSeperator;
     static inline QString mMinutesSecondsSeperator;

@@ -395,6 +395,10 @@ void ZNumberFormatter::UpdateCurrentLocaleSettings()
 void ZNumberFormatter::UpdateCurrentDecimalPoint()
 {
     mDecimalPoint = ZLocaleSettings::sLocaleSettingsInstance.GetApplicationDecimalPoint();
+    // Before a language is chosen there is no decimal point; a number text
+    // without one would read back as a different number.
+    if (mDecimalPoint.isEmpty())
+        mDecimalPoint = QStringLiteral(".");
 }
 
 void ZNumberFormatter::UpdateCurrentGroupingFormatAndSeparator()

@@ -4,6 +4,7 @@
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/storage/ZDataCache.h"
 
 #include <QDomDocument>
 #include <QDebug>
@@ -11,7 +12,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace ZIntervalCacheNs {
 
@@ -510,4 +513,27 @@ bool ZIntervalCache::HasExcludedDataInRange(unsigned int first, unsigned int las
 bool ZIntervalCache::HasNonExcludedDataInRange(unsigned int first, unsigned int last)
 {
     return mExceptions.HasNonExcludedValue(first, last);
+}
+
+ZDataCache* ZIntervalCache::ToDataCache()
+{
+    const unsigned int count = GetDataSize();
+    auto cache = std::make_unique<ZDataCache>(false);
+    const unsigned int room = count > 0xFFFFFFFFu - 10 ? count : count + 10;
+    if (!cache->Initialize(room))
+        return nullptr;
+    cache->SetEpsilon(GetEpsilon());
+
+    // Copied in blocks, each value with its exception attributes.
+    constexpr unsigned int kBlock = 65536;
+    QVector<ZDataValue> values;
+    for (unsigned int first = 0; first < count;) {
+        unsigned int n = std::min(kBlock, count - first);
+        if (GetDataRangeAtIndex(first, n, values) != ZData::DataError::NoError || n == 0)
+            return nullptr;
+        if (cache->AddDataRange(values) != ZData::DataError::NoError)
+            return nullptr;
+        first += n;
+    }
+    return cache.release();
 }

@@ -4,6 +4,8 @@
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZAttributeExceptionList.h"
 
+class ZDataCache;
+
 // Evenly spaced values kept as a start value, an interval and a count: the
 // independent storage of sampled runs (time at a fixed period). No file; the
 // preview and excluded bits of single points live in an exception list.
@@ -29,6 +31,10 @@ public:
     double GetEpsilon() const override;
     void SetEpsilon(double epsilon) override;
     IDataStorage* Clone() override;
+    // A numeric storage holding the same values and attribute bits, for when
+    // points must be edited one by one; the caller owns it. Null when its
+    // file cannot hold the values.
+    ZDataCache* ToDataCache();
     void ClearCache() override;
     void SetDataSize(unsigned int count) override;
     unsigned int GetDataSize() const override;

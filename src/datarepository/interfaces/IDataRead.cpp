@@ -1,0 +1,3 @@
+#include "datarepository/interfaces/IDataRead.h"
+
+ZData::IDataRead::~IDataRead() = default;
