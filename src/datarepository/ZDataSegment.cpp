@@ -8,6 +8,7 @@
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZModelRangeCache.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
+#include "datarepository/storage/ZStringCache.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -828,7 +829,7 @@ IDataStorage* ZDataSegment::CreateStorageForType(int storageType, bool dependent
     case ZData::DataStorageType::DataCache:
         // Older files marked text storages with "DataCacheStorageType" -1.
         if (element.attribute(ZDataSegmentNs::kOldStorageTypeAttribute).trimmed() == QLatin1String("-1"))
-            return nullptr;
+            return new ZStringCache();
         return new ZDataCache();
     case ZData::DataStorageType::IntervalCache:
         return new ZIntervalCache();
@@ -836,6 +837,8 @@ IDataStorage* ZDataSegment::CreateStorageForType(int storageType, bool dependent
         return new ZModelRangeCache();
     case ZData::DataStorageType::IndexCache:
         return new ZIndexCache();
+    case ZData::DataStorageType::StringCache:
+        return new ZStringCache();
     default:
         return nullptr;
     }

@@ -7,8 +7,10 @@
 #include "datarepository/storage/ZIndexCache.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZModelRangeCache.h"
+#include "datarepository/storage/ZStringCache.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <memory>
 
@@ -51,8 +53,8 @@ TEST_F(DataSegmentStorageTest, OpenCreatesEachStorageKindByItsCode)
 {
     struct Case { const char* type; const char* oldTextMark; int expectedType; bool text; };
     const Case cases[] = {
-        { "0", nullptr, 0, false }, { "0", "1", 0, false }, { "", nullptr, 0, false },
-        { "1", nullptr, 1, false }, { "2", nullptr, 2, false }, { "4", nullptr, 4, false },
+        { "0", nullptr, 0, false }, { "0", "-1", 7, true }, { "0", "1", 0, false }, { "", nullptr, 0, false },
+        { "1", nullptr, 1, false }, { "2", nullptr, 2, false }, { "4", nullptr, 4, false }, { "7", nullptr, 7, true },
     };
     for (const auto& c : cases) {
         for (bool dependentSide : { true, false }) {
@@ -114,6 +116,38 @@ TEST_F(DataSegmentStorageTest, IntervalStorageRefusingAMiddleDeletionLeavesThePa
         ASSERT_EQ(segment.GetDataAtIndex(i, value), DataError::NoError);
         EXPECT_DOUBLE_EQ(value.GetNumber(), 10.0 + i);
     }
+}
+
+// Texts keep their order through a failed deletion (the interval storage
+// refuses a middle deletion) and through saving and opening.
+TEST_F(DataSegmentStorageTest, TextSegmentRestoresTextsAndReopens)
+{
+    QDomElement element = NewElement();
+    {
+        auto* interval = new ZIntervalCache(1.0);
+        ZDataSegment segment(new ZStringCache(false), interval, nullptr);
+        segment.SetStartIndex(0);
+        QVector<ZStringValue> texts { ZStringValue(QStringLiteral("red")), ZStringValue(QStringLiteral("green")),
+                                      ZStringValue(QStringLiteral("blue")), ZStringValue(QStringLiteral("grey")) };
+        ASSERT_EQ(segment.AppendDataRange(0, texts), DataError::NoError);
+        EXPECT_EQ(interval->GetDataSize(), 4u);
+        EXPECT_NE(segment.DeleteDataRange(1, 2), DataError::NoError);
+        EXPECT_EQ(segment.GetDependentStorage()->GetDataSize(), 4u);
+        EXPECT_EQ(segment.GetIndependentStorage()->GetDataSize(), 4u);
+        segment.Save(element);
+    }
+    ZDataSegment reopened(nullptr, nullptr, nullptr);
+    reopened.Open(element);
+    ASSERT_EQ(reopened.GetOpenResult(), DataError::NoError);
+    reopened.SetStartIndex(0);
+    ASSERT_TRUE(reopened.GetDependentStorage()->IsStringStorage());
+    QStringList read;
+    for (unsigned int i = 0; i < 4; ++i) {
+        ZStringValue text;
+        ASSERT_EQ(reopened.GetDataAtIndex(i, text), DataError::NoError);
+        read.append(text.GetText());
+    }
+    EXPECT_EQ(read, (QStringList{"red", "green", "blue", "grey"}));
 }
 
 TEST_F(DataSegmentStorageTest, DroppedEmptySegmentsTakeTheirStorageFilesWithThem)
