@@ -512,6 +512,7 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
                 error = mIndependentStorage->ModifyDataRangeAtIndex(p, independents);
                 if (error != ZData::DataError::NoError) {
                     ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
+                    ZDataSegmentNs::Rollback("restore independent values", independentBackup.WriteInto(mIndependentStorage, p));
                 } else {
                     error = mDependentStorage->ModifyDataRangeAtIndex(p, dependents);
                     if (error != ZData::DataError::NoError) {
@@ -528,22 +529,25 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
         // after writing part of the range.
         ZDataSegmentNs::ValueBackup independentBackup;
         independentBackup.ReadIfPossible(mIndependentStorage, p, count);
+        const auto restoreDependent = [&] {
+            ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+            ZData::DataError::Enum restored = ZData::DataError::NoError;
+            if (dependentBackup.size() == 1)
+                restored = mDependentStorage->ModifyDataAtIndex(p, dependentBackup.front());
+            else if (!dependentBackup.isEmpty())
+                restored = mDependentStorage->ModifyDataRangeAtIndex(p, dependentBackup);
+            ZDataSegmentNs::Rollback("restore modified values", restored);
+        };
         if (error == ZData::DataError::NoError) {
             error = mDependentStorage->ModifyDataRangeAtIndex(p, dependents);
             if (error != ZData::DataError::NoError) {
-                ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+                restoreDependent();
             } else {
                 error = mIndependentStorage->ModifyDataRangeAtIndex(p, independents);
                 if (error != ZData::DataError::NoError) {
                     ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
                     ZDataSegmentNs::Rollback("restore modified values", independentBackup.WriteInto(mIndependentStorage, p));
-                    ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
-                    ZData::DataError::Enum restored = ZData::DataError::NoError;
-                    if (dependentBackup.size() == 1)
-                        restored = mDependentStorage->ModifyDataAtIndex(p, dependentBackup.front());
-                    else if (!dependentBackup.isEmpty())
-                        restored = mDependentStorage->ModifyDataRangeAtIndex(p, dependentBackup);
-                    ZDataSegmentNs::Rollback("restore modified values", restored);
+                    restoreDependent();
                 }
             }
         }

@@ -225,6 +225,10 @@ TEST_F(DataSegmentTest, FailedFirstStepChangesNeitherStorage)
     EXPECT_EQ(mSegment->InsertDataAtIndex(110, ZDataValue(9.0), ZDataValue(99.0)), DataError::FileSystemError);
     mDependent->FailOperation(Op::Append, DataError::FileSystemError);
     EXPECT_EQ(mSegment->AppendDataValue(ZDataValue(9.0), ZDataValue(99.0)), DataError::FileSystemError);
+    mDependent->FailOperation(Op::Modify, DataError::FileSystemError);
+    QVector<ZDataValue> independents = Values({-1, -2, -3});
+    QVector<ZDataValue> dependents = Values({-10, -20, -30});
+    EXPECT_EQ(mSegment->ModifyDataRangeAtIndex(103, independents, dependents), DataError::FileSystemError);
     ExpectUnchanged();
 }
 
