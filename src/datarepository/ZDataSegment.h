@@ -2,6 +2,7 @@
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/xml/ISavable.h"
+#include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataEnums.h"
 #include "datarepository/storage/IncludeExcludeRecoveryRec.h"
 
@@ -14,11 +15,6 @@ class QDomElement;
 class ZDataSegmentOwner;
 class ZDataValue;
 class ZStringValue;
-
-namespace ZData {
-// Index of a value in a data set; 0xFFFFFFFF means none.
-using ZDataIndex = unsigned int;
-}
 
 // One piece of a data set: a dependent storage (the measured or entered
 // values) paired with an independent storage (time, index, wavelength ...) of

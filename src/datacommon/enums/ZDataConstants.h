@@ -12,6 +12,9 @@
 // they never change; they are constant-initialised, before any code runs.
 namespace ZData {
 
+// Index of a value in a data set; 0xFFFFFFFF means none.
+using ZDataIndex = unsigned int;
+
 namespace DataParameter {
 
 // Columns of the run and trial parameter tables.
