@@ -111,7 +111,7 @@ TEST(DataSource, FreshSourceHoldsItsDefaults)
     EXPECT_DOUBLE_EQ(source.GetDefaultAccuracy(), 1e-6);
     EXPECT_DOUBLE_EQ(source.GetMinimumTypicalValue(), 0);
     EXPECT_DOUBLE_EQ(source.GetMaximumTypicalValue(), 10);
-    EXPECT_EQ(static_cast<int>(source.GetDefaultDataGroup()), 0xFFF);
+    EXPECT_EQ(source.GetDefaultDataGroup(), ZData::DataParameter::DataGroup::NoGroup);
     EXPECT_EQ(source.GetReplacesDataSourceID(), ZData::NullDataSourceID);
 
     const ZDataToken token = source.GetDataToken();

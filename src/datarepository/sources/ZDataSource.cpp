@@ -59,7 +59,7 @@ bool ZDataSource::IsUserCreated() { return false; }
 
 ZData::DataParameter::DataGroup::Enum ZDataSource::GetDefaultDataGroup()
 {
-    return static_cast<ZData::DataParameter::DataGroup::Enum>(0xFFF);
+    return ZData::DataParameter::DataGroup::NoGroup;
 }
 
 bool ZDataSource::GetVisible() { return mVisible; }
