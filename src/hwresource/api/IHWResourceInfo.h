@@ -4,9 +4,10 @@
 
 #include <QString>
 
-// The hardware resource texts as lower libraries see them: names of units in
-// the interface language. The datasheet library's resource-info object
-// implements it and registers itself in sInstance while it exists.
+// The hardware resource texts as lower libraries see them: names of units and
+// of generic measurement types in the interface language. The datasheet
+// library's resource-info object implements it and registers itself in
+// sInstance while it exists.
 class IHWResourceInfo
 {
 public:
@@ -15,6 +16,15 @@ public:
     // The unit's name in the interface language; empty for -1, 0 and
     // user-defined units, a marked placeholder when no translation exists.
     virtual QString GetLocalizedUnitName(ZData::UnitType::Enum unitType) const = 0;
+
+    // The name of a generic measurement type in the interface language.
+    virtual QString GetLocalizedGenericMeasurementName(int genericMeasurementType) const = 0;
+
+    // The registered object's answer, or an empty text when none is registered.
+    static QString LocalizedGenericMeasurementNameOrEmpty(int genericMeasurementType)
+    {
+        return sInstance ? sInstance->GetLocalizedGenericMeasurementName(genericMeasurementType) : QString();
+    }
 
     // The registered object's answer, or an empty text when none is registered.
     static QString LocalizedUnitNameOrEmpty(ZData::UnitType::Enum unitType)

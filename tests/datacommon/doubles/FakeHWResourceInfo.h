@@ -6,7 +6,7 @@
 #include <QString>
 
 // Unit names for tests: a given name where one was set, otherwise "name#"
-// followed by the unit code in hexadecimal. Registers itself while it lives.
+// followed by the unit code in hexadecimal; generic type names likewise. Registers itself while it lives.
 class FakeHWResourceInfo : public IHWResourceInfo
 {
 public:
@@ -19,6 +19,12 @@ public:
     {
         ++mCalls;
         return mNames.value(unitType, QStringLiteral("name#%1").arg(static_cast<int>(unitType), 0, 16));
+    }
+
+    // "generic#" followed by the code in decimal.
+    QString GetLocalizedGenericMeasurementName(int genericMeasurementType) const override
+    {
+        return QStringLiteral("generic#%1").arg(genericMeasurementType);
     }
 
     mutable int mCalls = 0;
