@@ -7,7 +7,7 @@
 #include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/units/ZDataUnitInfo.h"
-#include "datarepository/sources/ZDataSourceEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QList>
