@@ -1,5 +1,7 @@
 #include "datarepository/storage/ZDataCache.h"
 
+#include "datarepository/storage/StorageTextReads.h"
+
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
@@ -133,11 +135,7 @@ ZData::DataError::Enum ZDataCache::GetDataAtIndex(unsigned int index, ZDataValue
 
 ZData::DataError::Enum ZDataCache::GetDataAtIndex(unsigned int index, ZStringValue& value)
 {
-    value.SetEmpty();
-    ZDataValue number;
-    const ZData::DataError::Enum error = GetDataAtIndex(index, number);
-    value = number;
-    return error;
+    return StorageTextReads::ReadAsText(*this, index, value);
 }
 
 ZData::DataError::Enum ZDataCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZDataValue>& values)

@@ -1,5 +1,7 @@
 #include "datarepository/storage/ZIndexCache.h"
 
+#include "datarepository/storage/StorageTextReads.h"
+
 #include "base/xml/DomUtils.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
@@ -77,12 +79,7 @@ ZData::DataError::Enum ZIndexCache::GetDataAtIndex(unsigned int index, ZDataValu
 
 ZData::DataError::Enum ZIndexCache::GetDataAtIndex(unsigned int index, ZStringValue& value)
 {
-    value.SetEmpty();
-    ZDataValue number;
-    const ZData::DataError::Enum result = GetDataAtIndex(index, number);
-    if (result == ZData::DataError::NoError)
-        value = number;
-    return result;
+    return StorageTextReads::ReadAsText(*this, index, value);
 }
 
 ZData::DataError::Enum ZIndexCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
@@ -101,13 +98,7 @@ ZData::DataError::Enum ZIndexCache::GetDataRangeAtIndex(unsigned int first, unsi
 
 ZData::DataError::Enum ZIndexCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
-    values.clear();
-    QVector<ZDataValue> numbers;
-    const ZData::DataError::Enum result = GetDataRangeAtIndex(first, count, numbers);
-    values.reserve(numbers.size());
-    for (const ZDataValue& v : qAsConst(numbers))
-        values.append(ZStringValue(v));
-    return result;
+    return StorageTextReads::ReadRangeAsText(*this, first, count, values);
 }
 
 unsigned int ZIndexCache::GetIndexOfData(const ZDataValue& value)

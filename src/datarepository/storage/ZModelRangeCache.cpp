@@ -1,5 +1,7 @@
 #include "datarepository/storage/ZModelRangeCache.h"
 
+#include "datarepository/storage/StorageTextReads.h"
+
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
@@ -213,12 +215,7 @@ ZData::DataError::Enum ZModelRangeCache::GetDataAtIndex(unsigned int index, ZDat
 
 ZData::DataError::Enum ZModelRangeCache::GetDataAtIndex(unsigned int index, ZStringValue& value)
 {
-    value.SetEmpty();
-    ZDataValue number;
-    const ZData::DataError::Enum result = GetDataAtIndex(index, number);
-    if (result == ZData::DataError::NoError)
-        value = number;
-    return result;
+    return StorageTextReads::ReadAsText(*this, index, value);
 }
 
 ZData::DataError::Enum ZModelRangeCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
@@ -245,13 +242,7 @@ ZData::DataError::Enum ZModelRangeCache::GetDataRangeAtIndex(unsigned int first,
 ZData::DataError::Enum ZModelRangeCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
                                                              QVector<ZStringValue>& values)
 {
-    values.clear();
-    QVector<ZDataValue> numbers;
-    const ZData::DataError::Enum result = GetDataRangeAtIndex(first, count, numbers);
-    values.reserve(numbers.size());
-    for (const ZDataValue& v : qAsConst(numbers))
-        values.append(ZStringValue(v));
-    return result;
+    return StorageTextReads::ReadRangeAsText(*this, first, count, values);
 }
 
 unsigned int ZModelRangeCache::IndexFromNumber(double x, bool checkRange) const
