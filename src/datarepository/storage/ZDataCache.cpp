@@ -1,10 +1,9 @@
 #include "datarepository/storage/ZDataCache.h"
 
-#include "datarepository/storage/StorageTextReads.h"
-
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/storage/StorageTextReads.h"
 
 #include <QDomElement>
 

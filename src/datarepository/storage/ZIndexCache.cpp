@@ -1,10 +1,9 @@
 #include "datarepository/storage/ZIndexCache.h"
 
-#include "datarepository/storage/StorageTextReads.h"
-
 #include "base/xml/DomUtils.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/storage/StorageTextReads.h"
 
 #include <QDebug>
 #include <QDomElement>

@@ -1,11 +1,10 @@
 #include "datarepository/storage/ZIntervalCache.h"
 
-#include "datarepository/storage/StorageTextReads.h"
-
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/storage/StorageTextReads.h"
 #include "datarepository/storage/ZDataCache.h"
 
 #include <QDomDocument>

@@ -1,12 +1,11 @@
 #include "datarepository/storage/ZModelRangeCache.h"
 
-#include "datarepository/storage/StorageTextReads.h"
-
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/storage/StorageTextReads.h"
 
 #include <QDomDocument>
 #include <QDebug>
