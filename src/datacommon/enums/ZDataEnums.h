@@ -124,6 +124,18 @@ struct DataGroup
     static constexpr bool DeleteAllSetsInGroup(Enum g) { return IsSnapshotData(g) || g == Prediction; }
 };
 
+// Bits describing a run or trial parameter.
+struct Attribute
+{
+    enum Enum : unsigned int {
+        None = 0,
+        UserParameter = 0x001, // defined by the user
+        ReadOnly = 0x100,      // only a forced set changes it
+        Hidden = 0x200,        // not shown to the user
+        Numeric = 0x400        // every value is a number
+    };
+};
+
 } // namespace DataParameter
 
 namespace CurveFit {
@@ -424,6 +436,41 @@ struct DataAdapterType
     };
 
     static constexpr bool IsPreviewAdapter(Enum t) { return t >= PreviewFixedValue && t <= PreviewFixedStringValue; }
+};
+
+// How a recording collects its data.
+struct RecordingMode
+{
+    enum Enum : int {
+        None = 0,
+        Continuous = 1,
+        Manual = 2,
+        FastMonitor = 3,
+        PreStart = 4,
+        CreateEmptyRun = 5
+    };
+
+    // Modes whose samples stay preview data until the user keeps them.
+    static constexpr bool IsPreviewMode(Enum m) { return m == Manual || m == PreStart; }
+};
+
+// What the independent values of a data set are. Time sets take a time-zero
+// offset and can be replayed; other codes pass through unchanged.
+struct IndependentVariableType
+{
+    enum Enum : int {
+        None = 0,
+        Time = 1
+    };
+};
+
+// The kind of buffer storage a measurement keeps its dependent values in.
+struct BufferStorageType
+{
+    enum Enum : int {
+        Text = -1,
+        Numeric = 1
+    };
 };
 
 } // namespace ZData

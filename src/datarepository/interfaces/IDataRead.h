@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/events/ZEvent.h"
+#include "base/events/ZNullTypelist.h"
 #include "datacommon/enums/ZDataEnums.h"
+#include "datarepository/interfaces/ZDataEventArgs.h"
 
 #include <QVector>
 
@@ -53,6 +56,12 @@ public:
     virtual void TransformAttributeValueOut(ZDataValue& value) = 0;
     // The independent value at the index minus the time-zero offset; time sets only.
     virtual DataError::Enum GetAbsoluteDataTime(unsigned int index, ZDataValue& value) = 0;
+
+    // Raised after every change of values, outside the set's lock.
+    ZEvent<IDataRead&, ZDataChangedEventArgs&> DataValuesChanged;
+    ZEvent<IDataRead&, ZNullTypelist> FrameBegin;
+    ZEvent<IDataRead&, ZNullTypelist> FrameEnd;
+    ZEvent<IDataRead&, ZDataStatsEventArgs&> StatsCalculationComplete;
 };
 
 } // namespace ZData

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "base/application/ExperimentUID.h"
+#include "base/events/ZEventArgs.h"
+#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/symbols/ZDataSymbol.h"
+#include "datacommon/values/ZStatisticsInfo.h"
+
+#include <QString>
+
+class ZDataSet;
+
+namespace ZData {
+
+// What changed in a data set: an inclusive index range (0xFFFFFFFF for no
+// index), the kind of change and where it came from.
+class ZDataChangedEventArgs : public ZEventArgs
+{
+public:
+    ZDataChangedEventArgs(unsigned int first, unsigned int last, DataValueChangeAction::Enum action,
+                          bool live = false, bool switching = false, bool dependentOnly = false,
+                          bool replay = false)
+        : mFirstIndex(first)
+        , mLastIndex(last)
+        , mAction(action)
+        , mLive(live)
+        , mSwitchingFromPreStart(switching)
+        , mDependentOnly(dependentOnly)
+        , mReplay(replay)
+    {
+    }
+
+    unsigned int mFirstIndex;
+    unsigned int mLastIndex;
+    DataValueChangeAction::Enum mAction;
+    // The change comes from acquisition.
+    bool mLive;
+    // The owner was switching a pre-start collection into a recording.
+    bool mSwitchingFromPreStart;
+    // Only dependent values changed.
+    bool mDependentOnly;
+    // A replay window moved.
+    bool mReplay;
+};
+
+class ZDataSetAddedEventArgs : public ZEventArgs
+{
+public:
+    ZDataSetAddedEventArgs(const ExperimentUID& id, DataParameter::DataGroup::Enum group, unsigned int number,
+                           ZDataSet* set)
+        : mDataSetID(id), mDataGroup(group), mGroupNumber(number), mDataSet(set)
+    {
+    }
+    ExperimentUID mDataSetID;
+    DataParameter::DataGroup::Enum mDataGroup;
+    unsigned int mGroupNumber;
+    ZDataSet* mDataSet;
+};
+
+class ZDataSetDeletedEventArgs : public ZEventArgs
+{
+public:
+    ZDataSetDeletedEventArgs(const ExperimentUID& id, ZDataSet* set, bool recoverable)
+        : mDataSetID(id), mDataSet(set), mRecoverable(recoverable)
+    {
+    }
+    ExperimentUID mDataSetID;
+    ZDataSet* mDataSet;
+    bool mRecoverable;
+};
+
+class ZDataSetUndeletedEventArgs : public ZEventArgs
+{
+public:
+    ZDataSetUndeletedEventArgs(const ExperimentUID& id, ZDataSet* set) : mDataSetID(id), mDataSet(set) { }
+    ExperimentUID mDataSetID;
+    ZDataSet* mDataSet;
+};
+
+class ZDataSetNameChangedEventArgs : public ZEventArgs
+{
+public:
+    explicit ZDataSetNameChangedEventArgs(const QString& name) : mNewName(name) { }
+    QString mNewName;
+};
+
+class ZDataSymbolChangedEventArgs : public ZEventArgs
+{
+public:
+    explicit ZDataSymbolChangedEventArgs(const ZDataSymbol& symbol) : mNewSymbol(symbol) { }
+    ZDataSymbol mNewSymbol;
+};
+
+// Statistics of one input, with whether the input uses selections.
+class ZDataStatsEventArgs : public ZEventArgs
+{
+public:
+    ZDataStatsEventArgs(const ZStatisticsInfo& info, bool usesSelections)
+        : mInfo(info), mUsesSelections(usesSelections)
+    {
+    }
+    ZStatisticsInfo mInfo;
+    bool mUsesSelections;
+};
+
+} // namespace ZData
