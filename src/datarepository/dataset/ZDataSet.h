@@ -491,6 +491,17 @@ protected:
         double mDeferredStopTime = 0.0;
     };
 
+    // ---- Further private helpers, one block per implementation file ----------
+    // ZDataSet.cpp
+
+    // ZDataSetRead.cpp
+
+    // ZDataSetEdit.cpp
+
+    // ZDataSetAcquisition.cpp
+
+    // ZDataSetXml.cpp
+
     // ---- Fields ---------------------------------------------------------------
     ExperimentUID mID;
     unsigned int mGroupNumber = 0;
