@@ -26,7 +26,7 @@ using ZData::DataError;
 
 constexpr unsigned int kNone = 0xFFFFFFFFu;
 constexpr double kPeriod = 0.001;
-constexpr int kBlocks = 400;
+constexpr int kBlocks = 2000;
 constexpr int kBlockSize = 250;
 constexpr unsigned int kTotal = unsigned(kBlocks) * unsigned(kBlockSize);
 constexpr int kReaders = 3;
@@ -77,9 +77,10 @@ void ReadOnce(ZDataSet& set, unsigned int& lastSize, unsigned int& step, FaultLo
     if (size == 0)
         return;
 
-    // A range that moves through the data and sometimes runs past its end.
+    // Every other range ends at the newest point, where the appends land
+    // and the storage grows; the others move through the data.
     ++step;
-    const unsigned int first = (step * 7919u) % size;
+    const unsigned int first = step % 2 == 0 ? (size > 600 ? size - 600 : 0u) : (step * 7919u) % size;
     unsigned int count = 600;
     QVector<ZDataValue> dependents;
     QVector<ZDataValue> independents;
@@ -124,6 +125,24 @@ void ReadOnce(ZDataSet& set, unsigned int& lastSize, unsigned int& step, FaultLo
         faults.Report(QStringLiteral("look-up by the time of point %1 failed").arg(size - 1));
 }
 
+// The reader threads; whatever way the test leaves, they are told to stop
+// and joined before the set they read goes away.
+class ReaderThreads
+{
+public:
+    ~ReaderThreads() { StopAndJoin(); }
+    void StopAndJoin()
+    {
+        done = true;
+        for (std::thread& thread : threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+    std::atomic<bool> done { false };
+    std::vector<std::thread> threads;
+};
+
 class DataSetConcurrencyTest : public LvTest::StorageStagingFixture
 {
 };
@@ -131,6 +150,8 @@ class DataSetConcurrencyTest : public LvTest::StorageStagingFixture
 // Worker threads read a set while the main thread appends live blocks to it.
 TEST_F(DataSetConcurrencyTest, ReadersSeeWholePointsWhileBlocksArrive)
 {
+    // Declared first so that it outlives the set that follows it.
+    FakeDataStreamProvider provider;
     auto* dependent = new ZDataCache(false);
     dependent->SetEpsilon(1e-9);
     dependent->SetDeleteFileOnDelete(true);
@@ -138,16 +159,15 @@ TEST_F(DataSetConcurrencyTest, ReadersSeeWholePointsWhileBlocksArrive)
     independent->SetEpsilon(1e-9);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
                  ZData::IndependentVariableType::Time, independent, dependent, nullptr);
-    FakeDataStreamProvider provider;
     set.ConnectToProvider(&provider);
 
     FaultLog faults;
-    std::atomic<bool> done { false };
     std::atomic<int> started { 0 };
     std::atomic<int> passes { 0 };
-    std::vector<std::thread> readers;
+    ReaderThreads readers;
+    std::atomic<bool>& done = readers.done;
     for (int r = 0; r < kReaders; ++r) {
-        readers.emplace_back([&set, &faults, &done, &started, &passes] {
+        readers.threads.emplace_back([&set, &faults, &done, &started, &passes] {
             unsigned int lastSize = 0;
             unsigned int step = 0;
             ++started;
@@ -162,14 +182,18 @@ TEST_F(DataSetConcurrencyTest, ReadersSeeWholePointsWhileBlocksArrive)
     }
     ASSERT_TRUE(LvTest::SpinUntil([&] { return started.load() == kReaders; }, 30000));
 
-    for (int block = 0; block < kBlocks; ++block)
+    for (int block = 0; block < kBlocks; ++block) {
         provider.SendRamp(double(block) * kBlockSize * kPeriod, kPeriod, kBlockSize);
-    done = true;
-    for (std::thread& reader : readers)
-        reader.join();
+        // Now and then the readers get to read the set as it stands, so
+        // reads surely fall between appends and not only after the last.
+        if (block % 200 == 0) {
+            const int before = passes.load();
+            ASSERT_TRUE(LvTest::SpinUntil([&] { return passes.load() >= before + kReaders; }, 30000));
+        }
+    }
+    readers.StopAndJoin();
 
     EXPECT_EQ(faults.Count(), 0) << faults.First().toStdString();
-    EXPECT_GE(passes.load(), kReaders);
     EXPECT_EQ(set.GetDataSize(), kTotal);
     ZDataValue last;
     ASSERT_EQ(set.GetDataAtIndex(kTotal - 1, last), DataError::NoError);
