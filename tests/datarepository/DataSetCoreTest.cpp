@@ -613,6 +613,35 @@ TEST_F(DataSetCoreTest, CopyDataSetReplacesTheTargetsOwnData)
     EXPECT_EQ(targetProvider.SubscriberCount(), 0);
 }
 
+TEST_F(DataSetCoreTest, CopyThatCannotGetStorageRoomKeepsASegmentAndWarnsTheOwner)
+{
+    auto source = MakeSet(Group::Run, 2);
+    source->ConnectToProvider(&mProvider);
+    mProvider.SendRamp(0.0, 1.0, 3);
+    source->DisconnectFromProvider();
+
+    // The target's storages exist already; the copies would need new files.
+    FakeDataSetContainer targetContainer;
+    auto* targetDependent = new ZDataCache(true);
+    targetDependent->AddData(ZDataValue(1.0));
+    auto* targetIndependent = new ZDataCache(true);
+    targetIndependent->AddData(ZDataValue(1.0));
+    DataSetProbe target(ExperimentUID(QUuid::createUuid()), 9, Group::Run, false,
+                        ZData::IndependentVariableType::Time, targetIndependent, targetDependent, &targetContainer);
+    EventLog log;
+    log.Attach(target);
+    UseFakeFiles();
+    mFakeFiles.failAllMaps = true;
+
+    target.CopyDataSet(*source, mSetID, false, false, false);
+
+    EXPECT_EQ(log.changes, QVector<Change> { Cleared(0, 0) });
+    EXPECT_EQ(targetContainer.mOverflowCount, 1);
+    ASSERT_EQ(target.SegmentCount(), 1);
+    EXPECT_EQ(target.SegmentAt(0)->GetDependentStorage(), targetDependent);
+    EXPECT_EQ(target.GetDataSize(), 0u);
+}
+
 // ---------------------------------------------------------------------------
 // Segments
 
