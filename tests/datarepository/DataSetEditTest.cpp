@@ -472,6 +472,39 @@ TEST_F(DataSetEditTest, FailedRecoveryKeepsTheRecordAndTheSet)
     EXPECT_TRUE(Read(set, false) == original);
 }
 
+TEST_F(DataSetEditTest, RecordWithAShortKeptPartIsDroppedUnused)
+{
+    // A deletion record of 3 points whose kept dependent part holds only 1,
+    // as a damaged file could give.
+    auto* record = new ZDataSet::ModifiedDataTransactionRecord;
+    record->mKind = ZDataSet::ModifiedDataTransactionRecord::Deletion;
+    record->mID = ExperimentUID(QUuid::createUuid());
+    record->mDeletion = new ZDataSet::DeletedDataTransactionRecord;
+    record->mDeletion->mFirstIndex = 2;
+    record->mDeletion->mCount = 3;
+    record->mDeletion->mIndependent = new ZDataSet::TransactionStorage;
+    record->mDeletion->mDependent = new ZDataSet::TransactionStorage;
+    for (ZDataSet::TransactionStorage* part : { record->mDeletion->mIndependent, record->mDeletion->mDependent }) {
+        auto* kept = new ZDataCache(true);
+        QVector<ZDataValue> values = Numbers(part == record->mDeletion->mDependent ? 1 : 3, 1.0, 0.5);
+        ASSERT_EQ(kept->AddDataRange(values), Error::NoError);
+        part->mStorageType = ZData::DataStorageType::DataCache;
+        part->mStorage = kept;
+    }
+    ZDataSetTransactionRecord holder;
+    ZDataSet::TransactionStack stack;
+    stack.push(record);
+    holder.SetTransactionRecord(stack);
+
+    std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
+    ASSERT_TRUE(set->ApplyDataSetTransactionRecord(holder));
+    EXPECT_EQ(set->GetDataSizeFullAccess(), 7u);
+    const ExperimentUID id = record->mID;
+    EXPECT_EQ(set->RecoverDeletedDataBlock(id), Error::InvalidOperation);
+    EXPECT_EQ(set->GetDataSizeFullAccess(), 7u);
+    EXPECT_FALSE(set->HasTransaction());
+}
+
 TEST_F(DataSetEditTest, OffsetValuesAreKeptRawAndRecoveredOnce)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
