@@ -819,6 +819,52 @@ TEST_F(DataSetEditTest, IntervalStoragesBecomeNumeric)
     EXPECT_EQ(set->InsertDataAtIndex(2, ZDataValue(0.75), ZDataValue(1.0)), Error::NoError);
 }
 
+TEST_F(DataSetEditTest, EditsAcrossSegmentsWorkOnEachShare)
+{
+    // Points 0-4 in the first segment, 5-9 (an interval column) in the second.
+    std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 5);
+    auto* independent = new ZIntervalCache(0.5);
+    ASSERT_EQ(independent->SetIntervalEndValue(ZDataValue(2.0), false), Error::NoError);
+    auto* dependent = new ZDataCache(true);
+    QVector<ZDataValue> ys = Numbers(5, 20.0, 1.0);
+    ASSERT_EQ(dependent->AddDataRange(ys), Error::NoError);
+    set->AddNewSegment(dependent, independent);
+    ASSERT_EQ(set->GetDataSizeFullAccess(), 10u);
+    const Snapshot original = Read(*set, false);
+
+    ExperimentUID id;
+    ASSERT_EQ(set->ExcludeDataRange(id, 3, 6), Error::NoError);
+    EXPECT_TRUE(set->HasExcludedDataInRange(6, 6));
+    EXPECT_FALSE(set->HasExcludedDataInRange(7, 9));
+    ASSERT_EQ(set->ReverseIncludeExcludeTransaction(id), Error::NoError);
+    EXPECT_TRUE(Read(*set, false) == original);
+
+    ChangeRecorder recorder;
+    recorder.Attach(*set);
+    // Across segments nothing is kept, and the interval column is cut in
+    // its middle.
+    ASSERT_EQ(set->DeleteDataRange(id, 3, 6, true), Error::NoError);
+    EXPECT_TRUE(id == ExperimentUID());
+    EXPECT_FALSE(set->HasTransaction());
+    const Snapshot after = Read(*set, false);
+    ASSERT_EQ(after.dependents.size(), 6);
+    const double expected[] = { 10.0, 11.25, 12.5, 22.0, 23.0, 24.0 };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(after.dependents[i].GetNumber(), expected[i]) << i;
+    EXPECT_DOUBLE_EQ(after.independents[3].GetNumber(), 1.0);
+    ASSERT_EQ(recorder.mChanges.size(), 1u);
+    EXPECT_EQ(recorder.mChanges[0].first, 3u);
+    EXPECT_EQ(recorder.mChanges[0].last, 6u);
+
+    // A range modification hands each segment its part.
+    ASSERT_EQ(set->ModifyDependentDataRangeAtIndex(1, Numbers(4, -1.0, -1.0)), Error::NoError);
+    const Snapshot modified = Read(*set, false);
+    EXPECT_DOUBLE_EQ(modified.dependents[2].GetNumber(), -2.0);
+    EXPECT_DOUBLE_EQ(modified.dependents[3].GetNumber(), -3.0);
+    EXPECT_DOUBLE_EQ(modified.dependents[4].GetNumber(), -4.0);
+    EXPECT_DOUBLE_EQ(modified.dependents[5].GetNumber(), 24.0);
+}
+
 TEST_F(DataSetEditTest, EmptySegmentsLeaveTheSetWithTheirStorages)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 5);
