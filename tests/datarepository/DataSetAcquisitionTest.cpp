@@ -1,4 +1,5 @@
 #include "StorageTestSupport.h"
+#include "datacommon/enums/ZDataConstants.h"
 #include "doubles/FakeDataMeasurement.h"
 #include "doubles/FakeDataReplayControl.h"
 #include "doubles/FakeDataSetContainer.h"
