@@ -1,4 +1,6 @@
 #include "StorageTestSupport.h"
+#include "doubles/FakeDataReplayControl.h"
+#include "doubles/FakeDataSetContainer.h"
 #include "doubles/FakeSegmentStorage.h"
 
 #include "base/events/ZTwoArgDelegate.h"
@@ -37,12 +39,14 @@ public:
         unsigned int last;
         Action::Enum action;
         bool dependentOnly;
+        bool switching;
     };
 
     void Attach(ZDataSet& set) { set.DataSetValuesChanged.AddDelegate(Delegate(this, &ChangeRecorder::OnChanged)); }
     void OnChanged(ZDataSet&, ZData::ZDataChangedEventArgs& args)
     {
-        mChanges.push_back({ args.mFirstIndex, args.mLastIndex, args.mAction, args.mDependentOnly });
+        mChanges.push_back({ args.mFirstIndex, args.mLastIndex, args.mAction, args.mDependentOnly,
+                             args.mSwitchingFromPreStart });
     }
 
     using Delegate = ZTwoArgDelegate<ChangeRecorder, ChangeRecorder, ZDataSet&, ZData::ZDataChangedEventArgs&>;
@@ -468,6 +472,39 @@ TEST_F(DataSetEditTest, FailedRecoveryKeepsTheRecordAndTheSet)
     EXPECT_TRUE(Read(set, false) == original);
 }
 
+TEST_F(DataSetEditTest, RecordWithAShortKeptPartIsDroppedUnused)
+{
+    // A deletion record of 3 points whose kept dependent part holds only 1,
+    // as a damaged file could give.
+    auto* record = new ZDataSet::ModifiedDataTransactionRecord;
+    record->mKind = ZDataSet::ModifiedDataTransactionRecord::Deletion;
+    record->mID = ExperimentUID(QUuid::createUuid());
+    record->mDeletion = new ZDataSet::DeletedDataTransactionRecord;
+    record->mDeletion->mFirstIndex = 2;
+    record->mDeletion->mCount = 3;
+    record->mDeletion->mIndependent = new ZDataSet::TransactionStorage;
+    record->mDeletion->mDependent = new ZDataSet::TransactionStorage;
+    for (ZDataSet::TransactionStorage* part : { record->mDeletion->mIndependent, record->mDeletion->mDependent }) {
+        auto* kept = new ZDataCache(true);
+        QVector<ZDataValue> values = Numbers(part == record->mDeletion->mDependent ? 1 : 3, 1.0, 0.5);
+        ASSERT_EQ(kept->AddDataRange(values), Error::NoError);
+        part->mStorageType = ZData::DataStorageType::DataCache;
+        part->mStorage = kept;
+    }
+    ZDataSetTransactionRecord holder;
+    ZDataSet::TransactionStack stack;
+    stack.push(record);
+    holder.SetTransactionRecord(stack);
+
+    std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
+    ASSERT_TRUE(set->ApplyDataSetTransactionRecord(holder));
+    EXPECT_EQ(set->GetDataSizeFullAccess(), 7u);
+    const ExperimentUID id = record->mID;
+    EXPECT_EQ(set->RecoverDeletedDataBlock(id), Error::InvalidOperation);
+    EXPECT_EQ(set->GetDataSizeFullAccess(), 7u);
+    EXPECT_FALSE(set->HasTransaction());
+}
+
 TEST_F(DataSetEditTest, OffsetValuesAreKeptRawAndRecoveredOnce)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
@@ -782,6 +819,52 @@ TEST_F(DataSetEditTest, IntervalStoragesBecomeNumeric)
     EXPECT_EQ(set->InsertDataAtIndex(2, ZDataValue(0.75), ZDataValue(1.0)), Error::NoError);
 }
 
+TEST_F(DataSetEditTest, EditsAcrossSegmentsWorkOnEachShare)
+{
+    // Points 0-4 in the first segment, 5-9 (an interval column) in the second.
+    std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 5);
+    auto* independent = new ZIntervalCache(0.5);
+    ASSERT_EQ(independent->SetIntervalEndValue(ZDataValue(2.0), false), Error::NoError);
+    auto* dependent = new ZDataCache(true);
+    QVector<ZDataValue> ys = Numbers(5, 20.0, 1.0);
+    ASSERT_EQ(dependent->AddDataRange(ys), Error::NoError);
+    set->AddNewSegment(dependent, independent);
+    ASSERT_EQ(set->GetDataSizeFullAccess(), 10u);
+    const Snapshot original = Read(*set, false);
+
+    ExperimentUID id;
+    ASSERT_EQ(set->ExcludeDataRange(id, 3, 6), Error::NoError);
+    EXPECT_TRUE(set->HasExcludedDataInRange(6, 6));
+    EXPECT_FALSE(set->HasExcludedDataInRange(7, 9));
+    ASSERT_EQ(set->ReverseIncludeExcludeTransaction(id), Error::NoError);
+    EXPECT_TRUE(Read(*set, false) == original);
+
+    ChangeRecorder recorder;
+    recorder.Attach(*set);
+    // Across segments nothing is kept, and the interval column is cut in
+    // its middle.
+    ASSERT_EQ(set->DeleteDataRange(id, 3, 6, true), Error::NoError);
+    EXPECT_TRUE(id == ExperimentUID());
+    EXPECT_FALSE(set->HasTransaction());
+    const Snapshot after = Read(*set, false);
+    ASSERT_EQ(after.dependents.size(), 6);
+    const double expected[] = { 10.0, 11.25, 12.5, 22.0, 23.0, 24.0 };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(after.dependents[i].GetNumber(), expected[i]) << i;
+    EXPECT_DOUBLE_EQ(after.independents[3].GetNumber(), 1.0);
+    ASSERT_EQ(recorder.mChanges.size(), 1u);
+    EXPECT_EQ(recorder.mChanges[0].first, 3u);
+    EXPECT_EQ(recorder.mChanges[0].last, 6u);
+
+    // A range modification hands each segment its part.
+    ASSERT_EQ(set->ModifyDependentDataRangeAtIndex(1, Numbers(4, -1.0, -1.0)), Error::NoError);
+    const Snapshot modified = Read(*set, false);
+    EXPECT_DOUBLE_EQ(modified.dependents[2].GetNumber(), -2.0);
+    EXPECT_DOUBLE_EQ(modified.dependents[3].GetNumber(), -3.0);
+    EXPECT_DOUBLE_EQ(modified.dependents[4].GetNumber(), -4.0);
+    EXPECT_DOUBLE_EQ(modified.dependents[5].GetNumber(), 24.0);
+}
+
 TEST_F(DataSetEditTest, EmptySegmentsLeaveTheSetWithTheirStorages)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 5);
@@ -829,6 +912,84 @@ TEST_F(DataSetEditTest, ExclusionQueriesAndEvents)
     EXPECT_TRUE(none == ExperimentUID());
     EXPECT_EQ(set->ExcludeDataRange(none, 5, 4), Error::InvalidIndex);
     EXPECT_EQ(recorder.mChanges.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// The owner and replay
+
+TEST_F(DataSetEditTest, StorageFailuresWarnTheOwnerOncePerFailure)
+{
+    FakeDataSetContainer container;
+    auto* independent = new FakeSegmentStorage(false);
+    independent->Fill(4);
+    auto* dependent = new FakeSegmentStorage(false);
+    dependent->Fill(4, 10.0);
+    ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
+                 ZData::IndependentVariableType::Time, independent, dependent, &container);
+    ChangeRecorder recorder;
+    recorder.Attach(set);
+
+    dependent->FailOperation(FakeSegmentStorage::Operation::Append, Error::FileSystemError);
+    EXPECT_EQ(set.AppendDataValue(ZDataValue(5.0), ZDataValue(1.0)), Error::FileSystemError);
+    EXPECT_EQ(container.mOverflowCount, 1);
+    EXPECT_EQ(set.AppendDataRange(Numbers(2, 5.0, 1.0), Numbers(2, 1.0, 1.0)), Error::FileSystemError);
+    EXPECT_EQ(container.mOverflowCount, 2);
+
+    dependent->ClearFailures();
+    dependent->FailOperation(FakeSegmentStorage::Operation::Insert, Error::StorageBufferOverflow);
+    EXPECT_EQ(set.InsertDataAtIndex(1, ZDataValue(0.5), ZDataValue(1.0)), Error::StorageBufferOverflow);
+    EXPECT_EQ(set.InsertDataRangeAtIndex(1, Numbers(2, 0.1, 0.1), Numbers(2, 1.0, 1.0)), Error::StorageBufferOverflow);
+    EXPECT_EQ(container.mOverflowCount, 4);
+
+    dependent->ClearFailures();
+    dependent->FailOperation(FakeSegmentStorage::Operation::Modify, Error::FileSystemError);
+    EXPECT_EQ(set.ModifyDataRangeAtIndex(0, Numbers(2, 0.0, 1.0), Numbers(2, 7.0, 1.0)), Error::FileSystemError);
+    EXPECT_EQ(container.mOverflowCount, 5);
+
+    // Other failures are no overflow.
+    EXPECT_EQ(set.InsertDataAtIndex(0xFFFFFFFFu, ZDataValue(0.5), ZDataValue(1.0)), Error::InvalidIndex);
+    EXPECT_EQ(container.mOverflowCount, 5);
+    EXPECT_TRUE(recorder.mChanges.empty());
+    EXPECT_EQ(set.GetDataSizeFullAccess(), 4u);
+}
+
+TEST_F(DataSetEditTest, EditEventsCarryTheOwnersSwitchingFlag)
+{
+    FakeDataSetContainer container;
+    container.mSwitchingFromPreStart = true;
+    auto* independent = new ZDataCache(true);
+    auto* dependent = new ZDataCache(true);
+    ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
+                 ZData::IndependentVariableType::Time, independent, dependent, &container);
+    ChangeRecorder recorder;
+    recorder.Attach(set);
+    ASSERT_EQ(set.AppendDataValue(ZDataValue(1.0), ZDataValue(2.0)), Error::NoError);
+    container.mSwitchingFromPreStart = false;
+    ASSERT_EQ(set.AppendDataValue(ZDataValue(2.0), ZDataValue(2.0)), Error::NoError);
+    ASSERT_EQ(recorder.mChanges.size(), 2u);
+    EXPECT_TRUE(recorder.mChanges[0].switching);
+    EXPECT_FALSE(recorder.mChanges[1].switching);
+    EXPECT_EQ(recorder.mChanges[1].first, 1u);
+}
+
+TEST_F(DataSetEditTest, EditsWhileReplayingMoveTheReplayWindow)
+{
+    std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
+    FakeDataReplayControl control;
+    set->StartDataReplay(&control);
+    control.FireTimeUpdated(2.0);
+    // Times 0 to 2 in steps of 0.5: five points are visible.
+    ASSERT_EQ(set->GetDataSize(), 5u);
+
+    ASSERT_EQ(set->InsertDataAtIndex(1, ZDataValue(0.25), ZDataValue(1.0)), Error::NoError);
+    EXPECT_EQ(set->GetDataSize(), 6u);
+    ExperimentUID id;
+    ASSERT_EQ(set->DeleteDataRange(id, 0, 2, true), Error::NoError);
+    EXPECT_EQ(set->GetDataSize(), 3u);
+    ASSERT_EQ(set->RecoverDeletedDataBlock(id), Error::NoError);
+    EXPECT_EQ(set->GetDataSize(), 6u);
+    EXPECT_EQ(set->GetDataSizeFullAccess(), 11u);
+    set->StopDataReplay();
 }
 
 } // namespace DataSetEditTestNs

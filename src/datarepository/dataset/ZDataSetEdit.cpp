@@ -265,9 +265,11 @@ bool ZDataSet::HasOffsetTransaction()
     return false;
 }
 
+// These queries only read, so they take the read lock: a reader that holds
+// the read lock may ask them without waiting on itself.
 bool ZDataSet::HasExcludedData()
 {
-    QWriteLocker locker(mLock);
+    QReadLocker locker(mLock);
     for (ZDataSegment* segment : qAsConst(mSegments)) {
         if (segment->HasExcludedData())
             return true;
@@ -277,7 +279,7 @@ bool ZDataSet::HasExcludedData()
 
 bool ZDataSet::HasExcludedDataInRange(unsigned int first, unsigned int last)
 {
-    QWriteLocker locker(mLock);
+    QReadLocker locker(mLock);
     QList<ZDataSegment*> range;
     GetSegmentRange(first, last, range);
     for (ZDataSegment* segment : qAsConst(range)) {
@@ -289,7 +291,7 @@ bool ZDataSet::HasExcludedDataInRange(unsigned int first, unsigned int last)
 
 bool ZDataSet::HasNonExcludedDataInRange(unsigned int first, unsigned int last)
 {
-    QWriteLocker locker(mLock);
+    QReadLocker locker(mLock);
     QList<ZDataSegment*> range;
     GetSegmentRange(first, last, range);
     for (ZDataSegment* segment : qAsConst(range)) {
@@ -1217,6 +1219,23 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
     DeletedDataTransactionRecord* deletion = record->mDeletion;
     const unsigned int first = deletion->mFirstIndex;
     const unsigned int count = deletion->mCount;
+    const auto logRecoveryFailure = [](Error error) {
+        qDebug().noquote() << QStringLiteral("ZDataSet: Error recovering deleted data block, error = %1(%2)")
+                                  .arg(ZDataSetEditNs::ErrorName(error))
+                                  .arg(static_cast<int>(error));
+    };
+    // A kept part with fewer values than were deleted would leave the two
+    // sides of the segment with different lengths: such a record is dropped.
+    for (TransactionStorage* part : { deletion->mIndependent, deletion->mDependent }) {
+        const bool holdsValues = part
+                                 && (part->mStorageType == ZData::DataStorageType::DataCache
+                                     || part->mStorageType == ZData::DataStorageType::StringCache);
+        if (holdsValues && (!part->mStorage || part->mStorage->GetDataSize() < count)) {
+            locker.unlock();
+            logRecoveryFailure(ZData::DataError::InvalidOperation);
+            return ZData::DataError::InvalidOperation;
+        }
+    }
 
     // Parts that insert values go first and can be taken out again; a kept
     // interval storage only replaces a storage, which cannot fail, so it
@@ -1273,9 +1292,7 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
         mTransactionRecords.push(record.release());
         AdjustSegmentIndexes();
         locker.unlock();
-        qDebug().noquote() << QStringLiteral("ZDataSet: Error recovering deleted data block, error = %1(%2)")
-                                  .arg(ZDataSetEditNs::ErrorName(error))
-                                  .arg(static_cast<int>(error));
+        logRecoveryFailure(error);
         return error;
     }
     AdjustSegmentIndexes();
