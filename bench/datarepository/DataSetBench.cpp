@@ -140,34 +140,41 @@ void Report(benchmark::State& state, double setSeconds, double bareSeconds)
     state.counters["values_per_s"] = benchmark::Counter(iterations * kSamples, benchmark::Counter::kIsRate);
 }
 
+// Each iteration times both sides; which goes first alternates, so neither
+// gains from running second (warm caches, settled clock).
 void BM_DataSetAppendFromProvider(benchmark::State& state)
 {
     Staging();
     BlockSender sender;
     double setTotal = 0;
     double bareTotal = 0;
+    bool setFirst = true;
     for (auto _ : state) {
-        auto set = NewDataSet();
-        const auto start = Clock::now();
-        AppendThroughProvider(*set, sender);
-        const auto appended = Clock::now();
-        if (set->GetDataSizeFullAccess() != kSamples)
-            state.SkipWithError("data-set append lost samples");
-
-        BareStorages bare;
-        const auto bareStart = Clock::now();
-        bare.Append(sender);
-        const auto bareDone = Clock::now();
-        if (bare.dependent->GetDataSize() != kSamples || bare.independent->GetDataSize() != kSamples)
-            state.SkipWithError("storage append lost samples");
-
-        setTotal += Seconds(start, appended);
-        bareTotal += Seconds(bareStart, bareDone);
-        state.SetIterationTime(Seconds(start, appended));
+        double setSeconds = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == setFirst) {
+                auto set = NewDataSet();
+                const auto start = Clock::now();
+                AppendThroughProvider(*set, sender);
+                setSeconds = Seconds(start, Clock::now());
+                if (set->GetDataSizeFullAccess() != kSamples)
+                    state.SkipWithError("data-set append lost samples");
+            } else {
+                BareStorages bare;
+                const auto start = Clock::now();
+                bare.Append(sender);
+                bareTotal += Seconds(start, Clock::now());
+                if (bare.dependent->GetDataSize() != kSamples || bare.independent->GetDataSize() != kSamples)
+                    state.SkipWithError("storage append lost samples");
+            }
+        }
+        setFirst = !setFirst;
+        setTotal += setSeconds;
+        state.SetIterationTime(setSeconds);
     }
     Report(state, setTotal, bareTotal);
 }
-BENCHMARK(BM_DataSetAppendFromProvider)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataSetAppendFromProvider)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // Reads everything back in ranges of state.range(0), dependent and
 // independent values alike.
@@ -186,11 +193,8 @@ void BM_DataSetReadRanges(benchmark::State& state)
     const unsigned int range = static_cast<unsigned int>(state.range(0));
     QVector<ZDataValue> dependents;
     QVector<ZDataValue> independents;
-    double setTotal = 0;
-    double bareTotal = 0;
-    for (auto _ : state) {
-        double sum = 0;
-        const auto start = Clock::now();
+    double sum = 0;
+    auto readSet = [&] {
         for (unsigned int first = 0; first < kSamples; first += range) {
             unsigned int count = range;
             set->GetDataRangeAtIndex(first, count, dependents);
@@ -198,7 +202,8 @@ void BM_DataSetReadRanges(benchmark::State& state)
             set->GetIndependentDataRangeAtIndex(first, count, independents);
             sum += dependents[0].GetNumber() + independents[0].GetNumber();
         }
-        const auto read = Clock::now();
+    };
+    auto readBare = [&] {
         for (unsigned int first = 0; first < kSamples; first += range) {
             unsigned int count = range;
             bare->dependent->GetDataRangeAtIndex(first, count, dependents);
@@ -206,14 +211,32 @@ void BM_DataSetReadRanges(benchmark::State& state)
             bare->independent->GetDataRangeAtIndex(first, count, independents);
             sum += dependents[0].GetNumber() + independents[0].GetNumber();
         }
-        const auto bareRead = Clock::now();
-        benchmark::DoNotOptimize(sum);
-        setTotal += Seconds(start, read);
-        bareTotal += Seconds(read, bareRead);
-        state.SetIterationTime(Seconds(start, read));
+    };
+    double setTotal = 0;
+    double bareTotal = 0;
+    bool setFirst = true;
+    for (auto _ : state) {
+        double setSeconds = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool setSide = (side == 0) == setFirst;
+            const auto start = Clock::now();
+            if (setSide)
+                readSet();
+            else
+                readBare();
+            const double seconds = Seconds(start, Clock::now());
+            if (setSide)
+                setSeconds = seconds;
+            else
+                bareTotal += seconds;
+        }
+        setFirst = !setFirst;
+        setTotal += setSeconds;
+        state.SetIterationTime(setSeconds);
     }
+    benchmark::DoNotOptimize(sum);
     Report(state, setTotal, bareTotal);
 }
-BENCHMARK(BM_DataSetReadRanges)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DataSetReadRanges)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace DataSetBenchNs

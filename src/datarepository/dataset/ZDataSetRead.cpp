@@ -37,15 +37,20 @@ bool IsEmptySegment(const ZDataSegment* segment)
 // segment; empty segments hold nothing and are passed over. readPart reads
 // from one segment like ZDataSegment's range reads (count in and out). On an
 // error the output is emptied and count is 0.
+//
+// One segment reads straight into the caller's vector: the storage resizes
+// it, and a vector that already has the size (a reader going through the data
+// range by range) is then only copied into, never filled twice.
 template <typename Value, typename ReadPart>
 ZData::DataError::Enum ReadAcrossSegments(const QList<ZDataSegment*>& segments, unsigned int first,
                                           unsigned int wanted, unsigned int& count, QVector<Value>& values,
                                           ReadPart readPart)
 {
-    values.clear();
     count = 0;
-    if (segments.isEmpty())
+    if (segments.isEmpty()) {
+        values.clear();
         return DataError::StorageBufferError;
+    }
     if (segments.size() == 1) {
         unsigned int read = wanted;
         const ZData::DataError::Enum error = readPart(*segments.first(), first, read, values);
@@ -56,6 +61,7 @@ ZData::DataError::Enum ReadAcrossSegments(const QList<ZDataSegment*>& segments, 
         count = read;
         return DataError::NoError;
     }
+    values.clear();
     unsigned int index = first;
     unsigned int remaining = wanted;
     QVector<Value> part;
@@ -725,15 +731,18 @@ ZData::DataError::Enum ZDataSet::_GetDataAtIndex(unsigned int index, ZDataValue&
 ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsigned int& count,
                                                       QVector<ZDataValue>& values, bool full)
 {
-    values.clear();
-    if (count == 0)
+    if (count == 0) {
+        values.clear();
         return ZData::DataError::NoError;
+    }
     const unsigned int requested = count;
     count = 0;
     QReadLocker locker(mLock);
     const unsigned int size = _GetDataSize(full);
-    if (first >= size)
+    if (first >= size) {
+        values.clear();
         return ZData::DataError::InvalidIndex;
+    }
     // Clipped to the points the access level sees, in 32 bits without wrap.
     const unsigned int wanted = qMin(requested, size - first);
     QList<ZDataSegment*> range;
@@ -749,15 +758,18 @@ ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsign
 ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsigned int& count,
                                                       QVector<ZStringValue>& values, bool full)
 {
-    values.clear();
-    if (count == 0)
+    if (count == 0) {
+        values.clear();
         return ZData::DataError::NoError;
+    }
     const unsigned int requested = count;
     count = 0;
     QReadLocker locker(mLock);
     const unsigned int size = _GetDataSize(full);
-    if (first >= size)
+    if (first >= size) {
+        values.clear();
         return ZData::DataError::InvalidIndex;
+    }
     const unsigned int wanted = qMin(requested, size - first);
     QList<ZDataSegment*> range;
     if (mSegments.size() != 1)
@@ -878,15 +890,18 @@ ZData::DataError::Enum ZDataSet::_GetIndependentValueAtIndex(unsigned int index,
 ZData::DataError::Enum ZDataSet::_GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
                                                                  QVector<ZDataValue>& values, bool full)
 {
-    values.clear();
-    if (count == 0)
+    if (count == 0) {
+        values.clear();
         return ZData::DataError::NoError;
+    }
     const unsigned int requested = count;
     count = 0;
     QReadLocker locker(mLock);
     const unsigned int size = _GetDataSize(full);
-    if (first >= size)
+    if (first >= size) {
+        values.clear();
         return ZData::DataError::InvalidIndex;
+    }
     const unsigned int wanted = qMin(requested, size - first);
     QList<ZDataSegment*> range;
     if (mSegments.size() != 1)
