@@ -13,6 +13,7 @@
 #include "doubles/FakeDataReplayControl.h"
 #include "doubles/FakeDataSetContainer.h"
 
+#include <QDir>
 #include <QList>
 #include <QStringList>
 #include <QVector>
@@ -784,6 +785,26 @@ TEST_F(DataSetReadTest, CopyRangeRefusesWhatItCannotCopy)
               DataError::InvalidOperation);
     EXPECT_EQ(independent, nullptr);
     EXPECT_EQ(dependent, nullptr);
+}
+
+// A copy that cannot be finished leaves no storage file behind.
+TEST_F(DataSetReadTest, FailedCopyRemovesTheFileOfItsFirstHalf)
+{
+    ZStorageCacheBase::SetMappedFileFactory(nullptr); // real files for this one
+    // A storage that keeps its file when deleted, as the repository's do;
+    // its copy takes the same setting.
+    ZDataCache* axis = Ramp(0, 1, 6);
+    axis->SetDeleteFileOnDelete(false);
+    ZDataSet& set = NewSet(axis, new ZModelRangeCache(0.0, 1.0, 6u));
+    const QDir data(DataFolder());
+    const int filesBefore = data.entryList(QDir::Files).size();
+    ASSERT_GT(filesBefore, 0);
+    IDataStorage* independent = nullptr;
+    IDataStorage* dependent = nullptr;
+    EXPECT_EQ(set._CopyDataStorageRangeAtIndex(0, 3, &independent, &dependent, false), DataError::InvalidOperation);
+    EXPECT_EQ(independent, nullptr);
+    EXPECT_EQ(dependent, nullptr);
+    EXPECT_EQ(data.entryList(QDir::Files).size(), filesBefore);
 }
 
 // Positions count in the segment data are appended to, not in the set.

@@ -11,6 +11,7 @@
 #include "datarepository/ZDataSegment.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZStorageCacheBase.h"
 
 #include <QReadLocker>
 #include <QReadWriteLock>
@@ -172,6 +173,15 @@ unsigned int NearestIndexAcrossSegments(const QList<ZDataSegment*>& segments, co
     return NoIndex;
 }
 
+// Deletes a copy that is not handed out, with its staging file: nothing
+// names that file.
+void DiscardCopy(IDataStorage* copy)
+{
+    if (auto* buffered = dynamic_cast<ZStorageCacheBase*>(copy))
+        buffered->SetDeleteFileOnDelete(true);
+    delete copy;
+}
+
 // A new storage like model holding positions first .. first + count - 1 of
 // it; null with the error when the kind cannot be copied or a step fails.
 IDataStorage* CopyStorageRange(IDataStorage* model, unsigned int first, unsigned int count,
@@ -228,7 +238,7 @@ IDataStorage* CopyStorageRange(IDataStorage* model, unsigned int first, unsigned
         }
     }
     if (error != DataError::NoError) {
-        delete copy;
+        DiscardCopy(copy);
         return nullptr;
     }
     return copy;
@@ -623,7 +633,7 @@ ZData::DataError::Enum ZDataSet::_CopyDataStorageRangeAtIndex(unsigned int first
     IDataStorage* dependentCopy =
         ZDataSetReadNs::CopyStorageRange(segment->GetDependentStorage(), first, copied, error);
     if (!dependentCopy) {
-        delete independentCopy;
+        ZDataSetReadNs::DiscardCopy(independentCopy);
         return error;
     }
     *independent = independentCopy;
