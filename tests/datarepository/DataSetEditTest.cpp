@@ -42,14 +42,18 @@ public:
         bool switching;
     };
 
-    void Attach(ZDataSet& set) { set.DataSetValuesChanged.AddDelegate(Delegate(this, &ChangeRecorder::OnChanged)); }
+    void Attach(ZDataSet& set)
+    {
+        set.DataSetValuesChanged.AddDelegate(Delegate(this, &ChangeRecorder::OnChanged));
+    }
     void OnChanged(ZDataSet&, ZData::ZDataChangedEventArgs& args)
     {
         mChanges.push_back({ args.mFirstIndex, args.mLastIndex, args.mAction, args.mDependentOnly,
-                             args.mSwitchingFromPreStart });
+            args.mSwitchingFromPreStart });
     }
 
-    using Delegate = ZTwoArgDelegate<ChangeRecorder, ChangeRecorder, ZDataSet&, ZData::ZDataChangedEventArgs&>;
+    using Delegate
+        = ZTwoArgDelegate<ChangeRecorder, ChangeRecorder, ZDataSet&, ZData::ZDataChangedEventArgs&>;
     std::vector<Change> mChanges;
 };
 
@@ -77,7 +81,8 @@ struct Snapshot
                 return false;
         }
         for (int i = 0; i < texts.size(); ++i) {
-            if (texts[i].GetText() != other.texts[i].GetText() || texts[i].GetAttributes() != other.texts[i].GetAttributes())
+            if (texts[i].GetText() != other.texts[i].GetText()
+                || texts[i].GetAttributes() != other.texts[i].GetAttributes())
                 return false;
         }
         return true;
@@ -106,10 +111,14 @@ enum class SetKind { Numeric, Interval, Text, Index };
 const char* KindName(SetKind kind)
 {
     switch (kind) {
-    case SetKind::Numeric: return "numeric";
-    case SetKind::Interval: return "interval independent";
-    case SetKind::Text: return "text dependent";
-    case SetKind::Index: return "index independent";
+    case SetKind::Numeric:
+        return "numeric";
+    case SetKind::Interval:
+        return "interval independent";
+    case SetKind::Text:
+        return "text dependent";
+    case SetKind::Index:
+        return "index independent";
     }
     return "";
 }
@@ -125,7 +134,7 @@ QVector<ZDataValue> Numbers(unsigned int count, double first, double step)
 // A set of count points: independent 0, 0.5, 1 ... (or 0, 1, 2 ... for the
 // index kind), dependent 10, 11.25, 12.5 ... or the texts "t0", "t1" ...
 std::unique_ptr<ZDataSet> MakeSet(SetKind kind, unsigned int count, bool readOnly = false,
-                                  ZData::IndependentVariableType::Enum type = ZData::IndependentVariableType::Time)
+    ZData::IndependentVariableType::Enum type = ZData::IndependentVariableType::Time)
 {
     IDataStorage* independent = nullptr;
     if (kind == SetKind::Interval) {
@@ -162,8 +171,8 @@ std::unique_ptr<ZDataSet> MakeSet(SetKind kind, unsigned int count, bool readOnl
         }
         dependent = numbers;
     }
-    return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup,
-                                      readOnly, type, independent, dependent, nullptr);
+    return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
+        ZData::DataParameter::DataGroup::NoGroup, readOnly, type, independent, dependent, nullptr);
 }
 
 class DataSetEditTest : public LvTest::StorageStagingFixture
@@ -186,9 +195,8 @@ struct UndoCase
 
 TEST_F(DataSetEditTest, EveryEditKindIsTakenBackToTheOriginalValues)
 {
-    const auto recover = [](ZDataSet& set, const ExperimentUID& id, double) {
-        return set.RecoverDeletedDataBlock(id);
-    };
+    const auto recover
+        = [](ZDataSet& set, const ExperimentUID& id, double) { return set.RecoverDeletedDataBlock(id); };
     const auto reverse = [](ZDataSet& set, const ExperimentUID& id, double) {
         return set.ReverseIncludeExcludeTransaction(id);
     };
@@ -202,41 +210,47 @@ TEST_F(DataSetEditTest, EveryEditKindIsTakenBackToTheOriginalValues)
         { "delete the first points", nullptr, deleteKept(0, 2), recover, false },
         { "delete the last points", nullptr, deleteKept(7, 9), recover, false },
         { "delete past the end", nullptr, deleteKept(8, 50), recover, false },
-        { "delete excluded points", [](ZDataSet& set) {
-              ExperimentUID id;
-              ASSERT_EQ(set._ExcludeDataRange(id, 3, 4, true), Error::NoError);
-          },
-          deleteKept(2, 5), recover, false },
+        { "delete excluded points",
+            [](ZDataSet& set) {
+                ExperimentUID id;
+                ASSERT_EQ(set._ExcludeDataRange(id, 3, 4, true), Error::NoError);
+            },
+            deleteKept(2, 5), recover, false },
         { "exclude", nullptr,
-          [](ZDataSet& set, ExperimentUID& id, double&) { return set.ExcludeDataRange(id, 1, 5); }, reverse, false },
-        { "exclude over an exclusion", [](ZDataSet& set) {
-              ExperimentUID id;
-              ASSERT_EQ(set._ExcludeDataRange(id, 3, 4, true), Error::NoError);
-          },
-          [](ZDataSet& set, ExperimentUID& id, double&) { return set.ExcludeDataRange(id, 0, 6); }, reverse, false },
-        { "include", [](ZDataSet& set) {
-              ExperimentUID id;
-              ASSERT_EQ(set._ExcludeDataRange(id, 0, 9, true), Error::NoError);
-          },
-          [](ZDataSet& set, ExperimentUID& id, double&) { return set.IncludeDataRange(id, 3, 6); }, reverse, false },
+            [](ZDataSet& set, ExperimentUID& id, double&) { return set.ExcludeDataRange(id, 1, 5); }, reverse,
+            false },
+        { "exclude over an exclusion",
+            [](ZDataSet& set) {
+                ExperimentUID id;
+                ASSERT_EQ(set._ExcludeDataRange(id, 3, 4, true), Error::NoError);
+            },
+            [](ZDataSet& set, ExperimentUID& id, double&) { return set.ExcludeDataRange(id, 0, 6); }, reverse,
+            false },
+        { "include",
+            [](ZDataSet& set) {
+                ExperimentUID id;
+                ASSERT_EQ(set._ExcludeDataRange(id, 0, 9, true), Error::NoError);
+            },
+            [](ZDataSet& set, ExperimentUID& id, double&) { return set.IncludeDataRange(id, 3, 6); }, reverse,
+            false },
         { "offset independent values", nullptr,
-          [](ZDataSet& set, ExperimentUID&, double& previous) {
-              previous = set.GetCurrentIndependentValueOffset();
-              return set._OffsetIndependentValues(previous + 2.5, false);
-          },
-          [](ZDataSet& set, const ExperimentUID&, double previous) {
-              return set._OffsetIndependentValues(previous, true);
-          },
-          false },
+            [](ZDataSet& set, ExperimentUID&, double& previous) {
+                previous = set.GetCurrentIndependentValueOffset();
+                return set._OffsetIndependentValues(previous + 2.5, false);
+            },
+            [](ZDataSet& set, const ExperimentUID&, double previous) {
+                return set._OffsetIndependentValues(previous, true);
+            },
+            false },
         { "offset dependent values", nullptr,
-          [](ZDataSet& set, ExperimentUID&, double& previous) {
-              previous = set.GetCurrentDependentValueOffset();
-              return set._OffsetDependentValues(-4.0, false);
-          },
-          [](ZDataSet& set, const ExperimentUID&, double previous) {
-              return set._OffsetDependentValues(previous, true);
-          },
-          true },
+            [](ZDataSet& set, ExperimentUID&, double& previous) {
+                previous = set.GetCurrentDependentValueOffset();
+                return set._OffsetDependentValues(-4.0, false);
+            },
+            [](ZDataSet& set, const ExperimentUID&, double previous) {
+                return set._OffsetDependentValues(previous, true);
+            },
+            true },
     };
     for (SetKind kind : { SetKind::Numeric, SetKind::Interval, SetKind::Text }) {
         const bool text = kind == SetKind::Text;
@@ -395,9 +409,8 @@ TEST_F(DataSetEditTest, DeletionWithoutKeepingMakesNoRecord)
 TEST_F(DataSetEditTest, ModelRangeDataAreNotDeleted)
 {
     auto set = std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
-                                          ZData::DataParameter::DataGroup::NoGroup, false,
-                                          kRowIndex, new ZIndexCache(11),
-                                          new ZModelRangeCache(0.0, 10.0, 10u), nullptr);
+        ZData::DataParameter::DataGroup::NoGroup, false, kRowIndex, new ZIndexCache(11),
+        new ZModelRangeCache(0.0, 10.0, 10u), nullptr);
     ChangeRecorder recorder;
     recorder.Attach(*set);
     ExperimentUID id;
@@ -409,22 +422,23 @@ TEST_F(DataSetEditTest, ModelRangeDataAreNotDeleted)
 
 TEST_F(DataSetEditTest, StoragesThatCannotBeKeptRefuseBeforeAnythingIsDeleted)
 {
-    const ZData::DataStorageType::Enum kinds[] = { ZData::DataStorageType::ReferenceCache,
-                                                   ZData::DataStorageType::EvaluationCache };
+    const ZData::DataStorageType::Enum kinds[]
+        = { ZData::DataStorageType::ReferenceCache, ZData::DataStorageType::EvaluationCache };
     for (ZData::DataStorageType::Enum kind : kinds) {
         for (bool onDependentSide : { true, false }) {
             // An evaluation storage on the dependent side is simply left alone.
             if (onDependentSide && kind == ZData::DataStorageType::EvaluationCache)
                 continue;
-            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << (onDependentSide ? " dependent" : " independent"));
+            SCOPED_TRACE(testing::Message()
+                << "kind " << int(kind) << (onDependentSide ? " dependent" : " independent"));
             auto* special = new FakeSegmentStorage(false, kind);
             special->Fill(10);
             auto* interval = new ZIntervalCache(1.0);
             ASSERT_EQ(interval->SetIntervalEndValue(ZDataValue(9.0), false), Error::NoError);
             IDataStorage* independent = onDependentSide ? static_cast<IDataStorage*>(interval) : special;
             IDataStorage* dependent = onDependentSide ? static_cast<IDataStorage*>(special) : interval;
-            ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
-                         ZData::IndependentVariableType::Time, independent, dependent, nullptr);
+            ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup,
+                false, ZData::IndependentVariableType::Time, independent, dependent, nullptr);
             const Snapshot before = Read(set, false);
 
             ExperimentUID id;
@@ -455,7 +469,7 @@ TEST_F(DataSetEditTest, FailedRecoveryKeepsTheRecordAndTheSet)
     auto* dependent = new FakeSegmentStorage(false);
     dependent->Fill(10, 100.0);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
-                 ZData::IndependentVariableType::Time, independent, dependent, nullptr);
+        ZData::IndependentVariableType::Time, independent, dependent, nullptr);
     const Snapshot original = Read(set, false);
     ExperimentUID id;
     ASSERT_EQ(set.DeleteDataRange(id, 3, 6, true), Error::NoError);
@@ -484,7 +498,8 @@ TEST_F(DataSetEditTest, RecordWithAShortKeptPartIsDroppedUnused)
     record->mDeletion->mCount = 3;
     record->mDeletion->mIndependent = new ZDataSet::TransactionStorage;
     record->mDeletion->mDependent = new ZDataSet::TransactionStorage;
-    for (ZDataSet::TransactionStorage* part : { record->mDeletion->mIndependent, record->mDeletion->mDependent }) {
+    for (ZDataSet::TransactionStorage* part :
+        { record->mDeletion->mIndependent, record->mDeletion->mDependent }) {
         auto* kept = new ZDataCache(true);
         QVector<ZDataValue> values = Numbers(part == record->mDeletion->mDependent ? 1 : 3, 1.0, 0.5);
         ASSERT_EQ(kept->AddDataRange(values), Error::NoError);
@@ -594,9 +609,10 @@ TEST_F(DataSetEditTest, InsertsReportAppendedAtTheEndAndInsertedInside)
         std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
         ChangeRecorder recorder;
         recorder.Attach(*set);
-        const Error::Enum inserted =
-            c.count == 1 ? set->InsertDataAtIndex(c.index, ZDataValue(-1.0), ZDataValue(-2.0))
-                         : set->InsertDataRangeAtIndex(c.index, Numbers(c.count, -1.0, -1.0), Numbers(c.count, -5.0, -1.0));
+        const Error::Enum inserted = c.count == 1
+            ? set->InsertDataAtIndex(c.index, ZDataValue(-1.0), ZDataValue(-2.0))
+            : set->InsertDataRangeAtIndex(
+                c.index, Numbers(c.count, -1.0, -1.0), Numbers(c.count, -5.0, -1.0));
         ASSERT_EQ(inserted, Error::NoError);
         EXPECT_EQ(set->GetDataSizeFullAccess(), 10 + c.count);
         ASSERT_EQ(recorder.mChanges.size(), 1u);
@@ -617,10 +633,12 @@ TEST_F(DataSetEditTest, ModifyingToTheSameValuesRaisesNothing)
         ChangeRecorder recorder;
         recorder.Attach(*set);
         if (kind == SetKind::Text) {
-            ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.0), ZStringValue(QStringLiteral("t2"))), Error::NoError);
+            ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.0), ZStringValue(QStringLiteral("t2"))),
+                Error::NoError);
             EXPECT_TRUE(recorder.mChanges.empty());
             // Texts that are no numbers still differ from each other.
-            ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.0), ZStringValue(QStringLiteral("other"))), Error::NoError);
+            ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.0), ZStringValue(QStringLiteral("other"))),
+                Error::NoError);
         } else {
             ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.0), ZDataValue(12.5)), Error::NoError);
             EXPECT_TRUE(recorder.mChanges.empty());
@@ -639,9 +657,9 @@ TEST_F(DataSetEditTest, TruncatingModifyDeletesTheRest)
     ChangeRecorder recorder;
     recorder.Attach(*set);
     EXPECT_EQ(set->_ModifyDataRangeAtIndex(0, QVector<ZDataValue>(), Numbers(5, 0.0, 1.0), true, true),
-              Error::InvalidOperation);
+        Error::InvalidOperation);
     ASSERT_EQ(set->_ModifyDataRangeAtIndex(0, Numbers(5, 0.0, 1.0), Numbers(5, 50.0, 1.0), true, true),
-              Error::NoError);
+        Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 5u);
     ASSERT_EQ(recorder.mChanges.size(), 1u);
     EXPECT_EQ(recorder.mChanges[0].first, 0u);
@@ -701,7 +719,7 @@ TEST_F(DataSetEditTest, ClearingTrailingPointsOfADroppingStorageReportsADeletion
     ASSERT_EQ(independent->AddDataRange(xs), Error::NoError);
     ASSERT_EQ(dependent->AddDataRange(ys), Error::NoError);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
-                 ZData::IndependentVariableType::Time, independent, dependent, nullptr);
+        ZData::IndependentVariableType::Time, independent, dependent, nullptr);
     ChangeRecorder recorder;
     recorder.Attach(set);
     ASSERT_EQ(set.ClearDataAtIndex(2), Error::NoError);
@@ -925,7 +943,7 @@ TEST_F(DataSetEditTest, StorageFailuresWarnTheOwnerOncePerFailure)
     auto* dependent = new FakeSegmentStorage(false);
     dependent->Fill(4, 10.0);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
-                 ZData::IndependentVariableType::Time, independent, dependent, &container);
+        ZData::IndependentVariableType::Time, independent, dependent, &container);
     ChangeRecorder recorder;
     recorder.Attach(set);
 
@@ -938,12 +956,14 @@ TEST_F(DataSetEditTest, StorageFailuresWarnTheOwnerOncePerFailure)
     dependent->ClearFailures();
     dependent->FailOperation(FakeSegmentStorage::Operation::Insert, Error::StorageBufferOverflow);
     EXPECT_EQ(set.InsertDataAtIndex(1, ZDataValue(0.5), ZDataValue(1.0)), Error::StorageBufferOverflow);
-    EXPECT_EQ(set.InsertDataRangeAtIndex(1, Numbers(2, 0.1, 0.1), Numbers(2, 1.0, 1.0)), Error::StorageBufferOverflow);
+    EXPECT_EQ(set.InsertDataRangeAtIndex(1, Numbers(2, 0.1, 0.1), Numbers(2, 1.0, 1.0)),
+        Error::StorageBufferOverflow);
     EXPECT_EQ(container.mOverflowCount, 4);
 
     dependent->ClearFailures();
     dependent->FailOperation(FakeSegmentStorage::Operation::Modify, Error::FileSystemError);
-    EXPECT_EQ(set.ModifyDataRangeAtIndex(0, Numbers(2, 0.0, 1.0), Numbers(2, 7.0, 1.0)), Error::FileSystemError);
+    EXPECT_EQ(
+        set.ModifyDataRangeAtIndex(0, Numbers(2, 0.0, 1.0), Numbers(2, 7.0, 1.0)), Error::FileSystemError);
     EXPECT_EQ(container.mOverflowCount, 5);
 
     // Other failures are no overflow.
@@ -960,7 +980,7 @@ TEST_F(DataSetEditTest, EditEventsCarryTheOwnersSwitchingFlag)
     auto* independent = new ZDataCache(true);
     auto* dependent = new ZDataCache(true);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
-                 ZData::IndependentVariableType::Time, independent, dependent, &container);
+        ZData::IndependentVariableType::Time, independent, dependent, &container);
     ChangeRecorder recorder;
     recorder.Attach(set);
     ASSERT_EQ(set.AppendDataValue(ZDataValue(1.0), ZDataValue(2.0)), Error::NoError);

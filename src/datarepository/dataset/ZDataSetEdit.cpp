@@ -22,7 +22,6 @@
 namespace ZDataSetEditNs {
 
 using Error = ZData::DataError::Enum;
-using Action = ZData::DataValueChangeAction::Enum;
 
 constexpr unsigned int kNoIndex = 0xFFFFFFFFu;
 // Kept copies and recoveries move at most this many values at once.
@@ -89,7 +88,8 @@ Error ConvertSideToNumeric(ZDataSegment* segment, bool dependentSide)
 Error ConvertForMiddleDeletion(ZDataSegment* segment, unsigned int p, unsigned int q)
 {
     for (bool dependentSide : { false, true }) {
-        IDataStorage* storage = dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorage();
+        IDataStorage* storage
+            = dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorage();
         if (!IsIntervalStorage(storage) || p == 0 || storage->GetDataSize() == 0
             || q == storage->GetDataSize() - 1)
             continue;
@@ -130,13 +130,14 @@ struct DependentSnapshot
     {
         if (!valid || !other.valid || text != other.text)
             return false;
-        return text ? SameDependent(textValue, other.textValue) : SameDependent(numberValue, other.numberValue);
+        return text ? SameDependent(textValue, other.textValue)
+                    : SameDependent(numberValue, other.numberValue);
     }
 };
 
 // A deletion across segments: each deletes its share, nothing is kept.
-Error DeleteRangeOfSegments(const QList<ZDataSegment*>& segments, unsigned int first, unsigned int last,
-                            unsigned int& reportedLast)
+Error DeleteRangeOfSegments(
+    const QList<ZDataSegment*>& segments, unsigned int first, unsigned int last, unsigned int& reportedLast)
 {
     reportedLast = first;
     for (ZDataSegment* segment : segments) {
@@ -159,8 +160,6 @@ Error DeleteRangeOfSegments(const QList<ZDataSegment*>& segments, unsigned int f
 }
 
 } // namespace ZDataSetEditNs
-
-using ZDataSetEditNs::Error;
 
 // ---------------------------------------------------------------------------
 // Undo records
@@ -229,14 +228,14 @@ void ZDataSetTransactionRecord::DetermineRequiredDataCountToProcess()
             deleted += record->mDeletion->mCount;
             highest = std::max(highest, deleted + record->mDeletion->mFirstIndex);
         } else if (record->mKind == ZDataSet::ModifiedDataTransactionRecord::IncludeExclude
-                   && record->mIncludeExclude) {
+            && record->mIncludeExclude) {
             for (const IncludeExcludeRecoveryRec& recovery : qAsConst(record->mIncludeExclude->mRecords))
                 highest = std::max(highest, deleted + recovery.last);
         }
     }
     const quint64 count = highest + 1;
-    mRequiredDataCount = count >= ZDataSetEditNs::kNoIndex ? ZDataSetEditNs::kNoIndex - 1
-                                                           : static_cast<unsigned int>(count);
+    mRequiredDataCount
+        = count >= ZDataSetEditNs::kNoIndex ? ZDataSetEditNs::kNoIndex - 1 : static_cast<unsigned int>(count);
 }
 
 // ---------------------------------------------------------------------------
@@ -329,7 +328,8 @@ IDataStorage* ZDataSet::FirstStorageOfSide(bool dependentSide) const
 {
     if (mSegments.isEmpty() || !mSegments.first())
         return nullptr;
-    return dependentSide ? mSegments.first()->GetDependentStorage() : mSegments.first()->GetIndependentStorage();
+    return dependentSide ? mSegments.first()->GetDependentStorage()
+                         : mSegments.first()->GetIndependentStorage();
 }
 
 bool ZDataSet::CanOffsetSide(bool dependentSide) const
@@ -347,10 +347,11 @@ double ZDataSet::CurrentOffsetOfSide(bool dependentSide) const
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-void ZDataSet::RaiseEditChange(unsigned int first, unsigned int last, ZData::DataValueChangeAction::Enum action,
-                               bool dependentOnly)
+void ZDataSet::RaiseEditChange(
+    unsigned int first, unsigned int last, ZData::DataValueChangeAction::Enum action, bool dependentOnly)
 {
-    ZData::ZDataChangedEventArgs args(first, last, action, false, IsSwitchingFromPreStart(), dependentOnly, false);
+    ZData::ZDataChangedEventArgs args(
+        first, last, action, false, IsSwitchingFromPreStart(), dependentOnly, false);
     RaiseDataChanged(args);
 }
 
@@ -407,20 +408,20 @@ void ZDataSet::DeleteTrailingEmptySegments()
 // ---------------------------------------------------------------------------
 // Public edit forms: a read-only set refuses them
 
-ZData::DataError::Enum ZDataSet::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSet::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return _SetDataAtIndex(index, independent, dependent, false);
 }
 
-ZData::DataError::Enum ZDataSet::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSet::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return _SetDataAtIndex(index, independent, dependent, false);
 }
 
-ZData::DataError::Enum ZDataSet::SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                                  const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSet::SetDataByOrderedIndependentValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     return _SetDataByOrderedIndependentValue(independent, dependent, false);
 }
@@ -435,50 +436,50 @@ ZData::DataError::Enum ZDataSet::AppendDataValue(const ZDataValue& independent, 
     return _AppendDataValue(independent, dependent, false);
 }
 
-ZData::DataError::Enum ZDataSet::AppendDataRange(const QVector<ZDataValue>& independents,
-                                                 const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSet::AppendDataRange(
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return _AppendDataRange(independents, dependents, false);
 }
 
-ZData::DataError::Enum ZDataSet::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                   const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSet::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return _InsertDataAtIndex(index, independent, dependent, false);
 }
 
-ZData::DataError::Enum ZDataSet::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                   const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSet::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return _InsertDataAtIndex(index, independent, dependent, false);
 }
 
-ZData::DataError::Enum ZDataSet::InsertDataRangeAtIndex(unsigned int index, const QVector<ZDataValue>& independents,
-                                                        const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSet::InsertDataRangeAtIndex(
+    unsigned int index, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return _InsertDataRangeAtIndex(index, independents, dependents, false);
 }
 
-ZData::DataError::Enum ZDataSet::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                   const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSet::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return _ModifyDataAtIndex(index, independent, dependent, false);
 }
 
-ZData::DataError::Enum ZDataSet::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                   const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSet::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return _ModifyDataAtIndex(index, independent, dependent, false);
 }
 
-ZData::DataError::Enum ZDataSet::ModifyDependentDataRangeAtIndex(unsigned int first,
-                                                                 const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSet::ModifyDependentDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& dependents)
 {
     return _ModifyDataRangeAtIndex(first, QVector<ZDataValue>(), dependents, false, false);
 }
 
-ZData::DataError::Enum ZDataSet::ModifyDataRangeAtIndex(unsigned int first, const QVector<ZDataValue>& independents,
-                                                        const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSet::ModifyDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return _ModifyDataRangeAtIndex(first, independents, dependents, false, false);
 }
@@ -498,8 +499,8 @@ ZData::DataError::Enum ZDataSet::DeleteDataAtIndex(unsigned int index)
     return _DeleteDataAtIndex(index, false);
 }
 
-ZData::DataError::Enum ZDataSet::DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                                 bool keepForRecovery)
+ZData::DataError::Enum ZDataSet::DeleteDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last, bool keepForRecovery)
 {
     return _DeleteDataRange(id, first, last, keepForRecovery, true, false);
 }
@@ -517,9 +518,9 @@ ZData::DataError::Enum ZDataSet::IncludeDataRange(ExperimentUID& id, unsigned in
 // ---------------------------------------------------------------------------
 // Appending
 
-template <typename DependentValue>
-ZData::DataError::Enum ZDataSet::AppendOnePoint(const ZDataValue& independent, const DependentValue& dependent,
-                                                bool internal)
+template<typename DependentValue>
+ZData::DataError::Enum ZDataSet::AppendOnePoint(
+    const ZDataValue& independent, const DependentValue& dependent, bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -531,13 +532,14 @@ ZData::DataError::Enum ZDataSet::AppendOnePoint(const ZDataValue& independent, c
     if (mTimeZeroOffset != 0.0 && !x.IsEmpty())
         x += mTimeZeroOffset;
     ZDataSegment* last = mSegments.last();
-    const Error error = last->AppendDataValue(x, dependent);
+    const ZData::DataError::Enum error = last->AppendDataValue(x, dependent);
     const unsigned int end = last->GetEndIndex();
     locker.unlock();
     return FinishAppend(error, before, end);
 }
 
-ZData::DataError::Enum ZDataSet::FinishAppend(ZData::DataError::Enum error, unsigned int before, unsigned int end)
+ZData::DataError::Enum ZDataSet::FinishAppend(
+    ZData::DataError::Enum error, unsigned int before, unsigned int end)
 {
     if (error != ZData::DataError::NoError) {
         NotifyStorageOverflowIfNeeded(error);
@@ -548,20 +550,20 @@ ZData::DataError::Enum ZDataSet::FinishAppend(ZData::DataError::Enum error, unsi
     return error;
 }
 
-ZData::DataError::Enum ZDataSet::_AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent,
-                                                  bool internal)
+ZData::DataError::Enum ZDataSet::_AppendDataValue(
+    const ZDataValue& independent, const ZDataValue& dependent, bool internal)
 {
     return AppendOnePoint(independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent,
-                                                  bool internal)
+ZData::DataError::Enum ZDataSet::_AppendDataValue(
+    const ZDataValue& independent, const ZStringValue& dependent, bool internal)
 {
     return AppendOnePoint(independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_AppendDataRange(const QVector<ZDataValue>& independents,
-                                                  const QVector<ZDataValue>& dependents, bool internal)
+ZData::DataError::Enum ZDataSet::_AppendDataRange(
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -578,14 +580,14 @@ ZData::DataError::Enum ZDataSet::_AppendDataRange(const QVector<ZDataValue>& ind
     }
     QVector<ZDataValue> ys = dependents;
     ZDataSegment* last = mSegments.last();
-    const Error error = last->AppendDataRange(xs, ys);
+    const ZData::DataError::Enum error = last->AppendDataRange(xs, ys);
     const unsigned int end = last->GetEndIndex();
     locker.unlock();
     return FinishAppend(error, before, end);
 }
 
-ZData::DataError::Enum ZDataSet::_AppendIndexedDataRange(int indexBase, const QVector<ZStringValue>& texts,
-                                                         bool internal)
+ZData::DataError::Enum ZDataSet::_AppendIndexedDataRange(
+    int indexBase, const QVector<ZStringValue>& texts, bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -595,7 +597,7 @@ ZData::DataError::Enum ZDataSet::_AppendIndexedDataRange(int indexBase, const QV
     const unsigned int before = ZDataSetEditNs::FullSize(mSegments);
     QVector<ZStringValue> values = texts;
     ZDataSegment* last = mSegments.last();
-    const Error error = last->AppendDataRange(indexBase, values);
+    const ZData::DataError::Enum error = last->AppendDataRange(indexBase, values);
     const unsigned int end = last->GetEndIndex();
     locker.unlock();
     return FinishAppend(error, before, end);
@@ -604,9 +606,9 @@ ZData::DataError::Enum ZDataSet::_AppendIndexedDataRange(int indexBase, const QV
 // ---------------------------------------------------------------------------
 // Inserting
 
-template <typename DependentValue>
-ZData::DataError::Enum ZDataSet::InsertOnePoint(unsigned int index, const ZDataValue& independent,
-                                                const DependentValue& dependent, bool internal)
+template<typename DependentValue>
+ZData::DataError::Enum ZDataSet::InsertOnePoint(
+    unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -617,7 +619,7 @@ ZData::DataError::Enum ZDataSet::InsertOnePoint(unsigned int index, const ZDataV
     if (!segment)
         return ZData::DataError::StorageBufferError;
     const unsigned int before = ZDataSetEditNs::FullSize(mSegments);
-    const Error error = segment->InsertDataAtIndex(index, independent, dependent);
+    const ZData::DataError::Enum error = segment->InsertDataAtIndex(index, independent, dependent);
     AdjustSegmentIndexes();
     const unsigned int after = ZDataSetEditNs::FullSize(mSegments);
     locker.unlock();
@@ -634,20 +636,20 @@ ZData::DataError::Enum ZDataSet::InsertOnePoint(unsigned int index, const ZDataV
     return error;
 }
 
-ZData::DataError::Enum ZDataSet::_InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                    const ZDataValue& dependent, bool internal)
+ZData::DataError::Enum ZDataSet::_InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent, bool internal)
 {
     return InsertOnePoint(index, independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                    const ZStringValue& dependent, bool internal)
+ZData::DataError::Enum ZDataSet::_InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent, bool internal)
 {
     return InsertOnePoint(index, independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_InsertDataRangeAtIndex(unsigned int index, const QVector<ZDataValue>& independents,
-                                                         const QVector<ZDataValue>& dependents, bool internal)
+ZData::DataError::Enum ZDataSet::_InsertDataRangeAtIndex(unsigned int index,
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -669,7 +671,7 @@ ZData::DataError::Enum ZDataSet::_InsertDataRangeAtIndex(unsigned int index, con
     }
     QVector<ZDataValue> xs = independents;
     QVector<ZDataValue> ys = dependents;
-    const Error error = segment->InsertDataRangeAtIndex(index, xs, ys);
+    const ZData::DataError::Enum error = segment->InsertDataRangeAtIndex(index, xs, ys);
     CheckSegmentList();
     locker.unlock();
     if (error != ZData::DataError::NoError) {
@@ -678,16 +680,16 @@ ZData::DataError::Enum ZDataSet::_InsertDataRangeAtIndex(unsigned int index, con
     }
     RecomputeReplaySizeAfterEdit();
     RaiseEditChange(index, ZDataSetEditNs::LastOfRange(index, quint64(dependents.size())),
-                    appending ? ZData::DataValueChangeAction::Appended : ZData::DataValueChangeAction::Modified);
+        appending ? ZData::DataValueChangeAction::Appended : ZData::DataValueChangeAction::Modified);
     return error;
 }
 
 // ---------------------------------------------------------------------------
 // Modifying and setting
 
-template <typename DependentValue>
-ZData::DataError::Enum ZDataSet::ModifyOnePoint(unsigned int index, const ZDataValue& independent,
-                                                const DependentValue& dependent, bool internal)
+template<typename DependentValue>
+ZData::DataError::Enum ZDataSet::ModifyOnePoint(
+    unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -700,12 +702,14 @@ ZData::DataError::Enum ZDataSet::ModifyOnePoint(unsigned int index, const ZDataV
     ZDataSetEditNs::DependentSnapshot oldDependent;
     oldDependent.Read(segment, index);
     ZDataValue oldIndependent;
-    const bool oldIndependentRead = segment->GetIndependentVarAtIndex(index, oldIndependent) == ZData::DataError::NoError;
-    const Error error = segment->ModifyDataAtIndex(index, independent, dependent);
+    const bool oldIndependentRead
+        = segment->GetIndependentVarAtIndex(index, oldIndependent) == ZData::DataError::NoError;
+    const ZData::DataError::Enum error = segment->ModifyDataAtIndex(index, independent, dependent);
     ZDataSetEditNs::DependentSnapshot newDependent;
     newDependent.Read(segment, index);
     ZDataValue newIndependent;
-    const bool newIndependentRead = segment->GetIndependentVarAtIndex(index, newIndependent) == ZData::DataError::NoError;
+    const bool newIndependentRead
+        = segment->GetIndependentVarAtIndex(index, newIndependent) == ZData::DataError::NoError;
     AdjustSegmentIndexes();
     locker.unlock();
     if (error != ZData::DataError::NoError)
@@ -717,21 +721,21 @@ ZData::DataError::Enum ZDataSet::ModifyOnePoint(unsigned int index, const ZDataV
     return error;
 }
 
-ZData::DataError::Enum ZDataSet::_ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                    const ZDataValue& dependent, bool internal)
+ZData::DataError::Enum ZDataSet::_ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent, bool internal)
 {
     return ModifyOnePoint(index, independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                    const ZStringValue& dependent, bool internal)
+ZData::DataError::Enum ZDataSet::_ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent, bool internal)
 {
     return ModifyOnePoint(index, independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_ModifyDataRangeAtIndex(unsigned int first, const QVector<ZDataValue>& independents,
-                                                         const QVector<ZDataValue>& dependents, bool truncate,
-                                                         bool internal)
+ZData::DataError::Enum ZDataSet::_ModifyDataRangeAtIndex(unsigned int first,
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool truncate,
+    bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -757,7 +761,7 @@ ZData::DataError::Enum ZDataSet::_ModifyDataRangeAtIndex(unsigned int first, con
         action = ZData::DataValueChangeAction::Appended;
     }
 
-    Error error = ZData::DataError::NoError;
+    ZData::DataError::Enum error = ZData::DataError::NoError;
     unsigned int offset = 0;
     unsigned int current = first;
     for (int i = 0; i < segments.size() && error == ZData::DataError::NoError; ++i) {
@@ -818,9 +822,9 @@ ZData::DataError::Enum ZDataSet::_ModifyDataRangeAtIndex(unsigned int first, con
     return error;
 }
 
-template <typename DependentValue>
-ZData::DataError::Enum ZDataSet::SetOnePoint(unsigned int index, const ZDataValue& independent,
-                                             const DependentValue& dependent, bool internal)
+template<typename DependentValue>
+ZData::DataError::Enum ZDataSet::SetOnePoint(
+    unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -831,27 +835,28 @@ ZData::DataError::Enum ZDataSet::SetOnePoint(unsigned int index, const ZDataValu
                 : InsertOnePoint(index, independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                 const ZDataValue& dependent, bool internal)
+ZData::DataError::Enum ZDataSet::_SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent, bool internal)
 {
     return SetOnePoint(index, independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                 const ZStringValue& dependent, bool internal)
+ZData::DataError::Enum ZDataSet::_SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent, bool internal)
 {
     return SetOnePoint(index, independent, dependent, internal);
 }
 
-ZData::DataError::Enum ZDataSet::_SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                                   const ZDataValue& dependent, bool internal)
+ZData::DataError::Enum ZDataSet::_SetDataByOrderedIndependentValue(
+    const ZDataValue& independent, const ZDataValue& dependent, bool internal)
 {
     if (!internal && mReadOnly)
         return ZData::DataError::DataIsReadOnly;
     QReadLocker locker(mLock);
     IDataStorage* storage = FirstStorageOfSide(false);
     bool found = false;
-    const unsigned int index = storage ? storage->FindIndexForValue(independent, found) : ZDataSetEditNs::kNoIndex;
+    const unsigned int index
+        = storage ? storage->FindIndexForValue(independent, found) : ZDataSetEditNs::kNoIndex;
     locker.unlock();
     if (index == ZDataSetEditNs::kNoIndex)
         return ZData::DataError::StorageBufferError;
@@ -874,8 +879,9 @@ ZData::DataError::Enum ZDataSet::_ClearDataAtIndex(unsigned int index, bool inte
     old.Read(segment, index);
     const unsigned int start = segment->GetStartIndex();
     const unsigned int oldCount = segment->GetDependentStorage()->GetDataSize();
-    const Error error = old.text ? segment->ModifyDataAtIndex(index, ZDataValue(), ZStringValue())
-                                 : segment->ModifyDataAtIndex(index, ZDataValue(), ZDataValue());
+    const ZData::DataError::Enum error = old.text
+        ? segment->ModifyDataAtIndex(index, ZDataValue(), ZStringValue())
+        : segment->ModifyDataAtIndex(index, ZDataValue(), ZDataValue());
     const unsigned int newCount = segment->GetDependentStorage()->GetDataSize();
     AdjustSegmentIndexes();
     locker.unlock();
@@ -907,9 +913,9 @@ ZData::DataError::Enum ZDataSet::_ClearDataRangeAtIndex(unsigned int first, unsi
     QList<ZDataSegment*> segments;
     GetSegmentRange(first, last, segments);
     const bool text = !segments.isEmpty() && segments.first()->GetDependentStorage()
-                      && segments.first()->GetDependentStorage()->IsStringStorage();
+        && segments.first()->GetDependentStorage()->IsStringStorage();
 
-    Error error = ZData::DataError::NoError;
+    ZData::DataError::Enum error = ZData::DataError::NoError;
     for (ZDataSegment* segment : qAsConst(segments)) {
         const unsigned int end = segment->GetEndIndex();
         if (end == ZDataSetEditNs::kNoIndex)
@@ -940,8 +946,7 @@ ZData::DataError::Enum ZDataSet::_ClearDataRangeAtIndex(unsigned int first, unsi
         return error;
     RecomputeReplaySizeAfterEdit();
     ZData::ZDataChangedEventArgs args(first, last,
-                                      newSize == size ? ZData::DataValueChangeAction::Modified
-                                                      : ZData::DataValueChangeAction::Deleted);
+        newSize == size ? ZData::DataValueChangeAction::Modified : ZData::DataValueChangeAction::Deleted);
     RaiseDataChanged(args);
     return error;
 }
@@ -958,7 +963,7 @@ ZData::DataError::Enum ZDataSet::_DeleteDataAtIndex(unsigned int index, bool int
     if (!segment)
         return ZData::DataError::InvalidIndex;
     const unsigned int p = index - segment->GetStartIndex();
-    Error error = ZDataSetEditNs::ConvertForMiddleDeletion(segment, p, p);
+    ZData::DataError::Enum error = ZDataSetEditNs::ConvertForMiddleDeletion(segment, p, p);
     if (error == ZData::DataError::NoError)
         error = segment->DeleteDataAtIndex(index);
     AdjustSegmentIndexes();
@@ -970,8 +975,8 @@ ZData::DataError::Enum ZDataSet::_DeleteDataAtIndex(unsigned int index, bool int
     return error;
 }
 
-ZData::DataError::Enum ZDataSet::MakeKeptPart(IDataStorage* storage, unsigned int first, unsigned int count,
-                                              TransactionStorage*& part)
+ZData::DataError::Enum ZDataSet::MakeKeptPart(
+    IDataStorage* storage, unsigned int first, unsigned int count, TransactionStorage*& part)
 {
     part = nullptr;
     if (!storage)
@@ -997,7 +1002,7 @@ ZData::DataError::Enum ZDataSet::MakeKeptPart(IDataStorage* storage, unsigned in
         const bool lift = storage->CanOffsetValues() && offset != 0.0;
         if (lift)
             storage->OffsetValues(0.0);
-        Error error = ZData::DataError::NoError;
+        ZData::DataError::Enum error = ZData::DataError::NoError;
         for (unsigned int done = 0; done < count && error == ZData::DataError::NoError;) {
             unsigned int n = std::min(ZDataSetEditNs::kKeepChunk, count - done);
             if (text) {
@@ -1048,12 +1053,13 @@ ZData::DataError::Enum ZDataSet::MakeKeptPart(IDataStorage* storage, unsigned in
 }
 
 ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                                  bool keepForRecovery, bool flag, bool noTransaction)
+    bool keepForRecovery, bool flag, bool noTransaction)
 {
     Q_UNUSED(flag);
     id = ExperimentUID();
-    const auto logFailure = [](Error error) {
-        qDebug().noquote() << QStringLiteral("ZDataSet: Error deleting data block, error = %1(%2).")
+    const auto logFailure = [](ZData::DataError::Enum error) {
+        qDebug().noquote() << QStringLiteral(
+            "ZDataSet: ZData::DataError::Enum deleting data block, error = %1(%2).")
                                   .arg(ZDataSetEditNs::ErrorName(error))
                                   .arg(static_cast<int>(error));
     };
@@ -1068,7 +1074,7 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
 
     unsigned int reportedLast = last;
     std::unique_ptr<ModifiedDataTransactionRecord> record;
-    Error error = ZData::DataError::NoError;
+    ZData::DataError::Enum error = ZData::DataError::NoError;
     if (segments.size() > 1) {
         // A deletion across segments keeps nothing.
         error = ZDataSetEditNs::DeleteRangeOfSegments(segments, first, last, reportedLast);
@@ -1091,7 +1097,8 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
             // Storages that cannot be kept refuse before anything changes.
             for (IDataStorage* storage : { independent, dependent }) {
                 const int kind = storage ? static_cast<int>(storage->GetStorageType()) : -1;
-                if (kind == ZData::DataStorageType::EvaluationCache || kind == ZData::DataStorageType::ReferenceCache) {
+                if (kind == ZData::DataStorageType::EvaluationCache
+                    || kind == ZData::DataStorageType::ReferenceCache) {
                     logFailure(ZData::DataError::InvalidOperation);
                     return ZData::DataError::InvalidOperation;
                 }
@@ -1136,8 +1143,8 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
     return error;
 }
 
-ZData::DataError::Enum ZDataSet::RecoverKeptPart(TransactionStorage* part, bool dependentSide, unsigned int first,
-                                                 unsigned int count)
+ZData::DataError::Enum ZDataSet::RecoverKeptPart(
+    TransactionStorage* part, bool dependentSide, unsigned int first, unsigned int count)
 {
     if (!part || part->mStorageType == -1)
         return ZData::DataError::NoError;
@@ -1163,7 +1170,7 @@ ZData::DataError::Enum ZDataSet::RecoverKeptPart(TransactionStorage* part, bool 
         const unsigned int available = std::min(count, part->mStorage->GetDataSize());
         for (unsigned int done = 0; done < available;) {
             unsigned int n = std::min(ZDataSetEditNs::kKeepChunk, available - done);
-            Error error;
+            ZData::DataError::Enum error;
             if (text) {
                 QVector<ZStringValue> values;
                 error = part->mStorage->GetDataRangeAtIndex(done, n, values);
@@ -1219,8 +1226,9 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
     DeletedDataTransactionRecord* deletion = record->mDeletion;
     const unsigned int first = deletion->mFirstIndex;
     const unsigned int count = deletion->mCount;
-    const auto logRecoveryFailure = [](Error error) {
-        qDebug().noquote() << QStringLiteral("ZDataSet: Error recovering deleted data block, error = %1(%2)")
+    const auto logRecoveryFailure = [](ZData::DataError::Enum error) {
+        qDebug().noquote() << QStringLiteral(
+            "ZDataSet: ZData::DataError::Enum recovering deleted data block, error = %1(%2)")
                                   .arg(ZDataSetEditNs::ErrorName(error))
                                   .arg(static_cast<int>(error));
     };
@@ -1228,8 +1236,8 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
     // sides of the segment with different lengths: such a record is dropped.
     for (TransactionStorage* part : { deletion->mIndependent, deletion->mDependent }) {
         const bool holdsValues = part
-                                 && (part->mStorageType == ZData::DataStorageType::DataCache
-                                     || part->mStorageType == ZData::DataStorageType::StringCache);
+            && (part->mStorageType == ZData::DataStorageType::DataCache
+                || part->mStorageType == ZData::DataStorageType::StringCache);
         if (holdsValues && (!part->mStorage || part->mStorage->GetDataSize() < count)) {
             locker.unlock();
             logRecoveryFailure(ZData::DataError::InvalidOperation);
@@ -1259,13 +1267,13 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
         unsigned int position;
     };
     QVector<Inserted> inserted;
-    Error error = ZData::DataError::NoError;
+    ZData::DataError::Enum error = ZData::DataError::NoError;
     for (const Side& side : sides) {
         if (isReplacement(side.part))
             continue;
-        IDataStorage* target = segment ? (side.dependent ? segment->GetDependentStorage()
-                                                         : segment->GetIndependentStorage())
-                                       : nullptr;
+        IDataStorage* target = segment
+            ? (side.dependent ? segment->GetDependentStorage() : segment->GetIndependentStorage())
+            : nullptr;
         const unsigned int sizeBefore = target ? target->GetDataSize() : 0;
         error = RecoverKeptPart(side.part, side.dependent, first, count);
         if (error != ZData::DataError::NoError) {
@@ -1273,7 +1281,8 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
             for (const Inserted& done : qAsConst(inserted)) {
                 const unsigned int size = done.storage->GetDataSize();
                 if (size > done.sizeBefore)
-                    done.storage->DeleteDataRange(done.position, done.position + (size - done.sizeBefore) - 1);
+                    done.storage->DeleteDataRange(
+                        done.position, done.position + (size - done.sizeBefore) - 1);
             }
             break;
         }
@@ -1305,8 +1314,8 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
 // ---------------------------------------------------------------------------
 // Exclusion and inclusion
 
-ZData::DataError::Enum ZDataSet::ExcludeOrIncludeRange(bool exclude, ExperimentUID& id, unsigned int first,
-                                                       unsigned int last, bool noTransaction)
+ZData::DataError::Enum ZDataSet::ExcludeOrIncludeRange(
+    bool exclude, ExperimentUID& id, unsigned int first, unsigned int last, bool noTransaction)
 {
     id = ExperimentUID();
     QWriteLocker locker(mLock);
@@ -1319,7 +1328,7 @@ ZData::DataError::Enum ZDataSet::ExcludeOrIncludeRange(bool exclude, ExperimentU
 
     QVector<IncludeExcludeRecoveryRec> recovery;
     unsigned int reportedLast = first;
-    Error error = ZData::DataError::NoError;
+    ZData::DataError::Enum error = ZData::DataError::NoError;
     for (ZDataSegment* segment : qAsConst(segments)) {
         const unsigned int end = segment->GetEndIndex();
         if (end == ZDataSetEditNs::kNoIndex)
@@ -1350,14 +1359,14 @@ ZData::DataError::Enum ZDataSet::ExcludeOrIncludeRange(bool exclude, ExperimentU
     return error;
 }
 
-ZData::DataError::Enum ZDataSet::_ExcludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                                   bool noTransaction)
+ZData::DataError::Enum ZDataSet::_ExcludeDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last, bool noTransaction)
 {
     return ExcludeOrIncludeRange(true, id, first, last, noTransaction);
 }
 
-ZData::DataError::Enum ZDataSet::_IncludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                                   bool noTransaction)
+ZData::DataError::Enum ZDataSet::_IncludeDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last, bool noTransaction)
 {
     return ExcludeOrIncludeRange(false, id, first, last, noTransaction);
 }
@@ -1375,12 +1384,12 @@ ZData::DataError::Enum ZDataSet::ReverseIncludeExcludeTransaction(const Experime
             return ZData::DataError::TransactionIDNotFound;
         record.reset(mTransactionRecords.pop());
     }
-    Error error = ZData::DataError::TransactionIDNotFound;
+    ZData::DataError::Enum error = ZData::DataError::TransactionIDNotFound;
     for (const IncludeExcludeRecoveryRec& recovery : qAsConst(record->mIncludeExclude->mRecords)) {
         ExperimentUID unused;
         error = recovery.action == IncludeExcludeRecoveryRec::NewlyIncluded
-                    ? _ExcludeDataRange(unused, recovery.first, recovery.last, true)
-                    : _IncludeDataRange(unused, recovery.first, recovery.last, true);
+            ? _ExcludeDataRange(unused, recovery.first, recovery.last, true)
+            : _IncludeDataRange(unused, recovery.first, recovery.last, true);
     }
     return error;
 }
@@ -1416,7 +1425,7 @@ ZData::DataError::Enum ZDataSet::OffsetSide(bool dependentSide, double offset, b
     locker.unlock();
     if (size > 0) {
         ZData::ZDataChangedEventArgs args(0, size - 1, ZData::DataValueChangeAction::Modified,
-                                          GetRecordingMode() != ZData::RecordingMode::None, false, dependentSide);
+            GetRecordingMode() != ZData::RecordingMode::None, false, dependentSide);
         RaiseDataChanged(args);
     }
     return ZData::DataError::NoError;
@@ -1435,8 +1444,8 @@ ZData::DataError::Enum ZDataSet::_OffsetDependentValues(double offset, bool noTr
 // ---------------------------------------------------------------------------
 // Rebuilding
 
-ZData::DataError::Enum ZDataSet::ResetDataRange(const QVector<ZDataValue>& independents,
-                                                const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSet::ResetDataRange(
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     // The new values could not go into a read-only set: keep the old ones.
     if (mReadOnly)
@@ -1471,8 +1480,8 @@ void ZDataSet::ReplaceStorage(IDataStorage* dependent, IDataStorage* independent
         mCompletedFrameSegment = segment;
     AdjustSegmentIndexes();
     const unsigned int newEnd = segment->GetEndIndex();
-    const unsigned int newStart = newEnd == ZDataSetEditNs::kNoIndex ? ZDataSetEditNs::kNoIndex
-                                                                     : segment->GetStartIndex();
+    const unsigned int newStart
+        = newEnd == ZDataSetEditNs::kNoIndex ? ZDataSetEditNs::kNoIndex : segment->GetStartIndex();
     locker.unlock();
 
     const bool oldHeld = oldEnd != ZDataSetEditNs::kNoIndex;
@@ -1486,8 +1495,8 @@ void ZDataSet::ReplaceStorage(IDataStorage* dependent, IDataStorage* independent
         action = oldHeld ? ZData::DataValueChangeAction::Modified : ZData::DataValueChangeAction::Appended;
     else
         action = ZData::DataValueChangeAction::Deleted;
-    ZData::ZDataChangedEventArgs args(first, last, action, GetRecordingMode() != ZData::RecordingMode::None,
-                                      IsSwitchingFromPreStart());
+    ZData::ZDataChangedEventArgs args(
+        first, last, action, GetRecordingMode() != ZData::RecordingMode::None, IsSwitchingFromPreStart());
     RaiseDataChanged(args);
 }
 
@@ -1495,9 +1504,10 @@ void ZDataSet::ConvertAllIntervalStorageToBufferedStorage()
 {
     for (ZDataSegment* segment : qAsConst(mSegments)) {
         for (bool dependentSide : { false, true }) {
-            const Error error = ZDataSetEditNs::ConvertSideToNumeric(segment, dependentSide);
+            const ZData::DataError::Enum error = ZDataSetEditNs::ConvertSideToNumeric(segment, dependentSide);
             if (error != ZData::DataError::NoError)
-                qDebug().noquote() << QStringLiteral("ZDataSet: Error converting an interval storage, error = %1(%2)")
+                qDebug().noquote() << QStringLiteral(
+                    "ZDataSet: ZData::DataError::Enum converting an interval storage, error = %1(%2)")
                                           .arg(ZDataSetEditNs::ErrorName(error))
                                           .arg(static_cast<int>(error));
         }
@@ -1533,8 +1543,8 @@ bool ZDataSet::ApplyDataSetTransactionRecord(ZDataSetTransactionRecord& holder)
         case ModifiedDataTransactionRecord::Deletion:
             if (record->mDeletion && record->mDeletion->mCount > 0)
                 _DeleteDataRange(unused, record->mDeletion->mFirstIndex,
-                                 ZDataSetEditNs::LastOfRange(record->mDeletion->mFirstIndex, record->mDeletion->mCount),
-                                 true, false, true);
+                    ZDataSetEditNs::LastOfRange(record->mDeletion->mFirstIndex, record->mDeletion->mCount),
+                    true, false, true);
             break;
         case ModifiedDataTransactionRecord::IncludeExclude:
             if (!record->mIncludeExclude)
