@@ -326,6 +326,144 @@ TEST_F(DataSetCoreTest, ResetIntervalFlagOnABufferedTimeAxisDoesNotClear)
     EXPECT_EQ(mDependent->GetDataSize(), 5u);
 }
 
+QVector<double> IndependentValues(ZDataSet& set)
+{
+    QVector<double> numbers;
+    for (unsigned int i = 0; i < set.GetDataSizeFullAccess(); ++i) {
+        ZDataValue value;
+        set.GetIndependentValueAtIndexFullAccess(i, value);
+        numbers.append(value.GetNumber());
+    }
+    return numbers;
+}
+
+TEST_F(DataSetCoreTest, StopTimeKeepsSamplesUpToItAndTellsTheOwnerOnce)
+{
+    struct Case
+    {
+        const char* name;
+        double stopTime;
+        QVector<double> stored;
+        int notices;
+    };
+    // Samples at 0, 1, 2, 3, 4 in one block.
+    const Case cases[] = {
+        { "exactly on a sample", 2.0, { 0, 1, 2 }, 1 },
+        { "within the tolerance of a sample", 2.0 + 1e-10, { 0, 1, 2 }, 1 },
+        { "between samples", 2.5, { 0, 1, 2 }, 1 },
+        { "on the last sample", 4.0, { 0, 1, 2, 3, 4 }, 1 },
+        { "before every sample", -1.0, {}, 1 },
+        { "past every sample", 10.0, { 0, 1, 2, 3, 4 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDataSetContainer container;
+        auto set = MakeSet(Group::Run, 1, &container);
+        EventLog log;
+        log.Attach(*set);
+        set->SetStopTime(c.stopTime);
+        set->ConnectToProvider(&mProvider);
+
+        mProvider.SendRamp(0.0, 1.0, 5);
+        EXPECT_EQ(IndependentValues(*set), c.stored);
+        EXPECT_EQ(container.mStopTimeNotices, c.notices);
+        if (c.stored.isEmpty())
+            EXPECT_TRUE(log.changes.isEmpty());
+        else
+            EXPECT_EQ(log.changes.value(0), Values(0, c.stored.size() - 1, Action::Appended));
+
+        // Later blocks past the stop time are dropped, without a second notice.
+        log.changes.clear();
+        mProvider.SendRamp(20.0, 1.0, 3);
+        EXPECT_EQ(IndependentValues(*set), c.stored);
+        EXPECT_TRUE(log.changes.isEmpty());
+        EXPECT_EQ(container.mStopTimeNotices, c.notices == 0 ? 1 : c.notices);
+        set->DisconnectFromProvider();
+    }
+}
+
+TEST_F(DataSetCoreTest, TimeZeroOffsetShiftsTheStopTimeComparisonOfTimeSetsOnly)
+{
+    struct Case
+    {
+        ZData::IndependentVariableType::Enum type;
+        QVector<double> stored;
+    };
+    // Raw samples 3, 4, 5, 6; zero set at 2; stop time 3.
+    const Case cases[] = { { ZData::IndependentVariableType::Time, { 3, 4, 5 } },
+                           { ZData::IndependentVariableType::None, { 3 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        ZDataSet set(mSetID, 1, Group::Run, false, c.type, new ZDataCache(true), new ZDataCache(true), &mContainer);
+        set.SetTimeZeroOffset(2.0);
+        set.SetStopTime(3.0);
+        set.ConnectToProvider(&mProvider);
+        mProvider.SendRamp(3.0, 1.0, 4);
+        // The raw values are stored; the offset only places them in time.
+        EXPECT_EQ(IndependentValues(set), c.stored);
+        set.DisconnectFromProvider();
+    }
+}
+
+TEST_F(DataSetCoreTest, SamplesUpToTheLastKeptPointAreSkipped)
+{
+    auto set = MakeSet();
+    set->ConnectToProvider(&mProvider);
+    set->SetPreviewMode(true);
+    mProvider.SendRamp(0.0, 1.0, 5);
+    // The user keeps the sample at 4 as point 0; the previews go.
+    ZDataValue keptAt(4.0);
+    ASSERT_EQ(set->KeepCurrentPreviewValue(0, keptAt), ZData::DataError::NoError);
+    ASSERT_EQ(IndependentValues(*set), (QVector<double> { 4 }));
+
+    EventLog log;
+    log.Attach(*set);
+    // Everything at or before the kept point: nothing to add.
+    mProvider.SendBlock({ { 3.0, 30.0 }, { 4.0 + 1e-10, 40.0 } });
+    EXPECT_TRUE(log.changes.isEmpty());
+
+    // The leading samples are skipped, the rest appended.
+    mProvider.SendBlock({ { 3.0, 30.0 }, { 4.0, 40.0 }, { 5.0, 50.0 }, { 6.0, 60.0 } });
+    EXPECT_EQ(log.changes.value(0), Values(1, 2, Action::Appended));
+    EXPECT_EQ(IndependentValues(*set), (QVector<double> { 4, 5, 6 }));
+
+    // Disconnecting forgets the kept point.
+    set->DisconnectFromProvider();
+    set->ConnectToProvider(&mProvider);
+    mProvider.SendBlock({ { 1.0, 10.0 } });
+    EXPECT_EQ(IndependentValues(*set), (QVector<double> { 4, 5, 6, 1 }));
+}
+
+TEST_F(DataSetCoreTest, DefaultValueIsTheFirstSampleOfTheDefaultEvent)
+{
+    auto set = MakeSet();
+    set->ConnectToProvider(&mProvider);
+    ZDataValue value;
+
+    mProvider.SendDefault({ { 0.5, 7.25 }, { 0.6, 9.0 } });
+    ASSERT_EQ(set->GetDefaultDataValue(value), ZData::DataError::NoError);
+    EXPECT_DOUBLE_EQ(value.GetNumber(), 7.25);
+
+    mProvider.SendDefault({});
+    ASSERT_EQ(set->GetDefaultDataValue(value), ZData::DataError::NoError);
+    EXPECT_DOUBLE_EQ(value.GetNumber(), 0.0);
+    // The default value is no data.
+    EXPECT_FALSE(set->HasData());
+}
+
+TEST_F(DataSetCoreTest, BurstsFromTheProviderRunFrames)
+{
+    auto set = MakeSet();
+    set->ConnectToProvider(&mProvider);
+    mProvider.SendBurstStarted();
+    mProvider.SendRamp(0.0, 1.0, 3);
+    mProvider.SendBurstDone();
+    EXPECT_EQ(set->GetFrameCount(), 1u);
+    EXPECT_EQ(set->GetDataSizeCompletedBuffer(), 3u);
+    mProvider.SendBurstStarted();
+    EXPECT_EQ(set->GetFrameCount(), 2u);
+}
+
 // ---------------------------------------------------------------------------
 // Provider connection and destruction
 
@@ -428,6 +566,12 @@ TEST_F(DataSetCoreTest, CopyDataSetClonesEverySegmentAndRaisesOneAppendedEvent)
     EXPECT_EQ(StoredNumbers(copy.SegmentAt(1)->GetDependentStorage()), (QVector<double> { 10, 20 }));
     EXPECT_EQ(StoredNumbers(copy.SegmentAt(2)->GetIndependentStorage()), (QVector<double> { 3 }));
 
+    ASSERT_EQ(copy.GetDataSize(), 3u);
+    ZDataValue value;
+    ASSERT_EQ(copy.GetDataAtIndex(2, value), ZData::DataError::NoError);
+    EXPECT_DOUBLE_EQ(value.GetNumber(), 30.0);
+    EXPECT_TRUE(copy.HasData());
+
     // Independent copies: changing the copy leaves the source alone.
     EXPECT_NE(copy.SegmentAt(1)->GetDependentStorage(), source->SegmentAt(1)->GetDependentStorage());
     copy.ClearAllData();
@@ -467,6 +611,35 @@ TEST_F(DataSetCoreTest, CopyDataSetReplacesTheTargetsOwnData)
     EXPECT_FALSE(target.IsReadOnly());
     // The copy no longer takes live data from its old provider.
     EXPECT_EQ(targetProvider.SubscriberCount(), 0);
+}
+
+TEST_F(DataSetCoreTest, CopyThatCannotGetStorageRoomKeepsASegmentAndWarnsTheOwner)
+{
+    auto source = MakeSet(Group::Run, 2);
+    source->ConnectToProvider(&mProvider);
+    mProvider.SendRamp(0.0, 1.0, 3);
+    source->DisconnectFromProvider();
+
+    // The target's storages exist already; the copies would need new files.
+    FakeDataSetContainer targetContainer;
+    auto* targetDependent = new ZDataCache(true);
+    targetDependent->AddData(ZDataValue(1.0));
+    auto* targetIndependent = new ZDataCache(true);
+    targetIndependent->AddData(ZDataValue(1.0));
+    DataSetProbe target(ExperimentUID(QUuid::createUuid()), 9, Group::Run, false,
+                        ZData::IndependentVariableType::Time, targetIndependent, targetDependent, &targetContainer);
+    EventLog log;
+    log.Attach(target);
+    UseFakeFiles();
+    mFakeFiles.failAllMaps = true;
+
+    target.CopyDataSet(*source, mSetID, false, false, false);
+
+    EXPECT_EQ(log.changes, QVector<Change> { Cleared(0, 0) });
+    EXPECT_EQ(targetContainer.mOverflowCount, 1);
+    ASSERT_EQ(target.SegmentCount(), 1);
+    EXPECT_EQ(target.SegmentAt(0)->GetDependentStorage(), targetDependent);
+    EXPECT_EQ(target.GetDataSize(), 0u);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,6 @@
 #include "StorageTestSupport.h"
+#include "doubles/FakeDataReplayControl.h"
+#include "doubles/FakeDataSetContainer.h"
 #include "doubles/FakeSegmentStorage.h"
 
 #include "base/events/ZTwoArgDelegate.h"
@@ -37,12 +39,14 @@ public:
         unsigned int last;
         Action::Enum action;
         bool dependentOnly;
+        bool switching;
     };
 
     void Attach(ZDataSet& set) { set.DataSetValuesChanged.AddDelegate(Delegate(this, &ChangeRecorder::OnChanged)); }
     void OnChanged(ZDataSet&, ZData::ZDataChangedEventArgs& args)
     {
-        mChanges.push_back({ args.mFirstIndex, args.mLastIndex, args.mAction, args.mDependentOnly });
+        mChanges.push_back({ args.mFirstIndex, args.mLastIndex, args.mAction, args.mDependentOnly,
+                             args.mSwitchingFromPreStart });
     }
 
     using Delegate = ZTwoArgDelegate<ChangeRecorder, ChangeRecorder, ZDataSet&, ZData::ZDataChangedEventArgs&>;
@@ -829,6 +833,84 @@ TEST_F(DataSetEditTest, ExclusionQueriesAndEvents)
     EXPECT_TRUE(none == ExperimentUID());
     EXPECT_EQ(set->ExcludeDataRange(none, 5, 4), Error::InvalidIndex);
     EXPECT_EQ(recorder.mChanges.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// The owner and replay
+
+TEST_F(DataSetEditTest, StorageFailuresWarnTheOwnerOncePerFailure)
+{
+    FakeDataSetContainer container;
+    auto* independent = new FakeSegmentStorage(false);
+    independent->Fill(4);
+    auto* dependent = new FakeSegmentStorage(false);
+    dependent->Fill(4, 10.0);
+    ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
+                 ZData::IndependentVariableType::Time, independent, dependent, &container);
+    ChangeRecorder recorder;
+    recorder.Attach(set);
+
+    dependent->FailOperation(FakeSegmentStorage::Operation::Append, Error::FileSystemError);
+    EXPECT_EQ(set.AppendDataValue(ZDataValue(5.0), ZDataValue(1.0)), Error::FileSystemError);
+    EXPECT_EQ(container.mOverflowCount, 1);
+    EXPECT_EQ(set.AppendDataRange(Numbers(2, 5.0, 1.0), Numbers(2, 1.0, 1.0)), Error::FileSystemError);
+    EXPECT_EQ(container.mOverflowCount, 2);
+
+    dependent->ClearFailures();
+    dependent->FailOperation(FakeSegmentStorage::Operation::Insert, Error::StorageBufferOverflow);
+    EXPECT_EQ(set.InsertDataAtIndex(1, ZDataValue(0.5), ZDataValue(1.0)), Error::StorageBufferOverflow);
+    EXPECT_EQ(set.InsertDataRangeAtIndex(1, Numbers(2, 0.1, 0.1), Numbers(2, 1.0, 1.0)), Error::StorageBufferOverflow);
+    EXPECT_EQ(container.mOverflowCount, 4);
+
+    dependent->ClearFailures();
+    dependent->FailOperation(FakeSegmentStorage::Operation::Modify, Error::FileSystemError);
+    EXPECT_EQ(set.ModifyDataRangeAtIndex(0, Numbers(2, 0.0, 1.0), Numbers(2, 7.0, 1.0)), Error::FileSystemError);
+    EXPECT_EQ(container.mOverflowCount, 5);
+
+    // Other failures are no overflow.
+    EXPECT_EQ(set.InsertDataAtIndex(0xFFFFFFFFu, ZDataValue(0.5), ZDataValue(1.0)), Error::InvalidIndex);
+    EXPECT_EQ(container.mOverflowCount, 5);
+    EXPECT_TRUE(recorder.mChanges.empty());
+    EXPECT_EQ(set.GetDataSizeFullAccess(), 4u);
+}
+
+TEST_F(DataSetEditTest, EditEventsCarryTheOwnersSwitchingFlag)
+{
+    FakeDataSetContainer container;
+    container.mSwitchingFromPreStart = true;
+    auto* independent = new ZDataCache(true);
+    auto* dependent = new ZDataCache(true);
+    ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
+                 ZData::IndependentVariableType::Time, independent, dependent, &container);
+    ChangeRecorder recorder;
+    recorder.Attach(set);
+    ASSERT_EQ(set.AppendDataValue(ZDataValue(1.0), ZDataValue(2.0)), Error::NoError);
+    container.mSwitchingFromPreStart = false;
+    ASSERT_EQ(set.AppendDataValue(ZDataValue(2.0), ZDataValue(2.0)), Error::NoError);
+    ASSERT_EQ(recorder.mChanges.size(), 2u);
+    EXPECT_TRUE(recorder.mChanges[0].switching);
+    EXPECT_FALSE(recorder.mChanges[1].switching);
+    EXPECT_EQ(recorder.mChanges[1].first, 1u);
+}
+
+TEST_F(DataSetEditTest, EditsWhileReplayingMoveTheReplayWindow)
+{
+    std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
+    FakeDataReplayControl control;
+    set->StartDataReplay(&control);
+    control.FireTimeUpdated(2.0);
+    // Times 0 to 2 in steps of 0.5: five points are visible.
+    ASSERT_EQ(set->GetDataSize(), 5u);
+
+    ASSERT_EQ(set->InsertDataAtIndex(1, ZDataValue(0.25), ZDataValue(1.0)), Error::NoError);
+    EXPECT_EQ(set->GetDataSize(), 6u);
+    ExperimentUID id;
+    ASSERT_EQ(set->DeleteDataRange(id, 0, 2, true), Error::NoError);
+    EXPECT_EQ(set->GetDataSize(), 3u);
+    ASSERT_EQ(set->RecoverDeletedDataBlock(id), Error::NoError);
+    EXPECT_EQ(set->GetDataSize(), 6u);
+    EXPECT_EQ(set->GetDataSizeFullAccess(), 11u);
+    set->StopDataReplay();
 }
 
 } // namespace DataSetEditTestNs

@@ -119,6 +119,53 @@ void FormatNumber(IDataSetContainer* container, const ZDataValue& number, ZStrin
         text.FormatDataValue(number, container->_GetNumberFormatter());
 }
 
+// The nearest index of x over several segments whose independent values
+// rise from one segment to the next. The segment whose values span x (the
+// first one for x before all data, the last one for x after them) answers
+// as a single-segment set would; x in the gap between two segments gives the
+// end of the earlier one, or with next the start of the later one.
+unsigned int NearestIndexAcrossSegments(const QList<ZDataSegment*>& segments, const ZDataValue& x, bool next,
+                                        bool mustExist)
+{
+    constexpr unsigned int NoIndex = ZDataSegment::NoIndex;
+    QList<ZDataSegment*> filled;
+    for (ZDataSegment* segment : segments) {
+        IDataStorage* independent = segment->GetIndependentStorage();
+        if (!independent || !independent->IsSortedAscending())
+            return NoIndex;
+        if (!IsEmptySegment(segment) && independent->GetDataSize() != 0)
+            filled.append(segment);
+    }
+    if (filled.isEmpty())
+        return segments.first()->GetIndependentStorage()->GetNearestIndexOfAnyData(x, next, mustExist);
+
+    const double target = x.ToDouble();
+    for (int k = 0; k < filled.size(); ++k) {
+        ZDataSegment* segment = filled.at(k);
+        IDataStorage* independent = segment->GetIndependentStorage();
+        ZDataValue last;
+        const bool lastSegment = k == filled.size() - 1;
+        const bool readable =
+            independent->GetDataAtIndex(independent->GetDataSize() - 1, last) == ZData::DataError::NoError;
+        if (lastSegment || !readable || std::isnan(target)
+            || ZDoubleHelper::Compare(target, last.ToDouble(), ZData::MaxMeasurementEpsilon) <= 0) {
+            const unsigned int position = independent->GetNearestIndexOfAnyData(x, next, mustExist);
+            if (position == NoIndex)
+                return NoIndex;
+            const quint64 index = quint64(segment->GetStartIndex()) + position;
+            return index >= NoIndex ? NoIndex : static_cast<unsigned int>(index);
+        }
+        // x lies after this segment: in the gap before the next one, or further on.
+        ZDataSegment* following = filled.at(k + 1);
+        ZDataValue first;
+        if (following->GetIndependentStorage()->GetDataAtIndex(0, first) != ZData::DataError::NoError)
+            return NoIndex;
+        if (ZDoubleHelper::Compare(target, first.ToDouble(), ZData::MaxMeasurementEpsilon) < 0)
+            return next ? following->GetStartIndex() : segment->GetEndIndex();
+    }
+    return NoIndex;
+}
+
 // A new storage like model holding positions first .. first + count - 1 of
 // it; null with the error when the kind cannot be copied or a step fails.
 IDataStorage* CopyStorageRange(IDataStorage* model, unsigned int first, unsigned int count,
@@ -867,10 +914,15 @@ unsigned int ZDataSet::_GetIndexOfNearestIndependentValue(const ZDataValue& valu
     QReadLocker locker(mLock);
     if (mSegments.isEmpty())
         return NoIndex;
-    IDataStorage* independent = mSegments.first()->GetIndependentStorage();
-    if (!independent || !independent->IsSortedAscending())
-        return NoIndex;
-    const unsigned int index = independent->GetNearestIndexOfAnyData(value, next, mustExist);
+    unsigned int index = NoIndex;
+    if (mSegments.size() == 1) {
+        IDataStorage* independent = mSegments.first()->GetIndependentStorage();
+        if (!independent || !independent->IsSortedAscending())
+            return NoIndex;
+        index = independent->GetNearestIndexOfAnyData(value, next, mustExist);
+    } else {
+        index = ZDataSetReadNs::NearestIndexAcrossSegments(mSegments, value, next, mustExist);
+    }
     if (!full && mReplaying && index != NoIndex && index >= mReplayDataSize) {
         // Nothing past the replay window: the next point is not there yet,
         // the nearest earlier one is the window's last.

@@ -370,15 +370,16 @@ void ZDataSet::OpenTransactionStorage(QDomElement& element, TransactionStorage* 
     part->mCount = 0;
     part->mStorageType = -1;
     const int kind = ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kStorageType, QStringLiteral("-1"));
+    // Kept values are held as they were, trailing empty ones included.
     switch (kind) {
     case ZData::DataStorageType::DataCache:
-        part->mStorage = new ZDataCache();
+        part->mStorage = new ZDataCache(true);
         break;
     case ZData::DataStorageType::IntervalCache:
         part->mStorage = new ZIntervalCache();
         break;
     case ZData::DataStorageType::StringCache:
-        part->mStorage = new ZStringCache();
+        part->mStorage = new ZStringCache(true);
         break;
     case ZData::DataStorageType::IndexCache:
         part->mStorageType = kind;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/sources/IDataMeasurement.h"
 
 // A measurement face with trivial answers, for data sets that raise events
