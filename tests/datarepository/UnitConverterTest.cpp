@@ -1,47 +1,29 @@
 #include "datarepository/adapters/ZUnitConverter.h"
 
-#include "base/application/ZModuleInstance.h"
+#include "UnitTestSupport.h"
+
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZDataValue.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QString>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace UnitConverterTestNs {
 
 using U = ZData::UnitType::Enum;
-constexpr U Code(int code) { return static_cast<U>(code); }
-
-// Codes of the shipped unit table (resources/datasheets.xml).
-constexpr U kSeconds = Code(0x0100), kMilliseconds = Code(0x0101), kMinutes = Code(0x0103), kHours = Code(0x0104);
-constexpr U kDegC = Code(0x0200), kDegF = Code(0x0201), kKelvin = Code(0x0202);
-constexpr U kKiloPascal = Code(0x0400), kAtmosphere = Code(0x0407);
-constexpr U kMeters = Code(0x0500), kFt = Code(0x0504), kMiles = Code(0x0505), kKilometers = Code(0x0506);
-constexpr U kFeet = Code(0x050A); // a second code with the scale of kFt
-constexpr U kHertz = Code(0x1F00);
+using namespace LvTest::ShippedUnits;
+using LvTest::ExpectConvertedNear;
 
 class UnitConverterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ZModuleInstance::SetResourcePath(QDir(QStringLiteral(LORVANTA_SOURCE_DIR "/resources")));
-        ASSERT_TRUE(ZUnitManager::Initialize());
-    }
+    void SetUp() override { ASSERT_TRUE(LvTest::LoadShippedUnitTable()); }
 };
-
-// Relative closeness for numbers of any size, absolute near zero.
-void ExpectNear(double actual, double expected)
-{
-    EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::fabs(expected)));
-}
 
 ZUnitConverter Converter(U in, U out, int* result = nullptr)
 {
@@ -61,19 +43,19 @@ TEST_F(UnitConverterTest, ConvertsBetweenUnitsOfOneGroupBothWays)
 {
     struct Case { U in; U out; double value; double expected; const char* what; };
     const Case cases[] = {
-        { kDegC, kDegF, 100.0, 212.0, "boiling water C to F" },
-        { kDegC, kDegF, -40.0, -40.0, "the crossing point of C and F" },
-        { kDegF, kDegC, 32.0, 0.0, "freezing water F to C" },
-        { kDegC, kKelvin, 0.0, 273.15, "C to K" },
-        { kKelvin, kDegC, 300.0, 26.85, "K to C" },
-        { kKelvin, kDegF, 0.0, -459.67, "absolute zero K to F" },
-        { kDegF, kKelvin, 212.0, 373.15, "F to K through the base unit" },
-        { kMeters, kFt, 1.0, 3.280839895013123, "m to ft" },
-        { kKilometers, kMiles, 1.609344, 1.0, "km to mi, neither the base unit" },
-        { kMilliseconds, kSeconds, 1500.0, 1.5, "ms to s" },
-        { kMinutes, kHours, 90.0, 1.5, "min to h" },
-        { kKiloPascal, kAtmosphere, 101.325, 1.0, "kPa to atm" },
-        { kDegC, kDegF, 0.0, 32.0, "zero with an offset" },
+        { DegC, DegF, 100.0, 212.0, "boiling water C to F" },
+        { DegC, DegF, -40.0, -40.0, "the crossing point of C and F" },
+        { DegF, DegC, 32.0, 0.0, "freezing water F to C" },
+        { DegC, Kelvin, 0.0, 273.15, "C to K" },
+        { Kelvin, DegC, 300.0, 26.85, "K to C" },
+        { Kelvin, DegF, 0.0, -459.67, "absolute zero K to F" },
+        { DegF, Kelvin, 212.0, 373.15, "F to K through the base unit" },
+        { Meters, Ft, 1.0, 3.280839895013123, "m to ft" },
+        { Kilometers, Miles, 1.609344, 1.0, "km to mi, neither the base unit" },
+        { Milliseconds, Seconds, 1500.0, 1.5, "ms to s" },
+        { Minutes, Hours, 90.0, 1.5, "min to h" },
+        { KiloPascal, Atmosphere, 101.325, 1.0, "kPa to atm" },
+        { DegC, DegF, 0.0, 32.0, "zero with an offset" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,17 +68,17 @@ TEST_F(UnitConverterTest, ConvertsBetweenUnitsOfOneGroupBothWays)
         ZDataValue out(c.value);
         converter.ConvertDataValueOut(out);
         EXPECT_EQ(out.GetKind(), ZDataValue::RealKind);
-        ExpectNear(out.GetNumber(), c.expected);
+        ExpectConvertedNear(out.GetNumber(), c.expected);
 
         ZDataValue in(c.expected);
         converter.ConvertDataValueIn(in);
-        ExpectNear(in.GetNumber(), c.value);
+        ExpectConvertedNear(in.GetNumber(), c.value);
 
         // Out and back gives the starting number.
         ZDataValue roundTrip(c.value);
         converter.ConvertDataValueOut(roundTrip);
         converter.ConvertDataValueIn(roundTrip);
-        ExpectNear(roundTrip.GetNumber(), c.value);
+        ExpectConvertedNear(roundTrip.GetNumber(), c.value);
     }
 }
 
@@ -104,11 +86,11 @@ TEST_F(UnitConverterTest, UnitsThatDoNotConvertReportAnErrorAndLeaveValuesAlone)
 {
     struct Case { U in; U out; int expected; const char* what; };
     const Case cases[] = {
-        { kDegC, kMeters, ZUnitConverter::SetupResult::NotConvertible, "different groups" },
-        { ZData::UnitType::Unitless, kSeconds, ZUnitConverter::SetupResult::NotConvertible, "unitless and a unit" },
-        { kSeconds, kHertz, ZUnitConverter::SetupResult::NotConvertible, "time and frequency are not scaled" },
+        { DegC, Meters, ZUnitConverter::SetupResult::NotConvertible, "different groups" },
+        { ZData::UnitType::Unitless, Seconds, ZUnitConverter::SetupResult::NotConvertible, "unitless and a unit" },
+        { Seconds, Hertz, ZUnitConverter::SetupResult::NotConvertible, "time and frequency are not scaled" },
         { Code(0x8000), Code(0x8001), ZUnitConverter::SetupResult::NotConvertible, "user-defined units" },
-        { kDegC, ZData::UnitType::NoUnit, ZUnitConverter::SetupResult::UnitUnset, "out unit taken away" },
+        { DegC, ZData::UnitType::NoUnit, ZUnitConverter::SetupResult::UnitUnset, "out unit taken away" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,8 +123,8 @@ TEST_F(UnitConverterTest, EqualAndEquivalentUnitsLeaveValuesUnchanged)
 
     // Setting only the out unit takes it as the in unit too.
     ZUnitConverter outOnly;
-    EXPECT_EQ(outOnly.SetOutUnit(kDegF), ZUnitConverter::SetupResult::Ready);
-    EXPECT_EQ(outOnly.GetInUnit(), kDegF);
+    EXPECT_EQ(outOnly.SetOutUnit(DegF), ZUnitConverter::SetupResult::Ready);
+    EXPECT_EQ(outOnly.GetInUnit(), DegF);
     EXPECT_FALSE(outOnly.IsConverting());
     EXPECT_TRUE(outOnly.AreUnitsEquivalent());
     ZDataValue fahrenheit(98.6);
@@ -152,18 +134,18 @@ TEST_F(UnitConverterTest, EqualAndEquivalentUnitsLeaveValuesUnchanged)
 
     // Two codes with the same row convert, but to the same number.
     int result = -1;
-    const ZUnitConverter sameRow = Converter(kFt, kFeet, &result);
+    const ZUnitConverter sameRow = Converter(Ft, Feet, &result);
     EXPECT_EQ(result, ZUnitConverter::SetupResult::Ready);
     EXPECT_TRUE(sameRow.IsConverting());
     EXPECT_TRUE(sameRow.AreUnitsEquivalent());
     ZDataValue length(12.25);
     sameRow.ConvertDataValueOut(length);
-    ExpectNear(length.GetNumber(), 12.25);
+    ExpectConvertedNear(length.GetNumber(), 12.25);
 }
 
 TEST_F(UnitConverterTest, EmptyImaginaryAndNanValuesPassThrough)
 {
-    const ZUnitConverter converter = Converter(kDegC, kKelvin);
+    const ZUnitConverter converter = Converter(DegC, Kelvin);
     ASSERT_TRUE(converter.IsConverting());
 
     ZDataValue empty;
@@ -188,52 +170,52 @@ TEST_F(UnitConverterTest, EmptyImaginaryAndNanValuesPassThrough)
     ZDataValue marked(ZDataValue::Excluded | ZDataValue::Preview, 10.0);
     converter.ConvertDataValueOut(marked);
     EXPECT_EQ(marked.GetFlags(), ZDataValue::Excluded | ZDataValue::Preview | ZDataValue::RealKind);
-    ExpectNear(marked.GetNumber(), 283.15);
+    ExpectConvertedNear(marked.GetNumber(), 283.15);
 }
 
 TEST_F(UnitConverterTest, ChangingAUnitRecomputesTheConversion)
 {
-    ZUnitConverter converter = Converter(kDegC, kDegF);
+    ZUnitConverter converter = Converter(DegC, DegF);
     const ZUnitConverter copy = converter; // a value object: the copy keeps its own units
 
-    EXPECT_EQ(converter.SetOutUnit(kKelvin), ZUnitConverter::SetupResult::Ready);
+    EXPECT_EQ(converter.SetOutUnit(Kelvin), ZUnitConverter::SetupResult::Ready);
     ZDataValue value(25.0);
     converter.ConvertDataValueOut(value);
-    ExpectNear(value.GetNumber(), 298.15);
+    ExpectConvertedNear(value.GetNumber(), 298.15);
 
-    EXPECT_EQ(converter.SetInUnit(kDegF), ZUnitConverter::SetupResult::Ready);
+    EXPECT_EQ(converter.SetInUnit(DegF), ZUnitConverter::SetupResult::Ready);
     value = 32.0;
     converter.ConvertDataValueOut(value);
-    ExpectNear(value.GetNumber(), 273.15);
+    ExpectConvertedNear(value.GetNumber(), 273.15);
 
     // A failed change leaves a converter that passes values through; a
     // convertible unit afterwards makes it work again.
-    EXPECT_EQ(converter.SetOutUnit(kMeters), ZUnitConverter::SetupResult::NotConvertible);
+    EXPECT_EQ(converter.SetOutUnit(Meters), ZUnitConverter::SetupResult::NotConvertible);
     value = 32.0;
     converter.ConvertDataValueOut(value);
     EXPECT_EQ(value.GetNumber(), 32.0);
-    EXPECT_EQ(converter.SetOutUnit(kDegC), ZUnitConverter::SetupResult::Ready);
+    EXPECT_EQ(converter.SetOutUnit(DegC), ZUnitConverter::SetupResult::Ready);
     converter.ConvertDataValueOut(value);
-    ExpectNear(value.GetNumber(), 0.0);
+    ExpectConvertedNear(value.GetNumber(), 0.0);
 
     ZDataValue viaCopy(100.0);
     copy.ConvertDataValueOut(viaCopy);
-    ExpectNear(viaCopy.GetNumber(), 212.0);
+    ExpectConvertedNear(viaCopy.GetNumber(), 212.0);
 }
 
 TEST_F(UnitConverterTest, SingleStepsGoThroughTheGroupBaseUnit)
 {
     // Temperature's base unit is °C.
-    const ZUnitConverter converter = Converter(kDegF, kKelvin);
+    const ZUnitConverter converter = Converter(DegF, Kelvin);
     ZDataValue value(212.0);
     converter.InToBase(value);
-    ExpectNear(value.GetNumber(), 100.0);
+    ExpectConvertedNear(value.GetNumber(), 100.0);
     converter.BaseToOut(value);
-    ExpectNear(value.GetNumber(), 373.15);
+    ExpectConvertedNear(value.GetNumber(), 373.15);
     converter.OutToBase(value);
-    ExpectNear(value.GetNumber(), 100.0);
+    ExpectConvertedNear(value.GetNumber(), 100.0);
     converter.BaseToIn(value);
-    ExpectNear(value.GetNumber(), 212.0);
+    ExpectConvertedNear(value.GetNumber(), 212.0);
 }
 
 TEST(UnitConverterTableTest, RowsThatWouldDivideByZeroAreRefused)
