@@ -363,11 +363,13 @@ TEST_F(UnitConverterAdapterTest, WrittenTextsAreConvertedWhenTheyHoldANumber)
         EXPECT_EQ(written.GetFlags() & ZDataValue::KindMask, static_cast<quint32>(ZDataValue::TextKind));
     }
 
-    // Empty texts stay empty rather than becoming the number 0 in °C.
+    // Empty and blank texts stay as they are rather than becoming 0 °F in °C.
     adapter.SetDataType(ZData::DataType::Numbers);
     EXPECT_TRUE(adapter.ConditionallyConvertStringValueIn(ZStringValue()).IsEmpty());
-    ZStringValue blank(QString::fromLatin1(""));
-    EXPECT_EQ(adapter.ConditionallyConvertStringValueIn(blank).GetText(), QString());
+    for (const QString& blank : { QString(), QStringLiteral("  "), QStringLiteral("\t") }) {
+        SCOPED_TRACE(blank.toStdString());
+        EXPECT_EQ(adapter.ConditionallyConvertStringValueIn(ZStringValue(blank)).GetText(), blank);
+    }
 }
 
 TEST_F(UnitConverterAdapterTest, TextWritesSendTheConvertedTextUpstream)

@@ -237,9 +237,10 @@ ZNumberFormatter ZUnitConverterAdapter::FormatterForWrittenText()
 ZStringValue ZUnitConverterAdapter::ConditionallyConvertStringValueIn(const ZStringValue& text)
 {
     ZStringValue result(text);
-    // An empty text must stay empty: it would otherwise parse as the number 0.
-    if (result.IsEmpty() || mDataType == ZData::DataType::Text || mDataType > ZData::DataType::DecidedFromValues
-        || mUnitConverter.AreUnitsEquivalent())
+    // Empty and blank texts must stay as they are: the parser reads them as
+    // the number 0 without an error.
+    if (result.IsEmpty() || text.GetText().trimmed().isEmpty() || mDataType == ZData::DataType::Text
+        || mDataType > ZData::DataType::DecidedFromValues || mUnitConverter.AreUnitsEquivalent())
         return result;
 
     bool error = false;
