@@ -125,9 +125,6 @@ void CaptureChainMessages(QtMsgType, const QMessageLogContext&, const QString& m
     gMessages.append(message);
 }
 
-} // namespace DataAdapterChainTestNs
-
-using namespace DataAdapterChainTestNs;
 
 TEST(DataAdapterChainTest, AdaptersLandInRankOrderWhereverTheyAreAdded)
 {
@@ -448,3 +445,5 @@ TEST(DataAdapterChainTest, RankIsSavedAndOpened)
         EXPECT_EQ(chain.offset->GetRank(), c.rank);
     }
 }
+
+} // namespace DataAdapterChainTestNs

@@ -497,6 +497,31 @@ protected:
     // ZDataSetRead.cpp
 
     // ZDataSetEdit.cpp
+    // One-point edits shared by the value and the text forms.
+    template <typename DependentValue>
+    ZData::DataError::Enum AppendOnePoint(const ZDataValue& independent, const DependentValue& dependent,
+                                          bool internal);
+    template <typename DependentValue>
+    ZData::DataError::Enum InsertOnePoint(unsigned int index, const ZDataValue& independent,
+                                          const DependentValue& dependent, bool internal);
+    template <typename DependentValue>
+    ZData::DataError::Enum ModifyOnePoint(unsigned int index, const ZDataValue& independent,
+                                          const DependentValue& dependent, bool internal);
+    template <typename DependentValue>
+    ZData::DataError::Enum SetOnePoint(unsigned int index, const ZDataValue& independent,
+                                       const DependentValue& dependent, bool internal);
+    // After an append has released the lock: overflow notice or event.
+    ZData::DataError::Enum FinishAppend(ZData::DataError::Enum error, unsigned int before, unsigned int end);
+    // The data-changed pair of an edit (not live, switching from the container).
+    void RaiseEditChange(unsigned int first, unsigned int last, ZData::DataValueChangeAction::Enum action,
+                         bool dependentOnly = false);
+    // The first segment's storage of that side; callers hold the lock.
+    IDataStorage* FirstStorageOfSide(bool dependentSide) const;
+    bool CanOffsetSide(bool dependentSide) const;
+    double CurrentOffsetOfSide(bool dependentSide) const;
+    ZData::DataError::Enum ExcludeOrIncludeRange(bool exclude, ExperimentUID& id, unsigned int first,
+                                                 unsigned int last, bool noTransaction);
+    ZData::DataError::Enum OffsetSide(bool dependentSide, double offset, bool noTransaction);
 
     // ZDataSetAcquisition.cpp
 

@@ -1,0 +1,194 @@
+#include "base/application/ZModuleInstance.h"
+#include "datacommon/values/ZDataValue.h"
+#include "datarepository/adapters/ZDataAdapter.h"
+#include "datarepository/adapters/ZDataSetAdapter.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/ZDataCache.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+// Reading a data set of 1,000,000 values through an input's adapter chain,
+// against reading the same set directly in the same iteration.
+// "direct_pct" is direct time / chain time x 100: the chain's speed as a
+// percentage of a direct read.
+//
+// Paths: 0 the set itself (the baseline against itself), 1 the data-set
+// adapter alone, 2 the data-set adapter with two links above it that pass
+// every read on (the cost of the links themselves). Reads are one value per
+// call (Single) or blocks of 1,000 values (Range).
+//
+// To measure a real input's chain, build it in MakeChain: replace the two
+// pass-through links by a unit-converter adapter (rank 50) and an offset
+// adapter (rank 300) added with AddUpstreamAdapter from the top link, and
+// register another path number for it.
+
+namespace AdapterChainBenchNs {
+
+constexpr unsigned int kValues = 1000000;
+constexpr unsigned int kBlock = 1000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// A link that changes nothing: the base forwards every read upstream.
+class PassThroughAdapter : public ZDataAdapter
+{
+public:
+    explicit PassThroughAdapter(unsigned int rank) : ZDataAdapter(rank) { }
+    ZDataAdapter* CopyAdapter() override { return new PassThroughAdapter(mRank); }
+    ZData::DataAdapterType::Enum GetAdapterType() const override { return ZData::DataAdapterType::Offset; }
+    ZAdapterToken GetAdapterToken() const override { return ZAdapterToken(); }
+    bool IsRemovable() override { return true; }
+    unsigned int GetAdapterParameterCount() override { return 0; }
+    bool PreservesDataInterval() override { return true; }
+};
+
+// A private staging folder for the storage files, and one set of kValues
+// time/value pairs in two storages, built once for the run.
+class BenchData
+{
+public:
+    BenchData()
+    {
+        ZModuleInstance::SetExperimentStagingPath(QDir(mFolder.path()));
+        ZModuleInstance::CreateStagingSubDirectories();
+        ZModuleInstance::SetModuleRequiresHardReset(true);
+
+        auto* independent = NewCache();
+        auto* dependent = NewCache();
+        QVector<ZDataValue> times(kBlock);
+        QVector<ZDataValue> values(kBlock);
+        for (unsigned int first = 0; first < kValues; first += kBlock) {
+            for (unsigned int k = 0; k < kBlock; ++k) {
+                times[int(k)] = ZDataValue((first + k) * 0.001);
+                values[int(k)] = ZDataValue((first + k) * 0.5);
+            }
+            independent->AddDataRange(times);
+            dependent->AddDataRange(values);
+        }
+        const unsigned int groupNumber = 1;
+        set = std::make_unique<ZDataSet>(ExperimentUID(), groupNumber, ZData::DataParameter::DataGroup::NoGroup, false,
+                                         ZData::IndependentVariableType::Time, independent, dependent, nullptr);
+    }
+
+    std::unique_ptr<ZDataSet> set;
+
+private:
+    static ZDataCache* NewCache()
+    {
+        auto* cache = new ZDataCache(false);
+        cache->SetEpsilon(1e-9);
+        cache->SetDeleteFileOnDelete(true);
+        cache->Initialize(kValues);
+        return cache;
+    }
+
+    QTemporaryDir mFolder;
+};
+
+BenchData& Data()
+{
+    static BenchData data;
+    return data;
+}
+
+// The chain of one path over the set; returns the link to read from.
+struct Chain
+{
+    explicit Chain(int path, ZDataSet* set)
+    {
+        if (path == 0)
+            return;
+        root = std::make_unique<ZDataSetAdapter>(set);
+        top = root.get();
+        if (path == 2) {
+            upper = std::make_unique<PassThroughAdapter>(300);
+            lower = std::make_unique<PassThroughAdapter>(50);
+            upper->AddUpstreamAdapter(root.get());
+            upper->AddUpstreamAdapter(lower.get());
+            top = upper.get();
+        }
+    }
+    ~Chain()
+    {
+        if (lower)
+            lower->RemoveAdapter();
+        if (root)
+            root->RemoveAdapter();
+    }
+
+    std::unique_ptr<ZDataSetAdapter> root;
+    std::unique_ptr<PassThroughAdapter> lower;
+    std::unique_ptr<PassThroughAdapter> upper;
+    ZDataAdapter* top = nullptr;
+};
+
+double ReadSingle(ZData::IDataRead& read)
+{
+    ZDataValue value;
+    double sum = 0;
+    for (unsigned int index = 0; index < kValues; ++index) {
+        read.GetDataAtIndex(index, value);
+        sum += value.GetNumber();
+    }
+    return sum;
+}
+
+double ReadRange(ZData::IDataRead& read)
+{
+    QVector<ZDataValue> values;
+    double sum = 0;
+    for (unsigned int first = 0; first < kValues; first += kBlock) {
+        unsigned int count = kBlock;
+        read.GetDataRangeAtIndex(first, count, values);
+        sum += values.isEmpty() ? 0.0 : values.last().GetNumber();
+    }
+    return sum;
+}
+
+void BM_AdapterChainRead(benchmark::State& state)
+{
+    const int path = int(state.range(0));
+    const bool range = state.range(1) != 0;
+    ZDataSet& set = *Data().set;
+    if (set.GetDataSize() != kValues) {
+        state.SkipWithError("the data set does not hold the values");
+        return;
+    }
+    Chain chain(path, &set);
+    ZData::IDataRead& read = chain.top ? static_cast<ZData::IDataRead&>(*chain.top) : set;
+    double chainTotal = 0;
+    double directTotal = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(range ? ReadRange(read) : ReadSingle(read));
+        const auto throughChain = Clock::now();
+        benchmark::DoNotOptimize(range ? ReadRange(set) : ReadSingle(set));
+        const auto direct = Clock::now();
+        chainTotal += Seconds(start, throughChain);
+        directTotal += Seconds(throughChain, direct);
+        state.SetIterationTime(Seconds(start, throughChain));
+    }
+    state.counters["direct_pct"] = chainTotal > 0 ? 100.0 * directTotal / chainTotal : 0.0;
+    state.counters["values_per_s"] =
+        benchmark::Counter(double(state.iterations()) * kValues, benchmark::Counter::kIsRate);
+}
+
+} // namespace AdapterChainBenchNs
+
+BENCHMARK(AdapterChainBenchNs::BM_AdapterChainRead)
+    ->ArgNames({ "path", "range" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 0, 1 } })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,219 @@
+#include "base/application/ZModuleInstance.h"
+#include "base/types/ZPointEx.h"
+#include "datacommon/values/ZDataValue.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/ZDataCache.h"
+#include "datarepository/storage/ZIntervalCache.h"
+#include "interface/api/IDataStreamProvider.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// A data set on the live path against its bare storages, timed in the same
+// iteration. The set has a numeric dependent storage and an interval
+// independent storage and takes its samples from a data-stream provider; the
+// baseline appends the same raw blocks straight to a ZDataCache and a
+// ZIntervalCache (AddRawDataRange) and reads them back with GetDataRange.
+//
+// 10,000,000 samples arrive in blocks of 50 ms at 10 kHz, i.e. 500 samples a
+// block (the hub's shortest poll at a fast sensor rate). Reads take all values
+// back, dependent and independent, in ranges of 1,000 and of 100,000.
+// "ratio" is data-set time / bare-storage time: the cost of the set's lock,
+// segment routing and events over the storages themselves.
+
+namespace DataSetBenchNs {
+
+constexpr unsigned int kSamples = 10000000;
+constexpr int kBlock = 500;
+constexpr double kPeriod = 1e-4; // 10 kHz
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+class BenchStaging
+{
+public:
+    BenchStaging()
+    {
+        ZModuleInstance::SetExperimentStagingPath(QDir(mFolder.path()));
+        ZModuleInstance::CreateStagingSubDirectories();
+        ZModuleInstance::SetModuleRequiresHardReset(true);
+    }
+
+private:
+    QTemporaryDir mFolder;
+};
+
+BenchStaging& Staging()
+{
+    static BenchStaging staging;
+    return staging;
+}
+
+ZDataCache* NewNumericStorage()
+{
+    auto* cache = new ZDataCache(false);
+    cache->SetEpsilon(1e-9);
+    cache->SetDeleteFileOnDelete(true);
+    cache->Initialize(kBlock);
+    return cache;
+}
+
+ZIntervalCache* NewIntervalStorage()
+{
+    auto* cache = new ZIntervalCache(kPeriod);
+    cache->SetEpsilon(1e-9);
+    return cache;
+}
+
+// Sends one prepared block of (time, value) samples per call, as the hub's
+// data poll does; the block is the same every time so that both sides copy
+// the same memory.
+class BlockSender : public Drovek::IDataStreamProvider
+{
+public:
+    BlockSender()
+    {
+        for (int k = 0; k < kBlock; ++k)
+            mPoints[std::size_t(k)] = ZPointEx<double>(k * kPeriod, k * 0.5);
+    }
+    void SendBlock()
+    {
+        Drovek::ZNewDataEventArgs args(mPoints.data(), kBlock, nullptr);
+        NewData.Fire(*this, args);
+    }
+    double* Doubles() { return reinterpret_cast<double*>(mPoints.data()); }
+
+private:
+    static_assert(sizeof(ZPointEx<double>) == 2 * sizeof(double), "a sample is two doubles");
+    std::vector<ZPointEx<double>> mPoints = std::vector<ZPointEx<double>>(kBlock);
+};
+
+std::unique_ptr<ZDataSet> NewDataSet()
+{
+    return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
+                                      ZData::DataParameter::DataGroup::NoGroup, false,
+                                      ZData::IndependentVariableType::Time, NewIntervalStorage(),
+                                      NewNumericStorage(), nullptr);
+}
+
+struct BareStorages
+{
+    std::unique_ptr<ZIntervalCache> independent { NewIntervalStorage() };
+    std::unique_ptr<ZDataCache> dependent { NewNumericStorage() };
+
+    void Append(BlockSender& sender)
+    {
+        double* first = sender.Doubles();
+        double* end = first + 2 * kBlock;
+        for (unsigned int block = 0; block < kSamples / kBlock; ++block) {
+            independent->AddRawDataRange(first, end, kBlock, 2, 0);
+            dependent->AddRawDataRange(first + 1, end, kBlock, 2, 0);
+        }
+    }
+};
+
+void AppendThroughProvider(ZDataSet& set, BlockSender& sender)
+{
+    set.ConnectToProvider(&sender);
+    for (unsigned int block = 0; block < kSamples / kBlock; ++block)
+        sender.SendBlock();
+    set.DisconnectFromProvider();
+}
+
+void Report(benchmark::State& state, double setSeconds, double bareSeconds)
+{
+    const double iterations = double(state.iterations());
+    state.counters["bare_ms"] = iterations > 0 ? 1000.0 * bareSeconds / iterations : 0.0;
+    state.counters["ratio"] = bareSeconds > 0 ? setSeconds / bareSeconds : 0.0;
+    state.counters["values_per_s"] = benchmark::Counter(iterations * kSamples, benchmark::Counter::kIsRate);
+}
+
+void BM_DataSetAppendFromProvider(benchmark::State& state)
+{
+    Staging();
+    BlockSender sender;
+    double setTotal = 0;
+    double bareTotal = 0;
+    for (auto _ : state) {
+        auto set = NewDataSet();
+        const auto start = Clock::now();
+        AppendThroughProvider(*set, sender);
+        const auto appended = Clock::now();
+        if (set->GetDataSizeFullAccess() != kSamples)
+            state.SkipWithError("data-set append lost samples");
+
+        BareStorages bare;
+        const auto bareStart = Clock::now();
+        bare.Append(sender);
+        const auto bareDone = Clock::now();
+        if (bare.dependent->GetDataSize() != kSamples || bare.independent->GetDataSize() != kSamples)
+            state.SkipWithError("storage append lost samples");
+
+        setTotal += Seconds(start, appended);
+        bareTotal += Seconds(bareStart, bareDone);
+        state.SetIterationTime(Seconds(start, appended));
+    }
+    Report(state, setTotal, bareTotal);
+}
+BENCHMARK(BM_DataSetAppendFromProvider)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Reads everything back in ranges of state.range(0), dependent and
+// independent values alike.
+void BM_DataSetReadRanges(benchmark::State& state)
+{
+    Staging();
+    static std::unique_ptr<ZDataSet> set;
+    static std::unique_ptr<BareStorages> bare;
+    if (!set) {
+        BlockSender sender;
+        set = NewDataSet();
+        AppendThroughProvider(*set, sender);
+        bare = std::make_unique<BareStorages>();
+        bare->Append(sender);
+    }
+    const unsigned int range = static_cast<unsigned int>(state.range(0));
+    QVector<ZDataValue> dependents;
+    QVector<ZDataValue> independents;
+    double setTotal = 0;
+    double bareTotal = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        const auto start = Clock::now();
+        for (unsigned int first = 0; first < kSamples; first += range) {
+            unsigned int count = range;
+            set->GetDataRangeAtIndex(first, count, dependents);
+            count = range;
+            set->GetIndependentDataRangeAtIndex(first, count, independents);
+            sum += dependents[0].GetNumber() + independents[0].GetNumber();
+        }
+        const auto read = Clock::now();
+        for (unsigned int first = 0; first < kSamples; first += range) {
+            unsigned int count = range;
+            bare->dependent->GetDataRangeAtIndex(first, count, dependents);
+            count = range;
+            bare->independent->GetDataRangeAtIndex(first, count, independents);
+            sum += dependents[0].GetNumber() + independents[0].GetNumber();
+        }
+        const auto bareRead = Clock::now();
+        benchmark::DoNotOptimize(sum);
+        setTotal += Seconds(start, read);
+        bareTotal += Seconds(read, bareRead);
+        state.SetIterationTime(Seconds(start, read));
+    }
+    Report(state, setTotal, bareTotal);
+}
+BENCHMARK(BM_DataSetReadRanges)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace DataSetBenchNs

@@ -1,0 +1,393 @@
+// The XML form of a data set: its attributes, symbol, segments and, for the
+// calculated measurements, its undo records.
+#include "datarepository/dataset/ZDataSet.h"
+
+#include "base/xml/DomUtils.h"
+#include "datacommon/symbols/ZDataSymbol.h"
+#include "datarepository/ZDataRepository.h"
+#include "datarepository/ZDataSegment.h"
+#include "datarepository/interfaces/IDataSetContainer.h"
+#include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataCache.h"
+#include "datarepository/storage/ZIntervalCache.h"
+#include "datarepository/storage/ZStringCache.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QUuid>
+#include <QWriteLocker>
+#include <QtDebug>
+
+namespace ZDataSetXmlNs {
+
+const QString kName = QStringLiteral("Name");
+const QString kIndVarType = QStringLiteral("DataSetIndVarType");
+const QString kDataSetID = QStringLiteral("DataSetID");
+const QString kGroupNumber = QStringLiteral("DataGroupNumber");
+const QString kGroup = QStringLiteral("DataGroup");
+const QString kReadOnly = QStringLiteral("DataSetReadOnly");
+const QString kZeroOffset = QStringLiteral("ZeroOffsetValue");
+const QString kHasBeenDeleted = QStringLiteral("DataHasBeenDeleted");
+const QString kSymbol = QStringLiteral("DataSymbol");
+const QString kSymbolColorElement = QStringLiteral("Color");
+const QString kSymbolColorAttribute = QStringLiteral("RGBColor");
+const QString kSegment = QStringLiteral("DataSegmentElement");
+
+const QString kRecord = QStringLiteral("TransactionRecord");
+const QString kRecordType = QStringLiteral("TransactionRecordType");
+const QString kRecordID = QStringLiteral("TransactionRecordID");
+const QString kOffset = QStringLiteral("OffsetTransaction");
+const QString kDependentOffset = QStringLiteral("CurrentDependentDataOffset");
+const QString kIndependentOffset = QStringLiteral("CurrentIndependentDataOffset");
+const QString kExclusion = QStringLiteral("ExclusionTransaction");
+const QString kRecovery = QStringLiteral("ExclusionRecoveryRecord");
+const QString kRecoveryAction = QStringLiteral("RecoveryAction");
+const QString kRecoveryBegin = QStringLiteral("RecoveryBeginIndex");
+const QString kRecoveryEnd = QStringLiteral("RecoveryEndIndex");
+const QString kDeletion = QStringLiteral("DeletionTransaction");
+const QString kRestoreIndex = QStringLiteral("RestoreIndex");
+const QString kRestoreCount = QStringLiteral("RestoreCount");
+const QString kIndependentPart = QStringLiteral("IndependentStorageElement");
+const QString kDependentPart = QStringLiteral("DependentStorageElement");
+const QString kStorageType = QStringLiteral("StorageType");
+const QString kCacheDataCount = QStringLiteral("CacheDataCount");
+
+// Missing or unreadable numbers read as 0 unless a default is given.
+unsigned int ReadUnsigned(const QDomElement& element, const QString& name, const QString& fallback = QString())
+{
+    return element.attribute(name, fallback).trimmed().toUInt();
+}
+
+int ReadSigned(const QDomElement& element, const QString& name, const QString& fallback = QString())
+{
+    return element.attribute(name, fallback).trimmed().toInt();
+}
+
+ExperimentUID ReadID(const QDomElement& element, const QString& name)
+{
+    return ExperimentUID(QUuid(element.attribute(name)));
+}
+
+QDomElement AppendChild(QDomElement& parent, const QString& name)
+{
+    QDomElement child = parent.ownerDocument().createElement(name);
+    parent.appendChild(child);
+    return child;
+}
+
+// A kept numeric or text part whose values cannot all be read back would
+// put a different number of points on its side than on the other.
+bool KeptPartMatches(const ZDataSet::TransactionStorage* part, unsigned int count)
+{
+    if (!part)
+        return false;
+    if (part->mStorageType != ZData::DataStorageType::DataCache
+        && part->mStorageType != ZData::DataStorageType::StringCache)
+        return true;
+    return part->mStorage && part->mStorage->GetDataSize() == count;
+}
+
+} // namespace ZDataSetXmlNs
+
+// ---------------------------------------------------------------------------
+// The data-set element
+
+void ZDataSet::Save(QDomElement& element)
+{
+    SaveAttributes(element);
+    for (ZDataSegment* segment : qAsConst(mSegments)) {
+        QDomElement child = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kSegment);
+        segment->Save(child);
+    }
+}
+
+void ZDataSet::Open(QDomElement& element)
+{
+    OpenAttributes(element);
+
+    QWriteLocker locker(mLock);
+    // A separate completed frame belongs to the data being replaced.
+    if (mCompletedFrameSegment && !mSegments.contains(mCompletedFrameSegment))
+        delete mCompletedFrameSegment;
+    mCompletedFrameSegment = nullptr;
+    mAppendSegment = nullptr;
+    ZDataSegment* spare = mSegments.isEmpty() ? nullptr : mSegments.takeFirst();
+    qDeleteAll(mSegments);
+    mSegments.clear();
+
+    for (QDomElement child = element.firstChildElement(ZDataSetXmlNs::kSegment); !child.isNull();
+         child = child.nextSiblingElement(ZDataSetXmlNs::kSegment)) {
+        ZDataSegment* segment = CreateSegment(nullptr, nullptr);
+        segment->Open(child);
+        if (segment->GetOpenResult() != ZData::DataError::NoError || !segment->GetDependentStorage()
+            || !segment->GetIndependentStorage()) {
+            qWarning().noquote() << QStringLiteral("ZDataSet::Open: a data segment of \"%1\" could not be opened, "
+                                                   "error = %2; it is left out")
+                                        .arg(mName)
+                                        .arg(static_cast<int>(segment->GetOpenResult()));
+            delete segment;
+            continue;
+        }
+        mSegments.append(segment);
+    }
+
+    if (mSegments.isEmpty()) {
+        if (spare) {
+            spare->ClearAllData();
+            mSegments.append(spare);
+            spare = nullptr;
+        } else {
+            const double epsilon = ZData::MaxMeasurementResolution / 10.0;
+            IDataStorage* dependent =
+                ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Text, 10, epsilon, false, false);
+            IDataStorage* independent =
+                ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Text, 10, epsilon, false, false);
+            mSegments.append(CreateSegment(dependent, independent));
+        }
+    }
+    delete spare;
+
+    mAppendSegment = mSegments.last();
+    mCompletedFrameSegment = mAppendSegment;
+    AdjustSegmentIndexes();
+    // A "Statistics" child of older files is not read: its statistics class
+    // is not part of this program yet, and nothing here depends on it.
+}
+
+void ZDataSet::SaveAttributes(QDomElement& element)
+{
+    element.setAttribute(ZDataSetXmlNs::kName, mName);
+    element.setAttribute(ZDataSetXmlNs::kIndVarType, static_cast<int>(mIndependentVariableType));
+    element.setAttribute(ZDataSetXmlNs::kDataSetID, mID.toString());
+    element.setAttribute(ZDataSetXmlNs::kGroupNumber, mGroupNumber);
+    element.setAttribute(ZDataSetXmlNs::kGroup, static_cast<int>(mDataGroup));
+    DomUtils::WriteBool(element, ZDataSetXmlNs::kReadOnly, mReadOnly);
+    DomUtils::WriteDouble(element, ZDataSetXmlNs::kZeroOffset, mZeroOffsetValue);
+    DomUtils::WriteBool(element, ZDataSetXmlNs::kHasBeenDeleted, mDataHasBeenDeleted);
+    QDomElement symbol = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kSymbol);
+    if (mSymbol)
+        mSymbol->Save(symbol);
+}
+
+void ZDataSet::OpenAttributes(QDomElement& element)
+{
+    mName = element.attribute(ZDataSetXmlNs::kName);
+    mID = ZDataSetXmlNs::ReadID(element, ZDataSetXmlNs::kDataSetID);
+    mGroupNumber = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kGroupNumber);
+    mDataGroup =
+        static_cast<ZData::DataParameter::DataGroup::Enum>(ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kGroup));
+    mIndependentVariableType = static_cast<ZData::IndependentVariableType::Enum>(
+        ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kIndVarType));
+    // Missing flags keep the values the set was built with.
+    DomUtils::ReadBool(element, ZDataSetXmlNs::kReadOnly, mReadOnly);
+    if (element.hasAttribute(ZDataSetXmlNs::kZeroOffset))
+        DomUtils::ReadDouble(element, ZDataSetXmlNs::kZeroOffset, mZeroOffsetValue);
+    DomUtils::ReadBool(element, ZDataSetXmlNs::kHasBeenDeleted, mDataHasBeenDeleted);
+
+    QDomElement symbolElement = element.firstChildElement(ZDataSetXmlNs::kSymbol);
+    if (!symbolElement.isNull()) {
+        if (!mSymbol)
+            mSymbol = new ZDataSymbol(ZDataSymbol::NextSymbol());
+        mSymbol->Open(symbolElement);
+        const bool savedColor = !symbolElement.firstChildElement(ZDataSetXmlNs::kSymbolColorElement).isNull()
+                                || symbolElement.hasAttribute(ZDataSetXmlNs::kSymbolColorAttribute);
+        if (!savedColor && mContainer && mContainer->_GetUsePreferredColor())
+            mSymbol->SetColor(mContainer->_GetNewDataSetColor());
+    }
+
+    if (mDataGroup != ZData::DataParameter::DataGroup::NoGroup)
+        SubscribeToRunNameChanges();
+}
+
+void ZDataSet::SaveSymbolAttributes(QDomElement& element)
+{
+    element.setAttribute(ZDataSetXmlNs::kGroupNumber, mGroupNumber);
+    QDomElement symbol = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kSymbol);
+    if (mSymbol)
+        mSymbol->Save(symbol);
+}
+
+void ZDataSet::OpenSymbolAttributes(QDomElement& element)
+{
+    mGroupNumber = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kGroupNumber);
+    QDomElement symbolElement = element.firstChildElement(ZDataSetXmlNs::kSymbol);
+    if (symbolElement.isNull())
+        return;
+    if (!mSymbol)
+        mSymbol = new ZDataSymbol();
+    *mSymbol = ZDataSymbol::NextSymbol();
+    mSymbol->Open(symbolElement);
+}
+
+// ---------------------------------------------------------------------------
+// Undo records
+
+void ZDataSet::SaveTransactions(QDomElement& element)
+{
+    // QStack keeps its bottom at index 0: records are written oldest first.
+    for (ModifiedDataTransactionRecord* record : qAsConst(mTransactionRecords)) {
+        if (!record)
+            continue;
+        QDomElement recordElement = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kRecord);
+        recordElement.setAttribute(ZDataSetXmlNs::kRecordType, record->mKind);
+        recordElement.setAttribute(ZDataSetXmlNs::kRecordID, record->mID.toString());
+        switch (record->mKind) {
+        case ModifiedDataTransactionRecord::Offset:
+            if (record->mOffset) {
+                QDomElement offset = ZDataSetXmlNs::AppendChild(recordElement, ZDataSetXmlNs::kOffset);
+                DomUtils::WriteDouble(offset,
+                                      record->mOffset->mDependent ? ZDataSetXmlNs::kDependentOffset
+                                                                  : ZDataSetXmlNs::kIndependentOffset,
+                                      record->mOffset->mOffset);
+            }
+            break;
+        case ModifiedDataTransactionRecord::IncludeExclude:
+            if (record->mIncludeExclude) {
+                QDomElement exclusion = ZDataSetXmlNs::AppendChild(recordElement, ZDataSetXmlNs::kExclusion);
+                for (const IncludeExcludeRecoveryRec& recovery : qAsConst(record->mIncludeExclude->mRecords)) {
+                    QDomElement child = ZDataSetXmlNs::AppendChild(exclusion, ZDataSetXmlNs::kRecovery);
+                    child.setAttribute(ZDataSetXmlNs::kRecoveryAction, recovery.action);
+                    child.setAttribute(ZDataSetXmlNs::kRecoveryBegin, recovery.first);
+                    child.setAttribute(ZDataSetXmlNs::kRecoveryEnd, recovery.last);
+                }
+            }
+            break;
+        case ModifiedDataTransactionRecord::Deletion:
+            if (record->mDeletion) {
+                QDomElement deletion = ZDataSetXmlNs::AppendChild(recordElement, ZDataSetXmlNs::kDeletion);
+                deletion.setAttribute(ZDataSetXmlNs::kRestoreIndex, record->mDeletion->mFirstIndex);
+                deletion.setAttribute(ZDataSetXmlNs::kRestoreCount, record->mDeletion->mCount);
+                QDomElement independent = ZDataSetXmlNs::AppendChild(deletion, ZDataSetXmlNs::kIndependentPart);
+                SaveTransactionStorage(independent, record->mDeletion->mIndependent);
+                QDomElement dependent = ZDataSetXmlNs::AppendChild(deletion, ZDataSetXmlNs::kDependentPart);
+                SaveTransactionStorage(dependent, record->mDeletion->mDependent);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ZDataSet::OpenTransactions(QDomElement& element)
+{
+    for (QDomElement recordElement = element.firstChildElement(ZDataSetXmlNs::kRecord); !recordElement.isNull();
+         recordElement = recordElement.nextSiblingElement(ZDataSetXmlNs::kRecord)) {
+        const int kind = ZDataSetXmlNs::ReadSigned(recordElement, ZDataSetXmlNs::kRecordType, QStringLiteral("0"));
+        auto* record = new ModifiedDataTransactionRecord;
+        record->mKind = kind;
+        record->mID = ZDataSetXmlNs::ReadID(recordElement, ZDataSetXmlNs::kRecordID);
+        bool made = false;
+
+        if (kind == ModifiedDataTransactionRecord::Offset) {
+            const QDomElement offset = recordElement.firstChildElement(ZDataSetXmlNs::kOffset);
+            const bool dependent = offset.hasAttribute(ZDataSetXmlNs::kDependentOffset);
+            if (!offset.isNull() && (dependent || offset.hasAttribute(ZDataSetXmlNs::kIndependentOffset))) {
+                record->mOffset = new OffsetDataTransactionRecord;
+                record->mOffset->mDependent = dependent;
+                DomUtils::ReadDouble(offset, dependent ? ZDataSetXmlNs::kDependentOffset : ZDataSetXmlNs::kIndependentOffset,
+                                     record->mOffset->mOffset);
+                made = true;
+            }
+        } else if (kind == ModifiedDataTransactionRecord::IncludeExclude) {
+            const QDomElement exclusion = recordElement.firstChildElement(ZDataSetXmlNs::kExclusion);
+            if (!exclusion.isNull()) {
+                record->mIncludeExclude = new IncludeExcludeTransactionRecord;
+                for (QDomElement child = exclusion.firstChildElement(ZDataSetXmlNs::kRecovery); !child.isNull();
+                     child = child.nextSiblingElement(ZDataSetXmlNs::kRecovery)) {
+                    const int action = ZDataSetXmlNs::ReadSigned(child, ZDataSetXmlNs::kRecoveryAction, QStringLiteral("0"));
+                    if (action != IncludeExcludeRecoveryRec::NewlyExcluded && action != IncludeExcludeRecoveryRec::NewlyIncluded)
+                        continue;
+                    IncludeExcludeRecoveryRec recovery;
+                    recovery.action = action;
+                    recovery.first = ZDataSetXmlNs::ReadUnsigned(child, ZDataSetXmlNs::kRecoveryBegin, QStringLiteral("0"));
+                    recovery.last = ZDataSetXmlNs::ReadUnsigned(child, ZDataSetXmlNs::kRecoveryEnd, QStringLiteral("0"));
+                    record->mIncludeExclude->mRecords.append(recovery);
+                }
+                made = true;
+            }
+        } else if (kind == ModifiedDataTransactionRecord::Deletion) {
+            QDomElement deletion = recordElement.firstChildElement(ZDataSetXmlNs::kDeletion);
+            QDomElement independent = deletion.firstChildElement(ZDataSetXmlNs::kIndependentPart);
+            QDomElement dependent = deletion.firstChildElement(ZDataSetXmlNs::kDependentPart);
+            if (!deletion.isNull() && !independent.isNull() && !dependent.isNull()) {
+                record->mDeletion = new DeletedDataTransactionRecord;
+                record->mDeletion->mFirstIndex =
+                    ZDataSetXmlNs::ReadUnsigned(deletion, ZDataSetXmlNs::kRestoreIndex, QStringLiteral("0"));
+                record->mDeletion->mCount =
+                    ZDataSetXmlNs::ReadUnsigned(deletion, ZDataSetXmlNs::kRestoreCount, QStringLiteral("1"));
+                record->mDeletion->mIndependent = new TransactionStorage;
+                record->mDeletion->mDependent = new TransactionStorage;
+                OpenTransactionStorage(independent, record->mDeletion->mIndependent);
+                OpenTransactionStorage(dependent, record->mDeletion->mDependent);
+                made = ZDataSetXmlNs::KeptPartMatches(record->mDeletion->mIndependent, record->mDeletion->mCount)
+                       && ZDataSetXmlNs::KeptPartMatches(record->mDeletion->mDependent, record->mDeletion->mCount);
+                if (!made)
+                    qWarning().noquote() << QStringLiteral("ZDataSet::OpenTransactions: the kept values of deletion %1 "
+                                                           "do not match its count %2; the record is left out")
+                                                .arg(record->mID.toString())
+                                                .arg(record->mDeletion->mCount);
+            }
+        }
+
+        if (made)
+            mTransactionRecords.push(record);
+        else
+            delete record;
+    }
+}
+
+void ZDataSet::SaveTransactionStorage(QDomElement& element, TransactionStorage* part)
+{
+    const int kind = part ? part->mStorageType : -1;
+    element.setAttribute(ZDataSetXmlNs::kStorageType, kind);
+    if (!part)
+        return;
+    switch (kind) {
+    case ZData::DataStorageType::DataCache:
+    case ZData::DataStorageType::IntervalCache:
+    case ZData::DataStorageType::StringCache:
+        // Kept texts are saved like kept numbers, so that a recovery after
+        // reopening restores them.
+        if (part->mStorage)
+            part->mStorage->Save(element);
+        break;
+    case ZData::DataStorageType::IndexCache:
+        element.setAttribute(ZDataSetXmlNs::kCacheDataCount, part->mCount);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZDataSet::OpenTransactionStorage(QDomElement& element, TransactionStorage* part)
+{
+    if (!part)
+        return;
+    delete part->mStorage;
+    part->mStorage = nullptr;
+    part->mCount = 0;
+    part->mStorageType = -1;
+    const int kind = ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kStorageType, QStringLiteral("-1"));
+    // Kept values are held as they were, trailing empty ones included.
+    switch (kind) {
+    case ZData::DataStorageType::DataCache:
+        part->mStorage = new ZDataCache(true);
+        break;
+    case ZData::DataStorageType::IntervalCache:
+        part->mStorage = new ZIntervalCache();
+        break;
+    case ZData::DataStorageType::StringCache:
+        part->mStorage = new ZStringCache(true);
+        break;
+    case ZData::DataStorageType::IndexCache:
+        part->mStorageType = kind;
+        part->mCount = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kCacheDataCount, QStringLiteral("0"));
+        return;
+    default:
+        return;
+    }
+    part->mStorage->Open(element);
+    part->mStorageType = kind;
+}
