@@ -1,5 +1,6 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 
+#include "StorageTestSupport.h"
 #include "UnitTestSupport.h"
 #include "doubles/FakeDataInfo.h"
 #include "doubles/FakeRepository.h"
@@ -12,10 +13,14 @@
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/adapters/ZDataSetAdapter.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/ZDataCache.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QStringList>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -506,4 +511,85 @@ TEST_F(UnitConverterAdapterTest, SavedFormKeepsRankAndUnits)
     EXPECT_EQ(fromBare.mUnitConverter.GetInUnit(), ZData::UnitType::Unitless);
     EXPECT_EQ(fromBare.mUnitConverter.GetOutUnit(), ZData::UnitType::Unitless);
     EXPECT_FALSE(fromBare.mUnitConverter.IsConverting());
+}
+
+namespace UnitConverterAdapterTestNs {
+
+// The converter on a real data set: data recorded in °C, shown in °F.
+class UnitConverterOnDataSetTest : public LvTest::StorageStagingFixture
+{
+protected:
+    void SetUp() override
+    {
+        LvTest::StorageStagingFixture::SetUp();
+        ASSERT_TRUE(LvTest::LoadShippedUnitTable());
+        set = std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::Run,
+                                         false, ZData::IndependentVariableType::Time, NumberStorage({ 0.0, 0.5, 1.0 }),
+                                         NumberStorage({ 0.0, 37.0, 100.0 }), nullptr);
+        root = std::make_unique<ZDataSetAdapter>(set.get());
+        converter.AddUpstreamAdapter(root.get());
+        ASSERT_EQ(converter.mUnitConverter.SetInUnit(DegC), 0);
+        ASSERT_EQ(converter.mUnitConverter.SetOutUnit(DegF), 0);
+    }
+    void TearDown() override
+    {
+        converter.RemoveAdapter();
+        LvTest::StorageStagingFixture::TearDown();
+    }
+
+    static ZDataCache* NumberStorage(std::initializer_list<double> numbers)
+    {
+        auto* storage = new ZDataCache(true);
+        for (double number : numbers)
+            storage->AddData(ZDataValue(number));
+        return storage;
+    }
+    double StoredAt(unsigned int index)
+    {
+        ZDataValue value;
+        EXPECT_EQ(set->GetDataAtIndex(index, value), Error::NoError);
+        return value.GetNumber();
+    }
+
+    std::unique_ptr<ZDataSet> set;
+    std::unique_ptr<ZDataSetAdapter> root;
+    ZUnitConverterAdapter converter;
+};
+
+} // namespace UnitConverterAdapterTestNs
+
+TEST_F(UnitConverterOnDataSetTest, ReadsShowTheSetInTheDisplayUnitAndEditsStoreTheDataUnit)
+{
+    ZDataValue value;
+    EXPECT_EQ(converter.GetDataAtIndex(1, value), Error::NoError);
+    ExpectConvertedNear(value.GetNumber(), 98.6);
+    unsigned int count = 5;
+    QVector<ZDataValue> range;
+    EXPECT_EQ(converter.GetDataRangeAtIndex(0, count, range), Error::NoError);
+    ASSERT_EQ(range.size(), 3);
+    ExpectConvertedNear(range[0].GetNumber(), 32.0);
+    ExpectConvertedNear(range[2].GetNumber(), 212.0);
+    EXPECT_EQ(converter.GetDataAtIndex(3, value), Error::InvalidIndex);
+
+    EventRecorder recorder(converter);
+    EXPECT_EQ(converter.AppendDataValue(ZDataValue(1.5), ZDataValue(-40.0)), Error::NoError);
+    ExpectConvertedNear(StoredAt(3), -40.0);
+    EXPECT_EQ(converter.ModifyDataAtIndex(1, ZDataValue(0.5), ZDataValue(50.0)), Error::NoError);
+    ExpectConvertedNear(StoredAt(1), 10.0);
+    EXPECT_EQ(converter.AppendDataRange(RealValues({ 2.0, 2.5 }), RealValues({ 212.0, 32.0 })), Error::NoError);
+    ASSERT_EQ(set->GetDataSize(), 6u);
+    ExpectConvertedNear(StoredAt(4), 100.0);
+    ExpectConvertedNear(StoredAt(5), 0.0);
+
+    // Each change reached the converter's listeners, with the converter as sender.
+    ASSERT_GE(recorder.heard.size(), 3);
+    EXPECT_EQ(recorder.heard.first(), QStringLiteral("changed 3-3"));
+    for (ZData::IDataRead* sender : recorder.senders)
+        EXPECT_EQ(sender, static_cast<ZData::IDataRead*>(&converter));
+
+    // Read back through the converter: the values as they were typed.
+    EXPECT_EQ(converter.GetCurrentDataValue(value), Error::NoError);
+    ExpectConvertedNear(value.GetNumber(), 32.0);
+    EXPECT_EQ(converter.GetDataAtIndex(1, value), Error::NoError);
+    ExpectConvertedNear(value.GetNumber(), 50.0);
 }
