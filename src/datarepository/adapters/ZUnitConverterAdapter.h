@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datarepository/adapters/ZDataAdapter.h"
-#include "datarepository/adapters/ZUnitConverter.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/adapters/ZDataAdapter.h"
+#include "datarepository/adapters/ZUnitConverter.h"
 
 class ZNumberFormatter;
 
