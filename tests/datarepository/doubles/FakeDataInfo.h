@@ -1,0 +1,61 @@
+#pragma once
+
+#include "datarepository/interfaces/IDataInfo.h"
+
+// A data set's information with a settable token and name; every other
+// answer is a plain default (no data, not collecting, no measurement).
+class FakeDataInfo : public ZData::IDataInfo
+{
+public:
+    ZDataToken token;
+    QString name;
+
+    ExperimentUID GetDataSetID() override { return token.GetDataSetID(); }
+    QString GetName() override { return name; }
+    void SetName(const QString& text) override { name = text; }
+    void SetStartTimeToUse(const ZDateTime&) override {}
+    ZDateTime GetStartTime() override { return ZDateTime(); }
+    ZDateTime GetStopTime() override { return ZDateTime(); }
+    bool IsReadOnly() override { return false; }
+    bool IsDataSetARun() override { return true; }
+    bool IsDataSetVisible() override { return true; }
+    ZData::IDataMeasurement* GetDataMeasurement() override { return nullptr; }
+    ZData::IDataRead* GetDataRead() override { return nullptr; }
+    ZData::IDataReadFilter* GetDataFilter() override { return nullptr; }
+    ZDataToken GetDataToken() override { return token; }
+    bool IsSameSet(const ZDataToken& other) override { return other.GetDataSetID() == token.GetDataSetID(); }
+    ZColor GetDataSetColor() override { return ZColor(); }
+    void SetDataSetSymbol(const ZDataSymbol&) override {}
+    ZDataSymbol GetDataSetSymbol() override { return ZDataSymbol(); }
+    ZData::IndependentVariableType::Enum GetIndependentVariableType() override
+    {
+        return ZData::IndependentVariableType::None;
+    }
+    bool IndependentDataHasRegularInterval() override { return false; }
+    bool IndependentDataIsEverIncreasing() override { return false; }
+    double GetIndependentDataInterval() override { return 0.0; }
+    bool IsDependentDataSortedAscending() override { return false; }
+    bool DependentDataHasRegularInterval() override { return false; }
+    double GetDependentDataInterval() override { return 0.0; }
+    bool IsSampled() override { return false; }
+    SamplingRate GetSampleRate() override { return SamplingRate(); }
+    bool IsCollectingData() override { return false; }
+    bool IsUpdatingData() override { return false; }
+    bool IsReplaying() override { return false; }
+    bool IsCollectingPreviewData() override { return false; }
+    ZData::DataParameter::DataGroup::Enum GetDataGroup() override { return ZData::DataParameter::DataGroup::Run; }
+    unsigned int GetDataGroupNumber() override { return 1; }
+    quint64 GetFrameCount() override { return 0; }
+    bool HasData() override { return false; }
+    bool HasDeletedData() override { return false; }
+    bool HasExcludedData() override { return false; }
+    bool HasExcludedDataInRange(unsigned int, unsigned int) override { return false; }
+    bool HasNonExcludedDataInRange(unsigned int, unsigned int) override { return false; }
+    bool HasTransaction() override { return false; }
+    bool HasOffsetTransaction() override { return false; }
+    ZData::RecordingMode::Enum GetRecordingMode() override { return ZData::RecordingMode::Continuous; }
+    bool CanOffsetIndependentValues() override { return false; }
+    bool CanOffsetDependentValues() override { return false; }
+    double GetCurrentIndependentValueOffset() override { return 0.0; }
+    double GetCurrentDependentValueOffset() override { return 0.0; }
+};
