@@ -179,6 +179,34 @@ TEST_F(DataCacheTest, SortStateDecidesTheSearches)
     EXPECT_EQ(mCache.GetNearestIndexOfAnyData(ZDataValue(2.5), false, false), kNone);
 }
 
+// Live appends continue a known order without a rescan, and an append that
+// breaks it makes the searches see the new order.
+TEST_F(DataCacheTest, AppendsKeepAKnownOrderOnlyWhileTheyContinueIt)
+{
+    Add({ 1.0, 2.0, 3.0 });
+    ASSERT_TRUE(mCache.IsSortedAscending());
+    Add({ 4.0, 5.0 });
+    EXPECT_EQ(mCache.GetSortState(), ZDataCache::SortedAscending);
+    double raw[] = { 6.0, 7.0 };
+    ASSERT_EQ(mCache.AddRawDataRange(raw, raw + 2, 2, 1, 0), ZData::DataError::NoError);
+    EXPECT_EQ(mCache.GetSortState(), ZDataCache::SortedAscending);
+    EXPECT_EQ(mCache.GetNearestIndexOfAnyData(ZDataValue(6.5), true, true), 6u);
+
+    ASSERT_EQ(mCache.AddData(ZDataValue(7.0)), ZData::DataError::NoError);
+    EXPECT_FALSE(mCache.IsSortedAscending());
+    EXPECT_EQ(mCache.GetNearestIndexOfAnyData(ZDataValue(6.5), true, true), kNone);
+
+    mCache.ClearCache();
+    Add({ 3.0, 2.0 });
+    mCache.CheckSort();
+    ASSERT_EQ(mCache.GetSortState(), ZDataCache::SortedDescending);
+    Add({ 1.0 });
+    EXPECT_EQ(mCache.GetSortState(), ZDataCache::SortedDescending);
+    Add({ 1.5 });
+    mCache.CheckSort();
+    EXPECT_EQ(mCache.GetSortState(), ZDataCache::NotSorted);
+}
+
 TEST_F(DataCacheTest, InsertsFillGapsWithEmptyValues)
 {
     Add({ 1.0, 2.0 });

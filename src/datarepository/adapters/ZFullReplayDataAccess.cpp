@@ -3,37 +3,6 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/dataset/ZDataSet.h"
 
-namespace ZFullReplayDataAccessNs {
-
-// The set offers the current value and the two index searches with the
-// full-access flag only through its protected internal forms. Named through
-// a class derived from the set, they give member pointers of the set itself
-// that can be called on any set. Never instantiated.
-class FullAccessReads : public ZDataSet
-{
-public:
-    FullAccessReads() = delete;
-
-    static ZData::DataError::Enum CurrentDataValue(ZDataSet& set, ZDataValue& value)
-    {
-        const auto read = &FullAccessReads::_GetCurrentDataValue;
-        return (set.*read)(value, true);
-    }
-    static unsigned int IndexOfNearestIndependentValue(ZDataSet& set, const ZDataValue& value, bool next,
-                                                       bool mustExist)
-    {
-        const auto read = &FullAccessReads::_GetIndexOfNearestIndependentValue;
-        return (set.*read)(value, next, mustExist, true);
-    }
-    static unsigned int IndexOfIndependentData(ZDataSet& set, const ZDataValue& value)
-    {
-        const auto read = &FullAccessReads::_GetIndexOfIndependentData;
-        return (set.*read)(value, true);
-    }
-};
-
-} // namespace ZFullReplayDataAccessNs
-
 ZFullReplayDataAccess::ZFullReplayDataAccess(ZDataSet* dataSet)
     : ZDataSetReadAccess(dataSet)
 {
@@ -65,7 +34,7 @@ ZData::DataError::Enum ZFullReplayDataAccess::GetDataByIndependentVar(const ZDat
 
 ZData::DataError::Enum ZFullReplayDataAccess::GetCurrentDataValue(ZDataValue& value)
 {
-    return mDataSet ? ZFullReplayDataAccessNs::FullAccessReads::CurrentDataValue(*mDataSet, value)
+    return mDataSet ? mDataSet->_GetCurrentDataValue(value, true)
                     : ZData::DataError::NoDataConnection;
 }
 
@@ -86,14 +55,13 @@ ZData::DataError::Enum ZFullReplayDataAccess::GetIndependentDataRangeAtIndex(uns
 unsigned int ZFullReplayDataAccess::GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next,
                                                                       bool mustExist)
 {
-    return mDataSet ? ZFullReplayDataAccessNs::FullAccessReads::IndexOfNearestIndependentValue(*mDataSet, value,
-                                                                                                next, mustExist)
+    return mDataSet ? mDataSet->_GetIndexOfNearestIndependentValue(value, next, mustExist, true)
                     : NoIndex;
 }
 
 unsigned int ZFullReplayDataAccess::GetIndexOfIndependentData(const ZDataValue& value)
 {
-    return mDataSet ? ZFullReplayDataAccessNs::FullAccessReads::IndexOfIndependentData(*mDataSet, value) : NoIndex;
+    return mDataSet ? mDataSet->_GetIndexOfIndependentData(value, true) : NoIndex;
 }
 
 ZDataSetAdapterAccessMode::Enum ZFullReplayDataAccess::GetAccessMode() const

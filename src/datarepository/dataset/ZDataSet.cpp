@@ -23,6 +23,8 @@
 
 namespace ZDataSetNs {
 
+constexpr int kKeepTaskIntervalMs = 50;
+
 using NewDataDelegate =
     ZTwoArgDelegate<ZDataSet, ZDataSet, Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&>;
 using BurstDelegate = ZTwoArgDelegate<ZDataSet, ZDataSet, Drovek::IDrovek&, Drovek::MeasurementEventArgs&>;
@@ -118,9 +120,11 @@ ZDataSet::ZDataSet(IDataSetContainer* container)
 void ZDataSet::CommonConstruction()
 {
     mLock = new QReadWriteLock(QReadWriteLock::Recursive);
-    // Interval 0: while keeping is pending the keep task runs on every pass
-    // of the event loop.
-    mPreviewDeletionTimer.SetInterval(0);
+    // While keeping is pending the keep task runs once at once and then once
+    // per hub poll period (new data arrive no more often), not on every pass
+    // of the event loop, which would keep the main thread busy and raise an
+    // event each pass while the set waits for data.
+    mPreviewDeletionTimer.SetInterval(ZDataSetNs::kKeepTaskIntervalMs);
     mPreviewDeletionTimer.Stop();
     mPreviewDeletionTimer.Elapsed.AddDelegate(ZDataSetNs::TimerDelegate(this, &ZDataSet::OnDeletePreviewDataTimer));
 }

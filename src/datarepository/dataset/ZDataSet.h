@@ -414,6 +414,10 @@ public:
     void OpenTransactions(QDomElement& element);
 
 protected:
+    // The full-access read view of a data-set adapter calls the internal
+    // forms with full access.
+    friend class ZFullReplayDataAccess;
+
     // ---- Internal read forms: full true sees every point --------------------
     // _GetDataSize's callers hold the lock; the others take it themselves.
     unsigned int _GetDataSize(bool full);

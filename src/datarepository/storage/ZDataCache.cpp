@@ -227,6 +227,35 @@ void ZDataCache::CheckSort()
     mSortState = state;
 }
 
+void ZDataCache::UpdateSortStateAfterAppend(unsigned int previousSize)
+{
+    const SortState state = mSortState.load(std::memory_order_relaxed);
+    if (state != SortedAscending && state != SortedDescending) {
+        mSortState = SortUnknown;
+        return;
+    }
+    if (previousSize == 0 || previousSize >= mDataSize) {
+        mSortState = SortUnknown;
+        return;
+    }
+    const int wanted = state == SortedAscending ? -1 : 1;
+    const unsigned char* record = Record(previousSize - 1);
+    double previous = ComparableNumber(record);
+    for (unsigned int index = previousSize; index < mDataSize; ++index) {
+        record += kRecord;
+        if ((ReadRecordFlags(record) & ZDataValue::KindMask) == ZDataValue::EmptyKind) {
+            mSortState = SortUnknown;
+            return;
+        }
+        const double current = ComparableNumber(record);
+        if (ZDoubleHelper::Compare(previous, current, mEpsilon) != wanted) {
+            mSortState = SortUnknown;
+            return;
+        }
+        previous = current;
+    }
+}
+
 bool ZDataCache::CheckSortedAscending()
 {
     if (mSortState == NotSorted || mSortState == SortedDescending)
@@ -313,8 +342,9 @@ ZData::DataError::Enum ZDataCache::AddData(const ZDataValue& value)
 {
     if (!EnsureStorageForIndex(mDataSize))
         return ZData::DataError::FileSystemError;
+    const unsigned int previousSize = mDataSize;
     AppendRecord(value.GetFlags(), value.GetNumber());
-    mSortState = SortUnknown;
+    UpdateSortStateAfterAppend(previousSize);
     return ZData::DataError::NoError;
 }
 
@@ -341,9 +371,10 @@ ZData::DataError::Enum ZDataCache::AddDataRange(QVector<ZDataValue>& values)
         WriteRecord(mWritePosition + static_cast<std::size_t>(k) * kRecord, in[k].GetFlags(), in[k].GetNumber());
 #endif
     mWritePosition += static_cast<std::size_t>(n) * kRecord;
+    const unsigned int previousSize = mDataSize;
     mDataSize += n;
     mNonPreviewCount += kept;
-    mSortState = SortUnknown;
+    UpdateSortStateAfterAppend(previousSize);
     return ZData::DataError::NoError;
 }
 
@@ -366,10 +397,11 @@ ZData::DataError::Enum ZDataCache::AddRawDataRange(double* first, double* end, i
         WriteRecord(out, flags, *p);
     const unsigned int n = static_cast<unsigned int>(positions);
     mWritePosition = out;
+    const unsigned int previousSize = mDataSize;
     mDataSize += n;
     if (!IsPreview(flags))
         mNonPreviewCount += n;
-    mSortState = SortUnknown;
+    UpdateSortStateAfterAppend(previousSize);
     return ZData::DataError::NoError;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "datarepository/storage/ZStorageCacheBase.h"
 
 // The storage for numbers kept one by one (sensor samples, typed-in values,
@@ -94,7 +96,7 @@ public:
     void CheckSort();
     bool CheckSortedAscending();
     bool BinarySearch(const ZDataValue& value, unsigned int& index);
-    SortState GetSortState() const { return mSortState; }
+    SortState GetSortState() const { return mSortState.load(std::memory_order_relaxed); }
 
 protected:
     void OnValuesUnreachable() override;
@@ -107,13 +109,18 @@ private:
     static double ComparableNumber(const unsigned char* record);
     static bool IsPreview(quint32 flags) { return (flags & 0x400u) != 0; }
     void RecountNonPreview();
+    // After n values were appended: a known order stays known when the new
+    // values continue it, so live appends do not force a rescan.
+    void UpdateSortStateAfterAppend(unsigned int previousSize);
     // Appends without growing; the caller has made room.
     void AppendRecord(quint32 flags, double number);
     ZData::DataError::Enum SetExclusion(unsigned int first, unsigned int count, bool exclude,
                                         QVector<IncludeExcludeRecoveryRec>& records);
 
     double mValueOffset = 0.0;
-    SortState mSortState = SortUnknown;
+    // Readers that hold only a shared lock compute and store the order, so
+    // the cached state is atomic.
+    std::atomic<SortState> mSortState { SortUnknown };
     bool mTrimming = false;
     unsigned int mNonPreviewCount = 0;
 };
