@@ -473,4 +473,23 @@ struct BufferStorageType
     };
 };
 
+// A photogate timer's timing configuration: configurations 0 to 31, 32 when
+// none is chosen.
+struct UKTimingConfigurationType
+{
+    enum Enum : int { First = 0, Last = 31, None = 32 };
+};
+
+// Which measurements a timing configuration shows, as bits.
+struct UKTimingConfigurationEnableMeasurementMask
+{
+    enum Enum : int { None = 0, Time = 1, SpeedOrVelocity = 2, Acceleration = 4 };
+};
+
+// The test a trigger applies to its source measurement's values.
+struct TriggerMode
+{
+    enum Enum : int { None = 0, RisesAbove = 2, FallsBelow = 3, ValueAbove = 4, ValueBelow = 5 };
+};
+
 } // namespace ZData

@@ -1,20 +1,11 @@
 #pragma once
 
 #include "interface/api/IDataStreamProvider.h"
+#include "interface/doubles/FakeHub.h"
 
 #include <QVector>
 
 #include <initializer_list>
-
-// The hub is not built yet; its interface is only named by the stream's
-// events. This empty stand-in lets the double raise them with a sender.
-namespace Drovek {
-class IDrovek
-{
-public:
-    virtual ~IDrovek() = default;
-};
-} // namespace Drovek
 
 // A data stream that a test drives by hand: each call raises one event, as
 // the hub's data poll would on the main thread.
@@ -77,5 +68,6 @@ private:
         event.Fire(*this, args);
     }
 
-    Drovek::IDrovek mHub;
+    // The sender of the burst events.
+    FakeHub mHub;
 };
