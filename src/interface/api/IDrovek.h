@@ -7,6 +7,7 @@
 #include "interface/api/HardwareCollections.h"
 #include "interface/api/HardwareEnums.h"
 #include "interface/api/HardwareEventArgs.h"
+#include "interface/api/IFrameMode.h"
 
 #include <QDateTime>
 #include <QString>
@@ -220,7 +221,8 @@ public:
     virtual VideoSensorCollection GetConnectedVideoSensors() = 0;
     virtual VideoSensorCollection GetVisibleVideoSensors() = 0;
     virtual MeasurementCollection GetMeasurements() = 0;
-    // The hub's trigger state, through which the trigger is configured.
+    // The hub's one trigger and frame setting, through which the trigger and
+    // the fast-monitor mode are configured.
     virtual IFrameMode* GetTriggerState() = 0;
     virtual void SetNewDataSuppressed(bool suppressed) = 0;
     virtual void CheckForSerialDevices() = 0;

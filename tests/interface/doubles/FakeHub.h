@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric/ZDerivativeSettings.h"
+#include "interface/doubles/FakeFrameMode.h"
 #include "interface/api/IDrovek.h"
 #include "interface/api/IInterface.h"
 #include "interface/api/IMeasurement.h"
@@ -46,6 +47,7 @@ public:
     ExperimentUID mRecordOnceMeasurement;
     bool mAnswer = false;
     ZDerivativeSettings mDerivativeSettings;
+    FakeFrameMode mTriggerState;
 
     // Raising with the hub as sender.
     void RaiseSensor(ZEvent<Drovek::IDrovek&, Drovek::SensorEventArgs&>& event, Drovek::ISensor* sensor)
@@ -247,7 +249,7 @@ public:
             result += sensor->Measurements(false);
         return result;
     }
-    Drovek::IFrameMode* GetTriggerState() override { return nullptr; }
+    Drovek::IFrameMode* GetTriggerState() override { return &mTriggerState; }
     void SetNewDataSuppressed(bool suppressed) override { mNewDataSuppressed = suppressed; }
     void CheckForSerialDevices() override { }
 
