@@ -161,6 +161,8 @@ ZDataInput::ZDataInput(IInputOwner* owner)
 
 ZDataInput::~ZDataInput()
 {
+    // The owner is the one deleting its input: it hears nothing more from it.
+    mOwner = nullptr;
     DeleteStats();
     delete mMaxErrorInput;
     mMaxErrorInput = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/format/ZNumberFormatter.h"
+#include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/values/ZDataValue.h"
