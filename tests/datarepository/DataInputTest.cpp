@@ -778,3 +778,23 @@ TEST_F(DataInputTest, DescribesItselfAsTheFixedDownstreamEnd)
     EXPECT_EQ(input.GetUpstreamAdapter(), &root);
     root.RemoveAdapter();
 }
+
+TEST_F(DataInputTest, RowsWaitingToBeStoredSurviveAChangeOfTheDataUpstream)
+{
+    ZDataInput input(&owner);
+    ConnectWithConverter(input, *set);
+    ASSERT_TRUE(input.IsReadCacheEnabled());
+    input.CreateOrClearBufferedStorage(false);
+    for (unsigned int i : { 0u, 1u, 2u })
+        input.AddBufferedData(ZDataValue(0.0), i);
+
+    // A modification clears the read cache, not the rows of the storage.
+    ASSERT_EQ(set->ModifyDataAtIndex(5, ZDataValue(0.5), ZDataValue(50.0)), Error::NoError);
+    input.SetDataAccessMode(Mode::CompletedBufferAccess);
+    input.SetDataAccessMode(Mode::DataSetAccess);
+    ASSERT_EQ(input.FlushCache(), Error::NoError);
+    EXPECT_EQ(input.GetAlignedDataSize(), 3u);
+    ZDataValue value;
+    ASSERT_EQ(input.GetDataAtIndex(2, value), Error::NoError);
+    ExpectConvertedNear(value.GetNumber(), Fahrenheit(12.0));
+}
