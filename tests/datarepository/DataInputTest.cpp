@@ -798,3 +798,30 @@ TEST_F(DataInputTest, RowsWaitingToBeStoredSurviveAChangeOfTheDataUpstream)
     ASSERT_EQ(input.GetDataAtIndex(2, value), Error::NoError);
     ExpectConvertedNear(value.GetNumber(), Fahrenheit(12.0));
 }
+
+TEST_F(DataInputTest, AConstantConnectsThroughItsOwnRootWithoutADataSet)
+{
+    ScriptedMeasurement constant(ZData::DataSourceType::ExperimentalConstant);
+    auto* root = new TestRootAdapter(0, ZData::DataAdapterType::Constant);
+    root->dependents = { ZDataValue(9.81) };
+    ZDataInput input(&owner);
+    input.ConnectToDataSetRoot(&constant, ZData::NullSetID, root, false);
+
+    EXPECT_EQ(input.GetDataSource(), &constant);
+    EXPECT_EQ(input.GetDataMeasurement(), nullptr);
+    EXPECT_EQ(constant.mReferences, 1);
+    EXPECT_FALSE(input.IsConnectedToData()); // only data-set roots count
+    ZDataValue value;
+    ASSERT_EQ(input.GetDataAtIndex(0, value), Error::NoError);
+    EXPECT_DOUBLE_EQ(value.GetNumber(), 9.81);
+    const ZStatisticsInfo info = input.GetStatistics();
+    EXPECT_EQ(info.mDataSetID, ZData::NullSetID);
+    EXPECT_FALSE(info.mCollecting);
+
+    // Disconnecting from data removes a constant's root too.
+    input.DisconnectFromData();
+    EXPECT_EQ(input.GetUpstreamAdapter(), nullptr);
+    EXPECT_EQ(input.GetDataSource(), &constant);
+    input.ConnectToData(nullptr, ZData::NullSetID, false);
+    EXPECT_EQ(constant.mReferences, 0);
+}

@@ -219,6 +219,13 @@ TEST_F(DataInputUncertaintyTest, ErrorInputsGetCopiesOfTheTransformingLinksOnly)
         EXPECT_EQ(errorInput->GetCurrentUnit(), DegF);
     }
 
+    // Naming other data for the error bars does not copy the links again.
+    input->SetErrorUncertaintyDataToken(ZDataToken(), Side::Maximum);
+    input->SetErrorUncertaintyDataToken(ZDataToken(), Side::Maximum);
+    ZDataAdapter* converterCopy = input->GetErrorInput(Side::Maximum)->GetUpstreamAdapter();
+    ASSERT_NE(converterCopy, nullptr);
+    EXPECT_EQ(converterCopy->GetUpstreamAdapter(), nullptr);
+
     // Later links reach the error inputs too, and go again on request.
     input->AddUpstreamAdapter(new TestShiftAdapter(QStringLiteral("offset"), 20, 3.0));
     ZDataInput* upper = input->GetErrorInput(Side::Maximum);

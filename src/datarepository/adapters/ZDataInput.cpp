@@ -675,7 +675,7 @@ void ZDataInput::Connect(ZData::IDataSource* source, const ExperimentUID& dataSe
     bool dataChanged = false;
     ZData::IDataSource* chooser = source ? source : mDataSource;
     if (chooser && ZData::DataSourceType::IsConstant(chooser->GetDataSourceType()))
-        ConnectToSingleValueDataSource(source, sourceChanged, dataChanged);
+        ConnectToSingleValueDataSource(source, root, sourceChanged, dataChanged);
     else
         ConnectToDataMeasurement(source, dataSetID, keepAdapters, root, sourceChanged, dataChanged);
 
@@ -738,7 +738,8 @@ void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const Expe
     mPendingDataSetID = ZData::NullSetID;
 }
 
-void ZDataInput::ConnectToSingleValueDataSource(ZData::IDataSource* source, bool& sourceChanged, bool& dataChanged)
+void ZDataInput::ConnectToSingleValueDataSource(ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged,
+                                                bool& dataChanged)
 {
     if ((source && !ZData::DataSourceType::IsConstant(source->GetDataSourceType())) || source == mDataSource)
         return;
@@ -756,6 +757,8 @@ void ZDataInput::ConnectToSingleValueDataSource(ZData::IDataSource* source, bool
         return;
     sourceChanged = true;
     SubscribeToSource();
+    if (root)
+        AddUpstreamAdapter(root);
     SetDefaultNumberFormatter();
     mDataSource->AddMeasurementReference();
 }

@@ -155,9 +155,10 @@ public:
     // (GetPendingDataSetID) until the owner connects it with
     // ConnectToDataSetRoot.
     void ConnectToData(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters);
-    // As ConnectToData, with root the data-set root adapter that source made
-    // for that set; the input takes ownership of it (a root it does not link
-    // is deleted). A null root leaves the set pending.
+    // As ConnectToData, with root the root adapter that source made: for a
+    // measurement the one over that set, for a constant its constant
+    // adapter. The input takes ownership of it (a root it does not link is
+    // deleted). A null root leaves a measurement's set pending.
     void ConnectToDataSetRoot(ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root,
                               bool keepAdapters);
     // Drops the data-set connection (root and buffered storage), keeps the source.
@@ -327,7 +328,8 @@ private:
 
     void ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters,
                                   ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
-    void ConnectToSingleValueDataSource(ZData::IDataSource* source, bool& sourceChanged, bool& dataChanged);
+    void ConnectToSingleValueDataSource(ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged,
+                                        bool& dataChanged);
     void Connect(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root);
     void SubscribeToSource();
     void UnsubscribeFromSource();

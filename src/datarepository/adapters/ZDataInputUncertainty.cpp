@@ -207,7 +207,8 @@ void ZDataInput::SetErrorUncertaintyDataToken(const ZDataToken& token, ZData::Er
     ZDataToken& stored = side == Side::Minimum ? mMinErrorToken : mMaxErrorToken;
     const ZDataToken previous = stored;
     stored = token;
-    InitializeUncertaintyInput(side);
+    if (!(side == Side::Minimum ? mMinErrorInput : mMaxErrorInput))
+        InitializeUncertaintyInput(side);
     ZDataInput* errorInput = side == Side::Minimum ? mMinErrorInput : mMaxErrorInput;
     ExperimentUID dataSetID = token.GetDataSetID();
     if (dataSetID == ZData::NullSetID && mOwner)
