@@ -1,6 +1,7 @@
 #include "base/application/ZModuleInstance.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataAdapter.h"
+#include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/ZDataCache.h"
@@ -21,8 +22,10 @@
 //
 // Paths: 0 the set itself (the baseline against itself), 1 the data-set
 // adapter alone, 2 the data-set adapter with two links above it that pass
-// every read on (the cost of the links themselves). Reads are one value per
-// call (Single) or blocks of 1,000 values (Range).
+// every read on (the cost of the links themselves), 3 a bundle input over the
+// data-set adapter and one pass-through link (the input's own cost: its
+// buffered-storage check under its lock on every read). Reads are one value
+// per call (Single) or blocks of 1,000 values (Range).
 //
 // To measure a real input's chain, build it in MakeChain: replace the two
 // pass-through links by a unit-converter adapter (rank 50) and an offset
@@ -110,6 +113,14 @@ struct Chain
     {
         if (path == 0)
             return;
+        if (path == 3) {
+            // The input owns its links and deletes them when it goes.
+            input = std::make_unique<ZDataInput>(nullptr);
+            input->AddUpstreamAdapter(new ZDataSetAdapter(set));
+            input->AddUpstreamAdapter(new PassThroughAdapter(50));
+            top = input.get();
+            return;
+        }
         root = std::make_unique<ZDataSetAdapter>(set);
         top = root.get();
         if (path == 2) {
@@ -131,6 +142,7 @@ struct Chain
     std::unique_ptr<ZDataSetAdapter> root;
     std::unique_ptr<PassThroughAdapter> lower;
     std::unique_ptr<PassThroughAdapter> upper;
+    std::unique_ptr<ZDataInput> input;
     ZDataAdapter* top = nullptr;
 };
 
@@ -189,6 +201,6 @@ void BM_AdapterChainRead(benchmark::State& state)
 
 BENCHMARK(AdapterChainBenchNs::BM_AdapterChainRead)
     ->ArgNames({ "path", "range" })
-    ->ArgsProduct({ { 0, 1, 2 }, { 0, 1 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 0, 1 } })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

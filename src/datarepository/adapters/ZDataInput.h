@@ -1,0 +1,408 @@
+#pragma once
+
+#include "base/application/ExperimentUID.h"
+#include "base/format/ZNumberFormatter.h"
+#include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/tokens/ZDataToken.h"
+#include "datacommon/values/ZDataValue.h"
+#include "datacommon/values/ZStatisticsInfo.h"
+#include "datarepository/adapters/ZDataAdapter.h"
+#include "datarepository/adapters/ZDataInputEventArgs.h"
+#include "datarepository/adapters/ZDataSetAdapterAccessMode.h"
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class IInputOwner;
+class QReadWriteLock;
+class ZDataSymbol;
+class ZReferenceCache;
+class ZUnitConverterAdapter;
+
+namespace ZData {
+class IDataBundle;
+class IDataMeasurement;
+class IDataSource;
+class ZDataSetAddedEventArgs;
+class ZDataSetDeletedEventArgs;
+class ZDataSourceDeletedEventArgs;
+class ZDataSourceTypeChangingArgs;
+class ZErrorChangedEventArgs;
+class ZNumberFormatterChangedEventArgs;
+class ZUnitChangedEventArgs;
+}
+
+// One input of a data bundle: the downstream end of an adapter chain
+// (highest rank), owned by the bundle, through which every reader of the
+// bundle reads and edits one measurement's data. It connects itself to a
+// data source and one of its data sets, follows the source's and the
+// measurement's events and reports them to its owner, guards edits, turns
+// values into text with its own number format, and keeps two local stores:
+// a block read cache for sequential readers (alignment, interpolation) and
+// a buffered storage (front and back reference caches) holding the rows the
+// owner aligned or computed, which readers then see in place of the chain.
+// It also carries the input's error bars, number format and statistics
+// requests.
+//
+// Threads: connection, chain changes, events, uncertainty and statistics
+// requests run on the main thread. Reads may come from workers; the caches
+// are guarded by a recursive read-write lock that readers hold only while
+// they consult the front cache, never during a chain traversal.
+class ZDataInput : public ZDataAdapter
+{
+public:
+    static constexpr unsigned int Rank = 2147483647u;
+    // Points per read block, and the number of buffered values written at once.
+    static constexpr unsigned int sBlockReadSize = 10000;
+    // Points a read block starts before the requested index.
+    static constexpr unsigned int sPreDataFetchSize = 100;
+    static constexpr unsigned int NoIndex = 0xFFFFFFFFu;
+
+    // The statistics requests an input was given; they are kept here until a
+    // statistics object computes them. Active from the first request until
+    // DeleteStats.
+    struct StatisticsRequest
+    {
+        bool mActive = false;
+        ZDataInput* mIndependentInput = nullptr;
+        ZData::IDataBundle* mBundle = nullptr;
+        bool mDoNotCalculate = false;
+        bool mUsePreviewData = false;
+        // A computation was asked for and not stopped since; the name it
+        // was asked with (the source's long name, or empty for a recalculation).
+        bool mCalculationRequested = false;
+        QString mCalculationName;
+    };
+
+    explicit ZDataInput(IInputOwner* owner);
+    ~ZDataInput() override;
+
+    // ---- Reads: the front cache when there is one, else upstream ----------
+    ZData::IDataInfo* GetDataInfo() override;
+    unsigned int GetDataSize() override;
+    unsigned int GetNonPreviewDataSize() override;
+    ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
+                                               QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
+    // Texts: numeric values formatted with the input's formatter (an empty
+    // value gives an empty text); text sources are read as text upstream.
+    ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
+                                               QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value) override;
+    ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value) override;
+    // InvalidOperation while a front cache replaces the chain.
+    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
+                                                   ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
+                                                   ZStringValue& value) override;
+    ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
+    // The front cache answers when there is one; user-entered data count as
+    // not empty below the data size; otherwise upstream answers.
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty) override;
+
+    // ---- Guarded edits -----------------------------------------------------
+    // Index checks (InvalidIndex), then a data connection (NoDataConnection),
+    // then no time or index source (InvalidOperation); a failure upstream
+    // writes one debug line and returns its code.
+    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
+                                          const ZDataValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
+                                          const ZStringValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
+                                             const ZDataValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
+                                             const ZStringValue& dependent) override;
+    ZData::DataError::Enum ClearDataRangeAtIndex(unsigned int first, unsigned int last) override;
+    ZData::DataError::Enum DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
+                                           bool keepForRecovery) override;
+    ZData::DataError::Enum RecoverDeletedDataBlock(const ExperimentUID& id) override;
+    // Only the connection is checked.
+    ZData::DataError::Enum ReverseIncludeExcludeTransaction(const ExperimentUID& id) override;
+    ZData::DataError::Enum ExcludeData(ExperimentUID& id, unsigned int first, unsigned int last);
+    ZData::DataError::Enum IncludeData(ExperimentUID& id, unsigned int first, unsigned int last);
+
+    // ---- What the input says about itself ------------------------------------
+    ZDataAdapter* CopyAdapter() override { return nullptr; }
+    ZData::DataAdapterType::Enum GetAdapterType() const override { return ZData::DataAdapterType::DataInput; }
+    ZAdapterToken GetAdapterToken() const override;
+    bool IsRemovable() override { return false; }
+    unsigned int GetAdapterParameterCount() override { return 0; }
+    bool PreservesDataInterval() override { return true; }
+
+    // ---- Chain ---------------------------------------------------------------
+    // Inserts by rank, then gives each error input a copy of the adapter
+    // (roots cannot be copied, so only transforming links reach them).
+    void AddUpstreamAdapter(ZDataAdapter* adapter) override;
+    // The input is always the downstream end and never leaves its chain.
+    void AddDownstreamAdapter(ZDataAdapter* adapter) override;
+    void RemoveAdapter() override;
+
+    void OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args) override;
+    void OnFrameBegin(ZData::IDataRead& sender) override;
+    void OnFrameEnd(ZData::IDataRead& sender) override;
+    void OnStatsCalculationComplete(ZData::IDataRead& sender, ZData::ZDataStatsEventArgs& args) override;
+
+    // ---- Connection ----------------------------------------------------------
+    // Connects to a source and one of its data sets, or disconnects
+    // everything when source is null. Audio and video sources are refused
+    // silently (video snapshots are accepted). The measurement interface
+    // cannot hand out a set's root adapter, so a set named here stays pending
+    // (GetPendingDataSetID) until the owner connects it with
+    // ConnectToDataSetRoot.
+    void ConnectToData(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters);
+    // As ConnectToData, with root the root adapter that source made: for a
+    // measurement the one over that set, for a constant its constant
+    // adapter. The input takes ownership of it (a root it does not link is
+    // deleted). A null root leaves a measurement's set pending.
+    void ConnectToDataSetRoot(ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root,
+                              bool keepAdapters);
+    // Drops the data-set connection (root and buffered storage), keeps the source.
+    void DisconnectFromData();
+    // Drops the source and its events; unless keepAdapters, also the whole
+    // chain, the error inputs' connections and the formatter.
+    void DisconnectFromDataSource(bool keepAdapters);
+    bool IsConnectedToData();
+    // An information-only input knows its data set but reads nothing through
+    // it, refuses edits and keeps no statistics.
+    void SetInfoOnly(bool infoOnly);
+    bool IsInfoOnly() const { return mInfoOnly; }
+    // Switches the data-set root's read view; the read cache is cleared.
+    void SetDataAccessMode(ZDataSetAdapterAccessMode::Enum mode);
+
+    bool MatchesToken(const ZDataToken& token) const;
+    ZDataToken GetDataToken();
+    // The output unit of the first unit converter upstream, else the unit the
+    // source keeps its values in, else -1.
+    ZData::UnitType::Enum GetCurrentUnit();
+    ZData::IDataSource* GetDataSource() const { return mDataSource; }
+    ZData::IDataMeasurement* GetDataMeasurement() const;
+    bool IsDiscreteData() const;
+    // Whether the connected data set's independent variable is time (false
+    // without one).
+    bool PrefersTimeIndependentVariable() const;
+    bool PrefersToBeAlignedByTime() const { return PrefersTimeIndependentVariable(); }
+    bool HasTimeIndependentVariable() const { return PrefersTimeIndependentVariable(); }
+    bool GetDataSymbol(ZDataSymbol& symbol) const;
+    // The source's typical minimum and maximum, transformed by the chain.
+    ZData::DataError::Enum GetTypicalDataRange(ZDataValue& low, ZDataValue& high);
+    ZDataValue UnitConvertDataOut(const ZDataValue& value);
+    ZDataValue UnitConvertDataIn(const ZDataValue& value);
+    bool HasSoftFrameAdapter();
+    double GetIndependentDataInterval() const;
+    bool DependentDataHasRegularInterval();
+    // The set's dependent spacing in the display unit (a difference, so no
+    // unit offset applies); NaN when not regular.
+    double GetDependentDataInterval();
+    bool HasExcludedData();
+    bool HasExcludedDataInRange(unsigned int first, unsigned int last);
+    bool HasNonExcludedDataInRange(unsigned int first, unsigned int last);
+    void ClearSelectionAttributes() { }
+
+    // ---- Block read cache (sequential readers) --------------------------------
+    ZData::DataError::Enum GetDataAtIndexFromDataStream(unsigned int index, ZDataValue& value);
+    ZData::DataError::Enum GetIndependentVarAtIndexFromDataStream(unsigned int index, ZDataValue& value);
+    ZData::DataError::Enum GetDataByIndependentVarFromDataStream(const ZDataValue& independent, unsigned int& index,
+                                                                 ZDataValue& value);
+    ZData::DataError::Enum GetFirstIndependentValueFromDataStream(ZDataValue& value);
+    ZData::DataError::Enum GetLastIndependentValueFromDataStream(ZDataValue& value);
+    ZData::DataError::Enum FetchDataBlock(unsigned int index);
+    void ClearReadCacheBuffers();
+    bool IsReadCacheEnabled() const { return mReadCacheEnabled; }
+
+    // ---- Buffered storage (aligned or computed rows) ---------------------------
+    void CreateOrClearBufferedStorage(bool doubleBuffer);
+    // Collects a row; every sBlockReadSize rows go to the back cache at once.
+    // A failed write rolls the storage back to its last stored row, tells
+    // the owner, and refuses further rows (returning the failure) until the
+    // owner resets or clears the storage: rows never shift against the
+    // input's other rows.
+    ZData::DataError::Enum AddBufferedData(const ZDataValue& value);
+    // A reference to sourceIndex upstream, unless the index is -1 or the
+    // value is to be kept as it is.
+    ZData::DataError::Enum AddBufferedData(const ZDataValue& value, unsigned int sourceIndex);
+    ZData::DataError::Enum FlushCache();
+    ZData::DataError::Enum ResetBufferedDataTo(unsigned int index);
+    unsigned int GetReferenceIndex(unsigned int index, bool forward);
+    unsigned int GetAlignedIndex(unsigned int sourceIndex);
+    unsigned int GetAlignedDataSize();
+    void SwapDataBuffers();
+    void EndDoubleBuffering();
+    void ClearBufferedData();
+    void DeleteBufferedStorage();
+    bool HasBufferedStorage() const { return mFrontCache != nullptr; }
+    bool IsDoubleBuffering() const { return mDoubleBuffering; }
+    // A failed write is waiting for the owner to align again.
+    bool IsRealignmentPending() const { return mRealignmentPending; }
+
+    // ---- Owner's bookkeeping -----------------------------------------------------
+    IInputOwner* GetOwner() const { return mOwner; }
+    int GetInputIndex() const { return mInputIndex; }
+    void SetInputIndex(int index) { mInputIndex = index; }
+    int GetTrackingMode() const { return mTrackingMode; }
+    void SetTrackingMode(int mode) { mTrackingMode = mode; }
+    int GetAlignmentIndex() const { return mAlignmentIndex; }
+    void SetAlignmentIndex(int index) { mAlignmentIndex = index; }
+    int GetLastAlignedIndex() const { return mLastAlignedIndex; }
+    void SetLastAlignedIndex(int index) { mLastAlignedIndex = index; }
+    bool IsFrameDone() const { return mFrameDone; }
+    bool IsAlignedByTime() const { return mAlignedByTime; }
+    void SetAlignedByTime(bool byTime) { mAlignedByTime = byTime; }
+    int GetPreviewAdapterType() const { return mPreviewAdapterType; }
+    void SetPreviewAdapterType(int type) { mPreviewAdapterType = type; }
+    bool HasSelectionAdapter() const { return mHasSelectionAdapter; }
+    void SetHasSelectionAdapter(bool has) { mHasSelectionAdapter = has; }
+    bool IsPreviewDataSeen() const { return mPreviewDataSeen; }
+    void SetPreviewDataSeen(bool seen) { mPreviewDataSeen = seen; }
+    const ExperimentUID& GetSelectionSet() const { return mSelectionSet; }
+    void SetSelectionSet(const ExperimentUID& id) { mSelectionSet = id; }
+    const ExperimentUID& GetPendingDataSetID() const { return mPendingDataSetID; }
+
+    // ---- Uncertainty --------------------------------------------------------------
+    void InitializeUncertainty();
+    void InitializeUncertaintyInput(ZData::ErrorUncertaintyValue::Enum side);
+    void UpdateUncertaintyFromDataSource();
+    void ReconnectToErrorInputs();
+    ZData::ErrorUncertaintyType::Enum GetErrorUncertaintyType() const { return mErrorUncertaintyType; }
+    void SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum type);
+    // Type 0 with a source: the source's accuracy now, in its default unit.
+    double GetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side) const;
+    void SetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side, double amount);
+    double GetDefaultErrorUncertainty(ZData::ErrorUncertaintyType::Enum type,
+                                      ZData::ErrorUncertaintyValue::Enum side) const;
+    ZDataToken GetDefaultErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Enum side) const;
+    ZData::ErrorUncertaintyType::Enum GetDefaultErrorUncertaintyType() const;
+    ZDataToken GetErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Enum side) const;
+    void SetErrorUncertaintyDataToken(const ZDataToken& token, ZData::ErrorUncertaintyValue::Enum side);
+    // The non-negative error amount at a row; NaN when it cannot be read.
+    double GetErrorValueAtIndex(unsigned int index, ZData::ErrorUncertaintyValue::Enum side);
+    ZDataInput* GetErrorInput(ZData::ErrorUncertaintyValue::Enum side);
+    void RemoveAdapterForErrorInputs(ZData::DataAdapterType::Enum type);
+    void SetErrorInputUnit(ZData::UnitType::Enum unit);
+    bool GetErrorVisibility() const { return mErrorVisibility; }
+    void SetErrorVisibility(bool visible);
+    void ErrorChanged(ZData::ZErrorOptionsChangedEventArgs& args);
+    bool IsUsingGlobalDefaultAccuracy() const { return mUsingGlobalDefaultAccuracy; }
+
+    // ---- Number format --------------------------------------------------------------
+    void SetNumberFormatter(const ZNumberFormatter& formatter, bool isDefault);
+    const ZNumberFormatter& GetNumberFormatter() const { return mNumberFormatter; }
+    bool UsesDefaultNumberFormatter() const { return mUsesDefaultNumberFormatter; }
+    void SetDefaultNumberFormatter();
+    ZNumberFormatter GetNumberFormatterForError(ZData::ErrorUncertaintyValue::Enum side);
+    void SetNumberFormatterForError(const ZNumberFormatter& formatter);
+
+    // ---- Statistics requests ------------------------------------------------------------
+    void SetInputForStats(ZDataInput* independentInput);
+    void SetBundleForStats(ZData::IDataBundle* bundle);
+    void RestartStats();
+    void RecalculateStats();
+    void StopCalculatingStats();
+    void KillStats();
+    void SetUsePreviewDataForStats(bool use);
+    void DoNotCalculateStats(bool doNot);
+    void DeleteStats();
+    void RequestStatisticsEvent();
+    ZStatisticsInfo GetStatistics();
+    ZData::DataError::Enum GetDataRange(ZDataValue& low, ZDataValue& high, bool& empty);
+    const StatisticsRequest& GetStatisticsRequest() const { return mStatsRequest; }
+
+protected:
+    // Source and measurement events.
+    void OnDataSourceChangingType(ZData::IDataSource& source, ZData::ZDataSourceTypeChangingArgs& args);
+    void OnBaseUnitChanged(ZData::IDataSource& source, ZData::ZUnitChangedEventArgs& args);
+    void OnDataSourceDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args);
+    void OnDefaultNumberFormatterChanged(ZData::IDataSource& source, ZData::ZNumberFormatterChangedEventArgs& args);
+    void OnDefaultErrorChanged(ZData::IDataSource& source, ZData::ZErrorChangedEventArgs& args);
+    void OnDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args);
+    void OnDataSetDeleted(ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
+
+private:
+    class UpstreamReader;
+    // What the reference caches read through.
+    ZData::IDataRead* CacheReader();
+
+    void ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters,
+                                  ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
+    void ConnectToSingleValueDataSource(ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged,
+                                        bool& dataChanged);
+    void Connect(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root);
+    void SubscribeToSource();
+    void UnsubscribeFromSource();
+    void DeleteAllAdapters();
+    void DisconnectErrorInputs();
+    ZDataAdapter* GetRootAdapter();
+    ZUnitConverterAdapter* FindUnitConverter();
+    bool IsTimeOrIndexSource() const;
+    ZData::DataError::Enum CheckEdit(unsigned int first, unsigned int last);
+    void LogEditFailure(const char* format, ZData::DataError::Enum code, const QString& third,
+                        const QString& fourth = QString());
+    ZData::DataError::Enum TextFromValue(ZData::DataError::Enum result, const ZDataValue& value,
+                                         ZStringValue& text) const;
+
+    // Without the lock; the callers hold it.
+    void _ClearReadCacheBuffers();
+    void _ClearBufferedData();
+    ZData::DataError::Enum _FlushWriteCache();
+    ZData::DataError::Enum ReadCachedBlockValue(unsigned int index, ZDataValue& value, bool independent);
+
+    void SendErrorOptionsChanged(bool uncertaintyChanged, ZData::ErrorUncertaintyValue::Enum side, double amount,
+                                 int type);
+    void LoadUncertaintyFromSource();
+    double ConvertAmountToDefaultUnit(double amount) const;
+    void FillStatisticsFromDataSet(ZStatisticsInfo& info);
+
+    IInputOwner* mOwner = nullptr;
+    int mInputIndex = -1;
+    ZNumberFormatter mNumberFormatter;
+    bool mUsesDefaultNumberFormatter = true;
+    ZData::IDataSource* mDataSource = nullptr;
+    ZData::IDataMeasurement* mDataMeasurement = nullptr;
+    ZData::IDataInfo* mDataInfo = nullptr;
+    int mAlignmentIndex = -1;
+    bool mFrameDone = true;
+    bool mInfoOnly = false;
+    ZDataInput* mMinErrorInput = nullptr;
+    ZDataInput* mMaxErrorInput = nullptr;
+    bool mUsingGlobalDefaultAccuracy = true;
+    int mPreviewAdapterType = 0;
+    // The read view last asked of the data-set root (a new root starts with
+    // the ordinary one).
+    ZDataSetAdapterAccessMode::Enum mAccessMode = ZDataSetAdapterAccessMode::DataSetAccess;
+    // The reference caches read through mCacheReader, which always reads the
+    // input's current upstream neighbour.
+    std::unique_ptr<UpstreamReader> mCacheReader;
+    ZReferenceCache* mFrontCache = nullptr;
+    ZReferenceCache* mBackCache = nullptr;
+    bool mDoubleBuffering = false;
+    int mLastAlignedIndex = -1;
+    bool mAlignedByTime = false;
+    bool mReadCacheEnabled = false;
+    QVector<ZDataValue> mReadBlockValues;
+    QVector<ZDataValue> mReadBlockIndependents;
+    ZDataValue mFirstIndependent;
+    ZDataValue mLastIndependent;
+    int mReadBlockStart = -1;
+    QVector<ZDataValue> mWriteCache;
+    bool mWriteErrorLogged = false;
+    bool mRealignmentPending = false;
+    int mTrackingMode = 3;
+    QReadWriteLock* mLock = nullptr;
+    // Amounts per uncertainty type 0 to 2.
+    double mMinErrorUncertainty[3] = { 0.0, 0.0, 0.0 };
+    double mMaxErrorUncertainty[3] = { 0.0, 0.0, 0.0 };
+    ZDataToken mMinErrorToken;
+    ZDataToken mMaxErrorToken;
+    ZData::ErrorUncertaintyType::Enum mErrorUncertaintyType = ZData::ErrorUncertaintyType::Default;
+    bool mErrorVisibility = false;
+    bool mHasSelectionAdapter = false;
+    ExperimentUID mPendingDataSetID;
+    bool mPreviewDataSeen = false;
+    // The identifier of the input's selection set, kept by the owner.
+    ExperimentUID mSelectionSet;
+    StatisticsRequest mStatsRequest;
+};

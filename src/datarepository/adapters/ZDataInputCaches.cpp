@@ -1,0 +1,396 @@
+// ZDataInput: the block read cache and the buffered storage.
+
+#include "datarepository/adapters/IInputOwner.h"
+#include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/storage/ZReferenceCache.h"
+
+#include <QDebug>
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QWriteLocker>
+
+#include <algorithm>
+
+namespace ZDataInputCachesNs {
+
+using Error = ZData::DataError;
+
+QString CacheErrorName(ZData::DataError::Enum code)
+{
+    const int n = static_cast<int>(code);
+    return (n >= 0 && n < 18) ? ZData::DataError::names[n] : QString();
+}
+
+} // namespace ZDataInputCachesNs
+
+using ZDataInputCachesNs::Error;
+
+// ---- Block read cache ----------------------------------------------------------------
+
+ZData::DataError::Enum ZDataInput::FetchDataBlock(unsigned int index)
+{
+    if (!mUpstreamAdapter) {
+        ClearReadCacheBuffers();
+        return Error::NoDataConnection;
+    }
+    const unsigned int start = index < sPreDataFetchSize ? index : index - sPreDataFetchSize;
+    // Read outside the lock: a chain traversal never holds it.
+    QVector<ZDataValue> values;
+    unsigned int count = sBlockReadSize;
+    ZData::DataError::Enum result = ZDataAdapter::GetDataRangeAtIndex(start, count, values);
+    if (result == Error::InvalidIndex)
+        return result;
+    QVector<ZDataValue> independents;
+    if (result == Error::NoError) {
+        count = sBlockReadSize;
+        result = ZDataAdapter::GetIndependentDataRangeAtIndex(start, count, independents);
+    }
+    QWriteLocker locker(mLock);
+    if (result != Error::NoError) {
+        _ClearReadCacheBuffers();
+        return result;
+    }
+    mReadBlockValues = values;
+    mReadBlockIndependents = independents;
+    mReadBlockStart = static_cast<int>(start);
+    return Error::NoError;
+}
+
+ZData::DataError::Enum ZDataInput::ReadCachedBlockValue(unsigned int index, ZDataValue& value, bool independent)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            QReadLocker locker(mLock);
+            const int blockSize = mReadBlockValues.size();
+            if (mReadBlockStart >= 0 && blockSize > 0 && index >= static_cast<unsigned int>(mReadBlockStart) &&
+                index - static_cast<unsigned int>(mReadBlockStart) < static_cast<unsigned int>(blockSize)) {
+                const int offset = static_cast<int>(index - static_cast<unsigned int>(mReadBlockStart));
+                if (offset >= mReadBlockIndependents.size()) {
+                    value.SetEmpty();
+                    return Error::InvalidIndex;
+                }
+                value = independent ? mReadBlockIndependents.at(offset) : mReadBlockValues.at(offset);
+                return Error::NoError;
+            }
+        }
+        if (attempt == 0) {
+            const ZData::DataError::Enum result = FetchDataBlock(index);
+            if (result != Error::NoError) {
+                value.SetEmpty();
+                return result;
+            }
+        }
+    }
+    // The block came back without the index (the data shrank meanwhile).
+    value.SetEmpty();
+    return Error::InvalidIndex;
+}
+
+ZData::DataError::Enum ZDataInput::GetDataAtIndexFromDataStream(unsigned int index, ZDataValue& value)
+{
+    if (!mReadCacheEnabled)
+        return ZDataAdapter::GetDataAtIndex(index, value);
+    return ReadCachedBlockValue(index, value, false);
+}
+
+ZData::DataError::Enum ZDataInput::GetIndependentVarAtIndexFromDataStream(unsigned int index, ZDataValue& value)
+{
+    if (!mReadCacheEnabled)
+        return ZDataAdapter::GetIndependentValueAtIndex(index, value);
+    return ReadCachedBlockValue(index, value, true);
+}
+
+ZData::DataError::Enum ZDataInput::GetDataByIndependentVarFromDataStream(const ZDataValue& independent,
+                                                                         unsigned int& index, ZDataValue& value)
+{
+    if (!mReadCacheEnabled)
+        return ZDataAdapter::GetDataByIndependentVar(independent, index, value);
+
+    auto searchBlock = [&](bool& searched) -> ZData::DataError::Enum {
+        QReadLocker locker(mLock);
+        searched = false;
+        if (mReadBlockIndependents.isEmpty() || mReadBlockStart < 0)
+            return Error::ValueNotFound;
+        if (independent < mReadBlockIndependents.first() || mReadBlockIndependents.last() < independent)
+            return Error::ValueNotFound;
+        searched = true;
+        // The first cached independent value not less than the one asked for.
+        const auto found = std::lower_bound(mReadBlockIndependents.cbegin(), mReadBlockIndependents.cend(),
+                                            independent,
+                                            [](const ZDataValue& a, const ZDataValue& b) { return a < b; });
+        if (found == mReadBlockIndependents.cend() || !(*found == independent))
+            return Error::ValueNotFound;
+        const int offset = static_cast<int>(found - mReadBlockIndependents.cbegin());
+        if (offset >= mReadBlockValues.size())
+            return Error::ValueNotFound;
+        index = static_cast<unsigned int>(mReadBlockStart + offset);
+        value = mReadBlockValues.at(offset);
+        return Error::NoError;
+    };
+
+    bool searched = false;
+    ZData::DataError::Enum result = searchBlock(searched);
+    if (searched)
+        return result;
+    unsigned int upstreamIndex = NoIndex;
+    ZDataValue upstreamValue;
+    result = ZDataAdapter::GetDataByIndependentVar(independent, upstreamIndex, upstreamValue);
+    if (result != Error::NoError)
+        return result;
+    result = FetchDataBlock(upstreamIndex);
+    if (result != Error::NoError)
+        return result;
+    return searchBlock(searched);
+}
+
+ZData::DataError::Enum ZDataInput::GetFirstIndependentValueFromDataStream(ZDataValue& value)
+{
+    if (!mReadCacheEnabled)
+        return ZDataAdapter::GetIndependentValueAtIndex(0, value);
+    {
+        QReadLocker locker(mLock);
+        if (!mFirstIndependent.IsEmpty()) {
+            value = mFirstIndependent;
+            return Error::NoError;
+        }
+    }
+    const ZData::DataError::Enum result = ZDataAdapter::GetIndependentValueAtIndex(0, value);
+    if (result == Error::NoError) {
+        QWriteLocker locker(mLock);
+        mFirstIndependent = value;
+    }
+    return result;
+}
+
+ZData::DataError::Enum ZDataInput::GetLastIndependentValueFromDataStream(ZDataValue& value)
+{
+    const unsigned int size = ZDataAdapter::GetDataSize();
+    if (!mReadCacheEnabled)
+        return ZDataAdapter::GetIndependentValueAtIndex(size - 1, value);
+    {
+        QReadLocker locker(mLock);
+        if (!mLastIndependent.IsEmpty()) {
+            value = mLastIndependent;
+            return Error::NoError;
+        }
+    }
+    const ZData::DataError::Enum result = ZDataAdapter::GetIndependentValueAtIndex(size - 1, value);
+    if (result == Error::NoError) {
+        QWriteLocker locker(mLock);
+        mLastIndependent = value;
+    }
+    return result;
+}
+
+void ZDataInput::ClearReadCacheBuffers()
+{
+    QWriteLocker locker(mLock);
+    _ClearReadCacheBuffers();
+}
+
+void ZDataInput::_ClearReadCacheBuffers()
+{
+    // The write cache is not the read cache's: rows waiting there belong to
+    // the buffered storage and go only with it (see _ClearBufferedData), so
+    // a change upstream never silently drops aligned rows.
+    mReadBlockValues.clear();
+    mReadBlockIndependents.clear();
+    mFirstIndependent.SetEmpty();
+    mLastIndependent.SetEmpty();
+    mReadBlockStart = -1;
+}
+
+// ---- Buffered storage -----------------------------------------------------------------
+
+void ZDataInput::CreateOrClearBufferedStorage(bool doubleBuffer)
+{
+    const unsigned int upstreamSize = ZDataAdapter::GetDataSize();
+    QWriteLocker locker(mLock);
+    if (!mFrontCache) {
+        mFrontCache = new ZReferenceCache(CacheReader());
+        mFrontCache->Initialize(upstreamSize);
+        mBackCache = mFrontCache;
+    }
+    if (doubleBuffer != mDoubleBuffering) {
+        if (!doubleBuffer) {
+            if (mBackCache != mFrontCache)
+                delete mBackCache;
+            mBackCache = mFrontCache;
+        } else {
+            mBackCache = new ZReferenceCache(CacheReader());
+            mBackCache->Initialize(upstreamSize);
+        }
+        mDoubleBuffering = doubleBuffer;
+    }
+    _ClearBufferedData();
+}
+
+ZData::DataError::Enum ZDataInput::AddBufferedData(const ZDataValue& value)
+{
+    if (mRealignmentPending)
+        return Error::StorageBufferError;
+    if (static_cast<unsigned int>(mWriteCache.size()) >= sBlockReadSize) {
+        const ZData::DataError::Enum result = FlushCache();
+        if (result != Error::NoError)
+            return result;
+    }
+    mWriteCache.append(value);
+    return Error::NoError;
+}
+
+ZData::DataError::Enum ZDataInput::AddBufferedData(const ZDataValue& value, unsigned int sourceIndex)
+{
+    if (sourceIndex == NoIndex || (value.GetFlags() & ZDataValue::KeepAsValue) != 0)
+        return AddBufferedData(value);
+    const quint32 attributes = ZDataValue::Reference | (value.GetFlags() & ZDataValue::Preview);
+    return AddBufferedData(ZDataValue(attributes, static_cast<double>(sourceIndex)));
+}
+
+ZData::DataError::Enum ZDataInput::FlushCache()
+{
+    int rolledBackTo = 0;
+    ZData::DataError::Enum result = Error::NoError;
+    {
+        QWriteLocker locker(mLock);
+        const bool wasPending = mRealignmentPending;
+        result = _FlushWriteCache();
+        if (mRealignmentPending && !wasPending)
+            rolledBackTo = mLastAlignedIndex;
+        else
+            rolledBackTo = -2;
+    }
+    // Told outside the lock: the owner may read the input at once.
+    if (rolledBackTo != -2 && mOwner)
+        mOwner->NotifyBufferedDataRolledBack(*this, rolledBackTo);
+    return result;
+}
+
+ZData::DataError::Enum ZDataInput::_FlushWriteCache()
+{
+    if (!mBackCache || mWriteCache.isEmpty())
+        return Error::NoError;
+    const unsigned int before = mBackCache->GetDataSize();
+    const ZData::DataError::Enum result = mBackCache->AddDataRange(mWriteCache);
+    mWriteCache.clear();
+    if (result == Error::NoError)
+        return result;
+    if (!mWriteErrorLogged) {
+        qDebug().noquote() << QStringLiteral("ZDataInput::_FlushWriteCache failed to write to storage buffer: "
+                                             "error = %1(%2)")
+                                  .arg(ZDataInputCachesNs::CacheErrorName(result), QString::number(result));
+        mWriteErrorLogged = true;
+    }
+    // Keep only the rows stored before this batch, so the input's rows stay
+    // paired with its partners' rows; the owner aligns again from there.
+    if (mBackCache->GetDataSize() > before)
+        mBackCache->DeleteDataRange(before, mBackCache->GetDataSize() - 1);
+    mLastAlignedIndex = static_cast<int>(mBackCache->GetDataSize()) - 1;
+    mAlignmentIndex = -1;
+    mRealignmentPending = true;
+    _ClearReadCacheBuffers();
+    return result;
+}
+
+ZData::DataError::Enum ZDataInput::ResetBufferedDataTo(unsigned int index)
+{
+    QWriteLocker locker(mLock);
+    if (!mBackCache)
+        return Error::NoError;
+    mAlignmentIndex = -1;
+    // Rows still waiting in the write cache lie beyond the stored ones: store
+    // them first so that the cut below counts them.
+    _FlushWriteCache();
+    mRealignmentPending = false;
+    const unsigned int size = mBackCache->GetDataSize();
+    if (size == 0)
+        return Error::NoError;
+    unsigned int firstDropped = NoIndex;
+    if (index == NoIndex)
+        firstDropped = 0;
+    else if (index < size - 1)
+        firstDropped = index + 1;
+    if (firstDropped == NoIndex)
+        return Error::NoError;
+    const ZData::DataError::Enum result = mBackCache->DeleteDataRange(firstDropped, size - 1);
+    mLastAlignedIndex = static_cast<int>(mBackCache->GetDataSize()) - 1;
+    return result;
+}
+
+unsigned int ZDataInput::GetReferenceIndex(unsigned int index, bool forward)
+{
+    QReadLocker locker(mLock);
+    return mBackCache ? mBackCache->GetReferenceIndexAtIndex(index, forward) : index;
+}
+
+unsigned int ZDataInput::GetAlignedIndex(unsigned int sourceIndex)
+{
+    QReadLocker locker(mLock);
+    if (!mBackCache)
+        return sourceIndex;
+    if (mBackCache->GetDataSize() == 0)
+        return NoIndex;
+    return mBackCache->GetIndexOfValidReference(ZDataValue(static_cast<double>(sourceIndex)));
+}
+
+unsigned int ZDataInput::GetAlignedDataSize()
+{
+    {
+        QReadLocker locker(mLock);
+        if (mBackCache)
+            return mBackCache->GetDataSize();
+    }
+    return GetDataSize();
+}
+
+void ZDataInput::SwapDataBuffers()
+{
+    QWriteLocker locker(mLock);
+    if (mFrontCache == mBackCache)
+        return;
+    _FlushWriteCache();
+    std::swap(mFrontCache, mBackCache);
+    mBackCache->ClearCache();
+    mWriteCache.clear();
+    mWriteErrorLogged = false;
+    mRealignmentPending = false;
+    mLastAlignedIndex = -1;
+    _ClearReadCacheBuffers();
+}
+
+void ZDataInput::EndDoubleBuffering()
+{
+    QWriteLocker locker(mLock);
+    if (mBackCache != mFrontCache)
+        delete mBackCache;
+    mBackCache = mFrontCache;
+    mDoubleBuffering = false;
+}
+
+void ZDataInput::ClearBufferedData()
+{
+    QWriteLocker locker(mLock);
+    _ClearBufferedData();
+}
+
+void ZDataInput::_ClearBufferedData()
+{
+    if (mBackCache)
+        mBackCache->ClearCache();
+    mWriteCache.clear();
+    mWriteErrorLogged = false;
+    mRealignmentPending = false;
+    mLastAlignedIndex = -1;
+    _ClearReadCacheBuffers();
+}
+
+void ZDataInput::DeleteBufferedStorage()
+{
+    QWriteLocker locker(mLock);
+    _ClearBufferedData();
+    if (mBackCache != mFrontCache)
+        delete mBackCache;
+    delete mFrontCache;
+    mFrontCache = nullptr;
+    mBackCache = nullptr;
+    mDoubleBuffering = false;
+}

@@ -1,0 +1,457 @@
+// ZDataInput: error bars, number format and statistics requests.
+
+#include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/units/ZUnitManager.h"
+#include "datacommon/values/ZPhysicalQuantity.h"
+#include "datarepository/adapters/IInputOwner.h"
+#include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/adapters/ZUnitConverter.h"
+#include "datarepository/adapters/ZUnitConverterAdapter.h"
+#include "datarepository/api/IRepository.h"
+#include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/sources/IDataSource.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ZDataInputUncertaintyNs {
+
+using Error = ZData::DataError;
+using Side = ZData::ErrorUncertaintyValue;
+using UType = ZData::ErrorUncertaintyType;
+using SelfStatsDelegate = ZTwoArgDelegate<ZDataAdapter, ZDataAdapter, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>;
+
+constexpr double UncertaintyNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool IsSide(Side::Enum side)
+{
+    return side == Side::Maximum || side == Side::Minimum;
+}
+
+bool HasStoredAmount(UType::Enum type)
+{
+    return type >= UType::Default && type <= UType::Specific;
+}
+
+} // namespace ZDataInputUncertaintyNs
+
+using namespace ZDataInputUncertaintyNs;
+
+// ---- Uncertainty --------------------------------------------------------------------
+
+void ZDataInput::SendErrorOptionsChanged(bool uncertaintyChanged, ZData::ErrorUncertaintyValue::Enum side,
+                                         double amount, int type)
+{
+    ZData::ZErrorOptionsChangedEventArgs args(mInputIndex, mErrorVisibility, uncertaintyChanged, side, amount, type);
+    ErrorChanged(args);
+}
+
+void ZDataInput::ErrorChanged(ZData::ZErrorOptionsChangedEventArgs& args)
+{
+    if (mOwner)
+        mOwner->NotifyErrorOptionsChanged(*this, args);
+}
+
+void ZDataInput::LoadUncertaintyFromSource()
+{
+    mErrorUncertaintyType = mDataSource->GetErrorUncertaintyType();
+    for (int type = UType::Default; type <= UType::Specific; ++type)
+        mMinErrorUncertainty[type] = mDataSource->GetMinimumErrorUncertainty(static_cast<UType::Enum>(type));
+    mMinErrorToken = mDataSource->GetMinimumErrorUncertaintyDataToken();
+    for (int type = UType::Default; type <= UType::Specific; ++type)
+        mMaxErrorUncertainty[type] = mDataSource->GetMaximumErrorUncertainty(static_cast<UType::Enum>(type));
+    mMaxErrorToken = mDataSource->GetMaximumErrorUncertaintyDataToken();
+}
+
+void ZDataInput::InitializeUncertainty()
+{
+    if (!mDataSource)
+        return;
+    mErrorUncertaintyType = mDataSource->GetErrorUncertaintyType();
+    for (int type = UType::Default; type <= UType::Specific; ++type)
+        mMinErrorUncertainty[type] = mDataSource->GetMinimumErrorUncertainty(static_cast<UType::Enum>(type));
+    mMinErrorToken = mDataSource->GetMinimumErrorUncertaintyDataToken();
+    InitializeUncertaintyInput(Side::Minimum);
+    for (int type = UType::Default; type <= UType::Specific; ++type)
+        mMaxErrorUncertainty[type] = mDataSource->GetMaximumErrorUncertainty(static_cast<UType::Enum>(type));
+    mMaxErrorToken = mDataSource->GetMaximumErrorUncertaintyDataToken();
+    InitializeUncertaintyInput(Side::Maximum);
+}
+
+void ZDataInput::InitializeUncertaintyInput(ZData::ErrorUncertaintyValue::Enum side)
+{
+    if (!IsSide(side))
+        return;
+    ZDataInput*& errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
+    if (!errorInput) {
+        errorInput = new ZDataInput(mOwner);
+        errorInput->mInputIndex = 0;
+        errorInput->mTrackingMode = 0;
+    }
+    // The error values go through the same transforming links as the values.
+    for (ZDataAdapter* link = mUpstreamAdapter; link; link = link->GetUpstreamAdapter()) {
+        if (ZDataAdapter* copy = link->CopyAdapter())
+            errorInput->AddUpstreamAdapter(copy);
+    }
+}
+
+void ZDataInput::UpdateUncertaintyFromDataSource()
+{
+    if (mDataSource) {
+        LoadUncertaintyFromSource();
+        if (mErrorUncertaintyType == UType::DataSources)
+            ReconnectToErrorInputs();
+    }
+    mUsingGlobalDefaultAccuracy = true;
+    ZData::ZErrorOptionsChangedEventArgs args(0, mErrorVisibility, false, Side::Maximum, 0.0, 0);
+    ErrorChanged(args);
+}
+
+void ZDataInput::ReconnectToErrorInputs()
+{
+    SetErrorUncertaintyDataToken(mMaxErrorToken, Side::Maximum);
+    SetErrorUncertaintyDataToken(mMinErrorToken, Side::Minimum);
+}
+
+void ZDataInput::SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum type)
+{
+    if (type == mErrorUncertaintyType)
+        return;
+    mErrorUncertaintyType = type;
+    SendErrorOptionsChanged(true, Side::Maximum, 0.0, type);
+}
+
+double ZDataInput::ConvertAmountToDefaultUnit(double amount) const
+{
+    // An amount is a difference of two values: the scale of the unit applies,
+    // its offset does not (0.5 °C of accuracy is 0.9 °F, not 32.9 °F).
+    ZUnitConverter converter;
+    converter.SetInUnit(mDataSource->GetBaseUnit());
+    converter.SetOutUnit(mDataSource->GetDefaultUnit());
+    ZDataValue value(amount);
+    ZDataValue zero(0.0);
+    converter.ConvertDataValueOut(value);
+    converter.ConvertDataValueOut(zero);
+    return value.GetNumber() - zero.GetNumber();
+}
+
+double ZDataInput::GetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side) const
+{
+    if (!IsSide(side))
+        return 0.0;
+    if (mDataSource && mErrorUncertaintyType == UType::Default)
+        return ConvertAmountToDefaultUnit(mDataSource->GetDefaultAccuracy());
+    if (!HasStoredAmount(mErrorUncertaintyType))
+        return 0.0;
+    return side == Side::Minimum ? mMinErrorUncertainty[mErrorUncertaintyType]
+                                 : mMaxErrorUncertainty[mErrorUncertaintyType];
+}
+
+void ZDataInput::SetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side, double amount)
+{
+    double previous = 0.0;
+    if (IsSide(side) && HasStoredAmount(mErrorUncertaintyType)) {
+        double& stored = side == Side::Minimum ? mMinErrorUncertainty[mErrorUncertaintyType]
+                                               : mMaxErrorUncertainty[mErrorUncertaintyType];
+        previous = stored;
+        stored = amount;
+    }
+    mUsingGlobalDefaultAccuracy = false;
+    if (amount != previous || std::isnan(amount) || std::isnan(previous))
+        SendErrorOptionsChanged(true, side, amount, mErrorUncertaintyType);
+}
+
+double ZDataInput::GetDefaultErrorUncertainty(ZData::ErrorUncertaintyType::Enum type,
+                                              ZData::ErrorUncertaintyValue::Enum side) const
+{
+    if (!mDataSource)
+        return 0.0;
+    const double amount = side == Side::Maximum ? mDataSource->GetMaximumErrorUncertainty(type)
+                                                : mDataSource->GetMinimumErrorUncertainty(type);
+    if (std::isnan(amount))
+        return UncertaintyNaN;
+    // A percentage has no unit.
+    if (type == UType::Percent)
+        return amount;
+    return ConvertAmountToDefaultUnit(amount);
+}
+
+ZDataToken ZDataInput::GetDefaultErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Enum side) const
+{
+    if (!mDataSource)
+        return ZDataToken();
+    return side != Side::Maximum ? mDataSource->GetMinimumErrorUncertaintyDataToken()
+                                 : mDataSource->GetMaximumErrorUncertaintyDataToken();
+}
+
+ZData::ErrorUncertaintyType::Enum ZDataInput::GetDefaultErrorUncertaintyType() const
+{
+    return mDataSource ? mDataSource->GetErrorUncertaintyType() : mErrorUncertaintyType;
+}
+
+ZDataToken ZDataInput::GetErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Enum side) const
+{
+    if (side == Side::Minimum)
+        return mMinErrorToken;
+    if (side == Side::Maximum)
+        return mMaxErrorToken;
+    return ZDataToken();
+}
+
+void ZDataInput::SetErrorUncertaintyDataToken(const ZDataToken& token, ZData::ErrorUncertaintyValue::Enum side)
+{
+    if (!IsSide(side))
+        return;
+    ZData::IRepository* repository = ZData::Repository();
+    ZData::IDataSource* source = repository ? repository->GetDataSource(token.GetDataSourceID()) : nullptr;
+    ZDataToken& stored = side == Side::Minimum ? mMinErrorToken : mMaxErrorToken;
+    const ZDataToken previous = stored;
+    stored = token;
+    if (!(side == Side::Minimum ? mMinErrorInput : mMaxErrorInput))
+        InitializeUncertaintyInput(side);
+    ZDataInput* errorInput = side == Side::Minimum ? mMinErrorInput : mMaxErrorInput;
+    ExperimentUID dataSetID = token.GetDataSetID();
+    if (dataSetID == ZData::NullSetID && mOwner)
+        dataSetID = mOwner->GetErrorInputDataSet(mInputIndex, side, token);
+    errorInput->ConnectToData(source, dataSetID, false);
+    mUsingGlobalDefaultAccuracy = false;
+    if (!(token == previous))
+        SendErrorOptionsChanged(true, side, 0.0, mErrorUncertaintyType);
+}
+
+double ZDataInput::GetErrorValueAtIndex(unsigned int index, ZData::ErrorUncertaintyValue::Enum side)
+{
+    if (mErrorUncertaintyType == UType::DataSources) {
+        ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput
+                               : side == Side::Minimum ? mMinErrorInput
+                                                       : nullptr;
+        if (!errorInput)
+            return UncertaintyNaN;
+        ZDataValue value;
+        if (errorInput->GetDataAtIndex(index, value) != Error::NoError || !value.IsUsableNumber())
+            return UncertaintyNaN;
+        return std::fabs(value.GetNumber());
+    }
+    double amount = GetErrorUncertainty(side);
+    if (mErrorUncertaintyType == UType::Percent) {
+        ZDataValue own;
+        if (GetDataAtIndex(index, own) != Error::NoError || !own.IsUsableNumber())
+            return UncertaintyNaN;
+        amount *= 0.01 * std::fabs(own.GetNumber());
+    }
+    return std::fabs(amount);
+}
+
+ZDataInput* ZDataInput::GetErrorInput(ZData::ErrorUncertaintyValue::Enum side)
+{
+    if (!IsSide(side))
+        return nullptr;
+    ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
+    if (!errorInput) {
+        InitializeUncertaintyInput(side);
+        errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
+    }
+    return errorInput;
+}
+
+void ZDataInput::RemoveAdapterForErrorInputs(ZData::DataAdapterType::Enum type)
+{
+    for (ZDataInput* errorInput : { mMaxErrorInput, mMinErrorInput }) {
+        if (!errorInput)
+            continue;
+        ZDataAdapter* adapter = errorInput->FindDataAdapter(type, true);
+        if (adapter && adapter->IsRemovable()) {
+            adapter->RemoveAdapter();
+            delete adapter;
+        }
+    }
+}
+
+void ZDataInput::SetErrorInputUnit(ZData::UnitType::Enum unit)
+{
+    for (ZDataInput* errorInput : { mMinErrorInput, mMaxErrorInput }) {
+        if (!errorInput || !ZUnitManager::UnitsAreConvertable(unit, errorInput->GetCurrentUnit()))
+            continue;
+        ZUnitConverterAdapter* converter = errorInput->FindUnitConverter();
+        if (converter && converter->mUnitConverter.GetOutUnit() != unit)
+            converter->mUnitConverter.SetOutUnit(unit);
+    }
+}
+
+void ZDataInput::SetErrorVisibility(bool visible)
+{
+    if (visible == mErrorVisibility)
+        return;
+    mErrorVisibility = visible;
+    SendErrorOptionsChanged(false, Side::Maximum, 0.0, mErrorUncertaintyType);
+}
+
+// ---- Number format ----------------------------------------------------------------------
+
+void ZDataInput::SetNumberFormatter(const ZNumberFormatter& formatter, bool isDefault)
+{
+    if (formatter != mNumberFormatter) {
+        const ZNumberFormatter previous = mNumberFormatter;
+        mNumberFormatter = formatter;
+        if (mOwner) {
+            ZData::ZInputNumberFormatterChangedEventArgs args(mInputIndex, previous, formatter, isDefault);
+            mOwner->NotifyNumberFormatterChanged(*this, args);
+        }
+    }
+    mUsesDefaultNumberFormatter = isDefault;
+}
+
+void ZDataInput::SetDefaultNumberFormatter()
+{
+    ZNumberFormatter formatter;
+    formatter.SetDefaultPrecision();
+    if (mDataSource)
+        formatter = mDataSource->GetNumberFormatter();
+    SetNumberFormatter(formatter, true);
+}
+
+ZNumberFormatter ZDataInput::GetNumberFormatterForError(ZData::ErrorUncertaintyValue::Enum side)
+{
+    ZDataInput* errorInput = GetErrorInput(side);
+    return errorInput ? errorInput->mNumberFormatter : mNumberFormatter;
+}
+
+void ZDataInput::SetNumberFormatterForError(const ZNumberFormatter& formatter)
+{
+    if (!mMaxErrorInput || !mMinErrorInput)
+        return;
+    mMaxErrorInput->SetNumberFormatter(formatter, false);
+    mMinErrorInput->SetNumberFormatter(formatter, false);
+}
+
+// ---- Statistics requests -------------------------------------------------------------------
+// The requests are kept in mStatsRequest; the object that computes them
+// reports through this input's own statistics event.
+
+void ZDataInput::SetInputForStats(ZDataInput* independentInput)
+{
+    if (mInfoOnly)
+        return;
+    if (!mStatsRequest.mActive) {
+        mStatsRequest.mActive = true;
+        StatsCalculationComplete.AddDelegate(SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
+    }
+    mStatsRequest.mIndependentInput = independentInput;
+}
+
+void ZDataInput::SetBundleForStats(ZData::IDataBundle* bundle)
+{
+    if (mInfoOnly)
+        return;
+    mStatsRequest.mActive = true;
+    mStatsRequest.mBundle = bundle;
+}
+
+void ZDataInput::RestartStats()
+{
+    if (!mStatsRequest.mActive)
+        return;
+    mStatsRequest.mCalculationRequested = true;
+    mStatsRequest.mCalculationName = mDataSource ? mDataSource->GetLongName() : QString();
+}
+
+void ZDataInput::RecalculateStats()
+{
+    if (!mStatsRequest.mActive)
+        return;
+    mStatsRequest.mCalculationRequested = true;
+    mStatsRequest.mCalculationName.clear();
+}
+
+void ZDataInput::StopCalculatingStats()
+{
+    if (mStatsRequest.mActive)
+        mStatsRequest.mCalculationRequested = false;
+}
+
+void ZDataInput::KillStats()
+{
+    if (mStatsRequest.mActive)
+        mStatsRequest.mCalculationRequested = false;
+}
+
+void ZDataInput::SetUsePreviewDataForStats(bool use)
+{
+    if (mStatsRequest.mActive)
+        mStatsRequest.mUsePreviewData = use;
+}
+
+void ZDataInput::DoNotCalculateStats(bool doNot)
+{
+    if (mInfoOnly)
+        return;
+    mStatsRequest.mActive = true;
+    mStatsRequest.mDoNotCalculate = doNot;
+}
+
+void ZDataInput::DeleteStats()
+{
+    if (!mStatsRequest.mActive)
+        return;
+    StatsCalculationComplete.RemoveDelegate(SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
+    mStatsRequest = StatisticsRequest();
+}
+
+void ZDataInput::RequestStatisticsEvent()
+{
+    // Results come only from the computation, through the statistics event;
+    // an input without a request asks for one now.
+    if (!mStatsRequest.mActive) {
+        SetInputForStats(nullptr);
+        RestartStats();
+    }
+}
+
+ZStatisticsInfo ZDataInput::GetStatistics()
+{
+    ZStatisticsInfo info;
+    info.mInput = mInputIndex;
+    if (mDataInfo) {
+        info.mReplaying = mDataInfo->IsReplaying() || (mOwner && !mOwner->IsAlignmentComplete());
+        info.mCollecting = mDataInfo->IsCollectingData();
+        info.mDataSetID = mDataInfo->GetDataSetID();
+        return info;
+    }
+    if (!mDataSource)
+        return info;
+    const ZData::DataSourceType::Enum type = mDataSource->GetDataSourceType();
+    if (ZData::DataSourceType::IsConstant(type)) {
+        info.mDataSetID = ZData::NullSetID;
+        return info;
+    }
+    if (type == ZData::DataSourceType::Index && !mInfoOnly) {
+        // The index runs 0 .. n - 1: its statistics need no computation.
+        const double n = ZDataAdapter::GetDataSize();
+        info.mComplete = true;
+        info.mPercentComplete = 100;
+        info.mDataSetID = ZData::IndexSetID;
+        if (info.mStatistics.size() > 8) {
+            const double entries[7] = { 0.0, n - 1.0, (n - 1.0) * 0.5, 0.0, n, 0.0, 0.0 };
+            for (int k = 0; k < 7; ++k)
+                info.mStatistics[k] = ZPhysicalQuantity(entries[k], info.mStatistics.at(k).GetUnit());
+        }
+    }
+    return info;
+}
+
+ZData::DataError::Enum ZDataInput::GetDataRange(ZDataValue& low, ZDataValue& high, bool& empty)
+{
+    if (mStatsRequest.mActive) {
+        const ZStatisticsInfo info = GetStatistics();
+        if (info.mStatistics.size() == 9 && info.mStatistics.at(1).IsValid() && info.mStatistics.at(0).IsValid()) {
+            empty = false;
+            high = info.mStatistics.at(1);
+            low = info.mStatistics.at(0);
+            return Error::NoError;
+        }
+    }
+    low.SetEmpty();
+    high.SetEmpty();
+    empty = true;
+    return Error::ValueNotFound;
+}
