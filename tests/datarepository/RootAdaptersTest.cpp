@@ -230,9 +230,6 @@ std::vector<EditCase> PointEditCases()
     };
 }
 
-} // namespace RootAdaptersTestNs
-
-using namespace RootAdaptersTestNs;
 
 // ---- Index and frequency roots ---------------------------------------------------
 
@@ -619,3 +616,5 @@ TEST(RootAdapters, ADeletedConstantAdapterNoLongerListensToItsSource)
     ZConstantDataAdapter unbound(nullptr);
     EXPECT_EQ(unbound.GetDataSize(), 0u);
 }
+
+} // namespace RootAdaptersTestNs
