@@ -1,12 +1,16 @@
 #include "base/application/ZModuleInstance.h"
 #include "datacommon/values/ZDataValue.h"
+#include "datacommon/units/ZUnitManager.h"
+#include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
+#include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/ZDataCache.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -18,19 +22,17 @@
 // Reading a data set of 1,000,000 values through an input's adapter chain,
 // against reading the same set directly in the same iteration.
 // "direct_pct" is direct time / chain time x 100: the chain's speed as a
-// percentage of a direct read.
+// percentage of a direct read; "slowdown" is chain time / direct time.
 //
 // Paths: 0 the set itself (the baseline against itself), 1 the data-set
 // adapter alone, 2 the data-set adapter with two links above it that pass
 // every read on (the cost of the links themselves), 3 a bundle input over the
 // data-set adapter and one pass-through link (the input's own cost: its
-// buffered-storage check under its lock on every read). Reads are one value
-// per call (Single) or blocks of 1,000 values (Range).
-//
-// To measure a real input's chain, build it in MakeChain: replace the two
-// pass-through links by a unit-converter adapter (rank 50) and an offset
-// adapter (rank 300) added with AddUpstreamAdapter from the top link, and
-// register another path number for it.
+// buffered-storage check under its lock on every read), 4 the chain a bundle
+// input typically has over a set: the data-set adapter, a unit converter
+// (rank 50, metres to centimetres) and an offset adapter (rank 300), every
+// value converted and shifted. Reads are one value per call (Single) or
+// blocks of 1,000 values (Range).
 
 namespace AdapterChainBenchNs {
 
@@ -106,6 +108,25 @@ BenchData& Data()
     return data;
 }
 
+constexpr auto kMetres = static_cast<ZData::UnitType::Enum>(0x0500);
+constexpr auto kCentimetres = static_cast<ZData::UnitType::Enum>(0x0501);
+constexpr double kOffset = 2.5;
+
+// A unit table of one length group, metres and centimetres, set once.
+bool LengthUnitsReady()
+{
+    static const bool ready = [] {
+        QDomDocument library;
+        library.setContent(QStringLiteral("<Datasheets><Units><UnitGroup ID=\"5\" Default=\"m\" USDefault=\"m\">"
+                                          "<Unit ID=\"0\" Tag=\"m\" Scale=\"1\" Offset=\"0\"/>"
+                                          "<Unit ID=\"1\" Tag=\"cm\" Scale=\"100\" Offset=\"0\"/>"
+                                          "</UnitGroup></Units></Datasheets>"));
+        ZUnitManager::Initialize(library);
+        return ZUnitManager::UnitsAreConvertable(kMetres, kCentimetres);
+    }();
+    return ready;
+}
+
 // The chain of one path over the set; returns the link to read from.
 struct Chain
 {
@@ -123,6 +144,15 @@ struct Chain
         }
         root = std::make_unique<ZDataSetAdapter>(set);
         top = root.get();
+        if (path == 4) {
+            converter = std::make_unique<ZUnitConverterAdapter>();
+            converter->mUnitConverter.SetInUnit(kMetres);
+            converter->mUnitConverter.SetOutUnit(kCentimetres);
+            offset = std::make_unique<ZAdapterOffset>(ZData::DataAdapterType::Offset, kOffset);
+            offset->AddUpstreamAdapter(root.get());
+            offset->AddUpstreamAdapter(converter.get());
+            top = offset.get();
+        }
         if (path == 2) {
             upper = std::make_unique<PassThroughAdapter>(300);
             lower = std::make_unique<PassThroughAdapter>(50);
@@ -135,6 +165,8 @@ struct Chain
     {
         if (lower)
             lower->RemoveAdapter();
+        if (converter)
+            converter->RemoveAdapter();
         if (root)
             root->RemoveAdapter();
     }
@@ -142,6 +174,8 @@ struct Chain
     std::unique_ptr<ZDataSetAdapter> root;
     std::unique_ptr<PassThroughAdapter> lower;
     std::unique_ptr<PassThroughAdapter> upper;
+    std::unique_ptr<ZUnitConverterAdapter> converter;
+    std::unique_ptr<ZAdapterOffset> offset;
     std::unique_ptr<ZDataInput> input;
     ZDataAdapter* top = nullptr;
 };
@@ -178,8 +212,20 @@ void BM_AdapterChainRead(benchmark::State& state)
         state.SkipWithError("the data set does not hold the values");
         return;
     }
+    if (path == 4 && !LengthUnitsReady()) {
+        state.SkipWithError("metres and centimetres are not convertible");
+        return;
+    }
     Chain chain(path, &set);
     ZData::IDataRead& read = chain.top ? static_cast<ZData::IDataRead&>(*chain.top) : set;
+    if (path == 4) {
+        // Value 2 is 1 m: 100 cm, shifted by the offset.
+        ZDataValue check;
+        if (read.GetDataAtIndex(2, check) != ZData::DataError::NoError || check.GetNumber() != 100.0 + kOffset) {
+            state.SkipWithError("the converting chain does not convert and shift");
+            return;
+        }
+    }
     double chainTotal = 0;
     double directTotal = 0;
     for (auto _ : state) {
@@ -193,6 +239,7 @@ void BM_AdapterChainRead(benchmark::State& state)
         state.SetIterationTime(Seconds(start, throughChain));
     }
     state.counters["direct_pct"] = chainTotal > 0 ? 100.0 * directTotal / chainTotal : 0.0;
+    state.counters["slowdown"] = directTotal > 0 ? chainTotal / directTotal : 0.0;
     state.counters["values_per_s"] =
         benchmark::Counter(double(state.iterations()) * kValues, benchmark::Counter::kIsRate);
 }
@@ -201,6 +248,6 @@ void BM_AdapterChainRead(benchmark::State& state)
 
 BENCHMARK(AdapterChainBenchNs::BM_AdapterChainRead)
     ->ArgNames({ "path", "range" })
-    ->ArgsProduct({ { 0, 1, 2, 3 }, { 0, 1 } })
+    ->ArgsProduct({ { 0, 1, 2, 3, 4 }, { 0, 1 } })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
