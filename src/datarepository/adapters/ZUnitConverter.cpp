@@ -88,6 +88,12 @@ void ZUnitConverter::ConvertDataValueOut(ZDataValue& value) const
 {
     if (!ConvertsValue(value))
         return;
+    if (value.GetKind() == ZDataValue::RealKind) {
+        // The common case on the number alone: the same operations in the
+        // same order as below, without four calls per value.
+        value = (value.GetNumber() - mInOffset) / mInScale * mOutScale + mOutOffset;
+        return;
+    }
     value -= mInOffset;
     value /= mInScale;
     value *= mOutScale;
@@ -98,6 +104,10 @@ void ZUnitConverter::ConvertDataValueIn(ZDataValue& value) const
 {
     if (!ConvertsValue(value))
         return;
+    if (value.GetKind() == ZDataValue::RealKind) {
+        value = (value.GetNumber() - mOutOffset) / mOutScale * mInScale + mInOffset;
+        return;
+    }
     value -= mOutOffset;
     value /= mOutScale;
     value *= mInScale;
