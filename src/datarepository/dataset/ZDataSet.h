@@ -499,6 +499,11 @@ protected:
     // ZDataSet.cpp
 
     // ZDataSetRead.cpp
+    // A range read of one side at an access level, across the segments that
+    // hold it; read asks one segment for its part.
+    template <typename Value, typename SegmentRead>
+    ZData::DataError::Enum ReadRange(unsigned int first, unsigned int& count, QVector<Value>& values, bool full,
+                                     SegmentRead read);
 
     // ZDataSetEdit.cpp
     // One-point edits shared by the value and the text forms.

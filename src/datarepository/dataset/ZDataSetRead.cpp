@@ -726,20 +726,9 @@ unsigned int ZDataSet::_GetNonPreviewDataSize()
     return total >= NoIndex ? NoIndex - 1 : static_cast<unsigned int>(total);
 }
 
-ZData::DataError::Enum ZDataSet::_GetDataAtIndex(unsigned int index, ZDataValue& value, bool full)
-{
-    value.SetEmpty();
-    QReadLocker locker(mLock);
-    if (index >= _GetDataSize(full))
-        return ZData::DataError::InvalidIndex;
-    ZDataSegment* segment = FindSegment(index);
-    if (!segment)
-        return ZData::DataError::InvalidIndex;
-    return segment->GetDataAtIndex(index, value);
-}
-
-ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                      QVector<ZDataValue>& values, bool full)
+template <typename Value, typename SegmentRead>
+ZData::DataError::Enum ZDataSet::ReadRange(unsigned int first, unsigned int& count, QVector<Value>& values, bool full,
+                                           SegmentRead read)
 {
     if (count == 0) {
         values.clear();
@@ -758,37 +747,38 @@ ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsign
     QList<ZDataSegment*> range;
     if (mSegments.size() != 1)
         GetSegmentRange(first, first + wanted - 1, range);
-    return ZDataSetReadNs::ReadAcrossSegments(
-        mSegments.size() == 1 ? mSegments : range, first, wanted, count, values,
-        [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZDataValue>& part) {
-            return segment.GetDataRangeAtIndex(index, n, part);
-        });
+    return ZDataSetReadNs::ReadAcrossSegments(mSegments.size() == 1 ? mSegments : range, first, wanted, count, values,
+                                              read);
+}
+
+ZData::DataError::Enum ZDataSet::_GetDataAtIndex(unsigned int index, ZDataValue& value, bool full)
+{
+    value.SetEmpty();
+    QReadLocker locker(mLock);
+    if (index >= _GetDataSize(full))
+        return ZData::DataError::InvalidIndex;
+    ZDataSegment* segment = FindSegment(index);
+    if (!segment)
+        return ZData::DataError::InvalidIndex;
+    return segment->GetDataAtIndex(index, value);
+}
+
+ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsigned int& count,
+                                                      QVector<ZDataValue>& values, bool full)
+{
+    return ReadRange(first, count, values, full,
+                     [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZDataValue>& part) {
+                         return segment.GetDataRangeAtIndex(index, n, part);
+                     });
 }
 
 ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsigned int& count,
                                                       QVector<ZStringValue>& values, bool full)
 {
-    if (count == 0) {
-        values.clear();
-        return ZData::DataError::NoError;
-    }
-    const unsigned int requested = count;
-    count = 0;
-    QReadLocker locker(mLock);
-    const unsigned int size = _GetDataSize(full);
-    if (first >= size) {
-        values.clear();
-        return ZData::DataError::InvalidIndex;
-    }
-    const unsigned int wanted = qMin(requested, size - first);
-    QList<ZDataSegment*> range;
-    if (mSegments.size() != 1)
-        GetSegmentRange(first, first + wanted - 1, range);
-    return ZDataSetReadNs::ReadAcrossSegments(
-        mSegments.size() == 1 ? mSegments : range, first, wanted, count, values,
-        [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZStringValue>& part) {
-            return segment.GetDataRangeAtIndex(index, n, part);
-        });
+    return ReadRange(first, count, values, full,
+                     [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZStringValue>& part) {
+                         return segment.GetDataRangeAtIndex(index, n, part);
+                     });
 }
 
 ZData::DataError::Enum ZDataSet::_GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty,
@@ -900,27 +890,10 @@ ZData::DataError::Enum ZDataSet::_GetIndependentValueAtIndex(unsigned int index,
 ZData::DataError::Enum ZDataSet::_GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
                                                                  QVector<ZDataValue>& values, bool full)
 {
-    if (count == 0) {
-        values.clear();
-        return ZData::DataError::NoError;
-    }
-    const unsigned int requested = count;
-    count = 0;
-    QReadLocker locker(mLock);
-    const unsigned int size = _GetDataSize(full);
-    if (first >= size) {
-        values.clear();
-        return ZData::DataError::InvalidIndex;
-    }
-    const unsigned int wanted = qMin(requested, size - first);
-    QList<ZDataSegment*> range;
-    if (mSegments.size() != 1)
-        GetSegmentRange(first, first + wanted - 1, range);
-    return ZDataSetReadNs::ReadAcrossSegments(
-        mSegments.size() == 1 ? mSegments : range, first, wanted, count, values,
-        [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZDataValue>& part) {
-            return segment.GetIndependentDataRangeAtIndex(index, n, part);
-        });
+    return ReadRange(first, count, values, full,
+                     [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZDataValue>& part) {
+                         return segment.GetIndependentDataRangeAtIndex(index, n, part);
+                     });
 }
 
 ZData::DataError::Enum ZDataSet::_GetCurrentDataValue(ZDataValue& value, bool full)
