@@ -9,6 +9,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QStringList>
+#include <QTextStream>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -542,4 +543,305 @@ TEST(ParameterGroup, DumpWritesTheRowAndItsSampleRates)
         "{220b6554-b900-48d4-af7c-c26c715b1d8a}, value = 5\"",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// ------------------------------------------------------------------ XML form
+
+namespace ParameterGroupTestNs {
+
+const ExperimentUID SensorOne { QUuid("{90000000-0000-4000-8000-000000000009}") };
+
+// A run group holding every built-in run parameter, two user parameters,
+// two runs and presets, the way a recorded experiment would.
+void FillRunGroup(ZParameterGroup& group)
+{
+    group.AddColumn(DP::RunNumber, "Run number", Bits(0x500), false, QVariant());
+    group.AddColumn(DP::RunName, "Run name", Attr::None, false, QVariant());
+    group.AddColumn(DP::RunStartTime, "Start", Bits(0x100), false, QVariant());
+    group.AddColumn(DP::RunStopTime, "Stop", Bits(0x100), false, QVariant());
+    group.AddColumn(DP::RecordingStartTime, "Recording start", Bits(0x100), false, QVariant());
+    group.AddColumn(DP::SampleRates, "Rates", Bits(0x100), false, QVariant());
+    group.AddColumn(DP::RecordingMode, "Mode", Bits(0x100), false, QVariant());
+    group.AddColumn(DP::TrialID, "Trial", Bits(0x200), false, QVariant());
+    group.AddColumn(DP::RunComment, "Comment", Attr::None, false, QVariant());
+    group.AddColumn(UserParam, "Mass", Attr::UserParameter, false, QVariant());
+    group.AddColumn(OtherUserParam, "Labels", Bits(0x201), false, QVariant());
+
+    auto set = [&group](const ExperimentUID& row, const ExperimentUID& parameter, QVariant value) {
+        ASSERT_EQ(group.SetParameterValue(row, parameter, value, false), 0u);
+    };
+    group.AddRow(RunA);
+    set(RunA, DP::RunNumber, 1u);
+    set(RunA, DP::RunName, QString("Run #1 <cold> & \"dry\""));
+    // Before 1970 and after 2106: both must survive as signed seconds.
+    set(RunA, DP::RunStartTime, QDateTime::fromSecsSinceEpoch(-31536000, Qt::LocalTime));
+    set(RunA, DP::RunStopTime, QDateTime::fromSecsSinceEpoch(Q_INT64_C(4294967296) + 1000, Qt::LocalTime));
+    set(RunA, DP::RecordingStartTime, QDateTime::fromSecsSinceEpoch(1700000000, Qt::LocalTime));
+    set(RunA, DP::SampleRates, QVariantMap {{SensorOne.toString(), 0.1}, {"{other}", 1.0 / 3.0}});
+    set(RunA, DP::RecordingMode, 2);
+    set(RunA, DP::TrialID, TrialX.toString());
+    set(RunA, DP::RunComment, QString("line one\nline two"));
+    set(RunA, UserParam, 12.75);
+    set(RunA, OtherUserParam, QStringList {"a", "b"});
+
+    group.AddRow(RunB);
+    set(RunB, DP::RunNumber, 2u);
+    set(RunB, UserParam, QString("heavy"));
+
+    QVariant preset(1.5), other(QString("x"));
+    group.PresetDataParameterValue(UserParam, TrialY, preset, false);
+    group.PresetDataParameterValue(OtherUserParam, TrialX, other, false);
+}
+
+void FillTrialGroup(ZParameterGroup& group)
+{
+    group.AddColumn(DP::TrialNumber, "Trial number", Bits(0x500), false, QVariant());
+    group.AddColumn(DP::TrialName, "Trial name", Attr::None, false, QVariant());
+    group.AddColumn(UserParam, "Mass", Attr::UserParameter, false, QVariant());
+    for (const auto& [trial, number, name] :
+         {std::make_tuple(TrialX, 1u, QString("Trial 1")), std::make_tuple(TrialY, 2u, QString("Trial 2"))}) {
+        group.AddRow(trial);
+        QVariant n(number), t(name);
+        group.SetParameterValue(trial, DP::TrialNumber, n, false);
+        group.SetParameterValue(trial, DP::TrialName, t, false);
+    }
+    QVariant mass(3), preset(8.5);
+    group.SetParameterValue(TrialX, UserParam, mass, false);
+    group.PresetDataParameterValue(UserParam, TrialY, preset, false);
+}
+
+QVariant ValueOf(const ZParameterGroup& group, const ExperimentUID& row, const ExperimentUID& parameter)
+{
+    QVariant value;
+    EXPECT_EQ(group.GetParameterValue(value, row, parameter), 0u);
+    return value;
+}
+
+QDomElement ParseRoot(QDomDocument& document, const char* xml)
+{
+    EXPECT_TRUE(document.setContent(QString::fromUtf8(xml)));
+    return document.documentElement();
+}
+
+} // namespace ParameterGroupTestNs
+
+TEST(ParameterGroupXml, RunGroupWritesTheDocumentedForm)
+{
+    ZParameterGroup group(Group::Run, nullptr);
+    FillRunGroup(group);
+    QDomDocument document;
+    QDomElement root = NewRoot(document, "RunParameterGroup");
+    group.Save(root);
+
+    // Definitions first, in EUID order, then one set per run.
+    QStringList childNames;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        childNames << child.tagName();
+    EXPECT_EQ(childNames.count("RunParameterDefinition"), 11);
+    EXPECT_EQ(childNames.mid(11), (QStringList {"RunParameterSet", "RunParameterSet"}));
+
+    QDomElement numberDef = root.firstChildElement("RunParameterDefinition");
+    while (!numberDef.isNull() && numberDef.attribute("RunParameterID") != DP::RunNumber.toString())
+        numberDef = numberDef.nextSiblingElement("RunParameterDefinition");
+    // {149d...} RecordingStartTime sorts first.
+    EXPECT_EQ(root.firstChildElement().attribute("RunParameterID"), DP::RecordingStartTime.toString());
+    EXPECT_EQ(numberDef.attribute("RunParameterID"), "{220b6554-b900-48d4-af7c-c26c715b1d8a}");
+    EXPECT_EQ(numberDef.attribute("RunParameterAttributes"), "1280");
+    EXPECT_EQ(numberDef.attribute("RunParameterName"), "Run number");
+
+    QMap<QString, QDomElement> values;
+    const QDomElement firstRun = root.firstChildElement("RunParameterSet");
+    EXPECT_EQ(firstRun.attribute("RunParameterID"), RunA.toString());
+    for (QDomElement v = firstRun.firstChildElement("ParameterValue"); !v.isNull(); v = v.nextSiblingElement())
+        values.insert(v.attribute("ID"), v);
+    EXPECT_EQ(values.size(), 11);
+    EXPECT_EQ(values[DP::RunNumber.toString()].attribute("RunNumber"), "1");
+    EXPECT_EQ(values[DP::RunStartTime.toString()].attribute("RunStartTime"), "-31536000");
+    EXPECT_EQ(values[DP::RunStopTime.toString()].attribute("RunStopTime"), "4294968296");
+    EXPECT_EQ(values[DP::RecordingMode.toString()].attribute("SamplingMode"), "2");
+    EXPECT_EQ(values[DP::TrialID.toString()].attribute("TrialID"), TrialX.toString());
+    EXPECT_TRUE(values[UserParam.toString()].hasAttribute("Value"));
+    const QDomElement rates = values[DP::SampleRates.toString()];
+    EXPECT_EQ(rates.attributes().count(), 1); // only its ID
+    EXPECT_EQ(rates.elementsByTagName("SampleRates").count(), 2);
+}
+
+TEST(ParameterGroupXml, RunGroupRoundTripKeepsEveryValue)
+{
+    TrialLookupParameterControl control;
+    control.SetSystemParameterName(DP::RunNumber, "Run");
+    ZParameterGroup saved(Group::Run, nullptr);
+    FillRunGroup(saved);
+    QDomDocument document;
+    QDomElement root = NewRoot(document, "RunParameterGroup");
+    saved.Save(root);
+
+    RecordingGroupOwner owner;
+    ZParameterGroup opened(Group::Run, &owner);
+    opened.Open(root);
+
+    // Definitions: attributes always; a user parameter's own name, a built-in's display name.
+    QList<ExperimentUID> savedIds, openedIds;
+    saved.GetColumnIDs(savedIds);
+    opened.GetColumnIDs(openedIds);
+    EXPECT_EQ(openedIds, savedIds);
+    QString name;
+    Attr::Enum attributes = Attr::None;
+    opened.GetColumnInfo(OtherUserParam, name, attributes);
+    EXPECT_EQ(name, "Labels");
+    EXPECT_EQ(attributes, 0x201u);
+    opened.GetColumnInfo(DP::RunNumber, name, attributes);
+    EXPECT_EQ(name, "Run");
+    EXPECT_EQ(attributes, 0x500u);
+    opened.GetColumnInfo(DP::RunName, name, attributes);
+    EXPECT_EQ(name, "");
+
+    // Values, with their types; times to the second, including out of the 32-bit range.
+    for (const ExperimentUID& parameter : savedIds) {
+        SCOPED_TRACE(parameter.toString().toStdString());
+        for (const ExperimentUID& row : {RunA, RunB}) {
+            const QVariant before = ValueOf(saved, row, parameter);
+            const QVariant after = ValueOf(opened, row, parameter);
+            if (parameter == DP::RunStartTime || parameter == DP::RunStopTime || parameter == DP::RecordingStartTime) {
+                if (before.isValid())
+                    EXPECT_EQ(after.toDateTime().toSecsSinceEpoch(), before.toDateTime().toSecsSinceEpoch());
+            } else if (before.isValid() || parameter == UserParam || parameter == OtherUserParam) {
+                EXPECT_EQ(after, before);
+                EXPECT_EQ(after.userType(), before.userType());
+            }
+        }
+    }
+    EXPECT_EQ(ValueOf(opened, RunA, DP::RunStopTime).toDateTime().toSecsSinceEpoch(), Q_INT64_C(4294968296));
+    EXPECT_EQ(ValueOf(opened, RunA, DP::RunStartTime).toDateTime().toSecsSinceEpoch(), -31536000);
+    EXPECT_EQ(ValueOf(opened, RunA, DP::SampleRates).toMap().value(SensorOne.toString()).toDouble(), 0.1);
+
+    // Presets come back as text; the number index is rebuilt; nothing was reported.
+    QVariant preset;
+    EXPECT_EQ(opened.RetrieveDataParameterValue(UserParam, TrialY, preset), 0u);
+    EXPECT_EQ(preset, QVariant(QString("1.5")));
+    EXPECT_EQ(opened.RetrieveDataParameterValue(OtherUserParam, TrialX, preset), 0u);
+    EXPECT_EQ(opened.PrimaryKeyFromAltKey(DP::RunNumber, 2), RunB);
+    EXPECT_EQ(opened.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {1, 2}));
+    EXPECT_TRUE(owner.mAdded.isEmpty());
+    EXPECT_TRUE(owner.mValueChanges.isEmpty());
+
+    // Saving the opened group writes the same rows again.
+    QDomDocument again;
+    QDomElement againRoot = NewRoot(again, "RunParameterGroup");
+    opened.Save(againRoot);
+    auto rowsText = [](const QDomElement& element) {
+        QString text;
+        QTextStream stream(&text);
+        for (QDomElement set = element.firstChildElement("RunParameterSet"); !set.isNull();
+             set = set.nextSiblingElement("RunParameterSet"))
+            set.save(stream, 0);
+        return text;
+    };
+    EXPECT_EQ(rowsText(againRoot), rowsText(root));
+    EXPECT_FALSE(rowsText(root).isEmpty());
+}
+
+TEST(ParameterGroupXml, TrialGroupRoundTripKeepsRowsAndPresets)
+{
+    ZParameterGroup saved(Group::Trial, nullptr);
+    FillTrialGroup(saved);
+    QDomDocument document;
+    QDomElement root = NewRoot(document, "TrialParameterGroup");
+    saved.SaveTrialParameters(root);
+
+    EXPECT_EQ(root.elementsByTagName("DataParameterDefinition").count(), 3);
+    EXPECT_EQ(root.elementsByTagName("DataParameterSet").count(), 2);
+    EXPECT_EQ(root.elementsByTagName("ParameterPreset").count(), 1);
+    const QDomElement firstDefinition = root.firstChildElement("DataParameterDefinition");
+    EXPECT_EQ(firstDefinition.attribute("DataParameterAttributes"), "1");
+    EXPECT_EQ(firstDefinition.attribute("DataParameterName"), "Mass");
+
+    ZParameterGroup opened(Group::Trial, nullptr);
+    opened.OpenTrialParameters(root);
+    EXPECT_EQ(ValueOf(opened, TrialY, DP::TrialName), QVariant(QString("Trial 2")));
+    EXPECT_EQ(ValueOf(opened, TrialX, DP::TrialNumber), QVariant(1u));
+    EXPECT_EQ(ValueOf(opened, TrialX, UserParam), QVariant(3));
+    EXPECT_EQ(opened.PrimaryKeyFromAltKey(DP::TrialNumber, 2), TrialY);
+    EXPECT_TRUE(opened.GetListOfAlternateKeyValues(DP::RunNumber).isEmpty());
+    // A trial preset given before the trial's first run is not lost on reopening.
+    QVariant preset;
+    EXPECT_EQ(opened.RetrieveDataParameterValue(UserParam, TrialY, preset), 0u);
+    EXPECT_EQ(preset.toString(), "8.5");
+}
+
+TEST(ParameterGroupXml, OpenIsLenientWithDamagedOrPartialInput)
+{
+    // The group already holds its built-in parameters; the file lists no
+    // definitions, so the rows are read against what the group has.
+    ZParameterGroup group(Group::Run, nullptr);
+    group.AddColumn(DP::RunNumber, "Run number", Bits(0x500), false, QVariant());
+    group.AddColumn(DP::RunStartTime, "Start", Bits(0x100), false, QVariant());
+    group.AddColumn(UserParam, "Mass", Attr::UserParameter, false, QVariant());
+    group.AddRow(RunA);
+    QVariant seven(7u);
+    group.SetParameterValue(RunA, DP::RunNumber, seven, false);
+
+    QDomDocument document;
+    QDomElement root = ParseRoot(document, R"(<RunParameterGroup>
+      <RunParameterSet RunParameterID="{10000000-0000-4000-8000-000000000001}">
+        <ParameterValue ID="{220b6554-b900-48d4-af7c-c26c715b1d8a}" RunNumber="3"/>
+        <ParameterValue ID="{41d3da07-5078-4629-9782-ff43029a85e3}"/>
+        <ParameterValue ID="{60000000-0000-4000-8000-000000000006}" Value="%%%not base64"/>
+        <ParameterValue ID="{80000000-0000-4000-8000-000000000008}" Value="AAAAAgAAAAAF"/>
+      </RunParameterSet>
+      <RunParameterSet RunParameterID="not an id">
+        <ParameterValue ID="{220b6554-b900-48d4-af7c-c26c715b1d8a}" RunNumber="4"/>
+      </RunParameterSet>
+    </RunParameterGroup>)");
+    group.Open(root);
+
+    // The row of the same EUID was replaced, and the index follows its new number.
+    EXPECT_EQ(ValueOf(group, RunA, DP::RunNumber), QVariant(3u));
+    EXPECT_EQ(group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {3, 4}));
+    EXPECT_TRUE(group.PrimaryKeyFromAltKey(DP::RunNumber, 4).isNull()); // the unreadable ID became the null EUID
+    EXPECT_TRUE(group.ContainsRow(ExperimentUID()));
+    EXPECT_EQ(ValueOf(group, RunA, DP::RunStartTime).toDateTime().toSecsSinceEpoch(), 0);
+    EXPECT_FALSE(ValueOf(group, RunA, UserParam).isValid());
+    QVariant out;
+    EXPECT_EQ(group.GetParameterValue(out, RunA, Unknown), 6u);
+
+    // A group that ends up without parameters reads no rows.
+    ZParameterGroup empty(Group::Run, nullptr);
+    empty.Open(root);
+    EXPECT_FALSE(empty.ContainsRow(RunA));
+}
+
+TEST(ParameterGroupXml, OpenUpdatesDefinitionsTheGroupAlreadyHas)
+{
+    ZParameterGroup group(Group::Trial, nullptr);
+    group.AddColumn(DP::TrialName, "Trial name", Attr::None, false, QVariant());
+    group.AddColumn(UserParam, "Old name", Attr::UserParameter, false, QVariant());
+
+    QDomDocument document;
+    QDomElement root = ParseRoot(document, R"(<TrialParameterGroup>
+      <DataParameterDefinition DataParameterID="{e3fb4bb1-dfd8-4788-af33-fb8721665f9c}" DataParameterAttributes="512" DataParameterName="Renamed"/>
+      <DataParameterDefinition DataParameterID="{60000000-0000-4000-8000-000000000006}" DataParameterAttributes="1025" DataParameterName="New name"/>
+      <DataParameterDefinition DataParameterID="{70000000-0000-4000-8000-000000000007}" DataParameterName="No bits"/>
+    </TrialParameterGroup>)");
+    group.OpenTrialParameters(root);
+
+    struct Case
+    {
+        ExperimentUID parameter;
+        const char* name;
+        unsigned int attributes;
+    };
+    const Case cases[] = {
+        {DP::TrialName, "Trial name", 0x200},  // a built-in keeps its name
+        {UserParam, "New name", 0x401},
+        {OtherUserParam, "", 0},               // no user bit: the display name, here unknown
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString name;
+        Attr::Enum attributes = Attr::None;
+        ASSERT_EQ(group.GetColumnInfo(c.parameter, name, attributes), 0u);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(attributes, c.attributes);
+    }
 }
