@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace ParameterGroupTestNs {
 
@@ -703,8 +704,9 @@ TEST(ParameterGroupXml, RunGroupRoundTripKeepsEveryValue)
             const QVariant before = ValueOf(saved, row, parameter);
             const QVariant after = ValueOf(opened, row, parameter);
             if (parameter == DP::RunStartTime || parameter == DP::RunStopTime || parameter == DP::RecordingStartTime) {
-                if (before.isValid())
+                if (before.isValid()) {
                     EXPECT_EQ(after.toDateTime().toSecsSinceEpoch(), before.toDateTime().toSecsSinceEpoch());
+                }
             } else if (before.isValid() || parameter == UserParam || parameter == OtherUserParam) {
                 EXPECT_EQ(after, before);
                 EXPECT_EQ(after.userType(), before.userType());
