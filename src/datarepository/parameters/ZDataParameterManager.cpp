@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -464,21 +465,21 @@ unsigned int ZDataParameterManager::GetRunParameterValue(QVariant& value, unsign
 
 QString ZDataParameterManager::FormatSampleRates(const QVariant& value) const
 {
-    // The map holds each sensor's sample period in seconds.
+    // The map holds each sensor's sample period in seconds. Sensors that are
+    // no longer connected are left out, and the separator goes only between
+    // the entries shown, never after the last one.
     const QVariantMap periods = value.toMap();
     Drovek::IDrovek* hub = Drovek::Hardware();
-    QString text;
+    QStringList entries;
     for (auto it = periods.constBegin(); it != periods.constEnd(); ++it) {
         Drovek::ISensor* sensor = hub != nullptr ? hub->GetSensor(ExperimentUID(QUuid(it.key()))) : nullptr;
         if (sensor == nullptr)
             continue;
         const SamplingRate rate(it.value().toDouble(), ZData::UnitType::Seconds);
-        text += sSensorSampleRateFormat.arg(sensor->GetNameForAsset(),
-                                            rate.FormatSamplingRate(FixedDecimalsOutput, 2));
-        if (it.key() != periods.lastKey())
-            text += QLatin1Char(';');
+        entries << sSensorSampleRateFormat.arg(sensor->GetNameForAsset(),
+                                               rate.FormatSamplingRate(FixedDecimalsOutput, 2));
     }
-    return text;
+    return entries.join(QLatin1Char(';'));
 }
 
 unsigned int ZDataParameterManager::GetTrialParameterValue(QVariant& value, unsigned int trialNumber,
