@@ -636,6 +636,29 @@ TEST_F(DataParameterManagerTest, DeletedRunStaysReadableDuringItsEventAndThenIsG
     EXPECT_FALSE(m.RunParameterSetExists(run2));
 }
 
+TEST_F(DataParameterManagerTest, DeletingARowForGoodWhileAnOlderOneIsPutAsideReadsTheRightRow)
+{
+    ZDataParameterManager& m = *mManager;
+    const ExperimentUID trial1 = AddTrial(m, 1);
+    const ExperimentUID run = AddRun(m, 1, trial1, "Old");
+    m.DeleteRunParameterSet(run, true);
+    // The same run written again while the old row waits for undo.
+    AddRun(m, 1, trial1, "New");
+    EventLog log;
+    log.SubscribeRows(m);
+
+    m.DeleteRunParameterSet(run, false);
+    EXPECT_EQ(log.mAccessorRunName, "New");
+    EXPECT_FALSE(m.RunParameterSetExists(run));
+
+    // The row put aside earlier is untouched and comes back.
+    m.RecoverRunParameterSet(run);
+    EXPECT_EQ(log.mAccessorRunName, "Old");
+    QVariant name("NoFormat");
+    EXPECT_EQ(m.GetRunParameterValue(name, 1, P::RunName), 0u);
+    EXPECT_EQ(name, "Old");
+}
+
 TEST_F(DataParameterManagerTest, DeletingATrialKeepsTheMapUntilTheNextRebuild)
 {
     ZDataParameterManager& m = *mManager;

@@ -709,19 +709,27 @@ void ZDataParameterManager::DeleteRunParameterSet(ExperimentUID run, bool recove
     if (mRunParameterGroup == nullptr)
         return;
     const unsigned int runNumber = GetCorrespondingRunNumber(run);
-    std::unique_ptr<ZDataParameterRowAccessor> accessor(mRunParameterGroup->GetDataParameterRowAccessor(run));
-    if (accessor == nullptr) {
+    if (std::unique_ptr<ZDataParameterRowAccessor>(mRunParameterGroup->GetDataParameterRowAccessor(run)) == nullptr) {
         mRunParameterGroup->DeleteRow(run, recoverable, true);
         ReconstructTrialNumberToRunNumberMap();
         return;
     }
-    // A row deleted for good is handed over to the accessor, so handlers can
-    // still read it; it is freed with the accessor.
-    mRunParameterGroup->DeleteRow(run, recoverable, false);
-    accessor->SetDeleteRowOnDestroy(!recoverable);
+    // The accessor handed to the handlers reads the row this call removed: a
+    // row deleted for good is handed over and freed with the accessor, a row
+    // kept for recovery is read where the group keeps it. (An accessor taken
+    // before the deletion could name a different row of the same EUID, one
+    // already put aside, and then free a row the group still holds.)
+    std::unique_ptr<ZDataParameterRowAccessor> accessor;
+    if (ZParameterGroup::Row* handedOver = mRunParameterGroup->DeleteRow(run, recoverable, false)) {
+        accessor.reset(new ZDataParameterRowAccessor(handedOver));
+        accessor->SetDeleteRowOnDestroy(true);
+    } else {
+        accessor.reset(mRunParameterGroup->GetDataParameterRowAccessor(run));
+    }
     ReconstructTrialNumberToRunNumberMap();
     if (RunParameterRowDeletedEvent.HasDelegates()) {
-        ZData::ZDataParameterRowChangedEventArgs args(ZData::DataParameter::DataGroup::Run, run, runNumber, accessor.get());
+        ZData::ZDataParameterRowChangedEventArgs args(ZData::DataParameter::DataGroup::Run, run, runNumber,
+                                                      accessor.get());
         RunParameterRowDeletedEvent.Fire(*this, args);
     }
 }
@@ -730,12 +738,14 @@ void ZDataParameterManager::RecoverRunParameterSet(ExperimentUID run)
 {
     if (mRunParameterGroup == nullptr)
         return;
-    std::unique_ptr<ZDataParameterRowAccessor> accessor(mRunParameterGroup->GetDataParameterRowAccessor(run));
     mRunParameterGroup->RecoverDeletedRow(run);
+    // Taken after the recovery, so it reads the row that is live now.
+    std::unique_ptr<ZDataParameterRowAccessor> accessor(mRunParameterGroup->GetDataParameterRowAccessor(run));
     const unsigned int runNumber = GetCorrespondingRunNumber(run);
     ReconstructTrialNumberToRunNumberMap();
     if (RunParameterRowRestoredEvent.HasDelegates()) {
-        ZData::ZDataParameterRowChangedEventArgs args(ZData::DataParameter::DataGroup::Run, run, runNumber, accessor.get());
+        ZData::ZDataParameterRowChangedEventArgs args(ZData::DataParameter::DataGroup::Run, run, runNumber,
+                                                      accessor.get());
         RunParameterRowRestoredEvent.Fire(*this, args);
     }
 }
