@@ -32,13 +32,13 @@ public:
     };
 
     using ValueDelegate = ZTwoArgDelegate<EventLog, EventLog, ZData::IDataParameterControl&,
-                                          ZData::ZDataParameterValueChangedEventArgs&>;
+        ZData::ZDataParameterValueChangedEventArgs&>;
     using RowDelegate = ZTwoArgDelegate<EventLog, EventLog, ZData::IDataParameterControl&,
-                                        ZData::ZDataParameterRowChangedEventArgs&>;
+        ZData::ZDataParameterRowChangedEventArgs&>;
     using GroupDelegate = ZTwoArgDelegate<EventLog, EventLog, ZData::IDataParameterControl&,
-                                          ZData::ZDataGroupParameterEventArgs&>;
+        ZData::ZDataGroupParameterEventArgs&>;
     using NameDelegate = ZTwoArgDelegate<EventLog, EventLog, ZData::IDataParameterControl&,
-                                         ZData::ZDataParameterNameChangedEventArgs&>;
+        ZData::ZDataParameterNameChangedEventArgs&>;
 
     void SubscribeValues(ZData::IDataParameterControl& control)
     {
@@ -63,18 +63,54 @@ public:
         control.DataParameterNameChangedEvent.AddDelegate(NameDelegate(this, &EventLog::OnRenamed));
     }
 
-    void OnRunValue(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a) { Value("RunValue", a); }
-    void OnTrialValue(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a) { Value("TrialValue", a); }
-    void OnRunName(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a) { Value("RunName", a); }
-    void OnTrialName(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a) { Value("TrialName", a); }
-    void OnRunRowDeleted(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a) { Row("RunDeleted", a); }
-    void OnRunRowRestored(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a) { Row("RunRestored", a); }
-    void OnTrialRowDeleted(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a) { Row("TrialDeleted", a); }
-    void OnTrialRowRestored(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a) { Row("TrialRestored", a); }
-    void OnRunAdded(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a) { Group("RunAdded", a); }
-    void OnTrialAdded(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a) { Group("TrialAdded", a); }
-    void OnDeleted(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a) { Group("Deleted", a); }
-    void OnRestored(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a) { Group("Restored", a); }
+    void OnRunValue(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a)
+    {
+        Value("RunValue", a);
+    }
+    void OnTrialValue(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a)
+    {
+        Value("TrialValue", a);
+    }
+    void OnRunName(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a)
+    {
+        Value("RunName", a);
+    }
+    void OnTrialName(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a)
+    {
+        Value("TrialName", a);
+    }
+    void OnRunRowDeleted(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a)
+    {
+        Row("RunDeleted", a);
+    }
+    void OnRunRowRestored(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a)
+    {
+        Row("RunRestored", a);
+    }
+    void OnTrialRowDeleted(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a)
+    {
+        Row("TrialDeleted", a);
+    }
+    void OnTrialRowRestored(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a)
+    {
+        Row("TrialRestored", a);
+    }
+    void OnRunAdded(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a)
+    {
+        Group("RunAdded", a);
+    }
+    void OnTrialAdded(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a)
+    {
+        Group("TrialAdded", a);
+    }
+    void OnDeleted(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a)
+    {
+        Group("Deleted", a);
+    }
+    void OnRestored(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a)
+    {
+        Group("Restored", a);
+    }
     void OnRenamed(ZData::IDataParameterControl&, ZData::ZDataParameterNameChangedEventArgs& a)
     {
         mEntries.push_back({ "Renamed", a.mParameterID, {}, 0, a.mOldName, a.mNewName });
@@ -102,7 +138,9 @@ private:
     {
         mEntries.push_back({ name, {}, a.mRowID, a.mGroupNumber, {}, {} });
         mAccessorRunName = QVariant();
-        mAccessorResult = a.mRowAccessor == nullptr ? 99 : a.mRowAccessor->GetDataParameterRowValue(P::RunName, mAccessorRunName);
+        mAccessorResult = a.mRowAccessor == nullptr
+            ? 99
+            : a.mRowAccessor->GetDataParameterRowValue(P::RunName, mAccessorRunName);
     }
     void Group(const char* name, ZData::ZDataGroupParameterEventArgs& a)
     {
@@ -168,30 +206,83 @@ TEST_F(DataParameterManagerTest, ResultCodesOfEachOperation)
         { "forced set of an unknown parameter", [&] { return force(run1, unknown, 1); }, 6 },
         { "forced set of an unknown row", [&] { return force(unknown, P::RunName, "x"); }, 5 },
         { "data value of an unknown parameter",
-          [&] { QVariant v(1); return m.SetDataParameterValue(1, unknown, v); }, 6 },
+            [&] {
+                QVariant v(1);
+                return m.SetDataParameterValue(1, unknown, v);
+            },
+            6 },
         { "data value of a trial parameter",
-          [&] { QVariant v("T"); return m.SetDataParameterValue(1, P::TrialName, v); }, 0 },
+            [&] {
+                QVariant v("T");
+                return m.SetDataParameterValue(1, P::TrialName, v);
+            },
+            0 },
         { "unknown trial number",
-          [&] { QVariant v("T"); return m.SetTrialParameterValue(9, P::TrialName, v); }, 5 },
+            [&] {
+                QVariant v("T");
+                return m.SetTrialParameterValue(9, P::TrialName, v);
+            },
+            5 },
         { "unforced trial number is read-only",
-          [&] { QVariant v(5u); return m.SetTrialParameterValue(1, P::TrialNumber, v); }, 4 },
-        { "read of an unknown trial", [&] { QVariant v; return m.GetTrialParameterValue(v, 9, P::TrialName); }, 5 },
-        { "read of an unknown run parameter", [&] { QVariant v; return m.GetRunParameterValue(v, 1, unknown); }, 6 },
+            [&] {
+                QVariant v(5u);
+                return m.SetTrialParameterValue(1, P::TrialNumber, v);
+            },
+            4 },
+        { "read of an unknown trial",
+            [&] {
+                QVariant v;
+                return m.GetTrialParameterValue(v, 9, P::TrialName);
+            },
+            5 },
+        { "read of an unknown run parameter",
+            [&] {
+                QVariant v;
+                return m.GetRunParameterValue(v, 1, unknown);
+            },
+            6 },
         { "rename unknown", [&] { return m.SetDataParameterName(unknown, "x"); }, 6 },
         { "rename to the same name", [&] { return m.SetDataParameterName(mass, "Mass"); }, 6 },
         { "rename", [&] { return m.SetDataParameterName(mass, "Weight"); }, 0 },
-        { "name of unknown", [&] { QString n; return m.GetDataParameterName(unknown, n); }, 6 },
-        { "attributes of unknown", [&] { Attribute::Enum a; return m.GetDataParameterAttributes(unknown, a); }, 6 },
-        { "add defined run parameter", [&] { return m.AddRunParameter(mass, "Mass", Attribute::UserParameter); }, 3 },
-        { "add defined trial parameter", [&] { return m.AddTrialParameter(P::TrialName, "N", Attribute::None); }, 3 },
-        { "preset of unknown", [&] { QVariant v(1); return m.PresetDataParameterValue(unknown, trial1, v); }, 6 },
-        { "no preset yet", [&] { QVariant v; return m.RetrieveDataParameterValue(mass, trial1, v); }, 10 },
+        { "name of unknown",
+            [&] {
+                QString n;
+                return m.GetDataParameterName(unknown, n);
+            },
+            6 },
+        { "attributes of unknown",
+            [&] {
+                Attribute::Enum a;
+                return m.GetDataParameterAttributes(unknown, a);
+            },
+            6 },
+        { "add defined run parameter",
+            [&] { return m.AddRunParameter(mass, "Mass", Attribute::UserParameter); }, 3 },
+        { "add defined trial parameter",
+            [&] { return m.AddTrialParameter(P::TrialName, "N", Attribute::None); }, 3 },
+        { "preset of unknown",
+            [&] {
+                QVariant v(1);
+                return m.PresetDataParameterValue(unknown, trial1, v);
+            },
+            6 },
+        { "no preset yet",
+            [&] {
+                QVariant v;
+                return m.RetrieveDataParameterValue(mass, trial1, v);
+            },
+            10 },
         { "list of a group without parameters",
-          [&] { QList<ExperimentUID> l; return m.GetDataParameterList(DataGroup::UserEnteredData, l); }, 5 },
+            [&] {
+                QList<ExperimentUID> l;
+                return m.GetDataParameterList(DataGroup::UserEnteredData, l);
+            },
+            5 },
         { "delete built-in", [&] { return m.DeleteDataParameter(P::RunNumber, true); }, 6 },
         { "delete unknown", [&] { return m.DeleteDataParameter(unknown, true); }, 6 },
         { "recover never deleted", [&] { return m.RecoverDataParameter(mass); }, 6 },
-        { "set attribute of unknown", [&] { return m.SetDataParameterAttribute(unknown, Attribute::Numeric); }, 6 },
+        { "set attribute of unknown",
+            [&] { return m.SetDataParameterAttribute(unknown, Attribute::Numeric); }, 6 },
         { "move to unknown trial", [&] { return m.ReassignRunToTrial(1, 9, previousTrial); }, 6 },
         { "move to its own trial", [&] { return m.ReassignRunToTrial(1, 1, previousTrial); }, 3 },
     };
@@ -307,9 +398,9 @@ TEST_F(DataParameterManagerTest, ParameterListFollowsTheIdListAndNeverShowsTheTr
 
     QList<ExperimentUID> list;
     EXPECT_EQ(m.GetDataParameterList(DataGroup::Run, list), 0u);
-    EXPECT_EQ(list, QList<ExperimentUID>({ P::RunNumber, P::RunName, P::RunStartTime, P::RunStopTime,
-                                           P::RecordingStartTime, P::SampleRates, P::RecordingMode, P::RunComment,
-                                           runUser }));
+    EXPECT_EQ(list,
+        QList<ExperimentUID>({ P::RunNumber, P::RunName, P::RunStartTime, P::RunStopTime,
+            P::RecordingStartTime, P::SampleRates, P::RecordingMode, P::RunComment, runUser }));
     EXPECT_EQ(m.GetDataParameterList(DataGroup::Trial, list), 0u);
     EXPECT_EQ(list, QList<ExperimentUID>({ P::TrialNumber, P::TrialName, trialUser }));
     EXPECT_EQ(m.GetDataParameterList(DataGroup::NoGroup, list), 0u);
@@ -347,7 +438,8 @@ TEST_F(DataParameterManagerTest, DefinitionEventsAndAttributes)
     EXPECT_EQ(m.DeleteDataParameter(user, false), 0u);
     EXPECT_EQ(m.RecoverDataParameter(user), 6u);
 
-    EXPECT_EQ(log.Names(), QStringList({ "RunAdded", "TrialAdded", "Renamed", "Deleted", "Restored", "Deleted" }));
+    EXPECT_EQ(
+        log.Names(), QStringList({ "RunAdded", "TrialAdded", "Renamed", "Deleted", "Restored", "Deleted" }));
     EXPECT_EQ(log.mEntries[2].oldValue, "Angle");
     EXPECT_EQ(log.mEntries[2].newValue, "Tilt");
 
@@ -582,11 +674,11 @@ TEST_F(DataParameterManagerTest, PreviousRunNumber)
         bool found;
     };
     const Case cases[] = {
-        { 1, trial1, 0, false },  // the first run has none
+        { 1, trial1, 0, false }, // the first run has none
         { 5, Id(0x4444), 4, false }, // unknown trial: the number before
-        { 5, trial1, 3, true },   // the trial's last run
-        { 3, trial1, 1, true },   // already the last: the one before it
-        { 4, trial3, 3, false },  // the only run of its trial
+        { 5, trial1, 3, true }, // the trial's last run
+        { 3, trial1, 1, true }, // already the last: the one before it
+        { 4, trial3, 3, false }, // the only run of its trial
         { 9, trial2, 2, true },
     };
     for (const Case& c : cases) {
@@ -711,8 +803,10 @@ TEST_F(DataParameterManagerTest, SampleRatesAndRecordingModesAreFormattedForDisp
     QVariant mode(int(ZData::RecordingMode::Manual));
     ASSERT_EQ(m.ForceSetDataParameterValue(run, P::RecordingMode, mode), 0u);
 
-    const QString forceRate = SamplingRate(0.001, ZData::UnitType::Seconds).FormatSamplingRate(FixedDecimalsOutput, 2);
-    const QString motionRate = SamplingRate(2.0, ZData::UnitType::Seconds).FormatSamplingRate(FixedDecimalsOutput, 2);
+    const QString forceRate
+        = SamplingRate(0.001, ZData::UnitType::Seconds).FormatSamplingRate(FixedDecimalsOutput, 2);
+    const QString motionRate
+        = SamplingRate(2.0, ZData::UnitType::Seconds).FormatSamplingRate(FixedDecimalsOutput, 2);
     // The map holds periods: a millisecond shows as a frequency, two
     // seconds as a period.
     EXPECT_TRUE(forceRate.startsWith("1.00")) << forceRate.toStdString();

@@ -21,8 +21,8 @@ inline ExperimentUID Id(unsigned int n)
 }
 
 // A run row as the repository writes it when a run starts.
-inline ExperimentUID AddRun(ZDataParameterManager& manager, unsigned int runNumber, const ExperimentUID& trial,
-                            const QString& name = QString())
+inline ExperimentUID AddRun(ZDataParameterManager& manager, unsigned int runNumber,
+    const ExperimentUID& trial, const QString& name = QString())
 {
     const ExperimentUID run = Id(0x1000 + runNumber);
     manager.CreateRunParameterSet(run);

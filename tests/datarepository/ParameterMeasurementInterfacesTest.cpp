@@ -14,22 +14,35 @@ namespace ParameterMeasurementInterfacesTestNs {
 
 // The smallest parameter source: no trial entries, no runs, and a value type
 // that it decides once.
-class BareParameterSource : public ZData::ITrialMeasurement, public ZData::IDataParameterReferenceMeasurementAccess
+class BareParameterSource : public ZData::ITrialMeasurement,
+                            public ZData::IDataParameterReferenceMeasurementAccess
 {
 public:
     ZData::IDataMeasurement* GetCorrespondingDataMeasurement() const override { return nullptr; }
     ZData::ITrialInfo* GetTrialInfo(const ExperimentUID&) const override { return nullptr; }
-    void GetTrialList(QList<ZData::ITrialInfo*>&) const override {}
+    void GetTrialList(QList<ZData::ITrialInfo*>&) const override { }
 
     ExperimentUID GetDataSourceID() const override { return mParameter; }
     ZDataToken GetMeasurementToken() const override { return ZDataToken(); }
     ZData::IDataMeasurement* GetDataMeasurement() const override { return nullptr; }
     ZData::IDataInfo* GetRunDataInfo(unsigned int) const override { return nullptr; }
     ZData::IDataInfo* GetTrialDataInfo(unsigned int) const override { return nullptr; }
-    ZData::DataError::Enum GetValueForRun(unsigned int, ZDataValue&) const override { return ZData::DataError::ValueNotFound; }
-    ZData::DataError::Enum GetValueForRun(unsigned int, ZStringValue&) const override { return ZData::DataError::ValueNotFound; }
-    ZData::DataError::Enum GetValueForTrial(unsigned int, ZDataValue&) const override { return ZData::DataError::ValueNotFound; }
-    ZData::DataError::Enum GetValueForTrial(unsigned int, ZStringValue&) const override { return ZData::DataError::ValueNotFound; }
+    ZData::DataError::Enum GetValueForRun(unsigned int, ZDataValue&) const override
+    {
+        return ZData::DataError::ValueNotFound;
+    }
+    ZData::DataError::Enum GetValueForRun(unsigned int, ZStringValue&) const override
+    {
+        return ZData::DataError::ValueNotFound;
+    }
+    ZData::DataError::Enum GetValueForTrial(unsigned int, ZDataValue&) const override
+    {
+        return ZData::DataError::ValueNotFound;
+    }
+    ZData::DataError::Enum GetValueForTrial(unsigned int, ZStringValue&) const override
+    {
+        return ZData::DataError::ValueNotFound;
+    }
 
     void DecideType(int type)
     {
@@ -45,7 +58,8 @@ public:
 class TypeListener : public ZEventHandlerHost
 {
 public:
-    void OnTypeChanged(ZData::IDataParameterReferenceMeasurementAccess& source, ZData::ZDataTypeChangedEventArgs& args)
+    void OnTypeChanged(
+        ZData::IDataParameterReferenceMeasurementAccess& source, ZData::ZDataTypeChangedEventArgs& args)
     {
         mSource = &source;
         mChanges.push_back({ args.mOldDataType, args.mNewDataType });
@@ -69,9 +83,9 @@ TEST(ParameterMeasurementInterfacesTest, SourceWithoutTrialsAndItsTypeEvents)
     TypeListener listener;
     source.DataTypeChangedEvent.AddDelegate(
         ZTwoArgDelegate<TypeListener, TypeListener, ZData::IDataParameterReferenceMeasurementAccess&,
-                        ZData::ZDataTypeChangedEventArgs&>(&listener, &TypeListener::OnTypeChanged));
+            ZData::ZDataTypeChangedEventArgs&>(&listener, &TypeListener::OnTypeChanged));
     source.DecideType(ZData::DataType::Numbers);
     source.DecideType(ZData::DataType::Text);
     EXPECT_EQ(listener.mSource, &source);
-    EXPECT_EQ(listener.mChanges, (std::vector<std::pair<int, int>>{ { 0, 1 }, { 1, 2 } }));
+    EXPECT_EQ(listener.mChanges, (std::vector<std::pair<int, int>> { { 0, 1 }, { 1, 2 } }));
 }

@@ -145,9 +145,12 @@ TEST_F(ParameterTablesXmlTest, WholeTableSurvivesSaveAndOpen)
     EXPECT_EQ(r.GetCorrespondingRunNumbersForTrialNumber(2), QVector<unsigned int>({ 2 }));
 
     EXPECT_EQ(RawRunValue(r, 1, P::RunName), "Drop");
-    EXPECT_EQ(RawRunValue(r, 1, P::RunStartTime).toDateTime().toSecsSinceEpoch(), moonLanding.toSecsSinceEpoch());
-    EXPECT_EQ(RawRunValue(r, 1, P::RunStopTime).toDateTime().toSecsSinceEpoch(), farFuture.toSecsSinceEpoch());
-    EXPECT_EQ(RawRunValue(r, 1, P::RecordingStartTime).toDateTime().toSecsSinceEpoch(), ordinary.toSecsSinceEpoch());
+    EXPECT_EQ(
+        RawRunValue(r, 1, P::RunStartTime).toDateTime().toSecsSinceEpoch(), moonLanding.toSecsSinceEpoch());
+    EXPECT_EQ(
+        RawRunValue(r, 1, P::RunStopTime).toDateTime().toSecsSinceEpoch(), farFuture.toSecsSinceEpoch());
+    EXPECT_EQ(RawRunValue(r, 1, P::RecordingStartTime).toDateTime().toSecsSinceEpoch(),
+        ordinary.toSecsSinceEpoch());
     EXPECT_EQ(RawRunValue(r, 1, P::SampleRates).toMap(), periods);
     EXPECT_EQ(RawRunValue(r, 1, P::RecordingMode).toInt(), 1);
     EXPECT_EQ(RawRunValue(r, 1, P::TrialID), trial1.toString());
@@ -216,8 +219,11 @@ TEST_F(ParameterTablesXmlTest, SavedListNamesOnlyAddedParametersStillDefined)
     // Recovered, it is listed again.
     ASSERT_EQ(m.RecoverDataParameter(mNote), 0u);
     ASSERT_TRUE(document.setContent(SaveTables(m)));
-    EXPECT_EQ(document.documentElement().firstChildElement("DataParameterList").elementsByTagName("DataParameterID").size(),
-              3);
+    EXPECT_EQ(document.documentElement()
+                  .firstChildElement("DataParameterList")
+                  .elementsByTagName("DataParameterID")
+                  .size(),
+        3);
 }
 
 TEST_F(ParameterTablesXmlTest, FileWithoutTrialTablePutsEveryRunIntoTheFirstTrial)

@@ -19,7 +19,10 @@ class IDataMeasurement;
 class ZDataTypeChangedEventArgs : public ZEventArgs
 {
 public:
-    ZDataTypeChangedEventArgs(int oldType, int newType) : mOldDataType(oldType), mNewDataType(newType) {}
+    ZDataTypeChangedEventArgs(int oldType, int newType)
+        : mOldDataType(oldType)
+        , mNewDataType(newType)
+    { }
     int mOldDataType;
     int mNewDataType;
 };

@@ -20,7 +20,8 @@ namespace ZDataParameterManagerNs {
 
 using DataGroup = ZData::DataParameter::DataGroup;
 using Attribute = ZData::DataParameter::Attribute;
-using TimerDelegate = ZTwoArgDelegate<ZDataParameterManager, ZDataParameterManager, ZTimer&, ZTimerElapsedEventArgs&>;
+using TimerDelegate
+    = ZTwoArgDelegate<ZDataParameterManager, ZDataParameterManager, ZTimer&, ZTimerElapsedEventArgs&>;
 
 // Run numbers the trial map never holds.
 constexpr unsigned int kReservedRunNumberLow = 4294967294u;
@@ -33,7 +34,6 @@ Attribute::Enum Bits(unsigned int bits)
 
 } // namespace ZDataParameterManagerNs
 
-
 ZDataParameterManager::ZDataParameterManager()
     : mPendingEventTimer(TimerRepeat::Once)
 {
@@ -41,7 +41,8 @@ ZDataParameterManager::ZDataParameterManager()
     mSystemParameterNames.insert(ZData::DataParameter::RunName, QStringLiteral("!Name!"));
     mSystemParameterNames.insert(ZData::DataParameter::RunStartTime, QStringLiteral("!Start Time!"));
     mSystemParameterNames.insert(ZData::DataParameter::RunStopTime, QStringLiteral("!Stop Time!"));
-    mSystemParameterNames.insert(ZData::DataParameter::RecordingStartTime, QStringLiteral("!Recording Start!"));
+    mSystemParameterNames.insert(
+        ZData::DataParameter::RecordingStartTime, QStringLiteral("!Recording Start!"));
     mSystemParameterNames.insert(ZData::DataParameter::SampleRates, QStringLiteral("!Rates!"));
     mSystemParameterNames.insert(ZData::DataParameter::RecordingMode, QStringLiteral("!Mode!"));
     mSystemParameterNames.insert(ZData::DataParameter::TrialID, QStringLiteral("!TrialID!"));
@@ -49,14 +50,16 @@ ZDataParameterManager::ZDataParameterManager()
     mSystemParameterNames.insert(ZData::DataParameter::TrialNumber, QStringLiteral("!Number!"));
     mSystemParameterNames.insert(ZData::DataParameter::TrialName, QStringLiteral("!Name!"));
     InitializeDataParameterIDList();
-    mPendingEventTimer.Elapsed.AddDelegate(ZDataParameterManagerNs::TimerDelegate(this, &ZDataParameterManager::OnPendingEventTimerElapsed));
+    mPendingEventTimer.Elapsed.AddDelegate(
+        ZDataParameterManagerNs::TimerDelegate(this, &ZDataParameterManager::OnPendingEventTimerElapsed));
 }
 
 ZDataParameterManager::~ZDataParameterManager()
 {
     DeleteAllGroups();
     mSystemParameterNames.clear();
-    mPendingEventTimer.Elapsed.RemoveDelegate(ZDataParameterManagerNs::TimerDelegate(this, &ZDataParameterManager::OnPendingEventTimerElapsed));
+    mPendingEventTimer.Elapsed.RemoveDelegate(
+        ZDataParameterManagerNs::TimerDelegate(this, &ZDataParameterManager::OnPendingEventTimerElapsed));
     mPendingEventTimer.Stop();
     mPendingEvents.clear();
     if (sInstance == this)
@@ -103,11 +106,11 @@ void ZDataParameterManager::Reset()
 
 void ZDataParameterManager::InitializeDataParameterIDList()
 {
-    mDataParameterIDList = { ZData::DataParameter::TrialNumber,  ZData::DataParameter::TrialName,
-                             ZData::DataParameter::RunNumber,    ZData::DataParameter::RunName,
-                             ZData::DataParameter::RunStartTime, ZData::DataParameter::RunStopTime,
-                             ZData::DataParameter::RecordingStartTime, ZData::DataParameter::SampleRates,
-                             ZData::DataParameter::RecordingMode, ZData::DataParameter::RunComment };
+    mDataParameterIDList = { ZData::DataParameter::TrialNumber, ZData::DataParameter::TrialName,
+        ZData::DataParameter::RunNumber, ZData::DataParameter::RunName, ZData::DataParameter::RunStartTime,
+        ZData::DataParameter::RunStopTime, ZData::DataParameter::RecordingStartTime,
+        ZData::DataParameter::SampleRates, ZData::DataParameter::RecordingMode,
+        ZData::DataParameter::RunComment };
     mBuiltInIDCount = mDataParameterIDList.size();
 }
 
@@ -120,14 +123,14 @@ void ZDataParameterManager::CreateRunParameterGroup()
     {
         ExperimentUID id;
         unsigned int bits;
-    } columns[] = { { ZData::DataParameter::RunNumber, 0x500 },         { ZData::DataParameter::RunName, 0 },
-                    { ZData::DataParameter::RecordingStartTime, 0x100 }, { ZData::DataParameter::RunStartTime, 0x100 },
-                    { ZData::DataParameter::RunStopTime, 0x100 },        { ZData::DataParameter::SampleRates, 0x100 },
-                    { ZData::DataParameter::RecordingMode, 0x100 },      { ZData::DataParameter::TrialID, 0x200 },
-                    { ZData::DataParameter::RunComment, 0 } };
+    } columns[] = { { ZData::DataParameter::RunNumber, 0x500 }, { ZData::DataParameter::RunName, 0 },
+        { ZData::DataParameter::RecordingStartTime, 0x100 }, { ZData::DataParameter::RunStartTime, 0x100 },
+        { ZData::DataParameter::RunStopTime, 0x100 }, { ZData::DataParameter::SampleRates, 0x100 },
+        { ZData::DataParameter::RecordingMode, 0x100 }, { ZData::DataParameter::TrialID, 0x200 },
+        { ZData::DataParameter::RunComment, 0 } };
     for (const auto& column : columns)
-        mRunParameterGroup->AddColumn(column.id, mSystemParameterNames.value(column.id), ZDataParameterManagerNs::Bits(column.bits), false,
-                                      QVariant());
+        mRunParameterGroup->AddColumn(column.id, mSystemParameterNames.value(column.id),
+            ZDataParameterManagerNs::Bits(column.bits), false, QVariant());
 }
 
 void ZDataParameterManager::CreateTrialParameterGroup()
@@ -135,10 +138,12 @@ void ZDataParameterManager::CreateTrialParameterGroup()
     if (mTrialParameterGroup != nullptr)
         return;
     mTrialParameterGroup = new ZParameterGroup(ZData::DataParameter::DataGroup::Trial, this);
-    mTrialParameterGroup->AddColumn(ZData::DataParameter::TrialNumber, mSystemParameterNames.value(ZData::DataParameter::TrialNumber),
-                                    ZDataParameterManagerNs::Bits(0x500), false, QVariant());
-    mTrialParameterGroup->AddColumn(ZData::DataParameter::TrialName, mSystemParameterNames.value(ZData::DataParameter::TrialName),
-                                    ZDataParameterManagerNs::Bits(0), false, QVariant());
+    mTrialParameterGroup->AddColumn(ZData::DataParameter::TrialNumber,
+        mSystemParameterNames.value(ZData::DataParameter::TrialNumber), ZDataParameterManagerNs::Bits(0x500),
+        false, QVariant());
+    mTrialParameterGroup->AddColumn(ZData::DataParameter::TrialName,
+        mSystemParameterNames.value(ZData::DataParameter::TrialName), ZDataParameterManagerNs::Bits(0), false,
+        QVariant());
 }
 
 void ZDataParameterManager::DeleteAllGroups()
@@ -197,8 +202,10 @@ unsigned int ZDataParameterManager::SetDataParameterName(ExperimentUID parameter
         return 6;
     group->SetColumnName(parameter, name);
     if (DataParameterNameChangedEvent.HasDelegates()) {
-        ZData::ZDataParameterNameChangedEventArgs args(group == mTrialParameterGroup ? ZData::DataParameter::DataGroup::Trial : ZData::DataParameter::DataGroup::Run,
-                                                parameter, oldName, name);
+        ZData::ZDataParameterNameChangedEventArgs args(group == mTrialParameterGroup
+                ? ZData::DataParameter::DataGroup::Trial
+                : ZData::DataParameter::DataGroup::Run,
+            parameter, oldName, name);
         DataParameterNameChangedEvent.Fire(*this, args);
     }
     return 0;
@@ -213,20 +220,22 @@ unsigned int ZDataParameterManager::GetDataParameterName(ExperimentUID parameter
     return group->GetColumnInfo(parameter, name, attributes) == 0 ? 0 : 6;
 }
 
-unsigned int ZDataParameterManager::GetDataParameterInfo(ExperimentUID parameter, ZData::DataParameter::DataGroup::Enum& group,
-                                                         QString& name, ZData::DataParameter::Attribute::Enum& attributes) const
+unsigned int ZDataParameterManager::GetDataParameterInfo(ExperimentUID parameter,
+    ZData::DataParameter::DataGroup::Enum& group, QString& name,
+    ZData::DataParameter::Attribute::Enum& attributes) const
 {
     ZParameterGroup* owner = TrialFirstGroupOf(parameter);
     if (owner == nullptr) {
         group = ZData::DataParameter::DataGroup::NoGroup;
         return 6;
     }
-    group = owner == mTrialParameterGroup ? ZData::DataParameter::DataGroup::Trial : ZData::DataParameter::DataGroup::Run;
+    group = owner == mTrialParameterGroup ? ZData::DataParameter::DataGroup::Trial
+                                          : ZData::DataParameter::DataGroup::Run;
     return owner->GetColumnInfo(parameter, name, attributes) == 0 ? 0 : 6;
 }
 
-unsigned int ZDataParameterManager::GetDataParameterAttributes(ExperimentUID parameter,
-                                                               ZData::DataParameter::Attribute::Enum& attributes) const
+unsigned int ZDataParameterManager::GetDataParameterAttributes(
+    ExperimentUID parameter, ZData::DataParameter::Attribute::Enum& attributes) const
 {
     ZParameterGroup* group = TrialFirstGroupOf(parameter);
     if (group == nullptr)
@@ -235,7 +244,8 @@ unsigned int ZDataParameterManager::GetDataParameterAttributes(ExperimentUID par
     return group->GetColumnInfo(parameter, name, attributes) == 0 ? 0 : 6;
 }
 
-unsigned int ZDataParameterManager::SetDataParameterAttribute(ExperimentUID parameter, ZData::DataParameter::Attribute::Enum bits)
+unsigned int ZDataParameterManager::SetDataParameterAttribute(
+    ExperimentUID parameter, ZData::DataParameter::Attribute::Enum bits)
 {
     ZParameterGroup* group = TrialFirstGroupOf(parameter);
     if (group == nullptr)
@@ -247,7 +257,8 @@ unsigned int ZDataParameterManager::SetDataParameterAttribute(ExperimentUID para
     return 0;
 }
 
-unsigned int ZDataParameterManager::ClearDataParameterAttribute(ExperimentUID parameter, ZData::DataParameter::Attribute::Enum bits)
+unsigned int ZDataParameterManager::ClearDataParameterAttribute(
+    ExperimentUID parameter, ZData::DataParameter::Attribute::Enum bits)
 {
     ZParameterGroup* group = TrialFirstGroupOf(parameter);
     if (group == nullptr)
@@ -255,7 +266,8 @@ unsigned int ZDataParameterManager::ClearDataParameterAttribute(ExperimentUID pa
     QString name;
     ZData::DataParameter::Attribute::Enum attributes = ZData::DataParameter::Attribute::None;
     group->GetColumnInfo(parameter, name, attributes);
-    group->SetColumnAttributes(parameter, ZDataParameterManagerNs::Bits(attributes & ~static_cast<unsigned int>(bits)));
+    group->SetColumnAttributes(
+        parameter, ZDataParameterManagerNs::Bits(attributes & ~static_cast<unsigned int>(bits)));
     return 0;
 }
 
@@ -264,7 +276,8 @@ bool ZDataParameterManager::IsDataParameterPresent(ExperimentUID parameter) cons
     return TrialFirstGroupOf(parameter) != nullptr;
 }
 
-unsigned int ZDataParameterManager::AddRunParameter(ExperimentUID parameter, QString name, ZData::DataParameter::Attribute::Enum attributes)
+unsigned int ZDataParameterManager::AddRunParameter(
+    ExperimentUID parameter, QString name, ZData::DataParameter::Attribute::Enum attributes)
 {
     if (mRunParameterGroup == nullptr)
         return 1;
@@ -273,8 +286,8 @@ unsigned int ZDataParameterManager::AddRunParameter(ExperimentUID parameter, QSt
     return mRunParameterGroup->AddColumn(parameter, name, attributes, false, QVariant());
 }
 
-unsigned int ZDataParameterManager::AddTrialParameter(ExperimentUID parameter, QString name,
-                                                      ZData::DataParameter::Attribute::Enum attributes)
+unsigned int ZDataParameterManager::AddTrialParameter(
+    ExperimentUID parameter, QString name, ZData::DataParameter::Attribute::Enum attributes)
 {
     if (mTrialParameterGroup == nullptr)
         return 1;
@@ -289,8 +302,10 @@ unsigned int ZDataParameterManager::DeleteDataParameter(ExperimentUID parameter,
     if (group == nullptr || !group->DeleteColumn(parameter, recoverable))
         return 6;
     if (DataParameterDeletedEvent.HasDelegates()) {
-        ZData::ZDataGroupParameterEventArgs args(group == mTrialParameterGroup ? ZData::DataParameter::DataGroup::Trial : ZData::DataParameter::DataGroup::Run,
-                                          parameter);
+        ZData::ZDataGroupParameterEventArgs args(group == mTrialParameterGroup
+                ? ZData::DataParameter::DataGroup::Trial
+                : ZData::DataParameter::DataGroup::Run,
+            parameter);
         DataParameterDeletedEvent.Fire(*this, args);
     }
     DumpAllParameterSets();
@@ -307,21 +322,26 @@ unsigned int ZDataParameterManager::RecoverDataParameter(ExperimentUID parameter
     if (group == nullptr || !group->RecoverDeletedColumn(parameter))
         return 6;
     if (DataParameterRestoredEvent.HasDelegates()) {
-        ZData::ZDataGroupParameterEventArgs args(group == mTrialParameterGroup ? ZData::DataParameter::DataGroup::Trial : ZData::DataParameter::DataGroup::Run,
-                                          parameter);
+        ZData::ZDataGroupParameterEventArgs args(group == mTrialParameterGroup
+                ? ZData::DataParameter::DataGroup::Trial
+                : ZData::DataParameter::DataGroup::Run,
+            parameter);
         DataParameterRestoredEvent.Fire(*this, args);
     }
     DumpAllParameterSets();
     return 0;
 }
 
-unsigned int ZDataParameterManager::GetDataParameterList(ZData::DataParameter::DataGroup::Enum group, QList<ExperimentUID>& parameters) const
+unsigned int ZDataParameterManager::GetDataParameterList(
+    ZData::DataParameter::DataGroup::Enum group, QList<ExperimentUID>& parameters) const
 {
     parameters.clear();
     QList<ExperimentUID> candidates;
-    if ((group == ZData::DataParameter::DataGroup::Run || group == ZData::DataParameter::DataGroup::NoGroup) && mRunParameterGroup != nullptr)
+    if ((group == ZData::DataParameter::DataGroup::Run || group == ZData::DataParameter::DataGroup::NoGroup)
+        && mRunParameterGroup != nullptr)
         mRunParameterGroup->GetColumnIDs(candidates);
-    if ((group == ZData::DataParameter::DataGroup::Trial || group == ZData::DataParameter::DataGroup::NoGroup) && mTrialParameterGroup != nullptr)
+    if ((group == ZData::DataParameter::DataGroup::Trial || group == ZData::DataParameter::DataGroup::NoGroup)
+        && mTrialParameterGroup != nullptr)
         mTrialParameterGroup->GetColumnIDs(candidates);
     if (candidates.isEmpty())
         return 5;
@@ -333,8 +353,8 @@ unsigned int ZDataParameterManager::GetDataParameterList(ZData::DataParameter::D
 
 // -------------------------------------------------------------------- values
 
-unsigned int ZDataParameterManager::_SetRunParameterValue(ExperimentUID row, ExperimentUID parameter,
-                                                          QVariant& value, bool force, bool delay)
+unsigned int ZDataParameterManager::_SetRunParameterValue(
+    ExperimentUID row, ExperimentUID parameter, QVariant& value, bool force, bool delay)
 {
     if (mRunParameterGroup == nullptr)
         return 1;
@@ -348,7 +368,8 @@ unsigned int ZDataParameterManager::_SetRunParameterValue(ExperimentUID row, Exp
     unsigned int trialNumber = 0;
     if (parameter == ZData::DataParameter::RunNumber) {
         QVariant trialText;
-        const bool read = mRunParameterGroup->GetParameterValue(trialText, row, ZData::DataParameter::TrialID) == 0;
+        const bool read
+            = mRunParameterGroup->GetParameterValue(trialText, row, ZData::DataParameter::TrialID) == 0;
         if (!read || !QUuid(trialText.toString()).isNull()) {
             updateTrialMap = true;
             trialNumber = read ? GetCorrespondingTrialNumber(QUuid(trialText.toString())) : 0;
@@ -370,8 +391,8 @@ unsigned int ZDataParameterManager::_SetRunParameterValue(ExperimentUID row, Exp
     return result;
 }
 
-unsigned int ZDataParameterManager::_SetTrialParameterValue(ExperimentUID row, ExperimentUID parameter,
-                                                            QVariant& value, bool force, bool delay)
+unsigned int ZDataParameterManager::_SetTrialParameterValue(
+    ExperimentUID row, ExperimentUID parameter, QVariant& value, bool force, bool delay)
 {
     if (mTrialParameterGroup == nullptr)
         return 1;
@@ -383,24 +404,24 @@ unsigned int ZDataParameterManager::_SetTrialParameterValue(ExperimentUID row, E
     return result;
 }
 
-unsigned int ZDataParameterManager::_GetRunParameterValue(QVariant& value, ExperimentUID row,
-                                                          ExperimentUID parameter) const
+unsigned int ZDataParameterManager::_GetRunParameterValue(
+    QVariant& value, ExperimentUID row, ExperimentUID parameter) const
 {
     if (mRunParameterGroup == nullptr)
         return 1;
     return mRunParameterGroup->GetParameterValue(value, row, parameter);
 }
 
-unsigned int ZDataParameterManager::_GetTrialParameterValue(QVariant& value, ExperimentUID row,
-                                                            ExperimentUID parameter) const
+unsigned int ZDataParameterManager::_GetTrialParameterValue(
+    QVariant& value, ExperimentUID row, ExperimentUID parameter) const
 {
     if (mTrialParameterGroup == nullptr)
         return 1;
     return mTrialParameterGroup->GetParameterValue(value, row, parameter);
 }
 
-unsigned int ZDataParameterManager::ForceSetDataParameterValue(ExperimentUID row, ExperimentUID parameter,
-                                                               QVariant& value)
+unsigned int ZDataParameterManager::ForceSetDataParameterValue(
+    ExperimentUID row, ExperimentUID parameter, QVariant& value)
 {
     if (mTrialParameterGroup != nullptr && mTrialParameterGroup->HasColumn(parameter))
         return _SetTrialParameterValue(row, parameter, value, true, false);
@@ -409,20 +430,20 @@ unsigned int ZDataParameterManager::ForceSetDataParameterValue(ExperimentUID row
     return 6;
 }
 
-unsigned int ZDataParameterManager::SetRunParameterValue(unsigned int runNumber, ExperimentUID parameter,
-                                                         QVariant& value)
+unsigned int ZDataParameterManager::SetRunParameterValue(
+    unsigned int runNumber, ExperimentUID parameter, QVariant& value)
 {
     return _SetRunParameterValue(GetUniqueRunGroupID(runNumber), parameter, value, false, false);
 }
 
-unsigned int ZDataParameterManager::SetTrialParameterValue(unsigned int trialNumber, ExperimentUID parameter,
-                                                           QVariant& value)
+unsigned int ZDataParameterManager::SetTrialParameterValue(
+    unsigned int trialNumber, ExperimentUID parameter, QVariant& value)
 {
     return _SetTrialParameterValue(GetTrialID(trialNumber), parameter, value, false, false);
 }
 
-unsigned int ZDataParameterManager::SetDataParameterValue(unsigned int number, ExperimentUID parameter,
-                                                          QVariant& value)
+unsigned int ZDataParameterManager::SetDataParameterValue(
+    unsigned int number, ExperimentUID parameter, QVariant& value)
 {
     if (mTrialParameterGroup != nullptr && mTrialParameterGroup->HasColumn(parameter))
         return _SetTrialParameterValue(GetTrialID(number), parameter, value, false, false);
@@ -431,8 +452,8 @@ unsigned int ZDataParameterManager::SetDataParameterValue(unsigned int number, E
     return 6;
 }
 
-unsigned int ZDataParameterManager::SetDataParameterValueWithDelay(unsigned int number, ExperimentUID parameter,
-                                                                   QVariant& value)
+unsigned int ZDataParameterManager::SetDataParameterValueWithDelay(
+    unsigned int number, ExperimentUID parameter, QVariant& value)
 {
     if (mTrialParameterGroup != nullptr && mTrialParameterGroup->HasColumn(parameter))
         return _SetTrialParameterValue(GetTrialID(number), parameter, value, false, true);
@@ -441,13 +462,14 @@ unsigned int ZDataParameterManager::SetDataParameterValueWithDelay(unsigned int 
     return 6;
 }
 
-unsigned int ZDataParameterManager::GetRunParameterValue(QVariant& value, unsigned int runNumber,
-                                                         ExperimentUID parameter) const
+unsigned int ZDataParameterManager::GetRunParameterValue(
+    QVariant& value, unsigned int runNumber, ExperimentUID parameter) const
 {
     const QString formatRequest = value.toString();
     if (mRunParameterGroup == nullptr)
         return 1;
-    const unsigned int result = mRunParameterGroup->GetParameterValue(value, GetUniqueRunGroupID(runNumber), parameter);
+    const unsigned int result
+        = mRunParameterGroup->GetParameterValue(value, GetUniqueRunGroupID(runNumber), parameter);
     if (result != 0)
         return result;
     if (formatRequest == QLatin1String("NoFormat"))
@@ -476,44 +498,44 @@ QString ZDataParameterManager::FormatSampleRates(const QVariant& value) const
         if (sensor == nullptr)
             continue;
         const SamplingRate rate(it.value().toDouble(), ZData::UnitType::Seconds);
-        entries << sSensorSampleRateFormat.arg(sensor->GetNameForAsset(),
-                                               rate.FormatSamplingRate(FixedDecimalsOutput, 2));
+        entries << sSensorSampleRateFormat.arg(
+            sensor->GetNameForAsset(), rate.FormatSamplingRate(FixedDecimalsOutput, 2));
     }
     return entries.join(QLatin1Char(';'));
 }
 
-unsigned int ZDataParameterManager::GetTrialParameterValue(QVariant& value, unsigned int trialNumber,
-                                                           ExperimentUID parameter) const
+unsigned int ZDataParameterManager::GetTrialParameterValue(
+    QVariant& value, unsigned int trialNumber, ExperimentUID parameter) const
 {
     if (mTrialParameterGroup == nullptr)
         return 1;
     return mTrialParameterGroup->GetParameterValue(value, GetTrialID(trialNumber), parameter);
 }
 
-unsigned int ZDataParameterManager::GetDataParameterValue(ExperimentUID parameter, unsigned int number,
-                                                          QVariant& value) const
+unsigned int ZDataParameterManager::GetDataParameterValue(
+    ExperimentUID parameter, unsigned int number, QVariant& value) const
 {
     if (mTrialParameterGroup != nullptr && mTrialParameterGroup->HasColumn(parameter))
         return GetTrialParameterValue(value, number, parameter);
     return GetRunParameterValue(value, number, parameter);
 }
 
-unsigned int ZDataParameterManager::PresetDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                                             QVariant& value)
+unsigned int ZDataParameterManager::PresetDataParameterValue(
+    ExperimentUID parameter, const ExperimentUID& trial, QVariant& value)
 {
     ZParameterGroup* group = RunFirstGroupOf(parameter);
     return group == nullptr ? 6 : group->PresetDataParameterValue(parameter, trial, value, false);
 }
 
-unsigned int ZDataParameterManager::PresetDataParameterValueWithDelay(ExperimentUID parameter,
-                                                                      const ExperimentUID& trial, QVariant& value)
+unsigned int ZDataParameterManager::PresetDataParameterValueWithDelay(
+    ExperimentUID parameter, const ExperimentUID& trial, QVariant& value)
 {
     ZParameterGroup* group = RunFirstGroupOf(parameter);
     return group == nullptr ? 6 : group->PresetDataParameterValue(parameter, trial, value, true);
 }
 
-unsigned int ZDataParameterManager::RetrieveDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                                               QVariant& value) const
+unsigned int ZDataParameterManager::RetrieveDataParameterValue(
+    ExperimentUID parameter, const ExperimentUID& trial, QVariant& value) const
 {
     ZParameterGroup* group = RunFirstGroupOf(parameter);
     return group == nullptr ? 6 : group->RetrieveDataParameterValue(parameter, trial, value);
@@ -532,7 +554,8 @@ ExperimentUID ZDataParameterManager::GetTrialID(unsigned int trialNumber) const
 {
     if (mTrialParameterGroup == nullptr)
         return ZData::NullUniqueGroupID;
-    return mTrialParameterGroup->PrimaryKeyFromAltKey(ZData::DataParameter::TrialNumber, QVariant(trialNumber));
+    return mTrialParameterGroup->PrimaryKeyFromAltKey(
+        ZData::DataParameter::TrialNumber, QVariant(trialNumber));
 }
 
 unsigned int ZDataParameterManager::GetCorrespondingRunNumber(ExperimentUID run) const
@@ -556,15 +579,16 @@ unsigned int ZDataParameterManager::GetNumberOfParameterSets() const
     // Counted through the run-number index: every run row the repository
     // keeps has its number set right after it is created.
     return mRunParameterGroup == nullptr
-               ? 0
-               : static_cast<unsigned int>(
-                   mRunParameterGroup->GetListOfAlternateKeyValues(ZData::DataParameter::RunNumber).size());
+        ? 0
+        : static_cast<unsigned int>(
+            mRunParameterGroup->GetListOfAlternateKeyValues(ZData::DataParameter::RunNumber).size());
 }
 
 bool ZDataParameterManager::RunParameterSetExists(unsigned int runNumber) const
 {
     return mRunParameterGroup != nullptr
-           && mRunParameterGroup->GetRowByAltKey(ZData::DataParameter::RunNumber, QVariant(runNumber)) != nullptr;
+        && mRunParameterGroup->GetRowByAltKey(ZData::DataParameter::RunNumber, QVariant(runNumber))
+        != nullptr;
 }
 
 bool ZDataParameterManager::RunParameterSetExists(ExperimentUID run) const
@@ -612,7 +636,8 @@ unsigned int ZDataParameterManager::GetCorrespondingTrialNumberForRunNumber(unsi
     return 0;
 }
 
-QVector<unsigned int> ZDataParameterManager::GetCorrespondingRunNumbersForTrialNumber(unsigned int trialNumber) const
+QVector<unsigned int> ZDataParameterManager::GetCorrespondingRunNumbersForTrialNumber(
+    unsigned int trialNumber) const
 {
     return mTrialNumberToRunNumbers.value(trialNumber);
 }
@@ -636,8 +661,8 @@ void ZDataParameterManager::SetRecordingModeName(ZData::RecordingMode::Enum mode
 
 // --------------------------------------------------------------------- events
 
-void ZDataParameterManager::RaiseDataGroupParameterValueChangedEvent(ZData::ZDataParameterValueChangedEventArgs args,
-                                                                     bool delay)
+void ZDataParameterManager::RaiseDataGroupParameterValueChangedEvent(
+    ZData::ZDataParameterValueChangedEventArgs args, bool delay)
 {
     if (delay) {
         mPendingEvents.append(args);
@@ -653,8 +678,10 @@ void ZDataParameterManager::RaiseValueChangedNow(ZData::ZDataParameterValueChang
     const bool trial = args.mDataGroup == ZData::DataParameter::DataGroup::Trial;
     auto& valueEvent = trial ? TrialParameterValueChangedEvent : RunParameterValueChangedEvent;
     auto& nameEvent = trial ? TrialNameChangedEvent : RunNameChangedEvent;
-    const ExperimentUID nameParameter = trial ? ZData::DataParameter::TrialName : ZData::DataParameter::RunName;
-    const ExperimentUID numberParameter = trial ? ZData::DataParameter::TrialNumber : ZData::DataParameter::RunNumber;
+    const ExperimentUID nameParameter
+        = trial ? ZData::DataParameter::TrialName : ZData::DataParameter::RunName;
+    const ExperimentUID numberParameter
+        = trial ? ZData::DataParameter::TrialNumber : ZData::DataParameter::RunNumber;
 
     const bool nameWanted = nameEvent.HasDelegates() && args.mParameterID == nameParameter;
     if (!valueEvent.HasDelegates() && !nameWanted)
@@ -685,7 +712,8 @@ void ZDataParameterManager::OnPendingEventTimerElapsed(ZTimer&, ZTimerElapsedEve
 
 void ZDataParameterManager::RaiseDataGroupParameterAddedEvent(ZData::ZDataGroupParameterEventArgs args)
 {
-    auto& event = args.mDataGroup == ZData::DataParameter::DataGroup::Trial ? TrialParameterAddedEvent : RunParameterAddedEvent;
+    auto& event = args.mDataGroup == ZData::DataParameter::DataGroup::Trial ? TrialParameterAddedEvent
+                                                                            : RunParameterAddedEvent;
     if (event.HasDelegates())
         event.Fire(*this, args);
 }
@@ -709,7 +737,8 @@ void ZDataParameterManager::DeleteRunParameterSet(ExperimentUID run, bool recove
     if (mRunParameterGroup == nullptr)
         return;
     const unsigned int runNumber = GetCorrespondingRunNumber(run);
-    if (std::unique_ptr<ZDataParameterRowAccessor>(mRunParameterGroup->GetDataParameterRowAccessor(run)) == nullptr) {
+    if (std::unique_ptr<ZDataParameterRowAccessor>(mRunParameterGroup->GetDataParameterRowAccessor(run))
+        == nullptr) {
         mRunParameterGroup->DeleteRow(run, recoverable, true);
         ReconstructTrialNumberToRunNumberMap();
         return;
@@ -728,8 +757,8 @@ void ZDataParameterManager::DeleteRunParameterSet(ExperimentUID run, bool recove
     }
     ReconstructTrialNumberToRunNumberMap();
     if (RunParameterRowDeletedEvent.HasDelegates()) {
-        ZData::ZDataParameterRowChangedEventArgs args(ZData::DataParameter::DataGroup::Run, run, runNumber,
-                                                      accessor.get());
+        ZData::ZDataParameterRowChangedEventArgs args(
+            ZData::DataParameter::DataGroup::Run, run, runNumber, accessor.get());
         RunParameterRowDeletedEvent.Fire(*this, args);
     }
 }
@@ -744,8 +773,8 @@ void ZDataParameterManager::RecoverRunParameterSet(ExperimentUID run)
     const unsigned int runNumber = GetCorrespondingRunNumber(run);
     ReconstructTrialNumberToRunNumberMap();
     if (RunParameterRowRestoredEvent.HasDelegates()) {
-        ZData::ZDataParameterRowChangedEventArgs args(ZData::DataParameter::DataGroup::Run, run, runNumber,
-                                                      accessor.get());
+        ZData::ZDataParameterRowChangedEventArgs args(
+            ZData::DataParameter::DataGroup::Run, run, runNumber, accessor.get());
         RunParameterRowRestoredEvent.Fire(*this, args);
     }
 }
@@ -756,7 +785,8 @@ void ZDataParameterManager::DeleteTrialParameterSet(ExperimentUID trial, bool re
         return;
     mTrialParameterGroup->DeleteRow(trial, recoverable, true);
     if (TrialParameterRowDeletedEvent.HasDelegates()) {
-        ZData::ZDataParameterRowChangedEventArgs args(ZData::DataParameter::DataGroup::Trial, trial, 0, nullptr);
+        ZData::ZDataParameterRowChangedEventArgs args(
+            ZData::DataParameter::DataGroup::Trial, trial, 0, nullptr);
         TrialParameterRowDeletedEvent.Fire(*this, args);
     }
 }
@@ -768,7 +798,8 @@ void ZDataParameterManager::RecoverTrialParameterSet(ExperimentUID trial)
     mTrialParameterGroup->RecoverDeletedRow(trial);
     ReconstructTrialNumberToRunNumberMap();
     if (TrialParameterRowRestoredEvent.HasDelegates()) {
-        ZData::ZDataParameterRowChangedEventArgs args(ZData::DataParameter::DataGroup::Trial, trial, 0, nullptr);
+        ZData::ZDataParameterRowChangedEventArgs args(
+            ZData::DataParameter::DataGroup::Trial, trial, 0, nullptr);
         TrialParameterRowRestoredEvent.Fire(*this, args);
     }
 }
@@ -780,26 +811,23 @@ void ZDataParameterManager::ReconstructTrialNumberToRunNumberMap()
     mTrialNumberToRunNumbers.clear();
     for (unsigned int trialNumber : trialNumbers)
         mTrialNumberToRunNumbers.insert(trialNumber, QVector<unsigned int>());
-    IDataParameterControl* runControl = ZData::RunParameterControl();
-    IDataParameterControl* dataControl = ZData::DataParameterControl();
-    if (runControl == nullptr || dataControl == nullptr) {
-        runControl = this;
-        dataControl = this;
-    }
+    // Read from this manager's own tables: in the program it is the
+    // process-wide one, and a second manager must not read the first's.
     for (unsigned int runNumber : runNumbers) {
-        if (runNumber == ZDataParameterManagerNs::kReservedRunNumberLow || runNumber == ZDataParameterManagerNs::kReservedRunNumberHigh)
+        if (runNumber == ZDataParameterManagerNs::kReservedRunNumberLow
+            || runNumber == ZDataParameterManagerNs::kReservedRunNumberHigh)
             continue;
         QVariant trialText(QStringLiteral("NoFormat"));
-        if (runControl->GetRunParameterValue(trialText, runNumber, ZData::DataParameter::TrialID) != 0)
+        if (GetRunParameterValue(trialText, runNumber, ZData::DataParameter::TrialID) != 0)
             continue;
-        const unsigned int trialNumber = dataControl->GetCorrespondingTrialNumber(QUuid(trialText.toString()));
+        const unsigned int trialNumber = GetCorrespondingTrialNumber(QUuid(trialText.toString()));
         if (trialNumber != 0)
             mTrialNumberToRunNumbers[trialNumber].append(runNumber);
     }
 }
 
-unsigned int ZDataParameterManager::ReassignRunToTrial(unsigned int runNumber, unsigned int trialNumber,
-                                                       unsigned int& previousTrial)
+unsigned int ZDataParameterManager::ReassignRunToTrial(
+    unsigned int runNumber, unsigned int trialNumber, unsigned int& previousTrial)
 {
     const ExperimentUID trial = GetTrialID(trialNumber);
     if (trial == ZData::NullUniqueGroupID)
@@ -811,21 +839,22 @@ unsigned int ZDataParameterManager::ReassignRunToTrial(unsigned int runNumber, u
     if (run == ZData::NullSetID)
         return 5;
     QVariant trialText(trial.toString());
-    const unsigned int result = _SetRunParameterValue(run, ZData::DataParameter::TrialID, trialText, true, false);
+    const unsigned int result
+        = _SetRunParameterValue(run, ZData::DataParameter::TrialID, trialText, true, false);
     if (result == 0)
         ReconstructTrialNumberToRunNumberMap();
     return result;
 }
 
-bool ZDataParameterManager::GetPreviousRunNumber(unsigned int runNumber, ExperimentUID trial,
-                                                 unsigned int& previousRun)
+bool ZDataParameterManager::GetPreviousRunNumber(
+    unsigned int runNumber, ExperimentUID trial, unsigned int& previousRun)
 {
     if (runNumber == 1) {
         previousRun = 0;
         return false;
     }
-    const QVector<unsigned int> runs =
-        GetCorrespondingRunNumbersForTrialNumber(GetCorrespondingTrialNumber(trial));
+    const QVector<unsigned int> runs
+        = GetCorrespondingRunNumbersForTrialNumber(GetCorrespondingTrialNumber(trial));
     if (runs.isEmpty()) {
         previousRun = runNumber - 1;
         return false;
@@ -842,7 +871,8 @@ bool ZDataParameterManager::GetPreviousRunNumber(unsigned int runNumber, Experim
     return true;
 }
 
-void ZDataParameterManager::AssignUserRunParameterValues(unsigned int runNumber, unsigned int, ExperimentUID trial)
+void ZDataParameterManager::AssignUserRunParameterValues(
+    unsigned int runNumber, unsigned int, ExperimentUID trial)
 {
     // Only a trial's first run takes the values entered for the trial
     // beforehand; later runs keep what they were given.
@@ -865,7 +895,8 @@ void ZDataParameterManager::CopyUserRunParameterValues(unsigned int targetRun, u
 {
     if (mRunParameterGroup == nullptr)
         return;
-    _CopyUserDataParameterValues(mRunParameterGroup, GetUniqueRunGroupID(targetRun), GetUniqueRunGroupID(sourceRun));
+    _CopyUserDataParameterValues(
+        mRunParameterGroup, GetUniqueRunGroupID(targetRun), GetUniqueRunGroupID(sourceRun));
 }
 
 void ZDataParameterManager::CopyUserTrialParameterValues(unsigned int targetTrial, unsigned int sourceTrial)
@@ -875,8 +906,8 @@ void ZDataParameterManager::CopyUserTrialParameterValues(unsigned int targetTria
     _CopyUserDataParameterValues(mTrialParameterGroup, GetTrialID(targetTrial), GetTrialID(sourceTrial));
 }
 
-void ZDataParameterManager::_CopyUserDataParameterValues(ZParameterGroup* group, ExperimentUID target,
-                                                         ExperimentUID source)
+void ZDataParameterManager::_CopyUserDataParameterValues(
+    ZParameterGroup* group, ExperimentUID target, ExperimentUID source)
 {
     if (target.isNull() || source.isNull())
         return;
@@ -885,7 +916,8 @@ void ZDataParameterManager::_CopyUserDataParameterValues(ZParameterGroup* group,
         return;
     for (const ExperimentUID& parameter : userParameters) {
         ZData::DataParameter::Attribute::Enum attributes = ZData::DataParameter::Attribute::None;
-        if (GetDataParameterAttributes(parameter, attributes) != 0 || (attributes & ZData::DataParameter::Attribute::ReadOnly) != 0)
+        if (GetDataParameterAttributes(parameter, attributes) != 0
+            || (attributes & ZData::DataParameter::Attribute::ReadOnly) != 0)
             continue;
         QVariant value;
         if (group->GetParameterValue(value, source, parameter) == 0)
@@ -895,21 +927,22 @@ void ZDataParameterManager::_CopyUserDataParameterValues(ZParameterGroup* group,
 
 // ---------------------------------------------------------------- diagnostics
 
-bool ZDataParameterManager::DetermineIfDataParameterIsNumeric(ExperimentUID parameter,
-                                                              unsigned int& offendingNumber) const
+bool ZDataParameterManager::DetermineIfDataParameterIsNumeric(
+    ExperimentUID parameter, unsigned int& offendingNumber) const
 {
     ExperimentUID offendingRow;
     ExperimentUID offendingTrial;
     if (mTrialParameterGroup != nullptr && mTrialParameterGroup->HasColumn(parameter)) {
-        const bool numeric =
-            mTrialParameterGroup->DetermineIfDataParameterIsNumeric(parameter, offendingRow, offendingTrial);
+        const bool numeric = mTrialParameterGroup->DetermineIfDataParameterIsNumeric(
+            parameter, offendingRow, offendingTrial);
         if (!numeric)
             offendingNumber = GetCorrespondingTrialNumber(offendingRow);
         return numeric;
     }
     if (mRunParameterGroup == nullptr || !mRunParameterGroup->HasColumn(parameter))
         return true;
-    const bool numeric = mRunParameterGroup->DetermineIfDataParameterIsNumeric(parameter, offendingRow, offendingTrial);
+    const bool numeric
+        = mRunParameterGroup->DetermineIfDataParameterIsNumeric(parameter, offendingRow, offendingTrial);
     if (!numeric)
         offendingNumber = offendingRow.isNull() ? 4294967295u : GetCorrespondingRunNumber(offendingRow);
     return numeric;
@@ -993,11 +1026,12 @@ void ZDataParameterManager::Open(QDomElement& element)
             }
             if (!lowestTrial.isNull())
                 firstTrial = lowestTrial.toString();
-            mRunParameterGroup->AddColumn(ZData::DataParameter::TrialID, mSystemParameterNames.value(ZData::DataParameter::TrialID),
-                                          ZDataParameterManagerNs::Bits(0x200), true, firstTrial);
+            mRunParameterGroup->AddColumn(ZData::DataParameter::TrialID,
+                mSystemParameterNames.value(ZData::DataParameter::TrialID),
+                ZDataParameterManagerNs::Bits(0x200), true, firstTrial);
             mRunParameterGroup->AddColumn(ZData::DataParameter::RunComment,
-                                          mSystemParameterNames.value(ZData::DataParameter::RunComment), ZDataParameterManagerNs::Bits(0), true,
-                                          QVariant());
+                mSystemParameterNames.value(ZData::DataParameter::RunComment),
+                ZDataParameterManagerNs::Bits(0), true, QVariant());
         }
     }
     QDomElement listElement = element.firstChildElement(QStringLiteral("DataParameterList"));
@@ -1009,9 +1043,11 @@ void ZDataParameterManager::Open(QDomElement& element)
         AppendToDataParameterIDListOnOpen(mRunParameterGroup);
         AppendToDataParameterIDListOnOpen(mTrialParameterGroup);
         if (mRunParameterGroup != nullptr)
-            mRunParameterGroup->SetColumnAttributes(ZData::DataParameter::RunNumber, ZDataParameterManagerNs::Bits(0x500));
+            mRunParameterGroup->SetColumnAttributes(
+                ZData::DataParameter::RunNumber, ZDataParameterManagerNs::Bits(0x500));
         if (mTrialParameterGroup != nullptr)
-            mTrialParameterGroup->SetColumnAttributes(ZData::DataParameter::TrialNumber, ZDataParameterManagerNs::Bits(0x500));
+            mTrialParameterGroup->SetColumnAttributes(
+                ZData::DataParameter::TrialNumber, ZDataParameterManagerNs::Bits(0x500));
     }
     ReconstructTrialNumberToRunNumberMap();
 }

@@ -48,23 +48,26 @@ public:
     unsigned int SetDataParameterName(ExperimentUID parameter, const QString& name) override;
     unsigned int GetDataParameterName(ExperimentUID parameter, QString& name) const override;
     unsigned int GetDataParameterInfo(ExperimentUID parameter, ZData::DataParameter::DataGroup::Enum& group,
-                                      QString& name, ZData::DataParameter::Attribute::Enum& attributes) const override;
-    unsigned int GetDataParameterAttributes(ExperimentUID parameter,
-                                            ZData::DataParameter::Attribute::Enum& attributes) const override;
-    unsigned int GetDataParameterList(ZData::DataParameter::DataGroup::Enum group,
-                                      QList<ExperimentUID>& parameters) const override;
-    unsigned int GetDataParameterValue(ExperimentUID parameter, unsigned int number, QVariant& value) const override;
-    unsigned int SetDataParameterValue(unsigned int number, ExperimentUID parameter, QVariant& value) override;
-    unsigned int PresetDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                          QVariant& value) override;
-    unsigned int RetrieveDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                            QVariant& value) const override;
-    unsigned int AddRunParameter(ExperimentUID parameter, QString name,
-                                 ZData::DataParameter::Attribute::Enum attributes) override;
-    unsigned int SetRunParameterValue(unsigned int runNumber, ExperimentUID parameter, QVariant& value) override;
+        QString& name, ZData::DataParameter::Attribute::Enum& attributes) const override;
+    unsigned int GetDataParameterAttributes(
+        ExperimentUID parameter, ZData::DataParameter::Attribute::Enum& attributes) const override;
+    unsigned int GetDataParameterList(
+        ZData::DataParameter::DataGroup::Enum group, QList<ExperimentUID>& parameters) const override;
+    unsigned int GetDataParameterValue(
+        ExperimentUID parameter, unsigned int number, QVariant& value) const override;
+    unsigned int SetDataParameterValue(
+        unsigned int number, ExperimentUID parameter, QVariant& value) override;
+    unsigned int PresetDataParameterValue(
+        ExperimentUID parameter, const ExperimentUID& trial, QVariant& value) override;
+    unsigned int RetrieveDataParameterValue(
+        ExperimentUID parameter, const ExperimentUID& trial, QVariant& value) const override;
+    unsigned int AddRunParameter(
+        ExperimentUID parameter, QString name, ZData::DataParameter::Attribute::Enum attributes) override;
+    unsigned int SetRunParameterValue(
+        unsigned int runNumber, ExperimentUID parameter, QVariant& value) override;
     // Formatted for display unless the value passed in reads "NoFormat".
-    unsigned int GetRunParameterValue(QVariant& value, unsigned int runNumber,
-                                      ExperimentUID parameter) const override;
+    unsigned int GetRunParameterValue(
+        QVariant& value, unsigned int runNumber, ExperimentUID parameter) const override;
     ExperimentUID GetUniqueRunGroupID(unsigned int runNumber) const override;
     unsigned int GetCorrespondingRunNumber(ExperimentUID run) const override;
     unsigned int GetNumberOfParameterSets() const override;
@@ -72,11 +75,12 @@ public:
     bool RunParameterSetExists(ExperimentUID run) const;
     QVector<unsigned int> GetListOfRunParameterIDs() const override;
     QList<unsigned int> SimpleANDQuery(const QList<ZData::QueryParameter>& query) const override;
-    unsigned int AddTrialParameter(ExperimentUID parameter, QString name,
-                                   ZData::DataParameter::Attribute::Enum attributes) override;
-    unsigned int SetTrialParameterValue(unsigned int trialNumber, ExperimentUID parameter, QVariant& value) override;
-    unsigned int GetTrialParameterValue(QVariant& value, unsigned int trialNumber,
-                                        ExperimentUID parameter) const override;
+    unsigned int AddTrialParameter(
+        ExperimentUID parameter, QString name, ZData::DataParameter::Attribute::Enum attributes) override;
+    unsigned int SetTrialParameterValue(
+        unsigned int trialNumber, ExperimentUID parameter, QVariant& value) override;
+    unsigned int GetTrialParameterValue(
+        QVariant& value, unsigned int trialNumber, ExperimentUID parameter) const override;
     ExperimentUID GetTrialID(unsigned int trialNumber) const override;
     unsigned int GetCorrespondingTrialNumber(ExperimentUID trial) const override;
     unsigned int GetNextAvailableTrialNumber() const override;
@@ -96,25 +100,28 @@ public:
     void Open(QDomElement& element) override;
 
     // IGroupParameterOwner
-    void RaiseDataGroupParameterValueChangedEvent(ZData::ZDataParameterValueChangedEventArgs args,
-                                                  bool delay) override;
+    void RaiseDataGroupParameterValueChangedEvent(
+        ZData::ZDataParameterValueChangedEventArgs args, bool delay) override;
     void RaiseDataGroupParameterAddedEvent(ZData::ZDataGroupParameterEventArgs args) override;
 
     // Definitions.
-    unsigned int SetDataParameterAttribute(ExperimentUID parameter, ZData::DataParameter::Attribute::Enum bits);
-    unsigned int ClearDataParameterAttribute(ExperimentUID parameter, ZData::DataParameter::Attribute::Enum bits);
+    unsigned int SetDataParameterAttribute(
+        ExperimentUID parameter, ZData::DataParameter::Attribute::Enum bits);
+    unsigned int ClearDataParameterAttribute(
+        ExperimentUID parameter, ZData::DataParameter::Attribute::Enum bits);
     bool IsDataParameterPresent(ExperimentUID parameter) const;
 
     // Values; the delayed forms raise their value-changed events later, one
     // per timer expiry.
-    unsigned int SetDataParameterValueWithDelay(unsigned int number, ExperimentUID parameter, QVariant& value);
-    unsigned int PresetDataParameterValueWithDelay(ExperimentUID parameter, const ExperimentUID& trial,
-                                                   QVariant& value);
+    unsigned int SetDataParameterValueWithDelay(
+        unsigned int number, ExperimentUID parameter, QVariant& value);
+    unsigned int PresetDataParameterValueWithDelay(
+        ExperimentUID parameter, const ExperimentUID& trial, QVariant& value);
     unsigned int ForceSetDataParameterValue(ExperimentUID row, ExperimentUID parameter, QVariant& value);
-    unsigned int _SetRunParameterValue(ExperimentUID row, ExperimentUID parameter, QVariant& value, bool force,
-                                       bool delay);
-    unsigned int _SetTrialParameterValue(ExperimentUID row, ExperimentUID parameter, QVariant& value, bool force,
-                                         bool delay);
+    unsigned int _SetRunParameterValue(
+        ExperimentUID row, ExperimentUID parameter, QVariant& value, bool force, bool delay);
+    unsigned int _SetTrialParameterValue(
+        ExperimentUID row, ExperimentUID parameter, QVariant& value, bool force, bool delay);
     unsigned int _GetRunParameterValue(QVariant& value, ExperimentUID row, ExperimentUID parameter) const;
     unsigned int _GetTrialParameterValue(QVariant& value, ExperimentUID row, ExperimentUID parameter) const;
 
@@ -127,10 +134,12 @@ public:
     void RecoverTrialParameterSet(ExperimentUID trial);
     void ReconstructTrialNumberToRunNumberMap();
     // 6 unknown trial, 3 already in it, 5 unknown run, else the set's code.
-    unsigned int ReassignRunToTrial(unsigned int runNumber, unsigned int trialNumber, unsigned int& previousTrial);
+    unsigned int ReassignRunToTrial(
+        unsigned int runNumber, unsigned int trialNumber, unsigned int& previousTrial);
     bool GetPreviousRunNumber(unsigned int runNumber, ExperimentUID trial, unsigned int& previousRun);
     // A trial's first run takes the presets given for the trial.
-    void AssignUserRunParameterValues(unsigned int runNumber, unsigned int previousRunNumber, ExperimentUID trial);
+    void AssignUserRunParameterValues(
+        unsigned int runNumber, unsigned int previousRunNumber, ExperimentUID trial);
     void CopyUserRunParameterValues(unsigned int targetRun, unsigned int sourceRun);
     void CopyUserTrialParameterValues(unsigned int targetTrial, unsigned int sourceTrial);
 
