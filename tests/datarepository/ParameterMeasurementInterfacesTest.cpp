@@ -1,0 +1,91 @@
+#include "base/events/ZEventHandlerHost.h"
+#include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/parameters/IAggregateDataSetOwner.h"
+#include "datarepository/parameters/IDataParameterReferenceMeasurementAccess.h"
+#include "datarepository/parameters/ITrialMeasurement.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace ParameterMeasurementInterfacesTestNs {
+
+// The smallest parameter source: no trial entries, no runs, and a value type
+// that it decides once.
+class BareParameterSource : public ZData::ITrialMeasurement,
+                            public ZData::IDataParameterReferenceMeasurementAccess
+{
+public:
+    ZData::IDataMeasurement* GetCorrespondingDataMeasurement() const override { return nullptr; }
+    ZData::ITrialInfo* GetTrialInfo(const ExperimentUID&) const override { return nullptr; }
+    void GetTrialList(QList<ZData::ITrialInfo*>&) const override { }
+
+    ExperimentUID GetDataSourceID() const override { return mParameter; }
+    ZDataToken GetMeasurementToken() const override { return ZDataToken(); }
+    ZData::IDataMeasurement* GetDataMeasurement() const override { return nullptr; }
+    ZData::IDataInfo* GetRunDataInfo(unsigned int) const override { return nullptr; }
+    ZData::IDataInfo* GetTrialDataInfo(unsigned int) const override { return nullptr; }
+    ZData::DataError::Enum GetValueForRun(unsigned int, ZDataValue&) const override
+    {
+        return ZData::DataError::ValueNotFound;
+    }
+    ZData::DataError::Enum GetValueForRun(unsigned int, ZStringValue&) const override
+    {
+        return ZData::DataError::ValueNotFound;
+    }
+    ZData::DataError::Enum GetValueForTrial(unsigned int, ZDataValue&) const override
+    {
+        return ZData::DataError::ValueNotFound;
+    }
+    ZData::DataError::Enum GetValueForTrial(unsigned int, ZStringValue&) const override
+    {
+        return ZData::DataError::ValueNotFound;
+    }
+
+    void DecideType(int type)
+    {
+        ZData::ZDataTypeChangedEventArgs args(mType, type);
+        mType = type;
+        DataTypeChangedEvent.Fire(*this, args);
+    }
+
+    ExperimentUID mParameter;
+    int mType = 0;
+};
+
+class TypeListener : public ZEventHandlerHost
+{
+public:
+    void OnTypeChanged(
+        ZData::IDataParameterReferenceMeasurementAccess& source, ZData::ZDataTypeChangedEventArgs& args)
+    {
+        mSource = &source;
+        mChanges.push_back({ args.mOldDataType, args.mNewDataType });
+    }
+    ZData::IDataParameterReferenceMeasurementAccess* mSource = nullptr;
+    std::vector<std::pair<int, int>> mChanges;
+};
+
+} // namespace ParameterMeasurementInterfacesTestNs
+
+using namespace ParameterMeasurementInterfacesTestNs;
+
+TEST(ParameterMeasurementInterfacesTest, SourceWithoutTrialsAndItsTypeEvents)
+{
+    BareParameterSource source;
+    QList<ZData::ITrialInfo*> trials;
+    source.GetTrialList(trials);
+    EXPECT_TRUE(trials.isEmpty());
+    EXPECT_EQ(source.GetTrialInfo(QUuid::createUuid()), nullptr);
+
+    TypeListener listener;
+    source.DataTypeChangedEvent.AddDelegate(
+        ZTwoArgDelegate<TypeListener, TypeListener, ZData::IDataParameterReferenceMeasurementAccess&,
+            ZData::ZDataTypeChangedEventArgs&>(&listener, &TypeListener::OnTypeChanged));
+    source.DecideType(ZData::DataType::Numbers);
+    source.DecideType(ZData::DataType::Text);
+    EXPECT_EQ(listener.mSource, &source);
+    EXPECT_EQ(listener.mChanges, (std::vector<std::pair<int, int>> { { 0, 1 }, { 1, 2 } }));
+}
