@@ -333,6 +333,10 @@ TEST_F(DataParameterManagerTest, RunsAndTrialsResolveByNumber)
     EXPECT_EQ(m.GetListOfRunParameterIDs(), QVector<unsigned int>({ 2, 4 }));
     EXPECT_EQ(m.GetListOfTrialNumbers(), QVector<unsigned int>({ 1, 3 }));
     EXPECT_EQ(m.GetNumberOfParameterSets(), 2u);
+    // A run row counts from its creation, before it has a number.
+    m.CreateRunParameterSet(ExperimentUID(QUuid::createUuid()));
+    EXPECT_EQ(m.GetNumberOfParameterSets(), 3u);
+    EXPECT_EQ(m.GetListOfRunParameterIDs(), QVector<unsigned int>({ 2, 4 }));
     EXPECT_EQ(m.GetUniqueRunGroupID(4), run4);
     EXPECT_TRUE(m.GetUniqueRunGroupID(5).isNull());
     EXPECT_EQ(m.GetTrialID(3), trial3);

@@ -576,12 +576,7 @@ unsigned int ZDataParameterManager::GetCorrespondingTrialNumber(ExperimentUID tr
 
 unsigned int ZDataParameterManager::GetNumberOfParameterSets() const
 {
-    // Counted through the run-number index: every run row the repository
-    // keeps has its number set right after it is created.
-    return mRunParameterGroup == nullptr
-        ? 0
-        : static_cast<unsigned int>(
-            mRunParameterGroup->GetListOfAlternateKeyValues(ZData::DataParameter::RunNumber).size());
+    return mRunParameterGroup == nullptr ? 0 : mRunParameterGroup->GetRowCount();
 }
 
 bool ZDataParameterManager::RunParameterSetExists(unsigned int runNumber) const

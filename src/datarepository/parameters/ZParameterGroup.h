@@ -74,6 +74,8 @@ public:
 
     // Rows
     bool ContainsRow(ExperimentUID row) const;
+    // The number of live rows (rows set aside for undo are not counted).
+    unsigned int GetRowCount() const { return static_cast<unsigned int>(mRows.size()); }
     void AddRow(ExperimentUID row);
     // Answers the row only when it is handed over (recoverable false, free
     // row false); the caller then owns it. Otherwise null.
