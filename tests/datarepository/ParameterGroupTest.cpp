@@ -1,5 +1,5 @@
 #include "doubles/RecordingGroupOwner.h"
-#include "doubles/TrialLookupParameterControl.h"
+#include "doubles/FakeDataParameterControl.h"
 
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
@@ -475,7 +475,7 @@ TEST(ParameterGroup, SimpleAndQuerySelectsRunsInNumberOrder)
 
 TEST(ParameterGroup, NumericCheckAndPrecisionSkipTheAutoSetAndTrialsWithRuns)
 {
-    TrialLookupParameterControl control;
+    FakeDataParameterControl control;
     control.AddTrial(TrialX, 1, 2); // has runs: its preset no longer counts
     control.AddTrial(TrialY, 2, 0);
 
@@ -669,7 +669,7 @@ TEST(ParameterGroupXml, RunGroupWritesTheDocumentedForm)
 
 TEST(ParameterGroupXml, RunGroupRoundTripKeepsEveryValue)
 {
-    TrialLookupParameterControl control;
+    FakeDataParameterControl control;
     control.SetSystemParameterName(DP::RunNumber, "Run");
     ZParameterGroup saved(Group::Run, nullptr);
     FillRunGroup(saved);

@@ -9,8 +9,9 @@
 // values. Installs itself as the process-wide parameter control while it
 // lives. Reads give the raw value when asked with "NoFormat", else the
 // value as text; writes raise the value-changed event, and for "RunName" the
-// run-name event too. Trial and parameter-definition operations answer
-// trivially.
+// run-name event too. Built-in display names and a trial table (trial EUID
+// -> number -> run count) are settable, for parameter groups; the other
+// trial and parameter-definition operations answer trivially.
 class FakeDataParameterControl final : public ZData::IDataParameterControl
 {
 public:
@@ -31,6 +32,11 @@ public:
     {
         mRows[runNumber] = rowID;
         mValues[runNumber];
+    }
+    void AddTrial(const ExperimentUID& trial, unsigned int trialNumber, unsigned int runCount)
+    {
+        mTrialNumbers[trial] = trialNumber;
+        mRunCounts[trialNumber] = runCount;
     }
     void PutValue(unsigned int runNumber, const ExperimentUID& parameter, const QVariant& value)
     {
@@ -91,8 +97,8 @@ public:
     }
 
     // Everything else answers trivially.
-    void SetSystemParameterName(ExperimentUID, const QString&) override { }
-    QString GetSystemParameterName(ExperimentUID) override { return QString(); }
+    void SetSystemParameterName(ExperimentUID parameter, const QString& name) override { mNames[parameter] = name; }
+    QString GetSystemParameterName(ExperimentUID parameter) override { return mNames.value(parameter); }
     unsigned int SetDataParameterName(ExperimentUID, const QString&) override { return NoSuchParameter; }
     unsigned int GetDataParameterName(ExperimentUID, QString&) const override { return NoSuchParameter; }
     unsigned int GetDataParameterInfo(ExperimentUID, ZData::DataParameter::DataGroup::Enum&, QString&,
@@ -125,14 +131,20 @@ public:
         return NoSuchRow;
     }
     ExperimentUID GetTrialID(unsigned int) const override { return ZData::NullUniqueGroupID; }
-    unsigned int GetCorrespondingTrialNumber(ExperimentUID) const override { return 0xFFFFFFFFu; }
+    unsigned int GetCorrespondingTrialNumber(ExperimentUID trial) const override
+    {
+        return mTrialNumbers.value(trial, 0xFFFFFFFFu);
+    }
     unsigned int GetNextAvailableTrialNumber() const override { return 1; }
     QVector<unsigned int> GetListOfTrialNumbers() const override { return {}; }
     unsigned int DeleteDataParameter(ExperimentUID, bool) override { return NoSuchParameter; }
     unsigned int RecoverDataParameter(ExperimentUID) override { return NoSuchParameter; }
     unsigned int GetCorrespondingTrialNumberForRunNumber(unsigned int) const override { return 0xFFFFFFFFu; }
     QVector<unsigned int> GetCorrespondingRunNumbersForTrialNumber(unsigned int) const override { return {}; }
-    unsigned int GetCorrespondingRunCountForTrialNumber(unsigned int) const override { return 0; }
+    unsigned int GetCorrespondingRunCountForTrialNumber(unsigned int trialNumber) const override
+    {
+        return mRunCounts.value(trialNumber);
+    }
     void SetSensorSampleRateFormat(const QString&) override { }
     void SetRecordingModeName(ZData::RecordingMode::Enum, const QString&) override { }
 
@@ -141,4 +153,7 @@ public:
 private:
     QMap<unsigned int, ExperimentUID> mRows;
     QMap<unsigned int, QMap<ExperimentUID, QVariant>> mValues;
+    QMap<ExperimentUID, QString> mNames;
+    QMap<ExperimentUID, unsigned int> mTrialNumbers;
+    QMap<unsigned int, unsigned int> mRunCounts;
 };
