@@ -1,17 +1,51 @@
 #pragma once
 
+#include "base/application/ExperimentUID.h"
+#include "base/events/ZEventHandlerHost.h"
+#include "base/timers/ZTimer.h"
 #include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/values/ZDataValue.h"
+#include "datarepository/api/IRepository.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QVector>
 
 class IDataStorage;
+class ZDataSource;
+class ZTimerElapsedEventArgs;
 
-// The data repository: the process-wide keeper of data sources, runs and
-// their storages. The storage factories and the texts that data sets read
-// are static; the rest of the service joins them here.
-class ZDataRepository
+namespace Drovek {
+class IDrovek;
+class InterfaceSubtypeChangedEventArgs;
+class MeasurementQueryEventArgs;
+class SensorEventArgs;
+class SensorQueryEventArgs;
+class VideoSensorConnectionEventArgs;
+class VideoSensorEventArgs;
+class VideoSensorRemovedEventArgs;
+}
+
+namespace ZData {
+class IIndependentMeasurement;
+}
+
+// The data repository: the process-wide owner of the experiment's data
+// sources, the maker and resolver of data tokens, the keeper of the default
+// names and of the registered system constants, and the mirror of the
+// hardware hub's measurements. It lives on the main thread from
+// StartRepository to StopRepository; Reset empties it for each new
+// experiment. The storage factories and the calibration-run name are static
+// because data sets and storages use them without a repository.
+//
+// Every source, live or deleted, is in the source list in registration
+// order; an identifier appears at most once in it, so the identifier index
+// answers what a walk of the list would.
+class ZDataRepository : public ZData::IRepository, public ZEventHandlerHost
 {
 public:
+    // ---- Storage factories ----
     // A text storage (Text) or a numeric storage (Numeric), with the given
     // keep-trailing-empty and delete-file-on-delete flags, initialised for
     // the initial size and given the epsilon. Null for any other type. The
@@ -29,4 +63,294 @@ public:
     // The name of calibration runs, with "%1" for the group number.
     static QString GetCalibrationRunNameTemplate();
     static void SetCalibrationRunNameTemplate(const QString& text);
+
+    // A physical constant the application registered; each new or opened
+    // experiment gets one experimental constant per record.
+    struct RegisteredSystemConstant
+    {
+        ZData::ConfiguredSystemConstantType::Enum type = ZData::ConfiguredSystemConstantType::None;
+        QString name;
+        QString symbol;
+        ZDataValue value;
+        // CustomUnit (exactly) means the unit is the custom unit text.
+        ZData::UnitType::Enum unitType = ZData::UnitType::NoUnit;
+        ZData::GenericMeasurementType::Enum genericType = ZData::GenericMeasurementType::Unknown;
+        QString customUnit;
+    };
+
+    ZDataRepository();
+    // Shuts the repository down first.
+    ~ZDataRepository() override;
+
+    ZDataRepository(const ZDataRepository&) = delete;
+    ZDataRepository& operator=(const ZDataRepository&) = delete;
+
+    // ---- Life cycle ----
+    // The single instance, or null.
+    static ZDataRepository* Instance();
+    // Both create and start the single instance (Initialize).
+    static void Start();
+    // Destroys the single instance, then stops the parameter manager.
+    static void Stop();
+    // Creates the single instance when there is none, prepares the
+    // class-wide services and starts it; a started instance ignores it.
+    static void Initialize();
+    void Startup();
+    // Builds the master sources; runs at start-up and on every reset.
+    void CommonInit();
+    void Shutdown();
+    bool IsStarted() const { return mStarted; }
+    // Destroys the released proxies.
+    void DoGarbageCollection();
+    // A storage could not grow; reported once per collection, on the next
+    // turn of the main loop, through RepositoryError.
+    void NotifyDataStorageOverflow();
+    void OnGarbageCollectionTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
+    void OnRepositoryTaskTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
+
+    // ---- Default names ----
+    void SetIndexGroupName(const QString& text) override;
+    void SetFrequencyGroupName(const QString& text) override;
+    void SetClockGroupName(const QString& text) override;
+    void SetUserEnteredDataGroupName(const QString& text) override;
+    void SetSenseAndControlGroupName(const QString& text) override;
+    void SetCalculationsGroupName(const QString& text) override;
+    void SetExperimentConstantsGroupName(const QString& text) override;
+    void SetVideoGroupName(const QString& text) override;
+    void SetUnnamedDefaultName(const QString& text) override;
+    void SetPreviewDataSetName(const QString& text) override;
+    void SetCrossRunName(const QString& text) override;
+    void SetCrossRunStandardDeviationName(const QString& text) override;
+    void SetCalibrationRunName(const QString& text) override;
+    void SetVideoAnalysisGroupName(const QString& text) override;
+    void SetBinsNameFormat(const QString& text) override;
+    void SetCountsNameFormat(const QString& text) override;
+    void SetFFTNameFormat(const QString& text) override;
+    void SetFrequencyNameFormat(const QString& text) override;
+    void SetUserClockTimeNameFormat(const QString& text) override;
+    void SetPredictionSetNameFormat(const QString& text) override;
+    void SetPreparingDataText(const QString& text) override;
+    void SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum format) override;
+    ZData::UnitFormat::Enum GetUnitFormatForDefaultUnits() override;
+    void Reset() override;
+
+    // ---- Registry ----
+    int GetNumDataSources(ZData::DataSourceType::Enum type) override;
+    ZData::IDataSource* GetDataSource(const ExperimentUID& id) override;
+    ZData::IDataSource* GetDeletedDataSource(const ExperimentUID& id) override;
+    ZData::IDataMeasurement* GetDataMeasurement(const ExperimentUID& id) override;
+    ZData::ISensorMeasurement* GetSensorMeasurement(const ExperimentUID& id) override;
+    ZData::ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID& id) override;
+    ZData::IDataInfo* GetDataMeasurementDataSetInfo(const ExperimentUID& sourceID, const ExperimentUID& setID) override;
+    bool AddDataSource(ZData::IDataSource* source) override;
+    bool RemoveDataSource(const ExperimentUID& id, bool recoverable) override;
+    bool RecoverDataSource(const ExperimentUID& id) override;
+    void ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag) override;
+
+    // Registers the source, raises DataSourceAdded and associates it with
+    // the independent masters. False, changing nothing, for null and for an
+    // identifier the list already holds (live or deleted); the caller then
+    // still owns the object.
+    bool _AddDataSource(ZDataSource* source);
+    // Hands the token to the time, date-time, index and wavelength masters.
+    void AddIndpendentMeasurementAssociation(const ZDataToken& token);
+    // The live source with that identifier, or null (also for the null identifier).
+    ZDataSource* FindDataSource(const ExperimentUID& id) const;
+    // The deleted source with that identifier, or null.
+    ZDataSource* FindDeletedDataSource(const ExperimentUID& id) const;
+    // The object behind a source's face, for the kinds the repository holds; null otherwise.
+    static ZDataSource* GetActualDataSource(ZData::IDataSource* face);
+    // Deletes the live source recoverably, or destroys it.
+    void RemoveDataSourceFromList(const ExperimentUID& id, bool recoverable);
+    // Destroys the deleted source with that identifier; false when there is none.
+    bool RemoveDeletedDataSource(const ExperimentUID& id);
+    // Destroys a live cross-run source with that identifier.
+    void CleanUpCrossRunFromList(const ExperimentUID& id, bool flag);
+    // Destroys every source; afterwards the list is empty and the masters null.
+    void RemoveAllDataSources();
+    // Every source in registration order, deleted ones included.
+    const QList<ZDataSource*>& GetDataSourceList() const { return mDataSources; }
+
+    // The kinds the repository treats as data measurements: 1000 to 1005,
+    // 1007 and 1009 to 1017 (not index 1006, frequency 1008 or cross-run).
+    static constexpr bool IsRepositoryDataMeasurement(ZData::DataSourceType::Enum type)
+    {
+        return (type >= 1000 && type <= 1005) || type == 1007 || (type >= 1009 && type <= 1017);
+    }
+
+    // ---- Channel identifiers in sensor measurement names ----
+    void DetermineWhichMeasurementsNeedToShowChannelID();
+    void DetermineWhichMeasurementsNeedToShowSymbolChannelID() override;
+    void DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceDeletion(ZDataSource* source);
+    void DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceUndeletion(ZDataSource* source);
+    void DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
+        ZDataSource* source, const QString& previousName, const QString& newName) override;
+
+    // ---- Registered system constants ----
+    void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type, const QString& name,
+        const QString& symbol, const ZDataValue& value, ZData::GenericMeasurementType::Enum generic,
+        ZData::UnitType::Enum unit) override;
+    void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type, const QString& name,
+        const QString& symbol, const ZDataValue& value, const QString& customUnit) override;
+    const QList<RegisteredSystemConstant>& GetRegisteredSystemConstants() const { return mRegisteredSystemConstants; }
+
+    // ---- Collection state ----
+    bool IsCollectingData() override;
+    ZData::RecordingMode::Enum GetCollectionRecordingMode() override;
+    bool IsReplayChanging() override;
+
+    // ---- Data tokens ----
+    ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID) const override;
+    ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID,
+        ZData::UnitType::Enum unit) const override;
+    ZDataToken GetDataToken(const ExperimentUID& sourceID, const QString& setName,
+        ZData::UnitType::Enum unit) const override;
+    ZDataToken GetTimeDataToken() const override;
+    ZDataToken GetDateTimeDataToken() const override;
+    ZDataToken GetIndexDataToken() const override;
+    ZDataToken GetWavelengthDataToken() const override;
+    ZDataToken GetWildCardDataToken() const override;
+    bool CompareTokens(const ZDataToken& a, const ZDataToken& b, ZData::MatchCriteria::Enum criteria) const override;
+    ExperimentUID GetDataSetIDFromDataGroupID(const ExperimentUID& sourceID,
+        ZData::DataParameter::DataGroup::Enum group, unsigned int number) const override;
+    void GetDataGroupAndNumber(const ZDataToken& token, ZData::DataParameter::DataGroup::Enum& group,
+        unsigned int& number) const override;
+    void GetDataGroupAndNumber(const ExperimentUID& sourceID, const ExperimentUID& setID,
+        ZData::DataParameter::DataGroup::Enum& group, unsigned int& number) const override;
+    void GetListOfDataGroupsForDataSource(const ExperimentUID& sourceID,
+        QList<ZData::DataParameter::DataGroup::Enum>& groups) override;
+    ZData::IDataRead* GetDataFromToken(const ZDataToken& token) const override;
+    ExperimentUID GetCurrentMonitorSetID() const override;
+    bool GetDataSetName(QString& name, const ZDataToken& token) const override;
+    // Sets the unit without asking whether it converts.
+    static void SetTokenUnit(ZDataToken& token, ZData::UnitType::Enum unit);
+    // The empty token: the repository keeps no master frequency measurement.
+    ZDataToken GetFrequencyDataToken() const;
+    ZDataToken GetIndependentMeasurementTypeDataToken(ZData::IndependentMeasurementType::Enum type) const;
+    // Appends the run numbers of every sensor measurement (deleted ones too)
+    // that the list does not hold yet.
+    void GetListOfRunsForSensorMeasurements(QVector<unsigned int>& runs);
+    // Takes a proxy out of the list; it is destroyed on the next turn of the main loop.
+    void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement* measurement);
+
+    // ---- References and names ----
+    QString GetNamingConventionName(ZData::IDataSource* source) override;
+    void AddMeasurementReference(const ZDataToken& token) override;
+    void RemoveMeasurementReference(const ZDataToken& token) override;
+    void SetAutoReferenceSensorMeasurements(bool on) override;
+    ZData::IDataSource* FindDataSource(const QString& name, ZData::NamingConventionID::Enum convention) const override;
+    bool CheckDuplicateMeasurementName(const QString& name, ZData::NamingConventionID::Enum convention) const override;
+    bool CheckDuplicateMeasurementNameWithID(const QString& name, ZData::NamingConventionID::Enum convention,
+        const ExperimentUID& id) const override;
+    // The long-name check for a source that is (or is not) a sensor
+    // measurement; other sources may take a sensor measurement's long name.
+    bool CheckDuplicateMeasurementName(const QString& name, ZData::NamingConventionID::Enum convention,
+        bool forSensorMeasurement, bool ignoreSensorMeasurements) const;
+
+    // ---- Hardware hub handlers ----
+    void OnCanRemoveMeasurement(Drovek::IDrovek& hub, Drovek::MeasurementQueryEventArgs& query);
+    void OnCanRemoveSensor(Drovek::IDrovek& hub, Drovek::SensorQueryEventArgs& query);
+    void OnBeginAddingMeasurementsHandler(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnEndAddingMeasurementsHandler(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnBeginRemovingMeasurementsHandler(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnEndRemovingMeasurementsHandler(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorAdded(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorChannelIDNameChanged(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnVideoSensorAdded(Drovek::IDrovek& hub, Drovek::VideoSensorEventArgs& args);
+    void OnVideoSensorRemoved(Drovek::IDrovek& hub, Drovek::VideoSensorRemovedEventArgs& args);
+    void OnVideoSensorRestored(Drovek::IDrovek& hub, Drovek::VideoSensorEventArgs& args);
+    void OnVideoSensorConnected(Drovek::IDrovek& hub, Drovek::VideoSensorConnectionEventArgs& args);
+    void OnVideoSensorDisconnected(Drovek::IDrovek& hub, Drovek::VideoSensorConnectionEventArgs& args);
+    void OnInterfaceSubtypeChanged(Drovek::IDrovek& hub, Drovek::InterfaceSubtypeChangedEventArgs& args);
+
+protected:
+    // The face of a source, or null for null.
+    static ZData::IDataSource* FaceOf(ZDataSource* source);
+    // The source's face as the given kind's face, or null.
+    template <class Face>
+    static Face* FaceAs(ZDataSource* source)
+    {
+        return dynamic_cast<Face*>(FaceOf(source));
+    }
+    // The only two places that change the list; they keep the index in step.
+    // AppendSource refuses null and an identifier already held.
+    bool AppendSource(ZDataSource* source);
+    void TakeSource(ZDataSource* source);
+    // Each raises only when the event has subscribers.
+    void RaiseDataSourceAdded(ZDataSource* source);
+    void RaiseDataSourceRemoved(ZDataSource* source, bool recoverable);
+    void RaiseDataSourceRecovered(ZDataSource* source);
+    // The live sensor measurements in list order.
+    QList<ZDataSource*> LiveSensorMeasurements() const;
+    // The masters that exist, in the order time, date-time, index, wavelength.
+    QList<ZData::IIndependentMeasurement*> IndependentMasters() const;
+    // The time and date-time masters that exist, in that order.
+    QList<ZData::IIndependentMeasurement*> TimeMasters() const;
+    // The token of a master source, or the empty token when it is absent.
+    static ZDataToken MasterToken(ZDataSource* master);
+    void SubscribeHub();
+    void UnsubscribeHub();
+
+    bool mStarted = false;
+    // Set while Reset or Shutdown runs; the channel-identifier passes skip then.
+    bool mResetting = false;
+    QList<ZDataSource*> mDataSources;
+    // Every listed source with a non-null identifier, live or deleted.
+    QHash<ExperimentUID, ZDataSource*> mSourceIndex;
+    ZData::RecordingMode::Enum mRecordingMode = ZData::RecordingMode::None;
+    QList<RegisteredSystemConstant> mRegisteredSystemConstants;
+
+    QString mSenseAndControlGroupName = QStringLiteral("!SenseAndControl!");
+    QString mIndexGroupName = QStringLiteral("!Index!");
+    QString mFrequencyGroupName = QStringLiteral("!Frequency!");
+    QString mClockGroupName = QStringLiteral("!Clock");
+    QString mUserEnteredDataGroupName = QStringLiteral("!User Entered Data!");
+    QString mCalculationsGroupName = QStringLiteral("!Calculations!");
+    QString mExperimentConstantsGroupName = QStringLiteral("!Experiment Constants!");
+    QString mVideoGroupName = QStringLiteral("!Video!");
+    QString mUnnamedDefaultName;
+    QString mPreviewDataSetName = QStringLiteral("!PreviewDataSet!");
+    QString mCrossRunName = QStringLiteral("!CrossRun!");
+    QString mCrossRunStandardDeviationName = QStringLiteral("!CrossRunStandardDeviation!");
+    QString mVideoAnalysisGroupName = QStringLiteral("!Video Analysis!");
+    QString mHistogramGroupName = QStringLiteral("!Histogram!");
+    QString mBinsNameFormat = QStringLiteral("!%1 Bins!");
+    QString mCountsNameFormat = QStringLiteral("!%1 Counts!");
+    QString mFFTNameFormat = QStringLiteral("!FFT %1!");
+    QString mFrequencyNameFormat = QStringLiteral("!%1 Frequency!");
+    QString mUserClockTimeNameFormat = QStringLiteral("!UserClockTime %1!");
+    QString mPredictionSetNameFormat = QStringLiteral("!Prediction Set #%1!");
+    QString mPreparingDataText = QStringLiteral("!Preparing Data!");
+    ZData::UnitFormat::Enum mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
+
+    // The master sources: owned through the list, null while absent.
+    ZDataSource* mMasterWavelengthMeasurement = nullptr;
+    ZDataSource* mMasterIndexMeasurement = nullptr;
+    ZDataSource* mMasterTimeMeasurement = nullptr;
+    ZDataSource* mMasterDateTimeMeasurement = nullptr;
+    ZDataSource* mDataTimer = nullptr;
+
+    bool mReplayChanging = false;
+    ZTimer mRepositoryTaskTimer { TimerRepeat::Repeating };
+    bool mOverflowReported = false;
+    ZTimer mGarbageCollectionTimer { TimerRepeat::Repeating };
+    // Proxies taken out of the list, destroyed by the next collection.
+    QList<ZDataSource*> mReleasedIndependentMeasurements;
+    bool mAutoReferenceSensorMeasurements = false;
+
+    static inline ZDataRepository* sInstance = nullptr;
 };
+
+namespace ZData {
+// Creates and starts the repository (and the parameter manager).
+void StartRepository();
+// Destroys the repository, then stops the parameter manager.
+void StopRepository();
+}
+
+// Writes one debug message to the log.
+void LogDebugMessage(const QString& text);
+
+// True when both are sensor measurements of two different programmable
+// control devices (sensor 2501 or 2502) on different interfaces.
+bool DataSourcesBelongToDravinSensors(ZData::IDataSource* a, ZData::IDataSource* b);

@@ -278,7 +278,7 @@ TEST(DataSource, GenericTypeChangeFiresTheRepositoryEventEvenWithoutAUnitChange)
             lines << QStringLiteral("%1/%2").arg(a.mPreviousGenericType).arg(a.mPreviousBaseUnit);
         }
     } heard;
-    repository.DataSourceGenericTypeUnitChangedEvent.AddDelegate(
+    repository.DataSourceGenericTypeUnitChanged.AddDelegate(
         ZTwoArgDelegate<Heard, Heard, ZData::IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs&>(&heard, &Heard::On));
     EventLog log(source);
 

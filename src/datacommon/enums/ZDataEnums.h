@@ -386,6 +386,64 @@ struct UnitFormat
     enum Enum : int { Metric = 0, USCustomary = 1 };
 };
 
+// Which parts of two data tokens must agree when they are compared; the
+// bits combine. MatchGenericType counts only without MatchSource, and
+// MatchRunNumber only without MatchDataSet.
+struct MatchCriteria
+{
+    enum Enum : int {
+        MatchNothing = 0x00,
+        MatchGenericType = 0x01,
+        MatchRunNumber = 0x02,
+        MatchSource = 0x10,
+        MatchDataSet = 0x20,
+        MatchUnit = 0x40
+    };
+};
+
+// The kind of independent variable an independent measurement stands for.
+struct IndependentMeasurementType
+{
+    enum Enum : int { None = 0, ElapsedTime = 1, DateTime = 2, Index = 3, Wavelength = 4 };
+};
+
+// Flags that select a measurement's data sets. AllButAuto selects every set
+// but the automatic one, Auto selects that one; ExcludeRunParameterReference,
+// together with AllButAuto, also leaves out the run-parameter reference set.
+// All (13) selects every set.
+struct DataSetFilter
+{
+    enum Enum : int {
+        AllButAuto = 0x1,
+        Reserved4 = 0x4,
+        Auto = 0x8,
+        All = 0xD,
+        ExcludeRunParameterReference = 0x1000
+    };
+};
+
+// Which physical constant an experimental constant stands for; 0 for a
+// constant that is not a system constant.
+struct ConfiguredSystemConstantType
+{
+    enum Enum : int {
+        None = 0,
+        SpeedOfLight = 3,
+        StandardGravity = 4,
+        GravitationalConstant = 5,
+        ElementaryCharge = 6,
+        PlanckConstant = 7,
+        BoltzmannConstant = 8,
+        MolarGasConstant = 9,
+        AvogadroConstant = 10,
+        MagneticConstant = 11,
+        ElectricConstant = 12,
+        ElectronMass = 13,
+        ProtonMass = 14,
+        NeutronMass = 15
+    };
+};
+
 // A read-filter mode word keeps trial filter modes in bits 0 to 3, run filter
 // modes in bits 4 to 7 and flags allowed with either in bits 28 to 31.
 struct DataReadFilter

@@ -3,14 +3,26 @@
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
+#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/tokens/ZDataToken.h"
+#include "datarepository/api/ZRepositoryEventArgs.h"
+#include "datarepository/sources/ZDataSourceEventArgs.h"
 
+#include <QList>
 #include <QString>
 
 class ZDataSource;
+class ZDataValue;
 
 namespace ZData {
 
+class IDataInfo;
+class IDataMeasurement;
+class IDataRead;
 class IDataSource;
+class ISensorMeasurement;
+class ISingleValueDataSource;
 
 // A data source's generic type or base unit changed; fired on the
 // repository's event with the repository as sender.
@@ -26,31 +38,149 @@ public:
     int mPreviousBaseUnit;
 };
 
-// The data repository as the data sources see it: the live and deleted
-// source lists, the qualifier decisions after a rename and the generic-type
-// event. The repository implements it and registers itself in sInstance while
-// it exists.
+// The data repository: the owner of every data source of the experiment,
+// the maker and resolver of data tokens and the keeper of the default
+// names new objects receive. It runs on the main thread only. The
+// repository implements it and registers itself in sInstance while it
+// exists. Lookups by identifier never match the null identifier; "live"
+// means registered and not deleted.
 class IRepository
 {
 public:
     virtual ~IRepository() = default;
 
-    // The live source with that EUID, or null.
+    // ---- Default names (placeholders until the application sets them) ----
+    virtual void SetIndexGroupName(const QString& text) = 0;
+    virtual void SetFrequencyGroupName(const QString& text) = 0;
+    virtual void SetClockGroupName(const QString& text) = 0;
+    virtual void SetUserEnteredDataGroupName(const QString& text) = 0;
+    virtual void SetSenseAndControlGroupName(const QString& text) = 0;
+    virtual void SetCalculationsGroupName(const QString& text) = 0;
+    virtual void SetExperimentConstantsGroupName(const QString& text) = 0;
+    virtual void SetVideoGroupName(const QString& text) = 0;
+    virtual void SetUnnamedDefaultName(const QString& text) = 0;
+    virtual void SetPreviewDataSetName(const QString& text) = 0;
+    virtual void SetCrossRunName(const QString& text) = 0;
+    virtual void SetCrossRunStandardDeviationName(const QString& text) = 0;
+    // Also the name data sets give calibration runs ("%1": group number).
+    virtual void SetCalibrationRunName(const QString& text) = 0;
+    virtual void SetVideoAnalysisGroupName(const QString& text) = 0;
+    virtual void SetBinsNameFormat(const QString& text) = 0;
+    virtual void SetCountsNameFormat(const QString& text) = 0;
+    virtual void SetFFTNameFormat(const QString& text) = 0;
+    virtual void SetFrequencyNameFormat(const QString& text) = 0;
+    virtual void SetUserClockTimeNameFormat(const QString& text) = 0;
+    virtual void SetPredictionSetNameFormat(const QString& text) = 0;
+    virtual void SetPreparingDataText(const QString& text) = 0;
+
+    // -1 until set; sensor measurements read it when they connect.
+    virtual void SetUnitFormatForDefaultUnits(UnitFormat::Enum format) = 0;
+    virtual UnitFormat::Enum GetUnitFormatForDefaultUnits() = 0;
+
+    // Empties the repository for a new experiment: only the master sources
+    // and the registered system constants remain.
+    virtual void Reset() = 0;
+
+    // The number of live, visible sources of that type.
+    virtual int GetNumDataSources(DataSourceType::Enum type) = 0;
+    // The source's name under its own naming convention; empty for null.
+    virtual QString GetNamingConventionName(IDataSource* source) = 0;
+
+    // ---- Finding sources: each answers the live source's face, or null ----
     virtual IDataSource* GetDataSource(const ExperimentUID& id) = 0;
-    // The deleted but recoverable source with that EUID, or null.
+    // The deleted but recoverable source with that identifier, or null.
     virtual IDataSource* GetDeletedDataSource(const ExperimentUID& id) = 0;
+    // Sources that hold data sets of their own (video, 1000 to 1017).
+    virtual IDataMeasurement* GetDataMeasurement(const ExperimentUID& id) = 0;
+    virtual ISensorMeasurement* GetSensorMeasurement(const ExperimentUID& id) = 0;
+    // Experimental constants and immediate calculations.
+    virtual ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID& id) = 0;
+    virtual IDataInfo* GetDataMeasurementDataSetInfo(const ExperimentUID& sourceID, const ExperimentUID& setID) = 0;
+
+    // ---- System constants, added to every new experiment ----
+    virtual void RegisterSystemConstant(ConfiguredSystemConstantType::Enum type, const QString& name,
+        const QString& symbol, const ZDataValue& value, GenericMeasurementType::Enum generic, UnitType::Enum unit) = 0;
+    virtual void RegisterSystemConstant(ConfiguredSystemConstantType::Enum type, const QString& name,
+        const QString& symbol, const ZDataValue& value, const QString& customUnit) = 0;
+
+    // ---- Registering, deleting, recovering, replacing ----
+    // Registers a source made by a create operation. False, leaving the
+    // object with the caller, for null, for an unknown kind and for an
+    // identifier the repository already holds (live or deleted).
+    virtual bool AddDataSource(IDataSource* source) = 0;
+    // Deletes the source (recoverably, or for good) with its dependants.
+    // False for unknown identifiers, system constants and kinds that follow
+    // the hardware or the experiment (sensors, time, index, cross-run ...).
+    virtual bool RemoveDataSource(const ExperimentUID& id, bool recoverable) = 0;
+    // False when no deleted source has the identifier or a live one has it.
+    virtual bool RecoverDataSource(const ExperimentUID& id) = 0;
+    // The replacement takes over the old source's names and display
+    // settings; both must be live. The old source stays registered.
+    virtual void ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag) = 0;
+
+    // ---- Collection state ----
+    virtual bool IsCollectingData() = 0;
+    virtual RecordingMode::Enum GetCollectionRecordingMode() = 0;
+    // While true, bundles hold back their data-change notices.
+    virtual bool IsReplayChanging() = 0;
+
+    // ---- Data tokens: each answers the empty token when it finds nothing ----
+    virtual ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID) const = 0;
+    virtual ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID,
+        UnitType::Enum unit) const = 0;
+    virtual ZDataToken GetDataToken(const ExperimentUID& sourceID, const QString& setName,
+        UnitType::Enum unit) const = 0;
+    virtual ZDataToken GetTimeDataToken() const = 0;
+    virtual ZDataToken GetDateTimeDataToken() const = 0;
+    virtual ZDataToken GetIndexDataToken() const = 0;
+    virtual ZDataToken GetWavelengthDataToken() const = 0;
+    virtual ZDataToken GetWildCardDataToken() const = 0;
+    virtual bool CompareTokens(const ZDataToken& a, const ZDataToken& b, MatchCriteria::Enum criteria) const = 0;
+    virtual ExperimentUID GetDataSetIDFromDataGroupID(const ExperimentUID& sourceID,
+        DataParameter::DataGroup::Enum group, unsigned int number) const = 0;
+    // Group 0xFFF and number 0xFFFFFFFF when nothing is found.
+    virtual void GetDataGroupAndNumber(const ZDataToken& token, DataParameter::DataGroup::Enum& group,
+        unsigned int& number) const = 0;
+    virtual void GetDataGroupAndNumber(const ExperimentUID& sourceID, const ExperimentUID& setID,
+        DataParameter::DataGroup::Enum& group, unsigned int& number) const = 0;
+    virtual void GetListOfDataGroupsForDataSource(const ExperimentUID& sourceID,
+        QList<DataParameter::DataGroup::Enum>& groups) = 0;
+    // The read face of the token's data set, or null.
+    virtual IDataRead* GetDataFromToken(const ZDataToken& token) const = 0;
+    virtual ExperimentUID GetCurrentMonitorSetID() const = 0;
+    // The run's name from the run parameters, else the data set's own name.
+    virtual bool GetDataSetName(QString& name, const ZDataToken& token) const = 0;
+
+    // ---- References and names ----
+    virtual void AddMeasurementReference(const ZDataToken& token) = 0;
+    virtual void RemoveMeasurementReference(const ZDataToken& token) = 0;
+    // While on, every live sensor measurement carries one reference of its own.
+    virtual void SetAutoReferenceSensorMeasurements(bool on) = 0;
+    virtual IDataSource* FindDataSource(const QString& name, NamingConventionID::Enum convention) const = 0;
+    // True when the name is already taken under the convention.
+    virtual bool CheckDuplicateMeasurementName(const QString& name, NamingConventionID::Enum convention) const = 0;
+    virtual bool CheckDuplicateMeasurementNameWithID(const QString& name, NamingConventionID::Enum convention,
+        const ExperimentUID& id) const = 0;
+
     // Called after a source's long name changed, before its name event.
     virtual void DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
         ZDataSource* source, const QString& previousName, const QString& newName) = 0;
     // Called after a source's symbol name changed and its event was raised.
     virtual void DetermineWhichMeasurementsNeedToShowSymbolChannelID() = 0;
 
-    ZEvent<IRepository&, ZDataSourceGenericTypeUnitChangedArgs&> DataSourceGenericTypeUnitChangedEvent;
+    // Each is raised only when it has subscribers. Reset drops the
+    // subscribers of the first three; the others keep theirs.
+    ZEvent<IRepository&, ZDataSourceEventArgs&> DataSourceAdded;
+    ZEvent<IRepository&, ZDataSourceDeletedEventArgs&> DataSourceRemoved;
+    ZEvent<IRepository&, ZDataSourceUndeletedEventArgs&> DataSourceRecovered;
+    ZEvent<IRepository&, RepositoryErrorEventArgs&> RepositoryError;
+    ZEvent<IRepository&, ZDataSourceReplacedEventArgs&> DataSourceReplaced;
+    ZEvent<IRepository&, ZDataSourceGenericTypeUnitChangedArgs&> DataSourceGenericTypeUnitChanged;
 
     static inline IRepository* sInstance = nullptr;
 };
 
-// The process-wide repository, or null before it exists.
+// The process-wide repository, or null before start-up and after stop.
 inline IRepository* Repository()
 {
     return IRepository::sInstance;

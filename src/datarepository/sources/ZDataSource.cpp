@@ -437,9 +437,9 @@ void ZDataSource::_SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum
     }
     // Fired even when only the generic type changed.
     ZData::IRepository* repository = ZData::Repository();
-    if (repository && repository->DataSourceGenericTypeUnitChangedEvent.HasDelegates()) {
+    if (repository && repository->DataSourceGenericTypeUnitChanged.HasDelegates()) {
         ZData::ZDataSourceGenericTypeUnitChangedArgs args(face, previousType, previousBase);
-        repository->DataSourceGenericTypeUnitChangedEvent.Fire(*repository, args);
+        repository->DataSourceGenericTypeUnitChanged.Fire(*repository, args);
     }
 }
 

@@ -150,6 +150,10 @@ public:
     // Hides an internal source (and shows it again) without an event.
     void SetInternal(bool internal);
     bool GetTearDownBegun() const { return mTearDownBegun; }
+    // A deleted source stays registered, recoverable, until the repository
+    // recovers it or removes it for good.
+    bool IsDeleted() const { return mDeleted; }
+    void SetDeleted(bool deleted) { mDeleted = deleted; }
     bool GetPersistent() const { return mPersistent; }
     ExperimentUID GetReplacedByDataSourceID() const { return mReplacedByID; }
     ExperimentUID GetReplacesDataSourceID() const { return mReplacesID; }
@@ -207,6 +211,7 @@ protected:
     bool mVisible = true;
     bool mInternal = false;
     bool mTearDownBegun = false;
+    bool mDeleted = false;
     int mMeasurementReferenceCount = 0;
     std::unique_ptr<QString> mCustomUnitText;
     bool mPersistent = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/doubles/TrivialDataSource.h"
+#include "datarepository/doubles/TrivialDataMeasurement.h"
 
 #include <QUuid>
 
@@ -9,11 +9,11 @@
 // on their measurement or ask what kind it is. Tests set the data-source
 // type (mType), generic type (mGenericType) and DataSetsTrackRuns answer
 // (mDataSetsTrackRuns).
-class FakeDataMeasurement final : public TrivialDataSource<ZData::IDataMeasurement>
+class FakeDataMeasurement final : public TrivialDataMeasurement<ZData::IDataMeasurement>
 {
 public:
     explicit FakeDataMeasurement(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
-        : TrivialDataSource(id, ZData::DataSourceType::SensorMeasurement)
+        : TrivialDataMeasurement(id, ZData::DataSourceType::SensorMeasurement)
     {
     }
 };

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // A repository holding sources by EUID that records the qualifier calls a
-// source makes. Registers itself while it lives.
+// source makes; every other operation answers as an empty repository does.
+// Registers itself while it lives.
 class FakeRepository : public ZData::IRepository
 {
 public:
@@ -25,4 +26,86 @@ public:
     QMap<ExperimentUID, ZData::IDataSource*> mLive;
     QMap<ExperimentUID, ZData::IDataSource*> mDeleted;
     QStringList calls;
+
+    // ---- Answered as an empty repository ----
+    void SetIndexGroupName(const QString&) override { }
+    void SetFrequencyGroupName(const QString&) override { }
+    void SetClockGroupName(const QString&) override { }
+    void SetUserEnteredDataGroupName(const QString&) override { }
+    void SetSenseAndControlGroupName(const QString&) override { }
+    void SetCalculationsGroupName(const QString&) override { }
+    void SetExperimentConstantsGroupName(const QString&) override { }
+    void SetVideoGroupName(const QString&) override { }
+    void SetUnnamedDefaultName(const QString&) override { }
+    void SetPreviewDataSetName(const QString&) override { }
+    void SetCrossRunName(const QString&) override { }
+    void SetCrossRunStandardDeviationName(const QString&) override { }
+    void SetCalibrationRunName(const QString&) override { }
+    void SetVideoAnalysisGroupName(const QString&) override { }
+    void SetBinsNameFormat(const QString&) override { }
+    void SetCountsNameFormat(const QString&) override { }
+    void SetFFTNameFormat(const QString&) override { }
+    void SetFrequencyNameFormat(const QString&) override { }
+    void SetUserClockTimeNameFormat(const QString&) override { }
+    void SetPredictionSetNameFormat(const QString&) override { }
+    void SetPreparingDataText(const QString&) override { }
+    void SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum) override { }
+    ZData::UnitFormat::Enum GetUnitFormatForDefaultUnits() override { return ZData::UnitFormat::Enum(-1); }
+    void Reset() override { }
+    int GetNumDataSources(ZData::DataSourceType::Enum) override { return 0; }
+    QString GetNamingConventionName(ZData::IDataSource*) override { return QString(); }
+    ZData::IDataMeasurement* GetDataMeasurement(const ExperimentUID&) override { return nullptr; }
+    ZData::ISensorMeasurement* GetSensorMeasurement(const ExperimentUID&) override { return nullptr; }
+    ZData::ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID&) override { return nullptr; }
+    ZData::IDataInfo* GetDataMeasurementDataSetInfo(const ExperimentUID&, const ExperimentUID&) override { return nullptr; }
+    void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum, const QString&, const QString&,
+        const ZDataValue&, ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum) override { }
+    void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum, const QString&, const QString&,
+        const ZDataValue&, const QString&) override { }
+    bool AddDataSource(ZData::IDataSource*) override { return false; }
+    bool RemoveDataSource(const ExperimentUID&, bool) override { return false; }
+    bool RecoverDataSource(const ExperimentUID&) override { return false; }
+    void ReplaceDataSource(const ExperimentUID&, const ExperimentUID&, bool) override { }
+    bool IsCollectingData() override { return false; }
+    ZData::RecordingMode::Enum GetCollectionRecordingMode() override { return ZData::RecordingMode::Enum(0); }
+    bool IsReplayChanging() override { return false; }
+    ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&) const override { return ZDataToken(); }
+    ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&, ZData::UnitType::Enum) const override
+    {
+        return ZDataToken();
+    }
+    ZDataToken GetDataToken(const ExperimentUID&, const QString&, ZData::UnitType::Enum) const override
+    {
+        return ZDataToken();
+    }
+    ZDataToken GetTimeDataToken() const override { return ZDataToken(); }
+    ZDataToken GetDateTimeDataToken() const override { return ZDataToken(); }
+    ZDataToken GetIndexDataToken() const override { return ZDataToken(); }
+    ZDataToken GetWavelengthDataToken() const override { return ZDataToken(); }
+    ZDataToken GetWildCardDataToken() const override { return ZDataToken(); }
+    bool CompareTokens(const ZDataToken&, const ZDataToken&, ZData::MatchCriteria::Enum) const override { return false; }
+    ExperimentUID GetDataSetIDFromDataGroupID(const ExperimentUID&, ZData::DataParameter::DataGroup::Enum,
+        unsigned int) const override
+    {
+        return ExperimentUID();
+    }
+    void GetDataGroupAndNumber(const ZDataToken&, ZData::DataParameter::DataGroup::Enum&, unsigned int&) const override { }
+    void GetDataGroupAndNumber(const ExperimentUID&, const ExperimentUID&, ZData::DataParameter::DataGroup::Enum&,
+        unsigned int&) const override
+    {
+    }
+    void GetListOfDataGroupsForDataSource(const ExperimentUID&, QList<ZData::DataParameter::DataGroup::Enum>&) override { }
+    ZData::IDataRead* GetDataFromToken(const ZDataToken&) const override { return nullptr; }
+    ExperimentUID GetCurrentMonitorSetID() const override { return ExperimentUID(); }
+    bool GetDataSetName(QString&, const ZDataToken&) const override { return false; }
+    void AddMeasurementReference(const ZDataToken&) override { }
+    void RemoveMeasurementReference(const ZDataToken&) override { }
+    void SetAutoReferenceSensorMeasurements(bool) override { }
+    ZData::IDataSource* FindDataSource(const QString&, ZData::NamingConventionID::Enum) const override { return nullptr; }
+    bool CheckDuplicateMeasurementName(const QString&, ZData::NamingConventionID::Enum) const override { return false; }
+    bool CheckDuplicateMeasurementNameWithID(const QString&, ZData::NamingConventionID::Enum,
+        const ExperimentUID&) const override
+    {
+        return false;
+    }
 };

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/doubles/TrivialDataSource.h"
+#include "datarepository/doubles/TrivialDataMeasurement.h"
 
 #include <QUuid>
 
 // A measurement face whose answers a test sets: type, value type, units,
 // name, number format, accuracy, typical range, uncertainty defaults. It
 // counts the references that inputs take and fires its events on request.
-class ScriptedMeasurement : public TrivialDataSource<ZData::IDataMeasurement>
+class ScriptedMeasurement : public TrivialDataMeasurement<ZData::IDataMeasurement>
 {
 public:
     explicit ScriptedMeasurement(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement,
                                  const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
-        : TrivialDataSource(id, type)
+        : TrivialDataMeasurement(id, type)
     {
         mLongName = QStringLiteral("Temperature");
         mDataSetsTrackRuns = true;
