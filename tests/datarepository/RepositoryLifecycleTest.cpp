@@ -1,9 +1,10 @@
-#include "doubles/TestDataSource.h"
+#include "datarepository/doubles/RepositoryEventRecorder.h"
+#include "datarepository/doubles/RepositorySources.h"
+#include "datarepository/doubles/TestRepository.h"
 #include "interface/doubles/FakeHub.h"
 #include "interface/doubles/FakeMeasurement.h"
 #include "support/SpinUntil.h"
 
-#include "base/events/ZTwoArgDelegate.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 
@@ -16,15 +17,11 @@ namespace RepositoryLifecycleTestNs {
 
 using ZData::IRepository;
 
-// Opens the repository's protected state to the tests. Constructed before
-// StartRepository, it becomes the single instance that start-up uses.
-class LifecycleRepository : public ZDataRepository
+// Also lets a test hand the repository a released proxy directly.
+class LifecycleRepository : public TestRepository
 {
 public:
-    using ZDataRepository::AppendSource;
-    using ZDataRepository::mGarbageCollectionTimer;
-    using ZDataRepository::mReleasedIndependentMeasurements;
-    using ZDataRepository::mRepositoryTaskTimer;
+    void HoldReleased(ZDataSource* proxy) { mReleasedIndependentMeasurements.append(proxy); }
 };
 
 // A source that tells when it is destroyed.
@@ -34,49 +31,6 @@ public:
     explicit ProbeSource(bool& destroyed) : mDestroyed(destroyed) { }
     ~ProbeSource() override { mDestroyed = true; }
     bool& mDestroyed;
-};
-
-// Counts what the repository raises, per event.
-class RepositoryListener : public ZEventHandlerHost
-{
-public:
-    void SubscribeAll(IRepository& repository)
-    {
-        repository.DataSourceAdded.AddDelegate(
-            ZTwoArgDelegate<RepositoryListener, RepositoryListener, IRepository&, ZData::ZDataSourceEventArgs&>(
-                this, &RepositoryListener::OnAdded));
-        repository.DataSourceRemoved.AddDelegate(
-            ZTwoArgDelegate<RepositoryListener, RepositoryListener, IRepository&,
-                            ZData::ZDataSourceDeletedEventArgs&>(this, &RepositoryListener::OnRemoved));
-        repository.DataSourceRecovered.AddDelegate(
-            ZTwoArgDelegate<RepositoryListener, RepositoryListener, IRepository&,
-                            ZData::ZDataSourceUndeletedEventArgs&>(this, &RepositoryListener::OnRecovered));
-        repository.RepositoryError.AddDelegate(
-            ZTwoArgDelegate<RepositoryListener, RepositoryListener, IRepository&, ZData::RepositoryErrorEventArgs&>(
-                this, &RepositoryListener::OnError));
-        repository.DataSourceReplaced.AddDelegate(
-            ZTwoArgDelegate<RepositoryListener, RepositoryListener, IRepository&,
-                            ZData::ZDataSourceReplacedEventArgs&>(this, &RepositoryListener::OnReplaced));
-        repository.DataSourceGenericTypeUnitChanged.AddDelegate(
-            ZTwoArgDelegate<RepositoryListener, RepositoryListener, IRepository&,
-                            ZData::ZDataSourceGenericTypeUnitChangedArgs&>(this, &RepositoryListener::OnUnitChanged));
-    }
-
-    void OnAdded(IRepository&, ZData::ZDataSourceEventArgs&) { ++mAdded; }
-    void OnRemoved(IRepository&, ZData::ZDataSourceDeletedEventArgs& args) { mRemovedRecoverable << args.mRecoverable; }
-    void OnRecovered(IRepository&, ZData::ZDataSourceUndeletedEventArgs&) { }
-    void OnError(IRepository& sender, ZData::RepositoryErrorEventArgs& args)
-    {
-        mErrorCodes << args.mErrorCode;
-        mErrorSender = &sender;
-    }
-    void OnReplaced(IRepository&, ZData::ZDataSourceReplacedEventArgs&) { }
-    void OnUnitChanged(IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs&) { }
-
-    int mAdded = 0;
-    QList<bool> mRemovedRecoverable;
-    QList<int> mErrorCodes;
-    IRepository* mErrorSender = nullptr;
 };
 
 // How many delegates each hub event the repository follows holds.
@@ -91,6 +45,14 @@ QList<int> HubSubscriptionCounts(FakeHub& hub)
         hub.VideoSensorDisconnected.GetDelegateCount(), hub.InterfaceSubtypeChanged.GetDelegateCount() };
 }
 
+QList<int> Repeated(int value)
+{
+    QList<int> list;
+    for (int i = 0; i < 14; ++i)
+        list << value;
+    return list;
+}
+
 // Asks the hub whether a measurement that no source uses may go; the
 // repository, when it listens, overwrites the preset "no" with "yes".
 bool AskCanRemoveUnusedMeasurement(FakeHub& hub)
@@ -100,14 +62,6 @@ bool AskCanRemoveUnusedMeasurement(FakeHub& hub)
     Drovek::MeasurementQueryEventArgs query(&measurement, false);
     hub.CanRemoveMeasurement.Fire(hub, query);
     return query.mAnswer;
-}
-
-QList<int> Repeated(int value)
-{
-    QList<int> list;
-    for (int i = 0; i < 14; ++i)
-        list << value;
-    return list;
 }
 
 QStringList sCapturedDebugMessages;
@@ -166,13 +120,12 @@ TEST(RepositoryLifecycle, InitializeTwiceKeepsOneStartedInstance)
     ZData::StartRepository();
     ZDataRepository* repository = ZDataRepository::Instance();
     ASSERT_NE(repository, nullptr);
-    RepositoryListener listener;
-    listener.SubscribeAll(*repository);
+    RepositoryEventRecorder recorder(*repository);
 
     repository->NotifyDataStorageOverflow();
     ZDataRepository::Initialize();
     EXPECT_EQ(ZDataRepository::Instance(), repository);
-    EXPECT_TRUE(LvTest::SpinUntil([&] { return !listener.mErrorCodes.isEmpty(); }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return !recorder.mErrorCodes.isEmpty(); }));
     ZData::StopRepository();
 }
 
@@ -184,7 +137,7 @@ TEST(RepositoryLifecycle, DestructionClearsTheAccessorsOnlyWhenTheyNameIt)
 
     // A second object takes the accessors while it lives; destroying the
     // first must not leave them empty (or dangling).
-    auto* second = new LifecycleRepository();
+    auto* second = new TestRepository();
     EXPECT_EQ(ZData::Repository(), static_cast<IRepository*>(second));
     delete started;
     EXPECT_EQ(ZDataRepository::Instance(), second);
@@ -201,8 +154,7 @@ TEST(RepositoryLifecycle, ResetDropsOnlyTheSourceListSubscribers)
     ZData::StartRepository();
     IRepository* repository = ZData::Repository();
     ASSERT_NE(repository, nullptr);
-    RepositoryListener listener;
-    listener.SubscribeAll(*repository);
+    RepositoryEventRecorder recorder(*repository);
 
     repository->Reset();
 
@@ -215,35 +167,41 @@ TEST(RepositoryLifecycle, ResetDropsOnlyTheSourceListSubscribers)
 
     // The kept subscription still works.
     ZDataRepository::Instance()->NotifyDataStorageOverflow();
-    EXPECT_TRUE(LvTest::SpinUntil([&] { return listener.mErrorCodes.size() == 1; }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return recorder.mErrorCodes.size() == 1; }));
     ZData::StopRepository();
 }
 
 TEST(RepositoryLifecycle, ResetAndShutdownDestroyTheRegisteredSources)
 {
+    RepositoryTestScope scope(false);
+    TestRepository& repository = scope.Repository();
     ZData::StartRepository();
-    ZDataRepository* repository = ZDataRepository::Instance();
-    ASSERT_NE(repository, nullptr);
-    RepositoryListener listener;
-    listener.SubscribeAll(*repository);
+    ASSERT_TRUE(repository.IsStarted());
+    RepositoryEventRecorder recorder(repository);
     bool firstDestroyed = false;
     bool secondDestroyed = false;
-    ASSERT_TRUE(repository->_AddDataSource(new ProbeSource(firstDestroyed)));
-    ASSERT_EQ(listener.mAdded, 1);
+    ASSERT_TRUE(repository._AddDataSource(new ProbeSource(firstDestroyed)));
+    ASSERT_TRUE(repository.InstallMaster(TestRepository::Master::Time, new TestIndependentSource()));
+    ASSERT_EQ(recorder.mLog.size(), 1);
 
-    // The sources go (and are announced as gone for good) before the
-    // subscribers are dropped.
-    repository->Reset();
+    // The sources go (announced as gone for good) before the subscribers
+    // are dropped; the repository is left without masters.
+    repository.SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum(0));
+    repository.Reset();
     EXPECT_TRUE(firstDestroyed);
-    EXPECT_TRUE(repository->GetDataSourceList().isEmpty());
-    EXPECT_EQ(listener.mRemovedRecoverable, QList<bool>({ false }));
+    EXPECT_TRUE(repository.GetDataSourceList().isEmpty());
+    EXPECT_EQ(repository.GetMaster(TestRepository::Master::Time), nullptr);
+    EXPECT_EQ(recorder.mRecoverableFlags, QList<bool>({ false, false }));
+    EXPECT_FALSE(repository.IsResetting());
+    EXPECT_TRUE(repository.IsStarted());
 
-    ASSERT_TRUE(repository->_AddDataSource(new ProbeSource(secondDestroyed)));
-    EXPECT_EQ(listener.mAdded, 1);
-    repository->Shutdown();
+    recorder.Clear();
+    ASSERT_TRUE(repository._AddDataSource(new ProbeSource(secondDestroyed)));
+    EXPECT_TRUE(recorder.mLog.isEmpty());
+    repository.Shutdown();
     EXPECT_TRUE(secondDestroyed);
-    EXPECT_TRUE(repository->GetDataSourceList().isEmpty());
-    ZData::StopRepository();
+    EXPECT_TRUE(repository.GetDataSourceList().isEmpty());
+    EXPECT_FALSE(repository.IsResetting());
 }
 
 TEST(RepositoryLifecycle, ARepositoryThatNeverStartedStillDestroysWhatItHolds)
@@ -251,8 +209,8 @@ TEST(RepositoryLifecycle, ARepositoryThatNeverStartedStillDestroysWhatItHolds)
     bool destroyed = false;
     bool released = false;
     auto* repository = new LifecycleRepository();
-    ASSERT_TRUE(repository->AppendSource(new ProbeSource(destroyed)));
-    repository->mReleasedIndependentMeasurements << new ProbeSource(released);
+    ASSERT_TRUE(repository->Install(new ProbeSource(destroyed)));
+    repository->HoldReleased(new ProbeSource(released));
     delete repository;
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(released);
@@ -261,25 +219,37 @@ TEST(RepositoryLifecycle, ARepositoryThatNeverStartedStillDestroysWhatItHolds)
 
 TEST(RepositoryLifecycle, TwoOverflowsRaiseOneErrorOnTheNextLoopTurn)
 {
-    auto* repository = new LifecycleRepository();
+    RepositoryTestScope scope(false);
+    TestRepository& repository = scope.Repository();
     ZData::StartRepository();
-    RepositoryListener listener;
-    listener.SubscribeAll(*repository);
+    RepositoryEventRecorder recorder(repository);
 
-    repository->NotifyDataStorageOverflow();
-    repository->NotifyDataStorageOverflow();
-    EXPECT_TRUE(listener.mErrorCodes.isEmpty()); // deferred, never raised from the storage's stack
-    EXPECT_TRUE(LvTest::SpinUntil([&] { return !listener.mErrorCodes.isEmpty(); }));
-    EXPECT_EQ(listener.mErrorCodes, QList<int>({ ZData::RepositoryErrorEventArgs::StorageOverflow }));
-    EXPECT_EQ(listener.mErrorSender, static_cast<IRepository*>(repository));
-    EXPECT_FALSE(repository->mRepositoryTaskTimer.IsRunning());
+    repository.NotifyDataStorageOverflow();
+    repository.NotifyDataStorageOverflow();
+    EXPECT_TRUE(recorder.mLog.isEmpty()); // deferred, never raised from the storage's stack
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return !recorder.mLog.isEmpty(); }));
+    EXPECT_EQ(recorder.mLog, QStringList({ QStringLiteral("error:1") }));
+    EXPECT_EQ(recorder.mSenders, QList<IRepository*>({ &repository }));
+    EXPECT_TRUE(repository.IsOverflowReported());
+    EXPECT_FALSE(repository.GetRepositoryTaskTimer().IsRunning());
 
     // Already reported: a later overflow does not even arm the timer.
-    repository->NotifyDataStorageOverflow();
-    EXPECT_FALSE(repository->mRepositoryTaskTimer.IsRunning());
+    repository.NotifyDataStorageOverflow();
+    EXPECT_FALSE(repository.GetRepositoryTaskTimer().IsRunning());
     LvTest::SpinFor(20);
-    EXPECT_EQ(listener.mErrorCodes.size(), 1);
-    ZData::StopRepository();
+    EXPECT_EQ(recorder.mErrorCodes.size(), 1);
+}
+
+// Without a subscriber the report is still used up: the flag is per
+// collection, not per listener.
+TEST(RepositoryLifecycle, AnOverflowNobodyHearsIsStillReported)
+{
+    RepositoryTestScope scope(false);
+    TestRepository& repository = scope.Repository();
+    ZData::StartRepository();
+    repository.NotifyDataStorageOverflow();
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return repository.IsOverflowReported(); }));
+    EXPECT_FALSE(repository.GetRepositoryTaskTimer().IsRunning());
 }
 
 TEST(RepositoryLifecycle, ReleasedProxiesAreDestroyedOnTheNextLoopTurnOrAtShutdown)
@@ -288,52 +258,51 @@ TEST(RepositoryLifecycle, ReleasedProxiesAreDestroyedOnTheNextLoopTurnOrAtShutdo
     ZData::StartRepository();
     bool first = false;
     bool second = false;
-    repository->mReleasedIndependentMeasurements << new ProbeSource(first);
-    repository->mGarbageCollectionTimer.Start();
+    repository->HoldReleased(new ProbeSource(first));
+    repository->GetGarbageCollectionTimer().Start();
     EXPECT_FALSE(first);
     EXPECT_TRUE(LvTest::SpinUntil([&] { return first; }));
-    EXPECT_TRUE(repository->mReleasedIndependentMeasurements.isEmpty());
-    EXPECT_FALSE(repository->mGarbageCollectionTimer.IsRunning());
+    EXPECT_TRUE(repository->GetReleasedIndependentMeasurements().isEmpty());
+    EXPECT_FALSE(repository->GetGarbageCollectionTimer().IsRunning());
 
-    repository->mReleasedIndependentMeasurements << new ProbeSource(second);
-    ZData::StopRepository();
+    repository->HoldReleased(new ProbeSource(second));
+    repository->Shutdown();
     EXPECT_TRUE(second);
+    ZData::StopRepository();
 }
 
 TEST(RepositoryLifecycle, FollowsTheHubWhileStarted)
 {
-    FakeHub hub;
-    hub.Install();
-    auto* repository = new LifecycleRepository();
+    RepositoryTestScope scope;
+    FakeHub& hub = scope.Hub();
+    TestRepository& repository = scope.Repository();
     EXPECT_FALSE(AskCanRemoveUnusedMeasurement(hub));
     ZData::StartRepository();
     EXPECT_EQ(HubSubscriptionCounts(hub), Repeated(1));
     EXPECT_TRUE(AskCanRemoveUnusedMeasurement(hub));
 
-    repository->Shutdown();
+    repository.Shutdown();
     EXPECT_EQ(HubSubscriptionCounts(hub), Repeated(0));
     EXPECT_FALSE(AskCanRemoveUnusedMeasurement(hub));
 
     ZData::StartRepository(); // a stopped repository starts again
-    EXPECT_EQ(ZDataRepository::Instance(), repository);
+    EXPECT_EQ(ZDataRepository::Instance(), &repository);
     EXPECT_EQ(HubSubscriptionCounts(hub), Repeated(1));
     EXPECT_TRUE(AskCanRemoveUnusedMeasurement(hub));
-    ZData::StopRepository();
+    scope.DestroyRepository();
     EXPECT_EQ(HubSubscriptionCounts(hub), Repeated(0));
 }
 
 TEST(RepositoryLifecycle, ShutdownLeavesAHubThatStoppedRunningAlone)
 {
-    FakeHub hub;
-    hub.Install();
-    auto* repository = new LifecycleRepository();
+    RepositoryTestScope scope;
+    FakeHub& hub = scope.Hub();
     ZData::StartRepository();
     ASSERT_EQ(HubSubscriptionCounts(hub), Repeated(1));
 
     Drovek::IDrovek::sRunning = false;
-    repository->Shutdown();
+    scope.Repository().Shutdown();
     EXPECT_EQ(HubSubscriptionCounts(hub), Repeated(1));
-    ZData::StopRepository();
 }
 
 TEST(RepositoryLifecycle, StartsWithoutAHub)
