@@ -62,7 +62,7 @@ ZData::IDataSource* ZDataRepository::FindDataSource(const QString& name,
         case ZData::NamingConventionID::GenericName: candidate = source->GetGenericName(); break;
         case ZData::NamingConventionID::ShortName: candidate = source->GetShortName(); break;
         case ZData::NamingConventionID::SymbolName: candidate = source->GetSymbolName(); break;
-        // The measurement name is not unique enough to find by; the long name stands in.
+        // Every other convention, the measurement name included, searches long names.
         default: candidate = source->GetLongName(); break;
         }
         if (candidate == name)
