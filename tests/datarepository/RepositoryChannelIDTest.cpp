@@ -61,7 +61,7 @@ protected:
         auto* source = new TestSensorMeasurementSource();
         source->SetLongName(longName);
         source->SetSymbolName(symbol);
-        source->_SetGenericTypeAndBaseUnit(generic, ZData::UnitType::NoUnit, true, false, false);
+        source->SetGenericType(generic);
         source->mQualifier = qualifier;
         source->mSensor = sensor;
         EXPECT_TRUE(Repository().Install(source));
