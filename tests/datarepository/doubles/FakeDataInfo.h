@@ -2,13 +2,20 @@
 
 #include "datarepository/interfaces/IDataInfo.h"
 
-// A data set's information with a settable token and name; every other
-// answer is a plain default (no data, not collecting, no measurement).
+// A data set's information with a settable token (whose data-set identifier
+// is the set's identifier), name, group and number, run flag, read face and
+// measurement; every other answer is a plain default (not collecting).
 class FakeDataInfo : public ZData::IDataInfo
 {
 public:
     ZDataToken token;
     QString name;
+    ZData::DataParameter::DataGroup::Enum group = ZData::DataParameter::DataGroup::Run;
+    unsigned int groupNumber = 1;
+    bool isRun = true;
+    bool hasData = false;
+    ZData::IDataRead* read = nullptr;
+    ZData::IDataMeasurement* measurement = nullptr;
 
     ExperimentUID GetDataSetID() override { return token.GetDataSetID(); }
     QString GetName() override { return name; }
@@ -17,10 +24,10 @@ public:
     ZDateTime GetStartTime() override { return ZDateTime(); }
     ZDateTime GetStopTime() override { return ZDateTime(); }
     bool IsReadOnly() override { return false; }
-    bool IsDataSetARun() override { return true; }
+    bool IsDataSetARun() override { return isRun; }
     bool IsDataSetVisible() override { return true; }
-    ZData::IDataMeasurement* GetDataMeasurement() override { return nullptr; }
-    ZData::IDataRead* GetDataRead() override { return nullptr; }
+    ZData::IDataMeasurement* GetDataMeasurement() override { return measurement; }
+    ZData::IDataRead* GetDataRead() override { return read; }
     ZData::IDataReadFilter* GetDataFilter() override { return nullptr; }
     ZDataToken GetDataToken() override { return token; }
     bool IsSameSet(const ZDataToken& other) override { return other.GetDataSetID() == token.GetDataSetID(); }
@@ -43,10 +50,10 @@ public:
     bool IsUpdatingData() override { return false; }
     bool IsReplaying() override { return false; }
     bool IsCollectingPreviewData() override { return false; }
-    ZData::DataParameter::DataGroup::Enum GetDataGroup() override { return ZData::DataParameter::DataGroup::Run; }
-    unsigned int GetDataGroupNumber() override { return 1; }
+    ZData::DataParameter::DataGroup::Enum GetDataGroup() override { return group; }
+    unsigned int GetDataGroupNumber() override { return groupNumber; }
     quint64 GetFrameCount() override { return 0; }
-    bool HasData() override { return false; }
+    bool HasData() override { return hasData; }
     bool HasDeletedData() override { return false; }
     bool HasExcludedData() override { return false; }
     bool HasExcludedDataInRange(unsigned int, unsigned int) override { return false; }

@@ -3,41 +3,58 @@
 #include "datarepository/sources/IDataSource.h"
 #include "datarepository/sources/ZDataSource.h"
 
+#include <QUuid>
+#include <type_traits>
+
 // A concrete data source built the way every real kind is: ZDataSource for
-// the behaviour, ZData::IDataSource for the face and its events. Operations
-// forward to the base; the kind-specific answers are settable fields.
-class TestDataSource : public ZDataSource, public ZData::IDataSource
+// the behaviour, the kind's face (ZData::IDataSource or an interface derived
+// from it) as second base for the public operations and events. Operations
+// forward to the base; the kind-specific answers are settable fields. A
+// double of a richer face derives from TestDataSourceOf<Face> and adds that
+// face's own operations.
+template <class Face>
+class TestDataSourceOf : public ZDataSource, public Face
 {
+    static_assert(std::is_base_of<ZData::IDataSource, Face>::value, "the face must be a data-source interface");
+
 public:
-    explicit TestDataSource(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
+    explicit TestDataSourceOf(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
         ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
         : mType(type)
     {
         mIdentifier = id;
     }
-    ~TestDataSource() override { RaiseFinalDeletedEvent(); }
+    ~TestDataSourceOf() override { RaiseFinalDeletedEvent(); }
 
     ZData::DataSourceType::Enum mType;
+    int mCategory = 1;
+    ZData::DataParameter::DataGroup::Enum mDefaultDataGroup = ZData::DataParameter::DataGroup::NoGroup;
+    bool mUserCreated = false;
     bool mCanSetCustomUnit = true;
     bool mCanChangeGenericType = true;
     bool mCanChangeBaseUnit = true;
+    bool mDataSetsTrackRuns = true;
+    bool mSupportsDataSets = true;
+    bool mSupportsRuns = true;
 
     // Kind-specific answers.
     ZData::DataSourceType::Enum GetDataSourceType() override { return mType; }
-    int GetDataSourceCategory() override { return 1; }
+    int GetDataSourceCategory() override { return mCategory; }
     ZData::DataType::Enum GetDataType() override { return ZData::DataType::Numbers; }
+    ZData::DataParameter::DataGroup::Enum GetDefaultDataGroup() override { return mDefaultDataGroup; }
+    bool IsUserCreated() override { return mUserCreated; }
     bool CanSetCustomUnit() override { return mCanSetCustomUnit; }
     bool CanChangeGenericType() override { return mCanChangeGenericType; }
     bool CanChangeBaseUnit() override { return mCanChangeBaseUnit; }
-    bool DataSetsTrackRuns() override { return true; }
+    bool DataSetsTrackRuns() override { return mDataSetsTrackRuns; }
     bool IsCalculated() override { return false; }
     void Save(QDomElement&) override { }
     void Open(QDomElement&) override { }
     ZData::IDataSource* GetIDataSource() override { return this; }
     bool IsDiscreteData() override { return true; }
     bool IsTimerBased(bool&) override { return false; }
-    bool SupportsDataSets() override { return true; }
-    bool SupportsRuns() override { return true; }
+    bool SupportsDataSets() override { return mSupportsDataSets; }
+    bool SupportsRuns() override { return mSupportsRuns; }
     bool ExpectsOneValuePerDataSet() override { return false; }
     double GetResolution() override { return 1e-8; }
 
@@ -45,12 +62,10 @@ public:
     ZDataToken GetDataToken() override { return ZDataSource::GetDataToken(); }
     ExperimentUID GetDataSourceEUID() override { return ZDataSource::GetDataSourceEUID(); }
     ZData::GenericMeasurementType::Enum GetGenericMeasurementType() override { return ZDataSource::GetGenericMeasurementType(); }
-    bool IsUserCreated() override { return ZDataSource::IsUserCreated(); }
     bool GetVisible() override { return ZDataSource::GetVisible(); }
     void SetVisible(bool v) override { ZDataSource::SetVisible(v); }
     bool GetInternal() override { return ZDataSource::GetInternal(); }
     void SetInternal(bool v) override { ZDataSource::SetInternal(v); }
-    ZData::DataParameter::DataGroup::Enum GetDefaultDataGroup() override { return ZDataSource::GetDefaultDataGroup(); }
     QString GetCustomGenericMeasurementTypeString() override { return ZDataSource::GetCustomGenericMeasurementTypeString(); }
     void SetCustomGenericMeasurementTypeString(const QString& t) override { ZDataSource::SetCustomGenericMeasurementTypeString(t); }
     QString GetQualifiedName(ZData::NamingConventionID::Enum c, ZData::NamingQualifierMask::Enum m) override
@@ -129,25 +144,25 @@ public:
     void SetCustomColor(const ExperimentUID& id, const ZColor& c) override { ZDataSource::SetCustomColor(id, c); }
 
     // Raise operations fire on this face only when someone listens.
-    void RaiseDataSourceTypeChangingEvent(ZData::ZDataSourceTypeChangingArgs& a) override { FireIfHeard(DataSourceTypeChangingEvent, a); }
-    void RaiseSourceDeletedEvent(ZData::ZDataSourceDeletedEventArgs& a) override { FireIfHeard(DataSourceDeletedEvent, a); }
-    void RaiseSourceUndeletedEvent(ZData::ZDataSourceUndeletedEventArgs& a) override { FireIfHeard(DataSourceUndeletedEvent, a); }
-    void RaiseBaseUnitChangedEvent(ZData::ZUnitChangedEventArgs& a) override { FireIfHeard(BaseUnitChangedEvent, a); }
-    void RaiseDefaultUnitChangedEvent(ZData::ZUnitChangedEventArgs& a) override { FireIfHeard(DefaultUnitChangedEvent, a); }
-    void RaiseDefaultNumberFormatterEvent(ZData::ZNumberFormatterChangedEventArgs& a) override { FireIfHeard(NumberFormatterChangedEvent, a); }
-    void RaiseNameChangedEvent(ZData::ZNameChangedEventArgs& a) override { FireIfHeard(NameChangedEvent, a); }
-    void RaiseVisibilityChangedEvent(ZData::ZVisibilityChangedEventArgs& a) override { FireIfHeard(VisibilityChangedEvent, a); }
-    void RaiseNamingConventionChangedEvent(ZData::ZNamingConventionEventArgs& a) override { FireIfHeard(NamingConventionChangedEvent, a); }
-    void RaiseShowUnitsChangedEvent(ZData::ZMeasurementShowUnitsArgs& a) override { FireIfHeard(ShowUnitsChangedEvent, a); }
-    void RaiseShowMeasurementChangedEvent(ZData::ZShowMeasurementSymbolArgs& a) override { FireIfHeard(ShowMeasurementSymbolChangedEvent, a); }
+    void RaiseDataSourceTypeChangingEvent(ZData::ZDataSourceTypeChangingArgs& a) override { FireIfHeard(this->DataSourceTypeChangingEvent, a); }
+    void RaiseSourceDeletedEvent(ZData::ZDataSourceDeletedEventArgs& a) override { FireIfHeard(this->DataSourceDeletedEvent, a); }
+    void RaiseSourceUndeletedEvent(ZData::ZDataSourceUndeletedEventArgs& a) override { FireIfHeard(this->DataSourceUndeletedEvent, a); }
+    void RaiseBaseUnitChangedEvent(ZData::ZUnitChangedEventArgs& a) override { FireIfHeard(this->BaseUnitChangedEvent, a); }
+    void RaiseDefaultUnitChangedEvent(ZData::ZUnitChangedEventArgs& a) override { FireIfHeard(this->DefaultUnitChangedEvent, a); }
+    void RaiseDefaultNumberFormatterEvent(ZData::ZNumberFormatterChangedEventArgs& a) override { FireIfHeard(this->NumberFormatterChangedEvent, a); }
+    void RaiseNameChangedEvent(ZData::ZNameChangedEventArgs& a) override { FireIfHeard(this->NameChangedEvent, a); }
+    void RaiseVisibilityChangedEvent(ZData::ZVisibilityChangedEventArgs& a) override { FireIfHeard(this->VisibilityChangedEvent, a); }
+    void RaiseNamingConventionChangedEvent(ZData::ZNamingConventionEventArgs& a) override { FireIfHeard(this->NamingConventionChangedEvent, a); }
+    void RaiseShowUnitsChangedEvent(ZData::ZMeasurementShowUnitsArgs& a) override { FireIfHeard(this->ShowUnitsChangedEvent, a); }
+    void RaiseShowMeasurementChangedEvent(ZData::ZShowMeasurementSymbolArgs& a) override { FireIfHeard(this->ShowMeasurementSymbolChangedEvent, a); }
     void RaiseQualifierNameChangedEvent() override
     {
-        if (QualifierNameChangedEvent.HasDelegates())
-            QualifierNameChangedEvent.Fire(*this);
+        if (this->QualifierNameChangedEvent.HasDelegates())
+            this->QualifierNameChangedEvent.Fire(*this);
     }
-    void RaiseDefaultErrorChangedEvent(ZData::ZErrorChangedEventArgs& a) override { FireIfHeard(DefaultErrorChangedEvent, a); }
+    void RaiseDefaultErrorChangedEvent(ZData::ZErrorChangedEventArgs& a) override { FireIfHeard(this->DefaultErrorChangedEvent, a); }
 
-private:
+protected:
     template <class Event, class Args>
     void FireIfHeard(Event& event, Args& args)
     {
@@ -155,3 +170,6 @@ private:
             event.Fire(*this, args);
     }
 };
+
+// The plain data source: the face is ZData::IDataSource itself.
+using TestDataSource = TestDataSourceOf<ZData::IDataSource>;

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "datarepository/ZDataRepository.h"
+#include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/sources/ZDataSource.h"
+#include "interface/doubles/FakeHub.h"
+
+#include <memory>
+
+// The repository with its protected state opened up for tests: sources and
+// masters are installed directly, the way the kinds' own issues will later
+// create them.
+class TestRepository : public ZDataRepository
+{
+public:
+    enum class Master { Time, DateTime, Index, Wavelength, DataTimer };
+
+    // Appends the source to the list; false (the caller keeps the object)
+    // when the list refuses it.
+    bool Install(ZDataSource* source) { return AppendSource(source); }
+    // Appends the source and makes it the given master.
+    bool InstallMaster(Master which, ZDataSource* source)
+    {
+        if (!AppendSource(source))
+            return false;
+        MasterMember(which) = source;
+        return true;
+    }
+    ZDataSource* GetMaster(Master which) { return MasterMember(which); }
+
+    bool IsResetting() const { return mResetting; }
+    void SetResetting(bool resetting) { mResetting = resetting; }
+    void SetRecordingMode(ZData::RecordingMode::Enum mode) { mRecordingMode = mode; }
+    ZData::RecordingMode::Enum GetRecordingModeMember() const { return mRecordingMode; }
+    void SetReplayChanging(bool changing) { mReplayChanging = changing; }
+    bool IsOverflowReported() const { return mOverflowReported; }
+    bool GetAutoReferenceSensorMeasurements() const { return mAutoReferenceSensorMeasurements; }
+    const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const { return mSourceIndex; }
+    const QList<ZDataSource*>& GetReleasedIndependentMeasurements() const { return mReleasedIndependentMeasurements; }
+    ZTimer& GetGarbageCollectionTimer() { return mGarbageCollectionTimer; }
+    ZTimer& GetRepositoryTaskTimer() { return mRepositoryTaskTimer; }
+
+    using ZDataRepository::AppendSource;
+    using ZDataRepository::FaceAs;
+    using ZDataRepository::FaceOf;
+    using ZDataRepository::IndependentMasters;
+    using ZDataRepository::LiveSensorMeasurements;
+    using ZDataRepository::MasterToken;
+    using ZDataRepository::RaiseDataSourceAdded;
+    using ZDataRepository::RaiseDataSourceRecovered;
+    using ZDataRepository::RaiseDataSourceRemoved;
+    using ZDataRepository::TakeSource;
+    using ZDataRepository::TimeMasters;
+
+private:
+    ZDataSource*& MasterMember(Master which)
+    {
+        switch (which) {
+        case Master::Time: return mMasterTimeMeasurement;
+        case Master::DateTime: return mMasterDateTimeMeasurement;
+        case Master::Index: return mMasterIndexMeasurement;
+        case Master::Wavelength: return mMasterWavelengthMeasurement;
+        case Master::DataTimer: break;
+        }
+        return mDataTimer;
+    }
+};
+
+// The surroundings most repository tests need, for the life of one test: a
+// fake hub installed as the process-wide hub (unless asked not to), the
+// parameter manager started, and a TestRepository constructed (not started:
+// a test calls Startup when it wants the started state). Destroys the
+// repository first, then stops the manager; the hub uninstalls itself.
+class RepositoryTestScope
+{
+public:
+    explicit RepositoryTestScope(bool installHub = true)
+    {
+        if (installHub)
+            mHub.Install();
+        ZDataParameterManager::Start();
+        mRepository = std::make_unique<TestRepository>();
+    }
+    ~RepositoryTestScope()
+    {
+        mRepository.reset();
+        ZDataParameterManager::Stop();
+    }
+
+    RepositoryTestScope(const RepositoryTestScope&) = delete;
+    RepositoryTestScope& operator=(const RepositoryTestScope&) = delete;
+
+    TestRepository& Repository() { return *mRepository; }
+    FakeHub& Hub() { return mHub; }
+    // Destroys the repository early (to test what its destruction does).
+    void DestroyRepository() { mRepository.reset(); }
+
+private:
+    FakeHub mHub;
+    std::unique_ptr<TestRepository> mRepository;
+};
