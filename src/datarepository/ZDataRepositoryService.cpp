@@ -1,50 +1,372 @@
-// TEMPORARY SCAFFOLD: trivial bodies so everything links; replaced before landing.
 #include "datarepository/ZDataRepository.h"
 
+#include "base/application/ZModuleInstance.h"
+#include "base/events/ZTwoArgDelegate.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
+#include "datacommon/symbols/ZDataSymbol.h"
+#include "datacommon/units/ZUnitManager.h"
+#include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/sources/ZDataSource.h"
+#include "datarepository/storage/ZStorageCacheBase.h"
+#include "interface/api/HardwareEventArgs.h"
+#include "interface/api/IDrovek.h"
 
-ZDataRepository::ZDataRepository() { }
-ZDataRepository::~ZDataRepository() { }
-ZDataRepository* ZDataRepository::Instance() { return sInstance; }
-void ZDataRepository::Start() { }
-void ZDataRepository::Stop() { }
-void ZDataRepository::Initialize() { }
-void ZDataRepository::Startup() { }
-void ZDataRepository::CommonInit() { }
-void ZDataRepository::Shutdown() { }
-void ZDataRepository::DoGarbageCollection() { }
-void ZDataRepository::NotifyDataStorageOverflow() { }
-void ZDataRepository::OnGarbageCollectionTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&) { }
-void ZDataRepository::OnRepositoryTaskTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&) { }
-void ZDataRepository::SetIndexGroupName(const QString&) { }
-void ZDataRepository::SetFrequencyGroupName(const QString&) { }
-void ZDataRepository::SetClockGroupName(const QString&) { }
-void ZDataRepository::SetUserEnteredDataGroupName(const QString&) { }
-void ZDataRepository::SetSenseAndControlGroupName(const QString&) { }
-void ZDataRepository::SetCalculationsGroupName(const QString&) { }
-void ZDataRepository::SetExperimentConstantsGroupName(const QString&) { }
-void ZDataRepository::SetVideoGroupName(const QString&) { }
-void ZDataRepository::SetUnnamedDefaultName(const QString&) { }
-void ZDataRepository::SetPreviewDataSetName(const QString&) { }
-void ZDataRepository::SetCrossRunName(const QString&) { }
-void ZDataRepository::SetCrossRunStandardDeviationName(const QString&) { }
-void ZDataRepository::SetCalibrationRunName(const QString&) { }
-void ZDataRepository::SetVideoAnalysisGroupName(const QString&) { }
-void ZDataRepository::SetBinsNameFormat(const QString&) { }
-void ZDataRepository::SetCountsNameFormat(const QString&) { }
-void ZDataRepository::SetFFTNameFormat(const QString&) { }
-void ZDataRepository::SetFrequencyNameFormat(const QString&) { }
-void ZDataRepository::SetUserClockTimeNameFormat(const QString&) { }
-void ZDataRepository::SetPredictionSetNameFormat(const QString&) { }
-void ZDataRepository::SetPreparingDataText(const QString&) { }
-void ZDataRepository::SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum) { }
-ZData::UnitFormat::Enum ZDataRepository::GetUnitFormatForDefaultUnits() { return ZData::UnitFormat::Enum(-1); }
-void ZDataRepository::Reset() { }
-bool ZDataRepository::IsCollectingData() { return false; }
-ZData::RecordingMode::Enum ZDataRepository::GetCollectionRecordingMode() { return ZData::RecordingMode::None; }
-bool ZDataRepository::IsReplayChanging() { return false; }
-void ZDataRepository::SubscribeHub() { }
-void ZDataRepository::UnsubscribeHub() { }
-void ZData::StartRepository() { }
-void ZData::StopRepository() { }
-void LogDebugMessage(const QString&) { }
+#include <QDebug>
+
+namespace ZDataRepositoryServiceNs {
+
+using TimerDelegate = ZTwoArgDelegate<ZDataRepository, ZDataRepository, ZTimer&, ZTimerElapsedEventArgs&>;
+
+// Subscribes (or unsubscribes) one repository handler to one hub event.
+template <class Args>
+void LinkHubEvent(ZEvent<Drovek::IDrovek&, Args&>& event, ZDataRepository* repository,
+                  void (ZDataRepository::*handler)(Drovek::IDrovek&, Args&), bool subscribe)
+{
+    const ZTwoArgDelegate<ZDataRepository, ZDataRepository, Drovek::IDrovek&, Args&> delegate(repository, handler);
+    if (subscribe)
+        event.AddDelegate(delegate);
+    else
+        event.RemoveDelegate(delegate);
+}
+
+// The hub events the repository follows, in subscription order; one list
+// serves both directions so that they cannot drift apart.
+void LinkHub(Drovek::IDrovek& hub, ZDataRepository* repository, bool subscribe)
+{
+    LinkHubEvent(hub.CanRemoveMeasurement, repository, &ZDataRepository::OnCanRemoveMeasurement, subscribe);
+    LinkHubEvent(hub.BeginAddingMeasurements, repository, &ZDataRepository::OnBeginAddingMeasurementsHandler,
+                 subscribe);
+    LinkHubEvent(hub.EndAddingMeasurements, repository, &ZDataRepository::OnEndAddingMeasurementsHandler, subscribe);
+    LinkHubEvent(hub.BeginRemovingMeasurements, repository, &ZDataRepository::OnBeginRemovingMeasurementsHandler,
+                 subscribe);
+    LinkHubEvent(hub.EndRemovingMeasurements, repository, &ZDataRepository::OnEndRemovingMeasurementsHandler,
+                 subscribe);
+    LinkHubEvent(hub.SensorAdded, repository, &ZDataRepository::OnSensorAdded, subscribe);
+    LinkHubEvent(hub.CanRemoveSensor, repository, &ZDataRepository::OnCanRemoveSensor, subscribe);
+    LinkHubEvent(hub.SensorChannelIDNameChanged, repository, &ZDataRepository::OnSensorChannelIDNameChanged,
+                 subscribe);
+    LinkHubEvent(hub.VideoSensorAdded, repository, &ZDataRepository::OnVideoSensorAdded, subscribe);
+    LinkHubEvent(hub.VideoSensorRemoved, repository, &ZDataRepository::OnVideoSensorRemoved, subscribe);
+    LinkHubEvent(hub.VideoSensorRestored, repository, &ZDataRepository::OnVideoSensorRestored, subscribe);
+    LinkHubEvent(hub.VideoSensorConnected, repository, &ZDataRepository::OnVideoSensorConnected, subscribe);
+    LinkHubEvent(hub.VideoSensorDisconnected, repository, &ZDataRepository::OnVideoSensorDisconnected, subscribe);
+    LinkHubEvent(hub.InterfaceSubtypeChanged, repository, &ZDataRepository::OnInterfaceSubtypeChanged, subscribe);
+}
+
+} // namespace ZDataRepositoryServiceNs
+
+// ---------------------------------------------------------------- life cycle
+
+ZDataRepository::ZDataRepository()
+{
+    ZData::IRepository::sInstance = this;
+    sInstance = this;
+}
+
+ZDataRepository::~ZDataRepository()
+{
+    Shutdown();
+    // A repository that never started (or was stopped) may still hold
+    // released proxies or sources; it owns them, so they go with it.
+    DoGarbageCollection();
+    if (!mDataSources.isEmpty()) {
+        mResetting = true;
+        RemoveAllDataSources();
+        mResetting = false;
+    }
+    if (ZData::IRepository::sInstance == this)
+        ZData::IRepository::sInstance = nullptr;
+    if (sInstance == this)
+        sInstance = nullptr;
+}
+
+ZDataRepository* ZDataRepository::Instance()
+{
+    return sInstance;
+}
+
+void ZDataRepository::Start()
+{
+    Initialize();
+}
+
+void ZDataRepository::Stop()
+{
+    // The destructor shuts the repository down.
+    delete sInstance;
+    sInstance = nullptr;
+    ZDataParameterManager::Stop();
+}
+
+void ZDataRepository::Initialize()
+{
+    if (sInstance == nullptr)
+        new ZDataRepository();
+    if (sInstance->mStarted)
+        return;
+    ZStorageCacheBase::InitTempFiles(ZModuleInstance::GetModuleName());
+    // Without the unit library the table keeps only the user-defined units;
+    // the repository works regardless.
+    ZUnitManager::Initialize();
+    ZDataParameterManager::Start();
+    sInstance->Startup();
+}
+
+void ZDataRepository::Startup()
+{
+    if (mStarted)
+        return;
+    using ZDataRepositoryServiceNs::TimerDelegate;
+    // Both timers only ever run once, soon, on the main loop, when the code
+    // that needs them starts them.
+    mGarbageCollectionTimer.Elapsed.AddDelegate(TimerDelegate(this, &ZDataRepository::OnGarbageCollectionTimerElapsed));
+    mGarbageCollectionTimer.Stop();
+    mGarbageCollectionTimer.SetInterval(1);
+    mRepositoryTaskTimer.Stop();
+    mRepositoryTaskTimer.SetInterval(1);
+    mRepositoryTaskTimer.Elapsed.AddDelegate(TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
+    CommonInit();
+    if (Drovek::Hardware() != nullptr)
+        SubscribeHub();
+    mStarted = true;
+}
+
+void ZDataRepository::CommonInit()
+{
+    ZDataValue::InitializeEnvironment();
+    mRecordingMode = ZData::RecordingMode::None;
+}
+
+void ZDataRepository::Reset()
+{
+    mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
+    mResetting = true;
+    DoGarbageCollection();
+    RemoveAllDataSources();
+    if (ZDataParameterManager* parameters = ZDataParameterManager::Instance())
+        parameters->Reset();
+    // A new experiment starts with nobody following its sources; the error,
+    // replacement and unit-change subscribers stay.
+    DataSourceAdded.RemoveAllDelegates();
+    DataSourceRemoved.RemoveAllDelegates();
+    DataSourceRecovered.RemoveAllDelegates();
+    CommonInit();
+    ZDataSymbol::Reset();
+    mResetting = false;
+}
+
+void ZDataRepository::Shutdown()
+{
+    if (!mStarted)
+        return;
+    using ZDataRepositoryServiceNs::TimerDelegate;
+    mStarted = false;
+    mResetting = true;
+    mRepositoryTaskTimer.Stop();
+    mRepositoryTaskTimer.Elapsed.RemoveDelegate(TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
+    // A hub that is shutting down may already be half gone: leave it alone.
+    if (Drovek::IsDrovekSubsystemRunning())
+        UnsubscribeHub();
+    mGarbageCollectionTimer.Stop();
+    mGarbageCollectionTimer.Elapsed.RemoveDelegate(
+        TimerDelegate(this, &ZDataRepository::OnGarbageCollectionTimerElapsed));
+    DoGarbageCollection();
+    RemoveAllDataSources();
+    mResetting = false;
+}
+
+void ZDataRepository::SubscribeHub()
+{
+    if (Drovek::IDrovek* hub = Drovek::Hardware())
+        ZDataRepositoryServiceNs::LinkHub(*hub, this, true);
+}
+
+void ZDataRepository::UnsubscribeHub()
+{
+    if (Drovek::IDrovek* hub = Drovek::Hardware())
+        ZDataRepositoryServiceNs::LinkHub(*hub, this, false);
+}
+
+// ---------------------------------------------------- deferred work on the loop
+
+void ZDataRepository::DoGarbageCollection()
+{
+    mGarbageCollectionTimer.Stop();
+    while (!mReleasedIndependentMeasurements.isEmpty())
+        delete mReleasedIndependentMeasurements.takeFirst();
+}
+
+void ZDataRepository::OnGarbageCollectionTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
+{
+    DoGarbageCollection();
+}
+
+void ZDataRepository::NotifyDataStorageOverflow()
+{
+    if (!mOverflowReported)
+        mRepositoryTaskTimer.Start();
+}
+
+void ZDataRepository::OnRepositoryTaskTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
+{
+    mRepositoryTaskTimer.Stop();
+    if (mOverflowReported)
+        return;
+    mOverflowReported = true;
+    if (RepositoryError.HasDelegates()) {
+        ZData::RepositoryErrorEventArgs args(ZData::RepositoryErrorEventArgs::StorageOverflow);
+        RepositoryError.Fire(*this, args);
+    }
+}
+
+// ------------------------------------------------------------- default names
+
+void ZDataRepository::SetIndexGroupName(const QString& text)
+{
+    mIndexGroupName = text;
+}
+
+void ZDataRepository::SetFrequencyGroupName(const QString& text)
+{
+    mFrequencyGroupName = text;
+}
+
+void ZDataRepository::SetClockGroupName(const QString& text)
+{
+    mClockGroupName = text;
+}
+
+void ZDataRepository::SetUserEnteredDataGroupName(const QString& text)
+{
+    mUserEnteredDataGroupName = text;
+}
+
+void ZDataRepository::SetSenseAndControlGroupName(const QString& text)
+{
+    mSenseAndControlGroupName = text;
+}
+
+void ZDataRepository::SetCalculationsGroupName(const QString& text)
+{
+    mCalculationsGroupName = text;
+}
+
+void ZDataRepository::SetExperimentConstantsGroupName(const QString& text)
+{
+    mExperimentConstantsGroupName = text;
+}
+
+void ZDataRepository::SetVideoGroupName(const QString& text)
+{
+    mVideoGroupName = text;
+}
+
+void ZDataRepository::SetUnnamedDefaultName(const QString& text)
+{
+    mUnnamedDefaultName = text;
+}
+
+void ZDataRepository::SetPreviewDataSetName(const QString& text)
+{
+    mPreviewDataSetName = text;
+}
+
+void ZDataRepository::SetCrossRunName(const QString& text)
+{
+    mCrossRunName = text;
+}
+
+void ZDataRepository::SetCrossRunStandardDeviationName(const QString& text)
+{
+    mCrossRunStandardDeviationName = text;
+}
+
+void ZDataRepository::SetCalibrationRunName(const QString& text)
+{
+    // Data sets name their calibration runs from the class-wide text.
+    SetCalibrationRunNameTemplate(text);
+}
+
+void ZDataRepository::SetVideoAnalysisGroupName(const QString& text)
+{
+    mVideoAnalysisGroupName = text;
+}
+
+void ZDataRepository::SetBinsNameFormat(const QString& text)
+{
+    mBinsNameFormat = text;
+}
+
+void ZDataRepository::SetCountsNameFormat(const QString& text)
+{
+    mCountsNameFormat = text;
+}
+
+void ZDataRepository::SetFFTNameFormat(const QString& text)
+{
+    mFFTNameFormat = text;
+}
+
+void ZDataRepository::SetFrequencyNameFormat(const QString& text)
+{
+    mFrequencyNameFormat = text;
+}
+
+void ZDataRepository::SetUserClockTimeNameFormat(const QString& text)
+{
+    mUserClockTimeNameFormat = text;
+}
+
+void ZDataRepository::SetPredictionSetNameFormat(const QString& text)
+{
+    mPredictionSetNameFormat = text;
+}
+
+void ZDataRepository::SetPreparingDataText(const QString& text)
+{
+    mPreparingDataText = text;
+}
+
+void ZDataRepository::SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum format)
+{
+    mUnitFormatForDefaultUnits = format;
+}
+
+ZData::UnitFormat::Enum ZDataRepository::GetUnitFormatForDefaultUnits()
+{
+    return mUnitFormatForDefaultUnits;
+}
+
+// ---------------------------------------------------------- collection state
+
+bool ZDataRepository::IsCollectingData()
+{
+    return mRecordingMode != ZData::RecordingMode::None;
+}
+
+ZData::RecordingMode::Enum ZDataRepository::GetCollectionRecordingMode()
+{
+    return mRecordingMode;
+}
+
+bool ZDataRepository::IsReplayChanging()
+{
+    return mReplayChanging;
+}
+
+// ------------------------------------------------------------ free functions
+
+void ZData::StartRepository()
+{
+    ZDataRepository::Initialize();
+}
+
+void ZData::StopRepository()
+{
+    ZDataRepository::Stop();
+}
+
+void LogDebugMessage(const QString& text)
+{
+    qDebug().noquote() << text;
+}
