@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/text/QStringHelper.h"
+#include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/doubles/FakeDataInfo.h"
 #include "datarepository/doubles/TestDataSource.h"
 #include "datarepository/sources/IDataMeasurement.h"

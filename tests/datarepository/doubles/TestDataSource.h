@@ -37,6 +37,10 @@ public:
     bool mSupportsDataSets = true;
     bool mSupportsRuns = true;
 
+    // Sets the generic type alone, without an event (a sensor measurement
+    // takes it from its hardware).
+    void SetGenericType(ZData::GenericMeasurementType::Enum type) { mGenericType = type; }
+
     // Kind-specific answers.
     ZData::DataSourceType::Enum GetDataSourceType() override { return mType; }
     int GetDataSourceCategory() override { return mCategory; }
