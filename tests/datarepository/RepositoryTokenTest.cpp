@@ -82,6 +82,9 @@ protected:
         return ParameterManagerTestSupport::AddRun(Manager(), number, ExperimentUID(), name);
     }
 
+    // Destructions counted by CountedIndependentSource; declared before the
+    // scope so it outlives the repository that destroys the sources.
+    int mDestroyed = 0;
     RepositoryTestScope mScope;
 };
 
@@ -625,7 +628,7 @@ TEST_F(RepositoryTokenTest, RunsOfSensorMeasurementsIncludeDeletedOnesOnce)
 TEST_F(RepositoryTokenTest, ReleasingAProxyTwiceDestroysItOnceAndNeverTouchesIt)
 {
     Repo().Startup();
-    int destroyed = 0;
+    int& destroyed = mDestroyed;
     auto* proxy = Install(new CountedIndependentSource(destroyed, ZData::IndependentMeasurementType::ElapsedTime, false));
     auto* other = Install(new TestIndependentSource(Uid(2), SourceType::Index, ZData::IndependentMeasurementType::Index, false));
     ZData::IIndependentMeasurement* face = proxy;
@@ -661,7 +664,7 @@ TEST_F(RepositoryTokenTest, ReleasingAProxyTwiceDestroysItOnceAndNeverTouchesIt)
 
 TEST_F(RepositoryTokenTest, ReleasingAMasterLeavesItInPlace)
 {
-    int destroyed = 0;
+    int& destroyed = mDestroyed;
     auto* master = new CountedIndependentSource(destroyed, ZData::IndependentMeasurementType::ElapsedTime, true);
     InstallMaster(TestRepository::Master::Time, master);
 
