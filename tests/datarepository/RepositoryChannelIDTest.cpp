@@ -409,9 +409,8 @@ TEST_F(RepositoryChannelIDTest, RenamingACalculationMovesTheCollision)
     ASSERT_FALSE(pressure->mShowQualifier);
     ForgetCalls();
 
+    // The source's rename asks the repository itself.
     calculation->SetLongName(QStringLiteral("Pressure"));
-    Repository().DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
-        calculation, QStringLiteral("Temperature"), QStringLiteral("Pressure"));
 
     EXPECT_EQ(temperature->mShowQualifierValues, QList<bool>({ false }));
     EXPECT_EQ(pressure->mShowQualifierValues, QList<bool>({ true }));
@@ -425,8 +424,6 @@ TEST_F(RepositoryChannelIDTest, RenamingKeepsMeasurementsThatStillShareTheOldNam
     ForgetCalls();
 
     calculation->SetLongName(QStringLiteral("Speed"));
-    Repository().DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
-        calculation, QStringLiteral("Temperature"), QStringLiteral("Speed"));
 
     EXPECT_EQ(first->mShowQualifierValues, QList<bool>({ true }));
     EXPECT_EQ(second->mShowQualifierValues, QList<bool>({ true }));
@@ -444,8 +441,6 @@ TEST_F(RepositoryChannelIDTest, AMeasurementMatchingBothNamesEndsShown)
     ForgetCalls();
 
     calculation->SetLongName(qualified);
-    Repository().DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
-        calculation, QStringLiteral("Temperature"), qualified);
 
     // The old name's decision first, then the new name's.
     EXPECT_EQ(sensor->mShowQualifierValues, QList<bool>({ false, true }));
