@@ -512,6 +512,15 @@ struct RecordingMode
     static constexpr bool IsPreviewMode(Enum m) { return m == Manual || m == PreStart; }
 };
 
+// Why a run's data sets are deleted. Measurements hand it on to their
+// subclasses; the other values belong to the callers that delete runs.
+struct DeleteRunReason
+{
+    enum Enum : int {
+        UserDeletedRun = 1
+    };
+};
+
 // What the independent values of a data set are. Time sets take a time-zero
 // offset and can be replayed; other codes pass through unchanged.
 struct IndependentVariableType

@@ -11,20 +11,30 @@
 // from it) as second base for the public operations and events. Operations
 // forward to the base; the kind-specific answers are settable fields. A
 // double of a richer face derives from TestDataSourceOf<Face> and adds that
-// face's own operations.
-template <class Face>
-class TestDataSourceOf : public ZDataSource, public Face
+// face's own operations. Base is ZDataSource or a class derived from it;
+// derived bases take the identifier in their constructor.
+template <class Face, class Base = ZDataSource>
+class TestDataSourceOf : public Base, public Face
 {
     static_assert(std::is_base_of<ZData::IDataSource, Face>::value, "the face must be a data-source interface");
+    static_assert(std::is_base_of<ZDataSource, Base>::value, "the base must be a data-source implementation");
 
 public:
+    template <class B = Base, std::enable_if_t<std::is_same<B, ZDataSource>::value, int> = 0>
     explicit TestDataSourceOf(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
         ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
         : mType(type)
     {
-        mIdentifier = id;
+        this->mIdentifier = id;
     }
-    ~TestDataSourceOf() override { RaiseFinalDeletedEvent(); }
+    template <class B = Base, std::enable_if_t<!std::is_same<B, ZDataSource>::value, int> = 0>
+    explicit TestDataSourceOf(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
+        ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
+        : Base(id)
+        , mType(type)
+    {
+    }
+    ~TestDataSourceOf() override { this->RaiseFinalDeletedEvent(); }
 
     ZData::DataSourceType::Enum mType;
     int mCategory = 1;
@@ -39,7 +49,7 @@ public:
 
     // Sets the generic type alone, without an event (a sensor measurement
     // takes it from its hardware).
-    void SetGenericType(ZData::GenericMeasurementType::Enum type) { mGenericType = type; }
+    void SetGenericType(ZData::GenericMeasurementType::Enum type) { this->mGenericType = type; }
 
     // Kind-specific answers.
     ZData::DataSourceType::Enum GetDataSourceType() override { return mType; }
@@ -63,89 +73,89 @@ public:
     double GetResolution() override { return 1e-8; }
 
     // Forwarded to the base.
-    ZDataToken GetDataToken() override { return ZDataSource::GetDataToken(); }
-    ExperimentUID GetDataSourceEUID() override { return ZDataSource::GetDataSourceEUID(); }
-    ZData::GenericMeasurementType::Enum GetGenericMeasurementType() override { return ZDataSource::GetGenericMeasurementType(); }
-    bool GetVisible() override { return ZDataSource::GetVisible(); }
-    void SetVisible(bool v) override { ZDataSource::SetVisible(v); }
-    bool GetInternal() override { return ZDataSource::GetInternal(); }
-    void SetInternal(bool v) override { ZDataSource::SetInternal(v); }
-    QString GetCustomGenericMeasurementTypeString() override { return ZDataSource::GetCustomGenericMeasurementTypeString(); }
-    void SetCustomGenericMeasurementTypeString(const QString& t) override { ZDataSource::SetCustomGenericMeasurementTypeString(t); }
+    ZDataToken GetDataToken() override { return Base::GetDataToken(); }
+    ExperimentUID GetDataSourceEUID() override { return Base::GetDataSourceEUID(); }
+    ZData::GenericMeasurementType::Enum GetGenericMeasurementType() override { return Base::GetGenericMeasurementType(); }
+    bool GetVisible() override { return Base::GetVisible(); }
+    void SetVisible(bool v) override { Base::SetVisible(v); }
+    bool GetInternal() override { return Base::GetInternal(); }
+    void SetInternal(bool v) override { Base::SetInternal(v); }
+    QString GetCustomGenericMeasurementTypeString() override { return Base::GetCustomGenericMeasurementTypeString(); }
+    void SetCustomGenericMeasurementTypeString(const QString& t) override { Base::SetCustomGenericMeasurementTypeString(t); }
     QString GetQualifiedName(ZData::NamingConventionID::Enum c, ZData::NamingQualifierMask::Enum m) override
     {
-        return ZDataSource::GetQualifiedName(c, m);
+        return Base::GetQualifiedName(c, m);
     }
-    QString GetGenericName() override { return ZDataSource::GetGenericName(); }
-    QString GetMeasurementName() override { return ZDataSource::GetMeasurementName(); }
-    QString GetLongName() override { return ZDataSource::GetLongName(); }
-    QString GetQualifiedLongName() override { return ZDataSource::GetQualifiedLongName(); }
-    void SetLongName(const QString& n) override { ZDataSource::SetLongName(n); }
-    QString GetShortName() override { return ZDataSource::GetShortName(); }
-    QString GetQualifiedShortName() override { return ZDataSource::GetQualifiedShortName(); }
-    void SetShortName(const QString& n) override { ZDataSource::SetShortName(n); }
-    QString GetSymbolName() override { return ZDataSource::GetSymbolName(); }
-    QString GetQualifiedSymbolName() override { return ZDataSource::GetQualifiedSymbolName(); }
-    void SetSymbolName(const QString& n) override { ZDataSource::SetSymbolName(n); }
-    void SetShowMeasurementSymbol(bool v) override { ZDataSource::SetShowMeasurementSymbol(v); }
-    bool GetShowMeasurementSymbol() override { return ZDataSource::GetShowMeasurementSymbol(); }
-    QString GetDataSourceNameQualifier() override { return ZDataSource::GetDataSourceNameQualifier(); }
-    bool GetShowDataSourceNameQualifier() override { return ZDataSource::GetShowDataSourceNameQualifier(); }
-    void SetShowDataSourceNameQualifier(bool v) override { ZDataSource::SetShowDataSourceNameQualifier(v); }
-    ZData::NamingConventionID::Enum GetNamingConvention() override { return ZDataSource::GetNamingConvention(); }
-    void SetNamingConvention(ZData::NamingConventionID::Enum c) override { ZDataSource::SetNamingConvention(c); }
-    void SetShowUnits(bool v) override { ZDataSource::SetShowUnits(v); }
-    bool GetShowUnits() override { return ZDataSource::GetShowUnits(); }
-    QString GetDefaultUnitString() override { return ZDataSource::GetDefaultUnitString(); }
-    ZData::UnitType::Enum GetBaseUnit() override { return ZDataSource::GetBaseUnit(); }
-    ZData::UnitType::Enum GetDefaultUnit() override { return ZDataSource::GetDefaultUnit(); }
-    void SetDefaultUnit(ZData::UnitType::Enum u) override { ZDataSource::SetDefaultUnit(u); }
-    void SetCustomUnit(const QString& t, bool f) override { ZDataSource::SetCustomUnit(t, f); }
-    bool GetListOfValidUnits(QList<ZData::UnitInfo>& l) override { return ZDataSource::GetListOfValidUnits(l); }
+    QString GetGenericName() override { return Base::GetGenericName(); }
+    QString GetMeasurementName() override { return Base::GetMeasurementName(); }
+    QString GetLongName() override { return Base::GetLongName(); }
+    QString GetQualifiedLongName() override { return Base::GetQualifiedLongName(); }
+    void SetLongName(const QString& n) override { Base::SetLongName(n); }
+    QString GetShortName() override { return Base::GetShortName(); }
+    QString GetQualifiedShortName() override { return Base::GetQualifiedShortName(); }
+    void SetShortName(const QString& n) override { Base::SetShortName(n); }
+    QString GetSymbolName() override { return Base::GetSymbolName(); }
+    QString GetQualifiedSymbolName() override { return Base::GetQualifiedSymbolName(); }
+    void SetSymbolName(const QString& n) override { Base::SetSymbolName(n); }
+    void SetShowMeasurementSymbol(bool v) override { Base::SetShowMeasurementSymbol(v); }
+    bool GetShowMeasurementSymbol() override { return Base::GetShowMeasurementSymbol(); }
+    QString GetDataSourceNameQualifier() override { return Base::GetDataSourceNameQualifier(); }
+    bool GetShowDataSourceNameQualifier() override { return Base::GetShowDataSourceNameQualifier(); }
+    void SetShowDataSourceNameQualifier(bool v) override { Base::SetShowDataSourceNameQualifier(v); }
+    ZData::NamingConventionID::Enum GetNamingConvention() override { return Base::GetNamingConvention(); }
+    void SetNamingConvention(ZData::NamingConventionID::Enum c) override { Base::SetNamingConvention(c); }
+    void SetShowUnits(bool v) override { Base::SetShowUnits(v); }
+    bool GetShowUnits() override { return Base::GetShowUnits(); }
+    QString GetDefaultUnitString() override { return Base::GetDefaultUnitString(); }
+    ZData::UnitType::Enum GetBaseUnit() override { return Base::GetBaseUnit(); }
+    ZData::UnitType::Enum GetDefaultUnit() override { return Base::GetDefaultUnit(); }
+    void SetDefaultUnit(ZData::UnitType::Enum u) override { Base::SetDefaultUnit(u); }
+    void SetCustomUnit(const QString& t, bool f) override { Base::SetCustomUnit(t, f); }
+    bool GetListOfValidUnits(QList<ZData::UnitInfo>& l) override { return Base::GetListOfValidUnits(l); }
     void SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum t, ZData::UnitType::Enum u, bool d, bool f) override
     {
-        ZDataSource::SetGenericTypeAndBaseUnit(t, u, d, f);
+        Base::SetGenericTypeAndBaseUnit(t, u, d, f);
     }
     void SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum t, const QString& s, bool f) override
     {
-        ZDataSource::SetGenericTypeAndCustomUnit(t, s, f);
+        Base::SetGenericTypeAndCustomUnit(t, s, f);
     }
-    void SetNumberFormatter(const ZNumberFormatter& f) override { ZDataSource::SetNumberFormatter(f); }
-    ZNumberFormatter GetNumberFormatter() override { return ZDataSource::GetNumberFormatter(); }
-    int AddMeasurementReference() override { return ZDataSource::AddMeasurementReference(); }
-    int RemoveMeasurementReference() override { return ZDataSource::RemoveMeasurementReference(); }
-    int GetMeasurementReferenceCount() override { return ZDataSource::GetMeasurementReferenceCount(); }
-    double GetDefaultAccuracy() override { return ZDataSource::GetDefaultAccuracy(); }
-    void SetDefaultAccuracy(double a) override { ZDataSource::SetDefaultAccuracy(a); }
-    double GetMinimumTypicalValue() override { return ZDataSource::GetMinimumTypicalValue(); }
-    void SetMinimumTypicalValue(double v) override { ZDataSource::SetMinimumTypicalValue(v); }
-    double GetMaximumTypicalValue() override { return ZDataSource::GetMaximumTypicalValue(); }
-    void SetMaximumTypicalValue(double v) override { ZDataSource::SetMaximumTypicalValue(v); }
-    void ResetDefaults() override { ZDataSource::ResetDefaults(); }
-    ZData::ErrorUncertaintyType::Enum GetErrorUncertaintyType() override { return ZDataSource::GetErrorUncertaintyType(); }
-    void SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum t) override { ZDataSource::SetErrorUncertaintyType(t); }
+    void SetNumberFormatter(const ZNumberFormatter& f) override { Base::SetNumberFormatter(f); }
+    ZNumberFormatter GetNumberFormatter() override { return Base::GetNumberFormatter(); }
+    int AddMeasurementReference() override { return Base::AddMeasurementReference(); }
+    int RemoveMeasurementReference() override { return Base::RemoveMeasurementReference(); }
+    int GetMeasurementReferenceCount() override { return Base::GetMeasurementReferenceCount(); }
+    double GetDefaultAccuracy() override { return Base::GetDefaultAccuracy(); }
+    void SetDefaultAccuracy(double a) override { Base::SetDefaultAccuracy(a); }
+    double GetMinimumTypicalValue() override { return Base::GetMinimumTypicalValue(); }
+    void SetMinimumTypicalValue(double v) override { Base::SetMinimumTypicalValue(v); }
+    double GetMaximumTypicalValue() override { return Base::GetMaximumTypicalValue(); }
+    void SetMaximumTypicalValue(double v) override { Base::SetMaximumTypicalValue(v); }
+    void ResetDefaults() override { Base::ResetDefaults(); }
+    ZData::ErrorUncertaintyType::Enum GetErrorUncertaintyType() override { return Base::GetErrorUncertaintyType(); }
+    void SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum t) override { Base::SetErrorUncertaintyType(t); }
     void SetMinimumErrorUncertainty(double v, ZData::ErrorUncertaintyType::Enum t) override
     {
-        ZDataSource::SetMinimumErrorUncertainty(v, t);
+        Base::SetMinimumErrorUncertainty(v, t);
     }
     void SetMaximumErrorUncertainty(double v, ZData::ErrorUncertaintyType::Enum t) override
     {
-        ZDataSource::SetMaximumErrorUncertainty(v, t);
+        Base::SetMaximumErrorUncertainty(v, t);
     }
-    double GetMinimumErrorUncertainty(ZData::ErrorUncertaintyType::Enum t) override { return ZDataSource::GetMinimumErrorUncertainty(t); }
-    double GetMaximumErrorUncertainty(ZData::ErrorUncertaintyType::Enum t) override { return ZDataSource::GetMaximumErrorUncertainty(t); }
-    ZDataToken GetMinimumErrorUncertaintyDataToken() override { return ZDataSource::GetMinimumErrorUncertaintyDataToken(); }
-    void SetMininumErrorUncertaintyDataToken(const ZDataToken& t) override { ZDataSource::SetMininumErrorUncertaintyDataToken(t); }
-    ZDataToken GetMaximumErrorUncertaintyDataToken() override { return ZDataSource::GetMaximumErrorUncertaintyDataToken(); }
-    void SetMaximumErrorUncertaintyDataToken(const ZDataToken& t) override { ZDataSource::SetMaximumErrorUncertaintyDataToken(t); }
-    void DefaultErrorValuesChanged() override { ZDataSource::DefaultErrorValuesChanged(); }
-    ExperimentUID GetReplacedByDataSourceID() override { return ZDataSource::GetReplacedByDataSourceID(); }
-    ExperimentUID GetReplacesDataSourceID() override { return ZDataSource::GetReplacesDataSourceID(); }
-    bool GetUsePreferredColor() override { return ZDataSource::GetUsePreferredColor(); }
-    void SetUsePreferredColor(bool u) override { ZDataSource::SetUsePreferredColor(u); }
-    ZColor GetPreferredColor() override { return ZDataSource::GetPreferredColor(); }
-    void SetPreferredColor(const ZColor& c) override { ZDataSource::SetPreferredColor(c); }
-    void SetCustomColor(const ExperimentUID& id, const ZColor& c) override { ZDataSource::SetCustomColor(id, c); }
+    double GetMinimumErrorUncertainty(ZData::ErrorUncertaintyType::Enum t) override { return Base::GetMinimumErrorUncertainty(t); }
+    double GetMaximumErrorUncertainty(ZData::ErrorUncertaintyType::Enum t) override { return Base::GetMaximumErrorUncertainty(t); }
+    ZDataToken GetMinimumErrorUncertaintyDataToken() override { return Base::GetMinimumErrorUncertaintyDataToken(); }
+    void SetMininumErrorUncertaintyDataToken(const ZDataToken& t) override { Base::SetMininumErrorUncertaintyDataToken(t); }
+    ZDataToken GetMaximumErrorUncertaintyDataToken() override { return Base::GetMaximumErrorUncertaintyDataToken(); }
+    void SetMaximumErrorUncertaintyDataToken(const ZDataToken& t) override { Base::SetMaximumErrorUncertaintyDataToken(t); }
+    void DefaultErrorValuesChanged() override { Base::DefaultErrorValuesChanged(); }
+    ExperimentUID GetReplacedByDataSourceID() override { return Base::GetReplacedByDataSourceID(); }
+    ExperimentUID GetReplacesDataSourceID() override { return Base::GetReplacesDataSourceID(); }
+    bool GetUsePreferredColor() override { return Base::GetUsePreferredColor(); }
+    void SetUsePreferredColor(bool u) override { Base::SetUsePreferredColor(u); }
+    ZColor GetPreferredColor() override { return Base::GetPreferredColor(); }
+    void SetPreferredColor(const ZColor& c) override { Base::SetPreferredColor(c); }
+    void SetCustomColor(const ExperimentUID& id, const ZColor& c) override { Base::SetCustomColor(id, c); }
 
     // Raise operations fire on this face only when someone listens.
     void RaiseDataSourceTypeChangingEvent(ZData::ZDataSourceTypeChangingArgs& a) override { FireIfHeard(this->DataSourceTypeChangingEvent, a); }
