@@ -342,6 +342,19 @@ TEST_F(DataMeasurementTest, ClearingDeletesKeptSetsNewestFirstThenEveryLiveSet)
         EXPECT_TRUE(Destroyed(label)) << label;
 }
 
+TEST_F(DataMeasurementTest, AddingAnotherSetUnderAHeldIdentifierDeletesTheOldOneForGood)
+{
+    ZDataSet* first = AddSet("first", Group::Run, 1, Uid(1));
+    mMeasurement.AddDataSetToList(first); // the same set again replaces nothing
+    EXPECT_FALSE(Destroyed("first"));
+    ZDataSet* second = AddSet("second", Group::Run, 1, Uid(1));
+
+    EXPECT_EQ(mEvents.Take(), "added:first, added:first, removed:first:final, added:second");
+    EXPECT_TRUE(Destroyed("first"));
+    EXPECT_EQ(mMeasurement.GetDataSet(Uid(1)), second);
+    EXPECT_EQ(mMeasurement.GetNumberOfDataSets(Filter::All), 1u);
+}
+
 // ---- Suspended events ----
 
 TEST_F(DataMeasurementTest, SuspendedEventsAreDeliveredInOrderAtResume)
@@ -446,6 +459,32 @@ TEST_F(DataMeasurementTest, DroppedQueueDestroysSetsDeletedForGood)
     EXPECT_NE(mMeasurement.GetDeletedDataInfo(Uid(2)), nullptr);
     mMeasurement.ResumeEventFiring();
     EXPECT_TRUE(mEvents.Take().empty());
+}
+
+// Destroying a measurement whose events are still held back: every set it
+// held, live, kept or queued for final deletion, is destroyed.
+TEST(DataMeasurementLifetimeTest, DestructionWhileSuspendedLeavesNoSetBehind)
+{
+    bool liveGone = false, keptGone = false, finalGone = false;
+    auto measurement = std::make_unique<TestDataMeasurement>();
+    auto addSet = [&](const ExperimentUID& id, unsigned int number, bool* destroyed) {
+        auto* dependent = new FakeSegmentStorage();
+        dependent->SetDestroyedFlag(destroyed);
+        measurement->AddDataSetToList(new ZDataSet(id, number, Group::Run, false,
+            ZData::IndependentVariableType::Time, new FakeSegmentStorage(), dependent, measurement.get()));
+    };
+    addSet(Uid(1), 1, &liveGone);
+    addSet(Uid(2), 2, &keptGone);
+    addSet(Uid(3), 3, &finalGone);
+
+    measurement->SuspendEventFiring();
+    measurement->DeleteDataSetFromList(Uid(2), true);
+    measurement->DeleteDataSetFromList(Uid(3), false);
+    measurement.reset();
+
+    EXPECT_TRUE(liveGone);
+    EXPECT_TRUE(keptGone);
+    EXPECT_TRUE(finalGone);
 }
 
 TEST_F(DataMeasurementTest, PendingItemEquality)

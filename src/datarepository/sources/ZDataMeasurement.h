@@ -212,7 +212,8 @@ public:
     virtual void NotifyPendingActionExecuted(int kind);
 
     // ---- The set list ----
-    // Adds (or replaces) the set under its own identifier and announces it; ignores null.
+    // Adds the set under its own identifier and announces it; ignores null.
+    // A different set under that identifier is deleted for good first.
     void AddDataSetToList(ZDataSet* set);
     // Takes a live set out (kept for recovery when keep), or destroys a kept
     // deleted set for good when keep is false; announces the deletion.
@@ -249,6 +250,8 @@ protected:
     // Raises or queues the removed event; a final deletion destroys the set once announced.
     void AnnounceDeletion(const ExperimentUID& setID, ZDataSet* set, bool recoverable);
     void AnnounceAddition(ZDataSet* set);
+    // Puts the set under its identifier; a different set held there is deleted for good first.
+    void ReplaceDataSetInList(ZDataSet* set);
     // Destroys the set of a final deletion that will never be delivered.
     static void DiscardPendingItem(ZPendingActionItem* item);
 

@@ -64,15 +64,26 @@ void ZDataMeasurement::AddDataSetToList(ZDataSet* set)
 {
     if (!set)
         return;
-    mDataSets.insert(set->GetDataSetID(), set);
+    ReplaceDataSetInList(set);
     AnnounceAddition(set);
+}
+
+void ZDataMeasurement::ReplaceDataSetInList(ZDataSet* set)
+{
+    const ExperimentUID id = set->GetDataSetID();
+    // Another set under the identifier would be held by nobody once
+    // overwritten: it is deleted for good, with its event, first.
+    ZDataSet* previous = mDataSets.value(id, nullptr);
+    if (previous && previous != set)
+        DeleteDataSetFromList(id, false);
+    mDataSets.insert(id, set);
 }
 
 void ZDataMeasurement::AddCrossRunDataSetToList(ZDataSet* set)
 {
     if (!set)
         return;
-    mDataSets.insert(set->GetDataSetID(), set);
+    ReplaceDataSetInList(set);
     if (set->GetDataGroup() != ZData::DataParameter::DataGroup::CrossRunStandardDeviation)
         AnnounceAddition(set);
 }
