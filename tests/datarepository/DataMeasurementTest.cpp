@@ -682,6 +682,7 @@ TEST_F(DataMeasurementTest, SetsReachTheirOwnerThroughTheContainer)
     EXPECT_EQ(mMeasurement._GetDataSourceEUID(), mMeasurement.GetDataSourceEUID());
     EXPECT_EQ(set->GetDataToken().GetDataSetID(), Uid(1));
     EXPECT_EQ(set->GetDataToken().GetDataSourceID(), mMeasurement.GetDataSourceEUID());
+    EXPECT_EQ(mMeasurement._GetNumberFormatter().GetNumericOutputFormatMode(), FixedDecimalsOutput);
     EXPECT_EQ(mMeasurement._GetNumberFormatter().GetFixedPrecision(), 2);
     EXPECT_FALSE(mMeasurement._IsSwitchingFromPreStartMode());
 

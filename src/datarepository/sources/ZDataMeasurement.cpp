@@ -13,6 +13,7 @@ ZDataMeasurement::ZDataMeasurement(const ExperimentUID& id)
     : mReplayDataSetID(ZData::NullSetID)
 {
     mIdentifier = id;
+    mNumberFormatter.SetNumericOutputFormatMode(FixedDecimalsOutput);
     mNumberFormatter.SetFixedPrecision(2);
 }
 
