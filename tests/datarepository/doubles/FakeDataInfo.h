@@ -4,7 +4,8 @@
 
 // A data set's information with a settable token (whose data-set identifier
 // is the set's identifier), name, group and number, run flag, read face and
-// measurement; every other answer is a plain default (not collecting).
+// measurement, collecting and updating flags; every other answer is a plain
+// default.
 class FakeDataInfo : public ZData::IDataInfo
 {
 public:
@@ -16,6 +17,8 @@ public:
     bool hasData = false;
     ZData::IDataRead* read = nullptr;
     ZData::IDataMeasurement* measurement = nullptr;
+    bool collecting = false;
+    bool updating = false;
 
     ExperimentUID GetDataSetID() override { return token.GetDataSetID(); }
     QString GetName() override { return name; }
@@ -46,8 +49,8 @@ public:
     double GetDependentDataInterval() override { return 0.0; }
     bool IsSampled() override { return false; }
     SamplingRate GetSampleRate() override { return SamplingRate(); }
-    bool IsCollectingData() override { return false; }
-    bool IsUpdatingData() override { return false; }
+    bool IsCollectingData() override { return collecting; }
+    bool IsUpdatingData() override { return updating; }
     bool IsReplaying() override { return false; }
     bool IsCollectingPreviewData() override { return false; }
     ZData::DataParameter::DataGroup::Enum GetDataGroup() override { return group; }

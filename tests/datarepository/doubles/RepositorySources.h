@@ -304,7 +304,8 @@ public:
 
 // An experimental constant (type 100, category 0, data group 5): a user's
 // own constant by default, a system constant with mUserDefined false and a
-// constant type. The value is stored as given, with no unit conversion.
+// constant type. The value is stored as given, with no unit conversion; a
+// value that differs from the one held raises DataValueChangedEvent.
 class TestConstantSource : public TestDataSourceOf<ZData::IExperimentalConstant>
 {
 public:
@@ -346,7 +347,12 @@ public:
 private:
     ZData::DataError::Enum Store(const ZDataValue& value)
     {
+        if (value == mValue)
+            return ZData::DataError::NoError;
+        ZData::ZSingleValueChangedEventArgs args(mValue, value);
         mValue = value;
+        if (DataValueChangedEvent.HasDelegates())
+            DataValueChangedEvent.Fire(*this, args);
         return ZData::DataError::NoError;
     }
     ZData::DataError::Enum Load(ZDataValue& value)
