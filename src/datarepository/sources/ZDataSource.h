@@ -118,9 +118,13 @@ public:
     virtual bool IsCalculated() = 0;
     virtual bool HasStopTime();
     virtual bool HasReceivedStopTime();
-    // The element format belongs to the source's XML form.
-    virtual void Save(QDomElement& element) = 0;
-    virtual void Open(QDomElement& element) = 0;
+    // The attributes every source writes into its "DataSource" element; a
+    // kind calls these first and adds its own. Opening never fails: missing
+    // attributes keep or take their defaults.
+    virtual void Save(QDomElement& element);
+    virtual void Open(QDomElement& element);
+    // Whether Open takes the saved names or keeps those the kind set.
+    virtual bool ReadSourceNamesFromFile();
     virtual bool MatchesLongName(const QString& name);
     virtual bool MatchesShortName(const QString& name);
     virtual bool MatchesSymbolName(const QString& name);
