@@ -26,8 +26,9 @@ class IDataSource;
 // visibility, accuracy and uncertainty settings, typical bounds, preferred
 // colour and the relationships to other sources. It does not derive from
 // ZData::IDataSource: each concrete class adds its kind's interface as a
-// second base, forwards the interface's operations here, and fires that
-// interface's events from the raise operations. The repository owns sources.
+// second base through ZDataSourceFace, which forwards the interface's
+// operations here and fires that interface's events from the raise
+// operations. The repository owns sources.
 class ZDataSource : public ZEventHandlerHost
 {
 public:
