@@ -14,6 +14,8 @@
 
 class IDataStorage;
 class ZDataSource;
+class ZExperimentalConstant;
+class ZSingleValueDataSource;
 class ZTimerElapsedEventArgs;
 
 namespace Drovek {
@@ -193,6 +195,24 @@ public:
     void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type, const QString& name,
         const QString& symbol, const ZDataValue& value, const QString& customUnit) override;
     const QList<RegisteredSystemConstant>& GetRegisteredSystemConstants() const { return mRegisteredSystemConstants; }
+    // Adds a constant for each record whose type no system constant of the
+    // experiment (live or deleted) has yet.
+    void AddRegisteredSystemConstants();
+    void AddRegisteredSystemConstant(RegisteredSystemConstant& record);
+    // Destroys every constant that is not user defined, deleted ones too.
+    void RemoveRegisteredSystemConstants();
+    // Gives the constant the names of the first record of its type, if any.
+    void ResetRegisteredSystemConstantNames(ZExperimentalConstant* constant);
+
+    // ---- Experimental constants ----
+    ZDataToken AddExperimentalConstant(const QString& name, const ZDataValue& value, bool userConstant) override;
+    ZDataToken AddExperimentalConstant(
+        const QString& name, const ZDataValue& value, bool userConstant, const QString& unit) override;
+    // Names the source, gives it the value, registers it and raises
+    // DataSourceAdded; returns its token. Takes the source in every case: one
+    // whose identifier the list already holds is destroyed, and the answer
+    // is the empty token (also for null).
+    ZDataToken AddNewSingleValueDataSource(const QString& name, ZSingleValueDataSource* source, const ZDataValue& value);
 
     // ---- Collection state ----
     bool IsCollectingData() override;

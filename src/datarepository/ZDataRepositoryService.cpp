@@ -151,6 +151,7 @@ void ZDataRepository::Reset()
     DataSourceRemoved.RemoveAllDelegates();
     DataSourceRecovered.RemoveAllDelegates();
     CommonInit();
+    AddRegisteredSystemConstants();
     ZDataSymbol::Reset();
     mResetting = false;
 }

@@ -103,6 +103,14 @@ public:
     virtual void RegisterSystemConstant(ConfiguredSystemConstantType::Enum type, const QString& name,
         const QString& symbol, const ZDataValue& value, const QString& customUnit) = 0;
 
+    // ---- Experimental constants ----
+    // Makes a constant with a new identifier, named and given the value,
+    // and registers it; its token, or the empty token when it could not be
+    // registered. The second form gives the constant a custom unit text.
+    virtual ZDataToken AddExperimentalConstant(const QString& name, const ZDataValue& value, bool userConstant) = 0;
+    virtual ZDataToken AddExperimentalConstant(
+        const QString& name, const ZDataValue& value, bool userConstant, const QString& unit) = 0;
+
     // ---- Registering, deleting, recovering, replacing ----
     // Registers a source made by a create operation. False, leaving the
     // object with the caller, for null, for an unknown kind and for an

@@ -26,8 +26,9 @@ class IDataSource;
 // visibility, accuracy and uncertainty settings, typical bounds, preferred
 // colour and the relationships to other sources. It does not derive from
 // ZData::IDataSource: each concrete class adds its kind's interface as a
-// second base, forwards the interface's operations here, and fires that
-// interface's events from the raise operations. The repository owns sources.
+// second base through ZDataSourceFace, which forwards the interface's
+// operations here and fires that interface's events from the raise
+// operations. The repository owns sources.
 class ZDataSource : public ZEventHandlerHost
 {
 public:
@@ -118,9 +119,13 @@ public:
     virtual bool IsCalculated() = 0;
     virtual bool HasStopTime();
     virtual bool HasReceivedStopTime();
-    // The element format belongs to the source's XML form.
-    virtual void Save(QDomElement& element) = 0;
-    virtual void Open(QDomElement& element) = 0;
+    // The attributes every source writes into its "DataSource" element; a
+    // kind calls these first and adds its own. Opening never fails: missing
+    // attributes keep or take their defaults.
+    virtual void Save(QDomElement& element);
+    virtual void Open(QDomElement& element);
+    // Whether Open takes the saved names or keeps those the kind set.
+    virtual bool ReadSourceNamesFromFile();
     virtual bool MatchesLongName(const QString& name);
     virtual bool MatchesShortName(const QString& name);
     virtual bool MatchesSymbolName(const QString& name);

@@ -62,6 +62,11 @@ public:
         const ZDataValue&, ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum) override { }
     void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum, const QString&, const QString&,
         const ZDataValue&, const QString&) override { }
+    ZDataToken AddExperimentalConstant(const QString&, const ZDataValue&, bool) override { return ZDataToken(); }
+    ZDataToken AddExperimentalConstant(const QString&, const ZDataValue&, bool, const QString&) override
+    {
+        return ZDataToken();
+    }
     bool AddDataSource(ZData::IDataSource*) override { return false; }
     bool RemoveDataSource(const ExperimentUID&, bool) override { return false; }
     bool RecoverDataSource(const ExperimentUID&) override { return false; }

@@ -61,9 +61,9 @@ public:
     unsigned int GetNumberOfDataSets(ZData::DataSetFilter::Enum f) override { return ZDataMeasurement::GetNumberOfDataSets(f); }
 
     // The data-set events fire on the face only when someone listens.
-    void RaiseDataSetAddedEvent(ZData::ZDataSetAddedEventArgs& a) override { this->FireIfHeard(this->DataSetAddedEvent, a); }
-    void RaiseDataSetRemovedEvent(ZData::ZDataSetDeletedEventArgs& a) override { this->FireIfHeard(this->DataSetDeletedEvent, a); }
-    void RaiseDataSetRecoveredEvent(ZData::ZDataSetUndeletedEventArgs& a) override { this->FireIfHeard(this->DataSetUndeletedEvent, a); }
+    void RaiseDataSetAddedEvent(ZData::ZDataSetAddedEventArgs& a) override { this->FireFaceEvent(this->DataSetAddedEvent, a); }
+    void RaiseDataSetRemovedEvent(ZData::ZDataSetDeletedEventArgs& a) override { this->FireFaceEvent(this->DataSetDeletedEvent, a); }
+    void RaiseDataSetRecoveredEvent(ZData::ZDataSetUndeletedEventArgs& a) override { this->FireFaceEvent(this->DataSetUndeletedEvent, a); }
 };
 
 using TestDataMeasurement = TestDataMeasurementOf<ZData::IDataMeasurement>;
