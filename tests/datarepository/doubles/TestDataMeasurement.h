@@ -3,6 +3,7 @@
 #include "datarepository/doubles/TestDataSource.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/sources/ZDataMeasurementFace.h"
 
 #include <QList>
 #include <QUuid>
@@ -13,9 +14,9 @@
 // on the face. The kind-specific answers are settable fields; the hooks a
 // subclass may override are recorded.
 template <class Face = ZData::IDataMeasurement>
-class TestDataMeasurementOf : public TestDataSourceOf<Face, ZDataMeasurement>
+class TestDataMeasurementOf : public TestDataSourceOf<Face, ZDataMeasurement, ZDataMeasurementFace>
 {
-    using Source = TestDataSourceOf<Face, ZDataMeasurement>;
+    using Source = TestDataSourceOf<Face, ZDataMeasurement, ZDataMeasurementFace>;
 
 public:
     explicit TestDataMeasurementOf(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
@@ -38,32 +39,12 @@ public:
     QList<int> mSubclassKinds;
 
     ZData::IndependentVariableType::Enum GetIndependentVariableType() override { return mIndependentType; }
-    ZData::IDataMeasurement* GetIDataMeasurement() override { return this; }
-    ZData::IDataMeasurement* _GetDataMeasurement() override { return this; }
     void NotifyPendingActionExecuted(int kind) override
     {
         mExecutedKinds.append(kind);
         ZDataMeasurement::NotifyPendingActionExecuted(kind);
     }
     void NotifyPendingAction(ZPendingActionItem* item) override { mSubclassKinds.append(item->mKind); }
-
-    // Forwarded to the measurement base.
-    bool HasData() override { return ZDataMeasurement::HasData(); }
-    ZData::IDataRead* GetData(const ExperimentUID& id) override { return ZDataMeasurement::GetData(id); }
-    ZData::IDataRead* GetLatestData(ZData::DataParameter::DataGroup::Enum g) override { return ZDataMeasurement::GetLatestData(g); }
-    ExperimentUID GetLatestDataSetID() override { return ZDataMeasurement::GetLatestDataSetID(); }
-    ExperimentUID GetLatestDataSetID(ZData::DataParameter::DataGroup::Enum g) override { return ZDataMeasurement::GetLatestDataSetID(g); }
-    ZData::IDataEdit* GetDataEdit(const ExperimentUID& id) override { return ZDataMeasurement::GetDataEdit(id); }
-    ZData::IDataInfo* GetDataInfo(ZData::DataParameter::DataGroup::Enum g, unsigned int n) override { return ZDataMeasurement::GetDataInfo(g, n); }
-    ZData::IDataInfo* GetDataInfo(const ExperimentUID& id) override { return ZDataMeasurement::GetDataInfo(id); }
-    void GetDataSetList(QList<ZData::IDataInfo*>& l, ZData::DataSetFilter::Enum f) override { ZDataMeasurement::GetDataSetList(l, f); }
-    void GetDataSetIDList(QList<ExperimentUID>& l, ZData::DataSetFilter::Enum f) override { ZDataMeasurement::GetDataSetIDList(l, f); }
-    unsigned int GetNumberOfDataSets(ZData::DataSetFilter::Enum f) override { return ZDataMeasurement::GetNumberOfDataSets(f); }
-
-    // The data-set events fire on the face only when someone listens.
-    void RaiseDataSetAddedEvent(ZData::ZDataSetAddedEventArgs& a) override { this->FireFaceEvent(this->DataSetAddedEvent, a); }
-    void RaiseDataSetRemovedEvent(ZData::ZDataSetDeletedEventArgs& a) override { this->FireFaceEvent(this->DataSetDeletedEvent, a); }
-    void RaiseDataSetRecoveredEvent(ZData::ZDataSetUndeletedEventArgs& a) override { this->FireFaceEvent(this->DataSetUndeletedEvent, a); }
 };
 
 using TestDataMeasurement = TestDataMeasurementOf<ZData::IDataMeasurement>;

@@ -13,9 +13,10 @@
 // fields; saving and opening write and read nothing. A double of a richer
 // face derives from TestDataSourceOf<Face> and adds that face's own
 // operations. Base is ZDataSource or a class derived from it; derived bases
-// take the identifier in their constructor.
-template <class Face, class Base = ZDataSource>
-class TestDataSourceOf : public ZDataSourceFace<Base, Face>
+// take the identifier in their constructor. Join is the production template
+// that joins Base to Face (ZDataMeasurementFace for measurements).
+template <class Face, class Base = ZDataSource, template <class, class> class Join = ZDataSourceFace>
+class TestDataSourceOf : public Join<Base, Face>
 {
     static_assert(std::is_base_of<ZData::IDataSource, Face>::value, "the face must be a data-source interface");
     static_assert(std::is_base_of<ZDataSource, Base>::value, "the base must be a data-source implementation");
@@ -31,7 +32,7 @@ public:
     template <class B = Base, std::enable_if_t<!std::is_same<B, ZDataSource>::value, int> = 0>
     explicit TestDataSourceOf(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
         ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
-        : ZDataSourceFace<Base, Face>(id)
+        : Join<Base, Face>(id)
         , mType(type)
     {
     }
