@@ -198,6 +198,10 @@ public:
 
     // When false, saving writes no data sets.
     virtual bool SavesDataSets();
+    // The source's XML, then the group, the flags, the saved sets and the
+    // snapshot numbers. Opening replaces every set the measurement held.
+    void Save(QDomElement& element) override;
+    void Open(QDomElement& element) override;
 
     // ---- Raising the data-set events on the concrete face ----
     virtual void RaiseDataSetAddedEvent(ZData::ZDataSetAddedEventArgs& args) = 0;
