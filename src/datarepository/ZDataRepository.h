@@ -221,6 +221,9 @@ public:
         const QString& name, ZData::DataType::Enum type, bool followsRuns, const ExperimentUID& id) override;
     ZDataToken AddBufferedUserEnteredData(const QString& name, ZData::BufferStorageType::Enum storage,
         ZData::IndependentVariableType::Enum independent, bool followsRuns) override;
+    ZDataToken AddSenseAndControlMeasurement(const QString& name, ZData::DataType::Enum type,
+        ZData::IndependentVariableType::Enum independent, ZData::IndependentVariableType::Enum natural,
+        const ExperimentUID& id) override;
     // Names the measurement and registers it; its token. Takes the object in
     // every case: one whose identifier the list already holds is destroyed,
     // and the answer is the empty token (also for null).

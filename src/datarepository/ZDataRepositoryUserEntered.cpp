@@ -3,6 +3,7 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/sources/ZSenseAndControlMeasurement.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 
 // ---- Measurements made by the user ----
@@ -41,4 +42,13 @@ ZDataToken ZDataRepository::AddBufferedUserEnteredData(const QString& name, ZDat
     return AddNewDataMeasurement(name,
         new ZUserEnteredDataMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), storage,
             independent, followsRuns, true));
+}
+
+ZDataToken ZDataRepository::AddSenseAndControlMeasurement(const QString& name, ZData::DataType::Enum type,
+    ZData::IndependentVariableType::Enum independent, ZData::IndependentVariableType::Enum natural,
+    const ExperimentUID& id)
+{
+    const ExperimentUID identifier
+        = id == ZData::NullDataSourceID ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id;
+    return AddNewDataMeasurement(name, new ZSenseAndControlMeasurement(identifier, type, independent, natural));
 }

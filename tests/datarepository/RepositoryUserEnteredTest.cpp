@@ -4,6 +4,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/sources/ZSenseAndControlMeasurement.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 
 #include <QUuid>
@@ -82,6 +83,24 @@ TEST_F(RepositoryUserEnteredTest, BufferedUserEnteredDataKeepsItsStorageAndIndep
     const ZDataToken other = Repo().AddBufferedUserEnteredData(QStringLiteral("More"),
         ZData::BufferStorageType::Text, ZUserEnteredDataMeasurement::RowIndexIndependent, false);
     EXPECT_NE(other.GetDataSourceID(), token.GetDataSourceID());
+}
+
+TEST_F(RepositoryUserEnteredTest, ProgramOutputIsRegisteredAsASenseAndControlMeasurement)
+{
+    const ZDataToken token = Repo().AddSenseAndControlMeasurement(QStringLiteral("Output"), ZData::DataType::Text,
+        ZUserEnteredDataMeasurement::RowIndexIndependent, ZUserEnteredDataMeasurement::RowIndexIndependent,
+        ZData::NullDataSourceID);
+    auto* m = dynamic_cast<ZSenseAndControlMeasurement*>(Repo().FindDataSource(token.GetDataSourceID()));
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(m->GetDataSourceEUID(), ZData::NullDataSourceID);
+    EXPECT_EQ(m->GetLongName(), QStringLiteral("Output"));
+    EXPECT_EQ(m->GetDataSourceType(), ZData::DataSourceType::SenseAndControl);
+    EXPECT_TRUE(m->DataSetsTrackRuns());
+    EXPECT_EQ(m->GetBufferStorageType(), ZData::BufferStorageType::Text);
+
+    const ZDataToken again = Repo().AddSenseAndControlMeasurement(QStringLiteral("Again"), ZData::DataType::Numbers,
+        ZData::IndependentVariableType::Time, ZData::IndependentVariableType::Time, m->GetDataSourceEUID());
+    EXPECT_TRUE(again.GetDataSourceID().isNull());
 }
 
 } // namespace RepositoryUserEnteredTestNs

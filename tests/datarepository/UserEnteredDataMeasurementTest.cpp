@@ -8,6 +8,7 @@
 #include "datarepository/interfaces/IDataEdit.h"
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/sources/ZSenseAndControlMeasurement.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 
 #include <QDomDocument>
@@ -353,6 +354,54 @@ TEST_F(UserEnteredDataMeasurementTest, OpenReadsTheRunFlagsOfOldAndNewFiles)
         EXPECT_EQ(m.GetBufferStorageType(), ZData::BufferStorageType::Text);
         EXPECT_EQ(m.GetNextDataSetNumber(), 1u);
     }
+}
+
+// ---- A block program's outputs ----
+
+TEST_F(UserEnteredDataMeasurementTest, ProgramOutputFollowsTheRunsWithAChosenPrecision)
+{
+    const ExperimentUID run1 = AddRun(1);
+    const ExperimentUID run2 = AddRun(2);
+    ZSenseAndControlMeasurement m(ExperimentUID(QUuid::createUuid()), DT::Numbers,
+        ZData::IndependentVariableType::Time, ZData::IndependentVariableType::Time);
+    EXPECT_EQ(m.GetDataSourceType(), ZData::DataSourceType::SenseAndControl);
+    EXPECT_FALSE(m.IsUserCreated());
+    EXPECT_TRUE(m.DataSetCreationFollowsRuns());
+    EXPECT_FALSE(m.NewDataSetCopiesPriorDataSet());
+    EXPECT_EQ(m.GetBufferStorageType(), ZData::BufferStorageType::Numeric);
+    EXPECT_FALSE(m.GetAutoDetectNumberFormat());
+    EXPECT_EQ(m.GetNumberFormatter().GetFixedPrecision(), 2);
+
+    // The runs' sets were made while switching run following on, with text storage.
+    ASSERT_NE(m.GetDataSet(run1), nullptr);
+    ASSERT_NE(m.GetDataSet(run2), nullptr);
+    const unsigned int textKind = m.GetDataSet(run1)->GetDependentStorageType();
+    EXPECT_EQ(m.GetDataSet(run2)->GetDependentStorageType(), textKind);
+    const ExperimentUID run3(QUuid::createUuid());
+    m.StartCollectingData(run3, Group::Run, 3, ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
+    ASSERT_NE(m.GetCurrentDataSet(), nullptr);
+    EXPECT_NE(m.GetCurrentDataSet()->GetDependentStorageType(), textKind);
+    ASSERT_EQ(m.GetDataEdit(run3)->AppendDataValue(ZDataValue(0.5), ZDataValue(1.2345)), 0);
+    EXPECT_EQ(m.GetNumberFormatter().GetFixedPrecision(), 2);
+}
+
+TEST_F(UserEnteredDataMeasurementTest, ProgramOutputKeepsSavingItsDataAfterTheMonitorRateNotice)
+{
+    ZSenseAndControlMeasurement m(ExperimentUID(QUuid::createUuid()), DT::Text, Measurement::RowIndexIndependent,
+        Measurement::RowIndexIndependent);
+    ZDataMeasurement& asMeasurement = m;
+    asMeasurement.UpdateCurrentDataSet();
+    EXPECT_TRUE(m.SavesDataSets());
+    EXPECT_FALSE(asMeasurement.GetCurrentDataSetState());
+
+    // The export asks for a definition-only save around its own save.
+    m.UpdateCurrentDataSet(true);
+    EXPECT_FALSE(m.SavesDataSets());
+    EXPECT_TRUE(asMeasurement.GetCurrentDataSetState());
+    asMeasurement.UpdateCurrentDataSet();
+    EXPECT_FALSE(m.SavesDataSets());
+    m.UpdateCurrentDataSet(false);
+    EXPECT_TRUE(m.SavesDataSets());
 }
 
 } // namespace UserEnteredDataMeasurementTestNs

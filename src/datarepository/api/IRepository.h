@@ -121,6 +121,9 @@ public:
     // The same with a new identifier, the given storage and independent variable, persistent.
     virtual ZDataToken AddBufferedUserEnteredData(const QString& name, BufferStorageType::Enum storage,
         IndependentVariableType::Enum independent, bool followsRuns) = 0;
+    // A block program's output: follows the runs; a new identifier when id is null.
+    virtual ZDataToken AddSenseAndControlMeasurement(const QString& name, DataType::Enum type,
+        IndependentVariableType::Enum independent, IndependentVariableType::Enum natural, const ExperimentUID& id) = 0;
 
     // ---- Registering, deleting, recovering, replacing ----
     // Registers a source made by a create operation. False, leaving the

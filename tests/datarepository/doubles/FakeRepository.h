@@ -77,6 +77,11 @@ public:
     {
         return ZDataToken();
     }
+    ZDataToken AddSenseAndControlMeasurement(const QString&, ZData::DataType::Enum,
+        ZData::IndependentVariableType::Enum, ZData::IndependentVariableType::Enum, const ExperimentUID&) override
+    {
+        return ZDataToken();
+    }
     bool AddDataSource(ZData::IDataSource*) override { return false; }
     bool RemoveDataSource(const ExperimentUID&, bool) override { return false; }
     bool RecoverDataSource(const ExperimentUID&) override { return false; }
