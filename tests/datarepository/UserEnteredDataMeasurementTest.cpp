@@ -240,9 +240,7 @@ TEST_F(UserEnteredDataMeasurementTest, PrecreatedSetsOfRunsWithoutSensorDataGetH
 {
     AddRun(1);
     AddRun(2);
-    auto m = std::make_unique<Measurement>();
-    m->SetDataSetCreationFollowsRuns(true);
-    // Sets opened from a file carry no handles; the repository names the runs holding sensor data.
+    // The repository names the runs that hold sensor data; every other run's set gets a handle.
     auto source = Make(DT::Text, true);
     ASSERT_EQ(source->GetNumberOfDataSets(ZData::DataSetFilter::All), 2u);
     QVector<unsigned int> sensorRuns { 2 };
@@ -250,9 +248,13 @@ TEST_F(UserEnteredDataMeasurementTest, PrecreatedSetsOfRunsWithoutSensorDataGetH
     source->ResolvePrecreatedDataSets(sensorRuns);
     EXPECT_EQ(source->GetTrackingRecords().size(), before + 1);
     EXPECT_EQ(source->GetTrackingRecords().back()->mSystemID, source->GetDataSet(Group::Run, 1)->GetDataSetID());
+    // A measurement whose sets do not follow the runs gets no handles.
+    auto free = Make(DT::Text, false);
+    ExperimentUID id;
+    free->CreateUEDDataSet(id, QString());
     QVector<unsigned int> none;
-    m->ResolvePrecreatedDataSets(none);
-    EXPECT_TRUE(m->GetTrackingRecords().empty());
+    free->ResolvePrecreatedDataSets(none);
+    EXPECT_TRUE(free->GetTrackingRecords().empty());
 }
 
 // ---- What the kind answers ----
