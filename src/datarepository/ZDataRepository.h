@@ -13,6 +13,7 @@
 #include <QVector>
 
 class IDataStorage;
+class ZDataMeasurement;
 class ZDataSource;
 class ZExperimentalConstant;
 class ZSingleValueDataSource;
@@ -213,6 +214,20 @@ public:
     // whose identifier the list already holds is destroyed, and the answer
     // is the empty token (also for null).
     ZDataToken AddNewSingleValueDataSource(const QString& name, ZSingleValueDataSource* source, const ZDataValue& value);
+
+    // ---- User-entered data ----
+    ZDataToken AddUserEnteredData(const QString& name, ZData::DataType::Enum type, bool followsRuns) override;
+    ZDataToken AddUserEnteredData(
+        const QString& name, ZData::DataType::Enum type, bool followsRuns, const ExperimentUID& id) override;
+    ZDataToken AddBufferedUserEnteredData(const QString& name, ZData::BufferStorageType::Enum storage,
+        ZData::IndependentVariableType::Enum independent, bool followsRuns) override;
+    ZDataToken AddSenseAndControlMeasurement(const QString& name, ZData::DataType::Enum type,
+        ZData::IndependentVariableType::Enum independent, ZData::IndependentVariableType::Enum natural,
+        const ExperimentUID& id) override;
+    // Names the measurement and registers it; its token. Takes the object in
+    // every case: one whose identifier the list already holds is destroyed,
+    // and the answer is the empty token (also for null).
+    ZDataToken AddNewDataMeasurement(const QString& name, ZDataMeasurement* measurement);
 
     // ---- Collection state ----
     bool IsCollectingData() override;

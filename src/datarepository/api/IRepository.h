@@ -111,6 +111,20 @@ public:
     virtual ZDataToken AddExperimentalConstant(
         const QString& name, const ZDataValue& value, bool userConstant, const QString& unit) = 0;
 
+    // ---- User-entered data ----
+    // Makes a user-entered measurement named `name` (a new identifier when
+    // id is null, independent variable the row index) and registers it;
+    // its token, or the empty token when the identifier is already held.
+    virtual ZDataToken AddUserEnteredData(const QString& name, DataType::Enum type, bool followsRuns) = 0;
+    virtual ZDataToken AddUserEnteredData(
+        const QString& name, DataType::Enum type, bool followsRuns, const ExperimentUID& id) = 0;
+    // The same with a new identifier, the given storage and independent variable, persistent.
+    virtual ZDataToken AddBufferedUserEnteredData(const QString& name, BufferStorageType::Enum storage,
+        IndependentVariableType::Enum independent, bool followsRuns) = 0;
+    // A block program's output: follows the runs; a new identifier when id is null.
+    virtual ZDataToken AddSenseAndControlMeasurement(const QString& name, DataType::Enum type,
+        IndependentVariableType::Enum independent, IndependentVariableType::Enum natural, const ExperimentUID& id) = 0;
+
     // ---- Registering, deleting, recovering, replacing ----
     // Registers a source made by a create operation. False, leaving the
     // object with the caller, for null, for an unknown kind and for an

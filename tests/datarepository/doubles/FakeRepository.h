@@ -67,6 +67,21 @@ public:
     {
         return ZDataToken();
     }
+    ZDataToken AddUserEnteredData(const QString&, ZData::DataType::Enum, bool) override { return ZDataToken(); }
+    ZDataToken AddUserEnteredData(const QString&, ZData::DataType::Enum, bool, const ExperimentUID&) override
+    {
+        return ZDataToken();
+    }
+    ZDataToken AddBufferedUserEnteredData(const QString&, ZData::BufferStorageType::Enum,
+        ZData::IndependentVariableType::Enum, bool) override
+    {
+        return ZDataToken();
+    }
+    ZDataToken AddSenseAndControlMeasurement(const QString&, ZData::DataType::Enum,
+        ZData::IndependentVariableType::Enum, ZData::IndependentVariableType::Enum, const ExperimentUID&) override
+    {
+        return ZDataToken();
+    }
     bool AddDataSource(ZData::IDataSource*) override { return false; }
     bool RemoveDataSource(const ExperimentUID&, bool) override { return false; }
     bool RecoverDataSource(const ExperimentUID&) override { return false; }
