@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QStringList>
 #include <QUuid>
 #include <functional>
@@ -395,6 +397,65 @@ TEST_F(SensorMeasurementTest, TimerSensorsAreNotSampled)
     EXPECT_TRUE(measurement.IsTimerBased(special));
     EXPECT_TRUE(special);
     EXPECT_FALSE(measurement.GetSensorTimingFlag());
+}
+
+TEST_F(SensorMeasurementTest, VirtualMeasurementSavedAndOpenedKeepsItsSettings)
+{
+    ZSensorMeasurement copy(NewID(), mHardware.GetEUID());
+    copy.SetLongName(QStringLiteral("Copy"));
+    copy.SetSymbolName(QStringLiteral("T"));
+    ASSERT_TRUE(copy.ConnectToMeasurement(&mHardware));
+    copy.SetDataSourceNameQualifier(QStringLiteral("Left"));
+    copy.SetShowDataSourceNameQualifier(true);
+    ZNumberFormatter formatter = copy.GetNumberFormatter();
+    formatter.SetDisplayDigitsCount(formatter.GetDisplayDigitsCount() + 1);
+    copy.SetNumberFormatter(formatter);
+
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("DataSource"));
+    copy.Save(element);
+    EXPECT_EQ(element.attribute(QStringLiteral("ChannelIDName")), QStringLiteral("Left"));
+    EXPECT_EQ(element.attribute(QStringLiteral("ShowChannelIDName")), QStringLiteral("TRUE"));
+    EXPECT_EQ(element.attribute(QStringLiteral("UserChangedOutputFormatMode")), QStringLiteral("FALSE"));
+    EXPECT_EQ(element.attribute(QStringLiteral("UserChangedDigitsCount")), QStringLiteral("TRUE"));
+    EXPECT_EQ(element.attribute(QStringLiteral("LongNameDiffers")), QStringLiteral("TRUE"));
+    EXPECT_EQ(element.attribute(QStringLiteral("ShortNameDiffers")), QStringLiteral("TRUE"));
+    EXPECT_FALSE(element.hasAttribute(QStringLiteral("SymbolNameDiffers"))) << "same symbol as the hardware";
+    EXPECT_EQ(element.attribute(QStringLiteral("RealSensorMeasurementID")), mHardware.GetEUID().toString());
+
+    ZSensorMeasurement opened;
+    opened.Open(element);
+    EXPECT_TRUE(opened.IsVirtual());
+    EXPECT_EQ(opened.GetRealSensorMeasurementID(), mHardware.GetEUID());
+    EXPECT_EQ(opened.GetLongName(), QStringLiteral("Copy"));
+    EXPECT_EQ(opened.GetDataSourceNameQualifier(), QStringLiteral("Left"));
+    EXPECT_TRUE(opened.GetShowDataSourceNameQualifier());
+    EXPECT_TRUE(opened.UserChangedDigitsCount());
+    EXPECT_FALSE(opened.UserChangedOutputFormatMode());
+}
+
+TEST_F(SensorMeasurementTest, OpeningARealMeasurementKeepsTheHardwaresTypeAndNamedDevice)
+{
+    ZSensorMeasurement measurement(mHardware.GetEUID());
+    ASSERT_TRUE(measurement.ConnectToMeasurement(&mHardware));
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("DataSource"));
+    measurement.Save(element);
+    EXPECT_FALSE(element.hasAttribute(QStringLiteral("RealSensorMeasurementID")));
+    EXPECT_FALSE(element.hasAttribute(QStringLiteral("LongNameDiffers")));
+    element.setAttribute(QStringLiteral("GenericType"), 42);
+    element.setAttribute(QStringLiteral("ChannelIDName"), QStringLiteral("Saved"));
+
+    // A device that names itself keeps the hardware's qualifier.
+    mInterface.mHasVirtualDeviceName = true;
+    measurement.Open(element);
+    EXPECT_EQ(measurement.GetGenericMeasurementType(), mHardware.mGenericType);
+    EXPECT_EQ(measurement.GetDataSourceNameQualifier(), QStringLiteral("Ch 1"));
+    EXPECT_FALSE(measurement.IsVirtual());
+
+    mInterface.mHasVirtualDeviceName = false;
+    measurement.Open(element);
+    EXPECT_EQ(measurement.GetDataSourceNameQualifier(), QStringLiteral("Saved"));
 }
 
 } // namespace SensorMeasurementTestNs

@@ -2,6 +2,7 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/text/QStringHelper.h"
+#include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZDataValue.h"
@@ -14,6 +15,8 @@
 #include "interface/api/IInterfaceChannel.h"
 #include "interface/api/IMeasurement.h"
 #include "interface/api/ISensor.h"
+
+#include <QDomElement>
 
 namespace ZSensorMeasurementNs {
 
@@ -463,6 +466,67 @@ ZData::DataError::Enum ZSensorMeasurement::GetDefaultDataRange(ZDataValue& minim
     minimum = ZDataValue(mMeasurement->GetMinimum());
     maximum = ZDataValue(mMeasurement->GetMaximum());
     return ZData::DataError::Enum(0);
+}
+
+// ---------------------------------------------------------------- persistence
+
+void ZSensorMeasurement::Save(QDomElement& element)
+{
+    ZDataMeasurement::Save(element);
+    element.setAttribute(QStringLiteral("ChannelIDName"), mChannelIDName);
+    DomUtils::WriteBool(element, QStringLiteral("ShowChannelIDName"), mShowChannelIDName);
+    DomUtils::WriteBool(element, QStringLiteral("UserChangedOutputFormatMode"), mUserChangedOutputFormatMode);
+    DomUtils::WriteBool(element, QStringLiteral("UserChangedDigitsCount"), mUserChangedDigitsCount);
+    // Only a bound measurement has hardware names to differ from.
+    if (mMeasurement) {
+        if (mLongName != mMeasurement->GetName())
+            DomUtils::WriteBool(element, QStringLiteral("LongNameDiffers"), true);
+        if (mShortName != mMeasurement->GetShortName())
+            DomUtils::WriteBool(element, QStringLiteral("ShortNameDiffers"), true);
+        if (mSymbolName != mMeasurement->GetSymbolName())
+            DomUtils::WriteBool(element, QStringLiteral("SymbolNameDiffers"), true);
+    }
+    if (IsVirtual())
+        element.setAttribute(QStringLiteral("RealSensorMeasurementID"), mRealSensorMeasurementID.toString());
+}
+
+void ZSensorMeasurement::Open(QDomElement& element)
+{
+    const ZData::GenericMeasurementType::Enum genericType = mGenericType;
+    const ZData::UnitType::Enum baseUnit = mBaseUnit;
+    ZDataMeasurement::Open(element);
+
+    Drovek::ISensor* sensor = BoundSensor();
+    Drovek::IInterface* hardwareInterface = sensor ? sensor->GetInterface() : nullptr;
+    if (!hardwareInterface || !hardwareInterface->HasVirtualDeviceName())
+        SetDataSourceNameQualifier(element.attribute(QStringLiteral("ChannelIDName")));
+    DomUtils::ReadBool(element, QStringLiteral("ShowChannelIDName"), mShowChannelIDName);
+    if (!DomUtils::ReadBool(element, QStringLiteral("UserChangedOutputFormatMode"), mUserChangedOutputFormatMode)
+        && mMeasurement && mMeasurement->GetOutputFormatMode() != FixedDecimalsOutput)
+        mUserChangedOutputFormatMode = true;
+    if (!DomUtils::ReadBool(element, QStringLiteral("UserChangedDigitsCount"), mUserChangedDigitsCount)
+        && mMeasurement && int(mMeasurement->GetPrecision()) != mNumberFormatter.GetDisplayDigitsCount())
+        mUserChangedDigitsCount = true;
+    const QString realID = element.attribute(QStringLiteral("RealSensorMeasurementID"));
+    if (!realID.isEmpty())
+        mRealSensorMeasurementID = ExperimentUID(QUuid(realID));
+
+    if (!IsUserDefinedCustomMeasurement()) {
+        if (!IsVirtual())
+            mGenericType = genericType;
+        return;
+    }
+    if (mBaseUnit != baseUnit) {
+        ZData::ZUnitChangedEventArgs args(baseUnit, mBaseUnit, false);
+        RaiseBaseUnitChangedEvent(args);
+    }
+    if (Drovek::ICalibration* calibration = mMeasurement->GetCalibration()) {
+        calibration->SetGenericMeasurementType(mGenericType, mCustomGenericTypeText);
+        if (mBaseUnit == ZData::UnitType::Enum(0x8000) && mCustomUnitText && !mCustomUnitText->isEmpty())
+            calibration->SetCustomCalibrationUnit(*mCustomUnitText);
+        else
+            calibration->SetCalibrationUnitType(mBaseUnit);
+    }
 }
 
 // ---------------------------------------------------------------- hardware events

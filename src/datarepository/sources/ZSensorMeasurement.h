@@ -113,6 +113,17 @@ public:
     bool GetSensorTimingFlag() override;
     ZData::DataError::Enum GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum) override;
 
+    // ---- Persistence ----
+    // The measurement's attributes, then the qualifier and its switch, the
+    // user-changed formatter flags, which plain names differ from the
+    // hardware's, and the real measurement's identifier of a virtual one.
+    void Save(QDomElement& element) override;
+    // Reads what Save writes; a qualifier from the file replaces the
+    // hardware's unless the interface names its device itself, and a real
+    // measurement keeps the hardware's generic type unless it is the
+    // user-defined custom one.
+    void Open(QDomElement& element) override;
+
     void OnMeasurementPreferredColorChanged(
         Drovek::IMeasurement& sender, Drovek::MeasurementPreferredColorChangedEventArgs& args);
     void OnMeasurementNumFmtDigitsCountChanged(
