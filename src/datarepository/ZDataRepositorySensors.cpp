@@ -1,6 +1,7 @@
 #include "datarepository/ZDataRepository.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "datarepository/sources/IIndependentMeasurement.h"
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
 #include "interface/api/HardwareEventArgs.h"
