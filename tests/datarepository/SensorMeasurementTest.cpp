@@ -458,4 +458,15 @@ TEST_F(SensorMeasurementTest, OpeningARealMeasurementKeepsTheHardwaresTypeAndNam
     EXPECT_EQ(measurement.GetDataSourceNameQualifier(), QStringLiteral("Saved"));
 }
 
+TEST_F(SensorMeasurementTest, KeepingAValueNeedsManualModeAndACurrentSet)
+{
+    ZSensorMeasurement measurement(mHardware.GetEUID());
+    ASSERT_TRUE(measurement.ConnectToMeasurement(&mHardware));
+    ZDataValue value(1.0);
+    EXPECT_EQ(measurement.KeepCurrentDataValue(0, value), ZData::DataError::InvalidOperation);
+    measurement.ZDataMeasurement::StartCollectingData(
+        ExperimentUID::Null, ZData::DataParameter::DataGroup::Run, 1, ZData::RecordingMode::Manual, 0.0, false, 0.0, true);
+    EXPECT_EQ(measurement.KeepCurrentDataValue(0, value), ZData::DataError::UnitializedStorage);
+}
+
 } // namespace SensorMeasurementTestNs

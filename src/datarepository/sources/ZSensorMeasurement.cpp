@@ -468,6 +468,17 @@ ZData::DataError::Enum ZSensorMeasurement::GetDefaultDataRange(ZDataValue& minim
     return ZData::DataError::Enum(0);
 }
 
+// ---------------------------------------------------------------- collecting
+
+ZData::DataError::Enum ZSensorMeasurement::KeepCurrentDataValue(unsigned int index, ZDataValue& value)
+{
+    if (mRecordingMode != ZData::RecordingMode::Manual)
+        return ZData::DataError::InvalidOperation;
+    if (!mCurrentDataSet)
+        return ZData::DataError::UnitializedStorage;
+    return mCurrentDataSet->KeepCurrentPreviewValue(index, value);
+}
+
 // ---------------------------------------------------------------- persistence
 
 void ZSensorMeasurement::Save(QDomElement& element)

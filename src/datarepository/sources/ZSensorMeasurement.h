@@ -113,6 +113,12 @@ public:
     bool GetSensorTimingFlag() override;
     ZData::DataError::Enum GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum) override;
 
+    // ---- Collecting ----
+    // Keeps the current set's preview value at the index: only in Manual
+    // mode (InvalidOperation otherwise) and with a current set
+    // (UnitializedStorage otherwise).
+    ZData::DataError::Enum KeepCurrentDataValue(unsigned int index, ZDataValue& value) override;
+
     // ---- Persistence ----
     // The measurement's attributes, then the qualifier and its switch, the
     // user-changed formatter flags, which plain names differ from the
