@@ -21,8 +21,12 @@ class ZTimerElapsedEventArgs;
 
 namespace Drovek {
 class IDrovek;
+class IMeasurement;
 class InterfaceSubtypeChangedEventArgs;
+class MeasurementAddedEventArgs;
+class MeasurementEventArgs;
 class MeasurementQueryEventArgs;
+class MeasurementRemovedEventArgs;
 class SensorEventArgs;
 class SensorQueryEventArgs;
 class VideoSensorConnectionEventArgs;
@@ -297,6 +301,21 @@ public:
     void OnVideoSensorConnected(Drovek::IDrovek& hub, Drovek::VideoSensorConnectionEventArgs& args);
     void OnVideoSensorDisconnected(Drovek::IDrovek& hub, Drovek::VideoSensorConnectionEventArgs& args);
     void OnInterfaceSubtypeChanged(Drovek::IDrovek& hub, Drovek::InterfaceSubtypeChangedEventArgs& args);
+    // ---- Sensor measurements following the hub's measurements ----
+    // A second sensor measurement bound to the real one's hardware
+    // measurement, named name; its token, or the empty token for null.
+    ZDataToken AddVirtualSensorMeasurement(ZData::ISensorMeasurement* real, const QString& name) override;
+    // Creates and binds a sensor measurement, or recovers the deleted one
+    // when asked to restore; without restore, a deleted source with the
+    // identifier (and its virtual copies) is destroyed first.
+    void OnMeasurementAdded(Drovek::IDrovek& hub, Drovek::MeasurementAddedEventArgs& args);
+    void OnMeasurementRestored(Drovek::IDrovek& hub, Drovek::MeasurementEventArgs& args);
+    void OnMeasurementRemoved(Drovek::IDrovek& hub, Drovek::MeasurementRemovedEventArgs& args);
+    void OnMeasurementValid(Drovek::IDrovek& hub, Drovek::MeasurementEventArgs& args);
+    void OnMeasurementInvalid(Drovek::IDrovek& hub, Drovek::MeasurementEventArgs& args);
+    void OnSensorConnectedOrDisconnected(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    // Every sensor measurement bound to the hardware measurement, deleted ones included, re-checks its connection.
+    void CheckSensorMeasurementConnections(Drovek::IMeasurement* hardware);
 
 protected:
     // The face of a source, or null for null.

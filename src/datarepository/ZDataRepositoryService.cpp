@@ -33,7 +33,12 @@ void LinkHubEvent(ZEvent<Drovek::IDrovek&, Args&>& event, ZDataRepository* repos
 // serves both directions so that they cannot drift apart.
 void LinkHub(Drovek::IDrovek& hub, ZDataRepository* repository, bool subscribe)
 {
+    LinkHubEvent(hub.MeasurementAdded, repository, &ZDataRepository::OnMeasurementAdded, subscribe);
+    LinkHubEvent(hub.MeasurementRemoved, repository, &ZDataRepository::OnMeasurementRemoved, subscribe);
+    LinkHubEvent(hub.MeasurementRestored, repository, &ZDataRepository::OnMeasurementRestored, subscribe);
     LinkHubEvent(hub.CanRemoveMeasurement, repository, &ZDataRepository::OnCanRemoveMeasurement, subscribe);
+    LinkHubEvent(hub.MeasurementValid, repository, &ZDataRepository::OnMeasurementValid, subscribe);
+    LinkHubEvent(hub.MeasurementInvalid, repository, &ZDataRepository::OnMeasurementInvalid, subscribe);
     LinkHubEvent(hub.BeginAddingMeasurements, repository, &ZDataRepository::OnBeginAddingMeasurementsHandler,
                  subscribe);
     LinkHubEvent(hub.EndAddingMeasurements, repository, &ZDataRepository::OnEndAddingMeasurementsHandler, subscribe);
@@ -50,6 +55,8 @@ void LinkHub(Drovek::IDrovek& hub, ZDataRepository* repository, bool subscribe)
     LinkHubEvent(hub.VideoSensorRestored, repository, &ZDataRepository::OnVideoSensorRestored, subscribe);
     LinkHubEvent(hub.VideoSensorConnected, repository, &ZDataRepository::OnVideoSensorConnected, subscribe);
     LinkHubEvent(hub.VideoSensorDisconnected, repository, &ZDataRepository::OnVideoSensorDisconnected, subscribe);
+    LinkHubEvent(hub.SensorConnected, repository, &ZDataRepository::OnSensorConnectedOrDisconnected, subscribe);
+    LinkHubEvent(hub.SensorDisconnected, repository, &ZDataRepository::OnSensorConnectedOrDisconnected, subscribe);
     LinkHubEvent(hub.InterfaceSubtypeChanged, repository, &ZDataRepository::OnInterfaceSubtypeChanged, subscribe);
 }
 

@@ -110,6 +110,9 @@ public:
     virtual ZDataToken AddExperimentalConstant(const QString& name, const ZDataValue& value, bool userConstant) = 0;
     virtual ZDataToken AddExperimentalConstant(
         const QString& name, const ZDataValue& value, bool userConstant, const QString& unit) = 0;
+    // A virtual sensor measurement: a second source of the real one's
+    // hardware measurement, named name; its token, or the empty token.
+    virtual ZDataToken AddVirtualSensorMeasurement(ISensorMeasurement* real, const QString& name) = 0;
 
     // ---- User-entered data ----
     // Makes a user-entered measurement named `name` (a new identifier when

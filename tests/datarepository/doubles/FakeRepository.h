@@ -63,6 +63,7 @@ public:
     void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum, const QString&, const QString&,
         const ZDataValue&, const QString&) override { }
     ZDataToken AddExperimentalConstant(const QString&, const ZDataValue&, bool) override { return ZDataToken(); }
+    ZDataToken AddVirtualSensorMeasurement(ZData::ISensorMeasurement*, const QString&) override { return ZDataToken(); }
     ZDataToken AddExperimentalConstant(const QString&, const ZDataValue&, bool, const QString&) override
     {
         return ZDataToken();
