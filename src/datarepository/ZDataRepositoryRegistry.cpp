@@ -12,10 +12,6 @@
 
 namespace ZDataRepositoryRegistryNs {
 
-// Dependants of a source (a calculation's users) are recorded under this
-// relationship kind; they follow the source into deletion and recovery.
-constexpr ZDataRelationshipType::Enum DependantRelationship = ZDataRelationshipType::Enum(2);
-
 // The kinds a caller may delete. Sensor measurements, time, clock and data
 // timers, index, frequency, wavelength and cross-run sources follow the
 // hardware or the experiment and are never deleted on request.
@@ -251,7 +247,6 @@ void ZDataRepository::AddIndpendentMeasurementAssociation(const ZDataToken& toke
 
 bool ZDataRepository::RemoveDataSource(const ExperimentUID& id, bool recoverable)
 {
-    using ZDataRepositoryRegistryNs::DependantRelationship;
     bool removed = false;
     QVector<ExperimentUID> dependants;
     if (ZDataSource* source = FindDataSource(id)) {
@@ -263,7 +258,7 @@ bool ZDataRepository::RemoveDataSource(const ExperimentUID& id, bool recoverable
         }
         if (!ZDataRepositoryRegistryNs::IsRemovableType(type))
             return false;
-        dependants = source->GetRelatedDataSourceIDs(DependantRelationship, false);
+        dependants = source->GetRelatedDataSourceIDs(ZDataRelationshipType::Dependant, false);
         RemoveDataSourceFromList(id, recoverable);
         removed = true;
     } else {
@@ -272,7 +267,7 @@ bool ZDataRepository::RemoveDataSource(const ExperimentUID& id, bool recoverable
         // A deleted source keeps the dependants deleted along with it in its
         // suspended relationships.
         if (ZDataSource* deleted = FindDeletedDataSource(id))
-            dependants = deleted->GetRelatedDataSourceIDs(DependantRelationship, true);
+            dependants = deleted->GetRelatedDataSourceIDs(ZDataRelationshipType::Dependant, true);
         removed = RemoveDeletedDataSource(id);
     }
     for (const ExperimentUID& dependant : dependants)
@@ -344,7 +339,7 @@ bool ZDataRepository::RecoverDataSource(const ExperimentUID& id)
     AddIndpendentMeasurementAssociation(source->GetDataToken());
 
     const QVector<ExperimentUID> dependants =
-        source->GetRelatedDataSourceIDs(ZDataRepositoryRegistryNs::DependantRelationship, true);
+        source->GetRelatedDataSourceIDs(ZDataRelationshipType::Dependant, true);
     for (const ExperimentUID& dependant : dependants)
         RecoverDataSource(dependant);
     return true;

@@ -15,11 +15,6 @@
 
 namespace ZDataRepositorySensorsNs {
 
-// A real sensor measurement lists each of its virtual copies under this
-// relationship and related-source kind.
-constexpr ZDataRelationshipType::Enum VirtualCopyRelationship = ZDataRelationshipType::Enum(0);
-constexpr ZRelatedDataSourceType::Enum VirtualCopyKind = ZRelatedDataSourceType::Enum(2);
-
 ZSensorMeasurement* AsSensorMeasurement(ZDataSource* source)
 {
     return source && source->GetDataSourceType() == ZData::DataSourceType::SensorMeasurement
@@ -31,8 +26,9 @@ ZSensorMeasurement* AsSensorMeasurement(ZDataSource* source)
 // together with it sits among the suspended relationships, so both lists count.
 QVector<ExperimentUID> VirtualCopyIDs(ZDataSource* real)
 {
-    QVector<ExperimentUID> ids = real->GetRelatedDataSourceIDs(VirtualCopyRelationship, VirtualCopyKind);
-    for (const ExperimentUID& id : real->GetRelatedDataSourceIDs(VirtualCopyRelationship, true))
+    QVector<ExperimentUID> ids = real->GetRelatedDataSourceIDs(
+        ZDataRelationshipType::VirtualCopy, ZRelatedDataSourceType::VirtualSensorMeasurement);
+    for (const ExperimentUID& id : real->GetRelatedDataSourceIDs(ZDataRelationshipType::VirtualCopy, true))
         if (!ids.contains(id))
             ids.append(id);
     return ids;
@@ -53,8 +49,8 @@ ZDataToken ZDataRepository::AddVirtualSensorMeasurement(ZData::ISensorMeasuremen
         delete copy;
         return ZDataToken();
     }
-    realSource->AddDataSourceRelationship(ZDataRepositorySensorsNs::VirtualCopyRelationship,
-        ZDataRepositorySensorsNs::VirtualCopyKind, copy->GetDataSourceEUID());
+    realSource->AddDataSourceRelationship(ZDataRelationshipType::VirtualCopy,
+        ZRelatedDataSourceType::VirtualSensorMeasurement, copy->GetDataSourceEUID());
     return copy->GetDataToken();
 }
 
@@ -122,8 +118,8 @@ void ZDataRepository::OnMeasurementRemoved(Drovek::IDrovek&, Drovek::Measurement
     ZDataSource* source = hardware ? FindDataSource(hardware->GetEUID()) : nullptr;
     if (source) {
         QVector<ExperimentUID> ids =
-            source->GetRelatedDataSourceIDs(ZDataRepositorySensorsNs::VirtualCopyRelationship,
-                ZDataRepositorySensorsNs::VirtualCopyKind);
+            source->GetRelatedDataSourceIDs(ZDataRelationshipType::VirtualCopy,
+                ZRelatedDataSourceType::VirtualSensorMeasurement);
         ids.append(source->GetDataSourceEUID());
         const QList<ZData::IIndependentMeasurement*> masters = TimeMasters();
         for (const ExperimentUID& id : ids) {

@@ -36,14 +36,17 @@ struct ErrorUncertaintyType
 
 } // namespace ZData
 
-// Relationship kinds between data sources; their meaning belongs to the
-// callers that add them.
+// Relationship kinds between data sources. The repository relies on two:
+// a real sensor measurement lists its virtual copies as VirtualCopy with the
+// related kind VirtualSensorMeasurement, and a source lists the sources that
+// depend on it (and follow it into deletion and recovery) as Dependant. Other
+// values belong to the callers that add them.
 struct ZDataRelationshipType
 {
-    enum Enum : int {};
+    enum Enum : int { VirtualCopy = 0, Dependant = 2 };
 };
 
 struct ZRelatedDataSourceType
 {
-    enum Enum : int {};
+    enum Enum : int { VirtualSensorMeasurement = 2 };
 };

@@ -22,11 +22,11 @@
 
 namespace ZUserEnteredDataMeasurementNs {
 
-constexpr unsigned int NotFound = 0xFFFFFFFFu;
-constexpr ZData::DataType::Enum NoType = ZData::DataType::Enum(0);
-constexpr ZData::DataType::Enum Numbers = ZData::DataType::Numbers;
-constexpr ZData::DataType::Enum Text = ZData::DataType::Text;
-constexpr ZData::DataType::Enum FromValues = ZData::DataType::DecidedFromValues;
+constexpr unsigned int kUedNoIndex = 0xFFFFFFFFu;
+constexpr ZData::DataType::Enum kUedNoDataType = ZData::DataType::Enum(0);
+constexpr ZData::DataType::Enum kUedNumbers = ZData::DataType::Numbers;
+constexpr ZData::DataType::Enum kUedText = ZData::DataType::Text;
+constexpr ZData::DataType::Enum kUedTypeFromValues = ZData::DataType::DecidedFromValues;
 
 ExperimentUID NewUniqueID()
 {
@@ -58,7 +58,7 @@ QString ApplicationDecimalPoint()
     return ZLocaleSettings::sLocaleSettingsInstance.GetApplicationDecimalPoint();
 }
 
-using Handler = ZTwoArgDelegate<ZUserEnteredDataMeasurement, ZUserEnteredDataMeasurement, ZDataSet&,
+using UedValuesHandler = ZTwoArgDelegate<ZUserEnteredDataMeasurement, ZUserEnteredDataMeasurement, ZDataSet&,
     ZData::ZDataChangedEventArgs&>;
 
 } // namespace ZUserEnteredDataMeasurementNs
@@ -86,9 +86,9 @@ ZUserEnteredDataMeasurement::ZUserEnteredDataMeasurement(const ExperimentUID& id
 {
     mPersistent = persistent;
     mBufferStorageType = storage;
-    mDeclaredDataType = storage == ZData::BufferStorageType::Text ? Text
-        : storage == ZData::BufferStorageType::Numeric           ? Numbers
-                                                                  : FromValues;
+    mDeclaredDataType = storage == ZData::BufferStorageType::Text ? kUedText
+        : storage == ZData::BufferStorageType::Numeric           ? kUedNumbers
+                                                                  : kUedTypeFromValues;
     mIndependentType = independent;
     mDataGroup = ZData::DataParameter::DataGroup::UserEnteredData;
     mNumberFormatter = DefaultUserFormatter();
@@ -165,7 +165,7 @@ ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSet(
     if (!mCreationFollowsRuns)
         set->SetName(name);
     AddDataSetToList(set);
-    if (mDeclaredDataType == FromValues)
+    if (mDeclaredDataType == kUedTypeFromValues)
         ConnectDataNotificationHandler(set);
     if (copySource != ZData::NullSetID) {
         if (ZDataSet* source = GetDataSet(copySource))
@@ -248,7 +248,7 @@ void ZUserEnteredDataMeasurement::_DeleteUEDDataSet(
             mNextDataSetNumber = live->GetDataGroupNumber();
     }
     ZDataSet* found = nullptr;
-    if (mDeclaredDataType == FromValues) {
+    if (mDeclaredDataType == kUedTypeFromValues) {
         found = GetDataSet(id);
         if (found)
             DisconnectDataNotificationHandler(found);
@@ -300,7 +300,7 @@ void ZUserEnteredDataMeasurement::RecoverUEDDataSet(const ExperimentUID& id)
     RecoverDeletedDataSet(target);
     if (record)
         record->mDeleted = false;
-    if (mDeclaredDataType == FromValues) {
+    if (mDeclaredDataType == kUedTypeFromValues) {
         if (ZDataSet* set = ZDataMeasurement::GetDataSet(target))
             ConnectDataNotificationHandler(set);
     }
@@ -336,11 +336,11 @@ void ZUserEnteredDataMeasurement::RecoverDataSet(const ExperimentUID& id)
 
 void ZUserEnteredDataMeasurement::SetDataType(ZData::DataType::Enum type)
 {
-    if (type == NoType || type == mDeclaredDataType)
+    if (type == kUedNoDataType || type == mDeclaredDataType)
         return;
-    if (mDeclaredDataType == FromValues)
+    if (mDeclaredDataType == kUedTypeFromValues)
         DisconnectDataNotificationHandlers();
-    if (type == FromValues)
+    if (type == kUedTypeFromValues)
         ConnectDataNotificationHandlers();
     mDeclaredDataType = type;
 }
@@ -402,12 +402,12 @@ bool ZUserEnteredDataMeasurement::DataSetsTrackRuns() { return mCreationFollowsR
 
 ZData::DataType::Enum ZUserEnteredDataMeasurement::GetDataType()
 {
-    if (mDeclaredDataType != FromValues)
+    if (mDeclaredDataType != kUedTypeFromValues)
         return mDeclaredDataType;
     if (mTextDataSetID != ZData::NullSetID)
-        return Text;
+        return kUedText;
     if (HasData())
-        return Numbers;
+        return kUedNumbers;
     return mEvaluatedDataType;
 }
 
@@ -542,7 +542,7 @@ bool ZUserEnteredDataMeasurement::IsTimerBased(bool&) { return false; }
 bool ZUserEnteredDataMeasurement::ExpectsOneValuePerDataSet() { return false; }
 double ZUserEnteredDataMeasurement::GetResolution()
 {
-    return mDeclaredDataType == Numbers ? ZData::MaxMeasurementResolution : 0.0;
+    return mDeclaredDataType == kUedNumbers ? ZData::MaxMeasurementResolution : 0.0;
 }
 ZData::BufferStorageType::Enum ZUserEnteredDataMeasurement::GetBufferStorageType() { return mBufferStorageType; }
 ZData::IndependentVariableType::Enum ZUserEnteredDataMeasurement::GetIndependentVariableType()
@@ -620,7 +620,7 @@ void ZUserEnteredDataMeasurement::Save(QDomElement& element)
     element.setAttribute(QStringLiteral("UserDataEvaluatedType"), QString::number(int(evaluated)));
     element.setAttribute(QStringLiteral("UserDataNaturalIndType"), QString::number(int(mNaturalIndependentType)));
     element.setAttribute(QStringLiteral("UserDataIndType"), QString::number(int(mIndependentType)));
-    if (evaluated == Numbers)
+    if (evaluated == kUedNumbers)
         element.setAttribute(QStringLiteral("UEDDecimalSeparator"), ApplicationDecimalPoint());
 }
 
@@ -633,7 +633,7 @@ void ZUserEnteredDataMeasurement::Open(QDomElement& element)
         mIndependentType = IndependentType(element.attribute(QStringLiteral("UserDataIndType")).toInt());
     mDeclaredDataType = element.hasAttribute(QStringLiteral("UserDataType2"))
         ? ZData::DataType::Enum(element.attribute(QStringLiteral("UserDataType2")).toInt())
-        : FromValues;
+        : kUedTypeFromValues;
     bool flag = false;
     if (DomUtils::ReadBool(element, QStringLiteral("DataSetsTrackRuns"), flag)) {
         mCreationFollowsRuns = mDeletionFollowsRuns = mCopiesPriorDataSet = flag;
@@ -651,14 +651,14 @@ void ZUserEnteredDataMeasurement::Open(QDomElement& element)
 
     ExamineOpenedValues(element);
     mEvaluatedDataType = GetDataType();
-    if (mDeclaredDataType == FromValues)
+    if (mDeclaredDataType == kUedTypeFromValues)
         ConnectDataNotificationHandlers();
 }
 
 void ZUserEnteredDataMeasurement::ExamineOpenedValues(const QDomElement& element)
 {
     const bool numericMode = element.hasAttribute(QStringLiteral("UserDataEvaluatedType"))
-        && element.attribute(QStringLiteral("UserDataEvaluatedType")).toInt() == Numbers;
+        && element.attribute(QStringLiteral("UserDataEvaluatedType")).toInt() == kUedNumbers;
     QString saved;
     QString current;
     bool replace = false;
@@ -668,7 +668,7 @@ void ZUserEnteredDataMeasurement::ExamineOpenedValues(const QDomElement& element
         replace = saved != current;
     }
     QString detected;
-    unsigned int lastResult = NotFound;
+    unsigned int lastResult = kUedNoIndex;
     int decimals = 0;
     for (ZDataSet* set : qAsConst(mDataSets)) {
         const unsigned int size = set->GetDataSize();
@@ -677,12 +677,12 @@ void ZUserEnteredDataMeasurement::ExamineOpenedValues(const QDomElement& element
         int setDecimals = 0;
         if (!numericMode) {
             const unsigned int found = SearchForStringData(set, 0, size - 1, setDecimals, detected);
-            if (found != NotFound) {
+            if (found != kUedNoIndex) {
                 mTextDataSetID = set->GetDataSetID();
                 mTextValueIndex = found;
                 return;
             }
-            lastResult = NotFound;
+            lastResult = kUedNoIndex;
             if (!detected.isEmpty()) {
                 saved = detected;
                 current = ApplicationDecimalPoint();
@@ -695,7 +695,7 @@ void ZUserEnteredDataMeasurement::ExamineOpenedValues(const QDomElement& element
             lastResult = SearchForStringData(set, 0, size - 1, setDecimals);
         decimals = std::max(decimals, setDecimals);
     }
-    if (lastResult == NotFound && mAutoDetectNumberFormat)
+    if (lastResult == kUedNoIndex && mAutoDetectNumberFormat)
         mNumberFormatter = WithPrecision(mNumberFormatter, decimals);
 }
 
@@ -705,7 +705,7 @@ unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
     ZDataSet* set, unsigned int first, unsigned int last, int& decimals)
 {
     const QString point = ApplicationDecimalPoint();
-    for (unsigned int i = first; set && i <= last && i != NotFound; ++i) {
+    for (unsigned int i = first; set && i <= last && i != kUedNoIndex; ++i) {
         ZStringValue value;
         set->GetDataAtIndex(i, value);
         if (HoldsNoValue(value))
@@ -717,13 +717,13 @@ unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
             return i;
         decimals = std::max(decimals, found);
     }
-    return NotFound;
+    return kUedNoIndex;
 }
 
 unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
     ZDataSet* set, unsigned int first, unsigned int last, int& decimals, QString& separator)
 {
-    for (unsigned int i = first; set && i <= last && i != NotFound; ++i) {
+    for (unsigned int i = first; set && i <= last && i != kUedNoIndex; ++i) {
         ZStringValue value;
         set->GetDataAtIndex(i, value);
         if (HoldsNoValue(value))
@@ -739,7 +739,7 @@ unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
             return i;
         decimals = std::max(decimals, found);
     }
-    return NotFound;
+    return kUedNoIndex;
 }
 
 unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
@@ -752,13 +752,13 @@ unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
             continue;
         sawValues = true;
         const unsigned int index = SearchForStringData(set, 0, size - 1, decimals);
-        if (index != NotFound) {
+        if (index != kUedNoIndex) {
             found = set->GetDataSetID();
             return index;
         }
     }
     found = ZData::NullSetID;
-    return NotFound;
+    return kUedNoIndex;
 }
 
 void ZUserEnteredDataMeasurement::TestDecimalSeparator(
@@ -783,7 +783,7 @@ void ZUserEnteredDataMeasurement::TestDecimalSeparator(
 unsigned int ZUserEnteredDataMeasurement::ReplaceDecimalSeparator(
     ZDataSet* set, const QString& from, const QString& to, int& decimals)
 {
-    unsigned int result = NotFound;
+    unsigned int result = kUedNoIndex;
     if (!set || from.isEmpty())
         return result;
     const unsigned int size = set->GetDataSize();
@@ -816,58 +816,58 @@ void ZUserEnteredDataMeasurement::OnDataValuesHaveChanged(ZDataSet& set, ZData::
     const unsigned int first = args.mFirstIndex;
     const unsigned int last = args.mLastIndex;
 
-    if (mDeclaredDataType == FromValues) {
+    if (mDeclaredDataType == kUedTypeFromValues) {
         const ExperimentUID id = set.GetDataSetID();
         bool settled = false;
         if ((action == 1 || action == 2 || action == 3) && mTextDataSetID == ZData::NullSetID) {
             const unsigned int found = SearchForStringData(&set, first, last, decimals);
-            if (found != NotFound) {
+            if (found != kUedNoIndex) {
                 mTextDataSetID = id;
                 mTextValueIndex = found;
-                if (previous != Text)
-                    RaiseDataTypeChangedEvent(previous, Text);
+                if (previous != kUedText)
+                    RaiseDataTypeChangedEvent(previous, kUedText);
                 mEvaluatedDataType = GetDataType();
                 return;
             }
             if (action == 1 || action == 2) {
-                if (previous != Numbers)
-                    RaiseDataTypeChangedEvent(previous, Numbers);
+                if (previous != kUedNumbers)
+                    RaiseDataTypeChangedEvent(previous, kUedNumbers);
                 settled = true;
             }
         }
         if (!settled && (action == 3 || action == 4) && mTextDataSetID == id && first <= mTextValueIndex
             && mTextValueIndex <= last) {
             // The known text value was changed or deleted: look for another.
-            unsigned int found = NotFound;
+            unsigned int found = kUedNoIndex;
             if (action == 3)
                 found = SearchForStringData(&set, first, last, decimals);
             const unsigned int size = set.GetDataSize();
-            if (found == NotFound && size > 0) {
+            if (found == kUedNoIndex && size > 0) {
                 if (first > 0)
                     found = SearchForStringData(&set, 0, first - 1, decimals);
-                if (found == NotFound && last < size - 1)
+                if (found == kUedNoIndex && last < size - 1)
                     found = SearchForStringData(&set, last + 1, size - 1, decimals);
             }
-            if (found != NotFound) {
+            if (found != kUedNoIndex) {
                 mTextValueIndex = found;
             } else {
                 ExperimentUID other;
                 bool sawValues = false;
                 found = SearchForStringData(id, other, sawValues, decimals);
-                if (found != NotFound) {
+                if (found != kUedNoIndex) {
                     mTextDataSetID = other;
                     mTextValueIndex = found;
                 } else {
                     mTextDataSetID = ZData::NullSetID;
-                    mTextValueIndex = NotFound;
+                    mTextValueIndex = kUedNoIndex;
                     if (sawValues || size > 0)
-                        RaiseDataTypeChangedEvent(Text, Numbers);
+                        RaiseDataTypeChangedEvent(kUedText, kUedNumbers);
                 }
             }
         }
     }
 
-    if (mAutoDetectNumberFormat && GetDataType() == Numbers) {
+    if (mAutoDetectNumberFormat && GetDataType() == kUedNumbers) {
         const ZNumberFormatter current = GetNumberFormatter();
         if (decimals > current.GetFixedPrecision()) {
             ApplyPrecision(decimals);
@@ -876,7 +876,7 @@ void ZUserEnteredDataMeasurement::OnDataValuesHaveChanged(ZDataSet& set, ZData::
             decimals = 0;
             ExperimentUID found;
             bool sawValues = false;
-            if (SearchForStringData(ZData::NullSetID, found, sawValues, decimals) == NotFound
+            if (SearchForStringData(ZData::NullSetID, found, sawValues, decimals) == kUedNoIndex
                 && decimals != current.GetFixedPrecision())
                 ApplyPrecision(decimals);
         }
@@ -903,7 +903,7 @@ void ZUserEnteredDataMeasurement::SetAutoDetectNumberFormat(bool on)
     int decimals = 0;
     ExperimentUID found;
     bool sawValues = false;
-    if (SearchForStringData(ZData::NullSetID, found, sawValues, decimals) != NotFound)
+    if (SearchForStringData(ZData::NullSetID, found, sawValues, decimals) != kUedNoIndex)
         return;
     mNumberFormatter = WithPrecision(base, decimals);
     ZData::ZNumberFormatterChangedEventArgs args(base, mNumberFormatter);
@@ -924,12 +924,12 @@ void ZUserEnteredDataMeasurement::RaiseDataTypeChangedEvent(int previous, int cu
 
 void ZUserEnteredDataMeasurement::ConnectDataNotificationHandler(ZDataSet* set)
 {
-    set->DataSetValuesChanged.AddDelegate(Handler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
+    set->DataSetValuesChanged.AddDelegate(UedValuesHandler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
 }
 
 void ZUserEnteredDataMeasurement::DisconnectDataNotificationHandler(ZDataSet* set)
 {
-    set->DataSetValuesChanged.RemoveDelegate(Handler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
+    set->DataSetValuesChanged.RemoveDelegate(UedValuesHandler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
 }
 
 void ZUserEnteredDataMeasurement::ConnectDataNotificationHandlers()
