@@ -128,6 +128,8 @@ public:
     void SetPreviewDataSetName(const QString& text) override;
     void SetCrossRunName(const QString& text) override;
     void SetCrossRunStandardDeviationName(const QString& text) override;
+    QString GetCrossRunName() const { return mCrossRunName; }
+    QString GetCrossRunStandardDeviationName() const { return mCrossRunStandardDeviationName; }
     void SetCalibrationRunName(const QString& text) override;
     void SetVideoAnalysisGroupName(const QString& text) override;
     void SetBinsNameFormat(const QString& text) override;
@@ -236,6 +238,7 @@ public:
     // ---- Collection state ----
     bool IsCollectingData() override;
     ZData::RecordingMode::Enum GetCollectionRecordingMode() override;
+    unsigned int EstimateCountOfSamples(double period, bool fixedBuffer) const override;
     bool IsReplayChanging() override;
 
     // ---- Data tokens ----

@@ -11,6 +11,7 @@
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/api/IDrovek.h"
 
+#include <algorithm>
 #include <QDebug>
 
 namespace ZDataRepositoryServiceNs {
@@ -355,6 +356,24 @@ bool ZDataRepository::IsCollectingData()
 ZData::RecordingMode::Enum ZDataRepository::GetCollectionRecordingMode()
 {
     return mRecordingMode;
+}
+
+unsigned int ZDataRepository::EstimateCountOfSamples(double period, bool fixedBuffer) const
+{
+    if (mRecordingMode == ZData::RecordingMode::Manual)
+        return 10;
+    if (fixedBuffer)
+        return 1500;
+    // Roughly two minutes of slow data, less time as the rate climbs.
+    if (!(period > 0.0))
+        return 1000; // also NaN
+    if (period >= 0.02)
+        return static_cast<unsigned int>(120.0 / period);
+    if (period >= 0.004)
+        return static_cast<unsigned int>(60.0 / period);
+    if (period >= 0.0005)
+        return static_cast<unsigned int>(30.0 / period);
+    return static_cast<unsigned int>(std::min(15.0 / period, 1000000.0));
 }
 
 bool ZDataRepository::IsReplayChanging()

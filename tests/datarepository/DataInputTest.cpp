@@ -502,9 +502,16 @@ TEST_F(DataInputTest, SourceAndMeasurementEventsReachTheOwner)
     measurement.FireSetAdded(ExperimentUID(QUuid::createUuid()));
     measurement.FireSetDeleted(ExperimentUID(QUuid::createUuid())); // not the connected set
     measurement.FireSetDeleted(set->GetDataSetID());
+    ZData::ZDataSetSingletonValueChangedEventArgs singleton(set->GetDataSetID(), set->GetDataGroup(), 1, set.get(),
+                                                            nullptr);
+    measurement.DataSetSingletonValueChangedEvent.Fire(measurement, singleton);
+    ZData::ZIndependentVariableTypeChangedEventArgs independentType(ZData::IndependentVariableType::Time,
+                                                                    ZData::IndependentVariableType::Enum(2));
+    measurement.IndependentVariableTypeChangedEvent.Fire(measurement, independentType);
     measurement.FireDeleted();
     EXPECT_EQ(owner.lines, QStringList({ QStringLiteral("type changing"), QStringLiteral("base unit"),
                                          QStringLiteral("set added"), QStringLiteral("set deleted"),
+                                         QStringLiteral("singleton"), QStringLiteral("independent type"),
                                          QStringLiteral("source deleted") }));
 
     // Without an owner the input lets go by itself.

@@ -2,9 +2,11 @@
 #include "doubles/FakeSegmentStorage.h"
 #include "doubles/TestDataMeasurement.h"
 
+#include "base/application/ZStagingFolder.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/IDataStorage.h"
 
 #include <QHash>
 #include <QStringList>
@@ -711,5 +713,95 @@ TEST_F(DataMeasurementTest, FormatterChangesQuietlyInTheBase)
     EXPECT_EQ(mMeasurement.GetNumberFormatter().GetFixedPrecision(), 5);
     EXPECT_EQ(heard, 0);
 }
+
+// ---- Sets the measurement makes itself ----
+
+// A measurement that stores numbers, so that it can make storages.
+class NumericTestMeasurement : public TestDataMeasurement
+{
+public:
+    ZData::BufferStorageType::Enum GetBufferStorageType() override { return ZData::BufferStorageType::Numeric; }
+};
+
+class MeasurementMadeSetsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mStaging.IsValid());
+        mStaging.Reset();
+    }
+    ZStagingFolder mStaging;
+    NumericTestMeasurement mMeasurement;
+    QHash<ZDataSet*, QString> mLabels;
+    SetEventRecorder mEvents { mMeasurement, mLabels };
+};
+
+TEST_F(MeasurementMadeSetsTest, StoragesKeepOnlyStartAndIntervalForRegularTime)
+{
+    struct Case
+    {
+        ZData::IndependentVariableType::Enum type;
+        bool regular;
+        ZData::DataStorageType::Enum expected;
+    };
+    const Case cases[] = {
+        { ZData::IndependentVariableType::Time, true, ZData::DataStorageType::IntervalCache },
+        { ZData::IndependentVariableType::Time, false, ZData::DataStorageType::DataCache },
+        { ZData::IndependentVariableType::Enum(2), true, ZData::DataStorageType::DataCache },
+    };
+    for (const Case& c : cases) {
+        IDataStorage* independent = nullptr;
+        IDataStorage* dependent = nullptr;
+        ASSERT_TRUE(mMeasurement.CreateDataStorage(c.type, &independent, &dependent, 0.5, c.regular));
+        std::unique_ptr<IDataStorage> ownIndependent(independent), ownDependent(dependent);
+        EXPECT_EQ(independent->GetStorageType(), c.expected);
+        EXPECT_EQ(dependent->GetStorageType(), ZData::DataStorageType::DataCache);
+    }
+    // A kind that names no storage gets none, and no half pair either.
+    IDataStorage* independent = reinterpret_cast<IDataStorage*>(1);
+    IDataStorage* dependent = reinterpret_cast<IDataStorage*>(1);
+    EXPECT_FALSE(mMeasurement.CreateDataStorage(ZData::IndependentVariableType::Time,
+        ZData::BufferStorageType::Enum(0), &independent, &dependent, 0.5, false));
+    EXPECT_EQ(independent, nullptr);
+    EXPECT_EQ(dependent, nullptr);
+}
+
+TEST_F(MeasurementMadeSetsTest, PredictionSetsAreNamedByTheirPattern)
+{
+    struct Case
+    {
+        QString pattern;
+        QString name;
+    };
+    const Case cases[] = { { QStringLiteral("Prediction %1"), QStringLiteral("Prediction 4") },
+        { QStringLiteral("Drawn"), QStringLiteral("Drawn") } };
+    for (const Case& c : cases) {
+        ExperimentUID id = ZData::NullSetID;
+        ZDataSet* set = mMeasurement.CreatePredictionDataSet(id, c.pattern, 4, ZData::IndependentVariableType::Time);
+        ASSERT_NE(set, nullptr);
+        EXPECT_NE(id, ZData::NullSetID);
+        EXPECT_EQ(set->GetDataSetID(), id);
+        EXPECT_EQ(set->GetName(), c.name);
+        EXPECT_EQ(set->GetDataGroup(), Group::Prediction);
+        EXPECT_FALSE(set->IsReadOnly());
+        EXPECT_EQ(mMeasurement.GetDataSet(id), set);
+    }
+    ExperimentUID given = Uid(9);
+    ASSERT_NE(mMeasurement.CreatePredictionDataSet(given, QStringLiteral("P"), 1, ZData::IndependentVariableType::Time),
+        nullptr);
+    EXPECT_EQ(given, Uid(9));
+}
+
+TEST_F(MeasurementMadeSetsTest, CrossRunPairIsMadeOnceAndOnlyTheMeanIsAnnounced)
+{
+    mMeasurement.CreateCrossRunDataSet();
+    mMeasurement.CreateCrossRunDataSet();
+    EXPECT_EQ(mMeasurement.GetNumberOfDataSets(ZData::DataSetFilter::AllButAuto), 2u);
+    ASSERT_NE(mMeasurement.GetDataSet(Group::CrossRunMean, 10000000u), nullptr);
+    ASSERT_NE(mMeasurement.GetDataSet(Group::CrossRunStandardDeviation, 10000001u), nullptr);
+    EXPECT_EQ(mEvents.Take(), "added:?");
+}
+
 
 } // namespace DataMeasurementTestNs

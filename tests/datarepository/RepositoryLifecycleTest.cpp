@@ -13,6 +13,8 @@
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace RepositoryLifecycleTestNs {
 
 using ZData::IRepository;
@@ -71,6 +73,31 @@ void CaptureDebugMessages(QtMsgType type, const QMessageLogContext&, const QStri
     if (type == QtDebugMsg)
         sCapturedDebugMessages << message;
 }
+
+TEST(RepositoryLifecycle, SampleCountEstimateFollowsThePeriodAndTheMode)
+{
+    RepositoryTestScope scope;
+    TestRepository& repository = scope.Repository();
+    struct Case
+    {
+        double period;
+        bool fixedBuffer;
+        unsigned int expected;
+    };
+    const Case cases[] = {
+        { 0.01, false, 6000u }, { 0.001, false, 30000u }, { 0.0001, false, 150000u }, { 1e-7, false, 1000000u },
+        { 0.0, false, 1000u }, { -1.0, false, 1000u }, { std::nan(""), false, 1000u }, { 1.0, false, 120u },
+        { 0.01, true, 1500u },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        EXPECT_EQ(repository.EstimateCountOfSamples(c.period, c.fixedBuffer), c.expected);
+    }
+    // Manual sampling takes few samples whatever the period.
+    repository.SetRecordingMode(ZData::RecordingMode::Manual);
+    EXPECT_EQ(repository.EstimateCountOfSamples(0.001, true), 10u);
+}
+
 
 } // namespace RepositoryLifecycleTestNs
 

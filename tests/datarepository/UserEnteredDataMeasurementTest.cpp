@@ -1,3 +1,5 @@
+#include "base/events/ZTwoArgDelegate.h"
+#include "base/events/ZEventHandlerHost.h"
 #include "ParameterManagerTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -157,6 +159,29 @@ TEST_F(UserEnteredDataMeasurementTest, RunWithoutASetGetsACopyOfTheEarlierRunsSe
     EXPECT_EQ(TextAt(m->GetData(run2), 0), QStringLiteral("first"));
     EXPECT_EQ(m->GetNumberOfDataSets(ZData::DataSetFilter::All), 3u);
     EXPECT_NE(m->GetDataSet(run3), nullptr);
+}
+
+TEST_F(UserEnteredDataMeasurementTest, SwitchingRunFollowingIsAnnouncedOnceAfterTheSetsAreMade)
+{
+    AddRun(1);
+    auto m = Make(DT::Numbers, false);
+    struct Listener : ZEventHandlerHost
+    {
+        ZData::IDataMeasurement* measurement = nullptr;
+        QStringList lines;
+        void On(ZData::IDataMeasurement&, ZData::ZDataSetsTrackRunsChangedEventArgs& args)
+        {
+            lines << QStringLiteral("%1:%2").arg(args.mOn).arg(measurement->GetNumberOfDataSets(ZData::DataSetFilter::All));
+        }
+    } listener;
+    listener.measurement = m.get();
+    m->DataSetsTrackRunsChangedEvent.AddDelegate(ZTwoArgDelegate<Listener, Listener, ZData::IDataMeasurement&,
+        ZData::ZDataSetsTrackRunsChangedEventArgs&>(&listener, &Listener::On));
+
+    m->SetDataSetsTrackRuns(true);
+    m->SetDataSetsTrackRuns(true); // unchanged: no event
+    m->SetDataSetsTrackRuns(false);
+    EXPECT_EQ(listener.lines, QStringList({ "1:1", "0:1" }));
 }
 
 TEST_F(UserEnteredDataMeasurementTest, RecordingARunReplacesItsUserSetWithACopy)

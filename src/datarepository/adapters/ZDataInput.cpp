@@ -12,6 +12,7 @@
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IDataSource.h"
+#include "datarepository/sources/IUserEnteredDataMeasurement.h"
 #include "datarepository/storage/ZReferenceCache.h"
 
 #include <QDebug>
@@ -40,6 +41,12 @@ using SetAddedDelegate =
     ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
 using SetDeletedDelegate =
     ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
+using SingletonDelegate =
+    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZDataSetSingletonValueChangedEventArgs&>;
+using UsageTypeDelegate = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IUserEnteredDataMeasurement&,
+    ZData::ZDataTypeChangedEventArgs&>;
+using IndependentTypeDelegate =
+    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZIndependentVariableTypeChangedEventArgs&>;
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
@@ -777,6 +784,12 @@ void ZDataInput::SubscribeToSource()
     if (mDataMeasurement) {
         mDataMeasurement->DataSetAddedEvent.AddDelegate(SetAddedDelegate(this, &ZDataInput::OnDataSetAdded));
         mDataMeasurement->DataSetDeletedEvent.AddDelegate(SetDeletedDelegate(this, &ZDataInput::OnDataSetDeleted));
+        mDataMeasurement->DataSetSingletonValueChangedEvent.AddDelegate(
+            SingletonDelegate(this, &ZDataInput::OnDataSetSingletonValueChanged));
+        mDataMeasurement->IndependentVariableTypeChangedEvent.AddDelegate(
+            IndependentTypeDelegate(this, &ZDataInput::OnMeasurementIndependentVariableTypeChanged));
+        if (ZData::IUserEnteredDataMeasurement* entered = UserEnteredFace())
+            entered->DataTypeChangedEvent.AddDelegate(UsageTypeDelegate(this, &ZDataInput::OnUsageDataTypeChanged));
     }
 }
 
@@ -794,6 +807,13 @@ void ZDataInput::UnsubscribeFromSource()
         mDataMeasurement->DataSetAddedEvent.RemoveDelegate(SetAddedDelegate(this, &ZDataInput::OnDataSetAdded));
         mDataMeasurement->DataSetDeletedEvent.RemoveDelegate(
             SetDeletedDelegate(this, &ZDataInput::OnDataSetDeleted));
+        mDataMeasurement->DataSetSingletonValueChangedEvent.RemoveDelegate(
+            SingletonDelegate(this, &ZDataInput::OnDataSetSingletonValueChanged));
+        mDataMeasurement->IndependentVariableTypeChangedEvent.RemoveDelegate(
+            IndependentTypeDelegate(this, &ZDataInput::OnMeasurementIndependentVariableTypeChanged));
+        if (ZData::IUserEnteredDataMeasurement* entered = UserEnteredFace())
+            entered->DataTypeChangedEvent.RemoveDelegate(
+                UsageTypeDelegate(this, &ZDataInput::OnUsageDataTypeChanged));
     }
 }
 
@@ -1075,6 +1095,37 @@ void ZDataInput::OnDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDa
     Q_UNUSED(measurement);
     if (mOwner)
         mOwner->NotifyDataSetAdded(*this, args);
+}
+
+ZData::IUserEnteredDataMeasurement* ZDataInput::UserEnteredFace() const
+{
+    if (!mDataMeasurement || mDataSource->GetDataSourceType() != ZData::DataSourceType::UserEnteredData)
+        return nullptr;
+    return dynamic_cast<ZData::IUserEnteredDataMeasurement*>(mDataMeasurement);
+}
+
+void ZDataInput::OnUsageDataTypeChanged(
+    ZData::IUserEnteredDataMeasurement& measurement, ZData::ZDataTypeChangedEventArgs& args)
+{
+    Q_UNUSED(measurement);
+    if (mOwner)
+        mOwner->NotifyUsageDataTypeChanged(*this, args);
+}
+
+void ZDataInput::OnDataSetSingletonValueChanged(
+    ZData::IDataMeasurement& measurement, ZData::ZDataSetSingletonValueChangedEventArgs& args)
+{
+    Q_UNUSED(measurement);
+    if (mOwner)
+        mOwner->NotifyMeasurementDataSetSingletonValueChanged(*this, args);
+}
+
+void ZDataInput::OnMeasurementIndependentVariableTypeChanged(
+    ZData::IDataMeasurement& measurement, ZData::ZIndependentVariableTypeChangedEventArgs& args)
+{
+    Q_UNUSED(measurement);
+    if (mOwner)
+        mOwner->NotifyMeasurementIndependentVariableTypeChanged(*this, args);
 }
 
 void ZDataInput::OnDataSetDeleted(ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args)

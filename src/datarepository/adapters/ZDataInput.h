@@ -26,7 +26,11 @@ namespace ZData {
 class IDataBundle;
 class IDataMeasurement;
 class IDataSource;
+class IUserEnteredDataMeasurement;
 class ZDataSetAddedEventArgs;
+class ZDataSetSingletonValueChangedEventArgs;
+class ZDataTypeChangedEventArgs;
+class ZIndependentVariableTypeChangedEventArgs;
 class ZDataSetDeletedEventArgs;
 class ZDataSourceDeletedEventArgs;
 class ZDataSourceTypeChangingArgs;
@@ -320,6 +324,13 @@ protected:
     void OnDefaultErrorChanged(ZData::IDataSource& source, ZData::ZErrorChangedEventArgs& args);
     void OnDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args);
     void OnDataSetDeleted(ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
+    void OnDataSetSingletonValueChanged(
+        ZData::IDataMeasurement& measurement, ZData::ZDataSetSingletonValueChangedEventArgs& args);
+    void OnMeasurementIndependentVariableTypeChanged(
+        ZData::IDataMeasurement& measurement, ZData::ZIndependentVariableTypeChangedEventArgs& args);
+    void OnUsageDataTypeChanged(ZData::IUserEnteredDataMeasurement& measurement, ZData::ZDataTypeChangedEventArgs& args);
+    // The source's user-entered face when it is plain user-entered data (type 1001), else null.
+    ZData::IUserEnteredDataMeasurement* UserEnteredFace() const;
 
 private:
     class UpstreamReader;

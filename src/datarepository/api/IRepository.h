@@ -148,6 +148,9 @@ public:
     virtual RecordingMode::Enum GetCollectionRecordingMode() = 0;
     // While true, bundles hold back their data-change notices.
     virtual bool IsReplayChanging() = 0;
+    // How many samples a new storage reserves for data arriving at that
+    // period: few in manual sampling, a fixed count with fixedBuffer.
+    virtual unsigned int EstimateCountOfSamples(double period, bool fixedBuffer) const = 0;
 
     // ---- Data tokens: each answers the empty token when it finds nothing ----
     virtual ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID) const = 0;

@@ -324,6 +324,9 @@ public:
     void SetUpdatingData(bool updating) { mUpdating = updating; }
     void SetPreviewMode(bool preview) { mPreviewMode = preview; }
     void SetResetIntervalOnNextData(bool reset) { mResetIntervalOnNextData = reset; }
+    bool GetResetIntervalOnNextData() const { return mResetIntervalOnNextData; }
+    // A new collection counts its frames from 0 again.
+    void ResetFrameCounter() { mFrameCounter = 0; }
     double GetZeroOffsetValue() const { return mZeroOffsetValue; }
     void SetZeroOffsetValue(double value) { mZeroOffsetValue = value; }
 

@@ -12,6 +12,9 @@ class ZDataSet;
 
 namespace ZData {
 
+class IDataInfo;
+class ITrialInfo;
+
 // What changed in a data set: an inclusive index range (0xFFFFFFFF for no
 // index), the kind of change and where it came from.
 class ZDataChangedEventArgs : public ZEventArgs
@@ -75,6 +78,43 @@ public:
     ZDataSetUndeletedEventArgs(const ExperimentUID& id, ZDataSet* set) : mDataSetID(id), mDataSet(set) { }
     ExperimentUID mDataSetID;
     ZDataSet* mDataSet;
+};
+
+// Whether a measurement's data sets follow the runs changed to mOn.
+class ZDataSetsTrackRunsChangedEventArgs : public ZEventArgs
+{
+public:
+    explicit ZDataSetsTrackRunsChangedEventArgs(bool on) : mOn(on) { }
+    bool mOn;
+};
+
+// The single value of one data set changed; mTrial is null for a run.
+class ZDataSetSingletonValueChangedEventArgs : public ZEventArgs
+{
+public:
+    ZDataSetSingletonValueChangedEventArgs(const ExperimentUID& id, DataParameter::DataGroup::Enum group,
+                                           unsigned int number, IDataInfo* set, ITrialInfo* trial)
+        : mDataSetID(id), mDataGroup(group), mGroupNumber(number), mDataSet(set), mTrial(trial)
+    {
+    }
+    ExperimentUID mDataSetID;
+    DataParameter::DataGroup::Enum mDataGroup;
+    unsigned int mGroupNumber;
+    IDataInfo* mDataSet;
+    ITrialInfo* mTrial;
+};
+
+// A measurement's independent-variable type changed from mOldType to mNewType.
+class ZIndependentVariableTypeChangedEventArgs : public ZEventArgs
+{
+public:
+    ZIndependentVariableTypeChangedEventArgs(IndependentVariableType::Enum oldType,
+                                             IndependentVariableType::Enum newType)
+        : mOldType(oldType), mNewType(newType)
+    {
+    }
+    IndependentVariableType::Enum mOldType;
+    IndependentVariableType::Enum mNewType;
 };
 
 class ZDataSetNameChangedEventArgs : public ZEventArgs

@@ -44,6 +44,9 @@ public:
     ZEvent<IDataMeasurement&, ZDataSetDeletedEventArgs&> DataSetDeletedEvent;
     ZEvent<IDataMeasurement&, ZDataSetUndeletedEventArgs&> DataSetUndeletedEvent;
     ZEvent<IDataMeasurement&, ZDataSetUndeletedEventArgs&> DataSetNameChangedEvent;
+    ZEvent<IDataMeasurement&, ZDataSetsTrackRunsChangedEventArgs&> DataSetsTrackRunsChangedEvent;
+    ZEvent<IDataMeasurement&, ZDataSetSingletonValueChangedEventArgs&> DataSetSingletonValueChangedEvent;
+    ZEvent<IDataMeasurement&, ZIndependentVariableTypeChangedEventArgs&> IndependentVariableTypeChangedEvent;
 };
 
 } // namespace ZData

@@ -170,7 +170,7 @@ void ZDataMeasurement::ResumeCollectingData(const ExperimentUID& setID, ZData::R
     mRecordingMode = mode;
 }
 
-void ZDataMeasurement::StartKeepingData(double, unsigned int, ZData::RecordingMode::Enum mode, double)
+void ZDataMeasurement::StartKeepingData(double, double, ZData::RecordingMode::Enum mode, double)
 {
     mRecordingMode = mode;
 }

@@ -123,7 +123,7 @@ public:
     virtual void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
         ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live);
     virtual void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode);
-    virtual void StartKeepingData(double start, unsigned int before, ZData::RecordingMode::Enum mode, double stopTime);
+    virtual void StartKeepingData(double start, double lead, ZData::RecordingMode::Enum mode, double stopTime);
     virtual ZData::DataError::Enum KeepCurrentDataValue(unsigned int index, ZDataValue& value);
     virtual void StopCollectingData(double stopTime);
     virtual void StartCollectingRemoteData(
@@ -176,6 +176,21 @@ public:
     // Inserts like AddDataSetToList, but the standard-deviation set of a
     // cross-run pair announces nothing.
     virtual void AddCrossRunDataSetToList(ZDataSet* set);
+    // The mean and standard-deviation sets of a cross-run pair, once.
+    virtual void CreateCrossRunDataSet();
+    // A user-drawn prediction set, named by the pattern ("%1": the number);
+    // a null identifier is replaced by a new one. Null when no storage could be made.
+    virtual ZDataSet* CreatePredictionDataSet(
+        ExperimentUID& setID, const QString& pattern, unsigned int number, ZData::IndependentVariableType::Enum type);
+
+    // A dependent and an independent storage for a new data set, reserved
+    // for data at that period. A time set with regular spacing keeps only
+    // start and interval. False, with both null, when a storage cannot be
+    // made; otherwise the caller hands both to the new set.
+    bool CreateDataStorage(ZData::IndependentVariableType::Enum type, IDataStorage** independent,
+        IDataStorage** dependent, double period, bool regular);
+    bool CreateDataStorage(ZData::IndependentVariableType::Enum type, ZData::BufferStorageType::Enum bufferType,
+        IDataStorage** independent, IDataStorage** dependent, double period, bool regular);
 
     // ---- IDataSetContainer ----
     ZDataToken _GetDataToken() override;
@@ -207,6 +222,7 @@ public:
     virtual void RaiseDataSetAddedEvent(ZData::ZDataSetAddedEventArgs& args) = 0;
     virtual void RaiseDataSetRemovedEvent(ZData::ZDataSetDeletedEventArgs& args) = 0;
     virtual void RaiseDataSetRecoveredEvent(ZData::ZDataSetUndeletedEventArgs& args) = 0;
+    virtual void RaiseDataSetsTrackRunsChangedEvent(ZData::ZDataSetsTrackRunsChangedEventArgs& args) = 0;
 
     // Kinds 0 to 2 are equal when they name the same data set; larger kinds never are.
     virtual bool PendingActionItemsAreEqual(ZPendingActionItem* a, ZPendingActionItem* b);

@@ -68,4 +68,8 @@ public:
     {
         this->FireFaceEvent(this->DataSetUndeletedEvent, args);
     }
+    void RaiseDataSetsTrackRunsChangedEvent(ZData::ZDataSetsTrackRunsChangedEventArgs& args) override
+    {
+        this->FireFaceEvent(this->DataSetsTrackRunsChangedEvent, args);
+    }
 };

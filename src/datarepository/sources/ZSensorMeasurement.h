@@ -114,10 +114,37 @@ public:
     ZData::DataError::Enum GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum) override;
 
     // ---- Collecting ----
+    // Nothing happens while the sensor cannot collect. Otherwise a new
+    // read-only set in the measurement's own group (or the transient group
+    // 0x600 when asked for) becomes the current set and is fed by the
+    // hardware's data stream; in manual and pre-start modes new values are
+    // preview values until kept. A stop time of 0 sets none.
+    void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
+        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live) override;
+    // Feeds the run's set again; data after the gap go into a new segment
+    // unless the measurement expects framed data.
+    void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode) override;
+    // Keeps the preview data from start (snapped to the sample grid) less the lead time.
+    void StartKeepingData(double start, double lead, ZData::RecordingMode::Enum mode, double stopTime) override;
     // Keeps the current set's preview value at the index: only in Manual
     // mode (InvalidOperation otherwise) and with a current set
     // (UnitializedStorage otherwise).
     ZData::DataError::Enum KeepCurrentDataValue(unsigned int index, ZDataValue& value) override;
+    // Unhooks the current set from the data stream, drops its preview data
+    // and gives it the stop time; ignored while replaying.
+    void StopCollectingData(double stopTime) override;
+    // Data brought in from elsewhere: a set without the data stream.
+    void StartCollectingRemoteData(
+        const ExperimentUID& runID, DataGroup group, unsigned int number, ZData::RecordingMode::Enum mode) override;
+    void StopCollectinRemoteData() override;
+    // Whether the current set restarts its interval with the next data.
+    bool GetCurrentDataSetState() override;
+    // The repository's notice that the sample rate changed: the current set
+    // restarts its interval with the next data.
+    void UpdateCurrentDataSet() override;
+    void UpdateCurrentDataSet(bool resetInterval);
+    // The sensor's sample period recorded with the run; 0 for a timer or an unknown run.
+    SamplingRate GetSampleRate(const ExperimentUID& setID) override;
 
     // ---- Persistence ----
     // The measurement's attributes, then the qualifier and its switch, the
@@ -136,6 +163,14 @@ public:
         Drovek::IMeasurement& sender, Drovek::MeasurementNumFmtDigitsCountChangedEventArgs& args);
 
 private:
+    // The run's set over fresh storages, added with its event; null when no storage could be made.
+    ZDataSet* _CreateDataSet(const ExperimentUID& runID, DataGroup group, unsigned int number);
+    bool CreateSensorDataStorage(
+        ZData::IndependentVariableType::Enum type, IDataStorage** independent, IDataStorage** dependent);
+    DataGroup CollectionGroup(DataGroup requested) const;
+    void BeginCollectionInto(ZDataSet* set, bool live);
+    void ApplyPreviewMode(ZDataSet* set, ZData::RecordingMode::Enum mode);
+
     // The hardware measurement's sensor, or null.
     Drovek::ISensor* BoundSensor() const;
     void LinkHardwareEvents(bool subscribe);

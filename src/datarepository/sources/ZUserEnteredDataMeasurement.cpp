@@ -352,11 +352,18 @@ void ZUserEnteredDataMeasurement::SetDataSetsTrackRuns(bool on)
     mCreationFollowsRuns = on;
     mDeletionFollowsRuns = on;
     mCopiesPriorDataSet = on;
-    if (!on) {
+    if (on) {
+        mDataGroup = ZData::DataParameter::DataGroup::Run;
+        CreateDataSetsForExistingRuns();
+    } else {
         mDataGroup = ZData::DataParameter::DataGroup::UserEnteredData;
-        return;
     }
-    mDataGroup = ZData::DataParameter::DataGroup::Run;
+    ZData::ZDataSetsTrackRunsChangedEventArgs args(on);
+    RaiseDataSetsTrackRunsChangedEvent(args);
+}
+
+void ZUserEnteredDataMeasurement::CreateDataSetsForExistingRuns()
+{
     QList<ExperimentUID> ids;
     GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
     ZDataParameterManager* parameters = ZDataParameterManager::Instance();

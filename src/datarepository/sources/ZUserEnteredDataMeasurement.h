@@ -173,6 +173,8 @@ public:
     void OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
 
 protected:
+    // Gives each recorded run a data set (a copy of the nearest earlier set when some exist).
+    void CreateDataSetsForExistingRuns();
     ZDataSet* _CreateDataSet(
         DataGroup group, unsigned int number, const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id);
     ZDataSet* _CreateDataSetWithTracking(

@@ -90,6 +90,7 @@ public:
     bool IsCollectingData() override { return false; }
     ZData::RecordingMode::Enum GetCollectionRecordingMode() override { return ZData::RecordingMode::Enum(0); }
     bool IsReplayChanging() override { return false; }
+    unsigned int EstimateCountOfSamples(double, bool) const override { return 1000; }
     ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&) const override { return ZDataToken(); }
     ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&, ZData::UnitType::Enum) const override
     {

@@ -1,0 +1,110 @@
+#include "datarepository/sources/ZDataMeasurement.h"
+
+#include "base/application/ZExperimentUIDManager.h"
+#include "base/numeric/IDerivativeSettings.h"
+#include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/ZDataRepository.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/IDataStorage.h"
+#include "interface/api/IDrovek.h"
+
+namespace ZDataMeasurementStorageNs {
+
+// Storages keep values to one tenth of the finest resolution a measurement reports.
+constexpr double StorageEpsilon = ZData::MaxMeasurementResolution / 10.0;
+
+constexpr unsigned int CrossRunMeanNumber = 10000000u;
+constexpr unsigned int CrossRunDeviationNumber = 10000001u;
+
+// The hub's yes/no setting that asks for a fixed initial reservation.
+bool HubAsksForFixedBuffer()
+{
+    Drovek::IDrovek* hub = Drovek::Hardware();
+    return hub && hub->GetDerivativeSettings().GetIsAdaptive();
+}
+
+ExperimentUID NextSetID()
+{
+    return ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
+}
+
+} // namespace ZDataMeasurementStorageNs
+
+using namespace ZDataMeasurementStorageNs;
+
+bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum type, IDataStorage** independent,
+    IDataStorage** dependent, double period, bool regular)
+{
+    return CreateDataStorage(type, GetBufferStorageType(), independent, dependent, period, regular);
+}
+
+bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum type,
+    ZData::BufferStorageType::Enum bufferType, IDataStorage** independent, IDataStorage** dependent, double period,
+    bool regular)
+{
+    *independent = nullptr;
+    *dependent = nullptr;
+    ZDataRepository* repository = ZDataRepository::Instance();
+    const unsigned int count = repository ? repository->EstimateCountOfSamples(period, HubAsksForFixedBuffer()) : 1000;
+
+    IDataStorage* values = ZDataRepository::CreateBufferDataStorage(bufferType, count, StorageEpsilon, false, false);
+    IDataStorage* index = (type == ZData::IndependentVariableType::Time && regular)
+        ? ZDataRepository::CreateIntervalDataStorage(period)
+        : ZDataRepository::CreateBufferDataStorage(
+            ZData::BufferStorageType::Numeric, count, StorageEpsilon, false, false);
+    if (!values || !index) {
+        // A set must never be made over a missing storage.
+        delete values;
+        delete index;
+        return false;
+    }
+    *independent = index;
+    *dependent = values;
+    return true;
+}
+
+ZDataSet* ZDataMeasurement::CreatePredictionDataSet(
+    ExperimentUID& setID, const QString& pattern, unsigned int number, ZData::IndependentVariableType::Enum type)
+{
+    IDataStorage* independent = nullptr;
+    IDataStorage* dependent = nullptr;
+    if (!CreateDataStorage(type, &independent, &dependent, 0.0, false))
+        return nullptr;
+    if (setID == ZData::NullSetID)
+        setID = NextSetID();
+    auto* set = new ZDataSet(
+        setID, number, ZData::DataParameter::DataGroup::Prediction, false, type, independent, dependent, this);
+    set->SetName(pattern.contains(QLatin1String("%1")) ? pattern.arg(number) : pattern);
+    AddDataSetToList(set);
+    return set;
+}
+
+void ZDataMeasurement::CreateCrossRunDataSet()
+{
+    for (ZDataSet* set : qAsConst(mDataSets)) {
+        if (set->GetDataGroup() == ZData::DataParameter::DataGroup::CrossRunMean)
+            return;
+    }
+    ZDataRepository* repository = ZDataRepository::Instance();
+    const ZData::IndependentVariableType::Enum type = GetIndependentVariableType();
+    const struct
+    {
+        DataGroup group;
+        unsigned int number;
+        QString name;
+    } pair[2] = {
+        { ZData::DataParameter::DataGroup::CrossRunMean, CrossRunMeanNumber,
+          repository ? repository->GetCrossRunName() : QString() },
+        { ZData::DataParameter::DataGroup::CrossRunStandardDeviation, CrossRunDeviationNumber,
+          repository ? repository->GetCrossRunStandardDeviationName() : QString() },
+    };
+    for (const auto& entry : pair) {
+        IDataStorage* independent = nullptr;
+        IDataStorage* dependent = nullptr;
+        if (!CreateDataStorage(type, &independent, &dependent, 0.0, false))
+            return;
+        auto* set = new ZDataSet(NextSetID(), entry.number, entry.group, false, type, independent, dependent, this);
+        set->SetName(entry.name);
+        AddCrossRunDataSetToList(set);
+    }
+}
