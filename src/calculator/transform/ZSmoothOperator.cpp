@@ -226,6 +226,21 @@ ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const QVector
         return result;
 
     const ZDataValue* window = values.constData();
+    // Windows of plain numbers (the usual case) are summed as doubles, in
+    // the same order as the data-value arithmetic would; the result is then
+    // a real value with the centre's attributes, which is what that
+    // arithmetic and the attribute rule below give for such windows.
+    const bool plain = std::all_of(window, window + count, [](const ZDataValue& value) {
+        return value.GetKind() == ZDataValue::RealKind || value.GetKind() == ZDataValue::TextKind;
+    });
+    double sum = 0.0;
+    const auto add = [&](const ZDataValue& value, double weight) {
+        if (plain)
+            sum += value.GetNumber() * weight;
+        else
+            result += value * weight;
+    };
+
     const int half = static_cast<int>(mHalfSpan);
     int centre = left;
     if (mSmoothingType == kSmoothSavitzkyGolay) {
@@ -239,17 +254,19 @@ ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const QVector
             Savgol(work, np, left, right);
             c = work;
         }
-        result += window[centre] * c[1];
+        add(window[centre], c[1]);
         for (int j = 1; j <= left; ++j)
-            result += window[centre - j] * c[j + 1];
+            add(window[centre - j], c[j + 1]);
         for (int j = 1; j <= right; ++j)
-            result += window[centre + j] * c[np - j + 1];
+            add(window[centre + j], c[np - j + 1]);
     } else {
         centre = count / 2;
         for (int i = 0; i < count; ++i)
-            result += window[i] * mCoefficients[i];
+            add(window[i], mCoefficients[i]);
     }
 
+    if (plain)
+        return ZDataValue(window[centre].GetAttributes(), sum);
     // Attributes survive only where the centre value carries them too.
     const quint32 flags = result.GetFlags();
     result.SetFlags(flags & ((flags & ZDataValue::KindMask) | (window[centre].GetFlags() & ZDataValue::AttributeMask)));
