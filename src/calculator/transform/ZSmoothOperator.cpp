@@ -1,0 +1,282 @@
+#include "calculator/transform/ZSmoothOperator.h"
+
+#include "base/numeric/ZSavitskyGolayHelper.h"
+#include "datacommon/values/ZDataValue.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+namespace ZSmoothOperatorNs {
+
+// Doubles of the block for a span n: a work area of (n | 1) + 2 for the
+// weights of end windows, then as many for the window weights.
+std::size_t BlockLength(unsigned int n)
+{
+    return static_cast<std::size_t>(n | 1u) * 2u + 4u;
+}
+
+std::size_t WorkAreaLength(unsigned int n)
+{
+    return static_cast<std::size_t>(n | 1u) + 2u;
+}
+
+} // namespace ZSmoothOperatorNs
+
+ZSmoothOperator::ZSmoothOperator()
+{
+    // The block does not exist yet, so the span of 5 is set up in full.
+    SetCurrentSmoothingSpan(kDefaultSpan, true);
+}
+
+ZSmoothOperator::~ZSmoothOperator() = default;
+
+bool ZSmoothOperator::SetSmoothingSpanAlgorithm(unsigned int n, SmoothingType type)
+{
+    if (n < 2 || n > kMaxSpan)
+        return false;
+    if (n == mSmoothingSpan && mCoefficientBlock && type == mSmoothingType)
+        return true;
+    // Room first, so that a span the block cannot take changes nothing.
+    if (!ReallocCoefficientArrays(n))
+        return false;
+    const bool grow = mSmoothingSpan < n;
+    const bool typeChanged = type != mSmoothingType;
+    mSmoothingSpan = n;
+    mSmoothingType = type;
+    // The span in use may already be n; the weights must still follow the type.
+    if (!SetCurrentSmoothingSpan(n, grow) && typeChanged)
+        ComputeWindowCoefficients(mCurrentSmoothingSpan);
+    return true;
+}
+
+bool ZSmoothOperator::SetSmoothingSpan(unsigned int n)
+{
+    if (n < 2 || n > kMaxSpan)
+        return false;
+    if (n == mSmoothingSpan && mCoefficientBlock)
+        return true;
+    if (!ReallocCoefficientArrays(n))
+        return false;
+    mSmoothingSpan = n;
+    SetCurrentSmoothingSpan(n, true);
+    return true;
+}
+
+bool ZSmoothOperator::SetSmoothingAlgorithm(SmoothingType type)
+{
+    if (type != mSmoothingType) {
+        mSmoothingType = type;
+        ComputeWindowCoefficients(mCurrentSmoothingSpan);
+    }
+    return true;
+}
+
+bool ZSmoothOperator::SetSmoothingPolynomialOrder(int order)
+{
+    if (order < 0 || order > kMaxPolynomialOrder)
+        return false;
+    if (order != mPolynomialOrder) {
+        mPolynomialOrder = order;
+        if (mSmoothingType == kSmoothSavitzkyGolay)
+            ComputeWindowCoefficients(mCurrentSmoothingSpan);
+    }
+    return true;
+}
+
+bool ZSmoothOperator::SetCurrentSmoothingSpan(unsigned int n, bool grow)
+{
+    if (n == mCurrentSmoothingSpan && mCoefficientBlock)
+        return false;
+    if (n < 1 || !ReallocCoefficientArrays(n))
+        return false;
+    mCurrentSmoothingSpan = n;
+    mCurrentOddSpan = n | 1u;
+    mHalfSpan = n >> 1;
+    if (mSmoothingType == kSmoothSavitzkyGolay)
+        SetCoefficientsForSavGolAlgorithm(grow, n);
+    else
+        SetCoefficientsForSimpleAverage(grow, n);
+    return true;
+}
+
+bool ZSmoothOperator::SetCoefficientsForSimpleAverage(bool grow, unsigned int n)
+{
+    // Room is made whenever the span needs it, whether or not grow asks.
+    Q_UNUSED(grow);
+    if (n < 1 || !ReallocCoefficientArrays(n))
+        return false;
+    const double weight = 1.0 / n;
+    if (n & 1u) {
+        std::fill(mCoefficients, mCoefficients + n, weight);
+    } else {
+        // n + 1 window values, the two outer ones at half weight.
+        mCoefficients[0] = weight / 2.0;
+        std::fill(mCoefficients + 1, mCoefficients + n, weight);
+        mCoefficients[n] = weight / 2.0;
+    }
+    return true;
+}
+
+bool ZSmoothOperator::SetCoefficientsForSavGolAlgorithm(bool grow, unsigned int n)
+{
+    Q_UNUSED(grow);
+    if (n < 1 || !ReallocCoefficientArrays(n))
+        return false;
+    const int points = static_cast<int>(n | 1u);
+    const int half = static_cast<int>(n >> 1);
+    return Savgol(mCoefficients, points, half, half);
+}
+
+bool ZSmoothOperator::ReallocCoefficientArrays(unsigned int n)
+{
+    if (n > kMaxSpan)
+        return false;
+    const std::size_t need = ZSmoothOperatorNs::BlockLength(n);
+    if (mCoefficientBlock && need <= mCoefficientCapacity)
+        return true;
+    std::unique_ptr<double[]> block(new (std::nothrow) double[need]);
+    if (!block)
+        return false;
+    std::fill(block.get(), block.get() + need, 0.0);
+    mCoefficientBlock = std::move(block);
+    mCoefficients = mCoefficientBlock.get() + ZSmoothOperatorNs::WorkAreaLength(n);
+    mCoefficientCapacity = static_cast<unsigned int>(need);
+    return true;
+}
+
+bool ZSmoothOperator::Savgol(double* c, int n, int nl, int nr) const
+{
+    if (!c || n < 1)
+        return false;
+    const int points = (nl >= 0 && nr >= 0) ? nl + nr + 1 : 0;
+    // A polynomial of order m needs m + 1 points: on short data the order
+    // comes down to what the points determine instead of leaving a singular
+    // fit.
+    const int order = std::min(mPolynomialOrder, points - 1);
+    if (points >= 1 && points <= n && order >= 0
+        && ZSavitskyGolayHelper::savgol(c, n, nl, nr, 0, order))
+        return true;
+    std::fill(c + 1, c + n + 1, 0.0);
+    c[1] = 1.0;
+    return false;
+}
+
+bool ZSmoothOperator::NotifyDataSize(unsigned int size)
+{
+    if (mSmoothingSpan > size) {
+        if (mSmoothingType == kSmoothSavitzkyGolay && size >= 3)
+            return SetCurrentSmoothingSpan((size & 1u) ? size : size - 1, false);
+        if (size < 2)
+            return false;
+        if (mSmoothingType == kSmoothSavitzkyGolay)
+            return false; // two values: the span in use stays and nothing is smoothed
+        return SetCurrentSmoothingSpan(size, false);
+    }
+    if ((size & 1u) == 0 && size == mSmoothingSpan)
+        return SetCurrentSmoothingSpan(size - 1, false);
+    if (mCurrentSmoothingSpan == mSmoothingSpan)
+        return false;
+    return SetCurrentSmoothingSpan(mSmoothingSpan, false);
+}
+
+bool ZSmoothOperator::GetNumLeftRightSuggestion(int index, int size, int& left, int& right) const
+{
+    // The window is always 2h + 1 values wide, also for an even span of
+    // equal weights (n + 1 values), so it is measured against the data by
+    // that width: it never reaches beyond either end.
+    const long long width = mCurrentOddSpan;
+    if (width > size)
+        return false;
+    const long long half = mHalfSpan;
+    long long l = half;
+    long long r = half;
+    if (half > index) {
+        const long long d = half - index;
+        l = half - d;
+        r = half + d;
+        if (l < 0) {
+            r += l;
+            l = 0;
+        }
+    } else {
+        long long e = static_cast<long long>(index) + half - size;
+        if (e >= 0) {
+            e += 1;
+            l = half + e;
+            r = half - e;
+            if (r < 0) {
+                l += r;
+                r = 0;
+            }
+        }
+    }
+    left = static_cast<int>(l);
+    right = static_cast<int>(r);
+    return true;
+}
+
+ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const QVector<ZDataValue>& values) const
+{
+    Q_UNUSED(index);
+    ZDataValue result(0.0);
+    const int count = values.size();
+    if (left < 0 || right < 0 || count != left + right + 1 || count > static_cast<int>(mCurrentOddSpan)
+        || !mCoefficientBlock)
+        return result;
+
+    const ZDataValue* window = values.constData();
+    // Windows of plain numbers (the usual case) are summed as doubles, in
+    // the same order as the data-value arithmetic would; the result is then
+    // a real value with the centre's attributes, which is what that
+    // arithmetic and the attribute rule below give for such windows.
+    const bool plain = std::all_of(window, window + count, [](const ZDataValue& value) {
+        return value.GetKind() == ZDataValue::RealKind || value.GetKind() == ZDataValue::TextKind;
+    });
+    double sum = 0.0;
+    const auto add = [&](const ZDataValue& value, double weight) {
+        if (plain)
+            sum += value.GetNumber() * weight;
+        else
+            result += value * weight;
+    };
+
+    const int half = static_cast<int>(mHalfSpan);
+    int centre = left;
+    if (mSmoothingType == kSmoothSavitzkyGolay) {
+        const double* c = mCoefficients;
+        int np = static_cast<int>(mCurrentOddSpan);
+        if (left != half || right != half) {
+            // A window cut short at an end of the data: its own weights, into
+            // the work area in front of the window weights.
+            double* work = mCoefficientBlock.get();
+            np = count;
+            Savgol(work, np, left, right);
+            c = work;
+        }
+        add(window[centre], c[1]);
+        for (int j = 1; j <= left; ++j)
+            add(window[centre - j], c[j + 1]);
+        for (int j = 1; j <= right; ++j)
+            add(window[centre + j], c[np - j + 1]);
+    } else {
+        centre = count / 2;
+        for (int i = 0; i < count; ++i)
+            add(window[i], mCoefficients[i]);
+    }
+
+    if (plain)
+        return ZDataValue(window[centre].GetAttributes(), sum);
+    // Attributes survive only where the centre value carries them too.
+    const quint32 flags = result.GetFlags();
+    result.SetFlags(flags & ((flags & ZDataValue::KindMask) | (window[centre].GetFlags() & ZDataValue::AttributeMask)));
+    return result;
+}
+
+void ZSmoothOperator::ComputeWindowCoefficients(unsigned int n)
+{
+    if (mSmoothingType == kSmoothSavitzkyGolay)
+        SetCoefficientsForSavGolAlgorithm(false, n);
+    else
+        SetCoefficientsForSimpleAverage(false, n);
+}
