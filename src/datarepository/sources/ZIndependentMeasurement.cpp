@@ -7,11 +7,13 @@
 #include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
+#include "datarepository/parameters/IDataParameterControl.h"
 #include "datarepository/sources/DataSetCache.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
 
 #include <QDomElement>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -600,9 +602,11 @@ bool ZIndependentMeasurement::IsMultiple(double a, double b)
     if (low == 0.0)
         return false;
     const double ratio = high / low;
-    if (!(ratio < 4294967296.0))
+    if (!(ratio < 4294967295.0))
         return false;
-    const auto quotient = static_cast<quint32>(ratio);
+    // Rounded, not truncated: 0.3 / 0.1 is 2.9999999999999996 in doubles,
+    // and truncating it would call 0.3 no multiple of 0.1.
+    const auto quotient = static_cast<quint32>(ratio + 0.5);
     return ZDoubleHelper::Compare(double(quotient) * low, high, ZData::MaxMeasurementEpsilon) == 0;
 }
 
@@ -876,13 +880,24 @@ void ZIndependentMeasurement::StartCollectingData(const ExperimentUID& runID, Da
         AddPendingItemToList(StartCollectingAction, new ZPendingCreateAndFillDataSetAction(action));
         return;
     }
-    CreateAndFillForPendingAction(action);
+    if (CreateAndFillForPendingAction(action) && !mMaster)
+        WriteOwnRecordingMode(mRecordingMode);
 }
 
-void ZIndependentMeasurement::CreateAndFillForPendingAction(const ZPendingCreateAndFillDataSetAction& action)
+void ZIndependentMeasurement::WriteOwnRecordingMode(ZData::RecordingMode::Enum mode)
+{
+    ZData::IDataParameterControl* control = ZData::RunParameterControl();
+    if (!control)
+        return;
+    QVariant value(static_cast<int>(mode));
+    control->SetRunParameterValue(
+        control->GetCorrespondingRunNumber(ZData::AutoSetID), ZData::DataParameter::RecordingMode, value);
+}
+
+bool ZIndependentMeasurement::CreateAndFillForPendingAction(const ZPendingCreateAndFillDataSetAction& action)
 {
     if (mAssociations.isEmpty())
-        return;
+        return false;
     CreateDataSet(action.mDataSetID, action.mDataGroup, action.mGroupNumber, QString(), false);
     FillDataSet(action.mDataSetID);
     ZDataSet* set = GetDataSet(action.mDataSetID);
@@ -892,6 +907,7 @@ void ZIndependentMeasurement::CreateAndFillForPendingAction(const ZPendingCreate
     }
     if (ZDataSet* own = GetDataSet(mOwnDataSetID))
         action.mLive ? own->SetCollectingData(true) : own->SetUpdatingData(true);
+    return true;
 }
 
 void ZIndependentMeasurement::ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode)
@@ -989,7 +1005,8 @@ void ZIndependentMeasurement::NotifyPendingAction(ZPendingActionItem* item)
     if (!action)
         return;
     if (item->mKind == StartCollectingAction) {
-        CreateAndFillForPendingAction(*action);
+        if (CreateAndFillForPendingAction(*action) && !mMaster && mCurrentDataSet)
+            WriteOwnRecordingMode(mCurrentDataSet->GetRecordingMode());
         return;
     }
     if (action->mRecovered && !GetDataSet(action->mDataSetID) && FindIndexOfDeletedDataSet(action->mDataSetID) >= 0)

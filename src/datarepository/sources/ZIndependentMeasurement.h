@@ -253,7 +253,10 @@ protected:
     QMap<ExperimentUID, DataSetCache*> mDataSetCaches;
 
 private:
-    void CreateAndFillForPendingAction(const ZPendingCreateAndFillDataSetAction& action);
+    // False when there is no association to fill from.
+    bool CreateAndFillForPendingAction(const ZPendingCreateAndFillDataSetAction& action);
+    // The run parameter "RecordingMode" of the automatic run.
+    void WriteOwnRecordingMode(ZData::RecordingMode::Enum mode);
     ZData::DataError::Enum UpdateCopyPath(ZDataSet& target, bool ownSet);
     ZData::DataError::Enum UpdateIntervalPath(ZDataSet& target, const QList<ZDataSet*>& sources);
     ZData::DataError::Enum UpdateSingleSourcePath(ZDataSet& target, ZDataSet& source, const ZDataValue& start,

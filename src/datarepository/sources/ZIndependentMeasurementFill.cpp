@@ -252,6 +252,17 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
         }
     }
 
+    // Nothing left to merge: the set is emptied rather than left holding
+    // the values of sources that were cleared.
+    bool anyData = false;
+    for (ZDataSet* source : sources)
+        anyData = anyData || source->GetDataSizeFullAccess() > 0;
+    if (!anyData) {
+        if (targetSize > 0)
+            target.ClearAllData();
+        return ZData::DataError::NoError;
+    }
+
     // A cursor on every non-empty source, with its first block.
     QVector<MergeCursor> cursors;
     for (ZDataSet* source : sources) {
