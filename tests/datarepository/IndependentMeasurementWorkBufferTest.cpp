@@ -194,4 +194,20 @@ TEST_F(IndependentMeasurementWorkBufferTest, APreviewPointReplacesAKeptOneAtTheS
     EXPECT_NE(stored.GetAttributes() & ZDataValue::Preview, 0u);
 }
 
+TEST_F(IndependentMeasurementWorkBufferTest, ADeletedSetTakesItsWorkBufferAlong)
+{
+    TestIndependentMeasurement measurement;
+    const ExperimentUID id(QUuid::createUuid());
+    auto* set = new ZDataSet(id, 1u, ZData::DataParameter::DataGroup::Run, true, ZData::IndependentVariableType::Time,
+        IndependentTestSets::NewNumbers(), IndependentTestSets::NewNumbers(), &measurement);
+    measurement.AddDataSetToList(set);
+    DataSetCache* cache = measurement.FindOrCreateDataSetCache(*set);
+    ASSERT_EQ(cache->AppendDataRange(ValuesOf({1.0}), ValuesOf({1.0})), Error::NoError);
+    EXPECT_EQ(measurement.FindOrCreateDataSetCache(*set), cache) << "one buffer per set";
+
+    measurement.DeleteDataSet(id, false, ZData::DeleteRunReason::UserDeletedRun);
+    EXPECT_EQ(measurement.GetDataSet(id), nullptr);
+    EXPECT_EQ(measurement.GetDataSetCache(id), nullptr);
+}
+
 } // namespace IndependentMeasurementWorkBufferTestNs
