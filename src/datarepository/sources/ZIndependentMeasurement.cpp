@@ -11,6 +11,7 @@
 #include "datarepository/sources/DataSetCache.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/storage/IDataStorage.h"
 
 #include <QDomElement>
 #include <QVariant>
