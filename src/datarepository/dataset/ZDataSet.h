@@ -420,6 +420,10 @@ protected:
     // The full-access read view of a data-set adapter calls the internal
     // forms with full access.
     friend class ZFullReplayDataAccess;
+    // Independent measurements fill their sets with full-access reads and
+    // start frames only outside one.
+    friend class ZIndependentMeasurement;
+    friend class DataSetCache;
 
     // ---- Internal read forms: full true sees every point --------------------
     // _GetDataSize's callers hold the lock; the others take it themselves.

@@ -1,0 +1,577 @@
+#include "StorageTestSupport.h"
+#include "datarepository/associations/ZDataAssociation.h"
+#include "datarepository/doubles/FakeDataParameterControl.h"
+#include "datarepository/doubles/TestIndependentMeasurement.h"
+#include "datarepository/doubles/TestRepository.h"
+#include "datarepository/sources/DataSetCache.h"
+
+#include <QDomDocument>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace IndependentMeasurementTestNs {
+
+using Group = ZData::DataParameter::DataGroup;
+using IndependentTestSets::AddBufferedSet;
+using IndependentTestSets::AddRegularSet;
+using IndependentTestSets::IndependentsOf;
+
+ExperimentUID NewID()
+{
+    return ExperimentUID(QUuid::createUuid());
+}
+
+void ExpectValues(const QVector<double>& actual, const QVector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << "actual size " << actual.size();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual.at(i), expected.at(i), 1e-9) << "at " << i;
+}
+
+// One followed source of a run: regular (interval > 0: start, interval,
+// count) or irregular (the listed times).
+struct SourceSpec
+{
+    double interval;
+    double start;
+    int count;
+    QVector<double> times;
+};
+
+class IndependentMeasurementTest : public LvTest::StorageStagingFixture
+{
+protected:
+    void SetUp() override
+    {
+        LvTest::StorageStagingFixture::SetUp();
+        UseFakeFiles();
+        mScope = std::make_unique<RepositoryTestScope>();
+    }
+    void TearDown() override
+    {
+        mIndependent.reset();
+        mScope.reset();
+        LvTest::StorageStagingFixture::TearDown();
+    }
+
+    FollowedTestMeasurement* NewSource(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
+    {
+        auto* source = new FollowedTestMeasurement(NewID(), type);
+        EXPECT_TRUE(mScope->Repository().Install(source));
+        return source;
+    }
+    ZDataSet* AddSet(FollowedTestMeasurement& source, const ExperimentUID& run, unsigned int number,
+        const SourceSpec& spec)
+    {
+        if (spec.interval > 0)
+            return AddRegularSet(source, run, number, spec.start, spec.interval, spec.count);
+        return AddBufferedSet(source, run, number, spec.times);
+    }
+    TestIndependentMeasurement& Independent()
+    {
+        if (!mIndependent)
+            mIndependent = std::make_unique<TestIndependentMeasurement>();
+        return *mIndependent;
+    }
+    static ZDataToken TokenOf(ZDataSource& source, const ExperimentUID& set = ZData::NullSetID)
+    {
+        return ZDataToken(source.GetDataSourceEUID(), set, source.GetDataSourceType(), ZData::UnitType::NoUnit);
+    }
+    static void Append(ZDataSet* set, double time)
+    {
+        ASSERT_EQ(set->AppendDataValue(ZDataValue(time), ZDataValue(1.0)), ZData::DataError::NoError);
+    }
+
+    std::unique_ptr<RepositoryTestScope> mScope;
+    std::unique_ptr<TestIndependentMeasurement> mIndependent;
+};
+
+TEST_F(IndependentMeasurementTest, StorageFollowsTheRatesOfTheFollowedSets)
+{
+    struct Case
+    {
+        const char* name;
+        QVector<SourceSpec> sources;
+        bool regular;
+        double interval;
+        QVector<double> expected;
+    };
+    const Case cases[] = {
+        {"10 Hz alone", {{0.1, 0.0, 4, {}}}, true, 0.1, {0.0, 0.1, 0.2, 0.3}},
+        {"10 Hz and 5 Hz on one grid", {{0.1, 0.0, 5, {}}, {0.2, 0.0, 3, {}}}, true, 0.1, {0.0, 0.1, 0.2, 0.3, 0.4}},
+        {"the slower rate running longer", {{0.1, 0.0, 3, {}}, {0.2, 0.0, 4, {}}}, true, 0.1,
+            {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}},
+        {"10 Hz and 0.15 s are not multiples", {{0.1, 0.0, 4, {}}, {0.15, 0.0, 3, {}}}, false, 0.0,
+            {0.0, 0.1, 0.15, 0.2, 0.3}},
+        {"regular and irregular", {{0.1, 0.0, 3, {}}, {0.0, 0.0, 0, {0.05, 0.12}}}, false, 0.0,
+            {0.0, 0.05, 0.1, 0.12, 0.2}},
+        {"two irregular sources", {{0.0, 0.0, 0, {0.0, 0.1, 0.2}}, {0.0, 0.0, 0, {0.05, 0.15}}}, false, 0.0,
+            {0.0, 0.05, 0.1, 0.15, 0.2}},
+        {"times closer than the epsilon merge", {{0.0, 0.0, 0, {0.0, 1.0}}, {0.0, 0.0, 0, {1.0 + 5e-10, 2.0}}}, false,
+            0.0, {0.0, 1.0, 2.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mIndependent.reset();
+        const ExperimentUID run = NewID();
+        QList<FollowedTestMeasurement*> sources;
+        for (const SourceSpec& spec : c.sources) {
+            FollowedTestMeasurement* source = NewSource();
+            AddSet(*source, run, 1, spec);
+            sources.append(source);
+        }
+        TestIndependentMeasurement& independent = Independent();
+        independent.BeginBatchAddRemove();
+        for (FollowedTestMeasurement* source : sources)
+            independent.AddAssociation(TokenOf(*source));
+        independent.EndBatchAddRemove();
+
+        ZDataSet* set = independent.GetDataSet(run);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->GetDataGroup(), Group::Run);
+        EXPECT_EQ(set->GetDataGroupNumber(), 1u);
+        EXPECT_TRUE(set->IsReadOnly());
+        EXPECT_EQ(set->DependentDataHasRegularInterval(), c.regular);
+        EXPECT_NEAR(independent.GetRegularInterval(), c.interval, 1e-12);
+        ExpectValues(IndependentsOf(set), c.expected);
+    }
+}
+
+TEST_F(IndependentMeasurementTest, EachRunGetsTheStorageItsOwnRatesAllow)
+{
+    FollowedTestMeasurement* fast = NewSource();
+    FollowedTestMeasurement* slow = NewSource();
+    const ExperimentUID run1 = NewID();
+    AddRegularSet(*fast, run1, 1, 0.0, 0.1, 5);
+    AddRegularSet(*slow, run1, 1, 0.0, 0.2, 3);
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*fast));
+    independent.AddAssociation(TokenOf(*slow));
+    ASSERT_NE(independent.GetDataSet(run1), nullptr);
+    EXPECT_TRUE(independent.GetDataSet(run1)->DependentDataHasRegularInterval());
+    EXPECT_NEAR(independent.GetEpsilon(), 1e-9, 1e-15);
+
+    // The slow sensor changes to 0.15 s for the second run, which starts collecting.
+    const ExperimentUID run2 = NewID();
+    AddRegularSet(*fast, run2, 2, 0.0, 0.1, 4);
+    AddRegularSet(*slow, run2, 2, 0.0, 0.15, 3);
+    EXPECT_EQ(independent.GetDataSet(run2), nullptr) << "run sets are made when collection starts";
+    independent.StartCollectingData(run2, Group::Run, 2, ZData::RecordingMode::Continuous, 0, false, 0, true);
+    ZDataSet* second = independent.GetDataSet(run2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->DependentDataHasRegularInterval());
+    EXPECT_TRUE(second->IsCollectingData());
+    EXPECT_EQ(independent.GetCurrentDataSet(), second);
+    ExpectValues(IndependentsOf(second), {0.0, 0.1, 0.15, 0.2, 0.3});
+    EXPECT_DOUBLE_EQ(independent.GetRegularInterval(), 0.0);
+
+    // The first run keeps its interval storage and values.
+    EXPECT_TRUE(independent.GetDataSet(run1)->DependentDataHasRegularInterval());
+    ExpectValues(IndependentsOf(independent.GetDataSet(run1)), {0.0, 0.1, 0.2, 0.3, 0.4});
+
+    independent.StopCollectingData(10.0);
+    EXPECT_FALSE(second->IsCollectingData());
+    EXPECT_EQ(independent.GetCurrentDataSet(), nullptr);
+}
+
+TEST_F(IndependentMeasurementTest, AppendedPointsMergeIntoABufferedSet)
+{
+    FollowedTestMeasurement* a = NewSource();
+    FollowedTestMeasurement* b = NewSource();
+    const ExperimentUID run = NewID();
+    ZDataSet* setA = AddBufferedSet(*a, run, 1, {0.0, 0.1, 0.2});
+    ZDataSet* setB = AddBufferedSet(*b, run, 1, {0.05, 0.15});
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*a));
+    independent.AddAssociation(TokenOf(*b));
+    ZDataSet* set = independent.GetDataSet(run);
+    ASSERT_NE(set, nullptr);
+
+    Append(setA, 0.3);
+    Append(setB, 0.25);
+    ExpectValues(IndependentsOf(set), {0.0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3});
+    // A late point of one sensor lands between the points of the other, once.
+    Append(setB, 0.12);
+    Append(setA, 0.12 + 1e-10);
+    Append(setB, -0.5);
+    ExpectValues(IndependentsOf(set), {-0.5, 0.0, 0.05, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3});
+    ASSERT_NE(independent.GetDataSetCache(run), nullptr);
+    EXPECT_FALSE(independent.GetDataSetCache(run)->IsDirty()) << "each batch ends flushed";
+}
+
+TEST_F(IndependentMeasurementTest, AppendedPointsMoveTheEndsOfAnIntervalSet)
+{
+    FollowedTestMeasurement* fast = NewSource();
+    FollowedTestMeasurement* slow = NewSource();
+    const ExperimentUID run = NewID();
+    ZDataSet* fastSet = AddRegularSet(*fast, run, 1, 0.0, 0.1, 5);
+    AddRegularSet(*slow, run, 1, 0.0, 0.2, 3);
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*fast));
+    independent.AddAssociation(TokenOf(*slow));
+    Append(fastSet, 0.5);
+    Append(fastSet, 0.6);
+    ZDataSet* set = independent.GetDataSet(run);
+    EXPECT_TRUE(set->DependentDataHasRegularInterval());
+    ExpectValues(IndependentsOf(set), {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+}
+
+TEST_F(IndependentMeasurementTest, ModifiedAndClearedSourcesRebuildTheSet)
+{
+    FollowedTestMeasurement* a = NewSource();
+    FollowedTestMeasurement* b = NewSource();
+    const ExperimentUID run = NewID();
+    ZDataSet* setA = AddBufferedSet(*a, run, 1, {0.0, 0.1, 0.2});
+    ZDataSet* setB = AddBufferedSet(*b, run, 1, {0.05});
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*a));
+    independent.AddAssociation(TokenOf(*b));
+    ZDataSet* set = independent.GetDataSet(run);
+
+    ASSERT_EQ(setA->ModifyDataAtIndex(1, ZDataValue(0.12), ZDataValue(1.0)), ZData::DataError::NoError);
+    ExpectValues(IndependentsOf(set), {0.0, 0.05, 0.12, 0.2});
+    ASSERT_EQ(setA->ModifyDataAtIndex(0, ZDataValue(0.01), ZDataValue(1.0)), ZData::DataError::NoError);
+    ExpectValues(IndependentsOf(set), {0.01, 0.05, 0.12, 0.2});
+
+    setB->ClearAllData();
+    setA->ClearAllData();
+    EXPECT_TRUE(IndependentsOf(set).isEmpty());
+}
+
+TEST_F(IndependentMeasurementTest, AssociationsAreCheckedBeforeTheyAreAdded)
+{
+    struct Case
+    {
+        const char* name;
+        ZData::DataSourceType::Enum type;
+        ZData::IndependentVariableType::Enum variableType;
+        bool stateFlag;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"sensor", ZData::DataSourceType::SensorMeasurement, ZData::IndependentVariableType::Time, false, true},
+        {"calculation", ZData::DataSourceType::Calculation, ZData::IndependentVariableType::Time, false, true},
+        {"user-entered data", ZData::DataSourceType::UserEnteredData, ZData::IndependentVariableType::Time, false,
+            false},
+        {"time measurement for a master", ZData::DataSourceType::Time, ZData::IndependentVariableType::Time, false,
+            false},
+        {"other independent variable", ZData::DataSourceType::SensorMeasurement,
+            ZData::IndependentVariableType::None, false, false},
+        {"measurement state flag", ZData::DataSourceType::SensorMeasurement, ZData::IndependentVariableType::Time,
+            true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mIndependent.reset();
+        FollowedTestMeasurement* source = NewSource(c.type);
+        source->mIndependentType = c.variableType;
+        source->SetStateFlag(c.stateFlag);
+        AddRegularSet(*source, NewID(), 1, 0.0, 0.1, 3);
+        Independent().AddAssociation(TokenOf(*source));
+        EXPECT_EQ(Independent().GetNumberOfAssociations(), c.accepted ? 1 : 0);
+        EXPECT_EQ(Independent().GetNumberOfDataSets(ZData::DataSetFilter::All), c.accepted ? 1u : 0u);
+    }
+
+    SCOPED_TRACE("unknown and self");
+    Independent().AddAssociation(ZDataToken(NewID(), ZData::NullSetID, ZData::DataSourceType::SensorMeasurement,
+        ZData::UnitType::NoUnit));
+    EXPECT_EQ(Independent().GetNumberOfAssociations(), 0);
+}
+
+TEST_F(IndependentMeasurementTest, AProxyFollowsItsMasterButTimeNeverFollowsDateTime)
+{
+    auto* master = new TestIndependentMeasurement(NewID());
+    ASSERT_TRUE(mScope->Repository().Install(master));
+    auto* dateTime = new TestIndependentMeasurement(NewID(), ZData::IndependentMeasurementType::DateTime);
+    ASSERT_TRUE(mScope->Repository().Install(dateTime));
+    FollowedTestMeasurement* sensor = NewSource();
+    const ExperimentUID run = NewID();
+    AddRegularSet(*sensor, run, 3, 0.0, 0.5, 3);
+    master->AddAssociation(TokenOf(*sensor));
+    master->SetLongName(QStringLiteral("Time"));
+    ASSERT_NE(master->GetDataSet(run), nullptr);
+
+    mIndependent = std::make_unique<TestIndependentMeasurement>(
+        NewID(), ZData::IndependentMeasurementType::ElapsedTime, master);
+    TestIndependentMeasurement& proxy = *mIndependent;
+    EXPECT_FALSE(proxy.IsMasterMeasurement());
+    EXPECT_EQ(proxy.GetLongName(), QStringLiteral("Time"));
+    proxy.AddAssociation(TokenOf(*dateTime));
+    EXPECT_EQ(proxy.GetNumberOfAssociations(), 0);
+    proxy.AddAssociation(TokenOf(*master));
+    EXPECT_EQ(proxy.GetNumberOfAssociations(), 1);
+    ASSERT_NE(proxy.GetDataSet(run), nullptr);
+    ExpectValues(IndependentsOf(proxy.GetDataSet(run)), {0.0, 0.5, 1.0});
+    EXPECT_EQ(proxy.GetDataSet(run)->GetDataGroupNumber(), 3u);
+}
+
+TEST_F(IndependentMeasurementTest, APinnedProxyMirrorsThePinnedRunInItsOwnSet)
+{
+    FollowedTestMeasurement* sensor = NewSource();
+    const ExperimentUID run1 = NewID();
+    const ExperimentUID run2 = NewID();
+    AddRegularSet(*sensor, run1, 1, 0.0, 0.5, 3);
+    AddRegularSet(*sensor, run2, 2, 0.0, 0.25, 2);
+    TestIndependentMeasurement master;
+    mIndependent = std::make_unique<TestIndependentMeasurement>(
+        NewID(), ZData::IndependentMeasurementType::ElapsedTime, &master);
+    TestIndependentMeasurement& proxy = *mIndependent;
+    const ExperimentUID own = NewID();
+    proxy.SetOwnDataSet(own, 0xFFFFFFFEu);
+    proxy.AddAssociation(TokenOf(*sensor, run1));
+    ZDataSet* ownSet = proxy.GetDataSet(own);
+    ASSERT_NE(ownSet, nullptr);
+    EXPECT_EQ(ownSet->GetDataGroup(), Group::Run);
+    ExpectValues(IndependentsOf(ownSet), {0.0, 0.5, 1.0});
+    EXPECT_EQ(proxy.GetDataSet(run2), nullptr) << "a pinned association wants its run alone";
+
+    proxy.UpdateAssociationDataSet(TokenOf(*sensor, run1), run2);
+    ExpectValues(IndependentsOf(proxy.GetDataSet(own)), {0.0, 0.25});
+    EXPECT_EQ(proxy.GetDataSet(run1), nullptr);
+    EXPECT_NE(proxy.GetDataSet(run2), nullptr);
+}
+
+TEST_F(IndependentMeasurementTest, OneEvaluationPerBatchAndRemovalEvaluatesAgain)
+{
+    const ExperimentUID run = NewID();
+    QList<FollowedTestMeasurement*> sources;
+    for (int i = 0; i < 3; ++i) {
+        sources.append(NewSource());
+        AddRegularSet(*sources.last(), run, 1, 0.0, 0.1 * (i + 1), 3);
+    }
+    TestIndependentMeasurement& independent = Independent();
+    independent.BeginBatchAddRemove();
+    for (FollowedTestMeasurement* source : sources)
+        independent.AddAssociation(TokenOf(*source));
+    EXPECT_EQ(independent.mEvaluations, 0);
+    EXPECT_EQ(independent.GetDataSet(run), nullptr);
+    independent.EndBatchAddRemove();
+    EXPECT_EQ(independent.mEvaluations, 1);
+    EXPECT_EQ(independent.GetNumberOfAssociations(), 3);
+    ExpectValues(IndependentsOf(independent.GetDataSet(run)), {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+
+    independent.RemoveAssociation(TokenOf(*sources.last()));
+    EXPECT_EQ(independent.mEvaluations, 2);
+    EXPECT_EQ(independent.GetNumberOfAssociations(), 2);
+    ExpectValues(IndependentsOf(independent.GetDataSet(run)), {0.0, 0.1, 0.2, 0.3, 0.4});
+    independent.RemoveAssociation(99, false);
+    EXPECT_EQ(independent.mEvaluations, 3) << "an index out of range only re-evaluates";
+}
+
+TEST_F(IndependentMeasurementTest, AFollowedSourceThatGoesTakesItsAssociationAlong)
+{
+    FollowedTestMeasurement* a = NewSource();
+    FollowedTestMeasurement* b = NewSource();
+    const ExperimentUID run = NewID();
+    AddBufferedSet(*a, run, 1, {0.0, 0.3});
+    AddBufferedSet(*b, run, 1, {0.1});
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*a));
+    independent.AddAssociation(TokenOf(*b));
+    ZData::ZDataSourceDeletedEventArgs deleted(b, true);
+    b->RaiseSourceDeletedEvent(deleted);
+    EXPECT_EQ(independent.GetNumberOfAssociations(), 1);
+    ExpectValues(IndependentsOf(independent.GetDataSet(run)), {0.0, 0.3});
+}
+
+TEST_F(IndependentMeasurementTest, DeletedRunsGoAndComeBack)
+{
+    FollowedTestMeasurement* sensor = NewSource();
+    const ExperimentUID run = NewID();
+    AddBufferedSet(*sensor, run, 4, {0.0, 0.2, 0.7});
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*sensor));
+    ASSERT_NE(independent.GetDataSet(run), nullptr);
+
+    sensor->DeleteDataSetFromList(run, true);
+    EXPECT_EQ(independent.GetDataSet(run), nullptr);
+    EXPECT_GE(independent.FindIndexOfDeletedDataSet(run), 0);
+
+    sensor->RecoverDeletedDataSet(run);
+    independent.RecoverDataSet(run);
+    ZDataSet* recovered = independent.GetDataSet(run);
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(recovered->GetDataGroupNumber(), 4u);
+    ExpectValues(IndependentsOf(recovered), {0.0, 0.2, 0.7});
+
+    independent.RecoverDataSet(NewID());
+    EXPECT_EQ(independent.GetNumberOfDataSets(ZData::DataSetFilter::All), 1u) << "an unknown set is not made up";
+}
+
+TEST_F(IndependentMeasurementTest, SnapshotSetsAreMadeWhenAnnouncedWithTheirName)
+{
+    FollowedTestMeasurement* sensor = NewSource();
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*sensor));
+    const ExperimentUID snapshot = NewID();
+    AddBufferedSet(*sensor, snapshot, 1, {1.0, 2.0}, Group::Enum(8));
+    ASSERT_NE(independent.GetDataSet(snapshot), nullptr);
+    ExpectValues(IndependentsOf(independent.GetDataSet(snapshot)), {1.0, 2.0});
+    sensor->DeleteDataSetFromList(snapshot, false);
+    EXPECT_EQ(independent.GetDataSet(snapshot), nullptr);
+    EXPECT_LT(independent.FindIndexOfDeletedDataSet(snapshot), 0) << "a final deletion is final here too";
+
+    const ExperimentUID named = NewID();
+    IDataStorage* independentStorage = IndependentTestSets::NewNumbers();
+    IDataStorage* dependentStorage = IndependentTestSets::NewNumbers();
+    independentStorage->AddData(ZDataValue(3.0));
+    dependentStorage->AddData(ZDataValue(1.0));
+    auto* set = new ZDataSet(named, 2, Group::Enum(8), false, ZData::IndependentVariableType::Time, independentStorage,
+        dependentStorage, sensor);
+    set->SetName(QStringLiteral("Snap"));
+    sensor->AddDataSetToList(set);
+    ASSERT_NE(independent.GetDataSet(named), nullptr);
+    EXPECT_EQ(independent.GetDataSet(named)->GetName(), QStringLiteral("Snap"));
+    ExpectValues(IndependentsOf(independent.GetDataSet(named)), {3.0});
+}
+
+TEST_F(IndependentMeasurementTest, InformationOnlyKeepsNoRunSets)
+{
+    FollowedTestMeasurement* sensor = NewSource();
+    const ExperimentUID run = NewID();
+    AddRegularSet(*sensor, run, 1, 0.0, 0.1, 3);
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*sensor));
+    independent.SetInformationOnly(true);
+    EXPECT_TRUE(independent.IsInformationOnly());
+    EXPECT_EQ(independent.GetDataSet(run), nullptr);
+    const ExperimentUID next = NewID();
+    AddRegularSet(*sensor, next, 2, 0.0, 0.1, 3);
+    independent.StartCollectingData(next, Group::Run, 2, ZData::RecordingMode::Continuous, 0, false, 0, true);
+    EXPECT_EQ(independent.GetDataSet(next), nullptr);
+
+    independent.SetInformationOnly(false);
+    EXPECT_NE(independent.GetDataSet(run), nullptr);
+    EXPECT_NE(independent.GetDataSet(next), nullptr);
+}
+
+TEST_F(IndependentMeasurementTest, CollectionStartedWhileSuspendedIsQueuedOnce)
+{
+    FollowedTestMeasurement* sensor = NewSource();
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*sensor));
+    const ExperimentUID run = NewID();
+    AddRegularSet(*sensor, run, 1, 0.0, 0.1, 3);
+
+    independent.SuspendEventFiring();
+    independent.StartCollectingData(run, Group::Run, 1, ZData::RecordingMode::Continuous, 0, false, 0, true);
+    independent.StartCollectingData(run, Group::Run, 1, ZData::RecordingMode::Continuous, 0, false, 0, true);
+    EXPECT_EQ(independent.GetNumberOfPendingActionItems(), 1);
+    EXPECT_EQ(independent.GetDataSet(run), nullptr);
+
+    ZPendingActionItem a(ZIndependentMeasurement::StartCollectingAction,
+        new ZPendingCreateAndFillDataSetAction(run, Group::Run, 1, false, true));
+    ZPendingActionItem b(ZIndependentMeasurement::StartCollectingAction,
+        new ZPendingCreateAndFillDataSetAction(run, Group::Run, 1, false, false));
+    ZPendingActionItem recover(ZIndependentMeasurement::RecoverDataSetAction,
+        new ZPendingCreateAndFillDataSetAction(run, Group::Run, 1, false, true));
+    EXPECT_TRUE(independent.PendingActionItemsAreEqual(&a, &b));
+    EXPECT_FALSE(independent.PendingActionItemsAreEqual(&a, &recover));
+
+    independent.ResumeEventFiring();
+    ZDataSet* set = independent.GetDataSet(run);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->IsCollectingData());
+    ExpectValues(IndependentsOf(set), {0.0, 0.1, 0.2});
+}
+
+TEST_F(IndependentMeasurementTest, ManualRunsAreCopiedFromTheSlowestManualSet)
+{
+    FollowedTestMeasurement* fast = NewSource();
+    FollowedTestMeasurement* slow = NewSource();
+    const ExperimentUID run = NewID();
+    ZDataSet* fastSet = AddBufferedSet(*fast, run, 1, {0.0, 1.0, 2.0});
+    ZDataSet* slowSet = AddBufferedSet(*slow, run, 1, {0.0, 5.0});
+    fast->mSampleRatesHz.insert(run, 10.0);
+    slow->mSampleRatesHz.insert(run, 2.0);
+    // The run was recorded manually.
+    FakeDataParameterControl parameters;
+    parameters.AddRun(1, run);
+    parameters.PutValue(1, ZData::DataParameter::RecordingMode, int(ZData::RecordingMode::Manual));
+    ASSERT_EQ(fastSet->GetRecordingMode(), ZData::RecordingMode::Manual);
+
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*fast));
+    independent.AddAssociation(TokenOf(*slow));
+    EXPECT_FALSE(independent.GetAssociation(0)->mFollowCollectedData);
+    EXPECT_TRUE(independent.GetAssociation(1)->mFollowCollectedData);
+    ZDataSet* set = independent.GetDataSet(run);
+    ASSERT_NE(set, nullptr);
+    EXPECT_FALSE(set->DependentDataHasRegularInterval());
+
+    independent.StartCollectingData(run, Group::Run, 1, ZData::RecordingMode::Manual, 0, false, 0, true);
+    ExpectValues(IndependentsOf(set), {0.0, 5.0});
+    Append(slowSet, 6.0);
+    ExpectValues(IndependentsOf(set), {0.0, 5.0, 6.0});
+}
+
+TEST_F(IndependentMeasurementTest, AccuracyIsTheLargestFollowedUnlessSetByTheUser)
+{
+    FollowedTestMeasurement* a = NewSource();
+    FollowedTestMeasurement* b = NewSource();
+    a->mIndependentAccuracy = 0.01;
+    b->mIndependentAccuracy = 0.05;
+    TestIndependentMeasurement& independent = Independent();
+    independent.AddAssociation(TokenOf(*a));
+    independent.AddAssociation(TokenOf(*b));
+    EXPECT_DOUBLE_EQ(independent.GetDefaultAccuracy(), 0.05);
+    independent.RemoveAssociation(TokenOf(*b));
+    EXPECT_DOUBLE_EQ(independent.GetDefaultAccuracy(), 0.01);
+
+    independent.SetDefaultAccuracy(0.5);
+    independent.AddAssociation(TokenOf(*b));
+    EXPECT_DOUBLE_EQ(independent.GetDefaultAccuracy(), 0.5);
+    EXPECT_TRUE(independent.IsAccuracyExplicitlySet());
+
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("DataSource"));
+    independent.Save(element);
+    EXPECT_EQ(element.attribute(QStringLiteral("UsingGlobalDefaultAccuracy")), QStringLiteral("1"));
+
+    independent.ResetDefaults();
+    EXPECT_FALSE(independent.IsAccuracyExplicitlySet());
+    EXPECT_DOUBLE_EQ(independent.GetDefaultAccuracy(), 0.05);
+
+    TestIndependentMeasurement opened;
+    opened.Open(element);
+    EXPECT_TRUE(opened.IsAccuracyExplicitlySet());
+
+    TestIndependentMeasurement proxy(NewID(), ZData::IndependentMeasurementType::ElapsedTime, &opened);
+    EXPECT_TRUE(proxy.IsAccuracyExplicitlySet()) << "a proxy starts with its master's flag";
+    QDomElement proxyElement = document.createElement(QStringLiteral("DataSource"));
+    proxy.Save(proxyElement);
+    EXPECT_TRUE(proxyElement.attributes().isEmpty()) << "a proxy saves nothing";
+}
+
+TEST_F(IndependentMeasurementTest, IntervalsAreMultiplesWithinTheMeasurementEpsilon)
+{
+    struct Case { double a; double b; bool multiple; };
+    const Case cases[] = {
+        {0.1, 0.2, true}, {0.2, 0.1, true}, {0.1, 0.15, false}, {0.1, 0.1, true},
+        {0.001, 0.1, true}, {0.3, 0.1, true}, {0.25, 0.1, false}, {0.0, 0.1, false},
+    };
+    TestIndependentMeasurement& independent = Independent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " and " << c.b);
+        EXPECT_EQ(independent.IsMultiple(c.a, c.b), c.multiple);
+    }
+}
+
+TEST_F(IndependentMeasurementTest, TypesMapToTheirIndependentVariable)
+{
+    using Kind = ZData::IndependentMeasurementType;
+    EXPECT_EQ(ZIndependentMeasurement::VariableTypeOf(Kind::ElapsedTime), ZData::IndependentVariableType::Time);
+    EXPECT_EQ(ZIndependentMeasurement::VariableTypeOf(Kind::DateTime), ZData::IndependentVariableType::Time);
+    EXPECT_EQ(int(ZIndependentMeasurement::VariableTypeOf(Kind::Index)), 2);
+    EXPECT_EQ(int(ZIndependentMeasurement::VariableTypeOf(Kind::Wavelength)), 6);
+    EXPECT_EQ(ZIndependentMeasurement::VariableTypeOf(Kind::None), ZData::IndependentVariableType::None);
+    TestIndependentMeasurement wavelength(NewID(), Kind::Wavelength);
+    EXPECT_EQ(wavelength.GetIndependentMeasurementInterface()->GetIndependentMeasurementType(), Kind::Wavelength);
+    EXPECT_TRUE(wavelength.IsMasterMeasurement());
+    EXPECT_DOUBLE_EQ(wavelength.GetResolution(), 1e-8);
+}
+
+} // namespace IndependentMeasurementTestNs
