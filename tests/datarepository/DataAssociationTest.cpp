@@ -214,12 +214,18 @@ TEST_F(DataAssociationTest, SourceEventsPassUnfilteredAndStopAfterClearing)
     mMeasurement->RaiseBaseUnitChangedEvent(unit);
     mMeasurement->RaiseDefaultUnitChangedEvent(unit);
     ZData::ZDataSourceDeletedEventArgs deleted(mMeasurement.get(), true);
+    ZData::ZDataSetsTrackRunsChangedEventArgs tracks(true);
+    mMeasurement->RaiseDataSetsTrackRunsChangedEvent(tracks);
+    ZData::ZDataSetSingletonValueChangedEventArgs singleton(mRun2->GetDataSetID(), mRun2->GetDataGroup(), 2,
+                                                            mRun2, nullptr);
+    mMeasurement->DataSetSingletonValueChangedEvent.Fire(*mMeasurement, singleton);
     mMeasurement->RaiseSourceDeletedEvent(deleted);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"baseUnit", "defaultUnit", "sourceDeleted"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({"baseUnit", "defaultUnit", "trackRuns", "singleton", "sourceDeleted"}));
 
     association.ClearMeasurement();
     mContainer.mCalls.clear();
     mMeasurement->RaiseBaseUnitChangedEvent(unit);
+    mMeasurement->RaiseDataSetsTrackRunsChangedEvent(tracks);
     mMeasurement->RaiseSourceDeletedEvent(deleted);
     EXPECT_TRUE(mContainer.mCalls.isEmpty());
 }

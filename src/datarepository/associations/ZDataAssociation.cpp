@@ -21,6 +21,10 @@ using AssocUnitDelegate = ZTwoArgDelegate<A, A, ZData::IDataSource&, ZData::ZUni
 using AssocSetAddedDelegate = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
 using AssocSetDeletedDelegate = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
 using AssocSetUndeletedDelegate = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>;
+using AssocTracksRunsDelegate =
+    ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetsTrackRunsChangedEventArgs&>;
+using AssocSingletonDelegate =
+    ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetSingletonValueChangedEventArgs&>;
 using AssocTrialDelegate = ZTwoArgDelegate<A, A, ZData::ITrialMeasurement&, ZData::TrialEventArgs&>;
 using AssocValuesDelegate = ZTwoArgDelegate<A, A, ZDataSet&, ZData::ZDataChangedEventArgs&>;
 using AssocFrameDelegate = ZOneArgDelegate<A, A, ZDataSet&>;
@@ -54,6 +58,10 @@ void ZDataAssociation::SetMeasurement(ZData::IDataMeasurement* measurement)
     measurement->DataSetUndeletedEvent.AddDelegate(AssocSetUndeletedDelegate(this, &A::OnDataSetUndeleted));
     measurement->DefaultUnitChangedEvent.AddDelegate(AssocUnitDelegate(this, &A::OnDefaultUnitChanged));
     measurement->BaseUnitChangedEvent.AddDelegate(AssocUnitDelegate(this, &A::OnBaseUnitChanged));
+    measurement->DataSetsTrackRunsChangedEvent.AddDelegate(
+        AssocTracksRunsDelegate(this, &A::OnDataSetsTrackRunsChanged));
+    measurement->DataSetSingletonValueChangedEvent.AddDelegate(
+        AssocSingletonDelegate(this, &A::OnDataSetSingletonValueChanged));
 
     if (mSpecificDataSetID == ZData::NullSetID)
         ConnectToAllDataSets();
@@ -80,6 +88,10 @@ void ZDataAssociation::ClearMeasurement()
     measurement->DataSetUndeletedEvent.RemoveDelegate(AssocSetUndeletedDelegate(this, &A::OnDataSetUndeleted));
     measurement->DefaultUnitChangedEvent.RemoveDelegate(AssocUnitDelegate(this, &A::OnDefaultUnitChanged));
     measurement->BaseUnitChangedEvent.RemoveDelegate(AssocUnitDelegate(this, &A::OnBaseUnitChanged));
+    measurement->DataSetsTrackRunsChangedEvent.RemoveDelegate(
+        AssocTracksRunsDelegate(this, &A::OnDataSetsTrackRunsChanged));
+    measurement->DataSetSingletonValueChangedEvent.RemoveDelegate(
+        AssocSingletonDelegate(this, &A::OnDataSetSingletonValueChanged));
 
     DisconnectFromAllDataSets();
 
