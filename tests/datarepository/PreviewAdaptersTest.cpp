@@ -53,11 +53,11 @@ void ExpectNumbers(const QVector<ZDataValue>& values, const QVector<double>& exp
 const double Empty = std::nan("");
 
 // An adapter of one kind above a preview root, linked as the bundle links it.
-template <typename Adapter>
-struct PreviewChain
+template<typename Adapter> struct PreviewChain
 {
-    template <typename... Args>
-    explicit PreviewChain(int kept, int preview, Args... args) : adapter(args...)
+    template<typename... Args>
+    explicit PreviewChain(int kept, int preview, Args... args)
+        : adapter(args...)
     {
         root.Fill(kept, preview);
         adapter.AddUpstreamAdapter(&root);
@@ -66,7 +66,7 @@ struct PreviewChain
 
     // The root's data grows to kept + preview values and it says so.
     void Grow(int kept, int preview, unsigned int first, unsigned int last, Action::Enum action,
-              bool secondFlag = false)
+        bool secondFlag = false)
     {
         root.Fill(kept, preview);
         ZData::ZDataChangedEventArgs args(first, last, action, true, secondFlag);
@@ -91,7 +91,11 @@ TEST(PreviewSlidingWindowTest, ShowsTheMostRecentPreviewValues)
     EXPECT_EQ(chain.adapter.GetDataSize(), 5u);
     EXPECT_EQ(chain.adapter.GetWindowOffset(), 7u);
 
-    struct Case { unsigned int index; double value; };
+    struct Case
+    {
+        unsigned int index;
+        double value;
+    };
     const Case cases[] = { { 0, 1007.0 }, { 4, 1011.0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -140,7 +144,13 @@ TEST(PreviewSlidingWindowTest, RangeReadsJoinTheKeptPartAndTheWindow)
     SlidingChain chain(3, 4, 3u, 2u);
     ASSERT_EQ(chain.adapter.GetLargestSize(), 5u);
 
-    struct Case { unsigned int first; unsigned int count; Error::Enum result; QVector<double> values; };
+    struct Case
+    {
+        unsigned int first;
+        unsigned int count;
+        Error::Enum result;
+        QVector<double> values;
+    };
     const Case cases[] = {
         { 0, 10, Error::NoError, { 0, 1, 2, 1002, 1003 } },
         { 2, 2, Error::NoError, { 2, 1002 } },
@@ -192,7 +202,12 @@ TEST(PreviewSlidingWindowTest, FollowsTheDataAndRelaysChangesInViewIndexes)
     chain.Grow(3, 0, 3, 7, Action::Deleted, true);
     EXPECT_EQ(chain.adapter.GetWindowOffset(), 0u);
 
-    struct Expected { unsigned int first; unsigned int last; Action::Enum action; };
+    struct Expected
+    {
+        unsigned int first;
+        unsigned int last;
+        Action::Enum action;
+    };
     const Expected expected[] = {
         { 3, 4, Action::Modified },
         { 1, 1, Action::Modified },
@@ -259,7 +274,13 @@ TEST(PreviewFixedValueTest, TheFixedValueFollowsTheKeptValues)
     chain.adapter.SetFixedDataValue(ZDataValue(0.0));
     EXPECT_EQ(chain.adapter.GetDataSize(), 5u);
 
-    struct Case { unsigned int index; Error::Enum result; double value; bool preview; };
+    struct Case
+    {
+        unsigned int index;
+        Error::Enum result;
+        double value;
+        bool preview;
+    };
     const Case cases[] = {
         { 1, Error::NoError, 1.0, false },
         { 3, Error::NoError, 0.0, true },
@@ -309,7 +330,11 @@ TEST(PreviewFixedValueTest, ANewValueIsAnnouncedOnceOverTheChangedIndexes)
 {
     // The announced range ends at the upstream's last index, but always
     // covers the fixed values when no preview rows lie upstream.
-    struct Case { int previewUpstream; unsigned int last; };
+    struct Case
+    {
+        int previewUpstream;
+        unsigned int last;
+    };
     const Case cases[] = { { 0, 4 }, { 1, 3 }, { 4, 4 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.previewUpstream);
@@ -331,8 +356,8 @@ TEST(PreviewFixedValueTest, ChangingTheKeptCountAnnouncesEveryIndexThatMoved)
     chain.adapter.SetNumberOfKeptValues(5, false); // 3 … 6
     chain.adapter.SetNumberOfKeptValues(3, false); // 3 … 6 as well
     chain.adapter.SetNumberOfKeptValues(3, false); // no change
-    chain.adapter.SetNumberOfKeptValues(4, true);  // silent
-    chain.adapter.SetAdapterWindowSize(6);         // no event
+    chain.adapter.SetNumberOfKeptValues(4, true); // silent
+    chain.adapter.SetAdapterWindowSize(6); // no event
     EXPECT_EQ(chain.adapter.GetDataSize(), 10u);
     ASSERT_EQ(recorder.changes.size(), 2);
     for (const auto& change : recorder.changes) {
@@ -345,9 +370,9 @@ TEST(PreviewFixedValueTest, RelaysOnlyChangesOfTheKeptRegion)
 {
     FixedValueChain chain(3, 2, 3u, 2u, ZDataValue(1.0));
     ChangeEventRecorder recorder(chain.adapter);
-    chain.Grow(3, 3, 5, 5, Action::Appended);        // behind the fixed value: dropped
-    chain.Grow(3, 3, 1, 2, Action::Modified);        // kept: as it came
-    chain.Grow(3, 0, 3, 5, Action::Deleted, true);   // second flag: up to S − 1
+    chain.Grow(3, 3, 5, 5, Action::Appended); // behind the fixed value: dropped
+    chain.Grow(3, 3, 1, 2, Action::Modified); // kept: as it came
+    chain.Grow(3, 0, 3, 5, Action::Deleted, true); // second flag: up to S − 1
     ASSERT_EQ(recorder.changes.size(), 2);
     EXPECT_EQ(recorder.changes[0].first, 1u);
     EXPECT_EQ(recorder.changes[0].last, 2u);
@@ -399,7 +424,13 @@ TEST(PreviewFixedTextTest, TheFixedTextFollowsTheKeptTexts)
     FixedTextChain chain(2, 3, 2u, 3u, ZStringValue(QStringLiteral("abc")));
     EXPECT_EQ(chain.adapter.GetDataSize(), 5u);
 
-    struct Case { unsigned int index; Error::Enum result; const char* text; bool preview; };
+    struct Case
+    {
+        unsigned int index;
+        Error::Enum result;
+        const char* text;
+        bool preview;
+    };
     const Case cases[] = {
         { 1, Error::NoError, "t1", false },
         { 2, Error::NoError, "abc", true },
@@ -444,7 +475,8 @@ TEST(PreviewFixedTextTest, ANewTextIsAnnouncedOnceAndDescribed)
     EXPECT_EQ(recorder.changes[0].first, 2u);
     EXPECT_EQ(recorder.changes[0].last, 4u);
 
-    EXPECT_EQ(chain.adapter.GetDiagramDescription(), QStringLiteral("PreviewFixedStringValue\nValue=x,size=5"));
+    EXPECT_EQ(
+        chain.adapter.GetDiagramDescription(), QStringLiteral("PreviewFixedStringValue\nValue=x,size=5"));
     const ZAdapterToken token = chain.adapter.GetAdapterToken();
     EXPECT_EQ(token.GetAdapterType(), ZData::DataAdapterType::PreviewFixedStringValue);
     EXPECT_EQ(token.GetCode(), 4);
@@ -464,7 +496,12 @@ TEST(PreviewFixedLengthTest, ShowsAtMostLValuesShifted)
     chain.root.dependents[1].SetEmpty();
     EXPECT_EQ(chain.adapter.GetDataSize(), 3u);
 
-    struct Case { unsigned int index; Error::Enum result; double value; };
+    struct Case
+    {
+        unsigned int index;
+        Error::Enum result;
+        double value;
+    };
     const Case cases[] = {
         { 0, Error::NoError, 0.5 },
         { 1, Error::NoError, Empty },

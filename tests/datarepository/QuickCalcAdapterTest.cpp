@@ -27,7 +27,11 @@ const double TwoPi = 6.283185307179586;
 // A quick-calculation link of one type over a recording root.
 struct Chain
 {
-    explicit Chain(QC::Enum type) : adapter(75, type) { adapter.AddUpstreamAdapter(&root); }
+    explicit Chain(QC::Enum type)
+        : adapter(75, type)
+    {
+        adapter.AddUpstreamAdapter(&root);
+    }
     ~Chain() { adapter.RemoveAdapter(); }
 
     ZDataValue Read(const ZDataValue& stored)
@@ -50,7 +54,14 @@ struct Chain
 
 TEST(QuickCalcAdapterTest, ReadsAndWritesThroughEachFunction)
 {
-    struct Case { QC::Enum type; double stored; double shown; double written; double storedBack; };
+    struct Case
+    {
+        QC::Enum type;
+        double stored;
+        double shown;
+        double written;
+        double storedBack;
+    };
     const Case cases[] = {
         { QC::Squared, 3.0, 9.0, 9.0, 3.0 },
         { QC::Squared, -3.0, 9.0, 16.0, 4.0 },
@@ -230,12 +241,26 @@ TEST(QuickCalcAdapterTest, RangeWritesStoreTheInverseAndLeaveTheCallersValues)
     const QVector<ZDataValue> independents { ZDataValue(0.0), ZDataValue(1.0) };
     const QVector<ZDataValue> shown { ZDataValue(4.0), ZDataValue(9.0) };
 
-    struct Case { const char* operation; std::function<Error::Enum(const QVector<ZDataValue>&)> write; };
+    struct Case
+    {
+        const char* operation;
+        std::function<Error::Enum(const QVector<ZDataValue>&)> write;
+    };
     const Case cases[] = {
-        { "AppendRange", [&](const QVector<ZDataValue>& d) { return chain.adapter.AppendDataRange(independents, d); } },
-        { "InsertRange", [&](const QVector<ZDataValue>& d) { return chain.adapter.InsertDataRangeAtIndex(1, independents, d); } },
-        { "ModifyRange", [&](const QVector<ZDataValue>& d) { return chain.adapter.ModifyDataRangeAtIndex(1, independents, d); } },
-        { "ModifyDependentRange", [&](const QVector<ZDataValue>& d) { return chain.adapter.ModifyDependentDataRangeAtIndex(1, d); } },
+        { "AppendRange",
+            [&](const QVector<ZDataValue>& d) { return chain.adapter.AppendDataRange(independents, d); } },
+        { "InsertRange",
+            [&](const QVector<ZDataValue>& d) {
+                return chain.adapter.InsertDataRangeAtIndex(1, independents, d);
+            } },
+        { "ModifyRange",
+            [&](const QVector<ZDataValue>& d) {
+                return chain.adapter.ModifyDataRangeAtIndex(1, independents, d);
+            } },
+        { "ModifyDependentRange",
+            [&](const QVector<ZDataValue>& d) {
+                return chain.adapter.ModifyDependentDataRangeAtIndex(1, d);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -249,10 +274,17 @@ TEST(QuickCalcAdapterTest, RangeWritesStoreTheInverseAndLeaveTheCallersValues)
     }
 
     // Single-value writes, and texts unchanged.
-    struct SingleCase { const char* operation; std::function<Error::Enum()> write; };
+    struct SingleCase
+    {
+        const char* operation;
+        std::function<Error::Enum()> write;
+    };
     const SingleCase singles[] = {
         { "Set", [&] { return chain.adapter.SetDataAtIndex(2, ZDataValue(7.0), ZDataValue(16.0)); } },
-        { "SetOrdered", [&] { return chain.adapter.SetDataByOrderedIndependentValue(ZDataValue(7.0), ZDataValue(16.0)); } },
+        { "SetOrdered",
+            [&] {
+                return chain.adapter.SetDataByOrderedIndependentValue(ZDataValue(7.0), ZDataValue(16.0));
+            } },
         { "Insert", [&] { return chain.adapter.InsertDataAtIndex(2, ZDataValue(7.0), ZDataValue(16.0)); } },
         { "Modify", [&] { return chain.adapter.ModifyDataAtIndex(2, ZDataValue(7.0), ZDataValue(16.0)); } },
     };
@@ -263,7 +295,8 @@ TEST(QuickCalcAdapterTest, RangeWritesStoreTheInverseAndLeaveTheCallersValues)
         EXPECT_DOUBLE_EQ(chain.root.lastEdit.independent.GetNumber(), 7.0);
         EXPECT_DOUBLE_EQ(chain.root.lastEdit.dependent.GetNumber(), 4.0);
     }
-    EXPECT_EQ(chain.adapter.AppendDataValue(ZDataValue(1.0), ZStringValue(QStringLiteral("9"))), Error::NoError);
+    EXPECT_EQ(
+        chain.adapter.AppendDataValue(ZDataValue(1.0), ZStringValue(QStringLiteral("9"))), Error::NoError);
     EXPECT_EQ(chain.root.lastEdit.text.GetText(), QStringLiteral("9"));
 }
 
@@ -310,8 +343,9 @@ TEST(QuickCalcAdapterNamingTest, NamesAndUnitsFollowTheRegisteredFormats)
     // Nothing registered: every text comes back, except the units the
     // natural log has none of.
     EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("Position"), false),
-              QStringLiteral("Position"));
-    EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("m"), true), QStringLiteral("m"));
+        QStringLiteral("Position"));
+    EXPECT_EQ(
+        ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("m"), true), QStringLiteral("m"));
     EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::NaturalLog, QStringLiteral("m"), true), QString());
 
     ZQuickCalcAdapter::SetQuickCalcFormat(QC::Squared, QStringLiteral("%1^2"));
@@ -320,23 +354,29 @@ TEST(QuickCalcAdapterNamingTest, NamesAndUnitsFollowTheRegisteredFormats)
     ZQuickCalcAdapter::SetUnitCharsRequiringDelimiter(QStringLiteral("/*"));
     ZQuickCalcAdapter::SetUnitDelimiterFormatString(QStringLiteral("(%1)"));
 
-    struct Case { QC::Enum type; const char* text; bool isUnit; const char* expected; };
+    struct Case
+    {
+        QC::Enum type;
+        const char* text;
+        bool isUnit;
+        const char* expected;
+    };
     const Case cases[] = {
         { QC::Squared, "Position", false, "Position^2" },
         { QC::Squared, "m", true, "m^2" },
         { QC::Squared, "m/s", true, "(m/s)^2" },
-        { QC::Squared, "m/s", false, "m/s^2" },         // names are never delimited
+        { QC::Squared, "m/s", false, "m/s^2" }, // names are never delimited
         { QC::Inverse, "N*m", true, "1/(N*m) [(N*m)]" }, // every %1 is replaced
-        { QC::Negate, "m/s", true, "m/s" },             // negation keeps the unit
+        { QC::Negate, "m/s", true, "m/s" }, // negation keeps the unit
         { QC::Negate, "Force", false, "-Force" },
         { QC::NaturalLog, "m/s", true, "" },
-        { QC::NaturalLog, "Force", false, "Force" },    // no format for the type
+        { QC::NaturalLog, "Force", false, "Force" }, // no format for the type
         { QC::Squared, "", true, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(c.type, QString::fromUtf8(c.text), c.isUnit),
-                  QString::fromUtf8(c.expected));
+            QString::fromUtf8(c.expected));
     }
 }
 
@@ -344,19 +384,22 @@ TEST(QuickCalcAdapterNamingTest, TheShippedEnglishTextsNameTheSixFunctions)
 {
     ASSERT_TRUE(LvTest::LoadEnglishTexts());
     for (int type = 1; type <= 6; ++type)
-        ZQuickCalcAdapter::SetQuickCalcFormat(QC::Enum(type), ZResourceManager::sInstance.LoadStringResource(11998 + type));
+        ZQuickCalcAdapter::SetQuickCalcFormat(
+            QC::Enum(type), ZResourceManager::sInstance.LoadStringResource(11998 + type));
     ZQuickCalcAdapter::SetUnitCharsRequiringDelimiter(ZResourceManager::sInstance.LoadStringResource(12723));
     ZQuickCalcAdapter::SetUnitDelimiterFormatString(ZResourceManager::sInstance.LoadStringResource(12724));
 
     for (int type = 1; type <= 6; ++type) {
         SCOPED_TRACE(type);
-        const QString name = ZQuickCalcAdapter::FormatQuickCalcName(QC::Enum(type), QStringLiteral("Force"), false);
+        const QString name
+            = ZQuickCalcAdapter::FormatQuickCalcName(QC::Enum(type), QStringLiteral("Force"), false);
         EXPECT_TRUE(name.contains(QStringLiteral("Force")));
         EXPECT_NE(name, QStringLiteral("Force"));
     }
     EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("m/s"), true),
-              QString::fromUtf8("(m/s)²"));
-    EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("m"), true), QString::fromUtf8("m²"));
+        QString::fromUtf8("(m/s)²"));
+    EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("m"), true),
+        QString::fromUtf8("m²"));
 }
 
 } // namespace QuickCalcAdapterTestNs

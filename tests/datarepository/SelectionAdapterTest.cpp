@@ -32,10 +32,10 @@ protected:
     SelectionAdapterTest()
         : selectionID(QUuid::createUuid())
         , scopeID(QUuid::createUuid())
-        , token(QUuid::createUuid(), QUuid::createUuid(), ZData::DataSourceType::SensorMeasurement, ZData::UnitType::Enum(-1))
+        , token(QUuid::createUuid(), QUuid::createUuid(), ZData::DataSourceType::SensorMeasurement,
+              ZData::UnitType::Enum(-1))
         , adapter(selectionID, token, scopeID)
-    {
-    }
+    { }
     void SetUp() override
     {
         for (int i = 0; i < 10; ++i) {
@@ -61,7 +61,12 @@ TEST_F(SelectionAdapterTest, MarksValuesInsideTheSelectionSetAndOnlyThoseBits)
     FakeSelectionSet& set = manager.AddSet(selectionID);
     set.indexRanges.append({ 3, 5 });
 
-    struct Case { unsigned int index; bool selected; quint32 otherBits; };
+    struct Case
+    {
+        unsigned int index;
+        bool selected;
+        quint32 otherBits;
+    };
     const Case cases[] = {
         { 2, false, 0 }, // carried the bit upstream: cleared
         { 3, true, 0 },

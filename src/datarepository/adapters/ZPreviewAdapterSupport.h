@@ -27,7 +27,7 @@ inline void BlankPreview(ZStringValue& value)
 // Appends exactly count values of the kept region read from index first in
 // one upstream range (read(first, count, vector) → DataError), blanked, and
 // padded with empty values where the upstream delivers fewer.
-template <typename Value, typename Read>
+template<typename Value, typename Read>
 void AppendKeptRange(unsigned int first, unsigned int count, QVector<Value>& out, Read read)
 {
     QVector<Value> kept;

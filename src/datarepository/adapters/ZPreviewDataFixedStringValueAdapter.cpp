@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-using ZPreviewAdapterSupport::NoIndex;
-
 namespace ZPreviewDataFixedStringValueAdapterNs {
 
 ZStringValue TextAsPreview(const ZStringValue& value)
@@ -20,12 +18,10 @@ ZStringValue TextAsPreview(const ZStringValue& value)
 
 ZPreviewDataFixedStringValueAdapter::ZPreviewDataFixedStringValueAdapter()
     : ZDataAdapter(DefaultRank)
-{
-}
+{ }
 
-ZPreviewDataFixedStringValueAdapter::ZPreviewDataFixedStringValueAdapter(unsigned int keptValues,
-                                                                         unsigned int windowSize,
-                                                                         const ZStringValue& value)
+ZPreviewDataFixedStringValueAdapter::ZPreviewDataFixedStringValueAdapter(
+    unsigned int keptValues, unsigned int windowSize, const ZStringValue& value)
     : ZDataAdapter(DefaultRank)
     , mKeptValues(keptValues)
     , mWindowSize(windowSize)
@@ -37,7 +33,7 @@ ZPreviewDataFixedStringValueAdapter::ZPreviewDataFixedStringValueAdapter(unsigne
 void ZPreviewDataFixedStringValueAdapter::RecomputeSize()
 {
     const quint64 size = mValue.IsEmpty() ? mKeptValues : quint64(mKeptValues) + mWindowSize;
-    mSize = static_cast<unsigned int>(std::min<quint64>(size, NoIndex));
+    mSize = static_cast<unsigned int>(std::min<quint64>(size, ZPreviewAdapterSupport::NoIndex));
 }
 
 void ZPreviewDataFixedStringValueAdapter::RaiseModified(unsigned int first, unsigned int last)
@@ -93,7 +89,8 @@ QString ZPreviewDataFixedStringValueAdapter::GetDiagramDescription() const
 
 // ---- Text reads ------------------------------------------------------------------------
 
-ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetDataAtIndex(unsigned int index, ZStringValue& value)
+ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetDataAtIndex(
+    unsigned int index, ZStringValue& value)
 {
     value.SetEmpty();
     if (index < mKeptValues) {
@@ -107,19 +104,17 @@ ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetDataAtIndex(unsig
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetDataRangeAtIndex(unsigned int first,
-                                                                                unsigned int& count,
-                                                                                QVector<ZStringValue>& values)
+ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     values.clear();
-    if (first == NoIndex || first >= mSize) {
+    if (first == ZPreviewAdapterSupport::NoIndex || first >= mSize) {
         count = 0;
         return ZData::DataError::InvalidIndex;
     }
     const unsigned int end = static_cast<unsigned int>(std::min<quint64>(quint64(first) + count, mSize));
     if (first < mKeptValues) {
-        ZPreviewAdapterSupport::AppendKeptRange(
-            first, std::min(end, mKeptValues) - first, values,
+        ZPreviewAdapterSupport::AppendKeptRange(first, std::min(end, mKeptValues) - first, values,
             [this](unsigned int f, unsigned int& c, QVector<ZStringValue>& v) {
                 return ZDataAdapter::GetDataRangeAtIndex(f, c, v);
             });
@@ -136,9 +131,8 @@ ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetCurrentPreviewDat
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                                    unsigned int& index,
-                                                                                    ZStringValue& value)
+ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     Q_UNUSED(independent);
     Q_UNUSED(index);
@@ -148,8 +142,8 @@ ZData::DataError::Enum ZPreviewDataFixedStringValueAdapter::GetDataByIndependent
 
 // ---- Changes and linking -----------------------------------------------------------------
 
-void ZPreviewDataFixedStringValueAdapter::OnDataValuesChanged(ZData::IDataRead& sender,
-                                                              ZData::ZDataChangedEventArgs& args)
+void ZPreviewDataFixedStringValueAdapter::OnDataValuesChanged(
+    ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {
     Q_UNUSED(sender);
     const unsigned int oldSize = mSize;

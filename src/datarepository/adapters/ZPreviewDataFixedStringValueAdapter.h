@@ -16,7 +16,8 @@ public:
 
     // n = W = 0, the fixed text empty.
     ZPreviewDataFixedStringValueAdapter();
-    ZPreviewDataFixedStringValueAdapter(unsigned int keptValues, unsigned int windowSize, const ZStringValue& value);
+    ZPreviewDataFixedStringValueAdapter(
+        unsigned int keptValues, unsigned int windowSize, const ZStringValue& value);
 
     unsigned int GetNumberOfKeptValues() const { return mKeptValues; }
     unsigned int GetWindowSize() const { return mWindowSize; }
@@ -44,13 +45,13 @@ public:
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
     // InvalidIndex for first 0xFFFFFFFF or at or past S; count comes back as
     // the number of texts delivered.
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     // The fixed text.
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value) override;
     // InvalidOperation.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZStringValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value) override;
 
     // Relays upstream changes of the kept region only (and every change that
     // carries the second flag).
@@ -79,6 +80,6 @@ private:
 
     unsigned int mKeptValues = 0; // n
     unsigned int mWindowSize = 0; // W
-    ZStringValue mValue;          // with the preview attribute when not empty
-    unsigned int mSize = 0;       // S
+    ZStringValue mValue; // with the preview attribute when not empty
+    unsigned int mSize = 0; // S
 };

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-using ZPreviewAdapterSupport::NoIndex;
-
 namespace ZPreviewDataFixedValueAdapterNs {
 
 ZDataValue AsPreview(const ZDataValue& value)
@@ -23,11 +21,10 @@ ZDataValue AsPreview(const ZDataValue& value)
 
 ZPreviewDataFixedValueAdapter::ZPreviewDataFixedValueAdapter()
     : ZDataAdapter(DefaultRank)
-{
-}
+{ }
 
-ZPreviewDataFixedValueAdapter::ZPreviewDataFixedValueAdapter(unsigned int keptValues, unsigned int windowSize,
-                                                             const ZDataValue& value)
+ZPreviewDataFixedValueAdapter::ZPreviewDataFixedValueAdapter(
+    unsigned int keptValues, unsigned int windowSize, const ZDataValue& value)
     : ZDataAdapter(DefaultRank)
     , mKeptValues(keptValues)
     , mWindowSize(windowSize)
@@ -39,7 +36,7 @@ ZPreviewDataFixedValueAdapter::ZPreviewDataFixedValueAdapter(unsigned int keptVa
 void ZPreviewDataFixedValueAdapter::RecomputeSize()
 {
     const quint64 size = mValue.IsEmpty() ? mKeptValues : quint64(mKeptValues) + mWindowSize;
-    mSize = static_cast<unsigned int>(std::min<quint64>(size, NoIndex));
+    mSize = static_cast<unsigned int>(std::min<quint64>(size, ZPreviewAdapterSupport::NoIndex));
 }
 
 void ZPreviewDataFixedValueAdapter::RaiseModified(unsigned int first, unsigned int last)
@@ -126,18 +123,17 @@ ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetDataAtIndex(unsigned in
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                          QVector<ZDataValue>& values)
+ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     values.clear();
-    if (first == NoIndex || first >= mSize) {
+    if (first == ZPreviewAdapterSupport::NoIndex || first >= mSize) {
         count = 0;
         return ZData::DataError::InvalidIndex;
     }
     const unsigned int end = static_cast<unsigned int>(std::min<quint64>(quint64(first) + count, mSize));
     if (first < mKeptValues) {
-        ZPreviewAdapterSupport::AppendKeptRange(
-            first, std::min(end, mKeptValues) - first, values,
+        ZPreviewAdapterSupport::AppendKeptRange(first, std::min(end, mKeptValues) - first, values,
             [this](unsigned int f, unsigned int& c, QVector<ZDataValue>& v) {
                 return ZDataAdapter::GetDataRangeAtIndex(f, c, v);
             });
@@ -154,8 +150,8 @@ ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetCurrentPreviewDataValue
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                              unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     Q_UNUSED(independent);
     Q_UNUSED(index);
@@ -163,17 +159,16 @@ ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetDataByIndependentVar(co
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetIndependentValueAtIndex(unsigned int index,
-                                                                                 ZDataValue& value)
+ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetIndependentValueAtIndex(
+    unsigned int index, ZDataValue& value)
 {
     Q_UNUSED(index);
     Q_UNUSED(value);
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetIndependentDataRangeAtIndex(unsigned int first,
-                                                                                     unsigned int& count,
-                                                                                     QVector<ZDataValue>& values)
+ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     Q_UNUSED(first);
     Q_UNUSED(count);
@@ -183,7 +178,8 @@ ZData::DataError::Enum ZPreviewDataFixedValueAdapter::GetIndependentDataRangeAtI
 
 // ---- Changes and linking -----------------------------------------------------------------
 
-void ZPreviewDataFixedValueAdapter::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
+void ZPreviewDataFixedValueAdapter::OnDataValuesChanged(
+    ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {
     Q_UNUSED(sender);
     const unsigned int oldSize = mSize;

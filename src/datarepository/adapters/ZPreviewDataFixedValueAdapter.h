@@ -48,16 +48,16 @@ public:
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
     // InvalidIndex for first 0xFFFFFFFF or at or past S; count comes back as
     // the number of values delivered.
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     // The fixed value.
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value) override;
     // InvalidOperation.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
     ZData::DataError::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
 
     // Relays upstream changes of the kept region only (and every change that
     // carries the second flag).
@@ -66,7 +66,10 @@ public:
 
     // ---- What the adapter says about itself ---------------------------------
     ZDataAdapter* CopyAdapter() override;
-    ZData::DataAdapterType::Enum GetAdapterType() const override { return ZData::DataAdapterType::PreviewFixedValue; }
+    ZData::DataAdapterType::Enum GetAdapterType() const override
+    {
+        return ZData::DataAdapterType::PreviewFixedValue;
+    }
     // Type 1013, the rank as code, parameters n, W and the value (a double).
     ZAdapterToken GetAdapterToken() const override;
     bool IsRemovable() override { return true; }
@@ -84,6 +87,6 @@ private:
 
     unsigned int mKeptValues = 0; // n
     unsigned int mWindowSize = 0; // W
-    ZDataValue mValue;            // V, with the preview attribute when not empty
-    unsigned int mSize = 0;       // S
+    ZDataValue mValue; // V, with the preview attribute when not empty
+    unsigned int mSize = 0; // S
 };

@@ -6,14 +6,12 @@
 
 #include <algorithm>
 
-using ZPreviewAdapterSupport::NoIndex;
-
 ZPreviewDataSlidingWindowAdapter::ZPreviewDataSlidingWindowAdapter()
     : ZDataAdapter(DefaultRank)
-{
-}
+{ }
 
-ZPreviewDataSlidingWindowAdapter::ZPreviewDataSlidingWindowAdapter(unsigned int keptValues, unsigned int windowSize)
+ZPreviewDataSlidingWindowAdapter::ZPreviewDataSlidingWindowAdapter(
+    unsigned int keptValues, unsigned int windowSize)
     : ZDataAdapter(DefaultRank)
     , mKeptValues(keptValues)
     , mWindowSize(windowSize)
@@ -28,7 +26,7 @@ void ZPreviewDataSlidingWindowAdapter::SetWindowSizeAndOffset()
     ZDataAdapter::GetPreviewDataInfo(total, kept);
     mKeptAtUpdate = kept;
     const quint64 largest = quint64(kept) + mWindowSize;
-    mLargestSize = static_cast<unsigned int>(std::min<quint64>(largest, NoIndex));
+    mLargestSize = static_cast<unsigned int>(std::min<quint64>(largest, ZPreviewAdapterSupport::NoIndex));
     mOffset = total < mLargestSize ? 0 : total - mLargestSize;
 }
 
@@ -54,7 +52,7 @@ QString ZPreviewDataSlidingWindowAdapter::GetDiagramDescription() const
 bool ZPreviewDataSlidingWindowAdapter::WindowIndex(unsigned int index, unsigned int& upstreamIndex) const
 {
     const quint64 shifted = quint64(index) + mOffset;
-    if (shifted >= NoIndex)
+    if (shifted >= ZPreviewAdapterSupport::NoIndex)
         return false;
     upstreamIndex = static_cast<unsigned int>(shifted);
     return true;
@@ -73,8 +71,9 @@ unsigned int ZPreviewDataSlidingWindowAdapter::GetDataSize()
     return static_cast<unsigned int>(std::min<quint64>(size, mLargestSize));
 }
 
-template <typename Value, typename Read>
-ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::ReadSingle(unsigned int index, Value& value, Read read)
+template<typename Value, typename Read>
+ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::ReadSingle(
+    unsigned int index, Value& value, Read read)
 {
     value.SetEmpty();
     if (index < mKeptValues) {
@@ -90,29 +89,30 @@ ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::ReadSingle(unsigned int
 
 ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataAtIndex(unsigned int index, ZDataValue& value)
 {
-    return ReadSingle(index, value, [this](unsigned int i, ZDataValue& v) { return ZDataAdapter::GetDataAtIndex(i, v); });
+    return ReadSingle(
+        index, value, [this](unsigned int i, ZDataValue& v) { return ZDataAdapter::GetDataAtIndex(i, v); });
 }
 
-ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataAtIndex(unsigned int index, ZStringValue& value)
+ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataAtIndex(
+    unsigned int index, ZStringValue& value)
+{
+    return ReadSingle(
+        index, value, [this](unsigned int i, ZStringValue& v) { return ZDataAdapter::GetDataAtIndex(i, v); });
+}
+
+ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetIndependentValueAtIndex(
+    unsigned int index, ZDataValue& value)
 {
     return ReadSingle(index, value,
-                      [this](unsigned int i, ZStringValue& v) { return ZDataAdapter::GetDataAtIndex(i, v); });
+        [this](unsigned int i, ZDataValue& v) { return ZDataAdapter::GetIndependentValueAtIndex(i, v); });
 }
 
-ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetIndependentValueAtIndex(unsigned int index,
-                                                                                    ZDataValue& value)
-{
-    return ReadSingle(index, value, [this](unsigned int i, ZDataValue& v) {
-        return ZDataAdapter::GetIndependentValueAtIndex(i, v);
-    });
-}
-
-template <typename Read>
-ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::ReadRange(unsigned int first, unsigned int& count,
-                                                                   QVector<ZDataValue>& values, Read read)
+template<typename Read>
+ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::ReadRange(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values, Read read)
 {
     values.clear();
-    if (first == NoIndex || first >= mLargestSize) {
+    if (first == ZPreviewAdapterSupport::NoIndex || first >= mLargestSize) {
         count = 0;
         return ZData::DataError::InvalidIndex;
     }
@@ -120,7 +120,8 @@ ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::ReadRange(unsigned int 
         return ZData::DataError::NoError;
 
     // Nothing past the largest size the window can show.
-    const unsigned int end = static_cast<unsigned int>(std::min<quint64>(quint64(first) + count, mLargestSize));
+    const unsigned int end
+        = static_cast<unsigned int>(std::min<quint64>(quint64(first) + count, mLargestSize));
     if (first < mKeptValues)
         ZPreviewAdapterSupport::AppendKeptRange(first, std::min(end, mKeptValues) - first, values, read);
 
@@ -139,59 +140,56 @@ ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::ReadRange(unsigned int 
     return values.isEmpty() ? result : ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                             QVector<ZDataValue>& values)
+ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return ReadRange(first, count, values, [this](unsigned int f, unsigned int& c, QVector<ZDataValue>& v) {
         return ZDataAdapter::GetDataRangeAtIndex(f, c, v);
     });
 }
 
-ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetIndependentDataRangeAtIndex(unsigned int first,
-                                                                                        unsigned int& count,
-                                                                                        QVector<ZDataValue>& values)
+ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return ReadRange(first, count, values, [this](unsigned int f, unsigned int& c, QVector<ZDataValue>& v) {
         return ZDataAdapter::GetIndependentDataRangeAtIndex(f, c, v);
     });
 }
 
-ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                                 unsigned int& index,
-                                                                                 ZDataValue& value)
+ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     if (result != ZData::DataError::NoError)
         return result;
-    if (index != NoIndex && index >= mOffset) {
+    if (index != ZPreviewAdapterSupport::NoIndex && index >= mOffset) {
         index -= mOffset;
         return ZData::DataError::NoError;
     }
     value.SetEmpty();
-    index = NoIndex;
+    index = ZPreviewAdapterSupport::NoIndex;
     return ZData::DataError::ValueNotFound;
 }
 
-ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                                 unsigned int& index,
-                                                                                 ZStringValue& value)
+ZData::DataError::Enum ZPreviewDataSlidingWindowAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     if (result != ZData::DataError::NoError)
         return result;
-    if (index != NoIndex && index >= mOffset) {
+    if (index != ZPreviewAdapterSupport::NoIndex && index >= mOffset) {
         index -= mOffset;
         return ZData::DataError::NoError;
     }
     value.SetEmpty();
-    index = NoIndex;
+    index = ZPreviewAdapterSupport::NoIndex;
     return ZData::DataError::ValueNotFound;
 }
 
 // ---- Changes --------------------------------------------------------------------------
 
-void ZPreviewDataSlidingWindowAdapter::OnDataValuesChanged(ZData::IDataRead& sender,
-                                                           ZData::ZDataChangedEventArgs& args)
+void ZPreviewDataSlidingWindowAdapter::OnDataValuesChanged(
+    ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {
     Q_UNUSED(sender);
     SetWindowSizeAndOffset();
@@ -204,7 +202,8 @@ void ZPreviewDataSlidingWindowAdapter::OnDataValuesChanged(ZData::IDataRead& sen
         relayed.mAction = ZData::DataValueChangeAction::Modified;
         relayed.mFirstIndex = std::min(args.mFirstIndex, mKeptValues);
         if (args.mLastIndex >= mKeptValues) {
-            const unsigned int shifted = args.mLastIndex >= mOffset ? args.mLastIndex - mOffset : NoIndex;
+            const unsigned int shifted
+                = args.mLastIndex >= mOffset ? args.mLastIndex - mOffset : ZPreviewAdapterSupport::NoIndex;
             relayed.mLastIndex = std::min(shifted, mLargestSize - 1);
         }
     }

@@ -44,16 +44,16 @@ public:
     ZData::DataError::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) override;
     // InvalidIndex for first 0xFFFFFFFF or at or past M; count comes back as
     // the number of values delivered.
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     // The upstream lookup moved into the window; ValueNotFound (index
     // 0xFFFFFFFF, value empty) for an upstream index before the window.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZStringValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value) override;
 
     // Places the window, then relays the change in view indexes.
     void OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args) override;
@@ -80,14 +80,15 @@ private:
     // Upstream index of view index i ≥ n; false when it would pass the last
     // possible index.
     bool WindowIndex(unsigned int index, unsigned int& upstreamIndex) const;
-    template <typename Value, typename Read>
+    template<typename Value, typename Read>
     ZData::DataError::Enum ReadSingle(unsigned int index, Value& value, Read read);
-    template <typename Read>
-    ZData::DataError::Enum ReadRange(unsigned int first, unsigned int& count, QVector<ZDataValue>& values, Read read);
+    template<typename Read>
+    ZData::DataError::Enum ReadRange(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values, Read read);
 
-    unsigned int mKeptValues = 0;   // n
-    unsigned int mWindowSize = 0;   // W
+    unsigned int mKeptValues = 0; // n
+    unsigned int mWindowSize = 0; // W
     unsigned int mKeptAtUpdate = 0; // K0
-    unsigned int mLargestSize = 0;  // M = K0 + W
-    unsigned int mOffset = 0;       // T − M at the last update, 0 when T < M
+    unsigned int mLargestSize = 0; // M = K0 + W
+    unsigned int mOffset = 0; // T − M at the last update, 0 when T < M
 };

@@ -9,15 +9,13 @@
 
 ZPreviewFixedLengthAdapter::ZPreviewFixedLengthAdapter()
     : ZDataAdapter(DefaultRank)
-{
-}
+{ }
 
 ZPreviewFixedLengthAdapter::ZPreviewFixedLengthAdapter(unsigned int length, double offset)
     : ZDataAdapter(DefaultRank)
     , mLength(length)
     , mOffset(offset)
-{
-}
+{ }
 
 QString ZPreviewFixedLengthAdapter::GetDiagramDescription() const
 {
@@ -51,8 +49,8 @@ ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetDataAtIndex(unsigned int i
     return result;
 }
 
-ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                       QVector<ZDataValue>& values)
+ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     if (first >= mLength)
         return ZData::DataError::InvalidIndex;
@@ -65,8 +63,8 @@ ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetDataRangeAtIndex(unsigned 
     return result;
 }
 
-ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                           unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     if (result != ZData::DataError::NoError)
@@ -105,16 +103,16 @@ ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetCurrentPreviewDataValue(ZS
     return GetCurrentDataValue(value);
 }
 
-ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetIndependentValueAtIndex(unsigned int index, ZDataValue& value)
+ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetIndependentValueAtIndex(
+    unsigned int index, ZDataValue& value)
 {
     if (index >= mLength)
         return ZData::DataError::InvalidIndex;
     return ZDataAdapter::GetIndependentValueAtIndex(index, value);
 }
 
-ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetIndependentDataRangeAtIndex(unsigned int first,
-                                                                                  unsigned int& count,
-                                                                                  QVector<ZDataValue>& values)
+ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     if (first >= mLength)
         return ZData::DataError::InvalidIndex;
@@ -124,7 +122,8 @@ ZData::DataError::Enum ZPreviewFixedLengthAdapter::GetIndependentDataRangeAtInde
 
 // ---- Changes ----------------------------------------------------------------------------
 
-void ZPreviewFixedLengthAdapter::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
+void ZPreviewFixedLengthAdapter::OnDataValuesChanged(
+    ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {
     Q_UNUSED(sender);
     if (args.mFirstIndex >= mLength || !DataValuesChanged.HasDelegates())

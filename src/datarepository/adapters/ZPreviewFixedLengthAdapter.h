@@ -35,11 +35,11 @@ public:
     // The shifted value as text.
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
     // count is cut to L − first.
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     // A value found at or past L is emptied and answers InvalidIndex.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
     // The last value shown, shifted; without upstream data NoError with the
     // value untouched.
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
@@ -48,8 +48,8 @@ public:
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value) override;
     // Independent values are not shifted.
     ZData::DataError::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
 
     // Relays changes that start below L, their last index cut to L − 1.
     void OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args) override;

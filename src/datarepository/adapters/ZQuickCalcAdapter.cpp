@@ -46,15 +46,13 @@ const char* const ZQuickCalcAdapter::QuickCalcTypeAttribute = "QuickCalcType";
 ZQuickCalcAdapter::ZQuickCalcAdapter()
     : ZDataAdapter(DefaultRank)
     , mProcessor(ZQuickCalcProcessor::SharedInstance())
-{
-}
+{ }
 
 ZQuickCalcAdapter::ZQuickCalcAdapter(unsigned int rank, ZData::QuickCalcType::Enum type)
     : ZDataAdapter(rank)
     , mProcessor(CreateProcessor(type))
     , mQuickCalcType(type)
-{
-}
+{ }
 
 ZQuickCalcAdapter::~ZQuickCalcAdapter()
 {
@@ -112,8 +110,8 @@ ZData::DataError::Enum ZQuickCalcAdapter::GetDataAtIndex(unsigned int index, ZDa
     return result == ZData::DataError::NoError ? mProcessor->ProcessData(value) : result;
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                              QVector<ZDataValue>& values)
+ZData::DataError::Enum ZQuickCalcAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataRangeAtIndex(first, count, values);
     if (result != ZData::DataError::NoError)
@@ -122,8 +120,8 @@ ZData::DataError::Enum ZQuickCalcAdapter::GetDataRangeAtIndex(unsigned int first
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                                  ZDataValue& value)
+ZData::DataError::Enum ZQuickCalcAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     return result == ZData::DataError::NoError ? mProcessor->ProcessData(value) : result;
@@ -151,39 +149,40 @@ void ZQuickCalcAdapter::TransformAttributeValueOut(ZDataValue& value)
 // The processor's answer is not looked at: a value it cannot invert goes
 // upstream as it was given.
 
-ZData::DataError::Enum ZQuickCalcAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                         const ZDataValue& dependent)
+ZData::DataError::Enum ZQuickCalcAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     ZDataValue stored(dependent);
     mProcessor->ProcessInverseData(stored);
     return ZDataAdapter::SetDataAtIndex(index, independent, stored);
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                                           const ZDataValue& dependent)
+ZData::DataError::Enum ZQuickCalcAdapter::SetDataByOrderedIndependentValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     ZDataValue stored(dependent);
     mProcessor->ProcessInverseData(stored);
     return ZDataAdapter::SetDataByOrderedIndependentValue(independent, stored);
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent)
+ZData::DataError::Enum ZQuickCalcAdapter::AppendDataValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     ZDataValue stored(dependent);
     mProcessor->ProcessInverseData(stored);
     return ZDataAdapter::AppendDataValue(independent, stored);
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                            const ZDataValue& dependent)
+ZData::DataError::Enum ZQuickCalcAdapter::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     ZDataValue stored(dependent);
     mProcessor->ProcessInverseData(stored);
     return ZDataAdapter::InsertDataAtIndex(index, independent, stored);
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                            const ZDataValue& dependent)
+ZData::DataError::Enum ZQuickCalcAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     ZDataValue stored(dependent);
     mProcessor->ProcessInverseData(stored);
@@ -193,8 +192,8 @@ ZData::DataError::Enum ZQuickCalcAdapter::ModifyDataAtIndex(unsigned int index, 
 // Ranges go upstream as transformed copies, so the caller's vector keeps
 // what it asked to store.
 
-ZData::DataError::Enum ZQuickCalcAdapter::AppendDataRange(const QVector<ZDataValue>& independents,
-                                                          const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZQuickCalcAdapter::AppendDataRange(
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     QVector<ZDataValue> stored(dependents);
     for (ZDataValue& value : stored)
@@ -202,9 +201,8 @@ ZData::DataError::Enum ZQuickCalcAdapter::AppendDataRange(const QVector<ZDataVal
     return ZDataAdapter::AppendDataRange(independents, stored);
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::InsertDataRangeAtIndex(unsigned int index,
-                                                                 const QVector<ZDataValue>& independents,
-                                                                 const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZQuickCalcAdapter::InsertDataRangeAtIndex(
+    unsigned int index, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     QVector<ZDataValue> stored(dependents);
     for (ZDataValue& value : stored)
@@ -212,9 +210,8 @@ ZData::DataError::Enum ZQuickCalcAdapter::InsertDataRangeAtIndex(unsigned int in
     return ZDataAdapter::InsertDataRangeAtIndex(index, independents, stored);
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::ModifyDataRangeAtIndex(unsigned int first,
-                                                                 const QVector<ZDataValue>& independents,
-                                                                 const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZQuickCalcAdapter::ModifyDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     QVector<ZDataValue> stored(dependents);
     for (ZDataValue& value : stored)
@@ -222,8 +219,8 @@ ZData::DataError::Enum ZQuickCalcAdapter::ModifyDataRangeAtIndex(unsigned int fi
     return ZDataAdapter::ModifyDataRangeAtIndex(first, independents, stored);
 }
 
-ZData::DataError::Enum ZQuickCalcAdapter::ModifyDependentDataRangeAtIndex(unsigned int first,
-                                                                          const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZQuickCalcAdapter::ModifyDependentDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& dependents)
 {
     QVector<ZDataValue> stored(dependents);
     for (ZDataValue& value : stored)
@@ -235,7 +232,8 @@ ZData::DataError::Enum ZQuickCalcAdapter::ModifyDependentDataRangeAtIndex(unsign
 
 ZDataAdapter* ZQuickCalcAdapter::CopyAdapter()
 {
-    return new ZQuickCalcAdapter(mRank, static_cast<ZData::QuickCalcType::Enum>(mProcessor->GetQuickCalcType()));
+    return new ZQuickCalcAdapter(
+        mRank, static_cast<ZData::QuickCalcType::Enum>(mProcessor->GetQuickCalcType()));
 }
 
 ZAdapterToken ZQuickCalcAdapter::GetAdapterToken() const
@@ -285,7 +283,8 @@ void ZQuickCalcAdapter::SetUnitDelimiterFormatString(const QString& format)
     ZQuickCalcAdapterNs::TheNaming().unitDelimiterFormat = format;
 }
 
-QString ZQuickCalcAdapter::FormatQuickCalcName(ZData::QuickCalcType::Enum type, const QString& text, bool isUnit)
+QString ZQuickCalcAdapter::FormatQuickCalcName(
+    ZData::QuickCalcType::Enum type, const QString& text, bool isUnit)
 {
     if (isUnit) {
         if (type == ZData::QuickCalcType::NaturalLog)

@@ -43,10 +43,10 @@ public:
     using ZDataAdapter::GetDataRangeAtIndex;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     // Every value through the function; NoError whatever the processor says.
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
     // Upstream links transform first, then the function.
@@ -59,23 +59,24 @@ public:
     using ZDataAdapter::InsertDataAtIndex;
     using ZDataAdapter::ModifyDataAtIndex;
     using ZDataAdapter::SetDataAtIndex;
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZDataValue& dependent) override;
-    ZData::DataError::Enum SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                            const ZDataValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent) override;
-    ZData::DataError::Enum AppendDataRange(const QVector<ZDataValue>& independents,
-                                           const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum SetDataByOrderedIndependentValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum AppendDataRange(
+        const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, const QVector<ZDataValue>& independents,
-                                                  const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
+        const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int first, const QVector<ZDataValue>& independents,
-                                                  const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(unsigned int first,
-                                                           const QVector<ZDataValue>& dependents) override;
+        const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(
+        unsigned int first, const QVector<ZDataValue>& dependents) override;
 
     // ---- What the adapter says about itself ---------------------------------
     // Same rank, the processor's type.

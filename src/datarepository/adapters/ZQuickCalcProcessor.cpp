@@ -24,7 +24,8 @@ ZQuickCalcProcessor* ZQuickCalcProcessor::SharedInstance()
 
 bool ZQuickCalcProcessor::IsProcessable(const ZDataValue& value, bool imaginaryToo)
 {
-    if (value.IsEmpty() || std::isnan(value.GetNumber()) || (value.GetFlags() & ZDataValue::InvalidMarks) != 0)
+    if (value.IsEmpty() || std::isnan(value.GetNumber())
+        || (value.GetFlags() & ZDataValue::InvalidMarks) != 0)
         return false;
     return imaginaryToo || !value.IsImaginary();
 }

@@ -13,7 +13,10 @@ constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 class TimedLock
 {
 public:
-    TimedLock(QMutex& mutex, int timeoutMs) : mMutex(mutex), mLocked(mutex.tryLock(timeoutMs)) {}
+    TimedLock(QMutex& mutex, int timeoutMs)
+        : mMutex(mutex)
+        , mLocked(mutex.tryLock(timeoutMs))
+    { }
     ~TimedLock()
     {
         if (mLocked)
@@ -36,14 +39,13 @@ void SetSelectedBit(ZDataValue& value, bool selected)
 
 } // namespace ZSelectionAdapterNs
 
-ZSelectionAdapter::ZSelectionAdapter(const ExperimentUID& selectionID, const ZDataToken& token,
-                                     const ExperimentUID& scopeID)
+ZSelectionAdapter::ZSelectionAdapter(
+    const ExperimentUID& selectionID, const ZDataToken& token, const ExperimentUID& scopeID)
     : ZDataAdapter(DefaultRank)
     , mSelectionID(selectionID)
     , mScopeID(scopeID)
     , mDataToken(token)
-{
-}
+{ }
 
 ZSelectionAdapter::~ZSelectionAdapter()
 {
@@ -98,8 +100,8 @@ ZData::DataError::Enum ZSelectionAdapter::GetDataAtIndex(unsigned int index, ZDa
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZSelectionAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                              QVector<ZDataValue>& values)
+ZData::DataError::Enum ZSelectionAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     ZSelectionAdapterNs::TimedLock lock(mMutex, LockTimeoutMs);
     if (!lock.IsLocked())
@@ -111,8 +113,8 @@ ZData::DataError::Enum ZSelectionAdapter::GetDataRangeAtIndex(unsigned int first
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZSelectionAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                                  ZDataValue& value)
+ZData::DataError::Enum ZSelectionAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     ZSelectionAdapterNs::TimedLock lock(mMutex, LockTimeoutMs);
     if (!lock.IsLocked())

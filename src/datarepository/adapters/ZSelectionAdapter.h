@@ -25,7 +25,8 @@ public:
     // How long a marked read waits for a read in progress.
     static constexpr int LockTimeoutMs = 1000;
 
-    ZSelectionAdapter(const ExperimentUID& selectionID, const ZDataToken& token, const ExperimentUID& scopeID);
+    ZSelectionAdapter(
+        const ExperimentUID& selectionID, const ZDataToken& token, const ExperimentUID& scopeID);
     // Waits for a read in progress.
     ~ZSelectionAdapter() override;
 
@@ -45,11 +46,11 @@ public:
     using ZDataAdapter::GetDataByIndependentVar;
     using ZDataAdapter::GetDataRangeAtIndex;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     // Tested at the index the upstream lookup found.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
     // Tested at the last index of the upstream data.
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     // Tested without an index: the value alone decides.

@@ -21,11 +21,13 @@ public:
     // The set that holds the selection with this identifier, or null.
     virtual ISelectionSet* GetSelectionSet(const ExperimentUID& selectionID) const = 0;
     // Whether some set of the token in the scope answers true.
-    virtual bool IsDataSelected(const ZDataToken& token, const ExperimentUID& scopeID, unsigned int index,
-                                const ZDataValue& value) = 0;
+    virtual bool IsDataSelected(
+        const ZDataToken& token, const ExperimentUID& scopeID, unsigned int index, const ZDataValue& value)
+        = 0;
     // Lets every set of the token in the scope mark the block in turn.
-    virtual void CheckDataRangeSelected(const ZDataToken& token, const ExperimentUID& scopeID, unsigned int first,
-                                        QVector<ZDataValue>& values, bool orOnly) = 0;
+    virtual void CheckDataRangeSelected(const ZDataToken& token, const ExperimentUID& scopeID,
+        unsigned int first, QVector<ZDataValue>& values, bool orOnly)
+        = 0;
 
     // The manager while it exists; null otherwise.
     static inline ISelectionManager* sInstance = nullptr;

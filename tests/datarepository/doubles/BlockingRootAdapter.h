@@ -11,8 +11,8 @@ class BlockingRootAdapter : public RecordingRootAdapter
 {
 public:
     bool blockReads = false;
-    QSemaphore entered;  // released once per blocked read that has begun
-    QSemaphore release;  // acquired by each blocked read before it answers
+    QSemaphore entered; // released once per blocked read that has begun
+    QSemaphore release; // acquired by each blocked read before it answers
 
     using RecordingRootAdapter::GetDataAtIndex;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override

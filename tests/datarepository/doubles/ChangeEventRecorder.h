@@ -22,14 +22,14 @@ public:
 
     explicit ChangeEventRecorder(ZData::IDataRead& read)
     {
-        read.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<ChangeEventRecorder, ChangeEventRecorder, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
-                this, &ChangeEventRecorder::OnChanged));
+        read.DataValuesChanged.AddDelegate(ZTwoArgDelegate<ChangeEventRecorder, ChangeEventRecorder,
+            ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(this, &ChangeEventRecorder::OnChanged));
     }
 
     void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
     {
-        changes.append({ &sender, args.mFirstIndex, args.mLastIndex, args.mAction, args.mSwitchingFromPreStart });
+        changes.append(
+            { &sender, args.mFirstIndex, args.mLastIndex, args.mAction, args.mSwitchingFromPreStart });
     }
 
     QVector<Change> changes;

@@ -104,7 +104,7 @@ public:
         return mBySelection.value(selectionID, nullptr);
     }
     bool IsDataSelected(const ZDataToken& token, const ExperimentUID& scopeID, unsigned int index,
-                        const ZDataValue& value) override
+        const ZDataValue& value) override
     {
         ++tokenQuestions;
         lastScopeAsked = scopeID;
@@ -115,7 +115,7 @@ public:
         return false;
     }
     void CheckDataRangeSelected(const ZDataToken& token, const ExperimentUID& scopeID, unsigned int first,
-                                QVector<ZDataValue>& values, bool orOnly) override
+        QVector<ZDataValue>& values, bool orOnly) override
     {
         ++tokenQuestions;
         lastScopeAsked = scopeID;

@@ -37,7 +37,8 @@ public:
     unsigned int GetNonPreviewDataSize() override
     {
         unsigned int kept = 0;
-        while (kept < GetDataSize() && !(dependents.at(static_cast<int>(kept)).GetFlags() & ZDataValue::Preview))
+        while (
+            kept < GetDataSize() && !(dependents.at(static_cast<int>(kept)).GetFlags() & ZDataValue::Preview))
             ++kept;
         return kept;
     }
@@ -46,13 +47,13 @@ public:
         size = GetDataSize();
         nonPreview = GetNonPreviewDataSize();
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         return RecordingRootAdapter::GetDataRangeAtIndex(first, count, values);
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override
     {
         values.clear();
         if (first >= static_cast<unsigned int>(texts.size())) {
@@ -63,8 +64,8 @@ public:
         count = static_cast<unsigned int>(values.size());
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         values.clear();
         if (first >= static_cast<unsigned int>(independents.size())) {
