@@ -90,6 +90,9 @@ public:
     bool IsCollectingData() override { return false; }
     ZData::RecordingMode::Enum GetCollectionRecordingMode() override { return ZData::RecordingMode::Enum(0); }
     bool IsReplayChanging() override { return false; }
+    ZData::DataCollectionEventArgs GetDataCollectionState() override { return ZData::DataCollectionEventArgs(); }
+    QVector<ZDataAddress> GetManualSamplingTargets() override { return QVector<ZDataAddress>(); }
+    void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement*) override { }
     ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&) const override { return ZDataToken(); }
     ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&, ZData::UnitType::Enum) const override
     {
