@@ -328,6 +328,8 @@ protected:
     ZDataInput* mAligningInput = nullptr;
     bool mDataAccessDuringReplay = false;
     bool mBeingDestroyed = false;
+    // Owned: listeners left behind for undoable deletions and type or unit changes.
+    QList<ZRecoverableDataListener*> mRecoverableListeners;
     bool mRespondToNewDataSets = true;
     bool mRespondToManualSampling = true;
     bool mRespondToNewCalibrationRunsOnly = false;
