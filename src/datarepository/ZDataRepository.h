@@ -240,6 +240,10 @@ public:
     ZData::RecordingMode::Enum GetCollectionRecordingMode() override;
     unsigned int EstimateCountOfSamples(double period, bool fixedBuffer) const override;
     bool IsReplayChanging() override;
+    // The recording mode is the one collection field the repository keeps so
+    // far; the rest of the record and the targets are the idle values.
+    ZData::DataCollectionEventArgs GetDataCollectionState() override;
+    QVector<ZDataAddress> GetManualSamplingTargets() override;
 
     // ---- Data tokens ----
     ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID) const override;
@@ -273,7 +277,7 @@ public:
     // that the list does not hold yet.
     void GetListOfRunsForSensorMeasurements(QVector<unsigned int>& runs);
     // Takes a proxy out of the list; it is destroyed on the next turn of the main loop.
-    void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement* measurement);
+    void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement* measurement) override;
 
     // ---- References and names ----
     QString GetNamingConventionName(ZData::IDataSource* source) override;

@@ -381,6 +381,18 @@ bool ZDataRepository::IsReplayChanging()
     return mReplayChanging;
 }
 
+ZData::DataCollectionEventArgs ZDataRepository::GetDataCollectionState()
+{
+    ZData::DataCollectionEventArgs state;
+    state.mRecordingMode = mRecordingMode;
+    return state;
+}
+
+QVector<ZDataAddress> ZDataRepository::GetManualSamplingTargets()
+{
+    return QVector<ZDataAddress>();
+}
+
 // ------------------------------------------------------------ free functions
 
 void ZData::StartRepository()

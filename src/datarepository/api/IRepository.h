@@ -11,9 +11,29 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 class ZDataSource;
 class ZDataValue;
+
+// A manual-sampling target: a data token and the row index of the sample
+// (-1 for none). The empty address has the empty token and index -1.
+class ZDataAddress : public ZDataToken
+{
+public:
+    ZDataAddress() = default;
+    ZDataAddress(const ZDataToken& token, int index) : ZDataToken(token), mIndex(index) { }
+    ZDataAddress(const ZDataAddress& other) = default;
+    ZDataAddress& operator=(const ZDataAddress& other) = default;
+
+    friend bool operator==(const ZDataAddress& a, const ZDataAddress& b)
+    {
+        return a.mIndex == b.mIndex && static_cast<const ZDataToken&>(a) == static_cast<const ZDataToken&>(b);
+    }
+    friend bool operator!=(const ZDataAddress& a, const ZDataAddress& b) { return !(a == b); }
+
+    int mIndex = -1;
+};
 
 namespace ZData {
 
@@ -21,8 +41,50 @@ class IDataInfo;
 class IDataMeasurement;
 class IDataRead;
 class IDataSource;
+class IIndependentMeasurement;
 class ISensorMeasurement;
 class ISingleValueDataSource;
+
+// A collection started or stopped; also the record in which the repository
+// answers its current collection state.
+class DataCollectionEventArgs : public ZEventArgs
+{
+public:
+    DataCollectionEventArgs() = default;
+    DataCollectionEventArgs(RecordingMode::Enum mode, RecordingMode::Enum previousMode, double countdownTime,
+                            bool countdownOn, const ExperimentUID& runGroupID, bool resumed)
+        : mRecordingMode(mode)
+        , mPreviousRecordingMode(previousMode)
+        , mCountdownTime(countdownTime)
+        , mCountdownOn(countdownOn)
+        , mRunGroupID(runGroupID)
+        , mResumed(resumed)
+    {
+    }
+
+    RecordingMode::Enum mRecordingMode = RecordingMode::None;
+    RecordingMode::Enum mPreviousRecordingMode = RecordingMode::None;
+    // Seconds.
+    double mCountdownTime = 0.0;
+    bool mCountdownOn = false;
+    // The run being recorded; null when none.
+    ExperimentUID mRunGroupID;
+    // True only when an interrupted run is resumed.
+    bool mResumed = false;
+};
+
+// The manual-sampling targets changed.
+class ManualSamplingTargetsChangedEventArgs : public ZEventArgs
+{
+public:
+    ManualSamplingTargetsChangedEventArgs(const QVector<ZDataAddress>& oldTargets,
+                                          const QVector<ZDataAddress>& newTargets)
+        : mOldTargets(oldTargets), mNewTargets(newTargets)
+    {
+    }
+    QVector<ZDataAddress> mOldTargets;
+    QVector<ZDataAddress> mNewTargets;
+};
 
 // A data source's generic type or base unit changed; fired on the
 // repository's event with the repository as sender.
@@ -151,6 +213,13 @@ public:
     // How many samples a new storage reserves for data arriving at that
     // period: few in manual sampling, a fixed count with fixedBuffer.
     virtual unsigned int EstimateCountOfSamples(double period, bool fixedBuffer) const = 0;
+    // The current collection state (mode None, null run, no countdown while
+    // idle) and the manual-sampling targets; bundles copy both when made.
+    virtual DataCollectionEventArgs GetDataCollectionState() = 0;
+    virtual QVector<ZDataAddress> GetManualSamplingTargets() = 0;
+    // Takes back a bundle's private independent measurement; null, a master
+    // and a measurement the repository does not hold are ignored.
+    virtual void ReleaseIndependentMeasurementType(IIndependentMeasurement* measurement) = 0;
 
     // ---- Data tokens: each answers the empty token when it finds nothing ----
     virtual ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID) const = 0;
@@ -201,6 +270,9 @@ public:
     ZEvent<IRepository&, ZDataSourceEventArgs&> DataSourceAdded;
     ZEvent<IRepository&, ZDataSourceDeletedEventArgs&> DataSourceRemoved;
     ZEvent<IRepository&, ZDataSourceUndeletedEventArgs&> DataSourceRecovered;
+    ZEvent<IRepository&, DataCollectionEventArgs&> StartedRecordingData;
+    ZEvent<IRepository&, DataCollectionEventArgs&> StoppedRecordingData;
+    ZEvent<IRepository&, const ManualSamplingTargetsChangedEventArgs&> ManualSamplingTargetsChanged;
     ZEvent<IRepository&, RepositoryErrorEventArgs&> RepositoryError;
     ZEvent<IRepository&, ZDataSourceReplacedEventArgs&> DataSourceReplaced;
     ZEvent<IRepository&, ZDataSourceGenericTypeUnitChangedArgs&> DataSourceGenericTypeUnitChanged;

@@ -91,6 +91,9 @@ public:
     ZData::RecordingMode::Enum GetCollectionRecordingMode() override { return ZData::RecordingMode::Enum(0); }
     bool IsReplayChanging() override { return false; }
     unsigned int EstimateCountOfSamples(double, bool) const override { return 1000; }
+    ZData::DataCollectionEventArgs GetDataCollectionState() override { return ZData::DataCollectionEventArgs(); }
+    QVector<ZDataAddress> GetManualSamplingTargets() override { return QVector<ZDataAddress>(); }
+    void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement*) override { }
     ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&) const override { return ZDataToken(); }
     ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&, ZData::UnitType::Enum) const override
     {

@@ -1,0 +1,353 @@
+#pragma once
+
+#include "base/application/ExperimentUID.h"
+#include "base/events/ZEventHandlerHost.h"
+#include "base/format/ZNumberFormatter.h"
+#include "base/timers/ZHighResolutionTimer.h"
+#include "base/timers/ZTimer.h"
+#include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/tokens/ZDataToken.h"
+#include "datarepository/adapters/IInputOwner.h"
+#include "datarepository/adapters/ZDataSetAdapterAccessMode.h"
+#include "datarepository/api/IRepository.h"
+#include "datarepository/bundles/IBundleDetail.h"
+#include "datarepository/bundles/IRecoverableDataListenerOwner.h"
+
+#include <QList>
+#include <QVector>
+
+class ZDataAdapter;
+class ZDataInput;
+class ZInterpolationController;
+
+namespace ZData {
+class IDataBundleOwner;
+class IDataInfo;
+class IDataMeasurement;
+class IDataSource;
+class ISensorMeasurement;
+class ISingleValueDataSource;
+class IUserEnteredDataMeasurement;
+class ZBundleDataChangedEventArgs;
+class ZInputAdapterChangedEventArgs;
+class ZInputDataSetChangedEventArgs;
+class ZInputDataSetDeletedEventArgs;
+class ZInputDataSourceChangedEventArgs;
+class ZInputDataSourceDeletedEventArgs;
+class ZInputDataSourceReplacedEventArgs;
+class ZInputDataSourceTypeChangingEventArgs;
+class ZInputUnitChangedEventArgs;
+class ZProgressEventArgs;
+}
+
+// The data bundle: the object through which displays, tools and calculations
+// read and edit recorded data. It holds an ordered list of inputs, each the
+// head of an adapter chain that ends at one data set of one source; it
+// connects inputs by data token, chooses and follows their data sets, gives
+// every input its default adapters (a unit converter and, on date-and-time,
+// an offset), keeps its own independent measurements and follows the
+// repository's recording events.
+//
+// Abstract: each bundle kind derives from it and from its consumer interface,
+// implements the raise hooks (respecting the connecting flag, IsConnecting)
+// and runs the destruction stages from its own destructor in this order:
+// _InitialDestructorCleanup, its own clean-up, _RemoveAllDataInputs. Only the
+// repository creates and deletes bundles. Main thread only.
+class ZDataBundle : public IInputOwner,
+                    public IRecoverableDataListenerOwner,
+                    public IBundleDetail,
+                    public ZEventHandlerHost
+{
+public:
+    // The generic-token-mode bits: how a newly connected input chooses its data set.
+    enum GenericTokenBits : unsigned int {
+        LatestDataSetBit = 1,   // a fresh input takes the source's latest data set
+        BestMatchBit = 2,       // with two inputs, match the other input's data set
+        KeepCurrentSetBit = 4   // keep the input's current data set
+    };
+    // Input tracking modes: 0 stays on its data set, 3 follows the latest one.
+    static constexpr int TrackingLocked = 0;
+    static constexpr int TrackingLatest = 3;
+    static constexpr unsigned int NoRow = 0xFFFFFFFFu;
+
+    explicit ZDataBundle(ZData::IDataBundleOwner* owner);
+    // Releases members only; the kinds run the destruction stages first.
+    ~ZDataBundle() override;
+
+    ZDataBundle(const ZDataBundle&) = delete;
+    ZDataBundle& operator=(const ZDataBundle&) = delete;
+
+    // ---- From the input owner interface ------------------------------------
+    int GetOwnerGenericTokenMode() override { return int(GetGenericTokenMode()); }
+    bool IsAlignmentComplete() override { return mAlignmentComplete; }
+
+    // ---- Identity and settings ---------------------------------------------
+    ExperimentUID GetBundleID() const override { return mBundleID; }
+    bool HasNoInputs() const { return mInputs.isEmpty(); }
+    // Every input discrete; true without inputs.
+    bool IsDiscreteData() const;
+    ZData::ZAlignmentMode::Enum GetAlignmentMode() const { return mRequestedAlignmentMode; }
+    unsigned int GetRowExtentMode() const { return mRowExtentMode; }
+    void SetRowExtentMode(unsigned int mode) { mRowExtentMode = mode; }
+    unsigned int GetGenericTokenMode() const { return mGenericTokenMode; }
+    void SetGenericTokenMode(unsigned int mode) { mGenericTokenMode = mode; }
+    // Some input (not a replay input) shows a data set that is collecting,
+    // respectively replaying.
+    bool IsActivelyCollectingData() const;
+    bool IsActivelyReplayingData() const;
+    bool ContainsMatch(const ZDataToken& token, ZData::MatchCriteria::Enum criteria) const;
+    // Gives the token the current unit of the input that matches it best
+    // (same source and set, then same source, then same measurement type).
+    void SyncTokenUnit(ZDataToken& token) const;
+    void SetLockAllInputs(bool lock);
+    bool IsTrackingLatestDataSetForAllInputs() const { return mAllInputsTrackingMode == TrackingLatest; }
+    void RespondToNewDataSets(bool respond) { mRespondToNewDataSets = respond; }
+    void RespondToManualSampling(bool respond) { mRespondToManualSampling = respond; }
+    void RespondToNewCalibrationRunsOnly(bool only) { mRespondToNewCalibrationRunsOnly = only; }
+    bool IsRespondingToNewDataSets() const { return mRespondToNewDataSets; }
+    bool IsRespondingToManualSampling() const { return mRespondToManualSampling; }
+    bool IsRespondingToNewCalibrationRunsOnly() const { return mRespondToNewCalibrationRunsOnly; }
+    bool IsChangeFromReplayTransition() const { return mChangeFromReplayTransition; }
+    bool WerePreviewAdaptersReset() const { return mPreviewAdaptersReset; }
+    // Passes the flag to every input, independent measurement and the time
+    // input, then resets the alignment.
+    void SetInformationOnly(bool informationOnly);
+    bool IsInformationOnly() const { return mInformationOnly; }
+    ZData::FrameMode::Enum GetFrameMode() const override { return mFrameMode; }
+    // Clears the owner: the repository calls it when the owner releases the bundle.
+    void BundleHasBeenReleased() { mOwner = nullptr; }
+    ZData::IDataBundleOwner* GetOwner() const { return mOwner; }
+    // True while an input is being connected: the kinds hold back the
+    // gated events then.
+    bool IsConnecting() const { return mConnecting; }
+    bool IsBeingDestroyed() const { return mBeingDestroyed; }
+
+    // ---- Inputs --------------------------------------------------------------
+    // The new input's index, or -1 (nothing added) for an unknown or media
+    // source. A token with the null source adds an unconnected input.
+    virtual int AddDataInput(const ZDataToken& token);
+    // Removes the input and resets the alignment; later inputs move down one.
+    virtual void RemoveDataInput(unsigned int index);
+    unsigned int GetNumberOfInputs() const override { return unsigned(mInputs.size()); }
+    ZDataInput* GetInput(unsigned int index) const override;
+    // Between these two calls alignment is neither reset nor scheduled.
+    virtual void BeginBatchAdd() { mBatchAddInProgress = true; }
+    virtual void EndBatchAdd(bool alignmentOnlyReset);
+
+    // ---- Connection ----------------------------------------------------------
+    // A token naming UseCurrentSourceID keeps the input's source.
+    virtual void ConnectInputToData(unsigned int index, const ZDataToken& token);
+    virtual void DisconnectInputFromData(unsigned int index);
+    // Inserts the adapter into the input's chain by rank; nothing else. The
+    // input owns it afterwards; out of range the caller keeps it (false).
+    virtual bool AddAdapter(unsigned int index, ZDataAdapter* adapter);
+    virtual void ChangeInputMeasurementConnection(unsigned int index, const ExperimentUID& sourceID);
+    virtual void ChangeInputDataConnection(unsigned int index, const ExperimentUID& dataSetID);
+    // The connection every other form ends in. Independent-measurement
+    // sources are replaced by the bundle's own of the same kind.
+    virtual void ConnectInputToData(ZDataInput* input, ZData::IDataSource* source, const ExperimentUID& dataSetID,
+                                    bool useDataSetAsGiven, bool raiseEvents, bool connectFlag, bool changeFlag);
+
+    // ---- Per-input queries (false, null, 0 or a default out of range) -------
+    bool IsInputEmpty(unsigned int index) const;
+    bool IsInputDiscreteData(unsigned int index) const;
+    bool IsInputARunTrackedMeasurement(unsigned int index) const;
+    bool IsInputConnectedToDataSource(unsigned int index) const;
+    bool IsInputConnectedToData(unsigned int index) const;
+    bool AtLeastOneInputConnectedToData() const;
+    ZData::DataSourceType::Enum GetSourceTypeOfInput(unsigned int index) const;
+    ZData::ISensorMeasurement* GetSensorMeasurementAccess(unsigned int index) const;
+    ZData::IUserEnteredDataMeasurement* GetUserEnteredDataMeasurementAccess(unsigned int index) const;
+    ZData::ISingleValueDataSource* GetSingleValueAccess(unsigned int index) const;
+    ZData::IDataMeasurement* GetDataMeasurementAccess(unsigned int index) const;
+    ZData::IDataSource* GetDataSourceAccess(unsigned int index) const;
+    ZData::IDataInfo* GetInputDataInfo(unsigned int index) const;
+    // The first input, in order, whose token the repository matches; null
+    // for a token with the null source.
+    ZDataInput* FindMatchingInput(const ZDataToken& token, ZData::MatchCriteria::Enum criteria) const;
+
+    // ---- Data-set tracking ----------------------------------------------------
+    void LockInputDataSetTracking(unsigned int index);
+    void UnlockInputDataSetTracking(unsigned int index);
+    bool IsInputTrackingDataSets(unsigned int index) const;
+    void SetLatestDataSetTrackingModeForInput(unsigned int index, int mode);
+    // -1 out of range.
+    int GetLatestDataSetTrackingModeForInput(unsigned int index) const;
+    void SetAllInputsTrackingModeForLatestDataSet(int mode);
+    int GetAllInputsTrackingModeForLatestDataSet() const { return mAllInputsTrackingMode; }
+    ExperimentUID ChooseDataSetID(ZDataInput* input, ZData::IDataSource* source, const ExperimentUID& requested,
+                                  bool noLatest);
+    ExperimentUID GetBestMatchDataSetIDForInput(const ZDataInput* input, ZData::IDataSource* source);
+
+    // ---- Number formatters ------------------------------------------------------
+    void SetNumberFormatterForInput(unsigned int index, const ZNumberFormatter& formatter);
+    ZNumberFormatter GetCurrentNumberFormatterForInput(unsigned int index) const;
+    // The source's formatter.
+    ZNumberFormatter GetDefaultNumberFormatterForInput(unsigned int index) const;
+    void SetDefaultNumberFormatterForInput(unsigned int index);
+    bool IsInputUsingDefaultFormatter(unsigned int index) const;
+
+    // ---- Independent measurements -------------------------------------------------
+    // The bundle's own measurement of that kind, or null when the bundle holds
+    // none and the repository cannot make one.
+    virtual ZData::IIndependentMeasurement* CreateIndependentMeasurement(
+        ZData::IndependentMeasurementType::Enum kind);
+    ZData::IIndependentMeasurement* FindIndepedentMeasurementInList(ZData::IndependentMeasurementType::Enum kind) const;
+    // The bundle holds a measurement of elapsed time or date and time.
+    bool HasTimeIndependentMeasurement() const;
+    const QList<ZData::IIndependentMeasurement*>& GetIndependentMeasurements() const { return mIndependentMeasurements; }
+    // The input on the bundle's own time measurement; owned, without owner.
+    ZDataInput* GetTimeInput() const { return mTimeInput; }
+    // Inputs that prefer time alignment, not counting the first of them that
+    // shows the time measurement itself.
+    unsigned int GetNumberOfTimeAlignedInputs() const;
+
+    // ---- Default adapters --------------------------------------------------------
+    void CheckDateTimeOffsetAdapter(ZDataInput& input);
+    void InsertInputDefaultUnitConverter(ZDataInput& input);
+    void RemoveInputUnitConverter(ZDataInput& input);
+
+    // ---- Data access and statistics -----------------------------------------------
+    ZDataSetAdapterAccessMode::Enum GetCurrentDataAccessMode() const;
+    void SetAllInputsDataAccessMode(ZDataSetAdapterAccessMode::Enum mode);
+    void SetAllInputsToCurrentDataAccessMode() { SetAllInputsDataAccessMode(GetCurrentDataAccessMode()); }
+    void SetDataAccessDuringReplay(bool replay);
+    void KillAllStatistics();
+    // Every input finished its frame; true without inputs.
+    bool AllInputFramesHaveCompleted() const;
+
+    // ---- Data-collection state (a copy of the repository's) ---------------------
+    const ZData::DataCollectionEventArgs& GetDataCollectionState() const { return mDataCollectionState; }
+    const QVector<ZDataAddress>& GetManualSamplingTargets() const { return mManualSamplingTargets; }
+    const ZDataAddress& GetCurrentManualSamplingTarget() const { return mCurrentManualSamplingTarget; }
+
+    // ---- Repository and measurement events ---------------------------------------------
+    void OnRepositoryStartedRecordingData(ZData::IRepository& repository, ZData::DataCollectionEventArgs& args);
+    void OnRepositoryStoppedRecordingData(ZData::IRepository& repository, ZData::DataCollectionEventArgs& args);
+    void OnManualSamplingTargetsChanged(ZData::IRepository& repository,
+                                        const ZData::ManualSamplingTargetsChangedEventArgs& args);
+    void OnIndependentMeasurementDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args);
+
+    // ---- Operations the later layers of the bundle define -------------------------------
+    // Alignment: clears the aligned rows and schedules them again.
+    virtual void ResetAlignment(ZData::BundleDataChangeAction::Enum action,
+                                ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows) = 0;
+    // Change propagation: the input's source or data set changed.
+    virtual void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource* previous, bool replaced,
+                                         bool flag) = 0;
+    virtual void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous) = 0;
+    // Preview adapters of one input, kept in step with the recording mode.
+    virtual void CheckPreviewAdaptersforInput(ZDataInput& input) = 0;
+    // Units: the input shows its values in that unit.
+    virtual void SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit) = 0;
+
+    // ---- Raise hooks: each kind raises its consumer event ---------------------------------
+    virtual void RaiseBundleDataChangedEvent(ZData::ZBundleDataChangedEventArgs& args) = 0;
+    virtual void RaiseAlignmentProgressChangedEvent(ZData::ZProgressEventArgs& args) = 0;
+    virtual void RaiseBaseUnitChangedEvent(ZDataInput& input, ZData::ZInputUnitChangedEventArgs& args) = 0;
+    virtual void RaiseDefaultUnitChangedEvent(ZDataInput& input, ZData::ZInputUnitChangedEventArgs& args) = 0;
+    virtual void RaiseInputTrackedNewDataSetEvent(ZData::ZInputDataSetChangedEventArgs& args) = 0;
+    virtual void RaiseInputDataSetDeletedEvent(ZData::ZInputDataSetDeletedEventArgs& args) = 0;
+    virtual void RaiseInputDataSetRecoveredEvent(ZData::ZInputDataSetChangedEventArgs& args) = 0;
+    virtual void RaiseInputConnectedToDataSourceEvent(ZData::ZInputDataSourceChangedEventArgs& args) = 0;
+    virtual void RaiseInputDisconnectedFromDataSourceEvent(ZData::ZInputDataSourceChangedEventArgs& args) = 0;
+    virtual void RaiseInputConnectedToDataSetEvent(ZData::ZInputDataSetChangedEventArgs& args) = 0;
+    virtual void RaiseInputDisconnectedFromDataSetEvent(ZData::ZInputDataSetChangedEventArgs& args) = 0;
+    virtual void RaiseInputDataSourceDeletedEvent(ZData::ZInputDataSourceDeletedEventArgs& args) = 0;
+    virtual void RaiseInputDataSourceRecoveredEvent(ZData::ZInputDataSourceChangedEventArgs& args) = 0;
+    virtual void RaiseInputDataSourceChangingEvent(ZData::ZInputDataSourceTypeChangingEventArgs& args) = 0;
+    virtual void RaiseInputDataSourceChangedEvent(ZData::ZInputDataSourceChangedEventArgs& args) = 0;
+    virtual void RaiseInputDataSourceReplacedEvent(ZData::ZInputDataSourceReplacedEventArgs& args) = 0;
+    virtual void RaiseInputDataSetChangedEvent(ZData::ZInputDataSetChangedEventArgs& args) = 0;
+    virtual void RaiseStatisticsChanged(ZData::ZDataStatsEventArgs& args) = 0;
+    virtual void RaiseInputNumberFormatterChangedEvent(ZData::ZInputNumberFormatterChangedEventArgs& args) = 0;
+    virtual void RaiseInputAdapterChangedEvent(ZData::ZInputAdapterChangedEventArgs& args) = 0;
+    virtual void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs& args) = 0;
+
+protected:
+    // Makes an input owned by this bundle (not yet in the list) with that
+    // index and the bundle's tracking mode and information-only flag.
+    ZDataInput* CreateInput(unsigned int index);
+    // Nothing out of range: later inputs move down one, the input's
+    // statistics are killed, it is disconnected and deleted.
+    virtual void _RemoveDataInput(unsigned int index);
+    // First destruction stage: timers, repository events and independent
+    // measurements let go.
+    void _InitialDestructorCleanup();
+    // Last destruction stage: every input and the time input removed.
+    void _RemoveAllDataInputs();
+    // Files a measurement the repository made for this bundle: subscribes to
+    // its deletion, associates the inputs' sources and, for time kinds,
+    // connects the time input to it.
+    void AdoptIndependentMeasurement(ZData::IIndependentMeasurement* measurement);
+
+    // ---- Fields -----------------------------------------------------------------------
+    ZTimer mTaskTimer { TimerRepeat::Repeating };
+    ExperimentUID mSelectionScopeID = ZData::NullSelectionID;
+    bool mForceSelectionAdapters = false;
+    // Created on the first interpolation request.
+    ZInterpolationController* mInterpolationController = nullptr;
+    ExperimentUID mBundleID;
+    double mMeasurementResolution = ZData::MaxMeasurementResolution;
+    // Owned; the position in the list is the input's index.
+    QList<ZDataInput*> mInputs;
+    // Owned, without an owner of its own.
+    ZDataInput* mTimeInput = nullptr;
+    // Handed back to the repository at destruction.
+    QList<ZData::IIndependentMeasurement*> mIndependentMeasurements;
+    unsigned int mGenericTokenMode = LatestDataSetBit;
+    ZData::FrameMode::Enum mFrameMode = ZData::FrameMode::Off;
+    bool mAllFramesComplete = true;
+    bool mFrameInProgress = false;
+    int mAllInputsTrackingMode = TrackingLatest;
+    bool mBatchAddInProgress = false;
+    bool mRemovingAllInputs = false;
+    bool mUsePreviewData = false;
+    bool mUserEnteredDataPreview = false;
+    unsigned int mPreviewWindowSize = 0;
+    // The x/y kind's pre-start mode; 1 clears the pre-start span when
+    // recording starts in pre-start mode.
+    int mPreStartMode = 0;
+    ZData::DataCollectionEventArgs mDataCollectionState;
+    QVector<ZDataAddress> mManualSamplingTargets;
+    ZDataAddress mCurrentManualSamplingTarget;
+    ZData::ZAlignmentMode::Enum mRequestedAlignmentMode = ZData::ZAlignmentMode::Index;
+    ZData::ZAlignmentMode::Enum mEffectiveAlignmentMode = ZData::ZAlignmentMode::Index;
+    unsigned int mRowExtentMode = 1;
+    ZTimer mAlignmentTimer { TimerRepeat::Repeating };
+    ZHighResolutionTimer mPassStopwatch;
+    double mPassTimeBudget = 10.0;
+    unsigned int mAlignedRowCount = 0;
+    unsigned int mNumberOfTimeAlignedInputs = 0;
+    bool mAligningInProgress = false;
+    bool mAlignmentPaused = false;
+    bool mAlignmentComplete = true;
+    unsigned int mLastReportedRow = NoRow;
+    unsigned int mLastCommonRow = NoRow;
+    ZDataInput* mAligningInput = nullptr;
+    bool mDataAccessDuringReplay = false;
+    bool mBeingDestroyed = false;
+    // Owned: listeners left behind for undoable deletions and type or unit changes.
+    QList<ZRecoverableDataListener*> mRecoverableListeners;
+    bool mRespondToNewDataSets = true;
+    bool mRespondToManualSampling = true;
+    bool mRespondToNewCalibrationRunsOnly = false;
+    bool mConnecting = false;
+    bool mInformationOnly = false;
+    bool mStatisticsDisabled = false;
+    ZData::IDataBundleOwner* mOwner = nullptr;
+    bool mCleanUpDone = false;
+    bool mInputsRemoved = false;
+    bool mChangeFromReplayTransition = false;
+    bool mPreviewAdaptersReset = false;
+
+private:
+    ZDataInput* InputAt(unsigned int index) const;
+    // Connects the input through the root adapter the source makes for that
+    // data set (a constant's value adapter for a constant).
+    static void ConnectInputThroughRoot(ZDataInput& input, ZData::IDataSource* source, const ExperimentUID& dataSetID,
+                                        bool keepAdapters);
+    void SubscribeToRepository();
+    void UnsubscribeFromRepository();
+};

@@ -1,0 +1,163 @@
+#include "base/datetime/ZDateTime.h"
+#include "base/events/ZTwoArgDelegate.h"
+#include "datarepository/adapters/ZAdapterOffset.h"
+#include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/adapters/ZUnitConverterAdapter.h"
+#include "datarepository/bundles/ZBundleEventArgs.h"
+#include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/sources/IDataSource.h"
+#include "datarepository/sources/IIndependentMeasurement.h"
+
+namespace ZDataBundleIndependentNs {
+
+using DeletedDelegate
+    = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
+
+bool IsTimeKind(ZData::IndependentMeasurementType::Enum kind)
+{
+    return kind == ZData::IndependentMeasurementType::ElapsedTime || kind == ZData::IndependentMeasurementType::DateTime;
+}
+
+} // namespace ZDataBundleIndependentNs
+
+// ---- The bundle's own independent measurements -------------------------------------------------
+
+ZData::IIndependentMeasurement* ZDataBundle::CreateIndependentMeasurement(ZData::IndependentMeasurementType::Enum kind)
+{
+    // The repository cannot make a private measurement for a bundle yet; the
+    // bundle answers with the ones it was given.
+    return FindIndepedentMeasurementInList(kind);
+}
+
+void ZDataBundle::AdoptIndependentMeasurement(ZData::IIndependentMeasurement* measurement)
+{
+    if (!measurement || mIndependentMeasurements.contains(measurement))
+        return;
+    measurement->DataSourceDeletedEvent.AddDelegate(
+        ZDataBundleIndependentNs::DeletedDelegate(this, &ZDataBundle::OnIndependentMeasurementDeleted));
+    measurement->SetInformationOnly(mInformationOnly);
+    if (!mInformationOnly) {
+        measurement->BeginBatchAddRemove();
+        for (ZDataInput* input : qAsConst(mInputs))
+            if (input->GetDataSource())
+                measurement->AddAssociation(input->GetDataToken());
+        measurement->EndBatchAddRemove();
+    }
+    mIndependentMeasurements.append(measurement);
+    if (!ZDataBundleIndependentNs::IsTimeKind(measurement->GetIndependentMeasurementType()))
+        return;
+    if (!mTimeInput)
+        mTimeInput = new ZDataInput(nullptr);
+    mTimeInput->SetInfoOnly(mInformationOnly);
+    ConnectInputThroughRoot(*mTimeInput, measurement, ZData::AutoSetID, false);
+    mTimeInput->SetTrackingMode(TrackingLocked);
+}
+
+ZData::IIndependentMeasurement* ZDataBundle::FindIndepedentMeasurementInList(
+    ZData::IndependentMeasurementType::Enum kind) const
+{
+    for (ZData::IIndependentMeasurement* measurement : mIndependentMeasurements)
+        if (measurement->GetIndependentMeasurementType() == kind)
+            return measurement;
+    return nullptr;
+}
+
+bool ZDataBundle::HasTimeIndependentMeasurement() const
+{
+    return FindIndepedentMeasurementInList(ZData::IndependentMeasurementType::ElapsedTime)
+           || FindIndepedentMeasurementInList(ZData::IndependentMeasurementType::DateTime);
+}
+
+void ZDataBundle::OnIndependentMeasurementDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args)
+{
+    Q_UNUSED(args);
+    const ExperimentUID id = source.GetDataSourceEUID();
+    for (int i = 0; i < mIndependentMeasurements.size(); ++i) {
+        if (mIndependentMeasurements.at(i)->GetDataSourceEUID() == id) {
+            mIndependentMeasurements.removeAt(i);
+            return;
+        }
+    }
+}
+
+unsigned int ZDataBundle::GetNumberOfTimeAlignedInputs() const
+{
+    unsigned int count = 0;
+    bool timeSourceSkipped = false;
+    for (ZDataInput* input : mInputs) {
+        if (!input->PrefersToBeAlignedByTime())
+            continue;
+        ZData::IDataSource* source = input->GetDataSource();
+        if (!timeSourceSkipped && source && source->GetDataSourceType() == ZData::DataSourceType::Time) {
+            timeSourceSkipped = true;
+            continue;
+        }
+        ++count;
+    }
+    return count;
+}
+
+// ---- Default adapters ----------------------------------------------------------------------------
+
+void ZDataBundle::CheckDateTimeOffsetAdapter(ZDataInput& input)
+{
+    ZData::IDataSource* source = input.GetDataSource();
+    if (!source || source->GetDataSourceType() != ZData::DataSourceType::Time || !source->DataSetsTrackRuns()
+        || !input.IsConnectedToData())
+        return;
+    auto* existing = dynamic_cast<ZAdapterOffset*>(input.FindDataAdapter(ZData::DataAdapterType::DateTimeOffset, true));
+    auto* independent = dynamic_cast<ZData::IIndependentMeasurement*>(source);
+    if (independent && independent->GetIndependentMeasurementType() == ZData::IndependentMeasurementType::DateTime) {
+        ZAdapterOffset* offset = existing;
+        if (!offset) {
+            offset = new ZAdapterOffset(ZData::DataAdapterType::DateTimeOffset, 0.0);
+            input.AddUpstreamAdapter(offset);
+        }
+        // Whole seconds since the epoch of the run's start (truncated toward zero).
+        ZData::IDataInfo* info = input.GetDataInfo();
+        const qint64 startMs = info ? info->GetStartTime().ToMSecsSinceEpoch() : 0;
+        offset->SetOffset(double(startMs / 1000));
+    } else if (existing) {
+        existing->RemoveAdapter();
+        delete existing;
+    }
+}
+
+void ZDataBundle::InsertInputDefaultUnitConverter(ZDataInput& input)
+{
+    ZData::IDataSource* source = input.GetDataSource();
+    if (!source)
+        return;
+    auto* converter
+        = dynamic_cast<ZUnitConverterAdapter*>(input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
+    ZData::UnitType::Enum previous = ZData::UnitType::NoUnit;
+    if (!converter) {
+        converter = new ZUnitConverterAdapter();
+        converter->mUnitConverter.SetOutUnit(source->GetDefaultUnit());
+        input.AddUpstreamAdapter(converter);
+    } else {
+        previous = converter->mUnitConverter.GetOutUnit();
+    }
+    converter->mUnitConverter.SetInUnit(source->GetBaseUnit());
+    converter->SetDataType(source->GetDataType());
+    const ZData::UnitType::Enum unit = converter->mUnitConverter.GetOutUnit();
+    if (unit != previous) {
+        ZData::ZInputUnitChangedEventArgs args(std::uint32_t(input.GetInputIndex()), previous, unit);
+        RaiseDefaultUnitChangedEvent(input, args);
+    }
+}
+
+void ZDataBundle::RemoveInputUnitConverter(ZDataInput& input)
+{
+    auto* converter
+        = dynamic_cast<ZUnitConverterAdapter*>(input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
+    if (!converter)
+        return;
+    const ZData::UnitType::Enum previous = converter->mUnitConverter.GetOutUnit();
+    converter->RemoveAdapter();
+    ZData::ZInputUnitChangedEventArgs args(std::uint32_t(input.GetInputIndex()), previous, ZData::UnitType::NoUnit);
+    RaiseDefaultUnitChangedEvent(input, args);
+    if (converter->IsRemovable())
+        delete converter;
+}

@@ -1,0 +1,291 @@
+#pragma once
+
+#include "base/datetime/ZDateTime.h"
+#include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/bundles/IDataBundle.h"
+#include "datarepository/bundles/ZBundleEventArgs.h"
+#include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/doubles/FakeSegmentStorage.h"
+#include "datarepository/doubles/TestDataMeasurement.h"
+#include "datarepository/sources/IIndependentMeasurement.h"
+
+#include <QStringList>
+#include <QUuid>
+
+// A concrete bundle kind for tests. Every raise hook, every operation the
+// later layers of the bundle define and every input notification appends one
+// line to the log, in call order; the gated hooks append nothing while the
+// bundle connects an input, as a real kind's do. The log may be the test's
+// own list, so that it outlives the bundle. The destructor runs the
+// destruction stages as every kind does, logging each stage.
+//
+// Lines: "connectedSource:<i>", "disconnectedSource:<i>", "connectedSet:<i>",
+// "disconnectedSet:<i>", "defaultUnit:<i>:<previous>><new>",
+// "reset:<action>:<valueAction>:<reportOldRows>", "sourceChanged:<i>",
+// "setChanged:<i>", "unit:<i>:<unit>", "preview:<i>", "stage:<name>",
+// "dataSetAdded:<i>", and the name of any other hook.
+class TestDataBundle : public ZDataBundle, public ZData::IDataBundle
+{
+public:
+    explicit TestDataBundle(QStringList* log = nullptr, ZData::IDataBundleOwner* owner = nullptr)
+        : ZDataBundle(owner), mLog(log ? log : &mOwnLog)
+    {
+    }
+    ~TestDataBundle() override
+    {
+        Log(QStringLiteral("stage:cleanup"));
+        _InitialDestructorCleanup();
+        if (DataBundleDeletedEvent.HasDelegates()) {
+            ZData::ZDataBundleDeletedEventArgs args(this);
+            DataBundleDeletedEvent.Fire(*this, args);
+        }
+        Log(QStringLiteral("stage:removeInputs"));
+        _RemoveAllDataInputs();
+        Log(QStringLiteral("stage:done"));
+    }
+
+    QStringList& Lines() { return *mLog; }
+    void ClearLog() { mLog->clear(); }
+
+    using ZDataBundle::AdoptIndependentMeasurement;
+    void SetUsePreviewData(bool use) { mUsePreviewData = use; }
+    void SetPreStartMode(int mode) { mPreStartMode = mode; }
+    void SetStatisticsDisabled(bool disabled) { mStatisticsDisabled = disabled; }
+    bool IsBatchAddInProgress() const { return mBatchAddInProgress; }
+    bool WasCleanUpDone() const { return mCleanUpDone; }
+
+    // ---- ISavable -------------------------------------------------------------------
+    void Save(QDomElement&) override { }
+    void Open(QDomElement&) override { }
+
+    // ---- The bundle detail view ------------------------------------------------------------
+    double GetCurrentAligningInterval() override { return 0.0; }
+    double GetAligningSampleRate() override { return 0.0; }
+    unsigned int GetBundleType() const override { return ZData::BundleType::NInput; }
+    void SetFrameMode(ZData::FrameMode::Enum mode) override { mFrameMode = mode; }
+    ZData::IDataBundle* GetIDataBundleInterface() override { return this; }
+
+    // ---- Later layers ---------------------------------------------------------------------
+    void ResetAlignment(ZData::BundleDataChangeAction::Enum action, ZData::DataValueChangeAction::Enum valueAction,
+                        bool reportOldRows) override
+    {
+        Log(QStringLiteral("reset:%1:%2:%3").arg(int(action)).arg(int(valueAction)).arg(int(reportOldRows)));
+    }
+    void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource*, bool, bool) override
+    {
+        Log(QStringLiteral("sourceChanged:%1").arg(input.GetInputIndex()));
+    }
+    void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo*) override
+    {
+        Log(QStringLiteral("setChanged:%1").arg(input.GetInputIndex()));
+    }
+    void CheckPreviewAdaptersforInput(ZDataInput& input) override
+    {
+        Log(QStringLiteral("preview:%1").arg(input.GetInputIndex()));
+    }
+    void SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit) override
+    {
+        Log(QStringLiteral("unit:%1:%2").arg(input.GetInputIndex()).arg(int(unit)));
+    }
+
+    // ---- Raise hooks ----------------------------------------------------------------------
+    void RaiseBundleDataChangedEvent(ZData::ZBundleDataChangedEventArgs&) override { Gated("bundleDataChanged"); }
+    void RaiseAlignmentProgressChangedEvent(ZData::ZProgressEventArgs&) override { Log("alignmentProgress"); }
+    void RaiseBaseUnitChangedEvent(ZDataInput&, ZData::ZInputUnitChangedEventArgs&) override { Gated("baseUnit"); }
+    void RaiseDefaultUnitChangedEvent(ZDataInput&, ZData::ZInputUnitChangedEventArgs& args) override
+    {
+        Gated(QStringLiteral("defaultUnit:%1:%2>%3")
+                  .arg(args.mInputIndex)
+                  .arg(int(args.mPreviousUnit))
+                  .arg(int(args.mNewUnit)));
+    }
+    void RaiseInputTrackedNewDataSetEvent(ZData::ZInputDataSetChangedEventArgs&) override { Log("trackedNewSet"); }
+    void RaiseInputDataSetDeletedEvent(ZData::ZInputDataSetDeletedEventArgs&) override { Log("setDeleted"); }
+    void RaiseInputDataSetRecoveredEvent(ZData::ZInputDataSetChangedEventArgs&) override { Log("setRecovered"); }
+    void RaiseInputConnectedToDataSourceEvent(ZData::ZInputDataSourceChangedEventArgs& args) override
+    {
+        Log(QStringLiteral("connectedSource:%1").arg(args.mInputIndex));
+    }
+    void RaiseInputDisconnectedFromDataSourceEvent(ZData::ZInputDataSourceChangedEventArgs& args) override
+    {
+        Log(QStringLiteral("disconnectedSource:%1").arg(args.mInputIndex));
+    }
+    void RaiseInputConnectedToDataSetEvent(ZData::ZInputDataSetChangedEventArgs& args) override
+    {
+        Log(QStringLiteral("connectedSet:%1").arg(args.mInputIndex));
+    }
+    void RaiseInputDisconnectedFromDataSetEvent(ZData::ZInputDataSetChangedEventArgs& args) override
+    {
+        Log(QStringLiteral("disconnectedSet:%1").arg(args.mInputIndex));
+    }
+    void RaiseInputDataSourceDeletedEvent(ZData::ZInputDataSourceDeletedEventArgs&) override { Log("sourceDeleted"); }
+    void RaiseInputDataSourceRecoveredEvent(ZData::ZInputDataSourceChangedEventArgs&) override
+    {
+        Log("sourceRecovered");
+    }
+    void RaiseInputDataSourceChangingEvent(ZData::ZInputDataSourceTypeChangingEventArgs&) override
+    {
+        Log("sourceChanging");
+    }
+    void RaiseInputDataSourceChangedEvent(ZData::ZInputDataSourceChangedEventArgs&) override { Log("sourceEvent"); }
+    void RaiseInputDataSourceReplacedEvent(ZData::ZInputDataSourceReplacedEventArgs&) override
+    {
+        Log("sourceReplaced");
+    }
+    void RaiseInputDataSetChangedEvent(ZData::ZInputDataSetChangedEventArgs&) override { Log("setEvent"); }
+    void RaiseStatisticsChanged(ZData::ZDataStatsEventArgs&) override { Gated("statistics"); }
+    void RaiseInputNumberFormatterChangedEvent(ZData::ZInputNumberFormatterChangedEventArgs&) override
+    {
+        Gated("numberFormatter");
+    }
+    void RaiseInputAdapterChangedEvent(ZData::ZInputAdapterChangedEventArgs&) override { Gated("adapter"); }
+    void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs&) override { Log("errorOptions"); }
+
+    // ---- Input notifications ---------------------------------------------------------------
+    void NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs&) override
+    {
+        Log(QStringLiteral("dataSetAdded:%1").arg(input.GetInputIndex()));
+    }
+    void NotifyDataSetDeleted(ZDataInput&, ZData::ZDataSetDeletedEventArgs&) override { Log("dataSetDeleted"); }
+    void NotifyBaseUnitChanged(ZDataInput&, ZData::ZUnitChangedEventArgs&) override { Log("baseUnitChanged"); }
+    void NotifyDataSourceDeleted(ZDataInput&, ZData::ZDataSourceDeletedEventArgs&) override
+    {
+        Log("dataSourceDeleted");
+    }
+    void NotifyDataSourceTypeChanging(ZDataInput&, ZData::ZDataSourceTypeChangingArgs&) override
+    {
+        Log("typeChanging");
+    }
+    void NotifyDataValuesChanged(ZDataInput&, ZData::ZDataChangedEventArgs&) override { }
+    void NotifyDataAttributeChanged(ZDataInput&, ZData::ZDataChangedEventArgs&) override { }
+    void NotifyFrameStarted(ZDataInput&) override { }
+    void NotifyFrameDone(ZDataInput&) override { }
+    void NotifyUsageDataTypeChanged(ZDataInput&, ZData::ZDataTypeChangedEventArgs&) override { }
+    void NotifyStatisticsChanged(ZDataInput&, ZData::ZDataStatsEventArgs&) override { }
+    void NotifyNumberFormatterChanged(ZDataInput&, ZData::ZInputNumberFormatterChangedEventArgs&) override
+    {
+        Log("formatterChanged");
+    }
+    void NotifyMeasurementDataSetSingletonValueChanged(ZDataInput&,
+                                                       ZData::ZDataSetSingletonValueChangedEventArgs&) override
+    {
+    }
+    void NotifyMeasurementIndependentVariableTypeChanged(ZDataInput&,
+                                                         ZData::ZIndependentVariableTypeChangedEventArgs&) override
+    {
+    }
+    void NotifyErrorOptionsChanged(ZDataInput&, ZData::ZErrorOptionsChangedEventArgs&) override { }
+    void GetListOfIndependentTypeMeasurements(QList<ZData::IIndependentMeasurement*>& list) override
+    {
+        list = GetIndependentMeasurements();
+    }
+    bool AnyInputHasSelections() override { return false; }
+    ExperimentUID GetErrorInputDataSet(int, ZData::ErrorUncertaintyValue::Enum, const ZDataToken&) override
+    {
+        return ZData::NullSetID;
+    }
+    void NotifyBufferedDataRolledBack(ZDataInput&, int) override { }
+
+    // ---- Recoverable-data listener callbacks ------------------------------------------------
+    void NotifyDataSetRecovered(ZRecoverableDataListener&, ZData::ZDataSetUndeletedEventArgs&) override { }
+    void NotifyRecoverableDataSetPermanentlyDeleted(ZRecoverableDataListener&, ZData::ZDataSetDeletedEventArgs&) override
+    {
+    }
+    void NotifyDataSourceRecovered(ZRecoverableDataListener&, ZData::ZDataSourceUndeletedEventArgs&) override { }
+    void NotifyRecoverableDataSourcePermanentlyDeleted(ZRecoverableDataListener&,
+                                                       ZData::ZDataSourceDeletedEventArgs&) override
+    {
+    }
+    void NotifyDataTypeChangeReversal(ZRecoverableDataListener&, ZData::ZDataSourceTypeChangingArgs&) override { }
+    void NotifyBaseUnitChangeReversal(ZRecoverableDataListener&, ZData::ZUnitChangedEventArgs&) override { }
+    void NotifyRecoverableDataListenerDataSourceDeleted(ZRecoverableDataListener&,
+                                                        ZData::ZDataSourceDeletedEventArgs&) override
+    {
+    }
+
+private:
+    void Log(const QString& line) { mLog->append(line); }
+    void Log(const char* line) { mLog->append(QString::fromLatin1(line)); }
+    // A hook the connecting flag holds back.
+    void Gated(const QString& line)
+    {
+        if (!IsConnecting())
+            Log(line);
+    }
+    void Gated(const char* line) { Gated(QString::fromLatin1(line)); }
+
+    QStringList mOwnLog;
+    QStringList* mLog;
+};
+
+// A real data measurement (sensor type by default) whose runs a test adds
+// with their values, units and start time.
+template <class Face = ZData::IDataMeasurement>
+class BundleMeasurementOf : public TestDataMeasurementOf<Face>
+{
+public:
+    explicit BundleMeasurementOf(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
+        : TestDataMeasurementOf<Face>(ExperimentUID(QUuid::createUuid()), type)
+    {
+    }
+
+    void SetUnits(ZData::UnitType::Enum base, ZData::UnitType::Enum shown)
+    {
+        this->mBaseUnit = base;
+        this->mDefaultUnit = shown;
+    }
+    // A run of count time-stamped values; startMs is its start time. Runs
+    // of one recording share their identifier across measurements.
+    ZDataSet* AddRunSet(unsigned int number, unsigned int count = 3, qint64 startMs = 0,
+                        const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
+    {
+        auto* independent = new FakeSegmentStorage();
+        auto* dependent = new FakeSegmentStorage();
+        independent->Fill(count);
+        dependent->Fill(count, 10.0);
+        auto* set = new ZDataSet(id, number, ZData::DataParameter::DataGroup::Run,
+                                 false, ZData::IndependentVariableType::Time, independent, dependent, this);
+        if (startMs != 0)
+            set->SetStartTimeToUse(ZDateTime::FromMSecsSinceEpoch(startMs));
+        this->AddDataSetToList(set);
+        return set;
+    }
+    ZDataToken Token(const ExperimentUID& setID = ZData::NullSetID) const
+    {
+        return ZDataToken(this->mIdentifier, setID, this->mType, ZData::UnitType::NoUnit);
+    }
+};
+
+using BundleMeasurement = BundleMeasurementOf<ZData::IDataMeasurement>;
+
+// The time measurement (type 1002) as a real measurement, elapsed time or
+// date and time. It logs association changes and batch brackets in mLog:
+// "add", "begin", "end", "infoOnly:<0|1>".
+class BundleTimeMeasurement : public BundleMeasurementOf<ZData::IIndependentMeasurement>
+{
+public:
+    explicit BundleTimeMeasurement(
+        ZData::IndependentMeasurementType::Enum kind = ZData::IndependentMeasurementType::ElapsedTime)
+        : BundleMeasurementOf<ZData::IIndependentMeasurement>(ZData::DataSourceType::Time), mKind(kind)
+    {
+    }
+
+    ZData::IndependentMeasurementType::Enum mKind;
+    bool mInformationOnly = false;
+    QStringList mLog;
+
+    ZData::IndependentMeasurementType::Enum GetIndependentMeasurementType() override { return mKind; }
+    void AddAssociation(const ZDataToken&) override { mLog.append(QStringLiteral("add")); }
+    void RemoveAssociation(const ZDataToken&) override { mLog.append(QStringLiteral("remove")); }
+    void UpdateAssociationDataSet(const ZDataToken&, const ExperimentUID&) override { }
+    void BeginBatchAddRemove() override { mLog.append(QStringLiteral("begin")); }
+    void EndBatchAddRemove() override { mLog.append(QStringLiteral("end")); }
+    void SetInformationOnly(bool informationOnly) override
+    {
+        mInformationOnly = informationOnly;
+        mLog.append(QStringLiteral("infoOnly:%1").arg(int(informationOnly)));
+    }
+    bool IsInformationOnly() override { return mInformationOnly; }
+    bool IsMasterMeasurement() override { return false; }
+};
