@@ -67,13 +67,14 @@ void ZDataRepository::DeleteTrial(unsigned int number, bool recoverable)
     if (trial == ZData::NullUniqueGroupID)
         return;
     // The trial's runs are the caller's business: it deletes or moves them.
-    ZData::TrialEventArgs args(trial, number, nullptr, recoverable);
-    if (PreTrialDeleted.HasDelegates())
+    if (PreTrialDeleted.HasDelegates()) {
+        ZData::TrialEventArgs args(trial, number, nullptr, recoverable);
         PreTrialDeleted.Fire(*this, args);
+    }
     parameters->DeleteTrialParameterSet(trial, recoverable);
     if (TrialDeleted.HasDelegates()) {
-        ZData::TrialEventArgs deleted(trial, number, nullptr, recoverable);
-        TrialDeleted.Fire(*this, deleted);
+        ZData::TrialEventArgs args(trial, number, nullptr, recoverable);
+        TrialDeleted.Fire(*this, args);
     }
 }
 
