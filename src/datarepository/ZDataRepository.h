@@ -6,6 +6,8 @@
 #include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/api/IRepository.h"
+#include "datarepository/api/IRepositoryRunControl.h"
+#include "datarepository/api/IRepositoryTrialControl.h"
 
 #include <QHash>
 #include <QList>
@@ -36,6 +38,7 @@ class VideoSensorRemovedEventArgs;
 
 namespace ZData {
 class IIndependentMeasurement;
+class ZDataReplayTimeUpdatedEventArgs;
 }
 
 // The data repository: the process-wide owner of the experiment's data
@@ -49,7 +52,10 @@ class IIndependentMeasurement;
 // Every source, live or deleted, is in the source list in registration
 // order; an identifier appears at most once in it, so the identifier index
 // answers what a walk of the list would.
-class ZDataRepository : public ZData::IRepository, public ZEventHandlerHost
+class ZDataRepository : public ZData::IRepository,
+                        public ZData::IRepositoryRunControl,
+                        public ZData::IRepositoryTrialControl,
+                        public ZEventHandlerHost
 {
 public:
     // ---- Storage factories ----
@@ -324,6 +330,51 @@ public:
     // Every sensor measurement bound to the hardware measurement, deleted ones included, re-checks its connection.
     void CheckSensorMeasurementConnections(Drovek::IMeasurement* hardware);
 
+    // ---- Runs, trials and replay ----
+    // What the collection state is busy with; Replay while a run is replayed.
+    struct CollectionKind
+    {
+        enum Enum : int { None = 0, RunData = 1, RemoteRunData = 2, LoggedData = 3, Replay = 4 };
+    };
+    void DeleteDataRun(ZData::DataParameter::DataGroup::Enum group, unsigned int number, bool recoverable,
+        ZData::DeleteRunReason::Enum reason) override;
+    void RecoverDataRun(const ExperimentUID& run) override;
+    void DeleteDataRun(const ExperimentUID& run, ZData::DeleteRunReason::Enum reason) override;
+    bool DoesRunDataSetExist(ZData::DataParameter::DataGroup::Enum group, unsigned int number) const override;
+    bool DoesRunDataExistInAnySet(ZData::DataParameter::DataGroup::Enum group, unsigned int number) const override;
+    void DeleteCalibrationDataRun(const ExperimentUID& run, bool recoverable,
+        ZData::DeleteRunReason::Enum reason) override;
+    void RecoverCalibrationDataRun(const ExperimentUID& run) override;
+    void DeleteDataSets(ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set,
+        bool recoverable) override;
+    void RecoverDataSets(ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set) override;
+    void DeleteDataSets(ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set) override;
+    ZData::IDataReplayControl* GetDataReplayControl() const override;
+    void StartDataReplay(ZData::DataParameter::DataGroup::Enum group, unsigned int run) override;
+    void StopDataReplay() override;
+    ExperimentUID AddTrial(unsigned int number, const QString& name) override;
+    void DeleteTrial(unsigned int number, bool recoverable) override;
+    void RecoverTrial(const ExperimentUID& trial) override;
+    void PermanentlyDeleteTrial(const ExperimentUID& trial) override;
+    bool DoesTrialExist(unsigned int number) const override;
+    void SetCurrentTrial(unsigned int number) override;
+    unsigned int GetCurrentTrial() const override;
+    int MoveRunToTrial(unsigned int run, unsigned int trial) override;
+    // Deletes the run's parameter set and its data set in every live source
+    // that follows runs; a user-entered table that keeps its sets names the
+    // run's set after the run instead.
+    void _DeleteDataRun(const ExperimentUID& run, bool recoverable, ZData::DeleteRunReason::Enum reason);
+    // Give one data set of a live data measurement that offset for its
+    // independent (dependent) values: 0, InvalidOperation when the set cannot
+    // be offset, InvalidValue when there is no such source or set.
+    int OffsetIndependentData(const ExperimentUID& sourceID, const ExperimentUID& setID, double offset);
+    int OffsetDependentData(const ExperimentUID& sourceID, const ExperimentUID& setID, double offset);
+    // Releases the held-back data-set events of the time masters, then of
+    // every other live data measurement.
+    void ResumeAllMeasurementEventFiring();
+    // Every live data measurement moves its replayed data to the new time.
+    void OnReplayTimeUpdated(ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args);
+
 protected:
     // The face of a source, or null for null.
     static ZData::IDataSource* FaceOf(ZDataSource* source);
@@ -392,6 +443,11 @@ protected:
     ZDataSource* mDataTimer = nullptr;
 
     bool mReplayChanging = false;
+    // The run being recorded or replayed (null when none), what the
+    // collection is busy with, and the trial that new runs join.
+    ExperimentUID mRunGroupID;
+    CollectionKind::Enum mCollectionKind = CollectionKind::None;
+    ExperimentUID mCurrentTrialID;
     ZTimer mRepositoryTaskTimer { TimerRepeat::Repeating };
     bool mOverflowReported = false;
     ZTimer mGarbageCollectionTimer { TimerRepeat::Repeating };

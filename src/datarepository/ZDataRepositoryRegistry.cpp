@@ -8,6 +8,7 @@
 #include "datarepository/sources/IIndependentMeasurement.h"
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/ISingleValueDataSource.h"
+#include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
 
 namespace ZDataRepositoryRegistryNs {
@@ -286,6 +287,10 @@ void ZDataRepository::RemoveDataSourceFromList(const ExperimentUID& id, bool rec
     // The repository's event and the source's own carry the same arguments.
     ZData::ZDataSourceDeletedEventArgs args(FaceOf(source), recoverable);
     source->SetDeleted(true);
+    // A deleted measurement leaves a running replay.
+    if (mCollectionKind == CollectionKind::Replay && IsRepositoryDataMeasurement(source->GetDataSourceType()))
+        if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source))
+            measurement->StopDataReplay();
     DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceDeletion(source);
     if (recoverable) {
         if (DataSourceRemoved.HasDelegates())
@@ -331,6 +336,10 @@ bool ZDataRepository::RecoverDataSource(const ExperimentUID& id)
                 if (set && set->IsDataSetARun())
                     parameters->RecoverRunParameterSet(set->GetDataSetID());
         }
+        // A measurement recovered during a replay joins it at once.
+        if (mCollectionKind == CollectionKind::Replay)
+            if (auto* replayed = dynamic_cast<ZDataMeasurement*>(source))
+                replayed->StartDataReplay(mRunGroupID, GetDataReplayControl());
     }
 
     if (DataSourceRecovered.HasDelegates())

@@ -3,6 +3,7 @@
 #include "base/application/ZModuleInstance.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
+#include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
@@ -79,6 +80,8 @@ ZDataRepository::~ZDataRepository()
     DoGarbageCollection();
     if (!mDataSources.isEmpty()) {
         mResetting = true;
+        if (mCollectionKind == CollectionKind::Replay)
+            StopDataReplay();
         RemoveAllDataSources();
         mResetting = false;
     }
@@ -143,12 +146,18 @@ void ZDataRepository::CommonInit()
 {
     ZDataValue::InitializeEnvironment();
     mRecordingMode = ZData::RecordingMode::None;
+    mRunGroupID = ZData::NullUniqueGroupID;
+    mCollectionKind = CollectionKind::None;
 }
 
 void ZDataRepository::Reset()
 {
     mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
     mResetting = true;
+    // Replaying sets hold the data timer's control: they let go of it
+    // before either is destroyed.
+    if (mCollectionKind == CollectionKind::Replay)
+        StopDataReplay();
     DoGarbageCollection();
     RemoveAllDataSources();
     if (ZDataParameterManager* parameters = ZDataParameterManager::Instance())
@@ -173,6 +182,8 @@ void ZDataRepository::Shutdown()
     mResetting = true;
     mRepositoryTaskTimer.Stop();
     mRepositoryTaskTimer.Elapsed.RemoveDelegate(TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
+    if (mCollectionKind == CollectionKind::Replay)
+        StopDataReplay();
     // A hub that is shutting down may already be half gone: leave it alone.
     if (Drovek::IsDrovekSubsystemRunning())
         UnsubscribeHub();

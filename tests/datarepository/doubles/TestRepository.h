@@ -33,6 +33,11 @@ public:
     void SetRecordingMode(ZData::RecordingMode::Enum mode) { mRecordingMode = mode; }
     ZData::RecordingMode::Enum GetRecordingModeMember() const { return mRecordingMode; }
     void SetReplayChanging(bool changing) { mReplayChanging = changing; }
+    void SetCollectionKind(CollectionKind::Enum kind) { mCollectionKind = kind; }
+    CollectionKind::Enum GetCollectionKind() const { return mCollectionKind; }
+    void SetRunGroupID(const ExperimentUID& run) { mRunGroupID = run; }
+    ExperimentUID GetRunGroupID() const { return mRunGroupID; }
+    ExperimentUID GetCurrentTrialID() const { return mCurrentTrialID; }
     bool IsOverflowReported() const { return mOverflowReported; }
     bool GetAutoReferenceSensorMeasurements() const { return mAutoReferenceSensorMeasurements; }
     const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const { return mSourceIndex; }
