@@ -548,6 +548,19 @@ TEST(ModelRangeRepositoryTest, CreateModelRangeNamesAndRangesTheNewSource)
     }
 }
 
+// The calculator registers the range it made; the repository then owns it
+// and hands it out as a data measurement like any other.
+TEST(ModelRangeRepositoryTest, CreatedRangeCanBeRegistered)
+{
+    RepositoryTestScope scope(false);
+    IModelRangeMeasurement* made = scope.Repository().CreateModelRange(QStringLiteral("x"), 0.0, 1.0, 2);
+    ASSERT_TRUE(scope.Repository().AddDataSource(made));
+    const ExperimentUID id = made->GetDataSourceEUID();
+    EXPECT_EQ(scope.Repository().GetDataSource(id), static_cast<ZData::IDataSource*>(made));
+    EXPECT_EQ(scope.Repository().GetDataMeasurement(id), static_cast<ZData::IDataMeasurement*>(made));
+    EXPECT_EQ(dynamic_cast<IModelRangeMeasurement*>(scope.Repository().GetDataSource(id)), made);
+}
+
 TEST(ModelRangeRepositoryTest, RangeSetNameComesFromTheRepositorysSetting)
 {
     RepositoryTestScope scope(false);
