@@ -38,6 +38,7 @@ class VideoSensorRemovedEventArgs;
 
 namespace ZData {
 class IIndependentMeasurement;
+class IModelRangeMeasurement;
 class ZDataReplayTimeUpdatedEventArgs;
 }
 
@@ -240,6 +241,14 @@ public:
     // every case: one whose identifier the list already holds is destroyed,
     // and the answer is the empty token (also for null).
     ZDataToken AddNewDataMeasurement(const QString& name, ZDataMeasurement* measurement);
+
+    // ---- Model ranges ----
+    // A new model range named name with a new identifier, not registered:
+    // the caller owns it. Steps above 0 give it the range begin to end in
+    // that many steps; otherwise it has no range until its expression comes.
+    ZData::IModelRangeMeasurement* CreateModelRange(const QString& name, double begin, double end, int steps);
+    // The name of every new range data set.
+    void SetCalculationRangeDataSetDefaultName(const QString& text);
 
     // ---- Collection state ----
     bool IsCollectingData() override;
