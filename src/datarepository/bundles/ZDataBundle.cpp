@@ -282,4 +282,5 @@ void ZDataBundle::OnManualSamplingTargetsChanged(ZData::IRepository& repository,
             break;
         }
     }
+    SetAdapterManualSampleTargetValue(mCurrentManualSamplingTarget);
 }

@@ -17,6 +17,10 @@
 #include <QList>
 #include <QVector>
 
+class IDiagramItem;
+class IDiagramScene;
+class QDomElement;
+class ZAdapterToken;
 class ZDataAdapter;
 class ZDataInput;
 class ZInterpolationController;
@@ -264,6 +268,39 @@ public:
     virtual void RaiseInputNumberFormatterChangedEvent(ZData::ZInputNumberFormatterChangedEventArgs& args) = 0;
     virtual void RaiseInputAdapterChangedEvent(ZData::ZInputAdapterChangedEventArgs& args) = 0;
     virtual void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs& args) = 0;
+
+    // ---- Saved form, adapter tokens and diagram -----------------------------------------
+    // Applies an add, remove, edit or add-or-edit token to the input's
+    // adapter of the token's type; false (nothing changed but the input's
+    // statistics stopped) when the action does not apply.
+    virtual bool ProcessAdapterToken(unsigned int index, const ZAdapterToken& token);
+    // The token of the input's adapter of that type; false and the empty
+    // token when there is none.
+    virtual bool QueryAdapterToken(unsigned int index, ZData::DataAdapterType::Enum type, ZAdapterToken& token);
+    // A new adapter built from the token, owned by the caller; null for a
+    // type tokens do not build.
+    static ZDataAdapter* CreateAdapterFromToken(const ZAdapterToken& token);
+    // The bundle's settings, then one "BundleInput" element per input.
+    // Open restores the settings of inputs the owner has already added.
+    virtual void Save(QDomElement& element);
+    virtual void Open(QDomElement& element);
+    void SaveInput(ZDataInput* input, QDomElement& element);
+    void OpenInput(ZDataInput* input, QDomElement& element);
+    // The same for the input with that index; nothing out of range.
+    void SaveInputContext(unsigned int index, QDomElement& element);
+    void RestoreInputContext(unsigned int index, QDomElement& element);
+    // Shows the fixed preview value of the input that the manual-sampling
+    // target names: the target index + 1 on the index measurement, else the
+    // value the input reads at the target index.
+    void SetAdapterManualSampleTargetValue(const ZDataAddress& address);
+    // Diagnostic drawing of the inputs and their adapter chains.
+    void ShowBundleDiagram(IDiagramScene* scene, unsigned int colour);
+    static void ShowBundlesDiagram(IDiagramScene* scene, const QList<ZDataBundle*>& bundles,
+                                   const QList<unsigned int>& colours);
+    void ConstructBundleDiagram(IDiagramScene* scene, IDiagramItem* parent, unsigned int colour);
+    // The saved attribute names of the bundle and its inputs.
+    static const char* const BundleInputElement;
+    static const char* const DataAdapterElement;
 
 protected:
     // Makes an input owned by this bundle (not yet in the list) with that

@@ -159,9 +159,11 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     ZData::IDataInfo* oldSet = input->GetDataInfo();
     input->StopCalculatingStats();
 
+    // Restored, not cleared: Open keeps the flag set around every connection.
+    const bool wasConnecting = mConnecting;
     mConnecting = true;
     ConnectInputThroughRoot(*input, target, setID, connectFlag);
-    mConnecting = false;
+    mConnecting = wasConnecting;
 
     ZData::IDataSource* newSource = input->GetDataSource();
     ZData::IDataInfo* newSet = input->GetDataInfo();

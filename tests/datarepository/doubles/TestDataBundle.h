@@ -55,9 +55,11 @@ public:
     bool IsBatchAddInProgress() const { return mBatchAddInProgress; }
     bool WasCleanUpDone() const { return mCleanUpDone; }
 
-    // ---- ISavable -------------------------------------------------------------------
-    void Save(QDomElement&) override { }
-    void Open(QDomElement&) override { }
+    // ---- ISavable: the bundle's saved form; settings a test checks after opening ----
+    void Save(QDomElement& element) override { ZDataBundle::Save(element); }
+    void Open(QDomElement& element) override { ZDataBundle::Open(element); }
+    void SetEffectiveAlignmentMode(ZData::ZAlignmentMode::Enum mode) { mEffectiveAlignmentMode = mode; }
+    void SetRequestedAlignmentMode(ZData::ZAlignmentMode::Enum mode) { mRequestedAlignmentMode = mode; }
 
     // ---- The bundle detail view ------------------------------------------------------------
     double GetCurrentAligningInterval() override { return 0.0; }
