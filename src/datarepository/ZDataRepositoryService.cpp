@@ -142,6 +142,7 @@ void ZDataRepository::Startup()
 void ZDataRepository::CommonInit()
 {
     ZDataValue::InitializeEnvironment();
+    CreateMasterIndexMeasurement();
     mRecordingMode = ZData::RecordingMode::None;
 }
 
