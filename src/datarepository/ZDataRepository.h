@@ -294,6 +294,14 @@ public:
     // Takes a proxy out of the list; it is destroyed on the next turn of the main loop.
     void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement* measurement) override;
 
+    // ---- Index measurement: the master and the bundles' proxies ----
+    // Creates the master index measurement (one reference, marked master) and
+    // appends it without an added event; does nothing while a master exists.
+    void CreateMasterIndexMeasurement();
+    // A new hidden index proxy (a bundle's index axis), appended without an
+    // added event; returns its face (null only if the list refused it).
+    ZData::IIndependentMeasurement* CreateIndexProxy();
+
     // ---- References and names ----
     QString GetNamingConventionName(ZData::IDataSource* source) override;
     void AddMeasurementReference(const ZDataToken& token) override;

@@ -145,6 +145,7 @@ void ZDataRepository::Startup()
 void ZDataRepository::CommonInit()
 {
     ZDataValue::InitializeEnvironment();
+    CreateMasterIndexMeasurement();
     mRecordingMode = ZData::RecordingMode::None;
     mRunGroupID = ZData::NullUniqueGroupID;
     mCollectionKind = CollectionKind::None;

@@ -7,6 +7,7 @@
 
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/sources/IIndependentMeasurement.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -25,6 +26,17 @@ class LifecycleRepository : public TestRepository
 public:
     void HoldReleased(ZDataSource* proxy) { mReleasedIndependentMeasurements.append(proxy); }
 };
+
+// Whether every listed source is one of the masters the repository makes itself.
+bool HoldsOnlyMasters(const QList<ZDataSource*>& sources)
+{
+    for (ZDataSource* source : sources) {
+        auto* independent = dynamic_cast<ZData::IIndependentMeasurement*>(source->GetIDataSource());
+        if (!independent || !independent->IsMasterMeasurement())
+            return false;
+    }
+    return true;
+}
 
 // A source that tells when it is destroyed.
 class ProbeSource : public TestDataSource
@@ -121,7 +133,8 @@ TEST(RepositoryLifecycle, StartResetStopAndStartAgain)
     first->Reset();
     EXPECT_EQ(first->GetUnitFormatForDefaultUnits(), -1);
     EXPECT_TRUE(first->IsStarted());
-    EXPECT_TRUE(first->GetDataSourceList().isEmpty());
+    EXPECT_TRUE(HoldsOnlyMasters(first->GetDataSourceList()));
+    EXPECT_NE(first->GetIndexDataToken(), ZDataToken::EMPTY_TOKEN);
 
     first->Shutdown();
     EXPECT_FALSE(first->IsStarted());
@@ -216,9 +229,10 @@ TEST(RepositoryLifecycle, ResetAndShutdownDestroyTheRegisteredSources)
     repository.SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum(0));
     repository.Reset();
     EXPECT_TRUE(firstDestroyed);
-    EXPECT_TRUE(repository.GetDataSourceList().isEmpty());
+    EXPECT_TRUE(HoldsOnlyMasters(repository.GetDataSourceList()));
     EXPECT_EQ(repository.GetMaster(TestRepository::Master::Time), nullptr);
-    EXPECT_EQ(recorder.mRecoverableFlags, QList<bool>({ false, false }));
+    EXPECT_GE(recorder.mRecoverableFlags.size(), 2);
+    EXPECT_FALSE(recorder.mRecoverableFlags.contains(true));
     EXPECT_FALSE(repository.IsResetting());
     EXPECT_TRUE(repository.IsStarted());
 

@@ -20,6 +20,16 @@ public:
     // The name of a generic measurement type in the interface language.
     virtual QString GetLocalizedGenericMeasurementName(int genericMeasurementType) const = 0;
 
+    // The display name, in the interface language, of a measurement-name key
+    // such as "Time", "Wavelength" or "Index".
+    virtual QString GetLocalizedSensorMeasurementName(const QString& key) const = 0;
+
+    // The registered object's answer, or an empty text when none is registered.
+    static QString LocalizedSensorMeasurementNameOrEmpty(const QString& key)
+    {
+        return sInstance ? sInstance->GetLocalizedSensorMeasurementName(key) : QString();
+    }
+
     // The registered object's answer, or an empty text when none is registered.
     static QString LocalizedGenericMeasurementNameOrEmpty(int genericMeasurementType)
     {

@@ -27,6 +27,12 @@ public:
         return QStringLiteral("generic#%1").arg(genericMeasurementType);
     }
 
+    // "measurement#" followed by the key.
+    QString GetLocalizedSensorMeasurementName(const QString& key) const override
+    {
+        return QStringLiteral("measurement#%1").arg(key);
+    }
+
     mutable int mCalls = 0;
 
 private:
