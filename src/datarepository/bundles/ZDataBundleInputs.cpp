@@ -11,6 +11,7 @@
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/IUserEnteredDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/sources/ZIndexMeasurement.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
 #include "datarepository/adapters/ZConstantDataAdapter.h"
 
@@ -138,6 +139,8 @@ void ZDataBundle::ConnectInputThroughRoot(ZDataInput& input, ZData::IDataSource*
         } else if (dataSetID != ZData::NullSetID) {
             if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source))
                 root = measurement->GetDataSetAdapter(dataSetID);
+            else if (auto* index = dynamic_cast<ZIndexMeasurement*>(source))
+                root = index->GetDataSetAdapter(dataSetID);
         }
     }
     input.ConnectToDataSetRoot(source, dataSetID, root, keepAdapters);
