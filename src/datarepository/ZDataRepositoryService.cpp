@@ -142,6 +142,9 @@ void ZDataRepository::Startup()
 void ZDataRepository::CommonInit()
 {
     ZDataValue::InitializeEnvironment();
+    CreateMasterWavelengthMeasurement();
+    // The index master comes here, between wavelength and time.
+    CreateMasterTimeMeasurements();
     mRecordingMode = ZData::RecordingMode::None;
 }
 

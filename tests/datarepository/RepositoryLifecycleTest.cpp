@@ -121,7 +121,12 @@ TEST(RepositoryLifecycle, StartResetStopAndStartAgain)
     first->Reset();
     EXPECT_EQ(first->GetUnitFormatForDefaultUnits(), -1);
     EXPECT_TRUE(first->IsStarted());
-    EXPECT_TRUE(first->GetDataSourceList().isEmpty());
+    // Only the independent masters are left: wavelength, then time and date-time.
+    QList<ZData::DataSourceType::Enum> kinds;
+    for (ZDataSource* source : first->GetDataSourceList())
+        kinds.append(source->GetDataSourceType());
+    EXPECT_EQ(kinds, QList<ZData::DataSourceType::Enum>({ ZData::DataSourceType::Wavelength,
+                         ZData::DataSourceType::Time, ZData::DataSourceType::Time }));
 
     first->Shutdown();
     EXPECT_FALSE(first->IsStarted());
@@ -216,9 +221,12 @@ TEST(RepositoryLifecycle, ResetAndShutdownDestroyTheRegisteredSources)
     repository.SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum(0));
     repository.Reset();
     EXPECT_TRUE(firstDestroyed);
-    EXPECT_TRUE(repository.GetDataSourceList().isEmpty());
-    EXPECT_EQ(repository.GetMaster(TestRepository::Master::Time), nullptr);
-    EXPECT_EQ(recorder.mRecoverableFlags, QList<bool>({ false, false }));
+    // The list holds the fresh masters only.
+    EXPECT_EQ(repository.GetDataSourceList().size(), 3);
+    ASSERT_NE(repository.GetMaster(TestRepository::Master::Time), nullptr);
+    EXPECT_EQ(repository.GetMaster(TestRepository::Master::Time)->GetDataSourceType(), ZData::DataSourceType::Time);
+    // The probe, the installed time master and the two masters made at start-up.
+    EXPECT_EQ(recorder.mRecoverableFlags, QList<bool>({ false, false, false, false }));
     EXPECT_FALSE(repository.IsResetting());
     EXPECT_TRUE(repository.IsStarted());
 
