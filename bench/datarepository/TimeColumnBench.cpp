@@ -4,6 +4,7 @@
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
+#include "datarepository/storage/IDataStorage.h"
 
 #include <QDir>
 #include <QTemporaryDir>
