@@ -15,6 +15,7 @@
 #include <QVector>
 
 class IDataStorage;
+class ZDataBundle;
 class ZDataMeasurement;
 class ZDataSource;
 class ZExperimentalConstant;
@@ -293,6 +294,17 @@ public:
     void GetListOfRunsForSensorMeasurements(QVector<unsigned int>& runs);
     // Takes a proxy out of the list; it is destroyed on the next turn of the main loop.
     void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement* measurement) override;
+
+    // ---- Independent masters and proxies (time, date-time, wavelength) ----
+    // A bundle's own measurement of the type, following the master of that
+    // type; listed without an added event and without master associations.
+    // Null for an unknown type.
+    ZData::IIndependentMeasurement* AddProxyIndependentMeasurement(
+        ZData::IndependentMeasurementType::Enum type, ZDataBundle* bundle);
+    // The wavelength master (CommonInit's first master).
+    void CreateMasterWavelengthMeasurement();
+    // The time and date-time masters, in that order.
+    void CreateMasterTimeMeasurements();
 
     // ---- Index measurement: the master and the bundles' proxies ----
     // Creates the master index measurement (one reference, marked master) and

@@ -145,7 +145,9 @@ void ZDataRepository::Startup()
 void ZDataRepository::CommonInit()
 {
     ZDataValue::InitializeEnvironment();
+    CreateMasterWavelengthMeasurement();
     CreateMasterIndexMeasurement();
+    CreateMasterTimeMeasurements();
     mRecordingMode = ZData::RecordingMode::None;
     mRunGroupID = ZData::NullUniqueGroupID;
     mCollectionKind = CollectionKind::None;

@@ -121,10 +121,6 @@ TEST_F(DataBundleLifecycleTest, TheTimeMeasurementIsTheBundlesOwnAndSharedByItsI
     BundleMeasurement* sensor = AddMeasurement();
     TestDataBundle bundle;
 
-    // Until the bundle holds a measurement of its own, time is refused.
-    EXPECT_EQ(bundle.AddDataInput(master->Token()), -1);
-    EXPECT_EQ(bundle.GetNumberOfInputs(), 0u);
-
     ASSERT_EQ(bundle.AddDataInput(sensor->Token()), 0);
     bundle.AdoptIndependentMeasurement(proxy);
     // Associations for the inputs there are, in one batch.

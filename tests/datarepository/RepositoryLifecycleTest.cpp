@@ -135,6 +135,12 @@ TEST(RepositoryLifecycle, StartResetStopAndStartAgain)
     EXPECT_TRUE(first->IsStarted());
     EXPECT_TRUE(HoldsOnlyMasters(first->GetDataSourceList()));
     EXPECT_NE(first->GetIndexDataToken(), ZDataToken::EMPTY_TOKEN);
+    // Only the independent masters are left: wavelength, index, then time and date-time.
+    QList<ZData::DataSourceType::Enum> kinds;
+    for (ZDataSource* source : first->GetDataSourceList())
+        kinds.append(source->GetDataSourceType());
+    EXPECT_EQ(kinds, QList<ZData::DataSourceType::Enum>({ ZData::DataSourceType::Wavelength,
+                         ZData::DataSourceType::Index, ZData::DataSourceType::Time, ZData::DataSourceType::Time }));
 
     first->Shutdown();
     EXPECT_FALSE(first->IsStarted());
@@ -229,10 +235,13 @@ TEST(RepositoryLifecycle, ResetAndShutdownDestroyTheRegisteredSources)
     repository.SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum(0));
     repository.Reset();
     EXPECT_TRUE(firstDestroyed);
+    // The list holds the fresh masters only.
     EXPECT_TRUE(HoldsOnlyMasters(repository.GetDataSourceList()));
-    EXPECT_EQ(repository.GetMaster(TestRepository::Master::Time), nullptr);
-    EXPECT_GE(recorder.mRecoverableFlags.size(), 2);
-    EXPECT_FALSE(recorder.mRecoverableFlags.contains(true));
+    EXPECT_EQ(repository.GetDataSourceList().size(), 4);
+    ASSERT_NE(repository.GetMaster(TestRepository::Master::Time), nullptr);
+    EXPECT_EQ(repository.GetMaster(TestRepository::Master::Time)->GetDataSourceType(), ZData::DataSourceType::Time);
+    // The probe, the installed time master and the three masters made at start-up, all for good.
+    EXPECT_EQ(recorder.mRecoverableFlags, QList<bool>({ false, false, false, false, false }));
     EXPECT_FALSE(repository.IsResetting());
     EXPECT_TRUE(repository.IsStarted());
 

@@ -3,6 +3,7 @@
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
+#include "datarepository/ZDataRepository.h"
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/interfaces/IDataInfo.h"
@@ -25,9 +26,13 @@ bool IsTimeKind(ZData::IndependentMeasurementType::Enum kind)
 
 ZData::IIndependentMeasurement* ZDataBundle::CreateIndependentMeasurement(ZData::IndependentMeasurementType::Enum kind)
 {
-    // The repository cannot make a private measurement for a bundle yet; the
-    // bundle answers with the ones it was given.
-    return FindIndepedentMeasurementInList(kind);
+    if (ZData::IIndependentMeasurement* held = FindIndepedentMeasurementInList(kind))
+        return held;
+    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IIndependentMeasurement* created
+        = repository ? repository->AddProxyIndependentMeasurement(kind, this) : nullptr;
+    AdoptIndependentMeasurement(created);
+    return created;
 }
 
 void ZDataBundle::AdoptIndependentMeasurement(ZData::IIndependentMeasurement* measurement)

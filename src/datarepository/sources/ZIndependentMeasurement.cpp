@@ -8,6 +8,7 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/IDataParameterControl.h"
+#include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/DataSetCache.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
@@ -891,6 +892,15 @@ void ZIndependentMeasurement::WriteOwnRecordingMode(ZData::RecordingMode::Enum m
     if (!control)
         return;
     QVariant value(static_cast<int>(mode));
+    // "RecordingMode" is read-only to ordinary writers, which would refuse
+    // this write; the automatic run's row belongs to the masters, so the
+    // manager is asked to force it, and only into a row that exists.
+    ZDataParameterManager* manager = ZDataParameterManager::Instance();
+    if (manager && control == manager) {
+        if (manager->RunParameterSetExists(ZData::AutoSetID))
+            manager->_SetRunParameterValue(ZData::AutoSetID, ZData::DataParameter::RecordingMode, value, true, false);
+        return;
+    }
     control->SetRunParameterValue(
         control->GetCorrespondingRunNumber(ZData::AutoSetID), ZData::DataParameter::RecordingMode, value);
 }

@@ -5,6 +5,7 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "datarepository/sources/ZIndependentMeasurementFace.h"
+#include "datarepository/storage/IDataStorage.h"
 
 #include <QUuid>
 

@@ -18,11 +18,17 @@ public:
     // Appends the source to the list; false (the caller keeps the object)
     // when the list refuses it.
     bool Install(ZDataSource* source) { return AppendSource(source); }
-    // Appends the source and makes it the given master.
+    // Appends the source and makes it the given master; a master the
+    // repository made itself (started repositories have them) is destroyed
+    // first, without events.
     bool InstallMaster(Master which, ZDataSource* source)
     {
         if (!AppendSource(source))
             return false;
+        if (ZDataSource* previous = MasterMember(which)) {
+            TakeSource(previous);
+            delete previous;
+        }
         MasterMember(which) = source;
         return true;
     }
