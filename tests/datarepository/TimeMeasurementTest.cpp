@@ -151,11 +151,12 @@ using namespace TimeMeasurementTestNs;
 TEST_F(TimeMeasurementTest, StartUpMakesTheMastersInOrderWithTheirNamesAndAutomaticRun)
 {
     const QList<ZDataSource*>& sources = Repository().GetDataSourceList();
-    ASSERT_EQ(sources.size(), 3);
+    ASSERT_EQ(sources.size(), 4);
     EXPECT_EQ(sources.at(0)->GetDataSourceEUID(), ZData::MasterWavelengthMeasurementID);
     EXPECT_EQ(sources.at(0), Repository().GetMaster(TestRepository::Master::Wavelength));
-    EXPECT_EQ(sources.at(1), Repository().GetMaster(TestRepository::Master::Time));
-    EXPECT_EQ(sources.at(2), Repository().GetMaster(TestRepository::Master::DateTime));
+    EXPECT_EQ(sources.at(1), Repository().GetMaster(TestRepository::Master::Index));
+    EXPECT_EQ(sources.at(2), Repository().GetMaster(TestRepository::Master::Time));
+    EXPECT_EQ(sources.at(3), Repository().GetMaster(TestRepository::Master::DateTime));
     for (ZDataSource* source : sources)
         EXPECT_EQ(source->GetMeasurementReferenceCount(), 1);
     EXPECT_TRUE(sources.at(0)->GetInternal());
@@ -451,10 +452,18 @@ TEST_F(TimeMeasurementTest, ProxiesAreMadeByTypeAndReleasedOnce)
         EXPECT_TRUE(Repository().GetReleasedIndependentMeasurements().isEmpty());
     }
     EXPECT_FALSE(Repository().GetDataSourceList().isEmpty());
+    // The index axis has a proxy kind of its own.
+    ZData::IIndependentMeasurement* index
+        = Repository().AddProxyIndependentMeasurement(ZData::IndependentMeasurementType::Index, nullptr);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->GetDataSourceType(), ZData::DataSourceType::Index);
+    EXPECT_FALSE(index->IsMasterMeasurement());
+    Repository().ReleaseIndependentMeasurementType(index);
+    Repository().DoGarbageCollection();
     EXPECT_EQ(Repository().AddProxyIndependentMeasurement(ZData::IndependentMeasurementType::None, nullptr), nullptr);
     EXPECT_EQ(Repository().AddProxyIndependentMeasurement(ZData::IndependentMeasurementType::Enum(9), nullptr),
         nullptr);
-    EXPECT_EQ(Repository().GetDataSourceList().size(), 3);
+    EXPECT_EQ(Repository().GetDataSourceList().size(), 4);
 }
 
 TEST_F(TimeMeasurementTest, ABundleInputConnectedToTimeGetsTheBundlesOwnProxy)

@@ -42,23 +42,12 @@ public:
         return sInstance ? sInstance->GetLocalizedUnitName(unitType) : QString();
     }
 
-    // ---- Measurement names and symbols by tag (independent measurements) ----
-    // The interface-language name of a measurement-name tag ("Time",
-    // "Wavelength"); empty when the tables have none.
-    virtual QString GetLocalizedSensorMeasurementName(const QString& tag) const
-    {
-        Q_UNUSED(tag);
-        return QString();
-    }
+    // ---- Measurement symbols by tag (independent measurements) ----
     // The interface-language symbol of a measurement-symbol tag ("t", "wavelen").
     virtual QString GetLocalizedMeasurementSymbolName(const QString& tag) const
     {
         Q_UNUSED(tag);
         return QString();
-    }
-    static QString LocalizedSensorMeasurementNameOrEmpty(const QString& tag)
-    {
-        return sInstance ? sInstance->GetLocalizedSensorMeasurementName(tag) : QString();
     }
     static QString LocalizedMeasurementSymbolNameOrEmpty(const QString& tag)
     {
