@@ -130,7 +130,8 @@ TEST_F(DataBundleAlignmentTest, TimeAlignmentOfTwoInputsAtDifferentRates)
         { "b ends early", Times(10, 1.0), Times(5, 1.0), 5 },
         { "b starts late", Times(10, 1.0), Times(6, 1.0, 4.0), 10 },
     };
-    for (const ZData::ZAlignmentMode::Enum mode : { ZData::ZAlignmentMode::Time_Interpolated }) {
+    for (const ZData::ZAlignmentMode::Enum mode :
+         { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(QStringLiteral("%1, mode %2").arg(QLatin1String(c.name)).arg(int(mode)).toStdString());
             TestDataBundle bundle;

@@ -202,6 +202,10 @@ ZDataSetAdapterAccessMode::Enum ZDataBundle::GetAlignmentDataAccessMode() const
 {
     if (mDataAccessDuringReplay)
         return ZDataSetAdapterAccessMode::FullReplayAccess;
+    // Without frames there is no completed-frame buffer to read: the data set
+    // itself is read (the buffer view finds no rows by time).
+    if (mFrameMode == ZData::FrameMode::Off)
+        return ZDataSetAdapterAccessMode::DataSetAccess;
     return mFrameInProgress ? ZDataSetAdapterAccessMode::DataSetAccess
                             : ZDataSetAdapterAccessMode::CompletedBufferAccess;
 }
