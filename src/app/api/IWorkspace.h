@@ -12,6 +12,8 @@ public:
     virtual void TaskStarted(ZProgressTask* task) = 0;
     virtual void TaskCompleted(ZProgressTask* task) = 0;
     virtual void TaskUpdated(ZProgressTask* task) = 0;
+    // Closes the workspace's progress dialog (after a cancelled operation).
+    virtual void RemoveProgressDialog() = 0;
 
     // The main window while it exists; null otherwise.
     static inline IWorkspace* sInstance = nullptr;

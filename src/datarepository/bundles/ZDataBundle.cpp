@@ -16,6 +16,7 @@ using TargetsDelegate = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZData::IReposi
                                         const ZData::ManualSamplingTargetsChangedEventArgs&>;
 using MeasurementDeletedDelegate
     = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
+using BundleTimerDelegate = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZTimer&, ZTimerElapsedEventArgs&>;
 
 } // namespace ZDataBundleNs
 
@@ -28,6 +29,11 @@ ZDataBundle::ZDataBundle(ZData::IDataBundleOwner* owner)
     mAlignmentTimer.Stop();
     mAlignmentTimer.SetInterval(1);
     mTaskTimer.SetInterval(10);
+    mAlignmentTimer.Elapsed.AddDelegate(
+        ZDataBundleNs::BundleTimerDelegate(this, &ZDataBundle::OnAlignmentTimerElapsed));
+    mRetiredControllerTimer.SetInterval(0);
+    mRetiredControllerTimer.Elapsed.AddDelegate(
+        ZDataBundleNs::BundleTimerDelegate(this, &ZDataBundle::OnRetiredControllerTimerElapsed));
     mEffectiveAlignmentMode = mRequestedAlignmentMode;
     SubscribeToRepository();
     if (ZData::IRepository* repository = ZData::Repository()) {
@@ -45,6 +51,9 @@ ZDataBundle::~ZDataBundle()
         mAlignmentTimer.Stop();
         mTaskTimer.Stop();
     }
+    // The interpolation worker may read the inputs: it lets go before they are deleted.
+    DeleteInterpolationControllers();
+    mAligningTasks.clear();
     qDeleteAll(mInputs);
     mInputs.clear();
     delete mTimeInput;
@@ -66,6 +75,8 @@ void ZDataBundle::_InitialDestructorCleanup()
     mBeingDestroyed = true;
     mAlignmentTimer.Stop();
     mTaskTimer.Stop();
+    mAligningTasks.clear();
+    DeleteInterpolationControllers();
     UnsubscribeFromRepository();
     ZData::IRepository* repository = ZData::Repository();
     while (!mIndependentMeasurements.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
+#include "datarepository/bundles/ZInterpolationMethod.h"
 
 #include <QList>
 #include <QVector>
@@ -23,6 +24,7 @@ class QDomElement;
 class ZAdapterToken;
 class ZDataAdapter;
 class ZDataInput;
+class ZDataValue;
 class ZInterpolationController;
 
 namespace ZData {
@@ -42,6 +44,7 @@ class ZInputDataSourceDeletedEventArgs;
 class ZInputDataSourceReplacedEventArgs;
 class ZInputDataSourceTypeChangingEventArgs;
 class ZInputUnitChangedEventArgs;
+class ZInterpolatedValuesResultArgs;
 class ZProgressEventArgs;
 }
 
@@ -234,9 +237,10 @@ public:
     void OnIndependentMeasurementDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args);
 
     // ---- Operations the later layers of the bundle define -------------------------------
-    // Alignment: clears the aligned rows and schedules them again.
+    // Alignment: clears the aligned rows and schedules them again (defined with
+    // the alignment operations; virtual so that test kinds can observe it).
     virtual void ResetAlignment(ZData::BundleDataChangeAction::Enum action,
-                                ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows) = 0;
+                                ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows);
     // Change propagation: the input's source or data set changed.
     virtual void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource* previous, bool replaced,
                                          bool flag) = 0;
@@ -301,6 +305,104 @@ public:
     // The saved attribute names of the bundle and its inputs.
     static const char* const BundleInputElement;
     static const char* const DataAdapterElement;
+
+    // ---- Alignment and interpolation --------------------------------------------------------
+    // Rows are aligned on the main thread in timed passes (1 ms timer, pass
+    // budget in ms) that work through a queue of aligning tasks; each pass
+    // that produces rows raises a bundle-data-changed event.
+    struct AligningTask
+    {
+        unsigned int mFirstRow = NoRow;
+        unsigned int mLastRow = NoRow;
+        ZData::BundleDataChangeAction::Enum mBundleAction = ZData::BundleDataChangeAction::Undefined;
+        ZData::DataValueChangeAction::Enum mValueAction = ZData::DataValueChangeAction::Undefined;
+        unsigned int mFlags = 0;
+        bool mStarted = false;
+        unsigned int mResetRow = NoRow;
+    };
+    // Task flag bits.
+    enum AligningTaskFlags : unsigned int {
+        TaskFromReplayTransition = 1,
+        TaskRollBackFirst = 2,
+        TaskPreviewAdaptersReset = 4,
+        TaskUpdateSelections = 8,
+        TaskEventFlag = 16
+    };
+    static constexpr unsigned int sCompleteAlignmentChunk = 10000;
+
+    void SetAlignmentMode(ZData::ZAlignmentMode::Enum mode);
+    ZData::ZAlignmentMode::Enum GetEffectiveAlignmentMode() const { return mEffectiveAlignmentMode; }
+    bool RequiresRealignment() const { return mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index; }
+    void SetFrameMode(ZData::FrameMode::Enum mode) override;
+    void AddAligningTask(unsigned int first, unsigned int last, ZData::BundleDataChangeAction::Enum action,
+                         ZData::DataValueChangeAction::Enum valueAction, unsigned int resetRow, unsigned int flags);
+    void AddAligningTask(unsigned int first, unsigned int last, ZData::BundleDataChangeAction::Enum action,
+                         ZData::DataValueChangeAction::Enum valueAction)
+    {
+        AddAligningTask(first, last, action, valueAction, NoRow, 0);
+    }
+    void ClearAligningTasks() { mAligningTasks.clear(); }
+    const QList<AligningTask>& GetAligningTasks() const { return mAligningTasks; }
+    void EndAligningData();
+    void AlignData();
+    void CompleteScheduledAlignement();
+    void PauseAlignment() { mAlignmentPaused = true; }
+    void ResumeAlignment(bool flag);
+    bool IsAlignmentPaused() const { return mAlignmentPaused; }
+    // Aligns up to count rows at once in chunks, raising progress events
+    // when asked and count is large; a progress handler cancels by throwing
+    // ProgressCancelException, which reaches the caller anew.
+    void CompleteAlignment(unsigned int count, bool showProgress);
+    bool GetCompleteAlignmentInfo(unsigned int count, unsigned int& maxRows, unsigned int& totalRows);
+    unsigned int GetAlignedDataSize();
+    unsigned int GetMaxDataSizeOfAllInputs(bool nonPreviewOnly);
+    unsigned int GetLastBundleAlignedIndex() const;
+    double GetCurrentAligningInterval() override;
+    double _GetCurrentAligningInterval() const;
+    double GetAligningSampleRate() override;
+    void CheckCurrentAlignmentMode();
+    void PrepareTimeAlignedInputs();
+    void CheckCurrentAligningInput();
+    ZDataInput* GetAligningInput() const { return mAligningInput; }
+    ZDataInput* GetAligningInputForInterpolation() const;
+    void CreateOrClearAllAlignedStorage();
+    void RemoveAllAlignedStorage();
+    ZDataSetAdapterAccessMode::Enum GetAlignmentDataAccessMode() const;
+    double GetPassTimeBudget() const { return mPassTimeBudget; }
+    void OnAlignmentTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
+
+    // Interpolated values of a y input where an x input takes a value; the
+    // answer comes as the interpolation-completed event.
+    void RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Enum method, ZDataInput* yInput,
+                                             ZDataInput* xInput, const ZDataValue& value);
+    void CancelInterpolatedValuesRequest();
+    // Cancels a request that reads the input and waits until no worker pass
+    // reads it any more; call before the input is reconnected, removed or deleted.
+    void CancelInterpolationForInput(ZDataInput* input);
+    void OnInterpolationCompleted(ZInterpolationController& controller, ZData::ZInterpolatedValuesResultArgs& args);
+    void OnInterpolationControllerRequestDeletion(ZInterpolationController& controller);
+    bool HasInterpolationController() const { return mInterpolationController != nullptr; }
+    virtual void RaiseInterpolationCompletedEvent(ZData::ZInterpolatedValuesResultArgs& args) = 0;
+
+protected:
+    // The task to work on (deletions are handled here first), or null.
+    AligningTask* InitializeForAligningPass();
+    void AlignDataByIndex(bool commonRows);
+    void AlignDataByTime(bool interleaved, bool commonRows);
+    void RollBackAlignmentTo(unsigned int row);
+    void RaiseRowsChanged(unsigned int first, unsigned int last, ZData::DataValueChangeAction::Enum rowChange,
+                          const AligningTask& task);
+    // Cancels every interpolation and waits for its acknowledgement; deletes
+    // the controllers (destruction).
+    void DeleteInterpolationControllers();
+    void OnRetiredControllerTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
+
+    QList<AligningTask> mAligningTasks;
+    // A controller that asked to be deleted, deleted on the next turn of the
+    // event loop (never inside its own timer handler).
+    ZInterpolationController* mRetiredInterpolationController = nullptr;
+    ZTimer mRetiredControllerTimer { TimerRepeat::Once };
+    bool mAlignmentTimerSubscribed = false;
 
 protected:
     // Makes an input owned by this bundle (not yet in the list) with that

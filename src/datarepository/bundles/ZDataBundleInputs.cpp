@@ -109,6 +109,7 @@ void ZDataBundle::_RemoveDataInput(unsigned int index)
         next->SetInputIndex(std::max(0, next->GetInputIndex() - 1));
     }
     input->KillStats();
+    CancelInterpolationForInput(input);
     ConnectInputToData(input, nullptr, ZData::NullSetID, true, true, false, false);
     mInputs.removeAt(int(index));
     delete input;
@@ -161,6 +162,8 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     ZData::IDataSource* oldSource = input->GetDataSource();
     ZData::IDataInfo* oldSet = input->GetDataInfo();
     input->StopCalculatingStats();
+    // An interpolation pass reading this input lets go before it is rewired.
+    CancelInterpolationForInput(input);
 
     // Restored, not cleared: Open keeps the flag set around every connection.
     const bool wasConnecting = mConnecting;

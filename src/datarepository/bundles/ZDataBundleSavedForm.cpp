@@ -319,7 +319,7 @@ bool ZDataBundle::ProcessAdapterToken(unsigned int index, const ZAdapterToken& t
 
     // Only time alignment rebuilds rows when values change; index-aligned
     // rows are reported as modified in place.
-    if (mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index && AtLeastOneInputConnectedToData()) {
+    if (RequiresRealignment() && AtLeastOneInputConnectedToData()) {
         ResetAlignment(ZData::BundleDataChangeAction::AdapterChanged, ZData::DataValueChangeAction::Modified, false);
     } else {
         ZData::ZBundleDataChangedEventArgs args(0, input->GetDataSize() - 1, mLastCommonRow,

@@ -51,8 +51,10 @@ public:
     void TaskStarted(ZProgressTask* task) override { mLog.Record("started", task); }
     void TaskCompleted(ZProgressTask* task) override { mLog.Record("completed", task); }
     void TaskUpdated(ZProgressTask* task) override { mLog.RecordUpdate(task); }
+    void RemoveProgressDialog() override { ++mProgressDialogsRemoved; }
 
     ProgressReportLog mLog { QStringLiteral("workspace") };
+    int mProgressDialogsRemoved = 0;
 };
 
 class ProgressListenerDouble : public IProgressTaskListener

@@ -5,12 +5,16 @@
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZInterpolationResultArgs.h"
+#include "gui/api/ProgressCancelException.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/FakeSegmentStorage.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
 
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 #include <QUuid>
 
 // A concrete bundle kind for tests. Every raise hook, every operation the
@@ -46,6 +50,42 @@ public:
     }
 
     QStringList& Lines() { return *mLog; }
+
+    // ---- Alignment and interpolation: what the consumer hooks received -----------------------
+    // One bundle-data-changed event's values, in the record's field order.
+    struct RowEvent
+    {
+        unsigned int first;
+        unsigned int last;
+        unsigned int mark;
+        int rowChange;
+        int bundleAction;
+        int valueAction;
+        bool flag;
+        bool operator==(const RowEvent& o) const
+        {
+            return first == o.first && last == o.last && mark == o.mark && rowChange == o.rowChange
+                   && bundleAction == o.bundleAction && valueAction == o.valueAction && flag == o.flag;
+        }
+    };
+    QVector<RowEvent> mRowEvents;
+    // Progress events as (kind, value).
+    QVector<QPair<int, int>> mProgress;
+    // The progress handler throws ProgressCancelException once this many
+    // progress events were received (-1: never).
+    int mCancelAtProgressEvent = -1;
+    QVector<ZData::ZInterpolatedValuesResultArgs> mInterpolationAnswers;
+    void RaiseInterpolationCompletedEvent(ZData::ZInterpolatedValuesResultArgs& args) override
+    {
+        Log("interpolationCompleted");
+        mInterpolationAnswers.append(args);
+    }
+    using ZDataBundle::InitializeForAligningPass;
+    ZInterpolationController* Controller() const { return mInterpolationController; }
+    unsigned int LastCommonRow() const { return mLastCommonRow; }
+    unsigned int LastReportedRow() const { return mLastReportedRow; }
+    bool IsAlignmentTimerRunning() const { return mAlignmentTimer.IsRunning(); }
+    void SetFramesInProgress(bool inProgress) { mFrameInProgress = inProgress; }
     void ClearLog() { mLog->clear(); }
 
     using ZDataBundle::AdoptIndependentMeasurement;
@@ -62,10 +102,7 @@ public:
     void SetRequestedAlignmentMode(ZData::ZAlignmentMode::Enum mode) { mRequestedAlignmentMode = mode; }
 
     // ---- The bundle detail view ------------------------------------------------------------
-    double GetCurrentAligningInterval() override { return 0.0; }
-    double GetAligningSampleRate() override { return 0.0; }
     unsigned int GetBundleType() const override { return ZData::BundleType::NInput; }
-    void SetFrameMode(ZData::FrameMode::Enum mode) override { mFrameMode = mode; }
     ZData::IDataBundle* GetIDataBundleInterface() override { return this; }
 
     // ---- Later layers ---------------------------------------------------------------------
@@ -73,6 +110,7 @@ public:
                         bool reportOldRows) override
     {
         Log(QStringLiteral("reset:%1:%2:%3").arg(int(action)).arg(int(valueAction)).arg(int(reportOldRows)));
+        ZDataBundle::ResetAlignment(action, valueAction, reportOldRows);
     }
     void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource*, bool, bool) override
     {
@@ -92,8 +130,19 @@ public:
     }
 
     // ---- Raise hooks ----------------------------------------------------------------------
-    void RaiseBundleDataChangedEvent(ZData::ZBundleDataChangedEventArgs&) override { Gated("bundleDataChanged"); }
-    void RaiseAlignmentProgressChangedEvent(ZData::ZProgressEventArgs&) override { Log("alignmentProgress"); }
+    void RaiseBundleDataChangedEvent(ZData::ZBundleDataChangedEventArgs& args) override
+    {
+        Gated("bundleDataChanged");
+        mRowEvents.append(RowEvent { args.mFirstRow, args.mLastRow, args.mRowMark, int(args.mRowChange),
+                                     int(args.mBundleAction), int(args.mValueAction), args.mFlag });
+    }
+    void RaiseAlignmentProgressChangedEvent(ZData::ZProgressEventArgs& args) override
+    {
+        Log("alignmentProgress");
+        mProgress.append(qMakePair(int(args.mKind), int(args.mValue)));
+        if (mCancelAtProgressEvent >= 0 && mProgress.size() > mCancelAtProgressEvent)
+            throw ProgressCancelException();
+    }
     void RaiseBaseUnitChangedEvent(ZDataInput&, ZData::ZInputUnitChangedEventArgs&) override { Gated("baseUnit"); }
     void RaiseDefaultUnitChangedEvent(ZDataInput&, ZData::ZInputUnitChangedEventArgs& args) override
     {
@@ -221,6 +270,31 @@ private:
     QStringList* mLog;
 };
 
+// Ascending times that can be looked up (the plain fake storage finds nothing).
+class TimedSegmentStorage : public FakeSegmentStorage
+{
+public:
+    using FakeSegmentStorage::GetIndexOfData;
+    unsigned int GetIndexOfData(const ZDataValue& value) override
+    {
+        unsigned int low = 0;
+        unsigned int high = GetDataSize();
+        ZDataValue probe;
+        while (low < high) {
+            const unsigned int middle = low + (high - low) / 2;
+            GetDataAtIndex(middle, probe);
+            if (probe.GetNumber() < value.GetNumber())
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low == GetDataSize())
+            return NoIndex;
+        GetDataAtIndex(low, probe);
+        return probe.GetNumber() == value.GetNumber() ? low : NoIndex;
+    }
+};
+
 // A real data measurement (sensor type by default) whose runs a test adds
 // with their values, units and start time.
 template <class Face = ZData::IDataMeasurement>
@@ -250,6 +324,19 @@ public:
                                  false, ZData::IndependentVariableType::Time, independent, dependent, this);
         if (startMs != 0)
             set->SetStartTimeToUse(ZDateTime::FromMSecsSinceEpoch(startMs));
+        this->AddDataSetToList(set);
+        return set;
+    }
+    // A run whose rows have the given times and values (alignment tests).
+    ZDataSet* AddTimedRunSet(unsigned int number, QVector<ZDataValue> times, QVector<ZDataValue> values,
+                             const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
+    {
+        auto* independent = new TimedSegmentStorage();
+        auto* dependent = new FakeSegmentStorage();
+        independent->AddDataRange(times);
+        dependent->AddDataRange(values);
+        auto* set = new ZDataSet(id, number, ZData::DataParameter::DataGroup::Run, false,
+                                 ZData::IndependentVariableType::Time, independent, dependent, this);
         this->AddDataSetToList(set);
         return set;
     }

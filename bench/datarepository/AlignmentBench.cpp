@@ -1,0 +1,108 @@
+#include "base/application/ZModuleInstance.h"
+#include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/doubles/TestDataBundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVector>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// Aligning two inputs of 1,000,000 points each by time (interpolated mode,
+// common rows), against a plain copy of the same 2,000,000 values in the
+// same iteration. "copy_pct" is copy time / alignment time x 100; "slowdown"
+// is alignment time / copy time.
+//
+// Argument 0: both inputs sampled at the same times (every row found).
+// Argument 1: the second input sampled half a step later (every row of it
+// interpolated).
+
+namespace AlignmentBenchNs {
+
+constexpr unsigned int kPoints = 1000000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+QCoreApplication* EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "datarepository_bench";
+    static char* argv[] = { name, nullptr };
+    if (!QCoreApplication::instance())
+        return new QCoreApplication(argc, argv);
+    return nullptr;
+}
+
+QVector<ZDataValue> Line(double first, double step, double slope)
+{
+    QVector<ZDataValue> values;
+    values.reserve(int(kPoints));
+    for (unsigned int i = 0; i < kPoints; ++i)
+        values.append(ZDataValue(slope * (first + step * i)));
+    return values;
+}
+
+void BM_AlignTwoInputsByTime(benchmark::State& state)
+{
+    static std::unique_ptr<QCoreApplication> application(EnsureApplication());
+    QTemporaryDir staging;
+    ZModuleInstance::SetExperimentStagingPath(QDir(staging.path()));
+    ZModuleInstance::CreateStagingSubDirectories();
+
+    const double offset = state.range(0) == 0 ? 0.0 : 0.5;
+    const ExperimentUID run(QUuid::createUuid());
+    BundleMeasurement first;
+    BundleMeasurement second;
+    ZDataSet* firstSet = first.AddTimedRunSet(1, Line(0.0, 1.0, 1.0), Line(0.0, 1.0, 10.0), run);
+    ZDataSet* secondSet = second.AddTimedRunSet(1, Line(offset, 1.0, 1.0), Line(offset, 1.0, 2.0), run);
+
+    TestDataBundle bundle;
+    bundle.AddDataInput(ZDataToken());
+    bundle.AddDataInput(ZDataToken());
+    bundle.ConnectInputToData(bundle.GetInput(0), &first, firstSet->GetDataSetID(), true, false, false, false);
+    bundle.ConnectInputToData(bundle.GetInput(1), &second, secondSet->GetDataSetID(), true, false, false, false);
+    bundle.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
+
+    const QVector<ZDataValue> sourceA = Line(0.0, 1.0, 10.0);
+    const QVector<ZDataValue> sourceB = Line(offset, 1.0, 2.0);
+    std::vector<ZDataValue> copy(2 * kPoints);
+
+    double alignSeconds = 0.0;
+    double copySeconds = 0.0;
+    unsigned int rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bundle.ClearAligningTasks();
+        bundle.ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined,
+                              false);
+        bundle.CompleteScheduledAlignement();
+        const auto aligned = Clock::now();
+        std::copy(sourceA.cbegin(), sourceA.cend(), copy.begin());
+        std::copy(sourceB.cbegin(), sourceB.cend(), copy.begin() + kPoints);
+        benchmark::DoNotOptimize(copy.data());
+        const auto copied = Clock::now();
+        alignSeconds += Seconds(start, aligned);
+        copySeconds += Seconds(aligned, copied);
+        rows = bundle.GetAlignedDataSize();
+    }
+    state.counters["rows"] = rows;
+    state.counters["align_ms"] = 1000.0 * alignSeconds / double(state.iterations());
+    state.counters["copy_ms"] = 1000.0 * copySeconds / double(state.iterations());
+    state.counters["copy_pct"] = alignSeconds > 0 ? 100.0 * copySeconds / alignSeconds : 0.0;
+    state.counters["slowdown"] = copySeconds > 0 ? alignSeconds / copySeconds : 0.0;
+}
+
+BENCHMARK(BM_AlignTwoInputsByTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace AlignmentBenchNs

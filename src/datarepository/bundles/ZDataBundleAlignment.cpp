@@ -1,0 +1,823 @@
+// ZDataBundle: alignment modes, the aligning task queue and the timed passes.
+
+#include "app/api/IWorkspace.h"
+#include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/values/SamplingRate.h"
+#include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/bundles/ZBundleEventArgs.h"
+#include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZInterpolationHelper.h"
+#include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/sources/IDataSource.h"
+#include "gui/api/ProgressCancelException.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <limits>
+
+namespace ZDataBundleAlignmentNs {
+
+using Error = ZData::DataError;
+using BundleAction = ZData::BundleDataChangeAction;
+using ValueAction = ZData::DataValueChangeAction;
+constexpr unsigned int kNoRow = ZDataBundle::NoRow;
+
+// The number of rows upstream of the input (its own data, not its aligned rows).
+unsigned int UpstreamSize(const ZDataInput* input)
+{
+    ZDataAdapter* upstream = input ? input->GetUpstreamAdapter() : nullptr;
+    return upstream ? upstream->GetDataSize() : 0;
+}
+
+bool IsDeletion(BundleAction::Enum action, ValueAction::Enum valueAction)
+{
+    return action == BundleAction::MeasurementDataChanged && valueAction == ValueAction::Deleted;
+}
+
+// The smaller first row and the larger last row of two ranges; a first row
+// of -1 (from the start) stays -1.
+void MergeRows(ZDataBundle::AligningTask& task, unsigned int first, unsigned int last)
+{
+    if (task.mFirstRow != kNoRow)
+        task.mFirstRow = std::min(task.mFirstRow, first);
+    task.mLastRow = std::max(task.mLastRow, last);
+}
+
+// An imaginary value takes part in comparisons as NaN.
+double ComparableNumber(const ZDataValue& value)
+{
+    return value.IsImaginary() ? std::numeric_limits<double>::quiet_NaN() : value.GetNumber();
+}
+
+} // namespace ZDataBundleAlignmentNs
+
+
+// ---- Modes -------------------------------------------------------------------------------
+
+void ZDataBundle::SetAlignmentMode(ZData::ZAlignmentMode::Enum mode)
+{
+    if (mode == mRequestedAlignmentMode)
+        return;
+    mRequestedAlignmentMode = mode;
+    if (AtLeastOneInputConnectedToData())
+        ResetAlignment(ZData::BundleDataChangeAction::AlignmentModeChanged, ZData::DataValueChangeAction::Undefined,
+                       true);
+}
+
+void ZDataBundle::SetFrameMode(ZData::FrameMode::Enum mode)
+{
+    if (mode == mFrameMode)
+        return;
+    mFrameMode = mode;
+    CheckCurrentAlignmentMode();
+    SetAllInputsToCurrentDataAccessMode();
+    if (std::any_of(mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) { return input->GetDataSource(); }))
+        ResetAlignment(ZData::BundleDataChangeAction::FrameModeChanged, ZData::DataValueChangeAction::Undefined, true);
+}
+
+void ZDataBundle::ResumeAlignment(bool flag)
+{
+    Q_UNUSED(flag);
+    mAlignmentPaused = false;
+    if (AtLeastOneInputConnectedToData())
+        ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined, true);
+}
+
+void ZDataBundle::CheckCurrentAlignmentMode()
+{
+    mEffectiveAlignmentMode = mRequestedAlignmentMode;
+    if (mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+        return;
+    if (mFrameMode != ZData::FrameMode::CompleteFrame) {
+        mNumberOfTimeAlignedInputs = GetNumberOfTimeAlignedInputs();
+        if (mRequestedAlignmentMode == ZData::ZAlignmentMode::Index || mNumberOfTimeAlignedInputs < 2) {
+            mEffectiveAlignmentMode = ZData::ZAlignmentMode::Index;
+            return;
+        }
+    }
+    if (!ZData::ZAlignmentMode::IsTimeBased(mEffectiveAlignmentMode))
+        return;
+    // Manually sampled rows have no common time base.
+    for (ZDataInput* input : qAsConst(mInputs)) {
+        ZData::IDataInfo* info = input->GetDataInfo();
+        if (info && info->GetRecordingMode() == ZData::RecordingMode::Manual) {
+            mEffectiveAlignmentMode = ZData::ZAlignmentMode::Index;
+            return;
+        }
+    }
+}
+
+void ZDataBundle::PrepareTimeAlignedInputs()
+{
+    const bool timeRows = ZData::ZAlignmentMode::IsTimeBased(mEffectiveAlignmentMode)
+                          || mFrameMode == ZData::FrameMode::CompleteFrame;
+    for (ZDataInput* input : qAsConst(mInputs)) {
+        ZData::IDataSource* source = input->GetDataSource();
+        const bool measured = !source || ZData::DataSourceType::IsDataMeasurement(source->GetDataSourceType());
+        input->SetAlignedByTime(timeRows && measured && input->PrefersToBeAlignedByTime());
+    }
+}
+
+void ZDataBundle::CheckCurrentAligningInput()
+{
+    switch (mEffectiveAlignmentMode) {
+    case ZData::ZAlignmentMode::Index:
+        mAligningInput = nullptr;
+        break;
+    case ZData::ZAlignmentMode::Time_Interleaved:
+        mAligningInput = mTimeInput;
+        break;
+    case ZData::ZAlignmentMode::Time_Interpolated:
+        mAligningInput = GetAligningInputForInterpolation();
+        break;
+    case ZData::ZAlignmentMode::Undefined:
+        break;
+    }
+}
+
+ZDataInput* ZDataBundle::GetAligningInputForInterpolation() const
+{
+    ZDataInput* sampledCandidate = nullptr;
+    double sampledRate = 0.0;
+    ZDataInput* regularCandidate = nullptr;
+    double regularInterval = 0.0;
+    unsigned int smallestCount = std::numeric_limits<unsigned int>::max();
+    for (ZDataInput* input : mInputs) {
+        ZData::IDataSource* source = input->GetDataSource();
+        bool special = false;
+        if (source && source->IsTimerBased(special))
+            return input;
+        if (!input->PrefersTimeIndependentVariable())
+            continue;
+        ZData::IDataInfo* info = input->GetDataInfo();
+        const unsigned int count = ZDataBundleAlignmentNs::UpstreamSize(input);
+        if (info && info->IndependentDataHasRegularInterval()) {
+            const double interval = input->GetIndependentDataInterval();
+            if (interval > regularInterval || count < smallestCount) {
+                regularCandidate = input;
+                regularInterval = interval;
+                smallestCount = count;
+            }
+            continue;
+        }
+        if (!info || !info->IsSampled())
+            return input;
+        const double rate = info->GetSampleRate().GetNumber();
+        if (rate > sampledRate || count < smallestCount) {
+            sampledCandidate = input;
+            sampledRate = rate;
+            smallestCount = count;
+        }
+    }
+    if (sampledCandidate && regularCandidate)
+        return sampledRate < regularInterval ? regularCandidate : sampledCandidate;
+    return sampledCandidate ? sampledCandidate : regularCandidate;
+}
+
+void ZDataBundle::CreateOrClearAllAlignedStorage()
+{
+    const bool doubleBuffer = mFrameMode == ZData::FrameMode::CompleteFrame
+                              && mDataCollectionState.mRecordingMode != ZData::RecordingMode::None;
+    for (ZDataInput* input : qAsConst(mInputs)) {
+        // A worker pass may be reading the rows about to be cleared.
+        CancelInterpolationForInput(input);
+        if (input->IsAlignedByTime())
+            input->CreateOrClearBufferedStorage(doubleBuffer);
+        else
+            input->DeleteBufferedStorage();
+    }
+}
+
+void ZDataBundle::RemoveAllAlignedStorage()
+{
+    for (ZDataInput* input : qAsConst(mInputs)) {
+        CancelInterpolationForInput(input);
+        if (input->HasBufferedStorage())
+            input->DeleteBufferedStorage();
+    }
+}
+
+ZDataSetAdapterAccessMode::Enum ZDataBundle::GetAlignmentDataAccessMode() const
+{
+    if (mDataAccessDuringReplay)
+        return ZDataSetAdapterAccessMode::FullReplayAccess;
+    // Without frames there is no completed-frame buffer to read: the data set
+    // itself is read (the buffer view finds no rows by time).
+    if (mFrameMode == ZData::FrameMode::Off)
+        return ZDataSetAdapterAccessMode::DataSetAccess;
+    return mFrameInProgress ? ZDataSetAdapterAccessMode::DataSetAccess
+                            : ZDataSetAdapterAccessMode::CompletedBufferAccess;
+}
+
+// ---- Reset -------------------------------------------------------------------------------
+
+void ZDataBundle::ResetAlignment(ZData::BundleDataChangeAction::Enum action,
+                                 ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows)
+{
+    if (mBatchAddInProgress || mRemovingAllInputs || mAlignmentPaused
+        || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+        return;
+
+    const unsigned int oldCount = mAlignedRowCount;
+    unsigned int lastOldRow = NoRow;
+    if (reportOldRows && oldCount != 0) {
+        lastOldRow = oldCount - 1;
+        if (mRowExtentMode != 1) {
+            // Empty inputs add no rows (their size - 1 would read as "all rows").
+            for (ZDataInput* input : qAsConst(mInputs)) {
+                const unsigned int size = input->GetDataSize();
+                if (size != 0)
+                    lastOldRow = std::max(lastOldRow, size - 1);
+            }
+        }
+    }
+
+    mAlignedRowCount = 0;
+    mLastReportedRow = NoRow;
+    mLastCommonRow = NoRow;
+    mAlignmentComplete = false;
+
+    CheckCurrentAlignmentMode();
+    PrepareTimeAlignedInputs();
+    if (ZData::ZAlignmentMode::IsTimeBased(mEffectiveAlignmentMode))
+        CreateOrClearAllAlignedStorage();
+    else
+        RemoveAllAlignedStorage();
+
+    for (ZDataInput* input : qAsConst(mInputs))
+        input->SetAlignmentIndex(-1);
+    CheckCurrentAligningInput();
+
+    if (AlignmentResetEvent.HasDelegates()) {
+        ZAlignmentResetEventArgs args(_GetCurrentAligningInterval());
+        AlignmentResetEvent.Fire(*this, args);
+    }
+    if (reportOldRows && lastOldRow != NoRow) {
+        ZData::ZBundleDataChangedEventArgs args(0, lastOldRow, oldCount, ZData::DataValueChangeAction::Deleted,
+                                                ZData::BundleDataChangeAction::MeasurementDataChanged,
+                                                ZData::DataValueChangeAction::Deleted, false);
+        RaiseBundleDataChangedEvent(args);
+    }
+    mPassTimeBudget = 10.0;
+    if (action != ZData::BundleDataChangeAction::Undefined)
+        AddAligningTask(0, NoRow, action, valueAction, NoRow, 0);
+}
+
+void ZDataBundle::RollBackAlignmentTo(unsigned int row)
+{
+    if (row == NoRow) {
+        mLastReportedRow = NoRow;
+        mLastCommonRow = NoRow;
+        mAlignedRowCount = 0;
+        return;
+    }
+    if (mLastReportedRow == NoRow || row >= mLastReportedRow)
+        return;
+    mLastReportedRow = row;
+    if (mLastCommonRow != NoRow && row < mLastCommonRow)
+        mLastCommonRow = row;
+    mAlignedRowCount = mLastCommonRow + 1;
+}
+
+// ---- The task queue ----------------------------------------------------------------------
+
+void ZDataBundle::AddAligningTask(unsigned int first, unsigned int last, ZData::BundleDataChangeAction::Enum action,
+                                  ZData::DataValueChangeAction::Enum valueAction, unsigned int resetRow,
+                                  unsigned int flags)
+{
+    if (mBatchAddInProgress || mRemovingAllInputs || mAlignmentPaused || mInformationOnly
+        || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+        return;
+
+    const unsigned int eventFlag = flags & TaskEventFlag;
+    if (ZDataBundleAlignmentNs::IsDeletion(action, valueAction)) {
+        // Deletions go first: later rows are aligned against what is left.
+        if (!mAligningTasks.isEmpty()) {
+            AligningTask& front = mAligningTasks.first();
+            if (ZDataBundleAlignmentNs::IsDeletion(front.mBundleAction, front.mValueAction)
+                && (front.mFlags & TaskEventFlag) == eventFlag) {
+                ZDataBundleAlignmentNs::MergeRows(front, first, last);
+                front.mFlags |= flags;
+                mAlignmentComplete = false;
+                mAlignmentTimer.Start();
+                return;
+            }
+        }
+        AligningTask task;
+        task.mFirstRow = first;
+        task.mLastRow = last;
+        task.mBundleAction = action;
+        task.mValueAction = valueAction;
+        task.mResetRow = resetRow;
+        task.mFlags = flags;
+        mAligningTasks.prepend(task);
+    } else {
+        bool merged = false;
+        if (!mAligningTasks.isEmpty()) {
+            AligningTask& back = mAligningTasks.last();
+            // A deletion never absorbs other work: its rows would be lost.
+            const bool mergeable = back.mBundleAction == action && (back.mFlags & TaskEventFlag) == eventFlag
+                                   && !ZDataBundleAlignmentNs::IsDeletion(back.mBundleAction, back.mValueAction)
+                                   && (back.mValueAction == ZData::DataValueChangeAction::Undefined
+                                       || ZData::DataValueChangeAction::IsAttributeChange(back.mValueAction)
+                                       || back.mValueAction <= valueAction);
+            if (mergeable) {
+                ZDataBundleAlignmentNs::MergeRows(back, first, last);
+                if (flags & TaskRollBackFirst) {
+                    back.mStarted = false;
+                    if (resetRow == NoRow || !(back.mFlags & TaskRollBackFirst))
+                        back.mResetRow = resetRow;
+                    else if (back.mResetRow != NoRow)
+                        back.mResetRow = std::min(back.mResetRow, resetRow);
+                }
+                back.mValueAction = valueAction;
+                back.mFlags |= flags;
+                merged = true;
+            }
+        }
+        if (!merged) {
+            AligningTask task;
+            task.mFirstRow = first;
+            task.mLastRow = last;
+            task.mBundleAction = action;
+            task.mValueAction = valueAction;
+            task.mResetRow = resetRow;
+            task.mFlags = flags;
+            mAligningTasks.append(task);
+        }
+    }
+    mAlignmentComplete = false;
+    mAlignmentTimer.Start();
+}
+
+void ZDataBundle::EndAligningData()
+{
+    if (!mAligningTasks.isEmpty())
+        mAligningTasks.removeFirst();
+    mAlignmentComplete = mAligningTasks.isEmpty();
+    if (mAlignmentComplete)
+        mAlignmentTimer.Stop();
+    mPreviewAdaptersReset = false;
+}
+
+ZDataBundle::AligningTask* ZDataBundle::InitializeForAligningPass()
+{
+    while (!mAligningTasks.isEmpty()) {
+        AligningTask& task = mAligningTasks.first();
+        if (ZDataBundleAlignmentNs::IsDeletion(task.mBundleAction, task.mValueAction)) {
+            task.mStarted = true;
+            const AligningTask deletion = task;
+            const unsigned int row = deletion.mFirstRow == NoRow ? NoRow : deletion.mFirstRow - 1;
+            RollBackAlignmentTo(row);
+            for (ZDataInput* input : qAsConst(mInputs))
+                input->ResetBufferedDataTo(row);
+            // Finished before the event: a handler may queue new work.
+            task.mStarted = false;
+            EndAligningData();
+            mChangeFromReplayTransition = (deletion.mFlags & TaskFromReplayTransition) != 0;
+            ZData::ZBundleDataChangedEventArgs args(deletion.mFirstRow, deletion.mLastRow, mLastCommonRow,
+                                                    ZData::DataValueChangeAction::Deleted, deletion.mBundleAction,
+                                                    deletion.mValueAction, (deletion.mFlags & TaskEventFlag) != 0);
+            RaiseBundleDataChangedEvent(args);
+            mChangeFromReplayTransition = false;
+            continue;
+        }
+        if (task.mStarted)
+            return &task;
+        if (task.mFlags & TaskPreviewAdaptersReset) {
+            const bool anyPreview = std::any_of(mInputs.cbegin(), mInputs.cend(),
+                                                [](ZDataInput* input) { return input->GetPreviewAdapterType() != 0; });
+            if (!anyPreview)
+                PrepareTimeAlignedInputs();
+            mPreviewAdaptersReset = true;
+            task.mFlags &= ~unsigned(TaskPreviewAdaptersReset);
+        }
+        if (task.mFlags & TaskRollBackFirst) {
+            RollBackAlignmentTo(task.mResetRow);
+            for (ZDataInput* input : qAsConst(mInputs))
+                input->ResetBufferedDataTo(task.mResetRow);
+            task.mFlags &= ~unsigned(TaskRollBackFirst);
+            task.mResetRow = NoRow;
+        }
+        return &task;
+    }
+    return nullptr;
+}
+
+void ZDataBundle::RaiseRowsChanged(unsigned int first, unsigned int last,
+                                   ZData::DataValueChangeAction::Enum rowChange, const AligningTask& task)
+{
+    mChangeFromReplayTransition = (task.mFlags & TaskFromReplayTransition) != 0;
+    ZData::ZBundleDataChangedEventArgs args(first, last, mLastCommonRow, rowChange, task.mBundleAction,
+                                            task.mValueAction, (task.mFlags & TaskEventFlag) != 0);
+    RaiseBundleDataChangedEvent(args);
+    mChangeFromReplayTransition = false;
+}
+
+// ---- Passes ------------------------------------------------------------------------------
+
+void ZDataBundle::OnAlignmentTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args)
+{
+    Q_UNUSED(timer);
+    Q_UNUSED(args);
+    AlignData();
+}
+
+void ZDataBundle::AlignData()
+{
+    if (mInformationOnly || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined || mBatchAddInProgress
+        || mRemovingAllInputs || mAlignmentPaused || mAligningInProgress)
+        return;
+    mAligningInProgress = true;
+    const bool commonRows = mRowExtentMode == 1;
+    switch (mEffectiveAlignmentMode) {
+    case ZData::ZAlignmentMode::Time_Interpolated:
+        AlignDataByTime(false, commonRows);
+        break;
+    case ZData::ZAlignmentMode::Time_Interleaved:
+        AlignDataByTime(true, commonRows);
+        break;
+    case ZData::ZAlignmentMode::Index:
+        AlignDataByIndex(commonRows);
+        break;
+    case ZData::ZAlignmentMode::Undefined:
+        break;
+    }
+    mAligningInProgress = false;
+}
+
+void ZDataBundle::CompleteScheduledAlignement()
+{
+    mAlignmentTimer.Stop();
+    if (mAlignmentPaused || mBatchAddInProgress || mRemovingAllInputs || mInformationOnly || mAligningInProgress
+        || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+        return;
+    const double budget = mPassTimeBudget;
+    mPassTimeBudget = 1e9;
+    mAlignmentComplete = false;
+    // Every pass finishes or drops a task, so the queue runs empty.
+    while (!mAlignmentComplete && !mAligningTasks.isEmpty())
+        AlignData();
+    mAlignmentComplete = mAligningTasks.isEmpty() || mAlignmentComplete;
+    mPassTimeBudget = budget;
+}
+
+void ZDataBundle::AlignDataByIndex(bool commonRows)
+{
+    AligningTask* current = InitializeForAligningPass();
+    if (!current)
+        return;
+    current->mStarted = true;
+    const AligningTask task = *current;
+    SetAllInputsDataAccessMode(GetAlignmentDataAccessMode());
+
+    bool someInputEmpty = false;
+    unsigned int largestLast = NoRow;
+    unsigned int smallestLast = NoRow;
+    for (ZDataInput* input : qAsConst(mInputs)) {
+        if (!input->IsConnectedToData()) {
+            someInputEmpty = true;
+            continue;
+        }
+        const unsigned int size = input->GetAlignedDataSize();
+        if (size == 0) {
+            someInputEmpty = true;
+            continue;
+        }
+        const unsigned int last = size - 1;
+        largestLast = largestLast == NoRow ? last : std::max(largestLast, last);
+        smallestLast = smallestLast == NoRow ? last : std::min(smallestLast, last);
+    }
+    SetAllInputsToCurrentDataAccessMode();
+
+    mLastCommonRow = someInputEmpty ? NoRow : smallestLast;
+    mAlignedRowCount = mLastCommonRow + 1;
+    for (ZDataInput* input : qAsConst(mInputs))
+        input->SetLastAlignedIndex(commonRows ? int(mLastCommonRow) : int(input->GetDataSize()) - 1);
+    mAlignmentComplete = true;
+
+    const unsigned int lastRow = commonRows ? mLastCommonRow : largestLast;
+    if (lastRow != NoRow) {
+        unsigned int first = 0;
+        if (mLastReportedRow != NoRow)
+            first = smallestLast == NoRow ? mLastReportedRow + 1 : std::min(mLastReportedRow + 1, smallestLast);
+        if (first <= lastRow) {
+            bool raise = true;
+            if (mFrameMode == ZData::FrameMode::CompleteFrame
+                && ((task.mBundleAction == ZData::BundleDataChangeAction::MeasurementDataChanged
+                     && task.mValueAction != ZData::DataValueChangeAction::FrameComplete)
+                    || !AllInputFramesHaveCompleted()))
+                raise = false;
+            if (raise) {
+                RaiseRowsChanged(first, lastRow, ZData::DataValueChangeAction::Appended, task);
+                mLastReportedRow = lastRow;
+            }
+        }
+    }
+    EndAligningData();
+}
+
+void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
+{
+    using Error = ZData::DataError;
+    if (!mAligningInput || mAligningTasks.isEmpty()) {
+        EndAligningData();
+        return;
+    }
+    AligningTask* current = InitializeForAligningPass();
+    if (!current)
+        return;
+    SetAllInputsDataAccessMode(GetAlignmentDataAccessMode());
+    ZDataInput* aligning = mAligningInput;
+    const unsigned int aligningSize = ZDataBundleAlignmentNs::UpstreamSize(aligning);
+    bool complete = aligning->GetUpstreamAdapter() == nullptr || aligningSize == 0;
+
+    const unsigned int last
+        = current->mBundleAction == ZData::BundleDataChangeAction::UserRequested ? current->mLastRow : aligningSize - 1;
+    unsigned int start = current->mFirstRow == NoRow ? 0 : current->mFirstRow;
+    if (commonRows)
+        start = std::min(start, mLastCommonRow + 1);
+
+    if (complete || last < start) {
+        EndAligningData();
+        SetAllInputsToCurrentDataAccessMode();
+        return;
+    }
+
+    current->mStarted = true;
+    mPassStopwatch.StartTimer();
+    unsigned int row = start;
+    bool rowsEnded = false;
+    while (!complete) {
+        if (mPassStopwatch.GetElapsedTimeInMs() >= mPassTimeBudget)
+            break;
+        ZDataValue at;
+        const Error::Enum readResult = aligning->GetIndependentVarAtIndexFromDataStream(row, at);
+        if (readResult != Error::NoError) {
+            if (readResult != Error::InvalidIndex)
+                qDebug().noquote() << QStringLiteral("Error getting data from Time Measurement: %1").arg(readResult);
+            complete = true;
+            rowsEnded = true;
+            break;
+        }
+        bool rowCovered = true;
+        for (ZDataInput* input : qAsConst(mInputs)) {
+            if (!input->IsConnectedToData() || !input->IsAlignedByTime())
+                continue;
+            unsigned int sourceIndex = ZDataInput::NoIndex;
+            ZDataValue value;
+            if (input->GetDataByIndependentVarFromDataStream(at, sourceIndex, value) != Error::ValueNotFound) {
+                if (row >= input->GetAlignedDataSize())
+                    input->AddBufferedData(value, sourceIndex);
+                continue;
+            }
+            ZDataValue lastTime;
+            if (input->GetLastIndependentValueFromDataStream(lastTime) != Error::NoError
+                || ZDoubleHelper::Compare(ZDataBundleAlignmentNs::ComparableNumber(at),
+                                          ZDataBundleAlignmentNs::ComparableNumber(lastTime), mMeasurementResolution)
+                       > 0) {
+                // The input has not reached this time yet.
+                rowCovered = false;
+                continue;
+            }
+            if (row < input->GetAlignedDataSize())
+                continue;
+            if (interleaved) {
+                input->AddBufferedData(ZDataValue(), ZDataInput::NoIndex);
+                continue;
+            }
+            ZDataValue interpolated;
+            if (ZInterpolationHelper::CalculateInterpolatedValueForAlignment(interpolated, input, at)
+                != Error::NoError) {
+                rowCovered = false;
+                if (commonRows)
+                    complete = true;
+                break;
+            }
+            input->AddBufferedData(interpolated, unsigned(input->GetAlignmentIndex()));
+        }
+        if (rowCovered)
+            mLastCommonRow = row;
+        else if (commonRows)
+            complete = true;
+        if (complete) {
+            rowsEnded = true;
+            if (rowCovered)
+                ++row;
+            break;
+        }
+        ++row;
+        if (row > last || row == 0) {
+            complete = true;
+            rowsEnded = true;
+        }
+    }
+    if (rowsEnded)
+        complete = true;
+    mPassStopwatch.StopTimer();
+
+    unsigned int largestLast = NoRow;
+    for (ZDataInput* input : qAsConst(mInputs)) {
+        input->FlushCache();
+        const unsigned int inputLast = commonRows ? mLastCommonRow : input->GetDataSize() - 1;
+        input->SetLastAlignedIndex(int(inputLast));
+        if (inputLast != NoRow)
+            largestLast = largestLast == NoRow ? inputLast : std::max(largestLast, inputLast);
+    }
+    mAlignedRowCount = mLastCommonRow + 1;
+    const unsigned int lastRow = commonRows ? mLastCommonRow : largestLast;
+
+    if (complete) {
+        if (mFrameMode == ZData::FrameMode::CompleteFrame && AllInputFramesHaveCompleted())
+            for (ZDataInput* input : qAsConst(mInputs))
+                input->SwapDataBuffers();
+        mPassTimeBudget = mPassTimeBudget > 100.0 ? 50.0 : 10.0;
+    } else {
+        current->mFirstRow = commonRows ? mLastCommonRow + 1 : row;
+        const long long produced = lastRow == NoRow ? 0 : (long long)lastRow - (long long)start + 1;
+        if (produced <= 99)
+            mPassTimeBudget = mPassTimeBudget < 100.0 ? mPassTimeBudget * 2.0 : mPassTimeBudget + 10.0;
+    }
+
+    const AligningTask task = *current;
+    if (complete)
+        EndAligningData();
+    if (lastRow != NoRow && (mLastReportedRow == NoRow || mLastReportedRow < lastRow)) {
+        bool raise = true;
+        ZData::DataValueChangeAction::Enum rowChange = ZData::DataValueChangeAction::Appended;
+        if (mFrameMode == ZData::FrameMode::CompleteFrame) {
+            rowChange = ZData::DataValueChangeAction::FrameComplete;
+            if ((task.mBundleAction == ZData::BundleDataChangeAction::MeasurementDataChanged
+                 && task.mValueAction != ZData::DataValueChangeAction::FrameComplete)
+                || !AllInputFramesHaveCompleted())
+                raise = false;
+        }
+        if (raise) {
+            mLastReportedRow = lastRow;
+            RaiseRowsChanged(start, lastRow, rowChange, task);
+        }
+    }
+    SetAllInputsToCurrentDataAccessMode();
+}
+
+// ---- Forced alignment ----------------------------------------------------------------------
+
+void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
+{
+    if (!mAligningInput)
+        CheckCurrentAligningInput();
+    unsigned int available = 0;
+    if (mAligningInput && mRowExtentMode != 1) {
+        available = ZDataBundleAlignmentNs::UpstreamSize(mAligningInput);
+    } else if (!mInputs.isEmpty()) {
+        available = std::numeric_limits<unsigned int>::max();
+        for (ZDataInput* input : qAsConst(mInputs))
+            available = std::min(available, ZDataBundleAlignmentNs::UpstreamSize(input));
+    }
+    const unsigned int n = std::min(count, available);
+    if (n == 0)
+        return;
+
+    const bool progress = showProgress && n >= sCompleteAlignmentChunk;
+    const unsigned int bigFrom = 101 * sCompleteAlignmentChunk;
+    const unsigned int chunk = n < bigFrom ? sCompleteAlignmentChunk : n / 100;
+    const unsigned int chunks = n < bigFrom ? n / sCompleteAlignmentChunk : 100;
+    const int steps = int(chunks) + 2 - (chunks * chunk == n ? 1 : 0);
+
+    auto report = [this](ZData::ZProgressEventArgs::Kind kind, int value) {
+        ZData::ZProgressEventArgs args(kind, value);
+        RaiseAlignmentProgressChangedEvent(args);
+    };
+
+    try {
+        if (IWorkspace::sInstance && progress)
+            report(ZData::ZProgressEventArgs::Start, steps);
+        if (progress) {
+            report(ZData::ZProgressEventArgs::StepCount, steps);
+            report(ZData::ZProgressEventArgs::StepDone, 1);
+        }
+
+        // Rows past the time every time input has reached are not aligned yet.
+        bool checkEnd = false;
+        double endValue = std::numeric_limits<double>::max();
+        if (mAligningInput) {
+            bool special = false;
+            ZData::IDataSource* source = mAligningInput->GetDataSource();
+            if ((source && source->IsTimerBased(special)) || mAligningInput->PrefersTimeIndependentVariable()) {
+                checkEnd = true;
+                for (ZDataInput* input : qAsConst(mInputs)) {
+                    if (!input->PrefersTimeIndependentVariable())
+                        continue;
+                    ZDataValue lastTime;
+                    if (input->GetLastIndependentValueFromDataStream(lastTime) == ZData::DataError::NoError
+                        && !lastTime.IsEmpty())
+                        endValue = std::min(endValue, lastTime.GetNumber());
+                }
+            }
+        }
+
+        const unsigned int end = n - 1;
+        const unsigned int mark = mRowExtentMode == 1 ? mLastCommonRow : mLastReportedRow;
+        unsigned int row = mark + 1;
+        while (row < end) {
+            AddAligningTask(row, std::min(end, row + chunk - 1), ZData::BundleDataChangeAction::UserRequested,
+                            ZData::DataValueChangeAction::Undefined, NoRow, 0);
+            CompleteScheduledAlignement();
+            unsigned int next = 0;
+            bool stop = false;
+            if (mRowExtentMode == 1) {
+                next = mLastCommonRow == NoRow ? n : mLastCommonRow + 1;
+                if (next == n) {
+                    stop = true;
+                } else if (checkEnd) {
+                    ZDataValue at;
+                    if (mAligningInput->GetIndependentVarAtIndexFromDataStream(next, at) != ZData::DataError::NoError
+                        || at.IsEmpty() || at.GetNumber() > endValue)
+                        stop = true;
+                }
+            } else {
+                next = mLastReportedRow == NoRow ? n : mLastReportedRow + 1;
+            }
+            if (progress)
+                report(ZData::ZProgressEventArgs::StepDone, 1);
+            // A chunk that aligned nothing (paused, nothing left to read) ends the loop.
+            if (stop || next <= row)
+                break;
+            row = next;
+        }
+        if (progress)
+            report(ZData::ZProgressEventArgs::Finished, 0);
+    } catch (const ProgressCancelException&) {
+        qDebug().noquote() << QStringLiteral("CompleteAlignment canceled");
+        if (IWorkspace::sInstance)
+            IWorkspace::sInstance->RemoveProgressDialog();
+        throw ProgressCancelException();
+    }
+}
+
+bool ZDataBundle::GetCompleteAlignmentInfo(unsigned int count, unsigned int& maxRows, unsigned int& totalRows)
+{
+    maxRows = 0;
+    totalRows = 0;
+    for (ZDataInput* input : qAsConst(mInputs)) {
+        const unsigned int rows = std::min(ZDataBundleAlignmentNs::UpstreamSize(input), count);
+        maxRows = std::max(maxRows, rows);
+        totalRows += rows;
+    }
+    return mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index;
+}
+
+// ---- Sizes and intervals -------------------------------------------------------------------
+
+unsigned int ZDataBundle::GetAlignedDataSize()
+{
+    if (mFrameMode == ZData::FrameMode::CompleteFrame && !mInputs.isEmpty())
+        return mInputs.first()->GetDataSize();
+    return mAlignedRowCount;
+}
+
+unsigned int ZDataBundle::GetMaxDataSizeOfAllInputs(bool nonPreviewOnly)
+{
+    unsigned int largest = 0;
+    for (ZDataInput* input : qAsConst(mInputs))
+        largest = std::max(largest, nonPreviewOnly ? input->GetNonPreviewDataSize() : input->GetDataSize());
+    return largest;
+}
+
+unsigned int ZDataBundle::GetLastBundleAlignedIndex() const
+{
+    int largest = -1;
+    for (ZDataInput* input : mInputs)
+        largest = std::max(largest, input->GetLastAlignedIndex());
+    return largest < 0 ? NoRow : unsigned(largest);
+}
+
+double ZDataBundle::GetCurrentAligningInterval()
+{
+    CheckCurrentAlignmentMode();
+    CheckCurrentAligningInput();
+    return _GetCurrentAligningInterval();
+}
+
+double ZDataBundle::_GetCurrentAligningInterval() const
+{
+    // An input whose times are not regular has no interval (NaN): the next one answers.
+    for (ZDataInput* input : { mAligningInput, mTimeInput }) {
+        if (!input)
+            continue;
+        const double interval = input->GetIndependentDataInterval();
+        if (!ZDoubleHelper::IsNan(interval))
+            return interval;
+    }
+    return 1.0;
+}
+
+double ZDataBundle::GetAligningSampleRate()
+{
+    ZDataInput* input = mAligningInput ? mAligningInput : GetAligningInputForInterpolation();
+    ZData::IDataInfo* info = input ? input->GetDataInfo() : nullptr;
+    if (!info || !info->IsSampled())
+        return 0.0;
+    return info->GetSampleRate().GetNumber();
+}

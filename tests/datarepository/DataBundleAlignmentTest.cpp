@@ -1,0 +1,456 @@
+#include "app/api/IWorkspace.h"
+#include "base/threads/_ThreadWithMessageQueueQT.h"
+#include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/bundles/ZInterpolationController.h"
+#include "doubles/TestDataBundle.h"
+#include "doubles/TestRepository.h"
+#include "gui/api/ProgressCancelException.h"
+#include "StorageTestSupport.h"
+#include "support/SpinUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <QUuid>
+
+#include <cmath>
+
+namespace DataBundleAlignmentTestNs {
+
+using RowEvent = TestDataBundle::RowEvent;
+constexpr unsigned int kNone = ZDataBundle::NoRow;
+
+// Evenly spaced times from first; the steps used are exact binary fractions
+// so that equal times compare equal.
+QVector<double> Times(unsigned int count, double step, double first = 0.0)
+{
+    QVector<double> times;
+    for (unsigned int i = 0; i < count; ++i)
+        times.append(first + step * i);
+    return times;
+}
+
+QVector<ZDataValue> Values(const QVector<double>& numbers)
+{
+    QVector<ZDataValue> values;
+    for (double n : numbers)
+        values.append(ZDataValue(n));
+    return values;
+}
+
+// Every input's value is a straight line in time, so an interpolated value
+// equals the line as well.
+double LineA(double t) { return 10.0 * t; }
+double LineB(double t) { return 2.0 * t + 100.0; }
+
+class WorkspaceDouble : public IWorkspace
+{
+public:
+    void Save(QDomElement&) override { }
+    void Open(QDomElement&) override { }
+    void TaskStarted(ZProgressTask*) override { }
+    void TaskCompleted(ZProgressTask*) override { }
+    void TaskUpdated(ZProgressTask*) override { }
+    void RemoveProgressDialog() override { ++mDialogsRemoved; }
+    int mDialogsRemoved = 0;
+};
+
+// Aligned rows live in storage files under a private staging folder.
+class DataBundleAlignmentTest : public LvTest::StorageStagingFixture
+{
+protected:
+    void SetUp() override
+    {
+        LvTest::StorageStagingFixture::SetUp();
+        mMainQueue.AdoptThread(QThread::currentThread());
+    }
+
+    BundleMeasurement* AddSensor(const QVector<double>& times, double (*line)(double))
+    {
+        auto* sensor = new BundleMeasurement();
+        mScope.Repository().Install(sensor);
+        QVector<double> numbers;
+        for (double t : times)
+            numbers.append(line(t));
+        sensor->AddTimedRunSet(1, Values(times), Values(numbers), mRun);
+        return sensor;
+    }
+    // The bundle's own time measurement, recording the rows' times.
+    void AdoptTime(TestDataBundle& bundle, const QVector<double>& times)
+    {
+        auto* time = new BundleTimeMeasurement();
+        mScope.Repository().Install(time);
+        time->AddTimedRunSet(1, Values(times), Values(times), mRun);
+        bundle.AdoptIndependentMeasurement(time);
+        // The time input shows the run the sensors recorded.
+        bundle.ConnectInputToData(bundle.GetTimeInput(), static_cast<ZData::IIndependentMeasurement*>(time), mRun, true,
+                                  false, false, false);
+    }
+    static void AlignNow(TestDataBundle& bundle, ZData::ZAlignmentMode::Enum mode)
+    {
+        bundle.SetAlignmentMode(mode);
+        // Only the reset's own task: the connections' tasks would align first.
+        bundle.ClearAligningTasks();
+        bundle.ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined,
+                              false);
+        bundle.mRowEvents.clear();
+        bundle.CompleteScheduledAlignement();
+    }
+    static ZDataValue Row(TestDataBundle& bundle, unsigned int input, unsigned int row)
+    {
+        ZDataValue value;
+        bundle.GetInput(input)->GetDataAtIndex(row, value);
+        return value;
+    }
+
+    _ThreadWithMessageQueueQT mMainQueue;
+    RepositoryTestScope mScope;
+    const ExperimentUID mRun { QUuid::createUuid() };
+};
+
+// ---- Time alignment -------------------------------------------------------------------------
+
+TEST_F(DataBundleAlignmentTest, TimeAlignmentOfTwoInputsAtDifferentRates)
+{
+    struct Case
+    {
+        const char* name;
+        QVector<double> aTimes;
+        QVector<double> bTimes;
+        unsigned int commonRows;
+    };
+    QVector<double> gapped = Times(3, 1.0);
+    gapped << Times(3, 1.0, 6.0);
+    const Case cases[] = {
+        { "equal rates", Times(10, 1.0), Times(10, 1.0), 10 },
+        { "b at half the rate", Times(20, 0.5), Times(10, 1.0), 19 },
+        { "a at half the rate", Times(10, 1.0), Times(20, 0.5), 10 },
+        { "unrelated rates", Times(12, 0.75), Times(8, 1.25), 12 },
+        { "gap in b", Times(9, 1.0), gapped, 9 },
+        { "b ends early", Times(10, 1.0), Times(5, 1.0), 5 },
+        { "b starts late", Times(10, 1.0), Times(6, 1.0, 4.0), 10 },
+    };
+    for (const ZData::ZAlignmentMode::Enum mode :
+         { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, mode %2").arg(QLatin1String(c.name)).arg(int(mode)).toStdString());
+            TestDataBundle bundle;
+            const bool interleaved = mode == ZData::ZAlignmentMode::Time_Interleaved;
+            if (interleaved)
+                AdoptTime(bundle, c.aTimes);
+            ASSERT_EQ(bundle.AddDataInput(AddSensor(c.aTimes, LineA)->Token()), 0);
+            ASSERT_EQ(bundle.AddDataInput(AddSensor(c.bTimes, LineB)->Token()), 1);
+            AlignNow(bundle, mode);
+
+            ASSERT_EQ(bundle.GetEffectiveAlignmentMode(), mode);
+            EXPECT_TRUE(bundle.IsAlignmentComplete());
+            EXPECT_EQ(bundle.GetAlignedDataSize(), c.commonRows);
+            ASSERT_EQ(bundle.mRowEvents.size(), 1);
+            EXPECT_EQ(bundle.mRowEvents.first(), (RowEvent { 0, c.commonRows - 1, c.commonRows - 1, 1, 8, 0, false }));
+            for (unsigned int r = 0; r < c.commonRows; ++r) {
+                const double t = c.aTimes.at(int(r));
+                SCOPED_TRACE(t);
+                EXPECT_DOUBLE_EQ(Row(bundle, 0, r).GetNumber(), LineA(t));
+                const ZDataValue b = Row(bundle, 1, r);
+                const bool sampled = c.bTimes.contains(t);
+                if (sampled) {
+                    EXPECT_DOUBLE_EQ(b.GetNumber(), LineB(t));
+                } else if (interleaved) {
+                    EXPECT_TRUE(b.IsEmpty());
+                } else {
+                    EXPECT_NEAR(b.GetNumber(), LineB(t), 1e-9);
+                    EXPECT_NE(b.GetFlags() & ZDataValue::KeepAsValue, 0u);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DataBundleAlignmentTest, RowExtentBeyondCommonRowsFollowsTheLongerInput)
+{
+    TestDataBundle bundle;
+    bundle.AddDataInput(AddSensor(Times(10, 1.0), LineA)->Token());
+    bundle.AddDataInput(AddSensor(Times(4, 1.0), LineB)->Token());
+    bundle.SetRowExtentMode(0);
+    AlignNow(bundle, ZData::ZAlignmentMode::Time_Interpolated);
+
+    EXPECT_EQ(bundle.GetAlignedDataSize(), 4u);
+    ASSERT_FALSE(bundle.mRowEvents.isEmpty());
+    EXPECT_EQ(bundle.mRowEvents.last().last, 9u);
+    EXPECT_EQ(bundle.mRowEvents.last().mark, 3u);
+    EXPECT_EQ(bundle.GetInput(0)->GetDataSize(), 10u);
+    EXPECT_EQ(bundle.GetInput(1)->GetDataSize(), 4u);
+    EXPECT_EQ(bundle.GetLastBundleAlignedIndex(), 9u);
+}
+
+TEST_F(DataBundleAlignmentTest, EffectiveModeNeedsTwoTimeAlignedInputs)
+{
+    TestDataBundle bundle;
+    bundle.AddDataInput(AddSensor(Times(5, 1.0), LineA)->Token());
+    bundle.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
+    EXPECT_EQ(bundle.GetAlignmentMode(), ZData::ZAlignmentMode::Time_Interpolated);
+    EXPECT_EQ(bundle.GetEffectiveAlignmentMode(), ZData::ZAlignmentMode::Index);
+    EXPECT_FALSE(bundle.RequiresRealignment());
+
+    // A second sensor switches to time at the next reset.
+    bundle.AddDataInput(AddSensor(Times(5, 1.0), LineB)->Token());
+    EXPECT_EQ(bundle.GetEffectiveAlignmentMode(), ZData::ZAlignmentMode::Time_Interpolated);
+    EXPECT_TRUE(bundle.RequiresRealignment());
+    EXPECT_EQ(bundle.GetAligningInput(), bundle.GetInput(0));
+    EXPECT_DOUBLE_EQ(bundle.GetCurrentAligningInterval(), 1.0);
+    EXPECT_DOUBLE_EQ(bundle.GetAligningSampleRate(), 0.0);
+
+    // With complete frames the time inputs are not counted.
+    TestDataBundle framed;
+    framed.SetFrameMode(ZData::FrameMode::CompleteFrame);
+    framed.AddDataInput(AddSensor(Times(5, 1.0), LineA)->Token());
+    framed.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
+    EXPECT_EQ(framed.GetEffectiveAlignmentMode(), ZData::ZAlignmentMode::Time_Interpolated);
+}
+
+// ---- Index alignment ------------------------------------------------------------------------
+
+TEST_F(DataBundleAlignmentTest, IndexAlignmentWithUnequalLengthsAndRowExtents)
+{
+    struct Case
+    {
+        unsigned int rowExtent;
+        unsigned int lastRow;
+    };
+    const Case cases[] = { { 1, 5 }, { 0, 9 }, { 2, 9 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowExtent);
+        TestDataBundle bundle;
+        bundle.AddDataInput(AddSensor(Times(10, 1.0), LineA)->Token());
+        bundle.AddDataInput(AddSensor(Times(6, 1.0), LineB)->Token());
+        bundle.SetRowExtentMode(c.rowExtent);
+        AlignNow(bundle, ZData::ZAlignmentMode::Index);
+        EXPECT_EQ(bundle.GetAlignedDataSize(), 6u);
+        ASSERT_EQ(bundle.mRowEvents.size(), 1);
+        EXPECT_EQ(bundle.mRowEvents.first(), (RowEvent { 0, c.lastRow, 5, 1, 8, 0, false }));
+        EXPECT_EQ(bundle.GetLastBundleAlignedIndex(), c.rowExtent == 1 ? 5u : 9u);
+        // Index rows read straight through: no aligned storage.
+        EXPECT_FALSE(bundle.GetInput(0)->HasBufferedStorage());
+    }
+}
+
+TEST_F(DataBundleAlignmentTest, TheTimerAlignsNewRowsAndReportsOnlyTheNewOnes)
+{
+    TestDataBundle bundle;
+    bundle.AddDataInput(AddSensor(Times(8, 1.0), LineA)->Token());
+    bundle.AddDataInput(AddSensor(Times(8, 1.0), LineB)->Token());
+    bundle.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
+    bundle.mRowEvents.clear();
+    bundle.ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined,
+                          true);
+    EXPECT_FALSE(bundle.IsAlignmentComplete());
+    EXPECT_TRUE(bundle.IsAlignmentTimerRunning());
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return bundle.IsAlignmentComplete(); }, 10000));
+    EXPECT_FALSE(bundle.IsAlignmentTimerRunning());
+    EXPECT_EQ(bundle.GetAlignedDataSize(), 8u);
+    ASSERT_FALSE(bundle.mRowEvents.isEmpty());
+    EXPECT_EQ(bundle.mRowEvents.last().last, 7u);
+
+    // A reset that reports its old rows announces their deletion first.
+    bundle.mRowEvents.clear();
+    bundle.ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined,
+                          true);
+    ASSERT_EQ(bundle.mRowEvents.size(), 1);
+    EXPECT_EQ(bundle.mRowEvents.first(), (RowEvent { 0, 7, 8, 4, 1, 4, false }));
+    bundle.CompleteScheduledAlignement();
+    EXPECT_EQ(bundle.mRowEvents.last(), (RowEvent { 0, 7, 7, 1, 8, 0, false }));
+}
+
+// ---- The task queue -------------------------------------------------------------------------
+
+TEST_F(DataBundleAlignmentTest, QueuedTasksMergeAndDeletionsGoFirst)
+{
+    using BA = ZData::BundleDataChangeAction;
+    using VA = ZData::DataValueChangeAction;
+    TestDataBundle bundle;
+    bundle.AddDataInput(AddSensor(Times(30, 1.0), LineA)->Token());
+    bundle.CompleteScheduledAlignement();
+    bundle.mRowEvents.clear();
+
+    // Three bursts of appended rows make one task.
+    bundle.AddAligningTask(10, 19, BA::MeasurementDataChanged, VA::Appended);
+    bundle.AddAligningTask(20, 29, BA::MeasurementDataChanged, VA::Appended);
+    bundle.AddAligningTask(0, 9, BA::MeasurementDataChanged, VA::Appended);
+    ASSERT_EQ(bundle.GetAligningTasks().size(), 1);
+    EXPECT_EQ(bundle.GetAligningTasks().first().mFirstRow, 0u);
+    EXPECT_EQ(bundle.GetAligningTasks().first().mLastRow, 29u);
+
+    // A deletion goes before them and merges with the next deletion.
+    bundle.AddAligningTask(25, 26, BA::MeasurementDataChanged, VA::Deleted);
+    bundle.AddAligningTask(27, 28, BA::MeasurementDataChanged, VA::Deleted);
+    ASSERT_EQ(bundle.GetAligningTasks().size(), 2);
+    EXPECT_EQ(bundle.GetAligningTasks().first().mValueAction, VA::Deleted);
+    EXPECT_EQ(bundle.GetAligningTasks().first().mFirstRow, 25u);
+    EXPECT_EQ(bundle.GetAligningTasks().first().mLastRow, 28u);
+
+    // A different action is a task of its own; a deletion never absorbs one.
+    bundle.AddAligningTask(0, kNone, BA::UnitChanged, VA::Undefined);
+    EXPECT_EQ(bundle.GetAligningTasks().size(), 3);
+
+    bundle.CompleteScheduledAlignement();
+    EXPECT_TRUE(bundle.GetAligningTasks().isEmpty());
+    ASSERT_GE(bundle.mRowEvents.size(), 2);
+    // The deletion's own event first, rolled back to row 24.
+    EXPECT_EQ(bundle.mRowEvents.at(0), (RowEvent { 25, 28, 24, 4, 1, 4, false }));
+    EXPECT_EQ(bundle.mRowEvents.at(1), (RowEvent { 25, 29, 29, 1, 1, 1, false }));
+}
+
+TEST_F(DataBundleAlignmentTest, PausedBundlesNeitherResetNorQueue)
+{
+    TestDataBundle bundle;
+    bundle.AddDataInput(AddSensor(Times(5, 1.0), LineA)->Token());
+    bundle.CompleteScheduledAlignement();
+    bundle.PauseAlignment();
+    bundle.AddAligningTask(0, 4, ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined);
+    EXPECT_TRUE(bundle.GetAligningTasks().isEmpty());
+    bundle.mRowEvents.clear();
+    bundle.ResumeAlignment(false);
+    EXPECT_FALSE(bundle.IsAlignmentPaused());
+    // Resuming resets: the old rows are reported deleted and a task is queued.
+    ASSERT_EQ(bundle.mRowEvents.size(), 1);
+    EXPECT_EQ(bundle.mRowEvents.first().rowChange, 4);
+    EXPECT_EQ(bundle.GetAligningTasks().size(), 1);
+
+    TestDataBundle empty;
+    empty.PauseAlignment();
+    empty.ResumeAlignment(true);
+    EXPECT_FALSE(empty.IsAlignmentPaused());
+    EXPECT_TRUE(empty.GetAligningTasks().isEmpty());
+}
+
+// ---- Forced alignment with progress -----------------------------------------------------------
+
+TEST_F(DataBundleAlignmentTest, CompleteAlignmentAnnouncesStepsAndAlignsInChunks)
+{
+    struct Case
+    {
+        unsigned int count;
+        bool show;
+        QVector<QPair<int, int>> progress;
+    };
+    const Case cases[] = {
+        { 5000, true, {} },
+        { 25000, false, {} },
+        { 25000, true, { { 1, 4 }, { 2, 1 }, { 2, 1 }, { 2, 1 }, { 2, 1 }, { 3, 0 } } },
+        { 20000, true, { { 1, 3 }, { 2, 1 }, { 2, 1 }, { 2, 1 }, { 3, 0 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        TestDataBundle bundle;
+        bundle.AddDataInput(AddSensor(Times(25000, 0.5), LineA)->Token());
+        bundle.AddDataInput(AddSensor(Times(25000, 0.5), LineB)->Token());
+        bundle.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
+        bundle.ClearAligningTasks();
+        bundle.mProgress.clear();
+        bundle.CompleteAlignment(c.count, c.show);
+        EXPECT_EQ(bundle.mProgress, c.progress);
+        EXPECT_EQ(bundle.GetAlignedDataSize(), c.count);
+    }
+}
+
+TEST_F(DataBundleAlignmentTest, CancellingCompleteAlignmentLeavesTheRestToLaterPasses)
+{
+    WorkspaceDouble workspace;
+    IWorkspace::sInstance = &workspace;
+    TestDataBundle bundle;
+    bundle.AddDataInput(AddSensor(Times(30000, 0.5), LineA)->Token());
+    bundle.AddDataInput(AddSensor(Times(30000, 0.5), LineB)->Token());
+    bundle.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
+    bundle.ClearAligningTasks();
+    bundle.mProgress.clear();
+    // Start, step count, first step, first chunk's step: the user cancels
+    // when the second chunk reports.
+    bundle.mCancelAtProgressEvent = 4;
+    EXPECT_THROW(bundle.CompleteAlignment(30000, true), ProgressCancelException);
+    IWorkspace::sInstance = nullptr;
+    EXPECT_EQ(workspace.mDialogsRemoved, 1);
+    EXPECT_EQ(bundle.mProgress.first(), qMakePair(0, 4));
+    EXPECT_EQ(bundle.mProgress.size(), 5);
+    EXPECT_EQ(bundle.GetAlignedDataSize(), 20000u);
+
+    // The rows aligned so far stay; a later call aligns the rest.
+    bundle.mCancelAtProgressEvent = -1;
+    bundle.CompleteAlignment(30000, false);
+    EXPECT_TRUE(bundle.IsAlignmentComplete());
+    EXPECT_EQ(bundle.GetAlignedDataSize(), 30000u);
+    EXPECT_DOUBLE_EQ(Row(bundle, 1, 29999).GetNumber(), LineB(29999 * 0.5));
+}
+
+TEST_F(DataBundleAlignmentTest, ATimedPassStopsAtItsBudgetAndContinuesLater)
+{
+    TestDataBundle bundle;
+    bundle.AddDataInput(AddSensor(Times(40000, 0.5), LineA)->Token());
+    bundle.AddDataInput(AddSensor(Times(20000, 1.0), LineB)->Token());
+    bundle.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
+    bundle.mRowEvents.clear();
+    EXPECT_DOUBLE_EQ(bundle.GetPassTimeBudget(), 10.0);
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return bundle.IsAlignmentComplete(); }, 60000));
+    EXPECT_EQ(bundle.GetAlignedDataSize(), 39999u);
+    // Row events follow each other without gaps or overlaps.
+    unsigned int next = 0;
+    for (const RowEvent& e : bundle.mRowEvents) {
+        EXPECT_EQ(e.first, next);
+        next = e.last + 1;
+    }
+    EXPECT_EQ(next, 39999u);
+}
+
+// ---- Interpolation requests -------------------------------------------------------------------
+
+TEST_F(DataBundleAlignmentTest, InterpolationAnswersReachTheConsumerAndIdleControllersGo)
+{
+    TestDataBundle bundle;
+    bundle.AddDataInput(AddSensor(Times(10, 1.0), LineA)->Token());
+    bundle.AddDataInput(AddSensor(Times(10, 1.0), LineB)->Token());
+    EXPECT_FALSE(bundle.HasInterpolationController());
+    bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Linear, bundle.GetInput(1),
+                                               bundle.GetInput(0), ZDataValue(25.0));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return !bundle.mInterpolationAnswers.isEmpty(); }, 10000));
+    const ZData::ZInterpolatedValuesResultArgs& answer = bundle.mInterpolationAnswers.first();
+    EXPECT_EQ(answer.mError, ZData::DataError::NoError);
+    ASSERT_EQ(answer.mValues.size(), 1);
+    EXPECT_NEAR(answer.mValues.first().GetNumber(), LineB(2.5), 1e-9);
+
+    // The controller's deletion request is served after its handler returned.
+    ASSERT_NE(bundle.Controller(), nullptr);
+    bundle.Controller()->SelfTerminate();
+    EXPECT_FALSE(bundle.HasInterpolationController());
+    bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::PreviousValue, bundle.GetInput(1),
+                                               bundle.GetInput(0), ZDataValue(25.0));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return bundle.mInterpolationAnswers.size() == 2; }, 10000));
+    EXPECT_DOUBLE_EQ(bundle.mInterpolationAnswers.last().mValues.value(0).GetNumber(), LineB(2.0));
+}
+
+TEST_F(DataBundleAlignmentTest, RemovingAnInputCancelsTheInterpolationThatReadsIt)
+{
+    // Unsorted x data go to the worker thread.
+    TestDataBundle bundle;
+    QVector<double> times = Times(20000, 1.0);
+    auto* wave = new BundleMeasurement();
+    mScope.Repository().Install(wave);
+    QVector<double> numbers;
+    for (double t : times)
+        numbers.append(std::fmod(t, 7.0));
+    wave->AddTimedRunSet(1, Values(times), Values(numbers), mRun);
+    bundle.AddDataInput(wave->Token());
+    bundle.AddDataInput(AddSensor(times, LineB)->Token());
+    for (int round = 0; round < 3; ++round) {
+        bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Linear, bundle.GetInput(1),
+                                                   bundle.GetInput(0), ZDataValue(3.5));
+        bundle.CancelInterpolationForInput(bundle.GetInput(0));
+    }
+    bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Linear, bundle.GetInput(1),
+                                               bundle.GetInput(0), ZDataValue(3.5));
+    // Removing the x input waits for the pass to let go; its answer never comes.
+    bundle.RemoveDataInput(0);
+    LvTest::SpinUntil([] { return false; }, 200);
+    EXPECT_TRUE(bundle.mInterpolationAnswers.isEmpty());
+    EXPECT_EQ(bundle.GetNumberOfInputs(), 1u);
+}
+
+} // namespace DataBundleAlignmentTestNs
