@@ -8,6 +8,7 @@
 #include "datarepository/bundles/IDiagramScene.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
+#include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,8 @@ public:
     std::vector<std::unique_ptr<Node>> mNodes;
 };
 
-class DataBundleSavedFormTest : public ::testing::Test
+// Aligned rows live in storages of the staging folder.
+class DataBundleSavedFormTest : public LvTest::StorageStagingFixture
 {
 protected:
     BundleMeasurement* AddMeasurement()
@@ -188,8 +190,7 @@ TEST_F(DataBundleSavedFormTest, SavedBundleOpensIntoAFreshBundleWithTheSameInput
 
     // Opening raised no connection events and reset the alignment once, as opened.
     EXPECT_TRUE(Only(log, QStringLiteral("connected")).isEmpty());
-    ASSERT_FALSE(Only(log, QStringLiteral("reset:")).isEmpty());
-    EXPECT_EQ(Only(log, QStringLiteral("reset:")).last(), QStringLiteral("reset:9:0:0"));
+    EXPECT_EQ(Only(log, QStringLiteral("reset:9:")), QStringList({ QStringLiteral("reset:9:0:0") }));
     EXPECT_FALSE(opened.IsConnecting());
 }
 

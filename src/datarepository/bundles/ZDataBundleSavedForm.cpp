@@ -390,8 +390,11 @@ void ZDataBundle::Open(QDomElement& element)
     }
 
     mConnecting = wasConnecting;
-    if (!mInformationOnly)
+    if (!mInformationOnly) {
+        ClearAligningTasks();
         ResetAlignment(ZData::BundleDataChangeAction::BundleOpened, ZData::DataValueChangeAction::Undefined, false);
+        CompleteScheduledAlignement();
+    }
 }
 
 void ZDataBundle::SaveInputContext(unsigned int index, QDomElement& element)
