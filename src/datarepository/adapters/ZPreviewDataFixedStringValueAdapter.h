@@ -1,7 +1,6 @@
 #pragma once
 
-#include "datacommon/values/ZStringValue.h"
-#include "datarepository/adapters/ZDataAdapter.h"
+#include "datarepository/adapters/ZPreviewFixedValueAdapterBase.h"
 
 #include <QString>
 
@@ -9,7 +8,7 @@
 // copies of one fixed text, for text measurements. Its size S is n + W
 // while the text is not empty, else n. Only the text reads are its own;
 // numeric reads pass straight through.
-class ZPreviewDataFixedStringValueAdapter : public ZDataAdapter
+class ZPreviewDataFixedStringValueAdapter : public ZPreviewFixedValueAdapterBase<ZStringValue>
 {
 public:
     static constexpr unsigned int DefaultRank = 4;
@@ -19,24 +18,10 @@ public:
     ZPreviewDataFixedStringValueAdapter(
         unsigned int keptValues, unsigned int windowSize, const ZStringValue& value);
 
-    unsigned int GetNumberOfKeptValues() const { return mKeptValues; }
-    unsigned int GetWindowSize() const { return mWindowSize; }
-    const ZStringValue& GetFixedDataValue() const { return mValue; }
-
-    // Nothing for the same text (and emptiness); otherwise the new text is
-    // shown and, when somebody listens, the changed indexes are announced.
-    void SetFixedDataValue(const ZStringValue& value);
-    // Nothing when n does not change; otherwise, unless silent, the changed
-    // indexes are announced as Modified.
-    void SetNumberOfKeptValues(unsigned int keptValues, bool silent);
-    // No event.
-    void SetAdapterWindowSize(unsigned int windowSize);
-
     // "PreviewFixedStringValue\nValue=<text>,size=<S>".
     QString GetDiagramDescription() const;
 
     // ---- Text reads ----------------------------------------------------------
-    unsigned int GetDataSize() override { return mSize; }
     using ZDataAdapter::GetCurrentPreviewDataValue;
     using ZDataAdapter::GetDataAtIndex;
     using ZDataAdapter::GetDataByIndependentVar;
@@ -53,11 +38,6 @@ public:
     ZData::DataError::Enum GetDataByIndependentVar(
         const ZDataValue& independent, unsigned int& index, ZStringValue& value) override;
 
-    // Relays upstream changes of the kept region only (and every change that
-    // carries the second flag).
-    void OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args) override;
-    void InsertAdapter(ZDataAdapter* upstream) override;
-
     // ---- What the adapter says about itself ---------------------------------
     ZDataAdapter* CopyAdapter() override;
     ZData::DataAdapterType::Enum GetAdapterType() const override
@@ -66,20 +46,6 @@ public:
     }
     // Type 1016, the rank as code, parameters n, W and the text.
     ZAdapterToken GetAdapterToken() const override;
-    bool IsRemovable() override { return true; }
-    unsigned int GetAdapterParameterCount() override { return 3; }
-    bool PreservesDataInterval() override { return true; }
-    // n (silently), W, and the fixed text.
-    void SetAdapterParameter1(const QVariant& value) override;
-    void SetAdapterParameter2(const QVariant& value) override;
+    // The fixed text.
     void SetAdapterParameter3(const QVariant& value) override;
-
-private:
-    void RecomputeSize();
-    void RaiseModified(unsigned int first, unsigned int last);
-
-    unsigned int mKeptValues = 0; // n
-    unsigned int mWindowSize = 0; // W
-    ZStringValue mValue; // with the preview attribute when not empty
-    unsigned int mSize = 0; // S
 };
