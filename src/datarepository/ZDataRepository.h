@@ -115,7 +115,7 @@ public:
     void CommonInit();
     void Shutdown();
     bool IsStarted() const { return mStarted; }
-    // Destroys the released proxies.
+    // Destroys the released bundles, then the released proxies.
     void DoGarbageCollection();
     // A storage could not grow; reported once per collection, on the next
     // turn of the main loop, through RepositoryError.
@@ -256,8 +256,6 @@ public:
     ZData::RecordingMode::Enum GetCollectionRecordingMode() override;
     unsigned int EstimateCountOfSamples(double period, bool fixedBuffer) const override;
     bool IsReplayChanging() override;
-    // The recording mode is the one collection field the repository keeps so
-    // far; the rest of the record and the targets are the idle values.
     ZData::DataCollectionEventArgs GetDataCollectionState() override;
     QVector<ZDataAddress> GetManualSamplingTargets() override;
 
@@ -483,6 +481,85 @@ protected:
     // Proxies taken out of the list, destroyed by the next collection.
     QList<ZDataSource*> mReleasedIndependentMeasurements;
     bool mAutoReferenceSensorMeasurements = false;
+
+    // ---- Run data collection and bundle factories (helper14-runs) ----
+public:
+    // Starting, keeping and stopping a collection. A start while collecting
+    // is ignored; a stop while idle still stamps the run's stop time.
+    void StartCollectingRunData(ZData::DataParameter::DataGroup::Enum group, unsigned int number,
+        const QString& name, ZData::RecordingMode::Enum mode, double countdown, bool countdownOn,
+        double stopTime) override;
+    void ResumeCollectingRunData(unsigned int number) override;
+    void StartKeepingCollectedData(double start, double before) override;
+    ZData::DataError::Enum KeepSample(const ZDataAddress& address, ZDataValue& value) override;
+    void StopCollectingRunData() override;
+    void StartCollectingLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
+        const QString& name) override;
+    void StartCollectingRemoteLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
+        const QString& name) override;
+    void StopCollectingLoggedData() override;
+    void StopCollectingRemoteLoggedData() override;
+    void StartCollectingRemoteRunData(ZData::DataParameter::DataGroup::Enum group, unsigned int number,
+        const QString& name, ZData::RecordingMode::Enum mode) override;
+    void StopCollectingRemoteRunData() override;
+    void CreateRun(ZData::DataParameter::DataGroup::Enum group, unsigned int number, const QString& name) override;
+    void SetManualSamplingTarget(const ZDataAddress& address) override;
+    void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) override;
+    ZDataAddress GetManualSamplingTarget() override;
+    void SetRunStopTime(double stopTime) override;
+    // Rounds the rate down to the series 50, 25, 20, 10, 5, 2.5, 2, 1 ...
+    // 1e-8; false, leaving it, below 1e-8.
+    static bool GetValidSampleRate(double& rate);
+    // The run's parameter set for the hub's sensors, recording Continuous;
+    // an empty name becomes "!Run <number>!".
+    void PrepareNewRunParameters(const ExperimentUID& run, unsigned int number, QString name);
+    // Creates (or keeps, when it already names this run) the number's
+    // parameter set and writes trial, number, name, mode and sample rates.
+    void AddNewRunParameters(const Drovek::SensorCollection& sensors, const ExperimentUID& run, unsigned int number,
+        QString name, ZData::RecordingMode::Enum mode);
+    double GetCollectionStopTime() const { return mStopTime; }
+
+    // Bundle kinds register a maker once they exist; a kind without one
+    // cannot be created. A null maker takes the kind's maker away.
+    using DataBundleMaker = ZDataBundle* (*)(ZData::IDataBundleOwner* owner);
+    static void RegisterDataBundleKind(ZData::BundleType::Enum kind, DataBundleMaker maker);
+    static bool IsDataBundleKindRegistered(ZData::BundleType::Enum kind);
+    ZData::IDataBundle* CreateDataBundle(ZData::BundleType::Enum kind, ZData::IDataBundleOwner* owner) override;
+    void ReleaseBundleInterface(ZData::IDataBundle* bundle) override;
+    IBundleDetail* GetIBundleDetailInterface(ZData::IDataBundle* bundle) override;
+    // The measurement behind the face for kinds 1000 to 1017 except index
+    // and frequency; null otherwise.
+    static ZDataMeasurement* GetActualDataMeasurement(ZData::IDataSource* source);
+    // The experimental constant or immediate calculation behind the
+    // argument; the identifier form looks among the live sources.
+    static ZSingleValueDataSource* GetActualSingleValueSource(ZData::IDataSource* source);
+    static ZSingleValueDataSource* GetActualSingleValueSource(ZDataSource* source);
+    ZSingleValueDataSource* GetActualSingleValueSource(const ExperimentUID& id) const;
+    // Some sensor measurement, deleted ones included, holds a run set with that identifier.
+    bool DoesAnySensorMeasurementHaveRun(const ExperimentUID& dataSetId) const;
+
+protected:
+    // Chooses the run identifier: the number's parameter set's for runs,
+    // else a new one.
+    ExperimentUID ChooseRunGroupID(ZData::DataParameter::DataGroup::Enum group, unsigned int number) const;
+    void StartCollectingLoggedData(Drovek::SensorCollection& sensors, unsigned int number, const QString& name,
+        bool remote);
+    // Stamps RunStopTime on a run and forgets the run identifier.
+    void FinishStoppedRun();
+    void RaiseCollectionEvent(bool started, bool resumed);
+    // Deletes the released bundles, oldest first.
+    void DeleteReleasedBundles();
+    // The held bundle whose consumer face that is, or null.
+    ZDataBundle* FindHeldBundle(ZData::IDataBundle* face) const;
+
+    ZData::RecordingMode::Enum mPreviousRecordingMode = ZData::RecordingMode::None;
+    double mCountdownTime = 0.0;
+    bool mCountdownOn = false;
+    ZData::DataParameter::DataGroup::Enum mCollectionDataGroup = ZData::DataParameter::DataGroup::Run;
+    double mStopTime = ZData::MaxTimeValue;
+    QVector<ZDataAddress> mManualSamplingTargets;
+    QMap<ExperimentUID, ZDataBundle*> mBundles;
+    QList<ZDataBundle*> mReleasedBundles;
 
     static inline ZDataRepository* sInstance = nullptr;
 };

@@ -215,6 +215,7 @@ void ZDataRepository::UnsubscribeHub()
 void ZDataRepository::DoGarbageCollection()
 {
     mGarbageCollectionTimer.Stop();
+    DeleteReleasedBundles();
     while (!mReleasedIndependentMeasurements.isEmpty())
         delete mReleasedIndependentMeasurements.takeFirst();
 }
@@ -393,18 +394,6 @@ unsigned int ZDataRepository::EstimateCountOfSamples(double period, bool fixedBu
 bool ZDataRepository::IsReplayChanging()
 {
     return mReplayChanging;
-}
-
-ZData::DataCollectionEventArgs ZDataRepository::GetDataCollectionState()
-{
-    ZData::DataCollectionEventArgs state;
-    state.mRecordingMode = mRecordingMode;
-    return state;
-}
-
-QVector<ZDataAddress> ZDataRepository::GetManualSamplingTargets()
-{
-    return QVector<ZDataAddress>();
 }
 
 // ------------------------------------------------------------ free functions

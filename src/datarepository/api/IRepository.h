@@ -7,12 +7,14 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/api/ZRepositoryEventArgs.h"
+#include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QList>
 #include <QString>
 #include <QVector>
 
+class IBundleDetail;
 class ZDataSource;
 class ZDataValue;
 
@@ -37,6 +39,8 @@ public:
 
 namespace ZData {
 
+class IDataBundle;
+class IDataBundleOwner;
 class IDataInfo;
 class IDataMeasurement;
 class IDataRead;
@@ -264,6 +268,16 @@ public:
         ZDataSource* source, const QString& previousName, const QString& newName) = 0;
     // Called after a source's symbol name changed and its event was raised.
     virtual void DetermineWhichMeasurementsNeedToShowSymbolChannelID() = 0;
+
+    // ---- Bundle factories (helper14-runs) ----
+    // A new bundle of the kind for the owner, held until released; null
+    // while no maker for the kind is registered.
+    virtual IDataBundle* CreateDataBundle(BundleType::Enum kind, IDataBundleOwner* owner) = 0;
+    // Gives a bundle back; it is deleted on the next turn of the main loop.
+    // Null, a bundle released before and one not made here are ignored.
+    virtual void ReleaseBundleInterface(IDataBundle* bundle) = 0;
+    // Null for null and for a bundle the repository does not hold.
+    virtual IBundleDetail* GetIBundleDetailInterface(IDataBundle* bundle) = 0;
 
     // Each is raised only when it has subscribers. Reset drops the
     // subscribers of the first three; the others keep theirs.

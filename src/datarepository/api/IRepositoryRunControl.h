@@ -2,7 +2,11 @@
 
 #include "base/application/ExperimentUID.h"
 #include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/api/IRepository.h"
+#include "interface/api/HardwareCollections.h"
+
+#include <QString>
 
 namespace ZData {
 
@@ -43,6 +47,44 @@ public:
     // control; ignored while a replay runs. The group is not used.
     virtual void StartDataReplay(DataParameter::DataGroup::Enum group, unsigned int run) = 0;
     virtual void StopDataReplay() = 0;
+
+    // ---- Collecting run data ----
+    // Creates the run's parameters (runs only), arms every source that
+    // records runs and raises StartedRecordingData; ignored while collecting.
+    // Sources get the stop time only in Continuous mode.
+    virtual void StartCollectingRunData(DataParameter::DataGroup::Enum group, unsigned int number,
+        const QString& name, RecordingMode::Enum mode, double countdown, bool countdownOn, double stopTime) = 0;
+    // Carries on recording into an existing run (raised as resumed).
+    virtual void ResumeCollectingRunData(unsigned int number) = 0;
+    // PreStart only: the start condition fired at start; before seconds of
+    // the data ahead of it stay. Switches to Continuous.
+    virtual void StartKeepingCollectedData(double start, double before) = 0;
+    // Keeps the current value of one measurement, or of every one for the
+    // wild-card source: InvalidIndex without an index, InvalidValue for an
+    // unknown source, else the measurement's code.
+    virtual DataError::Enum KeepSample(const ZDataAddress& address, ZDataValue& value) = 0;
+    // Stops every source and raises StoppedRecordingData when collecting;
+    // in every case stamps the run's stop time and forgets the run.
+    virtual void StopCollectingRunData() = 0;
+    // Data logged inside a device, fetched for these sensors into a run.
+    virtual void StartCollectingLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
+        const QString& name) = 0;
+    virtual void StartCollectingRemoteLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
+        const QString& name) = 0;
+    virtual void StopCollectingLoggedData() = 0;
+    virtual void StopCollectingRemoteLoggedData() = 0;
+    // A device records on its own; its data arrives later.
+    virtual void StartCollectingRemoteRunData(DataParameter::DataGroup::Enum group, unsigned int number,
+        const QString& name, RecordingMode::Enum mode) = 0;
+    virtual void StopCollectingRemoteRunData() = 0;
+    // A run without samples: its parameters and the parameter sources' sets.
+    virtual void CreateRun(DataParameter::DataGroup::Enum group, unsigned int number, const QString& name) = 0;
+    // Raise ManualSamplingTargetsChanged when the targets change.
+    virtual void SetManualSamplingTarget(const ZDataAddress& address) = 0;
+    virtual void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) = 0;
+    // The first target, or the empty address.
+    virtual ZDataAddress GetManualSamplingTarget() = 0;
+    virtual void SetRunStopTime(double stopTime) = 0;
 
     virtual ~IRepositoryRunControl() = default;
 };

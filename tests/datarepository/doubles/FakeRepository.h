@@ -133,4 +133,8 @@ public:
     {
         return false;
     }
+    // ---- Bundle factories (helper14-runs) ----
+    ZData::IDataBundle* CreateDataBundle(ZData::BundleType::Enum, ZData::IDataBundleOwner*) override { return nullptr; }
+    void ReleaseBundleInterface(ZData::IDataBundle*) override { }
+    IBundleDetail* GetIBundleDetailInterface(ZData::IDataBundle*) override { return nullptr; }
 };

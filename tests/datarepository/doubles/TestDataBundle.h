@@ -378,3 +378,17 @@ public:
     bool IsInformationOnly() override { return mInformationOnly; }
     bool IsMasterMeasurement() override { return false; }
 };
+
+// ---- Bundle factories (helper14-runs) ----
+// The test kind as the repository makes it: a test registers
+// MakeTestDataBundle for a kind code; every bundle so made logs into the one
+// shared list below (which outlives the bundles).
+inline QStringList& TestDataBundleFactoryLog()
+{
+    static QStringList log;
+    return log;
+}
+inline ZDataBundle* MakeTestDataBundle(ZData::IDataBundleOwner* owner)
+{
+    return new TestDataBundle(&TestDataBundleFactoryLog(), owner);
+}

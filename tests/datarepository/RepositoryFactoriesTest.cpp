@@ -1,0 +1,156 @@
+#include "RunDataTestSupport.h"
+
+#include "datarepository/doubles/TestDataBundle.h"
+#include "datarepository/doubles/TestDataMeasurement.h"
+#include "datarepository/sources/ZSingleValueDataSource.h"
+#include "support/SpinUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QUuid>
+
+namespace RepositoryFactoriesTestNs {
+
+using Kind = ZData::BundleType::Enum;
+
+class BundleRequester : public ZData::IDataBundleOwner
+{
+};
+
+class RepositoryFactoriesTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        TestDataBundleFactoryLog().clear();
+        ZDataRepository::RegisterDataBundleKind(ZData::BundleType::NInput, &MakeTestDataBundle);
+        // A started repository: its collection timer runs on the main loop.
+        Repository().Startup();
+    }
+    void TearDown() override { ZDataRepository::RegisterDataBundleKind(ZData::BundleType::NInput, nullptr); }
+
+    TestRepository& Repository() { return mScope.Repository(); }
+    static int Count(const char* line) { return TestDataBundleFactoryLog().count(QLatin1String(line)); }
+
+    RepositoryTestScope mScope;
+    BundleRequester mOwner;
+};
+
+TEST_F(RepositoryFactoriesTest, OnlyARegisteredKindCanBeCreated)
+{
+    const Kind kinds[] = { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::FFT,
+                           ZData::BundleType::CurveFit, ZData::BundleType::Histogram, Kind(6), Kind(-1) };
+    for (Kind kind : kinds) {
+        SCOPED_TRACE(int(kind));
+        EXPECT_FALSE(ZDataRepository::IsDataBundleKindRegistered(kind));
+        EXPECT_EQ(Repository().CreateDataBundle(kind, &mOwner), nullptr);
+        // Registering out of range is ignored.
+        ZDataRepository::RegisterDataBundleKind(Kind(6), &MakeTestDataBundle);
+        EXPECT_FALSE(ZDataRepository::IsDataBundleKindRegistered(Kind(6)));
+    }
+    EXPECT_TRUE(ZDataRepository::IsDataBundleKindRegistered(ZData::BundleType::NInput));
+    ZDataRepository::RegisterDataBundleKind(ZData::BundleType::NInput, nullptr);
+    EXPECT_EQ(Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner), nullptr);
+}
+
+TEST_F(RepositoryFactoriesTest, ACreatedBundleIsHeldForItsOwner)
+{
+    ZData::IDataBundle* first = Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner);
+    ZData::IDataBundle* second = Repository().CreateDataBundle(ZData::BundleType::NInput, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    IBundleDetail* detail = Repository().GetIBundleDetailInterface(first);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->GetIDataBundleInterface(), first);
+    EXPECT_EQ(detail->GetBundleType(), unsigned(ZData::BundleType::NInput));
+    EXPECT_NE(detail->GetBundleID(), Repository().GetIBundleDetailInterface(second)->GetBundleID());
+    EXPECT_EQ(dynamic_cast<ZDataBundle*>(detail)->GetOwner(), &mOwner);
+    Repository().ReleaseBundleInterface(first);
+    Repository().ReleaseBundleInterface(second);
+}
+
+TEST_F(RepositoryFactoriesTest, AReleasedBundleLivesUntilTheNextLoopTurnAndDiesOnce)
+{
+    ZData::IDataBundle* bundle = Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner);
+    ASSERT_NE(bundle, nullptr);
+    auto* actual = dynamic_cast<ZDataBundle*>(bundle);
+    Repository().ReleaseBundleInterface(bundle);
+    // Gone from the repository at once, but still alive and no longer calling its owner.
+    EXPECT_EQ(Repository().GetIBundleDetailInterface(bundle), nullptr);
+    EXPECT_EQ(Count("stage:cleanup"), 0);
+    EXPECT_EQ(actual->GetOwner(), nullptr);
+    EXPECT_TRUE(Repository().GetGarbageCollectionTimer().IsRunning());
+    Repository().ReleaseBundleInterface(bundle);
+
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Count("stage:done") > 0; }));
+    EXPECT_EQ(Count("stage:done"), 1);
+    // The pointer now names a deleted bundle: only compared, never touched.
+    Repository().ReleaseBundleInterface(bundle);
+    EXPECT_EQ(Repository().GetIBundleDetailInterface(bundle), nullptr);
+    EXPECT_EQ(Count("stage:done"), 1);
+}
+
+TEST_F(RepositoryFactoriesTest, ReleasingWhatTheRepositoryDoesNotHoldDoesNothing)
+{
+    TestDataBundle foreign(nullptr, &mOwner);
+    Repository().ReleaseBundleInterface(nullptr);
+    Repository().ReleaseBundleInterface(&foreign);
+    EXPECT_EQ(foreign.GetOwner(), &mOwner);
+    EXPECT_FALSE(Repository().GetGarbageCollectionTimer().IsRunning());
+    EXPECT_EQ(Repository().GetIBundleDetailInterface(nullptr), nullptr);
+    EXPECT_EQ(Repository().GetIBundleDetailInterface(&foreign), nullptr);
+}
+
+TEST_F(RepositoryFactoriesTest, ABundleReleasedJustBeforeTheRepositoryGoesIsStillDeleted)
+{
+    ZData::IDataBundle* bundle = Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner);
+    Repository().ReleaseBundleInterface(bundle);
+    mScope.DestroyRepository();
+    EXPECT_EQ(Count("stage:done"), 1);
+}
+
+// ---- From interfaces back to the repository's objects ----
+
+TEST_F(RepositoryFactoriesTest, InterfacesLeadBackToTheirMeasurementsAndSingleValueSources)
+{
+    auto* sensor = new TestDataMeasurement();
+    auto* calculation = new TestDataMeasurement(ExperimentUID(QUuid::createUuid()),
+                                                ZData::DataSourceType::TrialParameterCalculation);
+    ASSERT_TRUE(Repository().Install(sensor));
+    ASSERT_TRUE(Repository().Install(calculation));
+    const ZDataToken constantToken = Repository().AddExperimentalConstant(QStringLiteral("g"), ZDataValue(9.81), true);
+    ZData::IDataSource* constant = Repository().GetDataSource(constantToken.GetDataSourceID());
+    ASSERT_NE(constant, nullptr);
+    ZData::IDataSource* index = Repository().GetDataSource(Repository().GetIndexDataToken().GetDataSourceID());
+    ASSERT_NE(index, nullptr);
+
+    EXPECT_EQ(ZDataRepository::GetActualDataMeasurement(sensor), sensor);
+    EXPECT_EQ(ZDataRepository::GetActualDataMeasurement(calculation), calculation);
+    EXPECT_EQ(ZDataRepository::GetActualDataMeasurement(index), nullptr);
+    EXPECT_EQ(ZDataRepository::GetActualDataMeasurement(constant), nullptr);
+    EXPECT_EQ(ZDataRepository::GetActualDataMeasurement(static_cast<ZData::IDataSource*>(nullptr)), nullptr);
+
+    ZSingleValueDataSource* single = ZDataRepository::GetActualSingleValueSource(constant);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(Repository().GetActualSingleValueSource(constantToken.GetDataSourceID()), single);
+    EXPECT_EQ(ZDataRepository::GetActualSingleValueSource(static_cast<ZData::IDataSource*>(sensor)), nullptr);
+    EXPECT_EQ(Repository().GetActualSingleValueSource(ExperimentUID()), nullptr);
+    // The identifier form sees live sources only.
+    ASSERT_TRUE(Repository().RemoveDataSource(constantToken.GetDataSourceID(), true));
+    EXPECT_EQ(Repository().GetActualSingleValueSource(constantToken.GetDataSourceID()), nullptr);
+}
+
+class RepositoryRunQueryTest : public LvTest::RunDataFixture
+{
+};
+
+TEST_F(RepositoryRunQueryTest, ASensorMeasurementHoldingTheRunIsFoundEvenWhenDeleted)
+{
+    RecordThreeRuns();
+    EXPECT_TRUE(Repository().DoesAnySensorMeasurementHaveRun(RunID(2)));
+    EXPECT_FALSE(Repository().DoesAnySensorMeasurementHaveRun(ExperimentUID(QUuid::createUuid())));
+    mMeasurement->SetDeleted(true);
+    EXPECT_TRUE(Repository().DoesAnySensorMeasurementHaveRun(RunID(2)));
+}
+
+} // namespace RepositoryFactoriesTestNs
