@@ -7,6 +7,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/api/ZRepositoryEventArgs.h"
+#include "datarepository/sources/MeasurementSnapshotType.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QList>
@@ -264,6 +265,14 @@ public:
         ZDataSource* source, const QString& previousName, const QString& newName) = 0;
     // Called after a source's symbol name changed and its event was raised.
     virtual void DetermineWhichMeasurementsNeedToShowSymbolChannelID() = 0;
+
+    // ---- Snapshot measurements (histogram and spectrum snapshots) ----
+    // Makes a snapshot measurement of the base source with a new identifier
+    // and files it as a data measurement under the name; its token.
+    virtual ZDataToken AddSnapshotMeasurement(GenericMeasurementType::Enum generic, const QString& name,
+        const ExperimentUID& baseSourceID, MeasurementSnapshotType::Enum kind) = 0;
+    // The name format of kind 0 (horizontal) or 1 (vertical) measurements.
+    virtual QString GetSnapshotNameFormat(MeasurementSnapshotType::Enum kind, int relationshipKind) const = 0;
 
     // Each is raised only when it has subscribers. Reset drops the
     // subscribers of the first three; the others keep theirs.

@@ -133,4 +133,12 @@ public:
     {
         return false;
     }
+
+    // ---- Snapshot measurements: none are made ----
+    ZDataToken AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum, const QString&, const ExperimentUID&,
+        ZData::MeasurementSnapshotType::Enum) override
+    {
+        return ZDataToken();
+    }
+    QString GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum, int) const override { return QString(); }
 };
