@@ -3,6 +3,7 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/IDataStorage.h"
 
 ZData::DataParameter::DataGroup::Enum ZSnapshotMeasurement::GroupForKind(ZData::MeasurementSnapshotType::Enum kind)
 {

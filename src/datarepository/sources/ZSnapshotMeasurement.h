@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/sources/ISnapshotMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
