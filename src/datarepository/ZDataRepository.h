@@ -402,6 +402,16 @@ public:
     // Every live data measurement moves its replayed data to the new time.
     void OnReplayTimeUpdated(ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args);
 
+    // ---- Snapshot measurements (histogram and spectrum snapshots) ----
+    // A new snapshot measurement of the base source for that kind, filed as
+    // a new data measurement under the name; its token (empty when refused).
+    ZDataToken AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum generic, const QString& name,
+        const ExperimentUID& baseSourceID, ZData::MeasurementSnapshotType::Enum kind) override;
+    // The name format (one "%1" for a source name) of the measurement of
+    // relationship kind 0 (horizontal values) or 1 (vertical values) of a
+    // histogram or spectrum snapshot; empty for any other kind.
+    QString GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum kind, int relationshipKind) const override;
+
 protected:
     // The face of a source, or null for null.
     static ZData::IDataSource* FaceOf(ZDataSource* source);

@@ -291,6 +291,8 @@ public:
     void SetErrorVisibility(bool visible);
     void ErrorChanged(ZData::ZErrorOptionsChangedEventArgs& args);
     bool IsUsingGlobalDefaultAccuracy() const { return mUsingGlobalDefaultAccuracy; }
+    // The owner marks the amounts as the source's defaults again after it re-read them.
+    void SetUsingGlobalDefaultAccuracy(bool usingDefault) { mUsingGlobalDefaultAccuracy = usingDefault; }
 
     // ---- Number format --------------------------------------------------------------
     void SetNumberFormatter(const ZNumberFormatter& formatter, bool isDefault);

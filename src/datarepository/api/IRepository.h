@@ -8,6 +8,7 @@
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/api/ZRepositoryEventArgs.h"
 #include "datarepository/bundles/ZBundleEventArgs.h"
+#include "datarepository/sources/MeasurementSnapshotType.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QList>
@@ -278,6 +279,13 @@ public:
     virtual void ReleaseBundleInterface(IDataBundle* bundle) = 0;
     // Null for null and for a bundle the repository does not hold.
     virtual IBundleDetail* GetIBundleDetailInterface(IDataBundle* bundle) = 0;
+    // ---- Snapshot measurements (histogram and spectrum snapshots) ----
+    // Makes a snapshot measurement of the base source with a new identifier
+    // and files it as a data measurement under the name; its token.
+    virtual ZDataToken AddSnapshotMeasurement(GenericMeasurementType::Enum generic, const QString& name,
+        const ExperimentUID& baseSourceID, MeasurementSnapshotType::Enum kind) = 0;
+    // The name format of kind 0 (horizontal) or 1 (vertical) measurements.
+    virtual QString GetSnapshotNameFormat(MeasurementSnapshotType::Enum kind, int relationshipKind) const = 0;
 
     // Each is raised only when it has subscribers. Reset drops the
     // subscribers of the first three; the others keep theirs.

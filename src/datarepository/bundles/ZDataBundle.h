@@ -14,6 +14,7 @@
 #include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
 #include "datarepository/bundles/ZInterpolationMethod.h"
+#include "datarepository/sources/MeasurementSnapshotType.h"
 
 #include <QList>
 #include <QVector>
@@ -47,6 +48,12 @@ class ZInputUnitChangedEventArgs;
 class ZInterpolatedValuesResultArgs;
 class ZProgressEventArgs;
 }
+
+// Units, names, offsets, statistics, uncertainty and snapshots.
+class ZDataSource;
+class ZDataSymbol;
+class ZUnitConverter;
+struct ZStatisticsInfo;
 
 // The data bundle: the object through which displays, tools and calculations
 // read and edit recorded data. It holds an ordered list of inputs, each the
@@ -247,8 +254,9 @@ public:
     virtual void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous) = 0;
     // Preview adapters of one input, kept in step with the recording mode.
     virtual void CheckPreviewAdaptersforInput(ZDataInput& input) = 0;
-    // Units: the input shows its values in that unit.
-    virtual void SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit) = 0;
+    // Units: the input shows its values in that unit (defined with the
+    // units and names operations below).
+    virtual void SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit);
 
     // ---- Raise hooks: each kind raises its consumer event ---------------------------------
     virtual void RaiseBundleDataChangedEvent(ZData::ZBundleDataChangedEventArgs& args) = 0;
@@ -383,6 +391,97 @@ public:
     void OnInterpolationControllerRequestDeletion(ZInterpolationController& controller);
     bool HasInterpolationController() const { return mInterpolationController != nullptr; }
     virtual void RaiseInterpolationCompletedEvent(ZData::ZInterpolatedValuesResultArgs& args) = 0;
+
+    // ---- Units, names, offsets, statistics, uncertainty and snapshots --------------------
+    // Per-input operations: an input index out of range changes nothing and
+    // answers the value named in each comment (a default value when none is named).
+    // InputIndexInvalid out of range; else the virtual form, which does
+    // nothing without a unit converter or when the unit is shown already.
+    ZData::DataError::Enum SetUnitForInput(unsigned int index, ZData::UnitType::Enum unit);
+    // -1 out of range.
+    ZData::UnitType::Enum GetCurrentUnitForInput(unsigned int index) const;
+    // The unit and its text: the source's own default-unit text for a custom
+    // unit (text untouched without source), else the unit's localized name.
+    ZData::UnitType::Enum GetCurrentUnitForInput(unsigned int index, QString& text) const;
+    // Mask bit 1 adds the source's qualifier to a custom name, bit 4 the
+    // quick-calculation decoration when the input has such an adapter.
+    QString GetQualifiedSourceNameForInput(unsigned int index, ZData::NamingConventionID::Enum convention,
+                                           ZData::NamingQualifierMask::Enum mask) const;
+    QString GetQualifiedCustomNameForInput(unsigned int index, const QString& name,
+                                           ZData::NamingQualifierMask::Enum mask) const;
+    QString GetQualifiedUnitNameForInput(unsigned int index, ZData::NamingQualifierMask::Enum mask) const;
+    bool GetDataSymbolForInput(unsigned int index, ZDataSymbol& symbol) const;
+    // The span of the input's smoothing adapter; 0 without one.
+    unsigned int GetSmoothingValueForInput(unsigned int index) const;
+
+    ZDataToken GetDataTokenForInput(unsigned int index) const;
+    // The input's token, naming the repository's shared independent
+    // measurement in place of the bundle's private one.
+    ZDataToken GetPersistableDataTokenForInput(unsigned int index) const;
+    ZDataToken GetPersistableDataTokenForInput(ZDataInput& input) const;
+    // The source without a data set (the shared independent measurement for
+    // an independent source), in the input's current unit.
+    ZDataToken GetGeneralDataTokenForInput(unsigned int index) const;
+
+    ZStatisticsInfo GetStatistics(unsigned int index) const;
+    void RequestStatisticsEvent(unsigned int index) const;
+    void RecalculateStats(unsigned int index) const;
+    // Once only: every input's statistics are deleted and stay off.
+    void DisableBundleStatistics();
+    // The index must be valid.
+    void DoNotCalculateStats(unsigned int index, bool doNot);
+
+    // A constant (experimental constant or immediate calculation).
+    bool InputIsSingleValueType(unsigned int index) const;
+    // A data measurement; also true for an input without source.
+    bool InputIsMeasurementType(unsigned int index) const;
+    bool IsInputConnectedToDateTime(unsigned int index) const;
+    // The offset of the input's date-time offset adapter; 0 without one.
+    double GetDateTimeToRelativeTimeConversion(unsigned int index) const;
+
+    // Offsets are given in the input's display unit. NoDataConnection for an
+    // input without data; otherwise the repository's answer.
+    int OffsetInputData(unsigned int index, double offset);
+    int OffsetInputDataByDelta(unsigned int index, double delta);
+    bool CanOffsetInputData(unsigned int index) const;
+    double GetCurrentOffsetValueForInput(unsigned int index) const;
+
+    // Error uncertainty: each forwards to the input.
+    void InitializeUncertainty(unsigned int index);
+    void SetErrorUncertaintyDataToken(unsigned int index, ZData::ErrorUncertaintyValue::Enum side, ZDataToken token);
+    // The data set the input's error input of that side should read for the token.
+    ExperimentUID GetDataSetForErrorInput(unsigned int index, ZData::ErrorUncertaintyValue::Enum side,
+                                          const ZDataToken& token) const;
+    ZDataToken GetDefaultErrorUncertaintyDataToken(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
+    ZData::ErrorUncertaintyType::Enum GetDefaultErrorUncertaintyType(unsigned int index) const;
+    double GetDefaultErrorUncertainty(unsigned int index, ZData::ErrorUncertaintyType::Enum type,
+                                      ZData::ErrorUncertaintyValue::Enum side) const;
+    double GetErrorUncertainty(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
+    void SetErrorUncertainty(unsigned int index, ZData::ErrorUncertaintyValue::Enum side, double amount);
+    ZDataToken GetErrorUncertaintyDataToken(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
+    ZData::ErrorUncertaintyType::Enum GetErrorUncertaintyType(unsigned int index) const;
+    void SetErrorUncertaintyType(unsigned int index, ZData::ErrorUncertaintyType::Enum type);
+    double GetErrorUncertaintyValueAtIndexFromInput(unsigned int index, unsigned int row,
+                                                    ZData::ErrorUncertaintyValue::Enum side) const;
+    ZNumberFormatter GetNumberFormatterForInputError(unsigned int index) const;
+    ZNumberFormatter GetNumberFormatterForInputError(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
+    void SetNumberFormatterForInputError(unsigned int index, ZNumberFormatter formatter);
+    void SetErrorVisibility(unsigned int index, bool visible);
+    bool GetErrorVisibility(unsigned int index) const;
+
+    // Saves the rows of two inputs as a new pair of data sets of the
+    // source's two snapshot measurements of that kind (made on first use):
+    // the second input's values (plus offset) in relationship kind 0, the
+    // first input's in kind 1. The set id comes back in setID. The result
+    // is a data error: InvalidValue for kind 0, a read or append failure,
+    // InvalidIndex when the second input has fewer rows than the first,
+    // StorageBufferError when a set could not be made. A failed append
+    // leaves both sets empty.
+    ZData::DataError::Enum SaveSnapshotData(ExperimentUID& setID, ZData::MeasurementSnapshotType::Enum kind,
+                                            unsigned int number, const QString& setNameFormat, ZDataSource& source,
+                                            double offset, const ZDataInput& first, const ZDataInput& second,
+                                            const ZUnitConverter* firstConverter,
+                                            const ZUnitConverter* secondConverter);
 
 protected:
     // The task to work on (deletions are handled here first), or null.

@@ -137,4 +137,12 @@ public:
     ZData::IDataBundle* CreateDataBundle(ZData::BundleType::Enum, ZData::IDataBundleOwner*) override { return nullptr; }
     void ReleaseBundleInterface(ZData::IDataBundle*) override { }
     IBundleDetail* GetIBundleDetailInterface(ZData::IDataBundle*) override { return nullptr; }
+
+    // ---- Snapshot measurements: none are made ----
+    ZDataToken AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum, const QString&, const ExperimentUID&,
+        ZData::MeasurementSnapshotType::Enum) override
+    {
+        return ZDataToken();
+    }
+    QString GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum, int) const override { return QString(); }
 };

@@ -124,10 +124,19 @@ public:
     {
         Log(QStringLiteral("preview:%1").arg(input.GetInputIndex()));
     }
+
+    // ---- Units, names and snapshots --------------------------------------------------------
+    // Logs "unit:<i>:<unit>"; with mRealUnitChanges the bundle's own unit
+    // change follows (off by default, so that connection tests see only the call).
+    bool mRealUnitChanges = false;
+    using ZDataBundle::SetUnitForInput;
     void SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit) override
     {
         Log(QStringLiteral("unit:%1:%2").arg(input.GetInputIndex()).arg(int(unit)));
+        if (mRealUnitChanges)
+            ZDataBundle::SetUnitForInput(input, unit);
     }
+    bool IsStatisticsDisabled() const { return mStatisticsDisabled; }
 
     // ---- Raise hooks ----------------------------------------------------------------------
     void RaiseBundleDataChangedEvent(ZData::ZBundleDataChangedEventArgs& args) override
