@@ -461,4 +461,27 @@ TEST_F(FrameControlTest, DestroyedBundlesAndChainsAreForgotten)
     EXPECT_EQ(condition.Triggered.GetDelegateCount(), 0);
 }
 
+TEST_F(FrameControlTest, CompletionWaitsForTheLastFrameInProgress)
+{
+    BuildBundles();
+    TestCondition& condition = NewCondition(TestCondition::Kind::AtOrAbove, 10.0);
+    FrameCompleteListener listener(mControl);
+    LinkBoth();
+    mControl.SetTrigger(mA.get(), 0, condition);
+    // A frame end heard before any trigger completes nothing.
+    FrameOf(*mB, 0)->Reset();
+    EXPECT_FALSE(mControl.IsFrameCompletionPending());
+
+    Acquire(12);
+    ASSERT_EQ(condition.triggerTimes.size(), 1);
+    const QList<ZFrameAdapter*> frames = AllFrames();
+    for (int i = 0; i < frames.size(); ++i) {
+        EXPECT_FALSE(mControl.IsFrameCompletionPending()) << i;
+        frames.at(i)->Reset();
+    }
+    EXPECT_TRUE(mControl.IsFrameCompletionPending());
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.completions == 1; }, 5000));
+    EXPECT_FALSE(mControl.IsFrameCompletionPending());
+}
+
 } // namespace FrameControlTestNs
