@@ -47,6 +47,7 @@ ZDataBundle::~ZDataBundle()
     // The kinds run the stages; this only makes sure nothing owned outlives
     // the bundle when a kind did not (no virtual calls are possible here).
     if (!mCleanUpDone) {
+        RaiseBundleDetailDeletedEvent();
         UnsubscribeFromRepository();
         mAlignmentTimer.Stop();
         mTaskTimer.Stop();
@@ -72,6 +73,8 @@ ZDataBundle::~ZDataBundle()
 
 void ZDataBundle::_InitialDestructorCleanup()
 {
+    if (!mCleanUpDone)
+        RaiseBundleDetailDeletedEvent();
     mBeingDestroyed = true;
     mAlignmentTimer.Stop();
     mTaskTimer.Stop();

@@ -504,6 +504,13 @@ protected:
     bool mAlignmentTimerSubscribed = false;
 
 protected:
+    // ---- Framing -----------------------------------------------------------------------
+    // Raises the detail view's BundleDeletedEvent once, in the first
+    // destruction stage (or from the base destructor when a kind skipped
+    // that stage), so that holders of the view such as a frame control
+    // forget the bundle. Handlers only forget it: they call nothing on it.
+    void RaiseBundleDetailDeletedEvent();
+
     // Makes an input owned by this bundle (not yet in the list) with that
     // index and the bundle's tracking mode and information-only flag.
     ZDataInput* CreateInput(unsigned int index);
