@@ -1,5 +1,7 @@
 #include "doubles/GrammarTestDriver.h"
 
+#include "calculator/parser/ZCalcLanguage.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -229,4 +231,20 @@ TEST(CalcScannerTest, LongTextsScanInOneToken)
     EXPECT_EQ(listed.size(), 200000u);
     const auto quotes = driver.Scan(QByteArray(200000, '"'));
     EXPECT_EQ(quotes.size(), 100000u);
+}
+
+TEST(CalcScannerTest, SharedOperatorTextsScanAsTheirTokens)
+{
+    LvTest::GrammarTestDriver driver;
+    const auto scanOne = [&](const QString& text) {
+        const auto tokens = driver.Scan(text.toUtf8());
+        return tokens.size() == 1 ? tokens[0] : Token{};
+    };
+    EXPECT_EQ(scanOne(ZCalcLanguage::EqualText()), Cmp(18));
+    EXPECT_EQ(scanOne(ZCalcLanguage::NotEqualText()), Cmp(17));
+    EXPECT_EQ(scanOne(ZCalcLanguage::LessEqualText()), Cmp(20));
+    EXPECT_EQ(scanOne(ZCalcLanguage::GreaterEqualText()), Cmp(19));
+    EXPECT_EQ(scanOne(ZCalcLanguage::RangeText()), T(291));
+    EXPECT_EQ(ZCalcLanguage::BracketsText(), QStringLiteral("[]"));
+    EXPECT_EQ(ZCalcLanguage::ReservedCharacters(), QStringLiteral("[]()+-*/^=..."));
 }
