@@ -11,4 +11,9 @@ char* DuplicateCalcText(const char* text, int length = -1);
 // Releases a text made by DuplicateCalcText or returned by an engine function.
 void FreeCalcText(char* text);
 
+// A number text in superscript characters: a leading "-" becomes U+207B and
+// each digit its superscript; any other character is left out and clears
+// allConverted. A new text (empty for null).
+char* ConvertNumberStringToSuperscript(const char* text, bool& allConverted);
+
 } // namespace ZCalcParserLib

@@ -27,14 +27,16 @@ bool MeasurementNodeSource(const ASTNode* node, ExperimentUID& id)
 
 bool ZCalcNodeArray::AddNode(ASTNode* node)
 {
-    if (!mNodes.contains(node))
+    if (!mMembers.contains(node)) {
+        mMembers.insert(node);
         mNodes.append(node);
+    }
     return true;
 }
 
 bool ZCalcNodeArray::ContainsNode(ASTNode* node) const
 {
-    return mNodes.contains(node);
+    return mMembers.contains(node);
 }
 
 bool ZCalcNodeArray::IsEmpty() const
@@ -70,13 +72,14 @@ int ZCalcNodeArray::GetNodeTypeCount(ZCalcParserLib::NodeType type) const
 void ZCalcNodeArray::ClearNodes()
 {
     mNodes.clear();
+    mMembers.clear();
 }
 
 void ZCalcNodeArray::DestroyNodes()
 {
     for (ASTNode* node : qAsConst(mNodes))
         ZCalcNodeHelper::DestroyCalcNode(node, false);
-    mNodes.clear();
+    ClearNodes();
 }
 
 bool ZCalcNodeArray::IdentifyContainedMeasurements(QList<ExperimentUID>& ids) const

@@ -4,6 +4,7 @@
 #include "calculator/engine/ASTNode.h"
 
 #include <QList>
+#include <QSet>
 #include <QVector>
 
 // An ordered set of nodes: the owner of every node one parse creates, and the
@@ -36,4 +37,6 @@ public:
 
 private:
     QVector<ASTNode*> mNodes;
+    QSet<ASTNode*> mMembers; // the same nodes, for the no-duplicate rule
+
 };

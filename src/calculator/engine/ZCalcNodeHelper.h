@@ -3,6 +3,7 @@
 #include "calculator/engine/ASTNode.h"
 
 #include <QList>
+#include <QMap>
 
 class ZCalcNodeArray;
 
@@ -76,4 +77,16 @@ public:
     static bool GetModelRangeParameters(ASTNode* node, double& low, double& high, double& third);
     // The quick value of a constant sub-tree.
     static double RecEvaluateNode(ASTNode* node);
+
+    // Records in each node's spacing bytes how many bytes of the typed text
+    // stood before each piece of the node, so the text can be written back in
+    // the user's layout. typedNames gives, for symbols typed under another
+    // form (a localized or aliased name), the form typed. True when every
+    // node was matched; false for a null root or text. Counts recorded before
+    // a failure stay.
+    static bool DetermineNodeSpacing(ASTNode* root, const char* text, const QMap<symbol*, char*>& typedNames);
+
+    // Prints the tree as indented text to the standard error stream, for
+    // developers.
+    static void DumpCalcNode(ASTNode* root);
 };
