@@ -1,0 +1,586 @@
+#include "calculator/engine/ZCalcNodeHelper.h"
+
+#include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/CalcText.h"
+#include "calculator/engine/ZCalcNodeArray.h"
+#include "calculator/engine/symbol.h"
+#include "datacommon/enums/ZDataConstants.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace ZCalcParserLib;
+
+namespace ZCalcNodeHelperNs {
+
+// Pushes the children a node uses so that the left one is taken first.
+void PushChildren(std::vector<ASTNode*>& pending, ASTNode* node)
+{
+    if (UsesRightNode(node) && node->right.node != nullptr)
+        pending.push_back(node->right.node);
+    if (UsesLeftNode(node) && node->left.node != nullptr)
+        pending.push_back(node->left.node);
+}
+
+bool IsNegationCall(const ASTNode* node)
+{
+    const symbol* function = node->left.sym;
+    return node->nodeType == kNodeFunctionCall && function != nullptr && function->symbolType == kSymbolFunction
+        && function->functionType == kFuncNeg;
+}
+
+bool ListHolds(const symlist* list, const symbol* sym)
+{
+    for (; list != nullptr; list = list->next) {
+        if (list->sym == sym)
+            return true;
+    }
+    return false;
+}
+
+} // namespace ZCalcNodeHelperNs
+
+namespace ZCalcParserLib {
+
+uint32_t GetNodeInputIndex(const ASTNode* node)
+{
+    if (node == nullptr)
+        return 0;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &node->value, sizeof bits);
+    return static_cast<uint32_t>(bits & 0xFFFFFFFFu);
+}
+
+void SetNodeInputIndex(ASTNode* node, uint32_t index)
+{
+    if (node == nullptr)
+        return;
+    const uint64_t bits = index;
+    std::memcpy(&node->value, &bits, sizeof bits);
+}
+
+} // namespace ZCalcParserLib
+
+ASTNode* ZCalcNodeHelper::NewCalcNode(NodeType type, ZCalcNodeArray* owner)
+{
+    auto* node = new ASTNode();
+    node->nodeType = type;
+    if (owner != nullptr)
+        owner->AddNode(node);
+    return node;
+}
+
+void ZCalcNodeHelper::DestroyCalcNode(ASTNode* node, bool recursive)
+{
+    if (recursive)
+        RecFreeCalcNode(node);
+    else
+        FreeCalcNode(node);
+}
+
+void ZCalcNodeHelper::RecFreeCalcNode(ASTNode* node)
+{
+    // Heap-held pending list: a tree of any depth frees without deep recursion.
+    std::vector<ASTNode*> pending;
+    if (node != nullptr)
+        pending.push_back(node);
+    while (!pending.empty()) {
+        ASTNode* current = pending.back();
+        pending.pop_back();
+        ZCalcNodeHelperNs::PushChildren(pending, current);
+        FreeCalcNode(current);
+    }
+}
+
+void ZCalcNodeHelper::FreeCalcNode(ASTNode* node)
+{
+    if (node == nullptr)
+        return;
+    switch (node->nodeType) {
+    case kNodeNumber:
+    case kNodeDegreeNumber:
+    case kNodeInfinity:
+        FreeCalcText(node->right.text);
+        break;
+    case kNodeReference:
+        // Without a symbol the right slot holds the unresolved name, no node.
+        if (node->left.sym == nullptr)
+            FreeCalcText(node->right.text);
+        break;
+    case kNodeFunctionDeclaration:
+        if (node->left.sym != nullptr) {
+            DestroySymbolList(node->left.sym->dependencies);
+            node->left.sym->dependencies = nullptr;
+        }
+        break;
+    case kNodeTransform:
+        delete node->left.transform;
+        break;
+    case kNodeExpressionString:
+        FreeCalcText(node->left.text);
+        break;
+    default:
+        break;
+    }
+    delete node;
+}
+
+void ZCalcNodeHelper::DestroySymbolList(symlist* list)
+{
+    while (list != nullptr) {
+        symlist* next = list->next;
+        delete list;
+        list = next;
+    }
+}
+
+ASTNode* ZCalcNodeHelper::CloneCalcNode(ASTNode* node)
+{
+    return RecCloneCalcNode(node);
+}
+
+ASTNode* ZCalcNodeHelper::RecCloneCalcNode(ASTNode* node)
+{
+    // Each pending entry is a source node and the slot its copy goes into.
+    struct PendingCopy
+    {
+        ASTNode* source;
+        ASTNode** target;
+    };
+    ASTNode* root = nullptr;
+    std::vector<PendingCopy> pending;
+    pending.push_back({ node, &root });
+    while (!pending.empty()) {
+        const PendingCopy work = pending.back();
+        pending.pop_back();
+        ASTNode* source = work.source;
+        if (source == nullptr) {
+            *work.target = nullptr;
+            continue;
+        }
+        auto* copy = new ASTNode();
+        copy->nodeType = source->nodeType;
+        *work.target = copy;
+        switch (source->nodeType) {
+        case kNodeNumber:
+        case kNodeDegreeNumber:
+            copy->left.number = source->left.number;
+            copy->right.text = DuplicateCalcText(source->right.text);
+            break;
+        case kNodeReference:
+            copy->left.sym = source->left.sym;
+            if (source->left.sym != nullptr)
+                pending.push_back({ source->right.node, &copy->right.node });
+            else
+                copy->right.text = DuplicateCalcText(source->right.text);
+            break;
+        case kNodeFunctionCall:
+        case kNodeUserFunctionCall:
+        case kNodeFunctionDeclaration:
+        case kNodeAssignment:
+        case kNodeBadAssignment:
+            copy->left.sym = source->left.sym;
+            pending.push_back({ source->right.node, &copy->right.node });
+            break;
+        case kNodeTransform:
+            // The copy is the plain call; its transform is bound again later.
+            copy->nodeType = kNodeFunctionCall;
+            copy->left.sym = source->left.transform != nullptr ? source->left.transform->GetFunctionSymbol() : nullptr;
+            pending.push_back({ source->right.node, &copy->right.node });
+            break;
+        case kNodeRunQualifier:
+            copy->left.integer = source->left.integer;
+            pending.push_back({ source->right.node, &copy->right.node });
+            break;
+        case kNodeDataGroupQualifier:
+            copy->left.integer = source->left.integer;
+            copy->right.integer = source->right.integer;
+            break;
+        case kNodeExpressionString:
+            copy->left.text = DuplicateCalcText(source->left.text);
+            copy->right.integer = source->right.integer;
+            break;
+        case kNodeInfinity:
+            copy->left.sign = source->left.sign;
+            copy->right.text = DuplicateCalcText(source->right.text);
+            break;
+        case kNodeNone:
+        case kNodeEmptyParameter:
+            break;
+        default:
+            if (UsesRightNode(source->nodeType))
+                pending.push_back({ source->right.node, &copy->right.node });
+            if (UsesLeftNode(source->nodeType))
+                pending.push_back({ source->left.node, &copy->left.node });
+            break;
+        }
+    }
+    return root;
+}
+
+void ZCalcNodeHelper::CopyNode(ASTNode* target, ASTNode* source)
+{
+    if (target == nullptr || source == nullptr || target == source)
+        return;
+    target->nodeType = source->nodeType;
+    target->evalState = source->evalState;
+    target->value = source->value;
+    target->left = source->left;
+    target->right = source->right;
+    // Owned payload is duplicated, never shared: two nodes holding one text or
+    // one transform would both free it.
+    switch (source->nodeType) {
+    case kNodeNumber:
+    case kNodeDegreeNumber:
+    case kNodeInfinity:
+        target->right.text = DuplicateCalcText(source->right.text);
+        break;
+    case kNodeReference:
+        if (source->left.sym == nullptr)
+            target->right.text = DuplicateCalcText(source->right.text);
+        break;
+    case kNodeExpressionString:
+        target->left.text = DuplicateCalcText(source->left.text);
+        break;
+    case kNodeTransform:
+        target->nodeType = kNodeFunctionCall;
+        target->left.sym = source->left.transform != nullptr ? source->left.transform->GetFunctionSymbol() : nullptr;
+        break;
+    default:
+        if (IsUnaryOperation(source->nodeType))
+            target->left.node = RecCloneCalcNode(source->left.node);
+        break;
+    }
+}
+
+symlist* ZCalcNodeHelper::CloneSymbolList(symlist* list)
+{
+    symlist* head = nullptr;
+    symlist** tail = &head;
+    for (; list != nullptr; list = list->next) {
+        auto* element = new symlist();
+        element->sym = list->sym;
+        *tail = element;
+        tail = &element->next;
+    }
+    return head;
+}
+
+bool ZCalcNodeHelper::ReplaceNegationFunctionNodes(ASTNode* root, ZCalcNodeArray* owner)
+{
+    struct PendingVisit
+    {
+        ASTNode* node;
+        ASTNode* parent;
+        ASTNode** slot; // the parent's slot that holds node
+    };
+    bool rewritten = false;
+    std::vector<PendingVisit> pending;
+    if (root != nullptr)
+        pending.push_back({ root, nullptr, nullptr });
+    while (!pending.empty()) {
+        const PendingVisit visit = pending.back();
+        pending.pop_back();
+        ASTNode* node = visit.node;
+        if (node->nodeType == kNodeReference)
+            continue;
+        if (visit.parent != nullptr && ZCalcNodeHelperNs::IsNegationCall(node)) {
+            if (visit.parent->nodeType == kNodeImpliedMultiply) {
+                // 2 neg(x) reads as 2 (-x), not 2 - x.
+                ASTNode* quantity = NewCalcNode(kNodeQuantity, owner);
+                quantity->left.node = node;
+                *visit.slot = quantity;
+            }
+            node->nodeType = kNodeNegate;
+            node->left.node = node->right.node;
+            node->right.node = nullptr;
+            rewritten = true;
+            continue;
+        }
+        if (UsesRightNode(node) && node->right.node != nullptr)
+            pending.push_back({ node->right.node, node, &node->right.node });
+        if (UsesLeftNode(node) && node->left.node != nullptr)
+            pending.push_back({ node->left.node, node, &node->left.node });
+    }
+    return rewritten;
+}
+
+symbol* ZCalcNodeHelper::FindSymbolDependencyByType(symbol* sym, SymbolType type)
+{
+    if (sym == nullptr)
+        return nullptr;
+    for (symlist* element = sym->dependencies; element != nullptr; element = element->next) {
+        symbol* dependency = element->sym;
+        if (dependency == nullptr)
+            continue;
+        if (type == kSymbolData ? IsMultiValueData(dependency->symbolType) : dependency->symbolType == type)
+            return dependency;
+    }
+    return nullptr;
+}
+
+bool ZCalcNodeHelper::FindDescendantNodes(ASTNode* root, NodeType find, NodeType stop, ZCalcNodeArray& found)
+{
+    std::vector<ASTNode*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        ASTNode* node = pending.back();
+        pending.pop_back();
+        if (node->nodeType == find)
+            found.AddNode(node);
+        if (node->nodeType == stop)
+            continue;
+        ZCalcNodeHelperNs::PushChildren(pending, node);
+    }
+    return !found.IsEmpty();
+}
+
+FuncType ZCalcNodeHelper::GetEffectiveFunctionType(ASTNode* call, FuncType function, ResultType resultType)
+{
+    if (call == nullptr || function < kFuncMin || function > kFuncSum)
+        return function;
+    if (resultType != kResultTrialParameter && resultType != kResultTrialParameterCalc)
+        return function;
+    const ASTNode* argument = call->right.node;
+    if (argument != nullptr && argument->nodeType == kNodeReference && argument->left.sym != nullptr
+        && argument->left.sym->symbolType == kSymbolRunParameter)
+        return static_cast<FuncType>(function + (kFuncSingleMin - kFuncMin));
+    return function;
+}
+
+int ZCalcNodeHelper::FindArgumentNodes(ASTNode* call, ZCalcNodeArray& lists)
+{
+    if (call == nullptr || call->nodeType != kNodeFunctionCall || call->right.node == nullptr)
+        return 0;
+    int listCount = 0;
+    for (ASTNode* node = call->right.node; node != nullptr && node->nodeType == kNodeArgumentList;
+         node = node->right.node) {
+        lists.AddNode(node);
+        ++listCount;
+    }
+    return listCount + 1;
+}
+
+int ZCalcNodeHelper::DetermineNumArgumentNodes(ASTNode* call)
+{
+    if (call == nullptr || (call->nodeType != kNodeFunctionCall && call->nodeType != kNodeTransform))
+        return 0;
+    int count = 0;
+    for (ASTNode* node = call->right.node; node != nullptr; node = node->right.node) {
+        ++count;
+        if (node->nodeType != kNodeArgumentList)
+            break;
+    }
+    return count;
+}
+
+void ZCalcNodeHelper::UnevaluateNodesForSymbol(ASTNode* root, symbol* sym, EvaluationState state, bool detach)
+{
+    if (root == nullptr || sym == nullptr)
+        return;
+    // Pre-order list with parent positions; walked backwards, every node is
+    // seen after all its descendants, so a change can be passed up.
+    struct Visited
+    {
+        ASTNode* node;
+        int parent;
+        bool changed;
+    };
+    std::vector<Visited> order;
+    order.push_back({ root, -1, false });
+    for (size_t i = 0; i < order.size(); ++i) {
+        ASTNode* node = order[i].node;
+        if (node->nodeType == kNodeReference)
+            continue; // its qualifier holds no references
+        if (UsesLeftNode(node) && node->left.node != nullptr)
+            order.push_back({ node->left.node, static_cast<int>(i), false });
+        if (UsesRightNode(node) && node->right.node != nullptr)
+            order.push_back({ node->right.node, static_cast<int>(i), false });
+    }
+    for (size_t i = order.size(); i-- > 0;) {
+        Visited& visited = order[i];
+        ASTNode* node = visited.node;
+        if (node->nodeType == kNodeReference && node->left.sym == sym) {
+            node->evalState = state;
+            if (detach) {
+                RecFreeCalcNode(node->right.node);
+                node->right.text = DuplicateCalcText(sym->name);
+                node->left.sym = nullptr;
+            }
+            visited.changed = true;
+        } else if (visited.changed) {
+            node->evalState = kEvalNone;
+        }
+        if (visited.changed && visited.parent >= 0)
+            order[static_cast<size_t>(visited.parent)].changed = true;
+    }
+}
+
+void ZCalcNodeHelper::FindMeasurementDependencies(ASTNode* root, ZCalcNodeArray& found)
+{
+    std::vector<ASTNode*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        ASTNode* node = pending.back();
+        pending.pop_back();
+        if (node->nodeType == kNodeTransform && node->left.transform != nullptr
+            && !node->left.transform->TransformIsImmediate()) {
+            found.AddNode(node);
+            continue;
+        }
+        if (node->nodeType == kNodeReference) {
+            const symbol* sym = node->left.sym;
+            if (sym != nullptr
+                && (IsMultiValueData(sym->symbolType) || sym->symbolType == kSymbolRunParameter
+                    || sym->symbolType == kSymbolTrialParameter))
+                found.AddNode(node);
+            continue;
+        }
+        ZCalcNodeHelperNs::PushChildren(pending, node);
+    }
+}
+
+void ZCalcNodeHelper::FindDescendantSymbols(ASTNode* root, QList<symbol*>& symbols)
+{
+    std::vector<ASTNode*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        ASTNode* node = pending.back();
+        pending.pop_back();
+        if (node->nodeType == kNodeReference) {
+            if (node->left.sym != nullptr && !symbols.contains(node->left.sym))
+                symbols.append(node->left.sym);
+            continue;
+        }
+        ZCalcNodeHelperNs::PushChildren(pending, node);
+    }
+}
+
+bool ZCalcNodeHelper::SymbolDependsOnSymbol(symbol* a, symbol* b, bool directOnly)
+{
+    if (a == nullptr || b == nullptr || a == b || a->dependencies == nullptr)
+        return false;
+    if (directOnly)
+        return ZCalcNodeHelperNs::ListHolds(a->dependencies, b);
+    // Depth first through the lists; visited symbols end cycles.
+    QSet<symbol*> visited;
+    std::vector<symlist*> pending { a->dependencies };
+    while (!pending.empty()) {
+        symlist* element = pending.back();
+        pending.pop_back();
+        for (; element != nullptr; element = element->next) {
+            symbol* sym = element->sym;
+            if (sym == nullptr)
+                continue;
+            if (sym == b || (sym->dataSourceId == b->dataSourceId && sym->dataSourceId != ZData::NullUniqueID))
+                return true;
+            if (visited.contains(sym))
+                continue;
+            visited.insert(sym);
+            symbol* next = sym;
+            // A data-source symbol's uses are those of its counterpart.
+            if (sym->isDataSourceSymbol != 0 && sym->counterpart != nullptr) {
+                visited.insert(sym->counterpart);
+                next = sym->counterpart;
+            }
+            if (next->dependencies != nullptr)
+                pending.push_back(next->dependencies);
+        }
+    }
+    return false;
+}
+
+bool ZCalcNodeHelper::AddSymbolDependency(symbol* a, symbol* b)
+{
+    if (a == nullptr || a == b)
+        return false;
+    if (ZCalcNodeHelperNs::ListHolds(a->dependencies, b))
+        return true;
+    auto* element = new symlist();
+    element->sym = b;
+    element->next = a->dependencies;
+    a->dependencies = element;
+    return true;
+}
+
+bool ZCalcNodeHelper::RemoveSymbolDependency(symbol* a, symbol* b)
+{
+    if (a == nullptr || a == b)
+        return false;
+    if (a->dependencies == nullptr)
+        return true;
+    for (symlist** link = &a->dependencies; *link != nullptr; link = &(*link)->next) {
+        if ((*link)->sym == b) {
+            symlist* element = *link;
+            *link = element->next;
+            delete element;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZCalcNodeHelper::GetModelRangeParameters(ASTNode* node, double& low, double& high, double& third)
+{
+    if (node == nullptr || node->nodeType != kNodeModelRange)
+        return false;
+    const ASTNode* bounds = node->left.node;
+    low = bounds != nullptr ? RecEvaluateNode(bounds->left.node) : 0.0;
+    high = bounds != nullptr ? RecEvaluateNode(bounds->right.node) : 0.0;
+    third = node->right.node != nullptr ? RecEvaluateNode(node->right.node) : 0.0;
+    return true;
+}
+
+bool ZCalcNodeHelper::GetModelRangeParameters(ASTNode* node, double& low, double& high, int& count)
+{
+    double third = 0.0;
+    if (!GetModelRangeParameters(node, low, high, third))
+        return false;
+    // A value no int can hold (NaN, infinite, huge) must not reach the cast.
+    if (std::isnan(third))
+        count = 0;
+    else if (third >= static_cast<double>(std::numeric_limits<int>::max()))
+        count = std::numeric_limits<int>::max();
+    else if (third <= static_cast<double>(std::numeric_limits<int>::min()))
+        count = std::numeric_limits<int>::min();
+    else
+        count = static_cast<int>(third);
+    return true;
+}
+
+double ZCalcNodeHelper::RecEvaluateNode(ASTNode* node)
+{
+    // Only unary chains go deeper, so a loop carrying the sign suffices.
+    double sign = 1.0;
+    while (node != nullptr) {
+        if (node->evalState == kEvalDone)
+            return sign * node->value;
+        switch (node->nodeType) {
+        case kNodeNumber:
+            return sign * node->left.number;
+        case kNodeReference:
+            return node->left.sym != nullptr ? sign * node->left.sym->value : 0.0;
+        case kNodeUnaryPlus:
+        case kNodeQuantity:
+            node = node->left.node;
+            break;
+        case kNodeNegate:
+            sign = -sign;
+            node = node->left.node;
+            break;
+        case kNodeInfinity:
+            return node->left.sign < 0 ? -sign * std::numeric_limits<double>::infinity()
+                                       : sign * std::numeric_limits<double>::infinity();
+        default:
+            return 0.0;
+        }
+    }
+    return 0.0;
+}

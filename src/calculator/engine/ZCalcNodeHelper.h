@@ -1,0 +1,92 @@
+#pragma once
+
+#include "calculator/engine/ASTNode.h"
+
+#include <QList>
+#include <QMap>
+
+class ZCalcNodeArray;
+
+// Static operations over expression trees: creating, freeing, cloning and
+// copying nodes; searches for nodes, symbols and measurement dependencies;
+// symbol dependency lists; the negation-call rewrite; quick evaluation of
+// constant sub-trees. Null trees and nodes are accepted everywhere.
+//
+// Walks keep their pending nodes on the heap rather than the call stack, so
+// any depth of tree is safe.
+class ZCalcNodeHelper
+{
+public:
+    ZCalcNodeHelper() = default;
+    ~ZCalcNodeHelper() = default;
+
+    // A new zeroed node of the kind, added to owner when one is given.
+    static ASTNode* NewCalcNode(ZCalcParserLib::NodeType type, ZCalcNodeArray* owner);
+    // Frees the node, with all its children when recursive; null is ignored.
+    static void DestroyCalcNode(ASTNode* node, bool recursive);
+    static void RecFreeCalcNode(ASTNode* node);
+    // Frees one node and the payload it owns; its children stay.
+    static void FreeCalcNode(ASTNode* node);
+    // Frees a list's elements, not the symbols.
+    static void DestroySymbolList(symlist* list);
+
+    // A deep copy of a tree (null for null). A transform node is copied as the
+    // plain call it was bound to.
+    static ASTNode* CloneCalcNode(ASTNode* node);
+    static ASTNode* RecCloneCalcNode(ASTNode* node);
+    // Overwrites target with the source's kind, state, value and slots
+    // (children shared, spacing kept); a unary kind gets a clone of the child.
+    static void CopyNode(ASTNode* target, ASTNode* source);
+    static symlist* CloneSymbolList(symlist* list);
+
+    // Rewrites calls of neg below the root into negation nodes; true when any
+    // was rewritten. A quantity node the rewrite adds joins owner when given,
+    // for trees whose nodes an array frees.
+    static bool ReplaceNegationFunctionNodes(ASTNode* root, ZCalcNodeArray* owner = nullptr);
+
+    // The first symbol of the kind in the symbol's dependency list
+    // (kSymbolData: the first multi-value symbol); null when none.
+    static symbol* FindSymbolDependencyByType(symbol* sym, ZCalcParserLib::SymbolType type);
+    // Collects the nodes of kind find, not entering nodes of kind stop; true
+    // when the array is not empty afterwards.
+    static bool FindDescendantNodes(
+        ASTNode* root, ZCalcParserLib::NodeType find, ZCalcParserLib::NodeType stop, ZCalcNodeArray& found);
+    // The function a call means for the expected result type (the single-value
+    // form of the aggregates over a run-parameter reference).
+    static ZCalcParserLib::FuncType GetEffectiveFunctionType(
+        ASTNode* call, ZCalcParserLib::FuncType function, ZCalcParserLib::ResultType resultType);
+    // Collects the argument-list nodes of a call; returns the argument count.
+    static int FindArgumentNodes(ASTNode* call, ZCalcNodeArray& lists);
+    static int DetermineNumArgumentNodes(ASTNode* call);
+    // Gives every reference to sym the state and every node above one the
+    // state kEvalNone; with detach the references become unresolved names.
+    static void UnevaluateNodesForSymbol(
+        ASTNode* root, symbol* sym, ZCalcParserLib::EvaluationState state, bool detach);
+    // Collects the nodes that read measurement data.
+    static void FindMeasurementDependencies(ASTNode* root, ZCalcNodeArray& found);
+    // Appends each referenced symbol the list lacks, in walk order.
+    static void FindDescendantSymbols(ASTNode* root, QList<symbol*>& symbols);
+
+    // Dependency lists of symbols.
+    static bool SymbolDependsOnSymbol(symbol* a, symbol* b, bool directOnly);
+    static bool AddSymbolDependency(symbol* a, symbol* b);
+    static bool RemoveSymbolDependency(symbol* a, symbol* b);
+
+    // Bounds and third element of a kNodeModelRange; false for other nodes.
+    static bool GetModelRangeParameters(ASTNode* node, double& low, double& high, int& count);
+    static bool GetModelRangeParameters(ASTNode* node, double& low, double& high, double& third);
+    // The quick value of a constant sub-tree.
+    static double RecEvaluateNode(ASTNode* node);
+
+    // Records in each node's spacing bytes how many bytes of the typed text
+    // stood before each piece of the node, so the text can be written back in
+    // the user's layout. typedNames gives, for symbols typed under another
+    // form (a localized or aliased name), the form typed. True when every
+    // node was matched; false for a null root or text. Counts recorded before
+    // a failure stay.
+    static bool DetermineNodeSpacing(ASTNode* root, const char* text, const QMap<symbol*, char*>& typedNames);
+
+    // Prints the tree as indented text to the standard error stream, for
+    // developers.
+    static void DumpCalcNode(ASTNode* root);
+};

@@ -1,0 +1,414 @@
+#include "calculator/engine/ZCalcNodeHelper.h"
+
+#include "calculator/engine/CalcText.h"
+#include "calculator/engine/symbol.h"
+
+#include <QtGlobal>
+
+#include <cstring>
+#include <vector>
+
+using namespace ZCalcParserLib;
+
+namespace ZCalcNodeSpacingNs {
+
+// The pass is a list of pending steps on the heap rather than a recursive
+// descent, so long operator chains cannot exhaust the stack. A comparison
+// leaves a checkpoint: when anything inside it fails, the text position and
+// the step list go back to the checkpoint and the comparison is tried once
+// more with its single-character sign.
+enum class StepKind
+{
+    Visit,          // expand a node into its steps
+    Character,      // search one byte
+    Text,           // search a text piece (quoted names allowed)
+    Separator,      // the nearer of "," and ";"
+    EndComparison,  // a comparison matched: drop its checkpoint
+};
+
+struct Step
+{
+    StepKind kind;
+    ASTNode* node = nullptr;
+    uint8_t* spacing = nullptr; // where the count goes; null when not recorded
+    const char* text = nullptr;
+    char character = 0;
+};
+
+struct Checkpoint
+{
+    size_t stepCount;
+    size_t position;
+    ASTNode* node;
+};
+
+class SpacingPass
+{
+public:
+    SpacingPass(const char* text, const QMap<symbol*, char*>& typedNames)
+        : mText(text)
+        , mLength(std::strlen(text))
+        , mTypedNames(typedNames)
+    {
+    }
+
+    bool Run(ASTNode* root)
+    {
+        mSteps.push_back(VisitStep(root));
+        while (!mSteps.empty()) {
+            const Step step = mSteps.back();
+            mSteps.pop_back();
+            if (!Perform(step) && !Retry())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static Step VisitStep(ASTNode* node) { return Step { StepKind::Visit, node }; }
+
+    static void Record(uint8_t* spacing, size_t distance)
+    {
+        if (spacing != nullptr)
+            *spacing = static_cast<uint8_t>(qMin<size_t>(distance, 255));
+    }
+
+    // Steps are pushed in reverse so that they run in the order given.
+    void Push(std::initializer_list<Step> steps)
+    {
+        for (auto it = steps.end(); it != steps.begin();) {
+            --it;
+            mSteps.push_back(*it);
+        }
+    }
+
+    bool Retry()
+    {
+        if (mCheckpoints.empty())
+            return false;
+        const Checkpoint checkpoint = mCheckpoints.back();
+        mCheckpoints.pop_back();
+        // Back to the steps below the comparison, its end marker included:
+        // the checkpoint is gone, so the second attempt needs none.
+        mSteps.resize(checkpoint.stepCount - 1);
+        mPosition = checkpoint.position;
+        PushComparison(checkpoint.node, true);
+        return true;
+    }
+
+    bool MatchText(const char* piece, uint8_t* spacing)
+    {
+        if (piece == nullptr || mPosition > mLength)
+            return false;
+        const char* found = std::strstr(mText + mPosition, piece);
+        if (found == nullptr)
+            return false;
+        size_t distance = static_cast<size_t>(found - (mText + mPosition));
+        size_t next = static_cast<size_t>(found - mText) + std::strlen(piece);
+        // A name typed between double quotes: the opening quote is not a blank.
+        if (distance != 0 && found[-1] == '"' && next < mLength && mText[next] == '"') {
+            --distance;
+            ++next;
+        }
+        Record(spacing, distance);
+        mPosition = next;
+        return true;
+    }
+
+    bool MatchCharacter(char character, uint8_t* spacing)
+    {
+        if (mPosition > mLength || character == '\0')
+            return false;
+        const char* found = std::strchr(mText + mPosition, character);
+        if (found == nullptr)
+            return false;
+        Record(spacing, static_cast<size_t>(found - (mText + mPosition)));
+        mPosition = static_cast<size_t>(found - mText) + 1;
+        return true;
+    }
+
+    bool MatchBracketed(const char* piece, uint8_t* spacing)
+    {
+        if (piece == nullptr)
+            return false;
+        if (piece[0] != '[')
+            return MatchText(piece, spacing);
+        const size_t pieceLength = std::strlen(piece);
+        if (pieceLength < 2 || piece[pieceLength - 1] != ']' || mPosition > mLength)
+            return false;
+        const char* open = std::strchr(mText + mPosition, '[');
+        // The text may carry a unit or run before the closing bracket.
+        if (open == nullptr || std::strncmp(open, piece, pieceLength - 1) != 0)
+            return false;
+        const char* close = std::strchr(open + pieceLength - 1, ']');
+        if (close == nullptr)
+            return false;
+        Record(spacing, static_cast<size_t>(open - (mText + mPosition)));
+        mPosition = static_cast<size_t>(close - mText) + 1;
+        return true;
+    }
+
+    bool MatchSymbol(symbol* sym, uint8_t* spacing)
+    {
+        if (sym == nullptr)
+            return false;
+        const char* typed = mTypedNames.value(sym, nullptr);
+        if (typed != nullptr && mPosition <= mLength) {
+            size_t blanks = 0;
+            while (mPosition + blanks < mLength
+                && (mText[mPosition + blanks] == ' ' || mText[mPosition + blanks] == '\t'
+                    || mText[mPosition + blanks] == '\n' || mText[mPosition + blanks] == '\r'))
+                ++blanks;
+            const size_t typedLength = std::strlen(typed);
+            if (std::strncmp(mText + mPosition + blanks, typed, typedLength) == 0) {
+                Record(spacing, blanks);
+                mPosition += blanks + typedLength;
+                return true;
+            }
+        }
+        return MatchBracketed(sym->name, spacing);
+    }
+
+    bool MatchSeparator(ASTNode* node)
+    {
+        if (mPosition > mLength)
+            return false;
+        const char* comma = std::strchr(mText + mPosition, ',');
+        const char* semicolon = std::strchr(mText + mPosition, ';');
+        const char* found = comma == nullptr ? semicolon
+            : semicolon == nullptr           ? comma
+                                             : qMin(comma, semicolon);
+        if (found == nullptr)
+            return false;
+        Record(&node->spacing[0], static_cast<size_t>(found - (mText + mPosition)));
+        node->spacing[3] = static_cast<uint8_t>(*found);
+        mPosition = static_cast<size_t>(found - mText) + 1;
+        return true;
+    }
+
+    static const char* ComparisonText(NodeType type, bool singleCharacter)
+    {
+        switch (type) {
+        case kNodeNotEqual:
+            return singleCharacter ? "\xE2\x89\xA0" : "<>";
+        case kNodeEqual:
+            return singleCharacter ? "\xE2\x89\xA1" : "==";
+        case kNodeGreaterEqual:
+            return singleCharacter ? "\xE2\x89\xA5" : ">=";
+        case kNodeLessEqual:
+            return singleCharacter ? "\xE2\x89\xA4" : "<=";
+        default:
+            return " .. ";
+        }
+    }
+
+    void PushComparison(ASTNode* node, bool singleCharacter)
+    {
+        Push({ VisitStep(node->left.node),
+            Step { StepKind::Text, nullptr, &node->spacing[0], ComparisonText(node->nodeType, singleCharacter) },
+            VisitStep(node->right.node) });
+    }
+
+    static Step CharacterStep(char character, uint8_t* spacing)
+    {
+        Step step { StepKind::Character };
+        step.character = character;
+        step.spacing = spacing;
+        return step;
+    }
+
+    static Step TextStep(const char* text, uint8_t* spacing)
+    {
+        Step step { StepKind::Text };
+        step.text = text;
+        step.spacing = spacing;
+        return step;
+    }
+
+    bool Perform(const Step& step)
+    {
+        switch (step.kind) {
+        case StepKind::Visit:
+            return Expand(step.node);
+        case StepKind::Character:
+            return MatchCharacter(step.character, step.spacing);
+        case StepKind::Text:
+            return MatchText(step.text, step.spacing);
+        case StepKind::Separator:
+            return MatchSeparator(step.node);
+        case StepKind::EndComparison:
+            mCheckpoints.pop_back();
+            return true;
+        }
+        return false;
+    }
+
+    bool Expand(ASTNode* node)
+    {
+        if (node == nullptr)
+            return false;
+        uint8_t* s = node->spacing;
+        switch (node->nodeType) {
+        case kNodeNumber:
+        case kNodeDegreeNumber:
+            return MatchText(node->right.text, &s[0]);
+        case kNodeReference:
+            return MatchSymbol(node->left.sym, &s[0]);
+        case kNodeExpressionString:
+            return MatchText(node->left.text, &s[0]);
+        case kNodeInfinity:
+            return MatchText("\xE2\x88\x9E", &s[0]);
+        case kNodeAdd:
+        case kNodeSubtract:
+        case kNodeMultiply:
+        case kNodeDivide:
+        case kNodePower:
+        case kNodeGreater:
+        case kNodeLess: {
+            static const char operators[] = { '+', '-', '*', '/', 0, 0, 0, 0, '^', 0, '>', '<' };
+            const char op = operators[node->nodeType - kNodeAdd];
+            if (node->right.node != nullptr)
+                mSteps.push_back(VisitStep(node->right.node));
+            Push({ VisitStep(node->left.node), CharacterStep(op, &s[0]) });
+            return true;
+        }
+        case kNodeImpliedMultiply:
+            Push({ VisitStep(node->left.node), VisitStep(node->right.node) });
+            return true;
+        case kNodeNotEqual:
+        case kNodeEqual:
+        case kNodeGreaterEqual:
+        case kNodeLessEqual:
+            mSteps.push_back(Step { StepKind::EndComparison });
+            mCheckpoints.push_back({ mSteps.size(), mPosition, node });
+            PushComparison(node, false);
+            return true;
+        case kNodeRangeBounds:
+            PushComparison(node, false);
+            return true;
+        case kNodeUnaryPlus:
+        case kNodeNegate:
+            if (node->left.node != nullptr)
+                mSteps.push_back(VisitStep(node->left.node));
+            mSteps.push_back(CharacterStep(node->nodeType == kNodeUnaryPlus ? '+' : '-', &s[0]));
+            return true;
+        case kNodeSuperscriptPower: {
+            ASTNode* exponent = node->right.node;
+            if (exponent != nullptr && exponent->nodeType == kNodeNumber) {
+                bool allConverted = false;
+                char* superscript = ConvertNumberStringToSuperscript(exponent->right.text, allConverted);
+                mOwnedTexts.push_back(superscript);
+                mSteps.push_back(TextStep(superscript, &exponent->spacing[0]));
+            }
+            mSteps.push_back(VisitStep(node->left.node));
+            return true;
+        }
+        case kNodeFunctionCall:
+        case kNodeUserFunctionCall:
+        case kNodeTransform: {
+            symbol* function = node->nodeType == kNodeTransform
+                ? (node->left.transform != nullptr ? node->left.transform->GetFunctionSymbol() : nullptr)
+                : node->left.sym;
+            if (function == nullptr || function->name == nullptr)
+                return false;
+            mSteps.push_back(CharacterStep(')', &s[2]));
+            if (node->right.node != nullptr)
+                mSteps.push_back(VisitStep(node->right.node));
+            Push({ TextStep(function->name, &s[0]), CharacterStep('(', &s[1]) });
+            return true;
+        }
+        case kNodeArgumentList: {
+            if (node->right.node != nullptr)
+                mSteps.push_back(VisitStep(node->right.node));
+            Step separator { StepKind::Separator };
+            separator.node = node;
+            Push({ VisitStep(node->left.node), separator });
+            return true;
+        }
+        case kNodeStatementList:
+            if (node->right.node != nullptr)
+                mSteps.push_back(VisitStep(node->right.node));
+            Push({ VisitStep(node->left.node), CharacterStep(';', &s[1]) });
+            return true;
+        case kNodeAssignment:
+        case kNodeBadAssignment:
+            if (node->left.sym == nullptr || node->left.sym->name == nullptr)
+                return false;
+            Push({ TextStep(node->left.sym->name, &s[0]), CharacterStep('=', &s[1]), VisitStep(node->right.node) });
+            return true;
+        case kNodeQuantity:
+            Push({ CharacterStep('(', &s[0]), VisitStep(node->left.node), CharacterStep(')', &s[1]) });
+            return true;
+        case kNodeModelRange:
+            mSteps.push_back(CharacterStep('}', &s[2]));
+            if (node->right.node != nullptr)
+                mSteps.push_back(VisitStep(node->right.node));
+            Push({ CharacterStep('{', &s[0]), VisitStep(node->left.node), CharacterStep(';', &s[1]) });
+            return true;
+        case kNodeIfThen:
+            Push({ TextStep("if", &s[0]), VisitStep(node->left.node), TextStep("then", &s[1]),
+                VisitStep(node->right.node), CharacterStep(';', &s[2]) });
+            return true;
+        case kNodeIfThenElse:
+            if (node->right.node == nullptr || node->right.node->nodeType != kNodeBranches)
+                return false;
+            Push({ TextStep("if", &s[0]), VisitStep(node->left.node), VisitStep(node->right.node) });
+            return true;
+        case kNodeBranches:
+            Push({ TextStep("then", &s[0]), VisitStep(node->left.node), CharacterStep(';', &s[1]),
+                TextStep("else", &s[2]), VisitStep(node->right.node), CharacterStep(';', &s[3]) });
+            return true;
+        case kNodeFunctionDeclaration: {
+            symbol* function = node->left.sym;
+            ASTNode* body = node->right.node;
+            if (function == nullptr || function->name == nullptr || body == nullptr)
+                return false;
+            if (body->nodeType == kNodeStatementList) {
+                // The body's own list carries its braces: "{" s0, first, ";" s1, rest, "}" s2.
+                mSteps.push_back(CharacterStep('}', &body->spacing[2]));
+                if (body->right.node != nullptr)
+                    mSteps.push_back(VisitStep(body->right.node));
+                Push({ CharacterStep('{', &body->spacing[0]), VisitStep(body->left.node),
+                    CharacterStep(';', &body->spacing[1]) });
+            } else {
+                Push({ VisitStep(body), CharacterStep(';', &s[3]) });
+            }
+            Push({ CharacterStep('{', nullptr), TextStep(function->name, &s[0]), CharacterStep(')', nullptr),
+                CharacterStep('}', &s[1]), CharacterStep('=', &s[2]) });
+            return true;
+        }
+        case kNodeEmptyParameter:
+            return true;
+        default:
+            // Absolute values, qualifiers outside brackets and empty nodes have
+            // no text of their own to find.
+            return false;
+        }
+    }
+
+public:
+    ~SpacingPass()
+    {
+        for (char* text : mOwnedTexts)
+            FreeCalcText(text);
+    }
+
+private:
+    const char* mText;
+    size_t mLength;
+    size_t mPosition = 0;
+    const QMap<symbol*, char*>& mTypedNames;
+    std::vector<Step> mSteps;
+    std::vector<Checkpoint> mCheckpoints;
+    std::vector<char*> mOwnedTexts;
+};
+
+} // namespace ZCalcNodeSpacingNs
+
+bool ZCalcNodeHelper::DetermineNodeSpacing(ASTNode* root, const char* text, const QMap<symbol*, char*>& typedNames)
+{
+    if (root == nullptr || text == nullptr)
+        return false;
+    ZCalcNodeSpacingNs::SpacingPass pass(text, typedNames);
+    return pass.Run(root);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/application/ExperimentUID.h"
+#include "calculator/engine/symbol.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QVector>
+
+// The table that owns symbols by name (the name's UTF-8 bytes). Symbols taken
+// out with RemoveSymbol belong to the caller until inserted again or freed with
+// DestroySymbol. Used from one thread.
+class ZCalcSymbolContainer
+{
+public:
+    ZCalcSymbolContainer() = default;
+    ~ZCalcSymbolContainer();
+    ZCalcSymbolContainer(const ZCalcSymbolContainer&) = delete;
+    ZCalcSymbolContainer& operator=(const ZCalcSymbolContainer&) = delete;
+
+    int GetNumSymbols() const;
+
+    symbol* Lookup(const char* name);
+    // With create, a missing name gets a new inserted symbol; created tells
+    // which (left alone when nothing is found or made).
+    symbol* Lookup(const char* name, bool create, bool& created);
+    // The first symbol, in table order, standing for the data source.
+    symbol* Lookup(const ExperimentUID& dataSourceId);
+    // The symbol whose name shares the longest leading run of bytes with name.
+    symbol* LookupPartial(const char* name);
+
+    // A new symbol with initial values and a copy of the name; not inserted.
+    static symbol* CreateSymbol(const char* name);
+    // Gives an existing record the initial values and a copy of the name.
+    static void PrepareSymbol(symbol* sym, const char* name);
+    // Inserts under the symbol's name, freeing another symbol held under it;
+    // null for a null symbol or one without a name.
+    symbol* AddSymbol(symbol* sym);
+    // Take an entry out and return its symbol, not freed; null when absent.
+    symbol* RemoveSymbol(symbol* sym);
+    symbol* RemoveSymbol(const char* name);
+    symbol* RemoveSymbol(const ExperimentUID& dataSourceId);
+    // Removes and frees; a symbol whose name is not in the table is freed only
+    // with freeIfAbsent.
+    void DeleteSymbol(symbol* sym, bool freeIfAbsent);
+    // Frees a symbol's data and record without touching any table.
+    static void DestroySymbol(symbol* sym);
+    // Frees what a symbol owns by its kind, its name, and the counterpart's
+    // link back to it.
+    static void FreeSymbolData(symbol* sym);
+    void ClearSymbols();
+
+    void GetSymbolDataSourceIDs(QList<ExperimentUID>& ids) const;
+
+    // Ordered walk over a snapshot of the table: null starts a walk; the
+    // symbol returned last continues it; anything else gives null.
+    symbol* NextSymbol(symbol* previous);
+
+    // Prints up to max symbols (all when 0) to the standard output; returns
+    // how many were printed.
+    int ListSymbols(unsigned int max);
+
+    // The stored form of a typed name (quotes removed, _digits as subscript
+    // digits), a new text the caller frees; null when none is needed or the
+    // name is malformed. use tells whether the name must be quoted.
+    static char* GetConvertedSymbol(const char* typed, ZCalcParserLib::DelimiterUse& use);
+
+private:
+    // A symbol this table frees leaves the walk snapshot, so a walk never
+    // hands out a freed record.
+    void ForgetInWalk(symbol* sym);
+    void DestroyHeld(symbol* sym);
+
+    QHash<QByteArray, symbol*> mTable;
+    // The table's symbols, in table order, when the current walk started.
+    QVector<symbol*> mWalkSnapshot;
+    int mWalkNext = 0;
+    symbol* mWalkLast = nullptr;
+};

@@ -1,0 +1,158 @@
+#include "calculator/parser/ZCalcNumberText.h"
+
+#include <QByteArray>
+#include <QChar>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace ZCalcNumberTextNs {
+
+char* CopyNumberText(const std::string& text)
+{
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+// The value of the leading number of an ASCII text, read with "." as the
+// decimal mark whatever the process locale says.
+double LeadingNumberValue(const std::string& text)
+{
+    // Longest prefix of the form [sign] digits [. digits] [e [sign] digits].
+    size_t at = 0;
+    const size_t size = text.size();
+    if (at < size && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    const size_t mantissaStart = at;
+    while (at < size && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    bool digits = at > mantissaStart;
+    if (at < size && text[at] == '.')
+    {
+        size_t fraction = at + 1;
+        while (fraction < size && text[fraction] >= '0' && text[fraction] <= '9')
+            ++fraction;
+        if (digits || fraction > at + 1)
+        {
+            digits = true;
+            at = fraction;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (at < size && (text[at] == 'e' || text[at] == 'E'))
+    {
+        size_t exponent = at + 1;
+        if (exponent < size && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        size_t exponentEnd = exponent;
+        while (exponentEnd < size && text[exponentEnd] >= '0' && text[exponentEnd] <= '9')
+            ++exponentEnd;
+        if (exponentEnd > exponent)
+            at = exponentEnd;
+    }
+    const QByteArray number = QByteArray::fromStdString(text.substr(0, at));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+// Step two of the conversion: the decimal comma read as "." and the leading number taken.
+double PlainNumberValue(std::string text, bool decimalComma)
+{
+    if (decimalComma)
+    {
+        for (char& c : text)
+        {
+            if (c == ',')
+                c = '.';
+        }
+    }
+    return LeadingNumberValue(text);
+}
+
+} // namespace ZCalcNumberTextNs
+
+namespace ZCalcNumberText {
+
+char* utf8ToNumString(const char* text)
+{
+    return text ? ZCalcNumberTextNs::CopyNumberText(text) : nullptr;
+}
+
+char* superscriptToNumString(const char* text)
+{
+    if (!text)
+        return nullptr;
+    static const char16_t kSuperscriptDigits[] = { 0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
+                                                   0x2075, 0x2076, 0x2077, 0x2078, 0x2079 };
+    const QString source = QString::fromUtf8(text);
+    std::string result;
+    for (int i = 0; i < source.size(); ++i)
+    {
+        const char16_t c = source.at(i).unicode();
+        if (i == 0 && c == 0x207B)
+        {
+            result += '-';
+            continue;
+        }
+        if (i == 0 && c == 0x207A)
+        {
+            result += '+';
+            continue;
+        }
+        for (int digit = 0; digit < 10; ++digit)
+        {
+            if (kSuperscriptDigits[digit] == c)
+            {
+                result += static_cast<char>('0' + digit);
+                break;
+            }
+        }
+    }
+    return ZCalcNumberTextNs::CopyNumberText(result);
+}
+
+double utf8ToFloat(const QString& text, bool decimalComma)
+{
+    QString ascii;
+    ascii.reserve(text.size());
+    for (const QChar c : text)
+    {
+        const char16_t u = c.unicode();
+        if (u >= 0x660 && u <= 0x669)
+            ascii += QChar(u'0' + (u - 0x660));
+        else if (u >= 0x6F0 && u <= 0x6F9)
+            ascii += QChar(u'0' + (u - 0x6F0));
+        else if (u >= 0xFF10 && u <= 0xFF19)
+            ascii += QChar(u'0' + (u - 0xFF10));
+        else if (u == 0x66B)
+            ascii += QLatin1Char('.');
+        else
+            ascii += c;
+    }
+    return ZCalcNumberTextNs::PlainNumberValue(ascii.toUtf8().toStdString(), decimalComma);
+}
+
+double utf8ToFloat(const char* text, bool decimalComma)
+{
+    if (!text)
+        return 0.0;
+    for (const char* c = text; *c; ++c)
+    {
+        const bool plain = std::strchr("-+0123456789.,eE;", *c) != nullptr;
+        const bool degreeSign = static_cast<unsigned char>(c[0]) == 0xC2 && static_cast<unsigned char>(c[1]) == 0xB0;
+        if (degreeSign)
+        {
+            ++c;
+            continue;
+        }
+        if (!plain)
+            return utf8ToFloat(QString::fromUtf8(text), decimalComma);
+    }
+    return ZCalcNumberTextNs::PlainNumberValue(text, decimalComma);
+}
+
+} // namespace ZCalcNumberText

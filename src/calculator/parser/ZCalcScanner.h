@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+struct ASTNode;
+
+namespace yy {
+class location;
+}
+
+namespace ZCalcParserLib {
+class ICalculationGrammarDriver;
+}
+
+// The calculator language's scanner: longest match over UTF-8 bytes, the
+// earlier rule winning among matches of equal length, number rules refused by
+// the decimal-comma setting. It has two start states: the normal one, whose
+// tokens feed the grammar, and the token-listing one, which reports every
+// token to the driver and hands the grammar only listed-token markers.
+//
+// Each parse sets the input anew, which also resets the start state, the
+// position and the nesting record; no text can switch the start state.
+// One scanner belongs to one driver; it keeps no process-wide state.
+class ZCalcScanner
+{
+public:
+    ZCalcScanner();
+    ~ZCalcScanner();
+    ZCalcScanner(const ZCalcScanner&) = delete;
+    ZCalcScanner& operator=(const ZCalcScanner&) = delete;
+
+    enum class StartState
+    {
+        Normal,
+        TokenListing
+    };
+
+    // Scans text (the caller appends the line break that ends a statement).
+    void SetInput(const QByteArray& text, StartState state = StartState::Normal);
+    void SetInput(const char* text, StartState state = StartState::Normal);
+    // Forgets the input and the texts handed out for it.
+    void ClearInput();
+
+    StartState GetStartState() const { return mStartState; }
+    // Line breaks scanned since the scanner was made.
+    int GetLineNumber() const { return mLineNumber; }
+    // The name every location carries.
+    const std::string* GetFileName() const { return &mFileName; }
+
+    // Reads the next token: stores its value and location and returns its
+    // token number, 0 at the end of the input.
+    int Lex(void* value, yy::location* location, ZCalcParserLib::ICalculationGrammarDriver& driver);
+
+    // Records the depth of a node built from up to three children; false
+    // when the tree would be deeper than the calculator accepts. A node that
+    // is one of its children (a builder that folded) keeps its depth.
+    bool RecordNodeDepth(const ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third);
+
+    // The grammar's error report: writes the message with the location to
+    // the calculator's debug output and records the span with the driver.
+    static void ReportSyntaxError(ZCalcParserLib::ICalculationGrammarDriver& driver, const yy::location& location,
+                                  const std::string& message);
+
+private:
+    struct Match
+    {
+        int rule = 0;
+        int length = 0;
+    };
+    Match LongestMatch(bool listing, bool decimalComma);
+    int DepthOf(const ASTNode* node) const;
+    // A NUL-terminated copy of input bytes that lives until the input changes.
+    char* KeepText(int start, int length);
+    int NextOffsetOf(char wanted, int from, int& cache) const;
+
+    QByteArray mInput;
+    int mPosition = 0;
+    StartState mStartState = StartState::Normal;
+    int mLineNumber = 0;
+    std::string mFileName;
+    std::deque<std::string> mKeptTexts;
+    std::string mScratch;
+    std::unordered_map<const ASTNode*, int> mNodeDepths;
+    // Where the next "]", double quote and line break lie (searches move
+    // forward only, so long unterminated texts stay linear).
+    mutable int mNextBracketClose = -1;
+    mutable int mNextQuote = -1;
+    mutable int mNextLineBreak = -1;
+};
