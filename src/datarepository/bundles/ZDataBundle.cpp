@@ -54,6 +54,7 @@ ZDataBundle::~ZDataBundle()
     // The interpolation worker may read the inputs: it lets go before they are deleted.
     DeleteInterpolationControllers();
     mAligningTasks.clear();
+    DeleteRecoverableListenersAndTasks();
     qDeleteAll(mInputs);
     mInputs.clear();
     delete mTimeInput;
@@ -76,6 +77,7 @@ void ZDataBundle::_InitialDestructorCleanup()
     mAlignmentTimer.Stop();
     mTaskTimer.Stop();
     mAligningTasks.clear();
+    DeleteRecoverableListenersAndTasks();
     DeleteInterpolationControllers();
     UnsubscribeFromRepository();
     ZData::IRepository* repository = ZData::Repository();
