@@ -409,6 +409,50 @@ TEST_F(ZDataBundleChangesTest, ABaseUnitChangeMovesTheDisplayUnitOnlyAcrossGroup
     }
 }
 
+// ---- Preview adapters ----------------------------------------------------------------------------------
+
+TEST_F(ZDataBundleChangesTest, PreviewAdaptersFollowTheRecordingMode)
+{
+    struct Case
+    {
+        const char* name;
+        ZData::RecordingMode::Enum mode;
+        bool unconnectedInput;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "manual sampling with a time input removes them", ZData::RecordingMode::Manual, false, false },
+        { "manual sampling waits while an input has no data", ZData::RecordingMode::Manual, true, true },
+        { "pre-start removes them from a set without preview data", ZData::RecordingMode::PreStart, false, false },
+        { "continuous recording leaves them", ZData::RecordingMode::Continuous, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BundleMeasurement* sensor = AddRecordedSensor();
+        auto* time = new BundleTimeMeasurement();
+        mScope.Repository().Install(time);
+        time->AddTimedRunSet(1, Numbers({ 0, 1, 2, 3 }), Numbers({ 0, 1, 2, 3 }), mRun);
+        TestDataBundle bundle;
+        bundle.AdoptIndependentMeasurement(time);
+        ASSERT_EQ(bundle.AddDataInput(sensor->Token(mRun)), 0);
+        ASSERT_EQ(bundle.AddDataInput(time->Token(mRun)), 1);
+        if (c.unconnectedInput) {
+            ASSERT_EQ(bundle.AddDataInput(ZDataToken()), 2);
+        }
+        bundle.SetUsePreviewData(true);
+        ZDataInput* input = bundle.GetInput(0);
+        input->AddUpstreamAdapter(ZDataBundle::CreateAdapterFromToken(
+            ZAdapterToken::CreatePreviewFixedValueAdapterToken(0, 5, ZDataValue(0.0))));
+        input->SetPreviewAdapterType(ZData::DataAdapterType::PreviewFixedValue);
+        ASSERT_FALSE(bundle.AllInputsHaveNoPreviewAdapters());
+
+        ZData::DataCollectionEventArgs started(c.mode, ZData::RecordingMode::None, 0.0, false, mRun, false);
+        mScope.Repository().StartedRecordingData.Fire(mScope.Repository(), started);
+        EXPECT_EQ(bundle.AllInputsHaveNoPreviewAdapters(), !c.kept);
+        EXPECT_EQ(input->FindDataAdapter(ZData::DataAdapterType::PreviewFixedValue, true) != nullptr, c.kept);
+    }
+}
+
 // ---- Settings and the task queue --------------------------------------------------------------------
 
 TEST_F(ZDataBundleChangesTest, NewRunsAreFollowedOnlyAsTheResponseFlagsSay)
