@@ -157,9 +157,9 @@ TEST_F(DataBundleDataSetTest, ANewerRunReachesTheInputAndTheNextInputTakesIt)
 
     const ExperimentUID run3(QUuid::createUuid());
     mA->AddRunSet(3, 3, 0, run3);
-    // The input reports the new set; following it is the change handling's work.
+    // The input reports the new set and, tracking the latest run, follows it.
     EXPECT_TRUE(mBundle.Lines().contains(QStringLiteral("dataSetAdded:0")));
-    EXPECT_EQ(SetOf(0), mRun2);
+    EXPECT_EQ(SetOf(0), run3);
     EXPECT_EQ(mBundle.GetLatestDataSetTrackingModeForInput(0), 3);
 
     ASSERT_EQ(mBundle.AddDataInput(mA->Token()), 1);

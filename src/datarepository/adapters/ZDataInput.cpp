@@ -603,7 +603,12 @@ void ZDataInput::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChang
 {
     if (mReadCacheEnabled) {
         QWriteLocker locker(mLock);
-        if (args.mAction == ZData::DataValueChangeAction::Appended)
+        // An append may also rewrite rows already read: a smoothing adapter
+        // upstream reports the rows whose smoothed values the new ones changed.
+        const bool rewritesCachedRows = mReadBlockStart >= 0 && !mReadBlockValues.isEmpty()
+                                        && args.mFirstIndex != NoIndex
+                                        && args.mFirstIndex < unsigned(mReadBlockStart) + unsigned(mReadBlockValues.size());
+        if (args.mAction == ZData::DataValueChangeAction::Appended && !rewritesCachedRows && args.mFirstIndex != 0)
             mLastIndependent.SetEmpty();
         else
             _ClearReadCacheBuffers();

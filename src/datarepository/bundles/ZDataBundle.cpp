@@ -55,6 +55,7 @@ ZDataBundle::~ZDataBundle()
     // The interpolation worker may read the inputs: it lets go before they are deleted.
     DeleteInterpolationControllers();
     mAligningTasks.clear();
+    DeleteRecoverableListenersAndTasks();
     qDeleteAll(mInputs);
     mInputs.clear();
     delete mTimeInput;
@@ -79,6 +80,7 @@ void ZDataBundle::_InitialDestructorCleanup()
     mAlignmentTimer.Stop();
     mTaskTimer.Stop();
     mAligningTasks.clear();
+    DeleteRecoverableListenersAndTasks();
     DeleteInterpolationControllers();
     UnsubscribeFromRepository();
     ZData::IRepository* repository = ZData::Repository();

@@ -250,10 +250,10 @@ public:
                                 ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows);
     // Change propagation: the input's source or data set changed.
     virtual void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource* previous, bool replaced,
-                                         bool flag) = 0;
-    virtual void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous) = 0;
+                                         bool flag);
+    virtual void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous);
     // Preview adapters of one input, kept in step with the recording mode.
-    virtual void CheckPreviewAdaptersforInput(ZDataInput& input) = 0;
+    virtual void CheckPreviewAdaptersforInput(ZDataInput& input);
     // Units: the input shows its values in that unit (defined with the
     // units and names operations below).
     virtual void SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit);
@@ -414,7 +414,6 @@ public:
     // The span of the input's smoothing adapter; 0 without one.
     unsigned int GetSmoothingValueForInput(unsigned int index) const;
 
-    ZDataToken GetDataTokenForInput(unsigned int index) const;
     // The input's token, naming the repository's shared independent
     // measurement in place of the bundle's private one.
     ZDataToken GetPersistableDataTokenForInput(unsigned int index) const;
@@ -482,6 +481,92 @@ public:
                                             double offset, const ZDataInput& first, const ZDataInput& second,
                                             const ZUnitConverter* firstConverter,
                                             const ZUnitConverter* secondConverter);
+    // ---- Change propagation and data recovery ----------------------------------------------
+    // What the inputs report (ZDataBundleChanges.cpp). None of them does heavy
+    // work inside the notification: data changes become aligning tasks.
+    void NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs& args) override;
+    // A recoverable deletion saves the input's state and leaves a listener behind.
+    void NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeletedEventArgs& args) override;
+    void NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEventArgs& args) override;
+    void NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceDeletedEventArgs& args) override;
+    void NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSourceTypeChangingArgs& args) override;
+    void NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args) override;
+    void NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args) override;
+    void NotifyFrameStarted(ZDataInput& input) override;
+    void NotifyFrameDone(ZDataInput& input) override;
+    void NotifyUsageDataTypeChanged(ZDataInput& input, ZData::ZDataTypeChangedEventArgs& args) override;
+    void NotifyStatisticsChanged(ZDataInput& input, ZData::ZDataStatsEventArgs& args) override;
+    void NotifyNumberFormatterChanged(ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args) override;
+    void NotifyMeasurementDataSetSingletonValueChanged(ZDataInput& input,
+                                                       ZData::ZDataSetSingletonValueChangedEventArgs& args) override;
+    void NotifyMeasurementIndependentVariableTypeChanged(
+        ZDataInput& input, ZData::ZIndependentVariableTypeChangedEventArgs& args) override;
+    void NotifyErrorOptionsChanged(ZDataInput& input, ZData::ZErrorOptionsChangedEventArgs& args) override;
+    void GetListOfIndependentTypeMeasurements(QList<ZData::IIndependentMeasurement*>& list) override;
+
+    // The listener calls back; each call ends with the listener removed from
+    // the list and deleted.
+    void NotifyDataSetRecovered(ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args) override;
+    void NotifyRecoverableDataSetPermanentlyDeleted(ZRecoverableDataListener& listener,
+                                                    ZData::ZDataSetDeletedEventArgs& args) override;
+    void NotifyDataSourceRecovered(ZRecoverableDataListener& listener,
+                                   ZData::ZDataSourceUndeletedEventArgs& args) override;
+    void NotifyRecoverableDataSourcePermanentlyDeleted(ZRecoverableDataListener& listener,
+                                                       ZData::ZDataSourceDeletedEventArgs& args) override;
+    void NotifyDataTypeChangeReversal(ZRecoverableDataListener& listener,
+                                      ZData::ZDataSourceTypeChangingArgs& args) override;
+    void NotifyBaseUnitChangeReversal(ZRecoverableDataListener& listener, ZData::ZUnitChangedEventArgs& args) override;
+    void NotifyRecoverableDataListenerDataSourceDeleted(ZRecoverableDataListener& listener,
+                                                        ZData::ZDataSourceDeletedEventArgs& args) override;
+
+    // Listener bookkeeping: for each input and kind only the newest listener
+    // reacts; -1 when there is none.
+    int GetCurrentListenerIndex(int kind, unsigned int inputIndex) const;
+    void SuspendCurrentListener(int kind, unsigned int inputIndex);
+    void RestoreCurrentListener(int kind, unsigned int inputIndex);
+    // Takes the first entry equal to the listener out of the list and deletes it.
+    void RemoveRecoverableListenerFromList(const ZRecoverableDataListener& listener);
+    const QList<ZRecoverableDataListener*>& GetRecoverableListeners() const { return mRecoverableListeners; }
+    // The input's token; for an input waiting for its source or data set to
+    // come back (resolvePending), the token it will get back.
+    ZDataToken GetDataTokenForInput(unsigned int index, bool resolvePending = false) const;
+    // The name of the element that holds an input's saved state.
+    static const char* const BundleInputSaveStateElement;
+
+    // Preview adapters.
+    void RemovePreviewAdapterForInput(ZDataInput& input);
+    void RemoveAllPreviewAdapters();
+    bool AllInputsHaveNoPreviewAdapters() const;
+    bool BothInputsAreDataParametersOrIndex() const;
+    // The row of the repository's first manual-sampling target, 0 without one.
+    int GetBestSamplingTargetIndex() const;
+
+    // Deferred work, one task per tick of the 10 ms task timer.
+    struct BundleTask
+    {
+        enum Enum : int { DeleteInterpolationController = 3 };
+        // Takes args (may be null).
+        BundleTask(Enum kind, ZEventArgs* args) : mKind(kind), mArgs(args) { }
+        ~BundleTask();
+        BundleTask(const BundleTask&) = delete;
+        BundleTask& operator=(const BundleTask&) = delete;
+        Enum mKind;
+        ZEventArgs* mArgs;
+    };
+    // The task owns args from here on.
+    void AddBundleTask(BundleTask::Enum kind, ZEventArgs* args);
+    void PerformOneTask(BundleTask* task);
+    void OnTaskTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
+    int GetNumberOfBundleTasks() const { return mBundleTasks.size(); }
+
+protected:
+    // Destruction: the remaining listeners and queued tasks go.
+    void DeleteRecoverableListenersAndTasks();
+
+    // Owned, in the order queued.
+    QList<BundleTask*> mBundleTasks;
+    bool mTaskTimerSubscribed = false;
+    // ---- End of change propagation and data recovery ---------------------------------------
 
 protected:
     // The task to work on (deletions are handled here first), or null.

@@ -167,12 +167,6 @@ unsigned int ZDataBundle::GetSmoothingValueForInput(unsigned int index) const
 
 // ---- Tokens ----------------------------------------------------------------------------
 
-ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index) const
-{
-    ZDataInput* input = InputAt(index);
-    return input ? input->GetDataToken() : ZDataToken::EMPTY_TOKEN;
-}
-
 ZDataToken ZDataBundle::GetPersistableDataTokenForInput(ZDataInput& input) const
 {
     ZDataToken token = input.GetDataToken();

@@ -112,17 +112,21 @@ public:
         Log(QStringLiteral("reset:%1:%2:%3").arg(int(action)).arg(int(valueAction)).arg(int(reportOldRows)));
         ZDataBundle::ResetAlignment(action, valueAction, reportOldRows);
     }
-    void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource*, bool, bool) override
+    // Change propagation: logged, then the bundle's own behaviour.
+    void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag) override
     {
         Log(QStringLiteral("sourceChanged:%1").arg(input.GetInputIndex()));
+        ZDataBundle::NotifyDataSourceChanged(input, previous, replaced, flag);
     }
-    void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo*) override
+    void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous) override
     {
         Log(QStringLiteral("setChanged:%1").arg(input.GetInputIndex()));
+        ZDataBundle::NotifyDataSetChanged(input, previous);
     }
     void CheckPreviewAdaptersforInput(ZDataInput& input) override
     {
         Log(QStringLiteral("preview:%1").arg(input.GetInputIndex()));
+        ZDataBundle::CheckPreviewAdaptersforInput(input);
     }
 
     // ---- Units, names and snapshots --------------------------------------------------------
@@ -202,43 +206,36 @@ public:
     void RaiseInputAdapterChangedEvent(ZData::ZInputAdapterChangedEventArgs&) override { Gated("adapter"); }
     void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs&) override { Log("errorOptions"); }
 
-    // ---- Input notifications ---------------------------------------------------------------
-    void NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs&) override
+    // ---- Input notifications: logged where named, then the bundle's own behaviour ---------------
+    void NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs& args) override
     {
         Log(QStringLiteral("dataSetAdded:%1").arg(input.GetInputIndex()));
+        ZDataBundle::NotifyDataSetAdded(input, args);
     }
-    void NotifyDataSetDeleted(ZDataInput&, ZData::ZDataSetDeletedEventArgs&) override { Log("dataSetDeleted"); }
-    void NotifyBaseUnitChanged(ZDataInput&, ZData::ZUnitChangedEventArgs&) override { Log("baseUnitChanged"); }
-    void NotifyDataSourceDeleted(ZDataInput&, ZData::ZDataSourceDeletedEventArgs&) override
+    void NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeletedEventArgs& args) override
+    {
+        Log("dataSetDeleted");
+        ZDataBundle::NotifyDataSetDeleted(input, args);
+    }
+    void NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEventArgs& args) override
+    {
+        Log("baseUnitChanged");
+        ZDataBundle::NotifyBaseUnitChanged(input, args);
+    }
+    void NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceDeletedEventArgs& args) override
     {
         Log("dataSourceDeleted");
+        ZDataBundle::NotifyDataSourceDeleted(input, args);
     }
-    void NotifyDataSourceTypeChanging(ZDataInput&, ZData::ZDataSourceTypeChangingArgs&) override
+    void NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSourceTypeChangingArgs& args) override
     {
         Log("typeChanging");
+        ZDataBundle::NotifyDataSourceTypeChanging(input, args);
     }
-    void NotifyDataValuesChanged(ZDataInput&, ZData::ZDataChangedEventArgs&) override { }
-    void NotifyDataAttributeChanged(ZDataInput&, ZData::ZDataChangedEventArgs&) override { }
-    void NotifyFrameStarted(ZDataInput&) override { }
-    void NotifyFrameDone(ZDataInput&) override { }
-    void NotifyUsageDataTypeChanged(ZDataInput&, ZData::ZDataTypeChangedEventArgs&) override { }
-    void NotifyStatisticsChanged(ZDataInput&, ZData::ZDataStatsEventArgs&) override { }
-    void NotifyNumberFormatterChanged(ZDataInput&, ZData::ZInputNumberFormatterChangedEventArgs&) override
+    void NotifyNumberFormatterChanged(ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args) override
     {
         Log("formatterChanged");
-    }
-    void NotifyMeasurementDataSetSingletonValueChanged(ZDataInput&,
-                                                       ZData::ZDataSetSingletonValueChangedEventArgs&) override
-    {
-    }
-    void NotifyMeasurementIndependentVariableTypeChanged(ZDataInput&,
-                                                         ZData::ZIndependentVariableTypeChangedEventArgs&) override
-    {
-    }
-    void NotifyErrorOptionsChanged(ZDataInput&, ZData::ZErrorOptionsChangedEventArgs&) override { }
-    void GetListOfIndependentTypeMeasurements(QList<ZData::IIndependentMeasurement*>& list) override
-    {
-        list = GetIndependentMeasurements();
+        ZDataBundle::NotifyNumberFormatterChanged(input, args);
     }
     bool AnyInputHasSelections() override { return false; }
     ExperimentUID GetErrorInputDataSet(int, ZData::ErrorUncertaintyValue::Enum, const ZDataToken&) override
@@ -246,23 +243,6 @@ public:
         return ZData::NullSetID;
     }
     void NotifyBufferedDataRolledBack(ZDataInput&, int) override { }
-
-    // ---- Recoverable-data listener callbacks ------------------------------------------------
-    void NotifyDataSetRecovered(ZRecoverableDataListener&, ZData::ZDataSetUndeletedEventArgs&) override { }
-    void NotifyRecoverableDataSetPermanentlyDeleted(ZRecoverableDataListener&, ZData::ZDataSetDeletedEventArgs&) override
-    {
-    }
-    void NotifyDataSourceRecovered(ZRecoverableDataListener&, ZData::ZDataSourceUndeletedEventArgs&) override { }
-    void NotifyRecoverableDataSourcePermanentlyDeleted(ZRecoverableDataListener&,
-                                                       ZData::ZDataSourceDeletedEventArgs&) override
-    {
-    }
-    void NotifyDataTypeChangeReversal(ZRecoverableDataListener&, ZData::ZDataSourceTypeChangingArgs&) override { }
-    void NotifyBaseUnitChangeReversal(ZRecoverableDataListener&, ZData::ZUnitChangedEventArgs&) override { }
-    void NotifyRecoverableDataListenerDataSourceDeleted(ZRecoverableDataListener&,
-                                                        ZData::ZDataSourceDeletedEventArgs&) override
-    {
-    }
 
 private:
     void Log(const QString& line) { mLog->append(line); }

@@ -1,0 +1,224 @@
+#include "datarepository/bundles/ZRecoverableDataListener.h"
+
+#include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/bundles/IRecoverableDataListenerOwner.h"
+#include "datarepository/interfaces/ZDataEventArgs.h"
+#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/sources/IDataSource.h"
+#include "datarepository/sources/ZDataSourceEventArgs.h"
+
+#include <QDomDocument>
+
+namespace ZRecoverableDataListenerNs {
+
+using Listener = ZRecoverableDataListener;
+using SetUndeletedDelegate
+    = ZTwoArgDelegate<Listener, Listener, ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>;
+using SetDeletedDelegate
+    = ZTwoArgDelegate<Listener, Listener, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
+using SourceDeletedDelegate
+    = ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
+using SourceUndeletedDelegate
+    = ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZDataSourceUndeletedEventArgs&>;
+using TypeChangingDelegate
+    = ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZDataSourceTypeChangingArgs&>;
+using UnitChangedDelegate = ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZUnitChangedEventArgs&>;
+
+} // namespace ZRecoverableDataListenerNs
+
+using namespace ZRecoverableDataListenerNs;
+
+ZRecoverableDataListener::ZRecoverableDataListener(IRecoverableDataListenerOwner* owner, unsigned int inputIndex)
+    : mOwner(owner), mInputIndex(inputIndex), mDataSetID(ZData::NullSetID)
+{
+}
+
+ZRecoverableDataListener::~ZRecoverableDataListener()
+{
+    DisconnectFromDataSource();
+    mOwner = nullptr;
+    mSource = nullptr;
+    delete mSavedState;
+    mSavedState = nullptr;
+}
+
+ZData::IDataMeasurement* ZRecoverableDataListener::Measurement() const
+{
+    return dynamic_cast<ZData::IDataMeasurement*>(mSource);
+}
+
+void ZRecoverableDataListener::Listen(ListeningKind::Enum kind, ZData::IDataSource* source,
+                                      const ExperimentUID& dataSetID, QDomDocument* state)
+{
+    mKind = kind;
+    DisconnectFromDataSource();
+    // The listener owns the document from here on, also when it has nothing
+    // to listen to.
+    if (state != mSavedState) {
+        delete mSavedState;
+        mSavedState = nullptr;
+    }
+    if (!source) {
+        delete state;
+        return;
+    }
+    mSource = source;
+    mDataSetID = dataSetID;
+    mSavedState = state;
+    switch (kind) {
+    case ListeningKind::DataSetRecovery:
+        if (ZData::IDataMeasurement* measurement = Measurement()) {
+            measurement->DataSetUndeletedEvent.AddDelegate(
+                SetUndeletedDelegate(this, &Listener::OnDataSetUndeleted));
+            measurement->DataSetDeletedEvent.AddDelegate(SetDeletedDelegate(this, &Listener::OnDataSetDeleted));
+            source->DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+        }
+        break;
+    case ListeningKind::DataSourceRecovery:
+        source->DataSourceUndeletedEvent.AddDelegate(
+            SourceUndeletedDelegate(this, &Listener::OnDataSourceUndeleted));
+        source->DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+        break;
+    case ListeningKind::TypeChangeReversal:
+        source->DataSourceTypeChangingEvent.AddDelegate(
+            TypeChangingDelegate(this, &Listener::OnDataSourceTypeChanging));
+        source->DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+        break;
+    case ListeningKind::BaseUnitChangeReversal:
+        source->BaseUnitChangedEvent.AddDelegate(UnitChangedDelegate(this, &Listener::OnBaseUnitChanged));
+        source->DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+        break;
+    case ListeningKind::None:
+        break;
+    }
+}
+
+void ZRecoverableDataListener::ListenForDataSetRecovery(ZData::IDataSource* source, const ExperimentUID& dataSetID,
+                                                        QDomDocument* state)
+{
+    Listen(ListeningKind::DataSetRecovery, source, dataSetID, state);
+}
+
+void ZRecoverableDataListener::ListenForDataSourceRecovery(ZData::IDataSource* source,
+                                                           const ExperimentUID& dataSetID, QDomDocument* state)
+{
+    Listen(ListeningKind::DataSourceRecovery, source, dataSetID, state);
+}
+
+void ZRecoverableDataListener::ListenForDataTypeChangeReversal(ZData::IDataSource* source, QDomDocument* state)
+{
+    Listen(ListeningKind::TypeChangeReversal, source, ZData::NullSetID, state);
+}
+
+void ZRecoverableDataListener::ListenForBaseUnitChangeReversal(ZData::IDataSource* source,
+                                                               ZData::UnitType::Enum unit)
+{
+    Listen(ListeningKind::BaseUnitChangeReversal, source, ZData::NullSetID, nullptr);
+    if (mSource)
+        mRememberedUnit = unit;
+}
+
+void ZRecoverableDataListener::SuspendListening()
+{
+    if (!mSource)
+        return;
+    if (mKind == ListeningKind::TypeChangeReversal)
+        mSource->DataSourceTypeChangingEvent.RemoveDelegate(
+            TypeChangingDelegate(this, &Listener::OnDataSourceTypeChanging));
+    else if (mKind == ListeningKind::BaseUnitChangeReversal)
+        mSource->BaseUnitChangedEvent.RemoveDelegate(UnitChangedDelegate(this, &Listener::OnBaseUnitChanged));
+}
+
+void ZRecoverableDataListener::RestoreListening()
+{
+    if (!mSource)
+        return;
+    // Removed first so that a listener restored twice still reacts once.
+    SuspendListening();
+    if (mKind == ListeningKind::TypeChangeReversal)
+        mSource->DataSourceTypeChangingEvent.AddDelegate(
+            TypeChangingDelegate(this, &Listener::OnDataSourceTypeChanging));
+    else if (mKind == ListeningKind::BaseUnitChangeReversal)
+        mSource->BaseUnitChangedEvent.AddDelegate(UnitChangedDelegate(this, &Listener::OnBaseUnitChanged));
+}
+
+void ZRecoverableDataListener::DisconnectFromDataSource()
+{
+    if (!mSource)
+        return;
+    if (ZData::IDataMeasurement* measurement = Measurement()) {
+        measurement->DataSetUndeletedEvent.RemoveDelegate(SetUndeletedDelegate(this, &Listener::OnDataSetUndeleted));
+        measurement->DataSetDeletedEvent.RemoveDelegate(SetDeletedDelegate(this, &Listener::OnDataSetDeleted));
+    }
+    mSource->DataSourceDeletedEvent.RemoveDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+    mSource->DataSourceUndeletedEvent.RemoveDelegate(
+        SourceUndeletedDelegate(this, &Listener::OnDataSourceUndeleted));
+    mSource->DataSourceTypeChangingEvent.RemoveDelegate(
+        TypeChangingDelegate(this, &Listener::OnDataSourceTypeChanging));
+    mSource->BaseUnitChangedEvent.RemoveDelegate(UnitChangedDelegate(this, &Listener::OnBaseUnitChanged));
+    mSource = nullptr;
+}
+
+ZDataToken ZRecoverableDataListener::GetDataToken(ZData::UnitType::Enum unit) const
+{
+    if (!mSource)
+        return ZDataToken::EMPTY_TOKEN;
+    ZDataToken token = mSource->GetDataToken();
+    token.SetDataSetID(mDataSetID);
+    token.SetUnitType(unit == ZData::UnitType::NoUnit ? mRememberedUnit : unit);
+    return token;
+}
+
+// ---- Handlers: each may end with this listener deleted by its owner -------------------------
+
+void ZRecoverableDataListener::OnDataSetUndeleted(ZData::IDataMeasurement& measurement,
+                                                  ZData::ZDataSetUndeletedEventArgs& args)
+{
+    Q_UNUSED(measurement);
+    if (mOwner && args.mDataSetID == mDataSetID)
+        mOwner->NotifyDataSetRecovered(*this, args);
+}
+
+void ZRecoverableDataListener::OnDataSetDeleted(ZData::IDataMeasurement& measurement,
+                                                ZData::ZDataSetDeletedEventArgs& args)
+{
+    Q_UNUSED(measurement);
+    if (mOwner && args.mDataSetID == mDataSetID && !args.mRecoverable)
+        mOwner->NotifyRecoverableDataSetPermanentlyDeleted(*this, args);
+}
+
+void ZRecoverableDataListener::OnDataSourceDeleted(ZData::IDataSource& source,
+                                                   ZData::ZDataSourceDeletedEventArgs& args)
+{
+    Q_UNUSED(source);
+    if (!mOwner || args.mRecoverable)
+        return;
+    if (mKind == ListeningKind::DataSourceRecovery)
+        mOwner->NotifyRecoverableDataSourcePermanentlyDeleted(*this, args);
+    else
+        mOwner->NotifyRecoverableDataListenerDataSourceDeleted(*this, args);
+}
+
+void ZRecoverableDataListener::OnDataSourceUndeleted(ZData::IDataSource& source,
+                                                     ZData::ZDataSourceUndeletedEventArgs& args)
+{
+    Q_UNUSED(source);
+    if (mOwner)
+        mOwner->NotifyDataSourceRecovered(*this, args);
+}
+
+void ZRecoverableDataListener::OnDataSourceTypeChanging(ZData::IDataSource& source,
+                                                        ZData::ZDataSourceTypeChangingArgs& args)
+{
+    Q_UNUSED(source);
+    if (mOwner && args.mFlag)
+        mOwner->NotifyDataTypeChangeReversal(*this, args);
+}
+
+void ZRecoverableDataListener::OnBaseUnitChanged(ZData::IDataSource& source, ZData::ZUnitChangedEventArgs& args)
+{
+    Q_UNUSED(source);
+    if (mOwner && args.mFlag)
+        mOwner->NotifyBaseUnitChangeReversal(*this, args);
+}
