@@ -231,7 +231,6 @@ public:
     {
         list = GetIndependentMeasurements();
     }
-    bool AnyInputHasSelections() override { return false; }
     ExperimentUID GetErrorInputDataSet(int, ZData::ErrorUncertaintyValue::Enum, const ZDataToken&) override
     {
         return ZData::NullSetID;
