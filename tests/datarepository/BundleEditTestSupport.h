@@ -77,11 +77,11 @@ private:
     unsigned int mFailFrom;
 };
 
-// A link that refuses deletions with a fixed code.
-class RefusingDeleteAdapter : public TestShiftAdapter
+// A link that refuses deletions and inclusions with a fixed code.
+class RefusingEditAdapter : public TestShiftAdapter
 {
 public:
-    explicit RefusingDeleteAdapter(ZData::DataError::Enum code)
+    explicit RefusingEditAdapter(ZData::DataError::Enum code)
         : TestShiftAdapter(QStringLiteral("refusing"), 50), mCode(code)
     {
     }
@@ -89,6 +89,7 @@ public:
     {
         return mCode;
     }
+    ZData::DataError::Enum IncludeDataRange(ExperimentUID&, unsigned int, unsigned int) override { return mCode; }
     ZDataAdapter* CopyAdapter() override { return nullptr; }
 
 private:

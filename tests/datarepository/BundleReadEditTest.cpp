@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 namespace BundleReadEditTestNs {
 
@@ -335,11 +336,11 @@ TEST_F(BundleReadEditTest, BatchReportsTheFirstFailureAndCarriesOn)
 
     // A batch whose every range fails with InvalidOperation reports success.
     AddSensorInput(Count(4));
-    ASSERT_TRUE(bundle.AddAdapter(1, new LvTest::RefusingDeleteAdapter(Error::InvalidOperation)));
+    ASSERT_TRUE(bundle.AddAdapter(1, new LvTest::RefusingEditAdapter(Error::InvalidOperation)));
     EXPECT_EQ(bundle.DeleteData({ Batch(1, 0, 1, false), Batch(1, 3, 3, false) }), Error::NoError);
     EXPECT_EQ(Numbers(1), Count(4));
     // Other failures are reported, the first in work-list order.
-    ASSERT_TRUE(bundle.AddAdapter(0, new LvTest::RefusingDeleteAdapter(Error::FileSystemError)));
+    ASSERT_TRUE(bundle.AddAdapter(0, new LvTest::RefusingEditAdapter(Error::FileSystemError)));
     EXPECT_EQ(bundle.DeleteData({ Batch(1, 0, 0, false), Batch(0, 0, 0, false), Batch(0, 3, 3, false) }),
               Error::FileSystemError);
 }
@@ -423,6 +424,130 @@ TEST_F(BundleReadEditTest, ExcludedRunsAcrossBlocksAreSplitAndMergedAgain)
     ASSERT_EQ(bundle.DeleteData(list), Error::NoError);
     EXPECT_EQ(bundle.GetDataSizeForInput(0), 100010u - 16u);
     EXPECT_FALSE(bundle.InputHasExcludedData(0));
+}
+
+// ---- Undo and redo of every bundle edit -------------------------------------------------------------
+
+// What both inputs show: values and excluded rows.
+struct BundleState
+{
+    QVector<double> first;
+    QVector<double> second;
+    QVector<unsigned int> firstExcluded;
+    QVector<unsigned int> secondExcluded;
+    bool operator==(const BundleState& o) const
+    {
+        return first == o.first && second == o.second && firstExcluded == o.firstExcluded
+               && secondExcluded == o.secondExcluded;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const BundleState& state)
+{
+    const auto numbers = [&](const QVector<double>& values) {
+        for (double v : values)
+            out << v << ' ';
+        out << "| ";
+    };
+    const auto rows = [&](const QVector<unsigned int>& values) {
+        for (unsigned int v : values)
+            out << v << ' ';
+        out << "| ";
+    };
+    numbers(state.first);
+    numbers(state.second);
+    rows(state.firstExcluded);
+    rows(state.secondExcluded);
+    return out;
+}
+
+TEST_F(BundleReadEditTest, EveryBundleEditIsUndoneAndRedone)
+{
+    using Step = std::function<Error::Enum(TestDataBundle&)>;
+    const auto excludeBoth = [](TestDataBundle& b, unsigned int first, unsigned int last) {
+        QVector<ZDataSetTransactionReversalRec> records;
+        Error::Enum result = b.ExcludeDataForInput(*b.GetInput(0), first, last, records);
+        if (result == Error::NoError)
+            result = b.ExcludeDataForInput(*b.GetInput(1), first, last, records);
+        b.PushIncludeExcludeTransaction(records);
+        return result;
+    };
+    const auto excludeSome = [&](TestDataBundle& b) { return excludeBoth(b, 1, 2); };
+    const auto batchDelete = [](TestDataBundle& b) {
+        return b.DeleteData({ Batch(0, 0, 1, false), Batch(1, 3, 4, false) });
+    };
+    const auto undoDelete = [](TestDataBundle& b) { return b.ReverseLastDeleteData(); };
+    const auto undoInclusion = [](TestDataBundle& b) { return b.ReverseLastIncludeExcludeTransaction(); };
+    struct Case
+    {
+        const char* name;
+        Step prepare;
+        Step edit;
+        Step undo;
+        BundleState edited;
+    };
+    const QVector<double> a = Count(5);
+    const QVector<double> b = Count(5, 10.0);
+    const Case cases[] = {
+        { "set value", nullptr,
+          [](TestDataBundle& t) { return t.SetDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(50.0)); },
+          [](TestDataBundle& t) { return t.SetDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(2.0)); },
+          { { 0, 1, 50, 3, 4 }, b, {}, {} } },
+        { "insert", nullptr,
+          [](TestDataBundle& t) { return t.InsertDataAtIndexForInput(1, 1, ZDataValue(0.5), ZDataValue(7.0)); },
+          [](TestDataBundle& t) { return t.DeleteDataRangeAtIndexForInput(1, 1, 1); },
+          { a, { 10, 7, 11, 12, 13, 14 }, {}, {} } },
+        { "delete range", nullptr, [](TestDataBundle& t) { return t.DeleteDataRangeAtIndexForInput(0, 1, 2); },
+          [](TestDataBundle& t) {
+              Error::Enum result = t.InsertDataAtIndexForInput(0, 1, ZDataValue(1.0), ZDataValue(1.0));
+              if (result == Error::NoError)
+                  result = t.InsertDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(2.0));
+              return result;
+          },
+          { { 0, 3, 4 }, b, {}, {} } },
+        { "batch delete", nullptr, batchDelete, undoDelete, { { 2, 3, 4 }, { 10, 11, 12 }, {}, {} } },
+        { "exclude", nullptr, excludeSome, undoInclusion, { a, b, { 1, 2 }, { 1, 2 } } },
+        { "include", excludeSome,
+          [](TestDataBundle& t) {
+              QVector<ZDataSetTransactionReversalRec> records;
+              const Error::Enum result = t.IncludeDataForInput(*t.GetInput(1), 2, 4, records);
+              t.PushIncludeExcludeTransaction(records);
+              return result;
+          },
+          undoInclusion, { a, b, { 1, 2 }, { 1 } } },
+        { "include all", excludeSome, [](TestDataBundle& t) { return t.IncludeAllData(); }, undoInclusion,
+          { a, b, {}, {} } },
+        { "delete excluded data", excludeSome,
+          [](TestDataBundle& t) {
+              QList<Batch> list;
+              Error::Enum result = t.PrepareBatchInfoListToDeleteExcludedDataForInput(t.GetInput(0), list, false);
+              if (result == Error::NoError)
+                  result = t.DeleteData(list);
+              return result;
+          },
+          undoDelete, { { 0, 3, 4 }, b, {}, { 1, 2 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mBundle.reset();
+        AddSensorInput(a);
+        AddSensorInput(b);
+        TestDataBundle& bundle = Bundle();
+        if (c.prepare) {
+            ASSERT_EQ(c.prepare(bundle), Error::NoError);
+        }
+        const auto state = [&] { return BundleState { Numbers(0), Numbers(1), ExcludedRows(0), ExcludedRows(1) }; };
+        const BundleState original = state();
+        ASSERT_EQ(c.edit(bundle), Error::NoError);
+        EXPECT_EQ(state(), c.edited);
+        ASSERT_EQ(c.undo(bundle), Error::NoError);
+        EXPECT_EQ(state(), original);
+        // Redo: the same edit again gives the same result, and can be undone again.
+        ASSERT_EQ(c.edit(bundle), Error::NoError);
+        EXPECT_EQ(state(), c.edited);
+        ASSERT_EQ(c.undo(bundle), Error::NoError);
+        EXPECT_EQ(state(), original);
+    }
 }
 
 } // namespace BundleReadEditTestNs
