@@ -442,7 +442,7 @@ public:
     // Selection scope and the inputs' selection adapters.
     const ExperimentUID& GetSelectionScopeID() const { return mSelectionScopeID; }
     void SetSelectionScopeID(const ExperimentUID& scopeID);
-    bool IsForcingSelectionAdapters() const { return mForceSelectionAdapters; }
+    bool GetForceSelectionAdapters() const { return mForceSelectionAdapters; }
     void SetForceSelectionAdapters(bool force) { mForceSelectionAdapters = force; }
     void AddSelectionAdapterForInputs();
     void CheckForSelection(ZDataInput& input);
