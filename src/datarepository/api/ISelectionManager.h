@@ -29,6 +29,30 @@ public:
         unsigned int first, QVector<ZDataValue>& values, bool orOnly)
         = 0;
 
+    // ---- What data bundles ask: scopes, the sets of a token, deletion of
+    // selected data and its undoing ----------------------------------------
+    // Creates a scope with that ID unless one exists.
+    virtual void CreateSelectionScope(const ExperimentUID& scopeID) = 0;
+    virtual bool SelectionScopeExists(const ExperimentUID& scopeID) = 0;
+    // Every set of the token in the scope.
+    virtual QVector<ISelectionSet*> GetSelectionSetList(const ZDataToken& token, const ExperimentUID& scopeID) = 0;
+    virtual bool DataHasSelections(const ZDataToken& token, const ExperimentUID& scopeID) = 0;
+    // Whether both indexes lie in one selection segment: of the set that
+    // holds the selection, respectively of some set of the token in the scope.
+    virtual bool IsDataWithinSameSelectionSegment(
+        const ExperimentUID& selectionID, unsigned int a, unsigned int b) const = 0;
+    virtual bool IsDataWithinSameSelectionSegment(
+        const ZDataToken& token, const ExperimentUID& scopeID, unsigned int a, unsigned int b) = 0;
+    virtual void DeleteSelection(const ExperimentUID& selectionID) = 0;
+    // Moves or shortens the index selections of the data when the points
+    // first to last are deleted; transactionID receives the adjustment's ID
+    // (null when no selection was touched).
+    virtual void AdjustSelectionsForDataDeletion(ExperimentUID& transactionID, const ZDataToken& token,
+        const ExperimentUID& dataSetID, unsigned int first, unsigned int last, const ExperimentUID& selectionID)
+        = 0;
+    // Puts back the selections of the newest adjustment.
+    virtual void RecoverSelectionsForDataUndeletion(const ExperimentUID& transactionID) = 0;
+
     // The manager while it exists; null otherwise.
     static inline ISelectionManager* sInstance = nullptr;
 };

@@ -19,4 +19,12 @@ public:
     // Sets or clears the selected attribute (0x10000) of each value of a
     // block that starts at index first; with orOnly it only ever sets it.
     virtual void CheckDataRangeSelected(unsigned int first, QVector<ZDataValue>& values, bool orOnly) = 0;
+
+    // ---- What data bundles ask of a set -----------------------------------
+    // The number of the user's (not internal) selections.
+    virtual unsigned int GetNumberOfSelectionsInSet() const = 0;
+    // Whether any selection, internal or not, is active.
+    virtual bool AnySelectionsActive() const = 0;
+    // Whether the index lies in an index-range selection, active or not.
+    virtual bool IsDataIndexSelected(unsigned int index) = 0;
 };

@@ -13,6 +13,8 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
+#include "datarepository/bundles/ZBundleReversalRecords.h"
+#include "datarepository/bundles/ZInputBatchInfo.h"
 #include "datarepository/bundles/ZInterpolationMethod.h"
 #include "datarepository/sources/MeasurementSnapshotType.h"
 
@@ -21,11 +23,13 @@
 
 class IDiagramItem;
 class IDiagramScene;
+class ISelectionSet;
 class QDomElement;
 class ZAdapterToken;
 class ZDataAdapter;
 class ZDataInput;
 class ZDataValue;
+class ZStringValue;
 class ZInterpolationController;
 
 namespace ZData {
@@ -567,6 +571,102 @@ protected:
     QList<BundleTask*> mBundleTasks;
     bool mTaskTimerSubscribed = false;
     // ---- End of change propagation and data recovery ---------------------------------------
+    // ---- Reading and editing through the bundle; selections and excluded data -------------
+    // Per-input reads and edits forward to the input; an input index out of
+    // range gives InputIndexInvalid (0 for the size) and touches nothing.
+    using DataSetTransactionReversalRec = ZDataSetTransactionReversalRec;
+    ZData::DataError::Enum GetDataFromInput(unsigned int index, unsigned int row, ZDataValue& value) const;
+    ZData::DataError::Enum GetDataFromInput(unsigned int index, unsigned int row, ZStringValue& text) const;
+    ZData::DataError::Enum GetDataRangeAtIndexFromInput(unsigned int index, unsigned int row, unsigned int& count,
+                                                        QVector<ZDataValue>& values) const;
+    ZData::DataError::Enum GetDataRangeAtIndexFromInput(unsigned int index, unsigned int row, unsigned int& count,
+                                                        QVector<ZStringValue>& texts) const;
+    ZData::DataError::Enum GetCurrentDataFromInput(unsigned int index, ZDataValue& value) const;
+    ZData::DataError::Enum GetCurrentDataFromInput(unsigned int index, ZStringValue& text) const;
+    unsigned int GetDataSizeForInput(unsigned int index) const;
+    // The caller passes a valid input index.
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int index, unsigned int first, unsigned int& count,
+                                                    bool& empty) const;
+    ZData::DataError::Enum SetDataAtIndexForInput(unsigned int index, unsigned int row, const ZDataValue& independent,
+                                                  const ZDataValue& value);
+    ZData::DataError::Enum SetDataAtIndexForInput(unsigned int index, unsigned int row, const ZDataValue& independent,
+                                                  const ZStringValue& text);
+    ZData::DataError::Enum InsertDataAtIndexForInput(unsigned int index, unsigned int row,
+                                                     const ZDataValue& independent, const ZDataValue& value);
+    ZData::DataError::Enum InsertDataAtIndexForInput(unsigned int index, unsigned int row,
+                                                     const ZDataValue& independent, const ZStringValue& text);
+    ZData::DataError::Enum ClearDataRangeAtIndexForInput(unsigned int index, unsigned int first, unsigned int last);
+    // A deletion the bundle cannot take back (see DeleteData for one it can).
+    ZData::DataError::Enum DeleteDataRangeAtIndexForInput(unsigned int index, unsigned int first, unsigned int last);
+    bool IsInputDataEditable(unsigned int index) const;
+    bool IsInputDataSortedAsceding(unsigned int index) const;
+    // Both values are made empty first.
+    ZData::DataError::Enum GetTypicalDataRangeForInput(unsigned int index, ZDataValue& low, ZDataValue& high);
+    ZData::DataError::Enum GetDataRangeForInput(unsigned int index, ZDataValue& low, ZDataValue& high, bool& empty);
+    // The usable value nearest to the target above it (forward) or below
+    // it; row -1 and empty values when there is none.
+    ZData::DataError::Enum FindClosestDataValueInInput(unsigned int index, ZDataValue target, bool forward,
+                                                       ZDataValue& value, ZStringValue& text, unsigned int& row,
+                                                       bool& more) const;
+    // Deletes the listed ranges of several inputs as one undoable step
+    // (every range of one data once, highest first). The result is the
+    // first failure (InvalidOperation ignored); failed ranges keep going.
+    ZData::DataError::Enum DeleteData(const QList<ZData::ZInputBatchInfo>& list);
+    // Takes back the newest DeleteData step through the inputs that show
+    // its data now; the first failure (TransactionIDNotFound ignored).
+    ZData::DataError::Enum ReverseLastDeleteData();
+    // Appends one entry per run of excluded values of the input. A failed
+    // read adds nothing and is returned, leaving the list as it was.
+    ZData::DataError::Enum PrepareBatchInfoListToDeleteExcludedDataForInput(ZDataInput* input,
+                                                                           QList<ZData::ZInputBatchInfo>& list,
+                                                                           bool internalOnly);
+    bool HasDeleteDataToReverse() const { return !mDeleteReversalRecords.isEmpty(); }
+
+    // Selection scope and the inputs' selection adapters.
+    const ExperimentUID& GetSelectionScopeID() const { return mSelectionScopeID; }
+    void SetSelectionScopeID(const ExperimentUID& scopeID);
+    bool GetForceSelectionAdapters() const { return mForceSelectionAdapters; }
+    void SetForceSelectionAdapters(bool force) { mForceSelectionAdapters = force; }
+    void AddSelectionAdapterForInputs();
+    void CheckForSelection(ZDataInput& input);
+    void InsertInputSelectionAdapter(ZDataInput& input, ISelectionSet* set);
+    void RemoveInputSelectionAdapter(ZDataInput& input);
+    // The input's own selection set, only while its chain has a selection adapter.
+    ISelectionSet* GetSelectionSetFromInput(ZDataInput& input) const;
+    // Selection questions (false or 0 for an input index out of range).
+    void DeleteSelection(unsigned int index, const ExperimentUID& selectionID);
+    unsigned int GetNumberOfSelections(unsigned int index) const;
+    bool IsDataManuallySelected(unsigned int row, unsigned int index) const;
+    bool IsInputUsingSelections(unsigned int index) const;
+    bool AnyInputHasSelections() override;
+    bool IsDataWithinSameSelectionSegment(const ZDataToken& token, const ExperimentUID& dataSetID, unsigned int a,
+                                          unsigned int b) const;
+    bool TimeValueIsSelected(ZDataInput* input, unsigned int row) const;
+
+    // Exclusion and inclusion: rows are turned into data-set indexes; on
+    // success the transaction is appended to the vector.
+    ZData::DataError::Enum ExcludeDataForInput(ZDataInput& input, unsigned int first, unsigned int last,
+                                               QVector<DataSetTransactionReversalRec>& records);
+    ZData::DataError::Enum IncludeDataForInput(ZDataInput& input, unsigned int first, unsigned int last,
+                                               QVector<DataSetTransactionReversalRec>& records);
+    ZData::DataError::Enum IncludeAllDataForInput(ZDataInput& input, QVector<DataSetTransactionReversalRec>& records);
+    // Files the records of one exclusion or inclusion step for reversal
+    // (nothing for an empty vector).
+    void PushIncludeExcludeTransaction(const QVector<DataSetTransactionReversalRec>& records);
+    // Includes every input's data as one undoable step; the first failure.
+    ZData::DataError::Enum IncludeAllData();
+    // Takes back the newest exclusion or inclusion step; the first failure
+    // (TransactionIDNotFound ignored), TransactionIDNotFound without a step.
+    ZData::DataError::Enum ReverseLastIncludeExcludeTransaction();
+    bool InputHasExcludedData(unsigned int index) const;
+    bool AnyInputHasExcludedData() const;
+    bool HasExcludedDataInRangeForInput(unsigned int index, unsigned int first, unsigned int last);
+    bool HasNonExcludedDataInRangeForInput(unsigned int index, unsigned int first, unsigned int last);
+
+protected:
+    // Newest last.
+    QList<ZBundleReversalStep> mDeleteReversalRecords;
+    QList<ZBundleReversalStep> mIncludeExcludeReversalRecords;
 
 protected:
     // The task to work on (deletions are handled here first), or null.

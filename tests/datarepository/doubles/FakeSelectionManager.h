@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QUuid>
 #include <QVector>
 
 #include <memory>
@@ -61,6 +62,31 @@ public:
             else if (!orOnly)
                 values[i].SetFlags(flags & ~quint32(ZDataValue::Selected));
         }
+    }
+
+    // ---- What bundles ask of a set: its ranges count as the user's
+    // selections, all active unless active is cleared.
+    bool active = true;
+    unsigned int GetNumberOfSelectionsInSet() const override
+    {
+        return unsigned(indexRanges.size() + valueRanges.size());
+    }
+    bool AnySelectionsActive() const override { return active && GetNumberOfSelectionsInSet() > 0; }
+    bool IsDataIndexSelected(unsigned int index) override
+    {
+        for (const auto& range : indexRanges) {
+            if (index >= range.first && index <= range.second)
+                return true;
+        }
+        return false;
+    }
+    bool Spans(unsigned int a, unsigned int b) const
+    {
+        for (const auto& range : indexRanges) {
+            if (a >= range.first && a <= range.second && b >= range.first && b <= range.second)
+                return true;
+        }
+        return false;
     }
 };
 
@@ -121,6 +147,75 @@ public:
         lastScopeAsked = scopeID;
         for (FakeSelectionSet* set : mByToken.value(qMakePair(token.GetDataSourceID(), scopeID)))
             set->CheckDataRangeSelected(first, values, orOnly);
+    }
+
+    // ---- What bundles ask of the manager: scopes, sets by token, selected
+    // data deleted and recovered. Adjustments are recorded; one touches a
+    // selection (and gets a new ID) when a set holds the selection ID.
+    struct Adjustment
+    {
+        ZDataToken token;
+        ExperimentUID dataSetID;
+        unsigned int first;
+        unsigned int last;
+        ExperimentUID selectionID;
+        ExperimentUID transactionID;
+    };
+    QVector<ExperimentUID> scopes;
+    QVector<ExperimentUID> scopesCreated;
+    QVector<ExperimentUID> deletedSelections;
+    QVector<Adjustment> adjustments;
+    QVector<ExperimentUID> recoveredAdjustments;
+
+    void CreateSelectionScope(const ExperimentUID& scopeID) override
+    {
+        if (!scopes.contains(scopeID)) {
+            scopes.append(scopeID);
+            scopesCreated.append(scopeID);
+        }
+    }
+    bool SelectionScopeExists(const ExperimentUID& scopeID) override { return scopes.contains(scopeID); }
+    QVector<ISelectionSet*> GetSelectionSetList(const ZDataToken& token, const ExperimentUID& scopeID) override
+    {
+        QVector<ISelectionSet*> list;
+        for (FakeSelectionSet* set : mByToken.value(qMakePair(token.GetDataSourceID(), scopeID)))
+            list.append(set);
+        return list;
+    }
+    bool DataHasSelections(const ZDataToken& token, const ExperimentUID& scopeID) override
+    {
+        return !GetSelectionSetList(token, scopeID).isEmpty();
+    }
+    bool IsDataWithinSameSelectionSegment(
+        const ExperimentUID& selectionID, unsigned int a, unsigned int b) const override
+    {
+        FakeSelectionSet* set = mBySelection.value(selectionID, nullptr);
+        return set && set->Spans(a, b);
+    }
+    bool IsDataWithinSameSelectionSegment(
+        const ZDataToken& token, const ExperimentUID& scopeID, unsigned int a, unsigned int b) override
+    {
+        for (FakeSelectionSet* set : mByToken.value(qMakePair(token.GetDataSourceID(), scopeID))) {
+            if (set->Spans(a, b))
+                return true;
+        }
+        return false;
+    }
+    void DeleteSelection(const ExperimentUID& selectionID) override
+    {
+        deletedSelections.append(selectionID);
+        RemoveSet(selectionID);
+    }
+    void AdjustSelectionsForDataDeletion(ExperimentUID& transactionID, const ZDataToken& token,
+        const ExperimentUID& dataSetID, unsigned int first, unsigned int last,
+        const ExperimentUID& selectionID) override
+    {
+        transactionID = mBySelection.contains(selectionID) ? ExperimentUID(QUuid::createUuid()) : ExperimentUID();
+        adjustments.append({ token, dataSetID, first, last, selectionID, transactionID });
+    }
+    void RecoverSelectionsForDataUndeletion(const ExperimentUID& transactionID) override
+    {
+        recoveredAdjustments.append(transactionID);
     }
 
 private:

@@ -237,7 +237,6 @@ public:
         Log("formatterChanged");
         ZDataBundle::NotifyNumberFormatterChanged(input, args);
     }
-    bool AnyInputHasSelections() override { return false; }
     ExperimentUID GetErrorInputDataSet(int, ZData::ErrorUncertaintyValue::Enum, const ZDataToken&) override
     {
         return ZData::NullSetID;
