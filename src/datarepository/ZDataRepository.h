@@ -151,6 +151,18 @@ public:
     ZData::UnitFormat::Enum GetUnitFormatForDefaultUnits() override;
     void Reset() override;
 
+    // ---- Forwarded default names (time, user-entered runs, frequency) ----
+    // Each passes its text to a source class's class-wide default; the
+    // range data-set name is with the model ranges below.
+    void SetAutoDataSetName(const QString& text) override;
+    void SetDefaultRunFormatString(const QString& text) override;
+    void SetTimeDefaultLongName(const QString& text) override;
+    void SetTimeDefaultShortName(const QString& text) override;
+    void SetTimeDefaultMeasurementName(const QString& text) override;
+    void SetTimeDefaultGenericName(const QString& text) override;
+    void SetTimeDefaultSymbolName(const QString& text) override;
+    void SetFrequencyDefaultName(const QString& text) override;
+
     // ---- Registry ----
     int GetNumDataSources(ZData::DataSourceType::Enum type) override;
     ZData::IDataSource* GetDataSource(const ExperimentUID& id) override;
@@ -249,7 +261,7 @@ public:
     // that many steps; otherwise it has no range until its expression comes.
     ZData::IModelRangeMeasurement* CreateModelRange(const QString& name, double begin, double end, int steps);
     // The name of every new range data set.
-    void SetCalculationRangeDataSetDefaultName(const QString& text);
+    void SetCalculationRangeDataSetDefaultName(const QString& text) override;
 
     // ---- Collection state ----
     bool IsCollectingData() override;

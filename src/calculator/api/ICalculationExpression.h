@@ -3,6 +3,7 @@
 #include "base/events/ZEvent.h"
 #include "calculator/api/ZExpressionChangedEventArgs.h"
 
+class ZDataValue;
 class ZNumberFormatter;
 
 namespace ZCalculationSupport {
@@ -31,6 +32,9 @@ public:
     // Writes the number format the expression's literals suggest into the
     // formatter; false when it has none.
     virtual bool GetNumberFormatterHint(ZNumberFormatter& formatter) = 0;
+    // Evaluates the expression at one value of its independent variable and
+    // writes the result into dependent; 0 when a value was written.
+    virtual int OnEvaluate(ZDataValue independent, ZDataValue& dependent) = 0;
 
     ZEvent<ICalculationExpression&, ZExpressionChangedEventArgs&> ExpressionChangedEvent;
 };

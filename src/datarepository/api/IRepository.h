@@ -140,6 +140,19 @@ public:
     virtual void SetPredictionSetNameFormat(const QString& text) = 0;
     virtual void SetPreparingDataText(const QString& text) = 0;
 
+    // ---- Forwarded default names (time, user-entered runs, frequency, ranges) ----
+    // Each becomes a class-wide default of a source class, taken by objects
+    // created afterwards; the repository keeps none of them.
+    virtual void SetAutoDataSetName(const QString& text) = 0;
+    virtual void SetDefaultRunFormatString(const QString& text) = 0;
+    virtual void SetTimeDefaultLongName(const QString& text) = 0;
+    virtual void SetTimeDefaultShortName(const QString& text) = 0;
+    virtual void SetTimeDefaultMeasurementName(const QString& text) = 0;
+    virtual void SetTimeDefaultGenericName(const QString& text) = 0;
+    virtual void SetTimeDefaultSymbolName(const QString& text) = 0;
+    virtual void SetFrequencyDefaultName(const QString& text) = 0;
+    virtual void SetCalculationRangeDataSetDefaultName(const QString& text) = 0;
+
     // -1 until set; sensor measurements read it when they connect.
     virtual void SetUnitFormatForDefaultUnits(UnitFormat::Enum format) = 0;
     virtual UnitFormat::Enum GetUnitFormatForDefaultUnits() = 0;

@@ -11,7 +11,7 @@
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/IUserEnteredDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
-#include "datarepository/sources/ZIndexMeasurement.h"
+#include "datarepository/sources/ZPointAxisMeasurement.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
 #include "datarepository/adapters/ZConstantDataAdapter.h"
 
@@ -140,8 +140,8 @@ void ZDataBundle::ConnectInputThroughRoot(ZDataInput& input, ZData::IDataSource*
         } else if (dataSetID != ZData::NullSetID) {
             if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source))
                 root = measurement->GetDataSetAdapter(dataSetID);
-            else if (auto* index = dynamic_cast<ZIndexMeasurement*>(source))
-                root = index->GetDataSetAdapter(dataSetID);
+            else if (auto* axis = dynamic_cast<ZPointAxisMeasurement*>(source))
+                root = axis->GetDataSetAdapter(dataSetID); // index or frequency
         }
     }
     input.ConnectToDataSetRoot(source, dataSetID, root, keepAdapters);

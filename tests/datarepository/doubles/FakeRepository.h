@@ -49,6 +49,16 @@ public:
     void SetUserClockTimeNameFormat(const QString&) override { }
     void SetPredictionSetNameFormat(const QString&) override { }
     void SetPreparingDataText(const QString&) override { }
+    // ---- Forwarded default names (time, user-entered runs, frequency, ranges) ----
+    void SetAutoDataSetName(const QString&) override { }
+    void SetDefaultRunFormatString(const QString&) override { }
+    void SetTimeDefaultLongName(const QString&) override { }
+    void SetTimeDefaultShortName(const QString&) override { }
+    void SetTimeDefaultMeasurementName(const QString&) override { }
+    void SetTimeDefaultGenericName(const QString&) override { }
+    void SetTimeDefaultSymbolName(const QString&) override { }
+    void SetFrequencyDefaultName(const QString&) override { }
+    void SetCalculationRangeDataSetDefaultName(const QString&) override { }
     void SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum) override { }
     ZData::UnitFormat::Enum GetUnitFormatForDefaultUnits() override { return ZData::UnitFormat::Enum(-1); }
     void Reset() override { }

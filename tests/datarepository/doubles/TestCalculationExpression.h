@@ -3,6 +3,9 @@
 #include "base/format/ZNumberFormatter.h"
 #include "calculator/api/ICalculationExpression.h"
 #include "calculator/api/ZExpressionChangedEventArgs.h"
+#include "datacommon/values/ZDataValue.h"
+
+#include <functional>
 
 // A calculator expression whose model-range answers a test sets directly,
 // and which raises its changed event on request. Counts the questions asked.
@@ -79,6 +82,16 @@ public:
         return true;
     }
 
+    // Calls mEvaluate when set (counting the calls); without it the
+    // expression cannot evaluate (status 1).
+    int OnEvaluate(ZDataValue independent, ZDataValue& dependent) override
+    {
+        ++mEvaluateCalls;
+        return mEvaluate ? mEvaluate(independent, dependent) : 1;
+    }
+
+    std::function<int(const ZDataValue&, ZDataValue&)> mEvaluate;
+    int mEvaluateCalls = 0;
     bool mModelRange = false;
     bool mBoundsOnly = false;
     bool mUsesIncrement = false;
