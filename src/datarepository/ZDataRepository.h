@@ -504,7 +504,7 @@ protected:
     QList<ZDataSource*> mReleasedIndependentMeasurements;
     bool mAutoReferenceSensorMeasurements = false;
 
-    // ---- Run data collection and bundle factories (helper14-runs) ----
+    // ---- Run data collection and bundle factories ----
 public:
     // Starting, keeping and stopping a collection. A start while collecting
     // is ignored; a stop while idle still stamps the run's stop time.

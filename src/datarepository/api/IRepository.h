@@ -283,7 +283,7 @@ public:
     // Called after a source's symbol name changed and its event was raised.
     virtual void DetermineWhichMeasurementsNeedToShowSymbolChannelID() = 0;
 
-    // ---- Bundle factories (helper14-runs) ----
+    // ---- Bundle factories ----
     // A new bundle of the kind for the owner, held until released; null
     // while no maker for the kind is registered.
     virtual IDataBundle* CreateDataBundle(BundleType::Enum kind, IDataBundleOwner* owner) = 0;

@@ -571,6 +571,8 @@ protected:
     QList<BundleTask*> mBundleTasks;
     bool mTaskTimerSubscribed = false;
     // ---- End of change propagation and data recovery ---------------------------------------
+
+public:
     // ---- Reading and editing through the bundle; selections and excluded data -------------
     // Per-input reads and edits forward to the input; an input index out of
     // range gives InputIndexInvalid (0 for the size) and touches nothing.

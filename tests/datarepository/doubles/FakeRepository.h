@@ -143,7 +143,7 @@ public:
     {
         return false;
     }
-    // ---- Bundle factories (helper14-runs) ----
+    // ---- Bundle factories ----
     ZData::IDataBundle* CreateDataBundle(ZData::BundleType::Enum, ZData::IDataBundleOwner*) override { return nullptr; }
     void ReleaseBundleInterface(ZData::IDataBundle*) override { }
     IBundleDetail* GetIBundleDetailInterface(ZData::IDataBundle*) override { return nullptr; }

@@ -367,7 +367,7 @@ public:
     bool IsMasterMeasurement() override { return false; }
 };
 
-// ---- Bundle factories (helper14-runs) ----
+// ---- Bundle factories ----
 // The test kind as the repository makes it: a test registers
 // MakeTestDataBundle for a kind code; every bundle so made logs into the one
 // shared list below (which outlives the bundles).
