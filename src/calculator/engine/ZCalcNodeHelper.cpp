@@ -499,7 +499,7 @@ bool ZCalcNodeHelper::SymbolDependsOnSymbol(symbol* a, symbol* b, bool directOnl
 
 bool ZCalcNodeHelper::AddSymbolDependency(symbol* a, symbol* b)
 {
-    if (a == nullptr || a == b)
+    if (a == nullptr || b == nullptr || a == b)
         return false;
     if (ZCalcNodeHelperNs::ListHolds(a->dependencies, b))
         return true;
