@@ -234,6 +234,13 @@ TEST(CalcSymbolArray, ListsAreMatchedAndGeneratedInArrayOrder)
         EXPECT_EQ(symbols.MatchesSymbolList(cells), k.matches);
         ZCalcNodeHelper::DestroySymbolList(cells);
     }
+
+    // Only the list's symbols are looked for: [a, a] matches [a, b] (same
+    // length) but not [a].
+    symlist second { a, nullptr };
+    symlist twice { a, &second };
+    EXPECT_TRUE(ArrayOf({ a, b }).MatchesSymbolList(&twice));
+    EXPECT_FALSE(ArrayOf({ a }).MatchesSymbolList(&twice));
 }
 
 TEST(CalcSymbolArray, CopyStartsEmptyWhileAssignmentAppends)
