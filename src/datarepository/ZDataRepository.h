@@ -404,6 +404,15 @@ public:
     // Every live data measurement moves its replayed data to the new time.
     void OnReplayTimeUpdated(ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args);
 
+    // ---- Calculation services ----
+    void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) override;
+    void UnregisterCalculationServices() override;
+    ZCalculationSupport::ICalculationServices* GetCalculationServices() const override;
+
+private:
+    // Not owned; null until registered. The repository never calls it itself.
+    ZCalculationSupport::ICalculationServices* mCalculationServices = nullptr;
+
 protected:
     // The face of a source, or null for null.
     static ZData::IDataSource* FaceOf(ZDataSource* source);

@@ -15,6 +15,9 @@
 
 class ZDataSource;
 class ZDataValue;
+namespace ZCalculationSupport {
+class ICalculationServices;
+}
 
 // A manual-sampling target: a data token and the row index of the sample
 // (-1 for none). The empty address has the empty token and index -1.
@@ -264,6 +267,15 @@ public:
         ZDataSource* source, const QString& previousName, const QString& newName) = 0;
     // Called after a source's symbol name changed and its event was raised.
     virtual void DetermineWhichMeasurementsNeedToShowSymbolChannelID() = 0;
+
+    // ---- Calculation services ----
+    // The calculator's services: the repository keeps the one registered
+    // object (not owned; Reset keeps it) and hands it out, null before
+    // registration and after unregistration. A new registration replaces
+    // the previous one.
+    virtual void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) = 0;
+    virtual void UnregisterCalculationServices() = 0;
+    virtual ZCalculationSupport::ICalculationServices* GetCalculationServices() const = 0;
 
     // Each is raised only when it has subscribers. Reset drops the
     // subscribers of the first three; the others keep theirs.

@@ -133,4 +133,12 @@ public:
     {
         return false;
     }
+    // ---- Calculation services: kept as a repository keeps them ----
+    void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) override
+    {
+        mCalculationServices = services;
+    }
+    void UnregisterCalculationServices() override { mCalculationServices = nullptr; }
+    ZCalculationSupport::ICalculationServices* GetCalculationServices() const override { return mCalculationServices; }
+    ZCalculationSupport::ICalculationServices* mCalculationServices = nullptr;
 };
