@@ -120,9 +120,12 @@ public:
     // Validation ran again; true when the validity changed.
     virtual bool RevalidateExpression(ValidationReason reason) = 0;
 
-    // ---- Evaluation: each answers an evaluation status, 0 for a value ----
+    // ---- Evaluation: each answers an evaluation status ----
+    // 0 a value was written, 2 the single value of the whole data set was
+    // written, 3 nothing to evaluate, 4 no expression tree (or evaluator),
+    // 5 the index lies beyond the inputs' data.
     // One data point of a data set, read through the calculated
-    // measurement's bundle.
+    // measurement's bundle; called only by the calculation thread.
     virtual int32_t OnEvaluate(const ExperimentUID& dataSetId, unsigned int index, ZData::IDataBundlenD* bundle,
         QVector<ZDataValue>* values, bool timerMode, ZDataPoint2D& point) = 0;
     // One value of the independent variable with curve-fit parameter values.
