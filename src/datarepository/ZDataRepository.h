@@ -423,6 +423,14 @@ public:
     // relationship kind 0 (horizontal values) or 1 (vertical values) of a
     // histogram or spectrum snapshot; empty for any other kind.
     QString GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum kind, int relationshipKind) const override;
+    // ---- Calculation services ----
+    void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) override;
+    void UnregisterCalculationServices() override;
+    ZCalculationSupport::ICalculationServices* GetCalculationServices() const override;
+
+private:
+    // Not owned; null until registered. The repository never calls it itself.
+    ZCalculationSupport::ICalculationServices* mCalculationServices = nullptr;
 
 protected:
     // The face of a source, or null for null.

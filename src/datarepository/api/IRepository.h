@@ -18,6 +18,9 @@
 class IBundleDetail;
 class ZDataSource;
 class ZDataValue;
+namespace ZCalculationSupport {
+class ICalculationServices;
+}
 
 // A manual-sampling target: a data token and the row index of the sample
 // (-1 for none). The empty address has the empty token and index -1.
@@ -299,6 +302,14 @@ public:
         const ExperimentUID& baseSourceID, MeasurementSnapshotType::Enum kind) = 0;
     // The name format of kind 0 (horizontal) or 1 (vertical) measurements.
     virtual QString GetSnapshotNameFormat(MeasurementSnapshotType::Enum kind, int relationshipKind) const = 0;
+    // ---- Calculation services ----
+    // The calculator's services: the repository keeps the one registered
+    // object (not owned; Reset keeps it) and hands it out, null before
+    // registration and after unregistration. A new registration replaces
+    // the previous one.
+    virtual void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) = 0;
+    virtual void UnregisterCalculationServices() = 0;
+    virtual ZCalculationSupport::ICalculationServices* GetCalculationServices() const = 0;
 
     // Each is raised only when it has subscribers. Reset drops the
     // subscribers of the first three; the others keep theirs.

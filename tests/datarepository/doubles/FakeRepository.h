@@ -155,4 +155,12 @@ public:
         return ZDataToken();
     }
     QString GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum, int) const override { return QString(); }
+    // ---- Calculation services: kept as a repository keeps them ----
+    void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) override
+    {
+        mCalculationServices = services;
+    }
+    void UnregisterCalculationServices() override { mCalculationServices = nullptr; }
+    ZCalculationSupport::ICalculationServices* GetCalculationServices() const override { return mCalculationServices; }
+    ZCalculationSupport::ICalculationServices* mCalculationServices = nullptr;
 };

@@ -3,12 +3,14 @@
 #include "base/format/ZNumberFormatter.h"
 #include "calculator/api/ICalculationExpression.h"
 #include "calculator/api/ZExpressionChangedEventArgs.h"
+#include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "datacommon/values/ZDataValue.h"
 
 #include <functional>
 
 // A calculator expression whose model-range answers a test sets directly,
-// and which raises its changed event on request. Counts the questions asked.
+// and which raises its events on request. Counts the questions asked. The
+// other questions answer as a valid, plain data calculation without inputs.
 class TestCalculationExpression : public ZCalculationSupport::ICalculationExpression
 {
 public:
@@ -53,6 +55,12 @@ public:
         ExpressionChangedEvent.Fire(*this, args);
     }
 
+    void RaiseImmediateValueChanged(const ZDataValue& previousValue, const ZDataValue& newValue)
+    {
+        ZImmediateCalculationValueChangedEventArgs args(previousValue, newValue);
+        ImmediateValueChangedEvent.Fire(*this, args);
+    }
+
     bool IsModelRange(bool& boundsOnly, bool& unbounded) override
     {
         ++mIsModelRangeCalls;
@@ -84,14 +92,71 @@ public:
 
     // Calls mEvaluate when set (counting the calls); without it the
     // expression cannot evaluate (status 1).
-    int OnEvaluate(ZDataValue independent, ZDataValue& dependent) override
+    int32_t OnEvaluate(ZDataValue independent, ZDataValue& dependent) override
     {
         ++mEvaluateCalls;
         return mEvaluate ? mEvaluate(independent, dependent) : 1;
     }
 
+    bool IsExpressionValid(bool) override { return mValid; }
+    bool IsExpressionReferenceOnly() override { return false; }
+    bool IsImmediateCalculation(bool&, ZDataValue&) override { return false; }
+    bool IsModel(bool& withoutStep, bool& unbounded) override
+    {
+        withoutStep = false;
+        unbounded = false;
+        return false;
+    }
+    bool IsClassifiedAsAnEquation() override { return false; }
+    bool PrefersToBeVisible() override { return true; }
+    bool UsesSpanOfData(unsigned long&) override { return false; }
+    bool SomeDependenciesHaveSpecifiedRuns() override { return false; }
+    bool AllDependenciesHaveSpecifiedRuns() override { return false; }
+    bool HasSensorMeasurementDependencies() override { return false; }
+    bool IsLossyCalculation(bool&, unsigned long&, unsigned long&) override { return false; }
+    bool IsSingleValuePerDataSetCalculation() override { return false; }
+    bool MayHaveIrregularInterval(bool& other, bool& intervalShift) override
+    {
+        other = false;
+        intervalShift = false;
+        return false;
+    }
+    bool LosslessCalculationRequiresRecalculationFromIndex(const ExperimentUID&, unsigned int, unsigned int&) override
+    {
+        return false;
+    }
+    bool GetExpressionTimerMode() override { return false; }
+    ExperimentUID QueryExpressionDataSourceID() override { return mDataSourceID; }
+    int32_t QueryExpressionDataGroup() override { return 0; }
+    bool QueryExpressionDataGroupUsageOrOwnership(unsigned long) override { return false; }
+    void GetExpressionDataDependencies(QList<ZExpressionDataDependencyInfo>& dependencies) override
+    {
+        dependencies = mDependencies;
+    }
+    void GetExpressionDataReferencers(QList<ExperimentUID>&) override { }
+    void IndependentDataDependencyIdentified(int, const ExperimentUID&, unsigned int) override { }
+    void ClearIndependentDataDependency(int, const ExperimentUID&, unsigned int) override { }
+    void DataDependencyDataSetChanged(int, const ExperimentUID&, const ExperimentUID&, const ExperimentUID&) override { }
+    void DataDependencyInputIndicesReady(QList<ZExpressionDataDependencyInfo>&) override { }
+    void SuspendDependentExpressionEvaluation(const ExperimentUID&, bool) override { }
+    void OnDataDependencyBaseUnitChanged(unsigned int, const ExperimentUID&, ZData::UnitType::Enum,
+        ZData::UnitType::Enum, ZData::UnitType::Enum) override
+    {
+    }
+    bool RevalidateExpression(ZCalculationSupport::ValidationReason) override { return false; }
+    // Nothing to evaluate (status 3) for the two forms tests do not use.
+    int32_t OnEvaluate(const ExperimentUID&, unsigned int, ZData::IDataBundlenD*, QVector<ZDataValue>*, bool,
+        ZDataPoint2D&) override
+    {
+        return 3;
+    }
+    int32_t OnEvaluate(ZDataValue, const QVector<ZData::CurveFit::Params>&, ZDataValue&) override { return 3; }
+
     std::function<int(const ZDataValue&, ZDataValue&)> mEvaluate;
     int mEvaluateCalls = 0;
+    bool mValid = true;
+    ExperimentUID mDataSourceID;
+    QList<ZExpressionDataDependencyInfo> mDependencies;
     bool mModelRange = false;
     bool mBoundsOnly = false;
     bool mUsesIncrement = false;
