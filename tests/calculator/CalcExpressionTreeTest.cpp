@@ -566,6 +566,8 @@ TEST_F(CalcTree, SymbolDependencyLists)
 
     EXPECT_TRUE(ZCalcNodeHelper::RemoveSymbolDependency(a, b)); // no list yet
     EXPECT_FALSE(ZCalcNodeHelper::AddSymbolDependency(a, a));
+    EXPECT_FALSE(ZCalcNodeHelper::AddSymbolDependency(a, nullptr));
+    EXPECT_EQ(a->dependencies, nullptr);
     EXPECT_TRUE(ZCalcNodeHelper::AddSymbolDependency(a, b));
     EXPECT_TRUE(ZCalcNodeHelper::AddSymbolDependency(a, c));
     EXPECT_TRUE(ZCalcNodeHelper::AddSymbolDependency(a, b)); // already there: no second element

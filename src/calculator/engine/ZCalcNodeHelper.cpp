@@ -3,6 +3,7 @@
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcNodeArray.h"
+#include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
 #include "datacommon/enums/ZDataConstants.h"
 
@@ -38,6 +39,37 @@ bool ListHolds(const symlist* list, const symbol* sym)
     for (; list != nullptr; list = list->next) {
         if (list->sym == sym)
             return true;
+    }
+    return false;
+}
+
+// Depth first through dependency lists from start, looking for b (or a symbol
+// standing for b's data source); symbols in visited are not entered again,
+// which ends cycles.
+bool ListReaches(symlist* start, const symbol* b, QSet<symbol*>& visited)
+{
+    std::vector<symlist*> pending { start };
+    while (!pending.empty()) {
+        symlist* element = pending.back();
+        pending.pop_back();
+        for (; element != nullptr; element = element->next) {
+            symbol* sym = element->sym;
+            if (sym == nullptr)
+                continue;
+            if (sym == b || (sym->dataSourceId == b->dataSourceId && sym->dataSourceId != ZData::NullUniqueID))
+                return true;
+            if (visited.contains(sym))
+                continue;
+            visited.insert(sym);
+            symbol* next = sym;
+            // A data-source symbol's uses are those of its counterpart.
+            if (sym->isDataSourceSymbol != 0 && sym->counterpart != nullptr) {
+                visited.insert(sym->counterpart);
+                next = sym->counterpart;
+            }
+            if (next->dependencies != nullptr)
+                pending.push_back(next->dependencies);
+        }
     }
     return false;
 }
@@ -469,37 +501,42 @@ bool ZCalcNodeHelper::SymbolDependsOnSymbol(symbol* a, symbol* b, bool directOnl
         return false;
     if (directOnly)
         return ZCalcNodeHelperNs::ListHolds(a->dependencies, b);
-    // Depth first through the lists; visited symbols end cycles.
     QSet<symbol*> visited;
-    std::vector<symlist*> pending { a->dependencies };
-    while (!pending.empty()) {
-        symlist* element = pending.back();
-        pending.pop_back();
-        for (; element != nullptr; element = element->next) {
-            symbol* sym = element->sym;
-            if (sym == nullptr)
-                continue;
-            if (sym == b || (sym->dataSourceId == b->dataSourceId && sym->dataSourceId != ZData::NullUniqueID))
-                return true;
-            if (visited.contains(sym))
-                continue;
-            visited.insert(sym);
-            symbol* next = sym;
-            // A data-source symbol's uses are those of its counterpart.
-            if (sym->isDataSourceSymbol != 0 && sym->counterpart != nullptr) {
-                visited.insert(sym->counterpart);
-                next = sym->counterpart;
-            }
-            if (next->dependencies != nullptr)
-                pending.push_back(next->dependencies);
-        }
+    return ZCalcNodeHelperNs::ListReaches(a->dependencies, b, visited);
+}
+
+bool ZCalcNodeHelper::FindSymbolDependencies(symbol* /*owner*/, ASTNode* root, ZCalcSymbolArray& symbols)
+{
+    QList<symbol*> found;
+    FindDescendantSymbols(root, found);
+    for (symbol* sym : found)
+        symbols.AddSymbol(sym);
+    return true;
+}
+
+bool ZCalcNodeHelper::SymbolArrayDependsOnSymbol(ZCalcSymbolArray* symbols, symbol* sym, bool directOnly)
+{
+    if (symbols == nullptr || sym == nullptr)
+        return false;
+    if (symbols->ContainsSymbol(sym))
+        return true;
+    if (directOnly)
+        return false;
+    // One visited set for all members: what one member's search explored
+    // cannot reach sym from another member either.
+    QSet<symbol*> visited;
+    for (int i = 0; i < symbols->GetSymbolCount(); ++i) {
+        symbol* member = (*symbols)[i];
+        if (member != nullptr && member->dependencies != nullptr
+            && ZCalcNodeHelperNs::ListReaches(member->dependencies, sym, visited))
+            return true;
     }
     return false;
 }
 
 bool ZCalcNodeHelper::AddSymbolDependency(symbol* a, symbol* b)
 {
-    if (a == nullptr || a == b)
+    if (a == nullptr || b == nullptr || a == b)
         return false;
     if (ZCalcNodeHelperNs::ListHolds(a->dependencies, b))
         return true;

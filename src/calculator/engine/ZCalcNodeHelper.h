@@ -6,6 +6,7 @@
 #include <QMap>
 
 class ZCalcNodeArray;
+class ZCalcSymbolArray;
 
 // Static operations over expression trees: creating, freeing, cloning and
 // copying nodes; searches for nodes, symbols and measurement dependencies;
@@ -67,8 +68,15 @@ public:
     // Appends each referenced symbol the list lacks, in walk order.
     static void FindDescendantSymbols(ASTNode* root, QList<symbol*>& symbols);
 
+    // Adds each symbol that FindDescendantSymbols collects to the array
+    // (owner, the symbol the tree defines, is not consulted); always true.
+    static bool FindSymbolDependencies(symbol* owner, ASTNode* root, ZCalcSymbolArray& symbols);
+
     // Dependency lists of symbols.
     static bool SymbolDependsOnSymbol(symbol* a, symbol* b, bool directOnly);
+    // True when the array holds sym or, unless directOnly, any member depends
+    // on sym through the dependency lists.
+    static bool SymbolArrayDependsOnSymbol(ZCalcSymbolArray* symbols, symbol* sym, bool directOnly);
     static bool AddSymbolDependency(symbol* a, symbol* b);
     static bool RemoveSymbolDependency(symbol* a, symbol* b);
 
