@@ -301,10 +301,39 @@ TEST_F(CalcParserTest, AFunctionNameBeforeTheEqualsSignIsReparsedQuoted)
     EXPECT_TRUE(IsValidExpression(parser.GetStagedExpressionResultInfo().validity));
     EXPECT_EQ(parser.GetStagedExpressionAssignmentSymbol()->scope, kScopeGlobal);
 
-    // A typed declaration of a user function is refused.
-    parser.ParseFromString("{f(x)} = x^2;", false);
-    EXPECT_FALSE(IsValidExpression(parser.GetStagedExpressionResultInfo().validity));
-    EXPECT_NE(parser.GetStagedExpressionType(), kNodeFunctionDeclaration);
+    // A typed declaration of a user function is refused: its text is staged.
+    EXPECT_EQ(Parse("{f(x)} = x^2;"), "\"{f(x)}= x^2;\"");
+    EXPECT_EQ(parser.GetStagedExpressionResultInfo().validity, kValidityIncomplete);
+}
+
+TEST_F(CalcParserTest, EditedTextsGetTheirLeftSideQuotedOrTrimmed)
+{
+    struct PreprocessCase
+    {
+        const char* text;
+        const char* result;
+        const char* name;
+        DelimiterUse use;
+        bool plainName;
+    };
+    const std::vector<PreprocessCase> cases = {
+        { "my var = 3", "\"my var\"= 3", "\"my var\"", kDelimiterNeeded, true },
+        { "a\r\nb = 1", "\"a  b\"= 1", "\"a  b\"", kDelimiterNeeded, true },
+        { "  y = 2", "y= 2", "y", kDelimiterNotNeeded, true },
+        { "x=1", "x=1", "x", kDelimiterNotNeeded, true },
+        { "[x] = 2", "[x]= 2", "[x]", kDelimiterNotNeeded, false },
+        { "2 + 3", "2 + 3", "unchanged", kDelimiterNotNeeded, true },
+    };
+    for (const PreprocessCase& edited : cases)
+    {
+        QString text = QString::fromUtf8(edited.text);
+        QString name = QStringLiteral("unchanged");
+        DelimiterUse use = kDelimiterNeededForOperator;
+        EXPECT_EQ(parser.PreprocessExpressionString(text, name, use), edited.plainName) << edited.text;
+        EXPECT_EQ(text, QString::fromUtf8(edited.result)) << edited.text;
+        EXPECT_EQ(name, QString::fromUtf8(edited.name)) << edited.text;
+        EXPECT_EQ(use, edited.use) << edited.text;
+    }
 }
 
 TEST_F(CalcParserTest, UndefinedSymbolsAndAssignmentTargets)
