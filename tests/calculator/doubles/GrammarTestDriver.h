@@ -152,7 +152,21 @@ public:
         case kNodeNumber: return node->right.text ? node->right.text : "?";
         case kNodeDegreeNumber: return std::string(node->right.text ? node->right.text : "?");
         case kNodeReference:
-            return node->left.sym ? std::string(node->left.sym->name) : std::string(node->right.text ? node->right.text : "?");
+            if (!node->left.sym)
+                return node->right.text ? node->right.text : "?";
+            // A qualified reference: name{unit} or name{unit:group.number}.
+            if (const ASTNode* qualifier = node->right.node)
+            {
+                std::string text = std::string(node->left.sym->name) + "{" + std::to_string(qualifier->left.integer);
+                if (const ASTNode* group = qualifier->right.node)
+                    text += ":" + std::to_string(group->left.integer) + "." + std::to_string(group->right.integer);
+                return text + "}";
+            }
+            return node->left.sym->name;
+        case kNodeExpressionString: return std::string("\"") + (node->left.text ? node->left.text : "") + "\"";
+        case kNodeIfThen: return binary("if");
+        case kNodeIfThenElse: return binary("ifelse");
+        case kNodeBranches: return binary("branches");
         case kNodeAdd: return binary("+");
         case kNodeSubtract: return binary("-");
         case kNodeMultiply: return binary("*");
@@ -175,7 +189,9 @@ public:
         case kNodeUserFunctionCall:
             return std::string("(") + node->left.sym->name + " " + Prefix(node->right.node) + ")";
         case kNodeAssignment: return std::string("(= ") + node->left.sym->name + " " + Prefix(node->right.node) + ")";
-        case kNodeBadAssignment: return std::string("(bad ") + node->left.sym->name + ")";
+        case kNodeBadAssignment:
+            return std::string("(bad ") + node->left.sym->name
+                + (node->right.node ? " " + Prefix(node->right.node) : std::string()) + ")";
         case kNodeModelRange: return binary("range");
         case kNodeRangeBounds: return binary("bounds");
         case kNodeInfinity: return node->right.text ? node->right.text : "inf";

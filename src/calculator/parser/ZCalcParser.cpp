@@ -1,0 +1,835 @@
+#include "calculator/parser/ZCalcParser.h"
+
+#include "calculator/engine/ASTNode.h"
+#include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/CalcText.h"
+#include "calculator/engine/ZCalcFunctionInfo.h"
+#include "calculator/engine/ZCalcNodeHelper.h"
+#include "calculator/engine/symbol.h"
+#include "calculator/parser/CalculationParser.hpp"
+#include "calculator/parser/ICalcSymbolLookup.h"
+
+#include <QByteArray>
+#include <QDebug>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <new>
+
+namespace ZCalcParserNs {
+
+// Bit 24 of the behavior flags: the assignment's target was moved into the
+// current scope.
+constexpr uint64_t kBehaviorTargetMovedToScope = uint64_t(1) << 24;
+// Bit 7: the expression is recommended to be a measurement.
+constexpr uint64_t kBehaviorRecommendMeasurement = uint64_t(1) << 7;
+
+// ASCII letters lowered, every other byte kept.
+QByteArray LowerAscii(const char* name)
+{
+    QByteArray lower(name);
+    for (char& c : lower)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+bool HasUpperAscii(const char* name)
+{
+    for (; *name; ++name)
+    {
+        if (*name >= 'A' && *name <= 'Z')
+            return true;
+    }
+    return false;
+}
+
+} // namespace ZCalcParserNs
+
+ZCalcParser::ZCalcParser()
+{
+    mConfig.allowData = true;
+    ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
+    ZCalcParserLib::InitializeExpressionResultInfo(mStagedInfo);
+    ClearParseState(true);
+}
+
+ZCalcParser::~ZCalcParser()
+{
+    ClearParseState(true);
+    mNodes.DestroyNodes();
+    FreeParseLeftovers();
+}
+
+void ZCalcParser::GetExpressionConfiguration(ZCalcParserLib::ExpressionConfigurationInfo& info) const
+{
+    info.usesDegrees = mConfig.usesDegrees;
+    info.usesDecimalComma = mConfig.usesDecimalComma;
+    info.usesTimerMode = mConfig.usesTimerMode;
+}
+
+// ---------------------------------------------------------------- function table
+
+bool ZCalcParser::AddFunction(const char* name, ZCalcParserLib::FuncType function, unsigned argumentCount,
+                              unsigned short languageId)
+{
+    if (!name || !*name)
+        return false;
+    bool created = false;
+    symbol* entry = mFunctionTable.Lookup(name, true, created);
+    if (!entry)
+        return false;
+    entry->symbolType = ZCalcParserLib::kSymbolFunction;
+    entry->scope = ZCalcParserLib::kScopeNone;
+    entry->functionType = function;
+    entry->argumentCount = static_cast<int32_t>(argumentCount);
+    entry->languageId = languageId;
+    return true;
+}
+
+bool ZCalcParser::RemoveFunction(const char* name, ZCalcParserLib::FuncType function)
+{
+    symbol* entry = name ? mFunctionTable.Lookup(name) : nullptr;
+    if (!entry || entry->symbolType != ZCalcParserLib::kSymbolFunction || entry->functionType != function)
+        return false;
+    mFunctionTable.DeleteSymbol(entry, false);
+    return true;
+}
+
+symbol* ZCalcParser::AddStandardLowerCaseFunction(const char* name, unsigned short languageId)
+{
+    symbol* entry = name ? mFunctionTable.Lookup(name) : nullptr;
+    if (!entry)
+        return nullptr;
+    const QByteArray lower = ZCalcParserNs::LowerAscii(name);
+    if (symbol* existing = mFunctionTable.Lookup(lower.constData()))
+        return existing;
+    symbol* added = ZCalcSymbolContainer::CreateSymbol(lower.constData());
+    added->symbolType = entry->symbolType;
+    added->scope = entry->scope;
+    added->functionType = entry->functionType;
+    added->argumentCount = entry->argumentCount;
+    added->languageId = languageId;
+    return mFunctionTable.AddSymbol(added);
+}
+
+bool ZCalcParser::AddStandardFunctions()
+{
+    if (!mFunctionInfo || mFunctionInfo->GetFunctionCount() <= 0)
+        return false;
+    for (int row = 0; row < mFunctionInfo->GetFunctionCount(); ++row)
+    {
+        const unsigned index = static_cast<unsigned>(row);
+        const char* name = mFunctionInfo->GetFunctionName(index);
+        if (AddFunction(name, mFunctionInfo->GetFunctionType(index),
+                        static_cast<unsigned>(mFunctionInfo->GetFunctionArgCount(index)), mFunctionInfo->languageId))
+            AddStandardLowerCaseFunction(name, mFunctionInfo->languageId);
+    }
+    return true;
+}
+
+bool ZCalcParser::AddMultiLanguageFunctionTokens(const QString& standardName, const QList<unsigned short>& languageIds,
+                                                 const QStringList& names)
+{
+    bool added = false;
+    for (int i = 0; i < names.size(); ++i)
+    {
+        if (AddMultiLanguageFunctionToken(standardName, i < languageIds.size() ? languageIds[i] : 0, names[i]))
+            added = true;
+    }
+    return added;
+}
+
+bool ZCalcParser::AddMultiLanguageFunctionToken(const QString& standardName, unsigned short languageId,
+                                                const QString& name)
+{
+    const QByteArray standard = standardName.toUtf8();
+    const QByteArray added = name.toUtf8();
+    symbol* entry = mFunctionTable.Lookup(standard.constData());
+    if (!entry || entry->symbolType != ZCalcParserLib::kSymbolFunction || added.isEmpty()
+        || mFunctionTable.Lookup(added.constData()))
+        return false;
+    const int argumentCount = mFunctionInfo ? mFunctionInfo->GetFunctionArgCount(entry->functionType)
+                                            : entry->argumentCount;
+    return AddFunction(added.constData(), entry->functionType, static_cast<unsigned>(argumentCount), languageId);
+}
+
+bool ZCalcParser::RemoveMultiLanguageFunctionTokens(const QString& standardName, const QList<unsigned short>&,
+                                                    const QStringList& names)
+{
+    const QByteArray standard = standardName.toUtf8();
+    symbol* entry = mFunctionTable.Lookup(standard.constData());
+    if (!entry || entry->symbolType != ZCalcParserLib::kSymbolFunction)
+        return false;
+    const ZCalcParserLib::FuncType function = entry->functionType;
+    bool removed = false;
+    for (const QString& name : names)
+    {
+        if (name != standardName && RemoveFunction(name.toUtf8().constData(), function))
+            removed = true;
+    }
+    return removed;
+}
+
+bool ZCalcParser::RemoveMultiLanguageFunctionToken(const QString& standardName, unsigned short languageId,
+                                                   const QString& name)
+{
+    RemoveMultiLanguageFunctionTokens(standardName, { languageId }, QStringList { name });
+    return false;
+}
+
+void ZCalcParser::SetFunctionDisabled(ZCalcParserLib::FuncType function, bool disabled)
+{
+    if (disabled)
+    {
+        if (!mDisabledFunctions.contains(function))
+            mDisabledFunctions.append(function);
+    }
+    else
+        mDisabledFunctions.removeAll(function);
+}
+
+// ---------------------------------------------------------------- name lookups
+
+symbol* ZCalcParser::LookupFunctionHandlingCaseSensitivity(const char* name)
+{
+    if (!name || !ZCalcParserNs::HasUpperAscii(name))
+        return nullptr;
+    const QByteArray lower = ZCalcParserNs::LowerAscii(name);
+    symbol* entry = mFunctionTable.Lookup(lower.constData());
+    if (!entry)
+        return nullptr;
+    // The name as typed works like the lower-case one from now on.
+    symbol* added = ZCalcSymbolContainer::CreateSymbol(name);
+    added->symbolType = entry->symbolType;
+    added->scope = entry->scope;
+    added->functionType = entry->functionType;
+    added->argumentCount = entry->argumentCount;
+    added->languageId = entry->languageId;
+    return mFunctionTable.AddSymbol(added);
+}
+
+symbol* ZCalcParser::LookupFunction(const char* name)
+{
+    if (!name)
+        return nullptr;
+    symbol* found = mFunctionTable.Lookup(name);
+    if (!found)
+        found = LookupFunctionHandlingCaseSensitivity(name);
+    if (!found && mLookup)
+    {
+        symbol* user = mLookup->FindSymbol(name, mCurrentScope);
+        if (user && user->symbolType == ZCalcParserLib::kSymbolUserFunction)
+            found = user;
+    }
+    if (found && found->symbolType == ZCalcParserLib::kSymbolFunction
+        && mDisabledFunctions.contains(found->functionType))
+        return nullptr;
+    return found;
+}
+
+bool ZCalcParser::IsUserFunctionSymbol(symbol* sym)
+{
+    return sym && sym->symbolType == ZCalcParserLib::kSymbolUserFunction;
+}
+
+symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement)
+{
+    using namespace ZCalcParserLib;
+    if (!mLookup || !name)
+        return nullptr;
+    DelimiterUse use = kDelimiterNotNeeded;
+    bool isAlias = false;
+    const char* letter = GetSymbolAlias(name, isAlias);
+    char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(name, use);
+    const char* key = letter ? letter : converted ? converted : name;
+    symbol* found = mLookup->FindSymbol(key, scope);
+    if (!found)
+    {
+        if (scope == kScopeScratch)
+            found = mLookup->FindSymbol(key, kScopeGlobal);
+        else if (scope <= kScopeGlobal)
+        {
+            found = mLookup->FindExperimentalConstant(key);
+            if (!found && asMeasurement)
+                found = mLookup->FindAsMeasurement(key);
+        }
+    }
+    if (!found)
+        found = mLookup->AddSymbol(key, scope);
+    FreeCalcText(converted);
+    if (found && letter)
+    {
+        // The spacing pass needs the name as typed.
+        const auto previous = mSymbolAliasMap.find(found);
+        if (previous != mSymbolAliasMap.end())
+            FreeCalcText(previous.value());
+        mSymbolAliasMap.insert(found, DuplicateCalcText(name));
+    }
+    if (found)
+        found->flags = static_cast<uint32_t>(use);
+    return found;
+}
+
+const char* ZCalcParser::GetSymbolAlias(const char* name, bool& isAlias) const
+{
+    isAlias = false;
+    return mFunctionInfo && name ? mFunctionInfo->GetGreekSymbolAsUTF8(name) : nullptr;
+}
+
+// ---------------------------------------------------------------- parsing
+
+int ZCalcParser::ParseFromString(const QString& text, bool stage, bool verbose, bool verboseMode)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return ParseFromString(utf8.constData(), stage, verbose, verboseMode);
+}
+
+int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, bool verboseMode)
+{
+    using namespace ZCalcParserLib;
+    // The previous outcome is dropped: a parse starts from a clean state.
+    ClearParseState(true);
+    mStaging = stage;
+
+    if (!text || !*text)
+    {
+        InitializeExpressionResultInfo(mResultInfo);
+        mResultInfo.validity = kValidityEmpty;
+        Stage(nullptr, mResultInfo);
+        return 0;
+    }
+
+    // A left side of several words is quoted, one with blanks around it trimmed.
+    int length = 0;
+    bool trimmed = false;
+    int start = 0;
+    int end = 0;
+    char* prepared = nullptr;
+    if (LHSRequiresDelimiterAndOrTrim(text, length, trimmed, start, end) != kDelimiterNotNeeded)
+        prepared = GetDelimitedString(text, length, start, end, false);
+    else if (trimmed)
+        prepared = GetTrimmedString(text, length, start, end, false);
+    QByteArray parsed(prepared ? prepared : text);
+    FreeCalcText(prepared);
+
+    mMode = verbose ? (verboseMode ? 1 : 0) : 2;
+    if (verbose)
+        qDebug().noquote() << QString::fromUtf8(parsed);
+
+    mResultInfo.validity = kValidityValid;
+    ParseString(parsed.constData());
+
+    if (!mErrorDetected)
+    {
+        if (!mHasStaged)
+        {
+            // A text without statement, such as a comment alone.
+            mErrorSpan[1] = 0;
+            InitializeExpressionResultInfo(mResultInfo);
+            mResultInfo.validity = kValidityIncomplete;
+            ASTNode* root = CreateNewExpStringNode(parsed.constData());
+            root->evalState = kEvalError;
+            mNodes.ClearNodes();
+            Stage(root, mResultInfo);
+        }
+    }
+    else
+        StageFailedParse(parsed);
+    if (mStagedRoot)
+        ZCalcNodeHelper::DetermineNodeSpacing(mStagedRoot, mParsedText.constData(), mSymbolAliasMap);
+    return 0;
+}
+
+bool ZCalcParser::StageFailedParse(QByteArray& parsed)
+{
+    using namespace ZCalcParserLib;
+    int validity = mResultInfo.validity;
+    int assignIndex = -1;
+    if (validity == kValidityIncomplete || validity == kValidityLexicalError
+        || validity == kValidityUnbalancedParenthesis || validity == kValidityUnterminatedName
+        || validity == kValidityUnterminatedReference)
+    {
+        if (validity == kValidityIncomplete)
+            validity = kValidityValid;
+        const int beginColumn = mErrorSpan[1];
+        GenerateTokenList(parsed.constData());
+        const ZCalcTokenListAnalysis::Findings findings = ZCalcTokenListAnalysis::AnalyzeTokenList(mTokenList);
+        ApplyTokenAnalysis(findings);
+        assignIndex = findings.assignIndex;
+        const int count = static_cast<int>(mTokenList.size());
+        if ((assignIndex == 1 && findings.functionNameAssigned) || (assignIndex >= 2 && assignIndex < count))
+        {
+            // Everything before the "=" becomes one quoted name.
+            const ZCalcTokenEntry& left = mTokenList[static_cast<size_t>(assignIndex - 1)];
+            const int leftLength = left.position + static_cast<int>(left.text.size());
+            ClearParseState(false);
+            mResultInfo.validity = kValidityValid;
+            char* quoted = GetDelimitedString(parsed.constData(), leftLength, 0, leftLength, false);
+            const QByteArray requoted(quoted);
+            FreeCalcText(quoted);
+            ParseString(requoted.constData());
+            if (!mErrorDetected)
+                return false;
+        }
+        if (validity == kValidityLexicalError)
+        {
+            mErrorSpan[1] = beginColumn;
+            mErrorSpan[3] = beginColumn + mInvalidCharacterLength;
+        }
+    }
+
+    const int count = static_cast<int>(mTokenList.size());
+    ASTNode* root = nullptr;
+    EvaluationState state = kEvalError;
+    if (assignIndex == 1 && count >= 2)
+    {
+        bool moved = false;
+        symbol* target = BadAssignmentTarget(LookupSymbol(mTokenList[0].text.c_str(), mCurrentScope, true), moved);
+        if (target)
+        {
+            if (moved)
+                mResultInfo.behaviorFlags |= ZCalcParserNs::kBehaviorTargetMovedToScope;
+            target->symbolType = kSymbolUndefined;
+            // The right side: from its first token; nothing when it has none.
+            const int offset = std::min(count > 2 ? mTokenList[2].position : mTokenList[1].position + 1,
+                                        static_cast<int>(parsed.size()));
+            ASTNode* rest = CreateNewExpStringNode(count > 2 ? parsed.constData() + offset : "");
+            rest->right.integer = std::max(0, rest->right.integer - offset);
+            root = CreateNewNode(kNodeBadAssignment, nullptr, rest);
+            root->left.sym = target;
+            if (count == 2)
+            {
+                mResultInfo.validity = kValidityEmptyAssignment;
+                state = kEvalVarying;
+            }
+        }
+    }
+    if (!root)
+        root = CreateNewExpStringNode(parsed.constData());
+    if (validity != kValidityValid)
+        mResultInfo.validity = static_cast<ExpressionValidity>(validity);
+
+    root->evalState = state;
+    mNodes.ClearNodes();
+    const ExpressionResultInfo staged = mResultInfo;
+    InitializeExpressionResultInfo(mResultInfo);
+    Stage(root, staged);
+    return true;
+}
+
+symbol* ZCalcParser::BadAssignmentTarget(symbol* found, bool& moved)
+{
+    using namespace ZCalcParserLib;
+    moved = false;
+    if (!found || found->scope == mCurrentScope || !mLookup)
+        return found;
+    // The target of a bad assignment is made undefined: that must never reach
+    // a repository symbol or a symbol of another scope, so the name moves
+    // into the current scope first.
+    symbol* local = nullptr;
+    if (found->isDataSourceSymbol)
+    {
+        const int length = found->name ? static_cast<int>(std::strlen(found->name)) : 0;
+        if (length >= 2 && found->name[0] == '[')
+        {
+            char* inner = DuplicateCalcText(found->name + 1, length - 2);
+            local = mLookup->AddSymbol(inner, mCurrentScope);
+            FreeCalcText(inner);
+        }
+        return local;
+    }
+    local = mLookup->AddSymbol(found->name, mCurrentScope);
+    moved = local != nullptr;
+    return local;
+}
+
+int ZCalcParser::ParseString(const char* text)
+{
+    if (!text)
+        return 0;
+    QByteArray input(text);
+    input += '\n';
+    mParsedText = QByteArray(text);
+    mScanner.SetInput(input);
+    int result = 1;
+    {
+        yy::CalculationParser parser(*this);
+        try
+        {
+            result = parser.parse();
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Running out of memory fails this parse only.
+            SetErrorSpan(1, 1, 1, 2);
+            result = 1;
+        }
+    }
+    mScanner.ClearInput();
+    // Whatever the parse made and did not hand over belongs to a failed
+    // statement: freed here, after the parser let go of its stack.
+    mNodes.DestroyNodes();
+    FreeParseLeftovers();
+    return result;
+}
+
+int ZCalcParser::ReparseString(const char* text, int leftLength)
+{
+    if (!text)
+        return 0;
+    char* quoted = ZCalcParserLib::GetDelimitedString(text, leftLength, 0, leftLength, false);
+    const QByteArray requoted(quoted);
+    ZCalcParserLib::FreeCalcText(quoted);
+    return ParseString(requoted.constData());
+}
+
+void ZCalcParser::ClearParseState(bool freeTokenList)
+{
+    ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
+    mErrorDetected = false;
+    mStaging = false;
+    mSignAllowed = true;
+    mModelRangeState = 0;
+    DiscardStaged();
+    mNewAssignmentSymbol = nullptr;
+    mOpenParenthesisCount = 0;
+    mInvalidCharacterLength = 0;
+    mInvalidBytes.clear();
+    mUndefinedSymbols.clear();
+    if (freeTokenList)
+        FreeTokenList();
+    for (char* text : qAsConst(mSymbolAliasMap))
+        ZCalcParserLib::FreeCalcText(text);
+    mSymbolAliasMap.clear();
+}
+
+bool ZCalcParser::PreprocessExpressionString(QString& text, QString& name, ZCalcParserLib::DelimiterUse& use)
+{
+    using namespace ZCalcParserLib;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    use = kDelimiterNotNeeded;
+    const QByteArray utf8 = text.toUtf8();
+    int length = 0;
+    bool trimmed = false;
+    int start = 0;
+    int end = 0;
+    use = static_cast<DelimiterUse>(LHSRequiresDelimiterAndOrTrim(utf8.constData(), length, trimmed, start, end));
+    if (use != kDelimiterNotNeeded)
+    {
+        char* quoted = GetDelimitedString(utf8.constData(), length, start, end, false);
+        text = QString::fromUtf8(quoted);
+        FreeCalcText(quoted);
+        name = QLatin1Char('"') + QString::fromUtf8(utf8.mid(start, end - start)) + QLatin1Char('"');
+    }
+    else if (trimmed)
+    {
+        char* trimmedText = GetTrimmedString(utf8.constData(), length, start, end, false);
+        text = QString::fromUtf8(trimmedText);
+        FreeCalcText(trimmedText);
+        const QByteArray bytes = utf8.mid(start, end - start);
+        name = QString::fromUtf8(bytes);
+        if (bytes.startsWith('"'))
+            use = static_cast<DelimiterUse>(NameRequiresDelimiter(bytes.constData()));
+    }
+    else if (length <= 0)
+        return true;
+    else
+    {
+        const QByteArray bytes = utf8.left(length);
+        name = QString::fromUtf8(bytes);
+        if (bytes.startsWith('"') && !KeepDelimitersForDelimitedString(bytes.constData()))
+            use = static_cast<DelimiterUse>(NameRequiresDelimiter(bytes.constData()));
+    }
+    return !name.contains(QLatin1Char('[')) && !name.contains(QLatin1Char(']'));
+}
+
+void ZCalcParser::ExpressionComplete(ASTNode* root)
+{
+    using namespace ZCalcParserLib;
+    if (mResultInfo.validity != kValidityValid)
+    {
+        mNodes.DestroyNodes();
+        return;
+    }
+    uint64_t flags = 0;
+    if (root && root->nodeType == kNodeAssignment && root->left.sym && root->left.sym->scope != mCurrentScope
+        && mLookup)
+    {
+        symbol* target = root->left.sym;
+        symbol* local = nullptr;
+        if (target->isDataSourceSymbol)
+        {
+            const int length = target->name ? static_cast<int>(std::strlen(target->name)) : 0;
+            if (length >= 2)
+            {
+                char* inner = DuplicateCalcText(target->name + 1, length - 2);
+                local = mLookup->AddSymbol(inner, mCurrentScope);
+                FreeCalcText(inner);
+            }
+        }
+        else if (target->scope != kScopeGlobal)
+        {
+            local = mLookup->AddSymbol(target->name, mCurrentScope);
+            if (local)
+                flags |= ZCalcParserNs::kBehaviorTargetMovedToScope;
+        }
+        if (local)
+        {
+            root->left.sym = local;
+            if (local->symbolType == kSymbolUndefined)
+                mNewAssignmentSymbol = local;
+        }
+    }
+    Evaluate(root, flags);
+    mNodes.ClearNodes();
+}
+
+bool ZCalcParser::Evaluate(ASTNode* root, uint64_t behaviorFlags)
+{
+    using namespace ZCalcParserLib;
+    mResultInfo.behaviorFlags |= behaviorFlags;
+    if (root && (root->nodeType == kNodeAssignment || root->nodeType == kNodeBadAssignment))
+        RemoveUndefinedSymbol(root->left.sym);
+    Stage(root, mResultInfo);
+    return IsValidExpression(mResultInfo.validity);
+}
+
+// ---------------------------------------------------------------- error state
+
+void ZCalcParser::SetInterpretNextTokenAsUnaryOperatorIsOk(bool signAllowed, int token)
+{
+    mSignAllowed = signAllowed;
+    if (token == 271 && mModelRangeState == 0)
+        mModelRangeState = 1;
+    else if (token == 291 && mModelRangeState == 1)
+        mModelRangeState = 2;
+    else if (token == 290 && mModelRangeState == 2)
+        mModelRangeState = 3;
+    else if (token == 272 && mModelRangeState == 3)
+        mModelRangeState = 0;
+}
+
+void ZCalcParser::FoundOpenParen(int)
+{
+    ++mOpenParenthesisCount;
+}
+
+void ZCalcParser::FoundCloseParen(int column)
+{
+    if (mOpenParenthesisCount-- <= 0)
+        ReportLexicalError(ZCalcParserLib::kValidityUnbalancedParenthesis, nullptr, 0, static_cast<unsigned>(column),
+                           0, static_cast<unsigned>(column + 1));
+}
+
+void ZCalcParser::SetLocationSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
+{
+    if (mErrorDetected)
+        return;
+    mErrorSpan[0] = static_cast<int>(beginLine) - 1;
+    mErrorSpan[1] = static_cast<int>(beginColumn) - 1;
+    mErrorSpan[2] = static_cast<int>(endLine) - 1;
+    mErrorSpan[3] = static_cast<int>(endColumn) - 1;
+}
+
+void ZCalcParser::SetErrorSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
+{
+    SetLocationSpan(beginLine, beginColumn, endLine, endColumn);
+    LogString(1, "Detected error between %d,%d and %d,%d", beginLine, beginColumn, endLine, endColumn);
+    mResultInfo.resultValue = 0.0;
+    if (!mErrorDetected)
+    {
+        mErrorDetected = true;
+        mResultInfo.validity = ZCalcParserLib::kValidityIncomplete;
+    }
+    // The nodes of the failed statement are freed once the parser has let go
+    // of them (end of ParseString): freeing them here would leave the
+    // grammar's later actions with freed children.
+}
+
+bool ZCalcParser::GetErrorSpan(int& beginLine, int& beginColumn, int& endLine, int& endColumn) const
+{
+    beginLine = mErrorSpan[0];
+    beginColumn = mErrorSpan[1];
+    endLine = mErrorSpan[2];
+    endColumn = mErrorSpan[3];
+    return true;
+}
+
+void ZCalcParser::ReportLexicalError(ZCalcParserLib::ExpressionValidity validity, char* text, unsigned beginLine,
+                                     unsigned beginColumn, unsigned endLine, unsigned endColumn)
+{
+    using namespace ZCalcParserLib;
+    if (mResultInfo.validity == kValidityLexicalError && mInvalidCharacterLength > 0)
+        return;
+    SetErrorSpan(beginLine, beginColumn, endLine, endColumn);
+    mResultInfo.validity = validity;
+    if (validity != kValidityLexicalError || !text || !*text)
+        return;
+
+    // The scanner reports an invalid character one byte at a time, its span
+    // growing with each byte: reassemble two- and three-byte sequences.
+    const auto byte = static_cast<unsigned char>(text[0]);
+    const unsigned span = endColumn - beginColumn;
+    const auto complete = [&](int length) {
+        mResultInfo.functionText = QString::fromUtf8(mInvalidBytes).left(1);
+        mInvalidCharacterLength = length;
+        mInvalidBytes.clear();
+    };
+    if (span == 1 && byte >= 0xC2 && byte <= 0xEF)
+    {
+        mInvalidBytes = QByteArray(1, static_cast<char>(byte));
+        return;
+    }
+    if (span == 2 && mInvalidBytes.size() == 1)
+    {
+        mInvalidBytes += static_cast<char>(byte);
+        if (static_cast<unsigned char>(mInvalidBytes[0]) <= 0xDF)
+            complete(2);
+        return;
+    }
+    if (span == 3 && mInvalidBytes.size() == 2)
+    {
+        mInvalidBytes += static_cast<char>(byte);
+        complete(3);
+        return;
+    }
+    mInvalidBytes = QByteArray(text);
+    mResultInfo.functionText = QString::fromUtf8(mInvalidBytes).left(1);
+    mInvalidCharacterLength = 1;
+    mInvalidBytes.clear();
+}
+
+bool ZCalcParser::LogString(int level, const char* format, ...)
+{
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format ? format : "", arguments);
+    va_end(arguments);
+    if (level > 0)
+        qDebug().noquote() << QStringLiteral("%1: error: %2").arg(mScanner.GetLineNumber()).arg(QString::fromUtf8(buffer));
+    else
+        qDebug().noquote() << QString::fromUtf8(buffer);
+    return true;
+}
+
+// ---------------------------------------------------------------- staged outcome
+
+void ZCalcParser::Stage(ASTNode* root, const ZCalcParserLib::ExpressionResultInfo& info)
+{
+    DiscardStaged();
+    mStagedRoot = root;
+    mStagedInfo = info;
+    mHasStaged = true;
+}
+
+void ZCalcParser::DiscardStaged()
+{
+    ZCalcNodeHelper::RecFreeCalcNode(mStagedRoot);
+    mStagedRoot = nullptr;
+    mHasStaged = false;
+    ZCalcParserLib::InitializeExpressionResultInfo(mStagedInfo);
+}
+
+void ZCalcParser::FreeParseLeftovers()
+{
+    for (symlist* list : mSymbolLists)
+        delete list;
+    mSymbolLists.clear();
+    for (symbol* sym : mEmptySymbols)
+        ZCalcSymbolContainer::DestroySymbol(sym);
+    mEmptySymbols.clear();
+}
+
+int ZCalcParser::GetStagedExpressionType() const
+{
+    return mStagedRoot ? static_cast<int>(mStagedRoot->nodeType) : 0;
+}
+
+ZCalcParserLib::ExpressionResultInfo ZCalcParser::GetStagedExpressionResultInfo() const
+{
+    if (mHasStaged)
+        return mStagedInfo;
+    ZCalcParserLib::ExpressionResultInfo info;
+    ZCalcParserLib::InitializeExpressionResultInfo(info);
+    info.validity = ZCalcParserLib::kValidityEmpty;
+    return info;
+}
+
+symbol* ZCalcParser::GetStagedExpressionAssignmentSymbol() const
+{
+    using namespace ZCalcParserLib;
+    if (!mStagedRoot)
+        return nullptr;
+    switch (mStagedRoot->nodeType)
+    {
+    case kNodeAssignment:
+    case kNodeBadAssignment:
+    case kNodeFunctionDeclaration: return mStagedRoot->left.sym;
+    default: return nullptr;
+    }
+}
+
+bool ZCalcParser::StageUndefinedVariableExpression(const QString& name, bool recommendMeasurement)
+{
+    using namespace ZCalcParserLib;
+    const QByteArray utf8 = name.toUtf8();
+    bool moved = false;
+    symbol* target = LookupSymbol(utf8.constData(), mCurrentScope, true);
+    ClearParseState(true);
+    target = BadAssignmentTarget(target, moved);
+    if (!target)
+        return false;
+    if (moved)
+        mResultInfo.behaviorFlags |= ZCalcParserNs::kBehaviorTargetMovedToScope;
+    target->symbolType = kSymbolUndefined;
+    ASTNode* text = CreateNewExpStringNode("");
+    text->right.integer = 0;
+    text->spacing[3] = 0;
+    ASTNode* root = CreateNewNode(kNodeBadAssignment, nullptr, text);
+    root->left.sym = target;
+    root->evalState = kEvalVarying;
+    mNodes.ClearNodes();
+    mResultInfo.validity = kValidityEmptyAssignment;
+    if (recommendMeasurement)
+        mResultInfo.behaviorFlags |= ZCalcParserNs::kBehaviorRecommendMeasurement;
+    Stage(root, mResultInfo);
+    return true;
+}
+
+bool ZCalcParser::ReplaceNegationFunction()
+{
+    return mStagedRoot && ZCalcNodeHelper::ReplaceNegationFunctionNodes(mStagedRoot, nullptr);
+}
+
+// ---------------------------------------------------------------- undefined symbols
+
+void ZCalcParser::AddUndefinedSymbol(symbol* sym)
+{
+    if (sym && !mUndefinedSymbols.contains(sym))
+        mUndefinedSymbols.append(sym);
+}
+
+void ZCalcParser::RemoveUndefinedSymbol(symbol* sym)
+{
+    mUndefinedSymbols.removeAll(sym);
+}
+
+bool ZCalcParser::GetUndefinedSymbols(QStringList& names) const
+{
+    names.clear();
+    for (const symbol* sym : mUndefinedSymbols)
+        names.append(QString::fromUtf8(sym->name ? sym->name : ""));
+    return !names.isEmpty();
+}
+
+bool ZCalcParser::HasUndefinedSymbol(symbol* sym) const
+{
+    return sym && mUndefinedSymbols.contains(sym);
+}

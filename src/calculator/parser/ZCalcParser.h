@@ -1,0 +1,246 @@
+#pragma once
+
+#include "calculator/engine/CalcEnumerations.h"
+#include "calculator/engine/ZCalcNodeArray.h"
+#include "calculator/engine/ZCalcSymbolContainer.h"
+#include "calculator/parser/ICalculationGrammarDriver.h"
+#include "calculator/parser/ZCalcScanner.h"
+#include "calculator/parser/ZCalcTokenList.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class ZCalcFunctionInfo;
+
+namespace ZCalcParserLib {
+class ICalcSymbolLookup;
+}
+
+// The calculator's parser driver: reads one line of the calculator language
+// into an expression tree through its scanner, grammar and node builders.
+// A text that does not parse still leaves a staged root: the text itself
+// (kNodeExpressionString) or a bad assignment (kNodeBadAssignment), with a
+// validity code and an error span (bytes, counted from 0) that tell what went
+// wrong and where.
+//
+// The driver keeps the function table, the reading configuration and the
+// current scope across parses; the staged root, the error span and the
+// undefined symbols belong to one parse. Names are resolved through the
+// symbol lookup it is given (the container manager); without one, names
+// resolve to nothing. One parse at a time per driver, on one thread.
+class ZCalcParser : public ZCalcParserLib::ICalculationGrammarDriver
+{
+public:
+    ZCalcParser();
+    ~ZCalcParser() override;
+    ZCalcParser(const ZCalcParser&) = delete;
+    ZCalcParser& operator=(const ZCalcParser&) = delete;
+
+    // Configuration.
+    bool GetUsesDecimalComma() override { return mConfig.usesDecimalComma; }
+    void SetUsesDecimalComma(bool on) { mConfig.usesDecimalComma = on; }
+    bool GetUsesDegrees() const { return mConfig.usesDegrees; }
+    void SetUsesDegrees(bool on) { mConfig.usesDegrees = on; }
+    bool GetUsesTimerMode() const { return mConfig.usesTimerMode; }
+    void SetUsesTimerMode(bool on) { mConfig.usesTimerMode = on; }
+    bool GetAllowData() const { return mConfig.allowData; }
+    void SetAllowData(bool on) { mConfig.allowData = on; }
+    // Copies the first three settings; the fourth field is left as it was.
+    void GetExpressionConfiguration(ZCalcParserLib::ExpressionConfigurationInfo& info) const;
+
+    // The lookup that resolves names, constants and measurements (not owned;
+    // null for none).
+    void SetSymbolLookup(ZCalcParserLib::ICalcSymbolLookup* lookup) { mLookup = lookup; }
+    ZCalcParserLib::ICalcSymbolLookup* GetSymbolLookup() const { return mLookup; }
+
+    // The function-information table that fills the function table and
+    // names the Greek letters (not owned; null for none).
+    void SetFunctionInfo(ZCalcFunctionInfo* info) { mFunctionInfo = info; }
+    ZCalcFunctionInfo* GetFunctionInfo() const { return mFunctionInfo; }
+
+    ZCalcParserLib::ScopeType GetCurrentScope() override { return mCurrentScope; }
+    void SetCurrentScope(ZCalcParserLib::ScopeType scope) { mCurrentScope = scope; }
+
+    // Function table.
+    bool AddFunction(const char* name, ZCalcParserLib::FuncType function, unsigned argumentCount,
+                     unsigned short languageId);
+    bool RemoveFunction(const char* name, ZCalcParserLib::FuncType function);
+    // The entry of the lower-case form of name, made from name's entry when
+    // absent; null when name has no entry.
+    symbol* AddStandardLowerCaseFunction(const char* name, unsigned short languageId);
+    // Every row of the function-information table, with its lower-case
+    // form; true when the table has rows.
+    bool AddStandardFunctions();
+    // Further names of a built-in function (one language each); true when
+    // any was added. The standard name itself is never removed.
+    bool AddMultiLanguageFunctionTokens(const QString& standardName, const QList<unsigned short>& languageIds,
+                                        const QStringList& names);
+    bool AddMultiLanguageFunctionToken(const QString& standardName, unsigned short languageId, const QString& name);
+    bool RemoveMultiLanguageFunctionTokens(const QString& standardName, const QList<unsigned short>& languageIds,
+                                           const QStringList& names);
+    bool RemoveMultiLanguageFunctionToken(const QString& standardName, unsigned short languageId,
+                                          const QString& name);
+    void SetFunctionDisabled(ZCalcParserLib::FuncType function, bool disabled);
+    ZCalcSymbolContainer& GetFunctionTable() { return mFunctionTable; }
+
+    // Parsing. Both forms return 0; the outcome is the staged root and the
+    // result record.
+    int ParseFromString(const char* text, bool stage, bool verbose = false, bool verboseMode = false);
+    int ParseFromString(const QString& text, bool stage, bool verbose = false, bool verboseMode = false);
+    // One scanner and grammar run over the text with a line break added:
+    // 0 accepted, 1 syntax error; 0 for null.
+    int ParseString(const char* text);
+    // The same with the first leftLength bytes between double quotes.
+    int ReparseString(const char* text, int leftLength);
+    void ClearParseState(bool freeTokenList = true);
+    // Quotes or trims the left side of an assignment in an edited text;
+    // false when the name holds a bracket.
+    bool PreprocessExpressionString(QString& text, QString& name, ZCalcParserLib::DelimiterUse& use);
+
+    // The result of the current parse.
+    ZCalcParserLib::ExpressionValidity GetExpressionValidity() const { return mResultInfo.validity; }
+    ZCalcParserLib::ResultType GetExpressionResultType() const { return mResultInfo.resultType; }
+    ZCalcParserLib::ExpressionResultInfo GetExpressionResultInfo() const { return mResultInfo; }
+    // The four stored span values (lines and columns counted from 0); true.
+    bool GetErrorSpan(int& beginLine, int& beginColumn, int& endLine, int& endColumn) const;
+
+    // The staged outcome: whether anything is staged, its root (owned by the
+    // driver; null for an empty text) and its record.
+    bool HasStagedExpression() const { return mHasStaged; }
+    ASTNode* GetStagedRoot() const { return mStagedRoot; }
+    int GetStagedExpressionType() const;
+    ZCalcParserLib::ExpressionResultInfo GetStagedExpressionResultInfo() const;
+    // The target of a staged (bad) assignment; null for other roots.
+    symbol* GetStagedExpressionAssignmentSymbol() const;
+    // Stages a bad assignment of the name with no text; false when the name
+    // resolves to no symbol.
+    bool StageUndefinedVariableExpression(const QString& name, bool recommendMeasurement);
+    // Rewrites neg calls of the staged tree into negations; true when any.
+    bool ReplaceNegationFunction();
+
+    // Undefined symbols referenced by the current parse.
+    bool GetUndefinedSymbols(QStringList& names) const;
+    bool HasUndefinedSymbol(symbol* sym) const;
+
+    // Token listing of a text and its analysis.
+    void GenerateTokenList(const char* text);
+    void FreeTokenList();
+    const std::vector<ZCalcTokenEntry>& GetTokenList() const { return mTokenList; }
+
+    // The text of length bytes from start of a reference text, with "]"
+    // appended when closeBracket is set (a new[] text).
+    static char* GetMeasurementStringPortion(const char* text, int start, int length, bool closeBracket);
+    // Writes "%d: error: " (level above 0, with the scanner's line count) and
+    // the text to the calculator's debug output; true.
+    bool LogString(int level, const char* format, ...);
+
+    // Grammar driver interface: scanner state, spans and reports.
+    ZCalcScanner& GetScanner() override { return mScanner; }
+    bool GetInterpretTokenAsUnaryPlusIsOk() override { return mSignAllowed && mModelRangeState == 3; }
+    bool GetInterpretTokenAsUnaryOperatorIsOk() override { return mSignAllowed; }
+    void SetInterpretNextTokenAsUnaryOperatorIsOk(bool signAllowed, int token) override;
+    void FoundOpenParen(int column) override;
+    void FoundCloseParen(int column) override;
+    void SetLocationSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
+    void SetErrorSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
+    void ReportLexicalError(ZCalcParserLib::ExpressionValidity validity, char* text, unsigned beginLine,
+                            unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
+    void ReportToken(int token, char* text, int position) override;
+    void ReportLexicalErrorToken(ZCalcParserLib::ExpressionValidity validity, char* text, int position,
+                                 unsigned beginLine, unsigned beginColumn, unsigned endLine,
+                                 unsigned endColumn) override;
+
+    // Name lookups.
+    meassymref* LookupMeasurement(const char* text) override;
+    symbol* LookupFunction(const char* name) override;
+    symbol* LookupFunctionHandlingCaseSensitivity(const char* name);
+    bool IsUserFunctionSymbol(symbol* sym) override;
+    symbol* LookupSymbol(const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement) override;
+    // The Greek letter (UTF-8) a name stands for, or null.
+    const char* GetSymbolAlias(const char* name, bool& isAlias) const;
+    // Symbols found through a Greek letter's name, with the name as typed.
+    const QMap<symbol*, char*>& GetSymbolAliasMap() const { return mSymbolAliasMap; }
+    // The data-source symbol of an encoded reference; null when the identity
+    // names no data source.
+    symbol* ParseEncodedMeasurementString(const char* text, int& unit, ExperimentUID& setId);
+
+    // Node builders.
+    ASTNode* CreateNewNode(ZCalcParserLib::NodeType type, ASTNode* left, ASTNode* right) override;
+    ASTNode* CreateEmptyParameter() override;
+    ASTNode* CreateNewRef(symbol* sym) override;
+    ASTNode* CreateNewMeasRef(meassymref* reference) override;
+    ASTNode* CreateNewNumber(char* text, bool degrees, bool superscript) override;
+    ASTNode* CreateNewInfinityNode(char* text) override;
+    ASTNode* CreateNewQuantity(ASTNode* inner) override;
+    ASTNode* CreateNewComparison(ZCalcParserLib::NodeType type, ASTNode* left, ASTNode* right) override;
+    ASTNode* CreateNewAssignment(symbol* target, ASTNode* expression) override;
+    ASTNode* CreateNewFunctionCall(symbol* function, ASTNode* arguments) override;
+    ASTNode* CreateNewFunctionDeclaration(symbol* function, symlist* parameters, ASTNode* body) override;
+    ASTNode* CreateNewExpStringNode(const char* text);
+    ASTNode* CreateNewBadAssignmentNode(symbol* target, const char* text);
+    ASTNode* CreateNewBranchNode(ASTNode* condition, ASTNode* then, ASTNode* otherwise) override;
+    ASTNode* CreateNewModelRange(ASTNode* low, ASTNode* high) override;
+    ASTNode* CreateNewModelRange(ASTNode* low, ASTNode* high, ASTNode* third, bool degrees) override;
+    symbol* CreateEmptySymbol() override;
+    symlist* CreateNewSymbolList(symbol* sym, symlist* next) override;
+
+    void ExpressionComplete(ASTNode* root) override;
+
+private:
+    // Validates and stages the root of a complete statement; true when the
+    // validity counts as valid.
+    bool Evaluate(ASTNode* root, uint64_t behaviorFlags);
+    // Builds and stages the error root of a failed parse (after the token
+    // analysis and, where it helps, a reparse with a quoted left side);
+    // false when that reparse succeeded and staged its assignment.
+    bool StageFailedParse(QByteArray& parsed);
+    // The symbol a bad assignment of found is staged for: found itself in
+    // the current scope, else a symbol of its name (a data source's without
+    // brackets) in the current scope; moved tells that a scope symbol moved.
+    symbol* BadAssignmentTarget(symbol* found, bool& moved);
+    // Stages root as the parse's outcome (the driver owns it from now on).
+    void Stage(ASTNode* root, const ZCalcParserLib::ExpressionResultInfo& info);
+    void DiscardStaged();
+    // Frees the parameter lists and empty symbols the parse made.
+    void FreeParseLeftovers();
+    void ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& findings);
+    void AddUndefinedSymbol(symbol* sym);
+    void RemoveUndefinedSymbol(symbol* sym);
+
+    ZCalcParserLib::ExpressionConfigurationInfo mConfig;
+    int mMode = 2;
+    bool mErrorDetected = false;
+    bool mStaging = false;
+    ZCalcParserLib::ExpressionResultInfo mResultInfo;
+    bool mHasStaged = false;
+    ASTNode* mStagedRoot = nullptr;
+    ZCalcParserLib::ExpressionResultInfo mStagedInfo;
+    // The text the last scanner run read (after quoting), for the spacing pass.
+    QByteArray mParsedText;
+    symbol* mNewAssignmentSymbol = nullptr;
+    int mOpenParenthesisCount = 0;
+    int mInvalidCharacterLength = 0;
+    int mErrorSpan[4] = { 0, 0, 0, 0 };
+    // Bytes of an invalid multi-byte character reported one byte at a time.
+    QByteArray mInvalidBytes;
+    QList<symbol*> mUndefinedSymbols;
+    ZCalcNodeArray mNodes;
+    std::vector<symlist*> mSymbolLists;
+    std::vector<symbol*> mEmptySymbols;
+    std::vector<ZCalcTokenEntry> mTokenList;
+    bool mSignAllowed = true;
+    int mModelRangeState = 0;
+    ZCalcParserLib::ICalcSymbolLookup* mLookup = nullptr;
+    ZCalcFunctionInfo* mFunctionInfo = nullptr;
+    ZCalcSymbolContainer mFunctionTable;
+    ZCalcParserLib::ScopeType mCurrentScope = ZCalcParserLib::kScopeGlobal;
+    QList<ZCalcParserLib::FuncType> mDisabledFunctions;
+    // Symbols found through another typed form, with the text as typed.
+    QMap<symbol*, char*> mSymbolAliasMap;
+    ZCalcScanner mScanner;
+};
