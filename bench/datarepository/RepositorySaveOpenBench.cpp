@@ -5,6 +5,7 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/sources/ZSensorMeasurement.h"
 #include "datarepository/storage/IDataStorage.h"
 
 #include <QDir>
@@ -24,13 +25,14 @@
 #include <cstdlib>
 
 // Saving and opening the repository section of an experiment that holds 10
-// runs of 1,000,000 points each (a run-following user table, its values in
-// 20 storage files of the staging folder), against copying those storage
+// recorded runs of 1,000,000 points each (one sensor measurement, its values
+// in 20 storage files of the staging folder), against copying those storage
 // files, which is what saving the experiment costs at the least.
 // BM_SaveSection: the repository writes its section into a new document,
 // which is then written out as text. BM_OpenSection: the new-experiment
-// reset (not timed), then the text is parsed and the section opened, and
-// the last value of every run is read. BM_CopyStorageFiles: the baseline.
+// reset and the sensor measurement the hardware section brings back (not
+// timed), then the text is parsed and the section opened, and the last value
+// of every run is read. BM_CopyStorageFiles: the baseline.
 // BM_SaveOpenRatio times one save, one open and one copy in each iteration
 // and reports "copy_over_save" and "copy_over_open".
 
@@ -56,7 +58,7 @@ struct SaveOpenWorld
     QTemporaryDir staging;
     QTemporaryDir copies;
     ZDataRepository* repository = nullptr;
-    ExperimentUID tableID;
+    ExperimentUID sensorID;
     QByteArray savedText;
     QStringList storageFiles;
 
@@ -72,12 +74,8 @@ struct SaveOpenWorld
         repository = new ZDataRepository();
         repository->Reset();
 
-        const ZDataToken token = repository->AddBufferedUserEnteredData(QStringLiteral("Bench"),
-            ZData::BufferStorageType::Numeric, ZData::IndependentVariableType::Enum(1), true);
-        tableID = token.GetDataSourceID();
-        auto* table = dynamic_cast<ZDataMeasurement*>(repository->FindDataSource(tableID));
-        if (!table)
-            Fail("no table");
+        sensorID = ExperimentUID(QUuid::createUuid());
+        ZDataMeasurement* sensor = AddSensorMeasurement();
         const double epsilon = ZData::MaxMeasurementResolution / 10.0;
         for (int run = 1; run <= kRuns; ++run) {
             const ExperimentUID runID(QUuid::createUuid());
@@ -95,8 +93,8 @@ struct SaveOpenWorld
             if (!independent || !dependent || independent->AddDataRange(times) != ZData::DataError::NoError
                 || dependent->AddDataRange(values) != ZData::DataError::NoError)
                 Fail("storages could not be filled");
-            table->AddDataSetToList(new ZDataSet(runID, unsigned(run), ZData::DataParameter::DataGroup::Run, false,
-                ZData::IndependentVariableType::Time, independent, dependent, table));
+            sensor->AddDataSetToList(new ZDataSet(runID, unsigned(run), ZData::DataParameter::DataGroup::Run, false,
+                ZData::IndependentVariableType::Time, independent, dependent, sensor));
         }
         savedText = SaveSectionDocument(*repository).toByteArray();
         const QDir data(staging.path() + QStringLiteral("/")
@@ -118,7 +116,21 @@ struct SaveOpenWorld
         benchmark::DoNotOptimize(SaveSectionDocument(*repository).toByteArray());
     }
 
-    void ResetRepository() { repository->Reset(); }
+    // What the hardware section gives the repository before it opens.
+    ZDataMeasurement* AddSensorMeasurement()
+    {
+        auto* sensor = new ZSensorMeasurement(sensorID);
+        sensor->SetLongName(QStringLiteral("Force"));
+        if (!repository->_AddDataSource(sensor))
+            Fail("sensor measurement refused");
+        return sensor;
+    }
+
+    void ResetRepository()
+    {
+        repository->Reset();
+        AddSensorMeasurement();
+    }
 
     // Opens the saved text and reads the last value of every run.
     void Open()
@@ -128,14 +140,14 @@ struct SaveOpenWorld
             Fail("saved text does not parse");
         QDomElement section = document.documentElement();
         repository->Open(section);
-        auto* table = dynamic_cast<ZDataMeasurement*>(repository->FindDataSource(tableID));
-        if (!table || !repository->GetOpenProblems().isEmpty())
-            Fail("open lost the table");
+        auto* sensor = dynamic_cast<ZDataMeasurement*>(repository->FindDataSource(sensorID));
+        if (!sensor || !repository->GetOpenProblems().isEmpty())
+            Fail("open lost the sensor measurement");
         double sum = 0.0;
         QList<ExperimentUID> sets;
-        table->GetDataSetIDList(sets, ZData::DataSetFilter::All);
+        sensor->GetDataSetIDList(sets, ZData::DataSetFilter::All);
         for (const ExperimentUID& id : qAsConst(sets)) {
-            ZDataSet* set = table->GetDataSet(id);
+            ZDataSet* set = sensor->GetDataSet(id);
             ZDataValue value;
             if (set && set->GetDataSizeFullAccess() == unsigned(kPoints))
                 set->GetDataAtIndexFullAccess(kPoints - 1, value);
