@@ -592,6 +592,39 @@ protected:
     QList<ZDataBundle*> mReleasedBundles;
 
     static inline ZDataRepository* sInstance = nullptr;
+
+    // ---- Saving and opening the repository section (helper14-save) ----
+public:
+    // Writes the "DataRepository" section: the selection manager, the three
+    // time masters, every live persistent source once, the run parameters
+    // and the current trial.
+    void Save(QDomElement& element);
+    // Appends one "DataSource" element per live persistent source not yet
+    // written in this pass (called by Save).
+    void SaveDataSources(QDomElement& element);
+    // Reads the section into a repository reset for a new experiment. Never
+    // fails outright: whatever cannot be taken from the file is left out,
+    // logged and listed in GetOpenProblems, and the repository stays usable.
+    void Open(QDomElement& element);
+    // Recreates the sources of the "DataSource" children (called by Open).
+    void OpenDataSources(QDomElement& element);
+    // What the last Open left out or replaced, one log line each in file
+    // order; empty when it took everything the section held.
+    const QList<QString>& GetOpenProblems() const { return mOpenProblems; }
+
+protected:
+    // Registers a source Open created; a source without an identifier or
+    // whose identifier is held already is destroyed. False when destroyed.
+    bool RegisterOpenedSource(ZDataSource* source);
+    // Appends the run numbers of the sensor measurement's run sets once each.
+    static void AddRunNumbersOfSensorMeasurement(ZDataSource* source, QVector<unsigned int>& runs);
+    // Checks every storage file the section names before anything is opened.
+    void CheckOpenedStorageFiles(const QDomElement& section);
+    void AddOpenProblem(const QString& text);
+
+    // The sources written in the current Save pass (a set); empty between passes.
+    QHash<ZDataSource*, bool> mWrittenThisPass;
+    QList<QString> mOpenProblems;
 };
 
 namespace ZData {

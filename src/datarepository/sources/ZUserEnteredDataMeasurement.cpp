@@ -950,3 +950,26 @@ void ZUserEnteredDataMeasurement::DisconnectDataNotificationHandlers()
     for (ZDataSet* set : qAsConst(mDataSets))
         DisconnectDataNotificationHandler(set);
 }
+
+// ---- Run parameters of opened sets (repository open) ----
+
+void ZUserEnteredDataMeasurement::CheckRunParameters()
+{
+    if (!DataSetsTrackRuns())
+        return;
+    ZDataParameterManager* parameters = ZDataParameterManager::Instance();
+    ZDataRepository* repository = ZDataRepository::Instance();
+    if (!parameters || !repository)
+        return;
+    // Preparing parameters raises events that others answer: walk a copy.
+    const QList<ZDataSet*> sets = mDataSets.values();
+    for (ZDataSet* set : sets) {
+        if (set->GetDataGroup() != ZData::DataParameter::DataGroup::Run)
+            continue;
+        const ExperimentUID run = set->GetDataSetID();
+        if (parameters->RunParameterSetExists(run))
+            continue;
+        const unsigned int number = set->GetDataGroupNumber();
+        repository->PrepareNewRunParameters(run, number, sDefaultRunFormatString.arg(number));
+    }
+}
