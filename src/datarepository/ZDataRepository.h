@@ -593,7 +593,7 @@ protected:
 
     static inline ZDataRepository* sInstance = nullptr;
 
-    // ---- Saving and opening the repository section (helper14-save) ----
+    // ---- Saving and opening the repository section ----
 public:
     // Writes the "DataRepository" section: the selection manager, the three
     // time masters, every live persistent source once, the run parameters
