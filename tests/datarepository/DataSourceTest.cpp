@@ -19,31 +19,31 @@ namespace DataSourceTestNs {
 using ZData::IDataSource;
 
 // Writes one line per event it hears, in the order heard.
-class EventLog : public ZEventHandlerHost
+class SourceEventLog : public ZEventHandlerHost
 {
 public:
-    explicit EventLog(IDataSource& source, FakeRepository* repository = nullptr) : mRepository(repository)
+    explicit SourceEventLog(IDataSource& source, FakeRepository* repository = nullptr) : mRepository(repository)
     {
         source.NameChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZNameChangedEventArgs&>(this, &EventLog::OnName));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNameChangedEventArgs&>(this, &SourceEventLog::OnName));
         source.VisibilityChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZVisibilityChangedEventArgs&>(this, &EventLog::OnVisible));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZVisibilityChangedEventArgs&>(this, &SourceEventLog::OnVisible));
         source.BaseUnitChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(this, &EventLog::OnBaseUnit));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(this, &SourceEventLog::OnBaseUnit));
         source.DefaultUnitChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(this, &EventLog::OnDefaultUnit));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(this, &SourceEventLog::OnDefaultUnit));
         source.NamingConventionChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZNamingConventionEventArgs&>(this, &EventLog::OnConvention));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNamingConventionEventArgs&>(this, &SourceEventLog::OnConvention));
         source.ShowUnitsChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZMeasurementShowUnitsArgs&>(this, &EventLog::OnShowUnits));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZMeasurementShowUnitsArgs&>(this, &SourceEventLog::OnShowUnits));
         source.ShowMeasurementSymbolChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZShowMeasurementSymbolArgs&>(this, &EventLog::OnShowSymbol));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZShowMeasurementSymbolArgs&>(this, &SourceEventLog::OnShowSymbol));
         source.NumberFormatterChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>(this, &EventLog::OnFormatter));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>(this, &SourceEventLog::OnFormatter));
         source.DefaultErrorChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZErrorChangedEventArgs&>(this, &EventLog::OnError));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZErrorChangedEventArgs&>(this, &SourceEventLog::OnError));
         source.DataSourceDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &EventLog::OnDeleted));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &SourceEventLog::OnDeleted));
     }
 
     void OnName(IDataSource&, ZData::ZNameChangedEventArgs& a)
@@ -96,7 +96,7 @@ public:
 
 } // namespace DataSourceTestNs
 
-using DataSourceTestNs::EventLog;
+using DataSourceTestNs::SourceEventLog;
 
 TEST(DataSource, FreshSourceHoldsItsDefaults)
 {
@@ -124,7 +124,7 @@ TEST(DataSource, NameSettersRaiseOnceAndCallTheRepositoryInOrder)
 {
     FakeRepository repository;
     TestDataSource source;
-    EventLog log(source, &repository);
+    SourceEventLog log(source, &repository);
 
     source.SetLongName("Force");
     source.SetLongName("Force");
@@ -142,7 +142,7 @@ TEST(DataSource, NameSettersRaiseOnceAndCallTheRepositoryInOrder)
 TEST(DataSource, FlagSettersRaiseOnlyOnChange)
 {
     TestDataSource source;
-    EventLog log(source);
+    SourceEventLog log(source);
 
     source.SetShowUnits(true);
     source.SetShowUnits(false);
@@ -157,7 +157,7 @@ TEST(DataSource, FlagSettersRaiseOnlyOnChange)
 TEST(DataSource, InternalHidesSilentlyAndShowingAgainRaises)
 {
     TestDataSource source;
-    EventLog log(source);
+    SourceEventLog log(source);
 
     source.SetInternal(true);
     EXPECT_FALSE(source.GetVisible());
@@ -170,7 +170,7 @@ TEST(DataSource, InternalHidesSilentlyAndShowingAgainRaises)
 TEST(DataSource, NumberFormatterRaisesOnlyWhenItDiffers)
 {
     TestDataSource source;
-    EventLog log(source);
+    SourceEventLog log(source);
 
     source.SetNumberFormatter(source.GetNumberFormatter());
     EXPECT_TRUE(log.Take().isEmpty());
@@ -218,7 +218,7 @@ TEST(DataSource, DefaultUnitOnCustomBaseRaisesBaseThenDefault)
     source._SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Unknown, ZData::UnitType::CustomUnit, true, false, false);
     source._SetCustomUnit("blips", false, false);
     EXPECT_EQ(source.GetDefaultUnitString(), "blips");
-    EventLog log(source);
+    SourceEventLog log(source);
 
     const auto meter = static_cast<ZData::UnitType::Enum>(1);
     source.SetDefaultUnit(meter);
@@ -237,7 +237,7 @@ TEST(DataSource, DefaultUnitOnCustomBaseRaisesBaseThenDefault)
 TEST(DataSource, CustomUnitKeepsUnitNumbersAndHonoursRefusal)
 {
     TestDataSource source;
-    EventLog log(source);
+    SourceEventLog log(source);
 
     source.SetCustomUnit("blips", true);
     source.SetCustomUnit("blips", true);
@@ -280,7 +280,7 @@ TEST(DataSource, GenericTypeChangeFiresTheRepositoryEventEvenWithoutAUnitChange)
     } heard;
     repository.DataSourceGenericTypeUnitChanged.AddDelegate(
         ZTwoArgDelegate<Heard, Heard, ZData::IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs&>(&heard, &Heard::On));
-    EventLog log(source);
+    SourceEventLog log(source);
 
     source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(4), static_cast<ZData::UnitType::Enum>(1), true, false);
     EXPECT_TRUE(log.Take().isEmpty());
@@ -298,7 +298,7 @@ TEST(DataSource, GenericTypeChangeFiresTheRepositoryEventEvenWithoutAUnitChange)
 TEST(DataSource, UncertaintyBoundsByType)
 {
     TestDataSource source;
-    EventLog log(source);
+    SourceEventLog log(source);
 
     // Previous counts as 0 for the default type: nothing raised, generic bound set.
     source.SetMinimumErrorUncertainty(0, ZData::ErrorUncertaintyType::Default);
@@ -324,7 +324,7 @@ TEST(DataSource, UncertaintyBoundsByType)
 TEST(DataSource, AccuracyTypeAndTokensRaiseOnChangeAndNaNAlwaysChanges)
 {
     TestDataSource source;
-    EventLog log(source);
+    SourceEventLog log(source);
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
     source.SetDefaultAccuracy(1e-6);
@@ -345,7 +345,7 @@ TEST(DataSource, AccuracyTypeAndTokensRaiseOnChangeAndNaNAlwaysChanges)
 TEST(DataSource, ConstantRaisesErrorEventOnlyThroughCopy)
 {
     TestDataSource constant(ExperimentUID(QUuid::createUuid()), ZData::DataSourceType::ExperimentalConstant);
-    EventLog log(constant);
+    SourceEventLog log(constant);
 
     constant.SetDefaultAccuracy(0.1);
     constant.SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Percent);
@@ -369,7 +369,7 @@ TEST(DataSource, ResetDefaultsLeavesGenericBoundsAndRaisesNothing)
     TestDataSource source;
     source.SetMinimumErrorUncertainty(4, ZData::ErrorUncertaintyType::Specific);
     source.SetMaximumTypicalValue(50);
-    EventLog log(source);
+    SourceEventLog log(source);
 
     source.ResetDefaults();
     EXPECT_TRUE(log.Take().isEmpty());
@@ -443,7 +443,7 @@ TEST(DataSource, DestructionAnnouncesAFinalDeletionToRemainingListeners)
     auto source = std::make_unique<TestDataSource>();
     QStringList lines;
     {
-        EventLog log(*source);
+        SourceEventLog log(*source);
         source.reset();
         lines = log.Take();
     }
