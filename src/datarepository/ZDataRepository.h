@@ -8,6 +8,7 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/api/IRepositoryTrialControl.h"
+#include "datarepository/parameters/ZDataSummary.h"
 
 #include <QHash>
 #include <QList>
@@ -590,6 +591,56 @@ protected:
     QVector<ZDataAddress> mManualSamplingTargets;
     QMap<ExperimentUID, ZDataBundle*> mBundles;
     QList<ZDataBundle*> mReleasedBundles;
+
+    // ---- Data summary tree (helper14-refs) ----
+public:
+    // Empties the root, then fills it with what the definition asks for and
+    // exists now: sensors, sources by kind, their data sets, parameters.
+    // The filters pass down the whole walk; generic and unit -1 mean none.
+    void GetDataSummaryList(ZDataSummary& root, const ZDataSummaryDefinition& definition,
+        DataSummaryFilter::Enum filter, ZData::DataSetFilter::Enum setFilter,
+        ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit,
+        const QList<ZData::GenericMeasurementType::Enum>& excluded);
+    // The shape most pickers show: sensors, expansion port, video analysis,
+    // user-entered data, sense and control, calculations, histogram, time.
+    void GetStockMeasurementGroupDefinition(ZDataSummaryDefinition& definition) const;
+
+    bool SensorHasMeasurementWithDataSets(Drovek::ISensor* sensor) const;
+    bool SensorHasMeasurementWithGenericTypeAndUnitFamily(Drovek::ISensor* sensor,
+        ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit) const;
+    static bool SourceMatchesGenericMeasurementTypeAndUnitFamily(ZDataSummary* node, ZDataSource* source,
+        ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit);
+    bool ConstantsHasMeasurementWithGenericTypeAndUnitFamily(ZDataSummary* node, DataSummaryFilter::Enum filter,
+        ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit,
+        ZData::DataSourceType::Enum kind) const;
+
+protected:
+    // What every group builder of the walk shares.
+    struct SummaryFilters
+    {
+        DataSummaryFilter::Enum mFilter;
+        ZData::DataSetFilter::Enum mSetFilter;
+        ZData::GenericMeasurementType::Enum mGeneric;
+        ZData::UnitType::Enum mUnit;
+        const QList<ZData::GenericMeasurementType::Enum>& mExcluded;
+    };
+    void ConstructDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
+        const SummaryFilters& filters);
+    void ConstructSensorSummaryNodes(ZDataSummary* node, const ZDataSummaryDefinition* child,
+        const SummaryFilters& filters, bool leaveOutExpansionPort);
+    void ConstructMeasurementSummaryNodes(ZDataSummary* node, const ZDataSummaryDefinition* child,
+        const SummaryFilters& filters);
+    void ConstructDataSetSummaryNodes(ZDataSummary* node, const SummaryFilters& filters);
+    void ConstructCalcEquationDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
+        ZDataSummaryType::Enum type, const SummaryFilters& filters);
+    void ConstructExpConstDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
+        ZDataSummaryType::Enum type, bool immediate, const SummaryFilters& filters);
+    void ConstructVideoAnalysisSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
+        ZDataSummaryType::Enum type, const SummaryFilters& filters);
+    void ConstructSystemDataParamSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition);
+    // A type-11 node for the source under node, walked with the definition.
+    void AddSourceSummaryNode(ZDataSummary* node, ZDataSource* source, const ZDataSummaryDefinition* definition,
+        const SummaryFilters& filters);
 
     static inline ZDataRepository* sInstance = nullptr;
 

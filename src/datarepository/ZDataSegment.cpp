@@ -7,6 +7,7 @@
 #include "datarepository/storage/ZIndexCache.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZModelRangeCache.h"
+#include "datarepository/storage/ZParameterReferenceCache.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
 #include "datarepository/storage/ZStringCache.h"
 
@@ -843,6 +844,10 @@ IDataStorage* ZDataSegment::CreateStorageForType(int storageType, bool dependent
         return new ZIndexCache();
     case ZData::DataStorageType::StringCache:
         return new ZStringCache();
+    case ZData::DataStorageType::ParameterReferenceCache:
+        // Both reference kinds report this type; the saved ones are
+        // parameter caches, which Open fills.
+        return new ZParameterReferenceCache();
     default:
         return nullptr;
     }

@@ -393,7 +393,7 @@ void CaptureOpenMessages(QtMsgType, const QMessageLogContext&, const QString& me
 TEST_F(DataSegmentTest, OpenWithAStorageTypeItCannotCreateFailsAndKeepsTheSide)
 {
     struct Case { const char* dependentType; const char* independentType; };
-    const Case cases[] = { {"3", "0"}, {"5", "0"}, {"6", "0"}, {"9", "0"}, {"-1", "0"}, {"0", "8"}, {"0", "6"} };
+    const Case cases[] = { {"3", "0"}, {"5", "0"}, {"6", "0"}, {"9", "0"}, {"-1", "0"}, {"0", "5"}, {"0", "6"} };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.dependentType) + "/" + c.independentType);
         Build(3);
