@@ -592,7 +592,7 @@ protected:
     QMap<ExperimentUID, ZDataBundle*> mBundles;
     QList<ZDataBundle*> mReleasedBundles;
 
-    // ---- Data summary tree (helper14-refs) ----
+    // ---- Data summary tree ----
 public:
     // Empties the root, then fills it with what the definition asks for and
     // exists now: sensors, sources by kind, their data sets, parameters.
