@@ -6,6 +6,7 @@
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/adapters/IInputOwner.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
+#include "datarepository/adapters/ZFrameAdapter.h"
 #include "datarepository/adapters/ZUnitConverter.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/api/IRepository.h"
@@ -1003,6 +1004,25 @@ ZDataValue ZDataInput::UnitConvertDataIn(const ZDataValue& value)
 bool ZDataInput::HasSoftFrameAdapter()
 {
     return FindDataAdapter(ZData::DataAdapterType::Frame, true) != nullptr;
+}
+
+void ZDataInput::GetSoftFrameBounds(unsigned int& first, unsigned int& count, double& trigger)
+{
+    first = NoIndex;
+    count = 0;
+    trigger = 0.0;
+    auto* frame = dynamic_cast<ZFrameAdapter*>(FindDataAdapter(ZData::DataAdapterType::Frame, true));
+    if (!frame)
+        return;
+    unsigned int start = ZFrameAdapter::NoIndex;
+    unsigned int end = ZFrameAdapter::NoIndex;
+    frame->GetFrameIndexes(start, end);
+    if (start == ZFrameAdapter::NoIndex || end == ZFrameAdapter::NoIndex)
+        return;
+    first = start;
+    // A frame between two samples holds none (no wrap-around).
+    count = end >= start ? end - start + 1 : 0;
+    trigger = frame->GetTriggerValue();
 }
 
 double ZDataInput::GetIndependentDataInterval() const

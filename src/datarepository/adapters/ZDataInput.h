@@ -197,6 +197,10 @@ public:
     ZDataValue UnitConvertDataOut(const ZDataValue& value);
     ZDataValue UnitConvertDataIn(const ZDataValue& value);
     bool HasSoftFrameAdapter();
+    // The window of the frame adapter upstream: its first upstream index, the
+    // number of points and its trigger value; -1, 0 and 0.0 without a frame
+    // adapter or while its frame is not known.
+    void GetSoftFrameBounds(unsigned int& first, unsigned int& count, double& trigger);
     double GetIndependentDataInterval() const;
     bool DependentDataHasRegularInterval();
     // The set's dependent spacing in the display unit (a difference, so no

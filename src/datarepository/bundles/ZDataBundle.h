@@ -100,6 +100,12 @@ public:
     int GetOwnerGenericTokenMode() override { return int(GetGenericTokenMode()); }
     bool IsAlignmentComplete() override { return mAlignmentComplete; }
 
+    // ---- Error-input data sets asked of the owner --------------------------
+    // GetDataSetForErrorInput for that input; the null set for an index that
+    // names no input.
+    ExperimentUID GetErrorInputDataSet(int inputIndex, ZData::ErrorUncertaintyValue::Enum side,
+                                       const ZDataToken& token) override;
+
     // ---- Identity and settings ---------------------------------------------
     ExperimentUID GetBundleID() const override { return mBundleID; }
     bool HasNoInputs() const { return mInputs.isEmpty(); }

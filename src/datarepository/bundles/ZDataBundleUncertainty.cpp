@@ -78,6 +78,14 @@ ExperimentUID ZDataBundle::GetDataSetForErrorInput(unsigned int index, ZData::Er
                                                            true);
 }
 
+ExperimentUID ZDataBundle::GetErrorInputDataSet(int inputIndex, ZData::ErrorUncertaintyValue::Enum side,
+                                               const ZDataToken& token)
+{
+    if (inputIndex < 0)
+        return ZData::NullSetID;
+    return GetDataSetForErrorInput(unsigned(inputIndex), side, token);
+}
+
 ZDataToken ZDataBundle::GetDefaultErrorUncertaintyDataToken(unsigned int index,
                                                             ZData::ErrorUncertaintyValue::Enum side) const
 {

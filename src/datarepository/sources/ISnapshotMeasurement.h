@@ -21,6 +21,10 @@ public:
     // caller's variable) by a new unique identifier, so that one id can name
     // the set in both measurements of a pair.
     virtual void CreateDataSet(const QString& name, ExperimentUID& id, unsigned int number) = 0;
+    // Takes the set out (kept for recovery when keepRecoverable) with its event.
+    virtual void DeleteDataSet(const ExperimentUID& id, bool keepRecoverable) = 0;
+    // Brings a kept deleted set back with its event.
+    virtual void RecoverDataSet(const ExperimentUID& id) = 0;
     virtual MeasurementSnapshotType::Enum GetMeasurementSnapshotType() = 0;
 };
 

@@ -24,13 +24,35 @@ public:
     ZSnapshotMeasurement();
     ZSnapshotMeasurement(const ExperimentUID& id, ZData::GenericMeasurementType::Enum generic,
         const ExperimentUID& baseSourceID, ZData::MeasurementSnapshotType::Enum kind);
-    // Deletes every set, then announces the deletion of the source.
+    // Deletes every set, announces the deletion of the source, then lets go
+    // of the base measurement.
     ~ZSnapshotMeasurement() override;
 
     // ---- The snapshot face ----
     void CreateDataSet(const QString& name, ExperimentUID& id, unsigned int number) override;
+    using ZDataMeasurement::DeleteDataSet;
+    void DeleteDataSet(const ExperimentUID& id, bool keepRecoverable) override;
+    void RecoverDataSet(const ExperimentUID& id) override;
     ZData::MeasurementSnapshotType::Enum GetMeasurementSnapshotType() override { return mMeasurementSnapshotType; }
     ExperimentUID GetBaseSourceID() const { return mBaseSourceID; }
+
+    // ---- Names: the base measurement's qualifier ----
+    // Mask bit 1 adds the qualifier text whatever the show flag; bit 8 the symbol.
+    QString GetQualifiedName(ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
+    QString GetQualifiedLongName() override;
+    QString GetQualifiedShortName() override;
+    QString GetQualifiedSymbolName() override;
+    QString GetDataSourceNameQualifier() override { return mChannelIDName; }
+    bool GetShowDataSourceNameQualifier() override { return mShowChannelIDName; }
+    // Raises the qualifier-name-changed event only when the flag changes.
+    void SetShowDataSourceNameQualifier(bool show) override;
+
+    // ---- Persistence ----
+    // The measurement, then its snapshot settings and the base measurement's id.
+    void Save(QDomElement& element) override;
+    // Reads what Save wrote; an element without a kind opens as a histogram
+    // snapshot. The base measurement must already be open to be followed.
+    void Open(QDomElement& element) override;
 
     // The set's edit face (snapshot sets are editable); null for an unknown set.
     ZData::IDataEdit* GetDataEdit(const ExperimentUID& setID) override;
@@ -86,10 +108,20 @@ public:
 private:
     static ZData::DataParameter::DataGroup::Enum GroupForKind(ZData::MeasurementSnapshotType::Enum kind);
 
+    // Follows the base measurement's qualifier and copies it; nothing when the
+    // base is unknown or not in the repository.
+    void AddBaseSourceEventHandlers();
+    void RemoveBaseSourceEventHandlers();
+    void OnDataSourceQualifierNameChanged(ZData::IDataSource& base);
+    void OnDataSourceNameChanged(ZData::IDataSource& base, ZData::ZNameChangedEventArgs& args);
+
     IndependentType mMeasurementIndVarType = IndependentType(2);
     IndependentType mNaturalIndependentVarType = IndependentType(0);
     ZData::BufferStorageType::Enum mUserBuffStorageType = ZData::BufferStorageType::Numeric;
     ExperimentUID mNaturalIndependentDataSourceID;
     ExperimentUID mBaseSourceID;
     ZData::MeasurementSnapshotType::Enum mMeasurementSnapshotType = ZData::MeasurementSnapshotType::Histogram;
+    QString mChannelIDName;
+    bool mShowChannelIDName = false;
+    bool mShowSymbolQualifierName = false;
 };

@@ -237,10 +237,6 @@ public:
         Log("formatterChanged");
         ZDataBundle::NotifyNumberFormatterChanged(input, args);
     }
-    ExperimentUID GetErrorInputDataSet(int, ZData::ErrorUncertaintyValue::Enum, const ZDataToken&) override
-    {
-        return ZData::NullSetID;
-    }
     void NotifyBufferedDataRolledBack(ZDataInput&, int) override { }
 
 private:
