@@ -4,9 +4,12 @@
 
 #include <QVector>
 
+class ISelectionScope;
 class ISelectionSet;
 class ZDataToken;
 class ZDataValue;
+class ZSelection;
+class ZSelectionResult;
 
 // The process-wide registry of data selections, as the data model's readers
 // see it: the set that holds a selection, and selection questions asked by
@@ -52,6 +55,21 @@ public:
         = 0;
     // Puts back the selections of the newest adjustment.
     virtual void RecoverSelectionsForDataUndeletion(const ExperimentUID& transactionID) = 0;
+
+    // ---- Creating and changing selections for a bundle's inputs ------------
+    // The scope with that ID, or null when the manager does not know it.
+    virtual ISelectionScope* GetSelectionScope(const ExperimentUID& scopeID) = 0;
+    // A new selection with a new EUID for the token, in a new set filed
+    // under the scope; answers the selection's EUID.
+    virtual ExperimentUID CreateSelection(const ZDataToken& token, const ExperimentUID& scopeID) = 0;
+    // A copy of the stored selection with that EUID; a default one when none.
+    virtual ZSelection GetSelection(const ExperimentUID& selectionID) const = 0;
+    // Adds the selection to its set when the set does not hold it yet,
+    // updates it there with the result and lets the scope announce it.
+    virtual void UpdateSelection(const ZSelection& selection, bool background, bool notify, ZSelectionResult& result)
+        = 0;
+    // Removes every selection with that EUID from the sets that hold one.
+    virtual void DeleteAllSelectionsForSelectionID(const ExperimentUID& selectionID) = 0;
 
     // The manager while it exists; null otherwise.
     static inline ISelectionManager* sInstance = nullptr;

@@ -1,8 +1,17 @@
 #pragma once
 
+#include "base/events/ZEvent.h"
+
 #include <QVector>
 
 class ZDataValue;
+class ZSelection;
+class ZSelectionList;
+class ZSelectionResult;
+namespace ZData {
+class ZSelectionEventArgs;
+class ZSelectionUpdatedEventArgs;
+}
 
 // The selections made on one data token, as the readers of data see them:
 // is one value selected, and mark the selected values of a block. The
@@ -27,4 +36,22 @@ public:
     virtual bool AnySelectionsActive() const = 0;
     // Whether the index lies in an index-range selection, active or not.
     virtual bool IsDataIndexSelected(unsigned int index) = 0;
+
+    // ---- Selections of the set and its events, for the bundles that
+    // created a selection in it ----------------------------------------------
+    // Clears the list, then appends copies of the user's selections in order.
+    virtual void GetListOfSelections(ZSelectionList& list) const = 0;
+    // The same with every selection, internal ones included.
+    virtual void GetListOfAllSelections(ZSelectionList& list) const = 0;
+    // Stores the selection over the one with its EUID (adds it when there is
+    // none) and announces a changed range (with notify, or always with
+    // force) or activation; a change of the excluded flag alone is stored
+    // silently.
+    virtual void UpdateSelection(const ZSelection& selection, bool force, bool notify, ZSelectionResult& result) = 0;
+
+    // Raised on the thread that changed the set, the set as sender.
+    ZEvent<ISelectionSet&, ZData::ZSelectionEventArgs&> SelectionAddedEvent;
+    ZEvent<ISelectionSet&, ZData::ZSelectionUpdatedEventArgs&> SelectionUpdatedEvent;
+    ZEvent<ISelectionSet&, ZData::ZSelectionEventArgs&> SelectionActivationChangedEvent;
+    ZEvent<ISelectionSet&, ZData::ZSelectionEventArgs&> SelectionRemovedEvent;
 };

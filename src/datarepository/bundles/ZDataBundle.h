@@ -16,6 +16,7 @@
 #include "datarepository/bundles/ZBundleReversalRecords.h"
 #include "datarepository/bundles/ZInputBatchInfo.h"
 #include "datarepository/bundles/ZInterpolationMethod.h"
+#include "datarepository/selections/ZSelection.h"
 #include "datarepository/sources/MeasurementSnapshotType.h"
 
 #include <QList>
@@ -23,6 +24,7 @@
 
 class IDiagramItem;
 class IDiagramScene;
+class ISelectionScope;
 class ISelectionSet;
 class QDomElement;
 class ZAdapterToken;
@@ -51,6 +53,8 @@ class ZInputDataSourceTypeChangingEventArgs;
 class ZInputUnitChangedEventArgs;
 class ZInterpolatedValuesResultArgs;
 class ZProgressEventArgs;
+class ZSelectionEventArgs;
+class ZSelectionUpdatedEventArgs;
 }
 
 // Units, names, offsets, statistics, uncertainty and snapshots.
@@ -554,7 +558,7 @@ public:
     // Deferred work, one task per tick of the 10 ms task timer.
     struct BundleTask
     {
-        enum Enum : int { DeleteInterpolationController = 3 };
+        enum Enum : int { RaiseSelectionEvent = 1, RaiseSelectionRemovalEvent = 2, DeleteInterpolationController = 3 };
         // Takes args (may be null).
         BundleTask(Enum kind, ZEventArgs* args) : mKind(kind), mArgs(args) { }
         ~BundleTask();
@@ -675,6 +679,85 @@ protected:
     // Newest last.
     QList<ZBundleReversalStep> mDeleteReversalRecords;
     QList<ZBundleReversalStep> mIncludeExcludeReversalRecords;
+
+public:
+    // ---- Selections of the inputs, selection events and selection tasks -------------------
+    // The selection events passed on to the consumers (from the task queue;
+    // a deleted selection also at once, see OnSelectionScopeDeleted).
+    virtual void RaiseSelectionAddedEvent(ZData::ZSelectionEventArgs& args) = 0;
+    virtual void RaiseSelectionUpdatedEvent(ZData::ZSelectionUpdatedEventArgs& args) = 0;
+    virtual void RaiseSelectionActivatedEvent(ZData::ZSelectionEventArgs& args) = 0;
+    virtual void RaiseSelectionDeactivatedEvent(ZData::ZSelectionEventArgs& args) = 0;
+    virtual void RaiseSelectionDeletedEvent(ZData::ZSelectionEventArgs& args) = 0;
+
+    // A new selection for the input in the bundle's scope, whose set the
+    // bundle then follows; NullSelectionID for a null scope, an input index
+    // out of range or no selection manager.
+    ExperimentUID CreateSelection(unsigned int index);
+    // A new selection of that range for the input, owned by this bundle;
+    // an empty one when none could be created.
+    ZSelection AddSelection(unsigned int index, unsigned int first, unsigned int last);
+    ZSelection AddSelection(unsigned int index, const ZDataValue& begin, const ZDataValue& end);
+    // The whole range.
+    ZSelection AddSelection(unsigned int index);
+    // Stores the selection for the input (creating one when the manager does
+    // not know its EUID); the given selection records this bundle as owner.
+    void SetSelection(unsigned int index, ZSelection& selection);
+    // Replaces every selection with the selection's EUID; an active index
+    // selection is first turned from aligned rows into the input's data-set
+    // indexes where the bundle aligns by time.
+    void UpdateSelection(unsigned int index, ZSelection& selection, bool background);
+    // The user's selections of the input's own set; empty out of range.
+    ZSelectionList GetSelectionList(unsigned int index) const;
+    // Whether the manager knows a selection with that EUID.
+    bool IsSelectionInList(const ZSelection& selection) const;
+    // (-1, -1) unless a is an index selection; else a's ordered range,
+    // widened by b's when b is not empty.
+    void GetCombinedOrderedIndexes(unsigned int& first, unsigned int& last, const ZSelection& a,
+                                   const ZSelection& b) const;
+    // Excludes the index selections of the input's set, marking each as
+    // excluded; stops at the first failure and returns it.
+    ZData::DataError::Enum ExcludeSelectedDataForInput(ZDataInput& input,
+                                                       QVector<DataSetTransactionReversalRec>& records);
+    // Entries for the selections of the input's set (only the internal ones
+    // with internalOnly): their ordered index ranges, the runs of excluded
+    // values inside them, or the runs of values not excluded. A failed read
+    // ends the scan and is returned; entries already added stay.
+    ZData::DataError::Enum PrepareBatchInfoListToDeleteSelectedDataForInput(ZDataInput* input,
+                                                                            QList<ZData::ZInputBatchInfo>& list,
+                                                                            bool internalOnly);
+    ZData::DataError::Enum PrepareBatchInfoListToDeleteExcludedSelectedDataForInput(
+        ZDataInput* input, QList<ZData::ZInputBatchInfo>& list, bool internalOnly);
+    ZData::DataError::Enum PrepareBatchInfoListToDeleteOnlySelectedDataForInput(ZDataInput* input,
+                                                                                QList<ZData::ZInputBatchInfo>& list,
+                                                                                bool internalOnly);
+    // The selection the bundle keeps for its consumers.
+    const ZSelection& GetBundleSelection() const { return mBundleSelection; }
+
+    // Events of the sets the bundle created a selection in, and of its scope.
+    void OnSelectionAdded(ISelectionSet& set, ZData::ZSelectionEventArgs& args);
+    void OnSelectionUpdated(ISelectionSet& set, ZData::ZSelectionUpdatedEventArgs& args);
+    void OnSelectionActivationChanged(ISelectionSet& set, ZData::ZSelectionEventArgs& args);
+    void OnSelectionDeleted(ISelectionSet& set, ZData::ZSelectionEventArgs& args);
+    void OnSelectionScopeAdded(ISelectionScope& scope, ZData::ZSelectionEventArgs& args);
+    void OnSelectionScopeUpdated(ISelectionScope& scope, ZData::ZSelectionUpdatedEventArgs& args);
+    void OnSelectionScopeActivationChanged(ISelectionScope& scope, ZData::ZSelectionEventArgs& args);
+    void OnSelectionScopeDeleted(ISelectionScope& scope, ZData::ZSelectionEventArgs& args);
+
+protected:
+    // Shared by the set and scope handlers; set is null for a scope event.
+    void HandleSelectionAdded(ISelectionSet* set, ZData::ZSelectionEventArgs& args);
+    void HandleSelectionUpdated(ISelectionSet* set, ZData::ZSelectionUpdatedEventArgs& args);
+    void HandleSelectionActivationChanged(ZData::ZSelectionEventArgs& args);
+    void HandleSelectionDeleted(ISelectionSet* set, bool scopeEvent, ZData::ZSelectionEventArgs& args);
+    // The inputs whose token matches the selection's (source and data set).
+    QList<ZDataInput*> InputsMatchingSelection(const ZSelection& selection) const;
+    void SubscribeToSelectionSet(ISelectionSet& set);
+    void SubscribeToSelectionScope(const ExperimentUID& scopeID);
+    void UnsubscribeFromSelectionScope(const ExperimentUID& scopeID);
+
+    ZSelection mBundleSelection;
+    // ---- End of selections of the inputs -----------------------------------------------------
 
 protected:
     // The task to work on (deletions are handled here first), or null.

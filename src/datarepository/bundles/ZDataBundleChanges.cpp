@@ -11,6 +11,7 @@
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZRecoverableDataListener.h"
+#include "datarepository/bundles/ZUpdateAlignedDataAttributeTaskArgs.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
@@ -120,6 +121,7 @@ const char* const ZDataBundle::BundleInputSaveStateElement = "BundleInputSaveSta
 void ZDataBundle::NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag)
 {
     CheckCurrentAlignmentMode();
+    CheckForSelection(input);
     CheckPreviewAdaptersforInput(input);
     if (replaced) {
         ZData::ZInputDataSourceReplacedEventArgs args(IndexOf(input), input.GetDataSource(), previous, flag);
@@ -133,6 +135,7 @@ void ZDataBundle::NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource*
 void ZDataBundle::NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous)
 {
     CheckCurrentAlignmentMode();
+    CheckForSelection(input);
     CheckPreviewAdaptersforInput(input);
     ZData::ZInputDataSetChangedEventArgs args(IndexOf(input), SetIDOf(input), input.GetDataInfo(), previous);
     RaiseInputDataSetChangedEvent(args);
@@ -838,6 +841,20 @@ void ZDataBundle::AddBundleTask(BundleTask::Enum kind, ZEventArgs* args)
         delete args;
         return;
     }
+    if (kind == BundleTask::RaiseSelectionRemovalEvent) {
+        // One removal of the same selection rows is enough.
+        const auto* added = dynamic_cast<ZUpdateAlignedDataAttributeTaskArgs*>(args);
+        for (const BundleTask* queued : qAsConst(mBundleTasks)) {
+            const auto* other = queued->mKind == BundleTask::RaiseSelectionRemovalEvent
+                                    ? dynamic_cast<const ZUpdateAlignedDataAttributeTaskArgs*>(queued->mArgs)
+                                    : nullptr;
+            if (added && other && other->mDataToken == added->mDataToken && other->mFirst == added->mFirst
+                && other->mLast == added->mLast && other->mEvent == added->mEvent) {
+                delete args;
+                return;
+            }
+        }
+    }
     mBundleTasks.append(new BundleTask(kind, args));
     if (!mTaskTimerSubscribed) {
         mTaskTimer.Elapsed.AddDelegate(TaskTimerDelegate(this, &ZDataBundle::OnTaskTimerElapsed));
@@ -865,7 +882,27 @@ void ZDataBundle::PerformOneTask(BundleTask* task)
 {
     if (!task)
         return;
+    auto* selectionArgs = dynamic_cast<ZUpdateAlignedDataAttributeTaskArgs*>(task->mArgs);
     switch (task->mKind) {
+    case BundleTask::RaiseSelectionEvent:
+        if (!selectionArgs || !selectionArgs->mEventArgs)
+            break;
+        if (selectionArgs->mEvent == BundleSelectionEvent::Added)
+            RaiseSelectionAddedEvent(*selectionArgs->mEventArgs);
+        else if (selectionArgs->mEvent == BundleSelectionEvent::Updated) {
+            if (auto* updated = dynamic_cast<ZData::ZSelectionUpdatedEventArgs*>(selectionArgs->mEventArgs))
+                RaiseSelectionUpdatedEvent(*updated);
+        } else if (selectionArgs->mEvent == BundleSelectionEvent::Activated)
+            RaiseSelectionActivatedEvent(*selectionArgs->mEventArgs);
+        break;
+    case BundleTask::RaiseSelectionRemovalEvent:
+        if (!selectionArgs || !selectionArgs->mEventArgs)
+            break;
+        if (selectionArgs->mEvent == BundleSelectionEvent::Deactivated)
+            RaiseSelectionDeactivatedEvent(*selectionArgs->mEventArgs);
+        else if (selectionArgs->mEvent == BundleSelectionEvent::Deleted)
+            RaiseSelectionDeletedEvent(*selectionArgs->mEventArgs);
+        break;
     case BundleTask::DeleteInterpolationController:
         // Cancels the worker and waits for it before the controller goes.
         DeleteInterpolationControllers();

@@ -4,7 +4,10 @@
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/api/ISelectionManager.h"
+#include "datarepository/api/ISelectionScope.h"
 #include "datarepository/api/ISelectionSet.h"
+#include "datarepository/selections/ZSelection.h"
+#include "datarepository/selections/ZSelectionEventArgs.h"
 
 #include <QMap>
 #include <QPair>
@@ -69,9 +72,48 @@ public:
     bool active = true;
     unsigned int GetNumberOfSelectionsInSet() const override
     {
-        return unsigned(indexRanges.size() + valueRanges.size());
+        int visible = 0;
+        for (const ZSelection& selection : selections)
+            visible += selection.IsInternal() ? 0 : 1;
+        return unsigned(indexRanges.size() + valueRanges.size() + visible);
     }
-    bool AnySelectionsActive() const override { return active && GetNumberOfSelectionsInSet() > 0; }
+    bool AnySelectionsActive() const override
+    {
+        for (const ZSelection& selection : selections) {
+            if (selection.IsActive())
+                return true;
+        }
+        return active && indexRanges.size() + valueRanges.size() > 0;
+    }
+
+    // ---- Selection objects of the set: stored by update (replacing the one
+    // with the same EUID), every update recorded; no events are raised.
+    struct Update
+    {
+        ZSelection selection;
+        bool force;
+        bool notify;
+    };
+    ZSelectionList selections;
+    QVector<Update> updates;
+    void GetListOfSelections(ZSelectionList& list) const override
+    {
+        list.clear();
+        for (const ZSelection& selection : selections) {
+            if (!selection.IsInternal())
+                list.append(selection);
+        }
+    }
+    void GetListOfAllSelections(ZSelectionList& list) const override { list = selections; }
+    void UpdateSelection(const ZSelection& selection, bool force, bool notify, ZSelectionResult&) override
+    {
+        updates.append({ selection, force, notify });
+        const int at = selections.FindIndexOfItem(selection.GetID());
+        if (at < 0)
+            selections.append(selection);
+        else
+            selections[at] = selection;
+    }
     bool IsDataIndexSelected(unsigned int index) override
     {
         for (const auto& range : indexRanges) {
@@ -88,6 +130,11 @@ public:
         }
         return false;
     }
+};
+
+// A scope whose events the tests fire.
+class FakeSelectionScope : public ISelectionScope
+{
 };
 
 // The selection registry for tests: sets by selection identifier and, for
@@ -173,6 +220,8 @@ public:
             scopes.append(scopeID);
             scopesCreated.append(scopeID);
         }
+        if (!mScopes.contains(scopeID))
+            mScopes.insert(scopeID, std::make_shared<FakeSelectionScope>());
     }
     bool SelectionScopeExists(const ExperimentUID& scopeID) override { return scopes.contains(scopeID); }
     QVector<ISelectionSet*> GetSelectionSetList(const ZDataToken& token, const ExperimentUID& scopeID) override
@@ -218,7 +267,56 @@ public:
         recoveredAdjustments.append(transactionID);
     }
 
+    // ---- Creating and changing selections. A created selection gets a set
+    // of its own, filed for the token's source in the scope; updates go to
+    // the set that holds the selection's EUID and are recorded.
+    struct ManagerUpdate
+    {
+        ZSelection selection;
+        bool background;
+        bool notify;
+    };
+    QVector<ManagerUpdate> managerUpdates;
+    QVector<ExperimentUID> deletedForID;
+    QVector<QPair<ZDataToken, ExperimentUID>> createdFor;
+
+    ISelectionScope* GetSelectionScope(const ExperimentUID& scopeID) override
+    {
+        return mScopes.value(scopeID).get();
+    }
+    FakeSelectionScope* Scope(const ExperimentUID& scopeID) { return mScopes.value(scopeID).get(); }
+    ExperimentUID CreateSelection(const ZDataToken& token, const ExperimentUID& scopeID) override
+    {
+        const ExperimentUID id(QUuid::createUuid());
+        createdFor.append(qMakePair(token, scopeID));
+        FakeSelectionSet& set = AddSet(id);
+        set.selections.append(ZSelection(id, token));
+        mByToken[qMakePair(token.GetDataSourceID(), scopeID)].append(&set);
+        return id;
+    }
+    ZSelection GetSelection(const ExperimentUID& selectionID) const override
+    {
+        if (FakeSelectionSet* set = mBySelection.value(selectionID, nullptr)) {
+            const int at = set->selections.FindIndexOfItem(selectionID);
+            if (at >= 0)
+                return set->selections.at(at);
+        }
+        return ZSelection();
+    }
+    void UpdateSelection(const ZSelection& selection, bool background, bool notify, ZSelectionResult& result) override
+    {
+        managerUpdates.append({ selection, background, notify });
+        if (FakeSelectionSet* set = mBySelection.value(selection.GetID(), nullptr))
+            set->UpdateSelection(selection, background, notify, result);
+    }
+    void DeleteAllSelectionsForSelectionID(const ExperimentUID& selectionID) override
+    {
+        deletedForID.append(selectionID);
+    }
+    FakeSelectionSet* SetOf(const ExperimentUID& selectionID) const { return mBySelection.value(selectionID, nullptr); }
+
 private:
+    QMap<ExperimentUID, std::shared_ptr<FakeSelectionScope>> mScopes;
     std::vector<std::unique_ptr<FakeSelectionSet>> mOwned;
     QMap<ExperimentUID, FakeSelectionSet*> mBySelection;
     QMap<QPair<ExperimentUID, ExperimentUID>, QVector<FakeSelectionSet*>> mByToken;

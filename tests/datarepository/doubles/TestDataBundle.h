@@ -6,6 +6,7 @@
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZInterpolationResultArgs.h"
+#include "datarepository/selections/ZSelectionEventArgs.h"
 #include "gui/api/ProgressCancelException.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/FakeSegmentStorage.h"
@@ -205,6 +206,35 @@ public:
     }
     void RaiseInputAdapterChangedEvent(ZData::ZInputAdapterChangedEventArgs&) override { Gated("adapter"); }
     void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs&) override { Log("errorOptions"); }
+
+    // ---- Selection events: "selection<Added|Updated|Activated|Deactivated|Deleted>",
+    // the selections raised kept in order (updates also keep their result count).
+    void RaiseSelectionAddedEvent(ZData::ZSelectionEventArgs& args) override { LogSelection("selectionAdded", args); }
+    void RaiseSelectionUpdatedEvent(ZData::ZSelectionUpdatedEventArgs& args) override
+    {
+        mRaisedResultCounts.append(args.mResult.mCount);
+        LogSelection("selectionUpdated", args);
+    }
+    void RaiseSelectionActivatedEvent(ZData::ZSelectionEventArgs& args) override
+    {
+        LogSelection("selectionActivated", args);
+    }
+    void RaiseSelectionDeactivatedEvent(ZData::ZSelectionEventArgs& args) override
+    {
+        LogSelection("selectionDeactivated", args);
+    }
+    void RaiseSelectionDeletedEvent(ZData::ZSelectionEventArgs& args) override
+    {
+        LogSelection("selectionDeleted", args);
+    }
+    QVector<ZSelection> mRaisedSelections;
+    QVector<int> mRaisedResultCounts;
+    void LogSelection(const char* line, const ZData::ZSelectionEventArgs& args)
+    {
+        mRaisedSelections.append(args.mSelection);
+        Log(line);
+    }
+    // ---- End of selection events
 
     // ---- Input notifications: logged where named, then the bundle's own behaviour ---------------
     void NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs& args) override
