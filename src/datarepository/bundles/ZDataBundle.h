@@ -51,6 +51,9 @@ class ZInputDataSourceTypeChangingEventArgs;
 class ZInputUnitChangedEventArgs;
 class ZInterpolatedValuesResultArgs;
 class ZProgressEventArgs;
+// Bundle interface: the selection hooks' argument records.
+class ZSelectionEventArgs;
+class ZSelectionUpdatedEventArgs;
 }
 
 // Units, names, offsets, statistics, uncertainty and snapshots.
@@ -141,6 +144,12 @@ public:
     // the replacement. Nothing without an owner (a released bundle) or when
     // the owner's CanDoDataSourceReplacement answers false.
     void ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag);
+    // The selection hooks: each kind raises its consumer event.
+    virtual void RaiseSelectionAddedEvent(ZData::ZSelectionEventArgs& args) = 0;
+    virtual void RaiseSelectionUpdatedEvent(ZData::ZSelectionUpdatedEventArgs& args) = 0;
+    virtual void RaiseSelectionActivatedEvent(ZData::ZSelectionEventArgs& args) = 0;
+    virtual void RaiseSelectionDeactivatedEvent(ZData::ZSelectionEventArgs& args) = 0;
+    virtual void RaiseSelectionDeletedEvent(ZData::ZSelectionEventArgs& args) = 0;
     // ---- End of bundle interface ----
     ZData::IDataBundleOwner* GetOwner() const { return mOwner; }
     // True while an input is being connected: the kinds hold back the

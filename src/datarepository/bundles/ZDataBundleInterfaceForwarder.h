@@ -5,6 +5,7 @@
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZInterpolationResultArgs.h"
 #include "datacommon/values/ZStatisticsInfo.h"
+#include "datarepository/selections/ZSelectionEventArgs.h"
 
 #include <QDomElement>
 #include <QList>
@@ -593,6 +594,26 @@ public:
     void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs& args) override
     {
         Raise(this->ErrorOptionsChangedEvent, args, false);
+    }
+    void RaiseSelectionAddedEvent(ZData::ZSelectionEventArgs& args) override
+    {
+        Raise(this->SelectionAddedEvent, args, false);
+    }
+    void RaiseSelectionUpdatedEvent(ZData::ZSelectionUpdatedEventArgs& args) override
+    {
+        Raise(this->SelectionUpdatedEvent, args, false);
+    }
+    void RaiseSelectionActivatedEvent(ZData::ZSelectionEventArgs& args) override
+    {
+        Raise(this->SelectionActivatedEvent, args, false);
+    }
+    void RaiseSelectionDeactivatedEvent(ZData::ZSelectionEventArgs& args) override
+    {
+        Raise(this->SelectionDeactivatedEvent, args, false);
+    }
+    void RaiseSelectionDeletedEvent(ZData::ZSelectionEventArgs& args) override
+    {
+        Raise(this->SelectionDeletedEvent, args, false);
     }
     void RaiseInterpolationCompletedEvent(ZData::ZInterpolatedValuesResultArgs& args) override
     {
