@@ -1,10 +1,13 @@
 #include "base/events/ZTwoArgDelegate.h"
+#include "datarepository/adapters/ConditionTesterAdapter.h"
+#include "datarepository/adapters/SoftTriggerAdapter.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZDataBundleInterfaceForwarder.h"
 #include "datarepository/bundles/ZFrameControl.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
+#include "doubles/TestCondition.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 #include "support/SpinUntil.h"
@@ -577,6 +580,74 @@ TEST_F(ZDataBundleLifecycleThroughRepositoryTest, AFrameControlLinksABundleThrou
     }
     // The control let it go when it went.
     EXPECT_EQ(face->GetFrameMode(), ZData::FrameMode::Off);
+    mScope.Repository().ReleaseBundleInterface(face);
+}
+
+// ---- Conditions tested through a bundle ------------------------------------------------------
+
+QVector<ZDataValue> Numbers(std::initializer_list<double> numbers)
+{
+    QVector<ZDataValue> values;
+    for (double n : numbers)
+        values.append(ZDataValue(n));
+    return values;
+}
+
+TEST_F(ZDataBundleLifecycleThroughRepositoryTest, AConditionTestsNewDataThroughItsPrivateBundle)
+{
+    auto* sensor = new BundleMeasurement();
+    mScope.Repository().Install(sensor);
+    ZDataSet* run = sensor->AddTimedRunSet(1, Numbers({ 0, 1 }), Numbers({ 1, 2 }), mRun);
+    TestCondition condition(TestCondition::Kind::AtOrAbove, 5.0);
+
+    // The condition's own one-input bundle, with the tester in input 0.
+    ZData::IDataBundle* face = mScope.Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->AddDataInput(sensor->Token(mRun)), 0);
+    ASSERT_TRUE(face->AddAdapter(0, new ConditionTesterAdapter(condition)));
+
+    run->AppendDataValue(ZDataValue(2.0), ZDataValue(4.0));
+    EXPECT_TRUE(condition.triggerTimes.isEmpty());
+    run->AppendDataValue(ZDataValue(3.0), ZDataValue(6.0));
+    run->AppendDataValue(ZDataValue(4.0), ZDataValue(3.0));
+
+    EXPECT_EQ(condition.tested, (QVector<double> { 4.0, 6.0, 3.0 }));
+    EXPECT_EQ(condition.triggerTimes, (QVector<double> { 3.0 }));
+    // What the bundle reads is the data, untouched by the tester.
+    ZDataValue value;
+    ASSERT_EQ(face->GetDataFromInput(0, 3, value), ZData::DataError::NoError);
+    EXPECT_DOUBLE_EQ(value.GetNumber(), 6.0);
+
+    // Released with its chain: the tester goes with the bundle.
+    mScope.Repository().ReleaseBundleInterface(face);
+    ASSERT_TRUE(LvTest::SpinUntil([] { return TestDataBundleFactoryLog().contains(QStringLiteral("stage:done")); }));
+    run->AppendDataValue(ZDataValue(5.0), ZDataValue(9.0));
+    EXPECT_EQ(condition.triggerTimes.size(), 1);
+}
+
+TEST_F(ZDataBundleLifecycleThroughRepositoryTest, ASoftTriggerFiresItsConditionThroughALinkedBundle)
+{
+    auto* sensor = new BundleMeasurement();
+    mScope.Repository().Install(sensor);
+    ZDataSet* run = sensor->AddTimedRunSet(1, Numbers({ 0 }), Numbers({ 1 }), mRun);
+    TestCondition condition(TestCondition::Kind::RisesAbove, 5.0);
+    ZData::IDataBundle* face = mScope.Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->AddDataInput(sensor->Token(mRun)), 0);
+    {
+        ZFrameControl control;
+        control.AddLinkedBundle(face);
+        control.SetTrigger(face, 0, condition);
+        ASSERT_NE(mScope.Repository().GetIBundleDetailInterface(face)->GetInput(0)->FindDataAdapter(
+                      ZData::DataAdapterType::SoftTrigger, true),
+                  nullptr);
+
+        run->AppendDataValue(ZDataValue(1.0), ZDataValue(2.0));
+        run->AppendDataValue(ZDataValue(2.0), ZDataValue(4.0));
+        EXPECT_TRUE(condition.triggerTimes.isEmpty());
+        run->AppendDataValue(ZDataValue(3.0), ZDataValue(7.0));
+        EXPECT_EQ(condition.triggerTimes, (QVector<double> { 3.0 }));
+    }
     mScope.Repository().ReleaseBundleInterface(face);
 }
 
