@@ -1,4 +1,5 @@
 #include "datarepository/ZDataRepository.h"
+#include "datarepository/bundles/ZDataBundle.h"
 
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
@@ -372,6 +373,13 @@ void ZDataRepository::ReplaceDataSource(const ExperimentUID& oldID, const Experi
 
     replacement->SetReplacesDataSourceID(oldID);
     old->SetReplacedByDataSourceID(replacementID);
+    // Held bundles follow (each asks its owner first); released ones are
+    // out of the map and keep their inputs. A copy: a bundle's handlers may
+    // create or release bundles.
+    const QList<ZDataBundle*> bundles = mBundles.values();
+    for (ZDataBundle* bundle : bundles)
+        if (mBundles.contains(bundle->GetBundleID()))
+            bundle->ReplaceDataSource(oldID, replacementID, flag);
 
     if (!DataSourceReplaced.HasDelegates())
         return;

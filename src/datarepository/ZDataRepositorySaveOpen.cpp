@@ -13,6 +13,7 @@
 #include "datarepository/sources/ZModelRangeMeasurement.h"
 #include "datarepository/sources/ZSenseAndControlMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
+#include "datarepository/sources/ZSnapshotMeasurement.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
 
@@ -351,6 +352,13 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             measurement->Open(child);
             if (RegisterOpenedSource(measurement))
                 measurement->CheckRunParameters();
+            break;
+        }
+        case SourceType::Snapshot: {
+            // Opened after its base measurement, which it follows again.
+            auto* snapshot = new ZSnapshotMeasurement();
+            snapshot->Open(child);
+            RegisterOpenedSource(snapshot);
             break;
         }
         case SourceType::SensorMeasurement: {

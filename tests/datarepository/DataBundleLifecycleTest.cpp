@@ -315,9 +315,7 @@ TEST_F(DataBundleLifecycleTest, DataAccessModeFollowsFrameModeAndReplay)
 
 TEST_F(DataBundleLifecycleTest, ReleasingTheBundleForgetsItsOwner)
 {
-    struct Owner : ZData::IDataBundleOwner
-    {
-    } owner;
+    TestBundleOwner owner;
     TestDataBundle bundle(nullptr, &owner);
     EXPECT_EQ(bundle.GetOwner(), &owner);
     bundle.BundleHasBeenReleased();

@@ -134,8 +134,8 @@ protected:
 
     void LinkBoth()
     {
-        mControl.AddLinkedBundle(mA.get());
-        mControl.AddLinkedBundle(mB.get());
+        mControl.AddLinkedBundle(static_cast<IBundleDetail*>(mA.get()));
+        mControl.AddLinkedBundle(static_cast<IBundleDetail*>(mB.get()));
     }
 
     QList<ZFrameAdapter*> AllFrames() const
@@ -329,16 +329,16 @@ TEST_F(FrameControlTest, LinkingGivesFrameModeAndFrameAdaptersOnceToInputsWithRu
     ASSERT_EQ(mB->AddDataInput(ZDataToken()), 1);
     mControl.SetFrameMode(ZData::FrameMode::AsDataIsAvailable);
 
-    mControl.AddLinkedBundle(mB.get());
-    mControl.AddLinkedBundle(mB.get());
-    mControl.AddLinkedBundle(nullptr);
+    mControl.AddLinkedBundle(static_cast<IBundleDetail*>(mB.get()));
+    mControl.AddLinkedBundle(static_cast<IBundleDetail*>(mB.get()));
+    mControl.AddLinkedBundle(static_cast<IBundleDetail*>(nullptr));
     EXPECT_TRUE(mControl.IsLinked(mB.get()));
     EXPECT_EQ(mB->GetFrameMode(), ZData::FrameMode::AsDataIsAvailable);
     EXPECT_EQ(mControl.GetFrameAdapters().size(), 1);
     EXPECT_NE(FrameOf(*mB, 0), nullptr);
     EXPECT_EQ(FrameOf(*mB, 1), nullptr);
 
-    mControl.AddLinkedBundle(mA.get());
+    mControl.AddLinkedBundle(static_cast<IBundleDetail*>(mA.get()));
     QList<ZData::IDataBundle*> list { nullptr };
     mControl.GetLinkedBundleList(list);
     EXPECT_EQ(list.size(), 2);
@@ -385,7 +385,7 @@ TEST_F(FrameControlTest, ANewTriggerReplacesTheOldOneAndTriggersOnlyInLinkedBund
     BuildBundles();
     TestCondition& first = NewCondition(TestCondition::Kind::AtOrAbove, 10.0);
     TestCondition& second = NewCondition(TestCondition::Kind::AtOrAbove, 5.0);
-    mControl.AddLinkedBundle(mA.get());
+    mControl.AddLinkedBundle(static_cast<IBundleDetail*>(mA.get()));
 
     // Bundle B is not linked: nothing happens.
     mControl.SetTrigger(mB.get(), 0, first);

@@ -13,7 +13,7 @@ namespace RepositoryFactoriesTestNs {
 
 using Kind = ZData::BundleType::Enum;
 
-class BundleRequester : public ZData::IDataBundleOwner
+class BundleRequester : public TestBundleOwner
 {
 };
 

@@ -53,6 +53,7 @@ class ZInputDataSourceTypeChangingEventArgs;
 class ZInputUnitChangedEventArgs;
 class ZInterpolatedValuesResultArgs;
 class ZProgressEventArgs;
+// Bundle interface: the selection hooks' argument records.
 class ZSelectionEventArgs;
 class ZSelectionUpdatedEventArgs;
 }
@@ -145,6 +146,14 @@ public:
     ZData::FrameMode::Enum GetFrameMode() const override { return mFrameMode; }
     // Clears the owner: the repository calls it when the owner releases the bundle.
     void BundleHasBeenReleased() { mOwner = nullptr; }
+    // ---- Bundle interface: source replacement (ZDataBundleReplacement.cpp) ----
+    // The repository calls it when one source takes the place of another:
+    // inputs on the old source of the same generic measurement type move to
+    // the replacement. Nothing without an owner (a released bundle) or when
+    // the owner's CanDoDataSourceReplacement answers false.
+    void ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag);
+    // The selection hooks are declared with the selection operations below.
+    // ---- End of bundle interface ----
     ZData::IDataBundleOwner* GetOwner() const { return mOwner; }
     // True while an input is being connected: the kinds hold back the
     // gated events then.

@@ -8,6 +8,7 @@
 #include "datarepository/adapters/SoftTriggerAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZFrameAdapter.h"
+#include "datarepository/api/IRepository.h"
 #include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/sources/IDataSource.h"
@@ -123,6 +124,14 @@ void ZFrameControl::AddLinkedBundle(IBundleDetail* bundle)
     mLinkedBundles.insert(bundle->GetBundleID(), bundle);
     if (mActive)
         AddBundleFrameAdapters(*bundle);
+}
+
+void ZFrameControl::AddLinkedBundle(ZData::IDataBundle* bundle)
+{
+    ZData::IRepository* repository = ZData::Repository();
+    if (!bundle || !repository)
+        return;
+    AddLinkedBundle(repository->GetIBundleDetailInterface(bundle));
 }
 
 void ZFrameControl::RemoveLinkedBundle(ZData::IDataBundle* bundle)

@@ -63,6 +63,9 @@ public:
     // Null and already linked bundles are ignored. A linked bundle takes the
     // control's frame mode and, while the control is active, frame adapters.
     void AddLinkedBundle(IBundleDetail* bundle);
+    // The same through the repository's detail view of the bundle; a bundle
+    // the repository does not hold (or no repository) is ignored.
+    void AddLinkedBundle(ZData::IDataBundle* bundle);
     // Only for a linked bundle: its frame adapters (and the soft trigger,
     // when it holds the trigger) go, its frame mode returns to off.
     void RemoveLinkedBundle(ZData::IDataBundle* bundle);

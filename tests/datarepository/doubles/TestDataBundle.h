@@ -5,11 +5,13 @@
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundleInterfaceForwarder.h"
 #include "datarepository/bundles/ZInterpolationResultArgs.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
 #include "gui/api/ProgressCancelException.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/FakeSegmentStorage.h"
+#include "datarepository/doubles/TestBundleOwner.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
 
@@ -30,21 +32,25 @@
 // "reset:<action>:<valueAction>:<reportOldRows>", "sourceChanged:<i>",
 // "setChanged:<i>", "unit:<i>:<unit>", "preview:<i>", "stage:<name>",
 // "dataSetAdded:<i>", and the name of any other hook.
-class TestDataBundle : public ZDataBundle, public ZData::IDataBundle
+//
+// It sits on the shared interface forwarder: after logging, every hook goes
+// on to the forwarder's, which raises the consumer event as every kind does.
+// The names below that the forwarder also answers through the interface are
+// ZDataBundle's own forms here, as the bundle's tests address them.
+class TestDataBundle : public ZDataBundleInterfaceForwarder<ZData::IDataBundle>
 {
+    using Forwarder = ZDataBundleInterfaceForwarder<ZData::IDataBundle>;
+
 public:
     explicit TestDataBundle(QStringList* log = nullptr, ZData::IDataBundleOwner* owner = nullptr)
-        : ZDataBundle(owner), mLog(log ? log : &mOwnLog)
+        : Forwarder(owner), mLog(log ? log : &mOwnLog)
     {
     }
     ~TestDataBundle() override
     {
         Log(QStringLiteral("stage:cleanup"));
         _InitialDestructorCleanup();
-        if (DataBundleDeletedEvent.HasDelegates()) {
-            ZData::ZDataBundleDeletedEventArgs args(this);
-            DataBundleDeletedEvent.Fire(*this, args);
-        }
+        RaiseDataBundleDeletedEvent();
         Log(QStringLiteral("stage:removeInputs"));
         _RemoveAllDataInputs();
         Log(QStringLiteral("stage:done"));
@@ -80,6 +86,7 @@ public:
     {
         Log("interpolationCompleted");
         mInterpolationAnswers.append(args);
+        Forwarder::RaiseInterpolationCompletedEvent(args);
     }
     using ZDataBundle::InitializeForAligningPass;
     ZInterpolationController* Controller() const { return mInterpolationController; }
@@ -90,21 +97,21 @@ public:
     void ClearLog() { mLog->clear(); }
 
     using ZDataBundle::AdoptIndependentMeasurement;
-    void SetUsePreviewData(bool use) { mUsePreviewData = use; }
     void SetPreStartMode(int mode) { mPreStartMode = mode; }
     void SetStatisticsDisabled(bool disabled) { mStatisticsDisabled = disabled; }
     bool IsBatchAddInProgress() const { return mBatchAddInProgress; }
     bool WasCleanUpDone() const { return mCleanUpDone; }
 
-    // ---- ISavable: the bundle's saved form; settings a test checks after opening ----
-    void Save(QDomElement& element) override { ZDataBundle::Save(element); }
-    void Open(QDomElement& element) override { ZDataBundle::Open(element); }
+    // ---- Settings a test checks after opening ----
     void SetEffectiveAlignmentMode(ZData::ZAlignmentMode::Enum mode) { mEffectiveAlignmentMode = mode; }
     void SetRequestedAlignmentMode(ZData::ZAlignmentMode::Enum mode) { mRequestedAlignmentMode = mode; }
 
     // ---- The bundle detail view ------------------------------------------------------------
     unsigned int GetBundleType() const override { return ZData::BundleType::NInput; }
-    ZData::IDataBundle* GetIDataBundleInterface() override { return this; }
+    // ZDataBundle's own forms (row first, then input; counts passed by reference).
+    using ZDataBundle::IsDataManuallySelected;
+    using ZDataBundle::GetDataRangeAtIndexFromInput;
+    using ZDataBundle::GetDataRangeEmptyAtIndex;
 
     // ---- Later layers ---------------------------------------------------------------------
     void ResetAlignment(ZData::BundleDataChangeAction::Enum action, ZData::DataValueChangeAction::Enum valueAction,
@@ -134,7 +141,7 @@ public:
     // Logs "unit:<i>:<unit>"; with mRealUnitChanges the bundle's own unit
     // change follows (off by default, so that connection tests see only the call).
     bool mRealUnitChanges = false;
-    using ZDataBundle::SetUnitForInput;
+    using Forwarder::SetUnitForInput;
     void SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit) override
     {
         Log(QStringLiteral("unit:%1:%2").arg(input.GetInputIndex()).arg(int(unit)));
@@ -149,83 +156,142 @@ public:
         Gated("bundleDataChanged");
         mRowEvents.append(RowEvent { args.mFirstRow, args.mLastRow, args.mRowMark, int(args.mRowChange),
                                      int(args.mBundleAction), int(args.mValueAction), args.mFlag });
+        Forwarder::RaiseBundleDataChangedEvent(args);
     }
     void RaiseAlignmentProgressChangedEvent(ZData::ZProgressEventArgs& args) override
     {
         Log("alignmentProgress");
         mProgress.append(qMakePair(int(args.mKind), int(args.mValue)));
+        Forwarder::RaiseAlignmentProgressChangedEvent(args);
         if (mCancelAtProgressEvent >= 0 && mProgress.size() > mCancelAtProgressEvent)
             throw ProgressCancelException();
     }
-    void RaiseBaseUnitChangedEvent(ZDataInput&, ZData::ZInputUnitChangedEventArgs&) override { Gated("baseUnit"); }
-    void RaiseDefaultUnitChangedEvent(ZDataInput&, ZData::ZInputUnitChangedEventArgs& args) override
+    void RaiseBaseUnitChangedEvent(ZDataInput& input, ZData::ZInputUnitChangedEventArgs& args) override
+    {
+        Gated("baseUnit");
+        Forwarder::RaiseBaseUnitChangedEvent(input, args);
+    }
+    void RaiseDefaultUnitChangedEvent(ZDataInput& input, ZData::ZInputUnitChangedEventArgs& args) override
     {
         Gated(QStringLiteral("defaultUnit:%1:%2>%3")
                   .arg(args.mInputIndex)
                   .arg(int(args.mPreviousUnit))
                   .arg(int(args.mNewUnit)));
+        Forwarder::RaiseDefaultUnitChangedEvent(input, args);
     }
-    void RaiseInputTrackedNewDataSetEvent(ZData::ZInputDataSetChangedEventArgs&) override { Log("trackedNewSet"); }
-    void RaiseInputDataSetDeletedEvent(ZData::ZInputDataSetDeletedEventArgs&) override { Log("setDeleted"); }
-    void RaiseInputDataSetRecoveredEvent(ZData::ZInputDataSetChangedEventArgs&) override { Log("setRecovered"); }
+    void RaiseInputTrackedNewDataSetEvent(ZData::ZInputDataSetChangedEventArgs& args) override
+    {
+        Log("trackedNewSet");
+        Forwarder::RaiseInputTrackedNewDataSetEvent(args);
+    }
+    void RaiseInputDataSetDeletedEvent(ZData::ZInputDataSetDeletedEventArgs& args) override
+    {
+        Log("setDeleted");
+        Forwarder::RaiseInputDataSetDeletedEvent(args);
+    }
+    void RaiseInputDataSetRecoveredEvent(ZData::ZInputDataSetChangedEventArgs& args) override
+    {
+        Log("setRecovered");
+        Forwarder::RaiseInputDataSetRecoveredEvent(args);
+    }
     void RaiseInputConnectedToDataSourceEvent(ZData::ZInputDataSourceChangedEventArgs& args) override
     {
         Log(QStringLiteral("connectedSource:%1").arg(args.mInputIndex));
+        Forwarder::RaiseInputConnectedToDataSourceEvent(args);
     }
     void RaiseInputDisconnectedFromDataSourceEvent(ZData::ZInputDataSourceChangedEventArgs& args) override
     {
         Log(QStringLiteral("disconnectedSource:%1").arg(args.mInputIndex));
+        Forwarder::RaiseInputDisconnectedFromDataSourceEvent(args);
     }
     void RaiseInputConnectedToDataSetEvent(ZData::ZInputDataSetChangedEventArgs& args) override
     {
         Log(QStringLiteral("connectedSet:%1").arg(args.mInputIndex));
+        Forwarder::RaiseInputConnectedToDataSetEvent(args);
     }
     void RaiseInputDisconnectedFromDataSetEvent(ZData::ZInputDataSetChangedEventArgs& args) override
     {
         Log(QStringLiteral("disconnectedSet:%1").arg(args.mInputIndex));
+        Forwarder::RaiseInputDisconnectedFromDataSetEvent(args);
     }
-    void RaiseInputDataSourceDeletedEvent(ZData::ZInputDataSourceDeletedEventArgs&) override { Log("sourceDeleted"); }
-    void RaiseInputDataSourceRecoveredEvent(ZData::ZInputDataSourceChangedEventArgs&) override
+    void RaiseInputDataSourceDeletedEvent(ZData::ZInputDataSourceDeletedEventArgs& args) override
+    {
+        Log("sourceDeleted");
+        Forwarder::RaiseInputDataSourceDeletedEvent(args);
+    }
+    void RaiseInputDataSourceRecoveredEvent(ZData::ZInputDataSourceChangedEventArgs& args) override
     {
         Log("sourceRecovered");
+        Forwarder::RaiseInputDataSourceRecoveredEvent(args);
     }
-    void RaiseInputDataSourceChangingEvent(ZData::ZInputDataSourceTypeChangingEventArgs&) override
+    void RaiseInputDataSourceChangingEvent(ZData::ZInputDataSourceTypeChangingEventArgs& args) override
     {
         Log("sourceChanging");
+        Forwarder::RaiseInputDataSourceChangingEvent(args);
     }
-    void RaiseInputDataSourceChangedEvent(ZData::ZInputDataSourceChangedEventArgs&) override { Log("sourceEvent"); }
-    void RaiseInputDataSourceReplacedEvent(ZData::ZInputDataSourceReplacedEventArgs&) override
+    void RaiseInputDataSourceChangedEvent(ZData::ZInputDataSourceChangedEventArgs& args) override
+    {
+        Log("sourceEvent");
+        Forwarder::RaiseInputDataSourceChangedEvent(args);
+    }
+    void RaiseInputDataSourceReplacedEvent(ZData::ZInputDataSourceReplacedEventArgs& args) override
     {
         Log("sourceReplaced");
+        Forwarder::RaiseInputDataSourceReplacedEvent(args);
     }
-    void RaiseInputDataSetChangedEvent(ZData::ZInputDataSetChangedEventArgs&) override { Log("setEvent"); }
-    void RaiseStatisticsChanged(ZData::ZDataStatsEventArgs&) override { Gated("statistics"); }
-    void RaiseInputNumberFormatterChangedEvent(ZData::ZInputNumberFormatterChangedEventArgs&) override
+    void RaiseInputDataSetChangedEvent(ZData::ZInputDataSetChangedEventArgs& args) override
+    {
+        Log("setEvent");
+        Forwarder::RaiseInputDataSetChangedEvent(args);
+    }
+    void RaiseStatisticsChanged(ZData::ZDataStatsEventArgs& args) override
+    {
+        Gated("statistics");
+        Forwarder::RaiseStatisticsChanged(args);
+    }
+    void RaiseInputNumberFormatterChangedEvent(ZData::ZInputNumberFormatterChangedEventArgs& args) override
     {
         Gated("numberFormatter");
+        Forwarder::RaiseInputNumberFormatterChangedEvent(args);
     }
-    void RaiseInputAdapterChangedEvent(ZData::ZInputAdapterChangedEventArgs&) override { Gated("adapter"); }
-    void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs&) override { Log("errorOptions"); }
+    void RaiseInputAdapterChangedEvent(ZData::ZInputAdapterChangedEventArgs& args) override
+    {
+        Gated("adapter");
+        Forwarder::RaiseInputAdapterChangedEvent(args);
+    }
+    void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs& args) override
+    {
+        Log("errorOptions");
+        Forwarder::RaiseErrorOptionsChangedEvent(args);
+    }
 
     // ---- Selection events: "selection<Added|Updated|Activated|Deactivated|Deleted>",
     // the selections raised kept in order (updates also keep their result count).
-    void RaiseSelectionAddedEvent(ZData::ZSelectionEventArgs& args) override { LogSelection("selectionAdded", args); }
+    void RaiseSelectionAddedEvent(ZData::ZSelectionEventArgs& args) override
+    {
+        LogSelection("selectionAdded", args);
+        Forwarder::RaiseSelectionAddedEvent(args);
+    }
     void RaiseSelectionUpdatedEvent(ZData::ZSelectionUpdatedEventArgs& args) override
     {
         mRaisedResultCounts.append(args.mResult.mCount);
         LogSelection("selectionUpdated", args);
+        Forwarder::RaiseSelectionUpdatedEvent(args);
     }
     void RaiseSelectionActivatedEvent(ZData::ZSelectionEventArgs& args) override
     {
         LogSelection("selectionActivated", args);
+        Forwarder::RaiseSelectionActivatedEvent(args);
     }
     void RaiseSelectionDeactivatedEvent(ZData::ZSelectionEventArgs& args) override
     {
         LogSelection("selectionDeactivated", args);
+        Forwarder::RaiseSelectionDeactivatedEvent(args);
     }
     void RaiseSelectionDeletedEvent(ZData::ZSelectionEventArgs& args) override
     {
         LogSelection("selectionDeleted", args);
+        Forwarder::RaiseSelectionDeletedEvent(args);
     }
     QVector<ZSelection> mRaisedSelections;
     QVector<int> mRaisedResultCounts;
