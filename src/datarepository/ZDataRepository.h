@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class IDataStorage;
 class ZDataBundle;
 class ZDataMeasurement;
@@ -578,6 +580,9 @@ protected:
     // Stamps RunStopTime on a run and forgets the run identifier.
     void FinishStoppedRun();
     void RaiseCollectionEvent(bool started, bool resumed);
+    // The time masters, every live measurement that follows runs, then the
+    // data timer: the measurements a run start or keep reaches, in that order.
+    void ForEachRunCollectingMeasurement(const std::function<void(ZDataMeasurement*)>& action);
     // Deletes the released bundles, oldest first.
     void DeleteReleasedBundles();
     // The held bundle whose consumer face that is, or null.

@@ -144,24 +144,10 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
     // Only a continuous run ends by itself at its stop time.
     const double sourceStopTime = mode == ZData::RecordingMode::Continuous ? stopTime : ZData::MaxTimeValue;
     const ExperimentUID run = mRunGroupID;
-    auto arm = [&](ZDataMeasurement* measurement) {
+    ForEachRunCollectingMeasurement([&](ZDataMeasurement* measurement) {
         measurement->SuspendEventFiring();
         measurement->StartCollectingData(run, group, number, mode, countdown, countdownOn, sourceStopTime, true);
-    };
-    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement })
-        if (ZDataMeasurement* measurement = LiveMeasurement(master))
-            arm(measurement);
-    const QList<ZDataSource*> sources = mDataSources;
-    for (ZDataSource* source : sources) {
-        // The time masters are armed above and the data timer below, once each.
-        if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement || source == mDataTimer)
-            continue;
-        ZDataMeasurement* measurement = LiveMeasurement(source);
-        if (measurement && measurement->DataSetsTrackRuns())
-            arm(measurement);
-    }
-    if (ZDataMeasurement* timer = LiveMeasurement(mDataTimer))
-        arm(timer);
+    });
     if (group == RunGroup && run != ZData::NullUniqueGroupID) {
         const QDateTime now = QDateTime::currentDateTime();
         WriteRunParameter(run, ZData::DataParameter::RecordingStartTime, QVariant(now));
@@ -169,6 +155,25 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
     }
     ResumeAllMeasurementEventFiring();
     RaiseCollectionEvent(true, false);
+}
+
+void ZDataRepository::ForEachRunCollectingMeasurement(const std::function<void(ZDataMeasurement*)>& action)
+{
+    using namespace ZDataRepositoryCollectionNs;
+    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement })
+        if (ZDataMeasurement* measurement = LiveMeasurement(master))
+            action(measurement);
+    const QList<ZDataSource*> sources = mDataSources;
+    for (ZDataSource* source : sources) {
+        // The time masters come first and the data timer last, once each.
+        if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement || source == mDataTimer)
+            continue;
+        ZDataMeasurement* measurement = LiveMeasurement(source);
+        if (measurement && measurement->DataSetsTrackRuns())
+            action(measurement);
+    }
+    if (ZDataMeasurement* timer = LiveMeasurement(mDataTimer))
+        action(timer);
 }
 
 void ZDataRepository::ResumeCollectingRunData(unsigned int number)
@@ -206,23 +211,10 @@ void ZDataRepository::StartKeepingCollectedData(double start, double before)
         return;
     mRecordingMode = ZData::RecordingMode::Continuous;
     mPreviousRecordingMode = ZData::RecordingMode::PreStart;
-    auto keep = [&](ZDataMeasurement* measurement) {
+    ForEachRunCollectingMeasurement([&](ZDataMeasurement* measurement) {
         measurement->SuspendEventFiring();
         measurement->StartKeepingData(start, before, mRecordingMode, mStopTime);
-    };
-    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement })
-        if (ZDataMeasurement* measurement = LiveMeasurement(master))
-            keep(measurement);
-    const QList<ZDataSource*> sources = mDataSources;
-    for (ZDataSource* source : sources) {
-        if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement || source == mDataTimer)
-            continue;
-        ZDataMeasurement* measurement = LiveMeasurement(source);
-        if (measurement && measurement->DataSetsTrackRuns())
-            keep(measurement);
-    }
-    if (ZDataMeasurement* timer = LiveMeasurement(mDataTimer))
-        keep(timer);
+    });
     if (mCollectionDataGroup == RunGroup && mRunGroupID != ZData::NullUniqueGroupID)
         WriteRunParameter(mRunGroupID, ZData::DataParameter::RunStartTime, QVariant(QDateTime::currentDateTime()));
     ResumeAllMeasurementEventFiring();

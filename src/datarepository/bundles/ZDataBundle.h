@@ -22,6 +22,8 @@
 #include <QList>
 #include <QVector>
 
+#include <functional>
+
 class IDiagramItem;
 class IDiagramScene;
 class ISelectionScope;
@@ -709,6 +711,8 @@ public:
     ZSelection AddSelection(unsigned int index, const ZDataValue& begin, const ZDataValue& end);
     // The whole range.
     ZSelection AddSelection(unsigned int index);
+    // What the three forms share; shape gives the new selection its range.
+    ZSelection AddShapedSelection(unsigned int index, const std::function<void(ZSelection&)>& shape);
     // Stores the selection for the input (creating one when the manager does
     // not know its EUID); the given selection records this bundle as owner.
     void SetSelection(unsigned int index, ZSelection& selection);

@@ -395,7 +395,7 @@ ExperimentUID ZDataBundle::CreateSelection(unsigned int index)
     return id;
 }
 
-ZSelection ZDataBundle::AddSelection(unsigned int index, unsigned int first, unsigned int last)
+ZSelection ZDataBundle::AddShapedSelection(unsigned int index, const std::function<void(ZSelection&)>& shape)
 {
     if (!InputAt(index))
         return ZSelection();
@@ -406,44 +406,25 @@ ZSelection ZDataBundle::AddSelection(unsigned int index, unsigned int first, uns
         return none;
     }
     ZSelection selection = ISelectionManager::sInstance->GetSelection(id);
-    selection.SetIndexRange(first, last);
+    shape(selection);
     selection.SetOwnerBundle(this);
     UpdateSelection(index, selection, false);
     return selection;
+}
+
+ZSelection ZDataBundle::AddSelection(unsigned int index, unsigned int first, unsigned int last)
+{
+    return AddShapedSelection(index, [&](ZSelection& selection) { selection.SetIndexRange(first, last); });
 }
 
 ZSelection ZDataBundle::AddSelection(unsigned int index, const ZDataValue& begin, const ZDataValue& end)
 {
-    if (!InputAt(index))
-        return ZSelection();
-    const ExperimentUID id = CreateSelection(index);
-    if (id == ZData::NullSelectionID) {
-        ZSelection none;
-        none.SetOwnerBundle(this);
-        return none;
-    }
-    ZSelection selection = ISelectionManager::sInstance->GetSelection(id);
-    selection.SetDataRange(begin, end);
-    selection.SetOwnerBundle(this);
-    UpdateSelection(index, selection, false);
-    return selection;
+    return AddShapedSelection(index, [&](ZSelection& selection) { selection.SetDataRange(begin, end); });
 }
 
 ZSelection ZDataBundle::AddSelection(unsigned int index)
 {
-    if (!InputAt(index))
-        return ZSelection();
-    const ExperimentUID id = CreateSelection(index);
-    if (id == ZData::NullSelectionID) {
-        ZSelection none;
-        none.SetOwnerBundle(this);
-        return none;
-    }
-    ZSelection selection = ISelectionManager::sInstance->GetSelection(id);
-    selection.SetInfiniteRange();
-    selection.SetOwnerBundle(this);
-    UpdateSelection(index, selection, false);
-    return selection;
+    return AddShapedSelection(index, [](ZSelection& selection) { selection.SetInfiniteRange(); });
 }
 
 void ZDataBundle::SetSelection(unsigned int index, ZSelection& selection)
