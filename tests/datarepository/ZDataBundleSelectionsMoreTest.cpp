@@ -124,6 +124,31 @@ TEST_F(SelectionsMoreTest, TheThreeAddFormsCreateAStoredSelectionOwnedByTheBundl
     EXPECT_EQ(mSelections.createdFor.size(), created);
 }
 
+TEST_F(SelectionsMoreTest, ConsumersAddAndListSelectionsThroughTheBundleInterface)
+{
+    AddSensorInput({ 1, 2, 3, 4, 5 });
+    ZData::IDataBundle& face = Bundle();
+    face.SetSelectionScopeID(mScope);
+    ZDataValue begin(2.0);
+    ZDataValue end(4.0);
+    const ZSelection byValue = face.AddSelection(0, begin, end);
+    const ZSelection byIndex = face.AddSelection(0, 1, 2);
+    const ZSelection whole = face.AddSelection(0);
+    EXPECT_EQ(byValue.GetSelectionType(), ZSelection::DataRange);
+    EXPECT_EQ(byIndex.GetSelectionType(), ZSelection::IndexRange);
+    EXPECT_EQ(whole.GetSelectionType(), ZSelection::InfiniteRange);
+    // The interface copies the value range: the caller's values stay as they were.
+    EXPECT_EQ(begin.ToDouble(), 2.0);
+    EXPECT_EQ(end.ToDouble(), 4.0);
+    EXPECT_TRUE(face.IsSelectionInList(whole));
+    EXPECT_EQ(face.GetSelectionList(0).FindIndexOfItem(whole.GetID()), 0);
+    ZSelection changed = whole;
+    changed.SetActive(false);
+    face.UpdateSelection(0, changed, false);
+    EXPECT_FALSE(mSelections.GetSelection(whole.GetID()).IsActive());
+    EXPECT_TRUE(face.GetSelectionList(7).isEmpty());
+}
+
 TEST_F(SelectionsMoreTest, WithoutAScopeNothingIsCreated)
 {
     AddSensorInput({ 1, 2, 3 });

@@ -8,6 +8,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/adapters/ZDataInputEventArgs.h"
+#include "datarepository/selections/ZSelection.h"
 
 #include <QList>
 #include <QString>
@@ -238,9 +239,15 @@ public:
 
     // Selections.
     virtual void SetSelectionScopeID(const ExperimentUID& scopeID) = 0;
+    virtual bool IsSelectionInList(ZSelection selection) = 0;
+    virtual ZSelection AddSelection(unsigned int input, unsigned int first, unsigned int last) = 0;
+    virtual ZSelection AddSelection(unsigned int input, ZDataValue& begin, ZDataValue& end) = 0;
+    virtual ZSelection AddSelection(unsigned int input) = 0;
+    virtual void UpdateSelection(unsigned int input, ZSelection& selection, bool background) = 0;
     virtual void DeleteSelection(unsigned int input, const ExperimentUID& selectionID) = 0;
     virtual bool AnyInputHasSelections() const = 0;
     virtual unsigned int GetNumberOfSelections(unsigned int input) const = 0;
+    virtual ZSelectionList GetSelectionList(unsigned int input) const = 0;
     // Whether row index of the input lies in one of its active selections.
     virtual bool IsDataManuallySelected(unsigned int input, unsigned int index) const = 0;
     virtual bool IsInputUsingSelections(unsigned int input) const = 0;

@@ -475,6 +475,28 @@ public:
 
     // ---- Selections ----
     void SetSelectionScopeID(const ExperimentUID& scopeID) override { ZDataBundle::SetSelectionScopeID(scopeID); }
+    bool IsSelectionInList(ZSelection selection) override { return ZDataBundle::IsSelectionInList(selection); }
+    // The bundle's own value-range form stays callable with temporaries.
+    using ZDataBundle::AddSelection;
+    ZSelection AddSelection(unsigned int input, unsigned int first, unsigned int last) override
+    {
+        return ZDataBundle::AddSelection(input, first, last);
+    }
+    ZSelection AddSelection(unsigned int input, ZDataValue& begin, ZDataValue& end) override
+    {
+        const ZDataValue first = begin;
+        const ZDataValue last = end;
+        return ZDataBundle::AddSelection(input, first, last);
+    }
+    ZSelection AddSelection(unsigned int input) override { return ZDataBundle::AddSelection(input); }
+    void UpdateSelection(unsigned int input, ZSelection& selection, bool background) override
+    {
+        ZDataBundle::UpdateSelection(input, selection, background);
+    }
+    ZSelectionList GetSelectionList(unsigned int input) const override
+    {
+        return ZDataBundle::GetSelectionList(input);
+    }
     void DeleteSelection(unsigned int input, const ExperimentUID& selectionID) override
     {
         ZDataBundle::DeleteSelection(input, selectionID);
