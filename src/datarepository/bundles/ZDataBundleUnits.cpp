@@ -70,6 +70,23 @@ ZDataToken SharedIndependentToken(ZData::IDataSource* source)
     return repository->GetIndependentMeasurementTypeDataToken(independent->GetIndependentMeasurementType());
 }
 
+// Offsets the input's data set by an amount in the input's unit, either
+// to that offset or by it on top of the one applied now.
+int OffsetDataOfInput(ZDataInput* input, double amount, bool relative)
+{
+    if (!input)
+        return ZData::DataError::InputIndexInvalid;
+    ZData::IDataInfo* info = input->GetDataInfo();
+    ZData::IDataSource* source = input->GetDataSource();
+    ZDataRepository* repository = ZDataRepository::Instance();
+    if (!input->IsConnectedToData() || !info || !source || !repository)
+        return ZData::DataError::NoDataConnection;
+    double converted = OffsetIn(*input, amount);
+    if (relative)
+        converted += info->GetCurrentDependentValueOffset();
+    return repository->OffsetDependentData(source->GetDataSourceEUID(), info->GetDataSetID(), converted);
+}
+
 } // namespace ZDataBundleUnitsNs
 
 // ---- Units -----------------------------------------------------------------------------
@@ -236,31 +253,12 @@ double ZDataBundle::GetDateTimeToRelativeTimeConversion(unsigned int index) cons
 
 int ZDataBundle::OffsetInputData(unsigned int index, double offset)
 {
-    ZDataInput* input = InputAt(index);
-    if (!input)
-        return ZData::DataError::InputIndexInvalid;
-    ZData::IDataInfo* info = input->GetDataInfo();
-    ZData::IDataSource* source = input->GetDataSource();
-    ZDataRepository* repository = ZDataRepository::Instance();
-    if (!input->IsConnectedToData() || !info || !source || !repository)
-        return ZData::DataError::NoDataConnection;
-    const double converted = ZDataBundleUnitsNs::OffsetIn(*input, offset);
-    return repository->OffsetDependentData(source->GetDataSourceEUID(), info->GetDataSetID(), converted);
+    return ZDataBundleUnitsNs::OffsetDataOfInput(InputAt(index), offset, false);
 }
 
 int ZDataBundle::OffsetInputDataByDelta(unsigned int index, double delta)
 {
-    ZDataInput* input = InputAt(index);
-    if (!input)
-        return ZData::DataError::InputIndexInvalid;
-    ZData::IDataInfo* info = input->GetDataInfo();
-    ZData::IDataSource* source = input->GetDataSource();
-    ZDataRepository* repository = ZDataRepository::Instance();
-    if (!input->IsConnectedToData() || !info || !source || !repository)
-        return ZData::DataError::NoDataConnection;
-    const double converted = ZDataBundleUnitsNs::OffsetIn(*input, delta);
-    return repository->OffsetDependentData(source->GetDataSourceEUID(), info->GetDataSetID(),
-                                           converted + info->GetCurrentDependentValueOffset());
+    return ZDataBundleUnitsNs::OffsetDataOfInput(InputAt(index), delta, true);
 }
 
 bool ZDataBundle::CanOffsetInputData(unsigned int index) const

@@ -151,44 +151,38 @@ ZData::DataError::Enum ZParameterReferenceCache::GetStringPresetValueForRunNumbe
     return ZData::DataError::NoError;
 }
 
+ZData::DataError::Enum ZParameterReferenceCache::WriteParameter(unsigned int number, QVariant variant,
+                                                                bool preset) const
+{
+    ZDataParameterManager* manager = ZDataParameterManager::Instance();
+    if (manager == nullptr)
+        return ZData::DataError::UndefinedResult;
+    const unsigned int result = preset
+        ? manager->PresetDataParameterValueWithDelay(mParameterID, manager->GetTrialID(number), variant)
+        : manager->SetDataParameterValueWithDelay(number, mParameterID, variant);
+    return result != 0 ? ZData::DataError::UndefinedResult : ZData::DataError::NoError;
+}
+
 ZData::DataError::Enum ZParameterReferenceCache::SetDoubleValueForGroupNumber(unsigned int number,
                                                                              const ZDataValue& value) const
 {
-    ZDataParameterManager* manager = ZDataParameterManager::Instance();
-    QVariant variant = ZParameterReferenceCacheNs::NumberVariant(value);
-    if (manager == nullptr || manager->SetDataParameterValueWithDelay(number, mParameterID, variant) != 0)
-        return ZData::DataError::UndefinedResult;
-    return ZData::DataError::NoError;
+    return WriteParameter(number, ZParameterReferenceCacheNs::NumberVariant(value), false);
 }
 
 ZData::DataError::Enum ZParameterReferenceCache::SetStringValueForGroupNumber(unsigned int number,
                                                                              const ZStringValue& value) const
 {
-    ZDataParameterManager* manager = ZDataParameterManager::Instance();
-    QVariant variant = ZParameterReferenceCacheNs::TextVariant(value);
-    if (manager == nullptr || manager->SetDataParameterValueWithDelay(number, mParameterID, variant) != 0)
-        return ZData::DataError::UndefinedResult;
-    return ZData::DataError::NoError;
+    return WriteParameter(number, ZParameterReferenceCacheNs::TextVariant(value), false);
 }
 
 ZData::DataError::Enum ZParameterReferenceCache::SetDoublePresetValueForGroupNumber(unsigned int trial,
                                                                                    const ZDataValue& value) const
 {
-    ZDataParameterManager* manager = ZDataParameterManager::Instance();
-    QVariant variant = ZParameterReferenceCacheNs::NumberVariant(value);
-    if (manager == nullptr
-        || manager->PresetDataParameterValueWithDelay(mParameterID, manager->GetTrialID(trial), variant) != 0)
-        return ZData::DataError::UndefinedResult;
-    return ZData::DataError::NoError;
+    return WriteParameter(trial, ZParameterReferenceCacheNs::NumberVariant(value), true);
 }
 
 ZData::DataError::Enum ZParameterReferenceCache::SetStringPresetValueForGroupNumber(unsigned int trial,
                                                                                    const ZStringValue& value) const
 {
-    ZDataParameterManager* manager = ZDataParameterManager::Instance();
-    QVariant variant = ZParameterReferenceCacheNs::TextVariant(value);
-    if (manager == nullptr
-        || manager->PresetDataParameterValueWithDelay(mParameterID, manager->GetTrialID(trial), variant) != 0)
-        return ZData::DataError::UndefinedResult;
-    return ZData::DataError::NoError;
+    return WriteParameter(trial, ZParameterReferenceCacheNs::TextVariant(value), true);
 }

@@ -2,6 +2,8 @@
 
 #include "datarepository/storage/ZBaseReferenceCache.h"
 
+class QVariant;
+
 namespace ZData {
 
 // How a parameter reference cache is used by its owner.
@@ -64,6 +66,9 @@ public:
                                                               const ZStringValue& value) const override;
 
 private:
+    // Stores the value of run number (preset false) or the preset of trial
+    // number (preset true) in the parameter table.
+    ZData::DataError::Enum WriteParameter(unsigned int number, QVariant variant, bool preset) const;
     ExperimentUID mParameterID;
     ZData::DataSourceType::Enum mSourceType = ZData::DataSourceType::Enum(0);
     ZData::DataParameterCacheType::Enum mCacheType = ZData::DataParameterCacheType::ParameterMeasurement;
