@@ -51,7 +51,8 @@ void UseEnglishTexts()
     ZNumberFormatter::mMultiplicationStarSign = QStringLiteral("*");
     ZNumberFormatter::mExponentionSign = QStringLiteral("^");
     ZNumberFormatter::mScientificExponentSign = QStringLiteral("E");
-    ZNumberFormatter::mScientificX10ToTheFormat = QStringLiteral("%1") + QChar(0x00D7) + QStringLiteral("10%2");
+    ZNumberFormatter::mScientificX10ToTheFormat
+        = QStringLiteral("%1") + QChar(0x00D7) + QStringLiteral("10%2");
     ZNumberFormatter::mScientificStar10ToTheFormat = QStringLiteral("%1*10%2");
     ZNumberFormatter::mScientificENotationFormat = QStringLiteral("%1E%2");
 }

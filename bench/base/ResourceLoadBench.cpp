@@ -31,8 +31,8 @@ public:
         out.setCodec("UTF-8");
         out << "// generated interface texts\n";
         for (int i = 0; i < kTextLines; ++i) {
-            out << "STR_GENERATED_TEXT_" << i << '\t' << (10000 + i) << '\t'
-                << "Interface text number " << i << " with a unit (%1) and a mark~here\n";
+            out << "STR_GENERATED_TEXT_" << i << '\t' << (10000 + i) << '\t' << "Interface text number " << i
+                << " with a unit (%1) and a mark~here\n";
         }
     }
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 int yylex(yy::CalculationParser::value_type* value, yy::location* location,
-          ZCalcParserLib::ICalculationGrammarDriver& driver);
+    ZCalcParserLib::ICalculationGrammarDriver& driver);
 
 // The editor parses an expression again on every keystroke: one 200-byte
 // expression parsed into a staged tree (names, functions, measurement
@@ -24,9 +24,10 @@ int yylex(yy::CalculationParser::value_type* value, yy::location* location,
 namespace ParseBenchNs {
 
 // 200 bytes of UTF-8 (the superscript two is two bytes).
-const char* const kExpression =
-    "y = 2.5*sin(alpha*[Temperature (K)]) + max(a, b)^2 - sqrt(abs(c - 1.25e3))/(1 + exp(-d/4)) + "
-    "avg([Position, Run 1])*ln(10) - 3x\xC2\xB2 + cos(beta)*tan(gamma) + (e + f)*(g - h)/(k + 1) - 0.5*m*v^2 + q + 1.5";
+const char* const kExpression
+    = "y = 2.5*sin(alpha*[Temperature (K)]) + max(a, b)^2 - sqrt(abs(c - 1.25e3))/(1 + exp(-d/4)) + "
+      "avg([Position, Run 1])*ln(10) - 3x\xC2\xB2 + cos(beta)*tan(gamma) + (e + f)*(g - h)/(k + 1) - "
+      "0.5*m*v^2 + q + 1.5";
 
 struct ParseBenchSetup
 {
@@ -54,20 +55,17 @@ double ScanNanoseconds(ParseBenchSetup& setup, int rounds)
     yy::location location;
     long tokens = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-    {
+    for (int i = 0; i < rounds; ++i) {
         setup.parser.GetScanner().SetInput(input);
         location = yy::location();
-        while (true)
-        {
+        while (true) {
             value.text = nullptr;
             const int token = yylex(&value, &location, setup.parser);
             if (token == 0)
                 break;
             if (token >= 259 && token <= 261)
                 delete[] value.text;
-            if (token == 266 && value.measurement)
-            {
+            if (token == 266 && value.measurement) {
                 delete[] value.measurement->nameNode;
                 delete value.measurement;
             }
@@ -85,22 +83,21 @@ double ScanNanoseconds(ParseBenchSetup& setup, int rounds)
 static void BM_ParseFromString200Bytes(benchmark::State& state)
 {
     ParseBenchNs::ParseBenchSetup setup;
-    if (std::strlen(ParseBenchNs::kExpression) != 200)
-    {
+    if (std::strlen(ParseBenchNs::kExpression) != 200) {
         state.SkipWithError("the expression is not 200 bytes long");
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         setup.parser.ParseFromString(ParseBenchNs::kExpression, false);
         benchmark::DoNotOptimize(setup.parser.GetStagedRoot());
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    if (!setup.parser.GetStagedRoot() || setup.parser.GetStagedRoot()->nodeType != ZCalcParserLib::kNodeAssignment)
+    if (!setup.parser.GetStagedRoot()
+        || setup.parser.GetStagedRoot()->nodeType != ZCalcParserLib::kNodeAssignment)
         state.SkipWithError("the expression did not parse");
-    const double parseNs =
-        std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(state.iterations());
+    const double parseNs
+        = std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(state.iterations());
     const double scanNs = ParseBenchNs::ScanNanoseconds(setup, 10000);
     state.counters["parseNs"] = parseNs;
     state.counters["scanNs"] = scanNs;

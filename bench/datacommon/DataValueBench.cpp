@@ -38,7 +38,8 @@ static void BM_DataValueRecordRun(benchmark::State& state)
 {
     using namespace std::chrono;
     const QVector<ZDataValue> values = DataValueBenchNs::Values();
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(DataValueBenchNs::kValues) * ZDataValue::kRecordLength);
+    std::vector<unsigned char> buffer(
+        static_cast<std::size_t>(DataValueBenchNs::kValues) * ZDataValue::kRecordLength);
     QVector<ZDataValue> read(DataValueBenchNs::kValues);
     double recordSeconds = 0.0;
     double copySeconds = 0.0;
@@ -63,8 +64,10 @@ static void BM_DataValueRecordRun(benchmark::State& state)
         copySeconds += DataValueBenchNs::SecondsSince(start);
         benchmark::DoNotOptimize(read.data());
     }
-    state.counters["records_ns_per_value"] = recordSeconds / state.iterations() / DataValueBenchNs::kValues * 1e9;
-    state.counters["memcpy_ns_per_value"] = copySeconds / state.iterations() / DataValueBenchNs::kValues * 1e9;
+    state.counters["records_ns_per_value"]
+        = recordSeconds / state.iterations() / DataValueBenchNs::kValues * 1e9;
+    state.counters["memcpy_ns_per_value"]
+        = copySeconds / state.iterations() / DataValueBenchNs::kValues * 1e9;
     state.counters["ratio"] = copySeconds > 0.0 ? recordSeconds / copySeconds : 0.0;
 }
 BENCHMARK(BM_DataValueRecordRun)->Unit(benchmark::kMillisecond);
@@ -96,8 +99,10 @@ static void BM_DataValueSum(benchmark::State& state)
         plainSeconds += DataValueBenchNs::SecondsSince(start);
         benchmark::DoNotOptimize(plain);
     }
-    state.counters["data_value_ns_per_value"] = valueSeconds / state.iterations() / DataValueBenchNs::kValues * 1e9;
-    state.counters["double_ns_per_value"] = plainSeconds / state.iterations() / DataValueBenchNs::kValues * 1e9;
+    state.counters["data_value_ns_per_value"]
+        = valueSeconds / state.iterations() / DataValueBenchNs::kValues * 1e9;
+    state.counters["double_ns_per_value"]
+        = plainSeconds / state.iterations() / DataValueBenchNs::kValues * 1e9;
     state.counters["ratio"] = plainSeconds > 0.0 ? valueSeconds / plainSeconds : 0.0;
 }
 BENCHMARK(BM_DataValueSum)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "base/application/ZModuleInstance.h"
-#include "datacommon/values/ZDataValue.h"
 #include "datacommon/units/ZUnitManager.h"
+#include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
@@ -50,7 +50,9 @@ double Seconds(Clock::time_point from, Clock::time_point to)
 class PassThroughAdapter : public ZDataAdapter
 {
 public:
-    explicit PassThroughAdapter(unsigned int rank) : ZDataAdapter(rank) { }
+    explicit PassThroughAdapter(unsigned int rank)
+        : ZDataAdapter(rank)
+    { }
     ZDataAdapter* CopyAdapter() override { return new PassThroughAdapter(mRank); }
     ZData::DataAdapterType::Enum GetAdapterType() const override { return ZData::DataAdapterType::Offset; }
     ZAdapterToken GetAdapterToken() const override { return ZAdapterToken(); }
@@ -83,8 +85,9 @@ public:
             dependent->AddDataRange(values);
         }
         const unsigned int groupNumber = 1;
-        set = std::make_unique<ZDataSet>(ExperimentUID(), groupNumber, ZData::DataParameter::DataGroup::NoGroup, false,
-                                         ZData::IndependentVariableType::Time, independent, dependent, nullptr);
+        set = std::make_unique<ZDataSet>(ExperimentUID(), groupNumber,
+            ZData::DataParameter::DataGroup::NoGroup, false, ZData::IndependentVariableType::Time,
+            independent, dependent, nullptr);
     }
 
     std::unique_ptr<ZDataSet> set;
@@ -117,10 +120,11 @@ bool LengthUnitsReady()
 {
     static const bool ready = [] {
         QDomDocument library;
-        library.setContent(QStringLiteral("<Datasheets><Units><UnitGroup ID=\"5\" Default=\"m\" USDefault=\"m\">"
-                                          "<Unit ID=\"0\" Tag=\"m\" Scale=\"1\" Offset=\"0\"/>"
-                                          "<Unit ID=\"1\" Tag=\"cm\" Scale=\"100\" Offset=\"0\"/>"
-                                          "</UnitGroup></Units></Datasheets>"));
+        library.setContent(
+            QStringLiteral("<Datasheets><Units><UnitGroup ID=\"5\" Default=\"m\" USDefault=\"m\">"
+                           "<Unit ID=\"0\" Tag=\"m\" Scale=\"1\" Offset=\"0\"/>"
+                           "<Unit ID=\"1\" Tag=\"cm\" Scale=\"100\" Offset=\"0\"/>"
+                           "</UnitGroup></Units></Datasheets>"));
         ZUnitManager::Initialize(library);
         return ZUnitManager::UnitsAreConvertable(kMetres, kCentimetres);
     }();
@@ -221,7 +225,8 @@ void BM_AdapterChainRead(benchmark::State& state)
     if (path == 4) {
         // Value 2 is 1 m: 100 cm, shifted by the offset.
         ZDataValue check;
-        if (read.GetDataAtIndex(2, check) != ZData::DataError::NoError || check.GetNumber() != 100.0 + kOffset) {
+        if (read.GetDataAtIndex(2, check) != ZData::DataError::NoError
+            || check.GetNumber() != 100.0 + kOffset) {
             state.SkipWithError("the converting chain does not convert and shift");
             return;
         }
@@ -240,8 +245,8 @@ void BM_AdapterChainRead(benchmark::State& state)
     }
     state.counters["direct_pct"] = chainTotal > 0 ? 100.0 * directTotal / chainTotal : 0.0;
     state.counters["slowdown"] = directTotal > 0 ? chainTotal / directTotal : 0.0;
-    state.counters["values_per_s"] =
-        benchmark::Counter(double(state.iterations()) * kValues, benchmark::Counter::kIsRate);
+    state.counters["values_per_s"]
+        = benchmark::Counter(double(state.iterations()) * kValues, benchmark::Counter::kIsRate);
 }
 
 } // namespace AdapterChainBenchNs

@@ -70,8 +70,10 @@ void BM_AlignTwoInputsByTime(benchmark::State& state)
     TestDataBundle bundle;
     bundle.AddDataInput(ZDataToken());
     bundle.AddDataInput(ZDataToken());
-    bundle.ConnectInputToData(bundle.GetInput(0), &first, firstSet->GetDataSetID(), true, false, false, false);
-    bundle.ConnectInputToData(bundle.GetInput(1), &second, secondSet->GetDataSetID(), true, false, false, false);
+    bundle.ConnectInputToData(
+        bundle.GetInput(0), &first, firstSet->GetDataSetID(), true, false, false, false);
+    bundle.ConnectInputToData(
+        bundle.GetInput(1), &second, secondSet->GetDataSetID(), true, false, false, false);
     bundle.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
 
     const QVector<ZDataValue> sourceA = Line(0.0, 1.0, 10.0);
@@ -84,8 +86,8 @@ void BM_AlignTwoInputsByTime(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         bundle.ClearAligningTasks();
-        bundle.ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined,
-                              false);
+        bundle.ResetAlignment(
+            ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined, false);
         bundle.CompleteScheduledAlignement();
         const auto aligned = Clock::now();
         std::copy(sourceA.cbegin(), sourceA.cend(), copy.begin());

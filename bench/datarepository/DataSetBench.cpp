@@ -103,9 +103,8 @@ private:
 std::unique_ptr<ZDataSet> NewDataSet()
 {
     return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
-                                      ZData::DataParameter::DataGroup::NoGroup, false,
-                                      ZData::IndependentVariableType::Time, NewIntervalStorage(),
-                                      NewNumericStorage(), nullptr);
+        ZData::DataParameter::DataGroup::NoGroup, false, ZData::IndependentVariableType::Time,
+        NewIntervalStorage(), NewNumericStorage(), nullptr);
 }
 
 struct BareStorages
@@ -237,6 +236,11 @@ void BM_DataSetReadRanges(benchmark::State& state)
     benchmark::DoNotOptimize(sum);
     Report(state, setTotal, bareTotal);
 }
-BENCHMARK(BM_DataSetReadRanges)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DataSetReadRanges)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 } // namespace DataSetBenchNs

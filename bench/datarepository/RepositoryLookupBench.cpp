@@ -69,7 +69,7 @@ struct LookupWorld
             hits.push_back(id);
             misses.push_back(ExperimentUID(QUuid::createUuid()));
             tokens.push_back(ZDataToken(id, ExperimentUID(QUuid::createUuid()),
-                                        ZData::DataSourceType::UserEnteredData, ZData::UnitType::NoUnit));
+                ZData::DataSourceType::UserEnteredData, ZData::UnitType::NoUnit));
         }
     }
 };

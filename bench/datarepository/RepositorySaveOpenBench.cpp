@@ -93,12 +93,12 @@ struct SaveOpenWorld
             if (!independent || !dependent || independent->AddDataRange(times) != ZData::DataError::NoError
                 || dependent->AddDataRange(values) != ZData::DataError::NoError)
                 Fail("storages could not be filled");
-            sensor->AddDataSetToList(new ZDataSet(runID, unsigned(run), ZData::DataParameter::DataGroup::Run, false,
-                ZData::IndependentVariableType::Time, independent, dependent, sensor));
+            sensor->AddDataSetToList(new ZDataSet(runID, unsigned(run), ZData::DataParameter::DataGroup::Run,
+                false, ZData::IndependentVariableType::Time, independent, dependent, sensor));
         }
         savedText = SaveSectionDocument(*repository).toByteArray();
         const QDir data(staging.path() + QStringLiteral("/")
-                        + ZModuleInstance::GetStagingSubDirectoryName(ZModuleInstance::StagingData));
+            + ZModuleInstance::GetStagingSubDirectoryName(ZModuleInstance::StagingData));
         for (const QString& name : data.entryList(QDir::Files))
             storageFiles << data.filePath(name);
         if (storageFiles.size() < 2 * kRuns)
@@ -111,10 +111,7 @@ struct SaveOpenWorld
         std::abort();
     }
 
-    void Save()
-    {
-        benchmark::DoNotOptimize(SaveSectionDocument(*repository).toByteArray());
-    }
+    void Save() { benchmark::DoNotOptimize(SaveSectionDocument(*repository).toByteArray()); }
 
     // What the hardware section gives the repository before it opens.
     ZDataMeasurement* AddSensorMeasurement()

@@ -40,7 +40,8 @@ double Seconds(Clock::time_point from, Clock::time_point to)
 class MemoryRootAdapter : public ZDataAdapter
 {
 public:
-    MemoryRootAdapter() : ZDataAdapter(0)
+    MemoryRootAdapter()
+        : ZDataAdapter(0)
     {
         mValues.resize(kValues);
         for (unsigned int i = 0; i < kValues; ++i)
@@ -60,8 +61,8 @@ public:
         value = mValues.at(int(index));
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         if (first >= kValues) {
             count = 0;
@@ -162,10 +163,18 @@ void BM_Smooth(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         switch (path) {
-        case 0: benchmark::DoNotOptimize(ReadRange(root)); break;
-        case 1: benchmark::DoNotOptimize(ReadSingle(adapter)); break;
-        case 2: benchmark::DoNotOptimize(ReadRange(adapter)); break;
-        default: benchmark::DoNotOptimize(SmoothWithOperator(op, root.Values())); break;
+        case 0:
+            benchmark::DoNotOptimize(ReadRange(root));
+            break;
+        case 1:
+            benchmark::DoNotOptimize(ReadSingle(adapter));
+            break;
+        case 2:
+            benchmark::DoNotOptimize(ReadRange(adapter));
+            break;
+        default:
+            benchmark::DoNotOptimize(SmoothWithOperator(op, root.Values()));
+            break;
         }
         const auto smoothed = Clock::now();
         benchmark::DoNotOptimize(PlainCopy(root.Values(), copy));
@@ -178,8 +187,8 @@ void BM_Smooth(benchmark::State& state)
     adapter.RemoveAdapter();
     state.counters["copy_pct"] = smoothTotal > 0 ? 100.0 * copyTotal / smoothTotal : 0.0;
     state.counters["slowdown"] = copyTotal > 0 ? smoothTotal / copyTotal : 0.0;
-    state.counters["values_per_s"] =
-        benchmark::Counter(double(state.iterations()) * kValues, benchmark::Counter::kIsRate);
+    state.counters["values_per_s"]
+        = benchmark::Counter(double(state.iterations()) * kValues, benchmark::Counter::kIsRate);
 }
 
 } // namespace SmoothBenchNs

@@ -73,7 +73,8 @@ std::unique_ptr<ZDataCache> NewCache()
 void Report(benchmark::State& state, double storageSeconds, double memcpySeconds)
 {
     state.counters["memcpy_pct"] = storageSeconds > 0 ? 100.0 * memcpySeconds / storageSeconds : 0.0;
-    state.counters["values_per_s"] = benchmark::Counter(double(state.iterations()) * kValues, benchmark::Counter::kIsRate);
+    state.counters["values_per_s"]
+        = benchmark::Counter(double(state.iterations()) * kValues, benchmark::Counter::kIsRate);
 }
 
 // Copies blocks of records into target, block after block.
@@ -84,7 +85,7 @@ void CopyBlocks(unsigned char* target, const void* block, std::size_t blockBytes
     benchmark::DoNotOptimize(target);
 }
 
-template <typename AppendBlocks>
+template<typename AppendBlocks>
 void RunAppendBench(benchmark::State& state, const void* block, bool reuseStorage, AppendBlocks appendBlocks)
 {
     Staging();
@@ -227,7 +228,8 @@ void BM_ReadRanges(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         const auto read = Clock::now();
         for (unsigned int first = 0; first < kValues; first += range) {
-            std::memcpy(target.data(), source.data() + std::size_t(first) * kRecord, std::size_t(range) * kRecord);
+            std::memcpy(
+                target.data(), source.data() + std::size_t(first) * kRecord, std::size_t(range) * kRecord);
             benchmark::DoNotOptimize(target.data());
         }
         const auto copied = Clock::now();
@@ -237,6 +239,11 @@ void BM_ReadRanges(benchmark::State& state)
     }
     Report(state, storageTotal, memcpyTotal);
 }
-BENCHMARK(BM_ReadRanges)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReadRanges)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace StorageBenchNs

@@ -29,7 +29,8 @@ CalibrationRunName& CalibrationRunNameHolder()
 
 // A buffered storage of the kind asked for, with its flags; null for a kind
 // that is not buffered text or numbers.
-ZStorageCacheBase* NewBufferedStorage(bool text, bool keepTrailingEmpty, bool deleteFileOnDelete, double epsilon)
+ZStorageCacheBase* NewBufferedStorage(
+    bool text, bool keepTrailingEmpty, bool deleteFileOnDelete, double epsilon)
 {
     ZStorageCacheBase* storage = nullptr;
     if (text)
@@ -43,14 +44,13 @@ ZStorageCacheBase* NewBufferedStorage(bool text, bool keepTrailingEmpty, bool de
 
 } // namespace ZDataRepositoryNs
 
-IDataStorage* ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Enum type, unsigned int initialSize,
-                                                       double epsilon, bool keepTrailingEmpty,
-                                                       bool deleteFileOnDelete)
+IDataStorage* ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Enum type,
+    unsigned int initialSize, double epsilon, bool keepTrailingEmpty, bool deleteFileOnDelete)
 {
     if (type != ZData::BufferStorageType::Text && type != ZData::BufferStorageType::Numeric)
         return nullptr;
-    ZStorageCacheBase* storage = ZDataRepositoryNs::NewBufferedStorage(type == ZData::BufferStorageType::Text,
-                                                                       keepTrailingEmpty, deleteFileOnDelete, epsilon);
+    ZStorageCacheBase* storage = ZDataRepositoryNs::NewBufferedStorage(
+        type == ZData::BufferStorageType::Text, keepTrailingEmpty, deleteFileOnDelete, epsilon);
     // A storage that cannot map its first room yet still works: it tries
     // again on its first growth and reports a failure there.
     storage->Initialize(initialSize);
@@ -100,9 +100,10 @@ IDataStorage* ZDataRepository::CreateDataStorageFromStorage(IDataStorage* model)
         auto* buffered = dynamic_cast<ZStorageCacheBase*>(model);
         if (!buffered)
             return nullptr;
-        return ZDataRepositoryNs::NewBufferedStorage(model->GetStorageType() == ZData::DataStorageType::StringCache,
-                                                     buffered->GetKeepTrailingEmptyValues(),
-                                                     buffered->GetDeleteFileOnDelete(), buffered->GetEpsilon());
+        return ZDataRepositoryNs::NewBufferedStorage(
+            model->GetStorageType() == ZData::DataStorageType::StringCache,
+            buffered->GetKeepTrailingEmptyValues(), buffered->GetDeleteFileOnDelete(),
+            buffered->GetEpsilon());
     }
     default:
         return nullptr;

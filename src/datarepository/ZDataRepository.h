@@ -38,13 +38,13 @@ class SensorQueryEventArgs;
 class VideoSensorConnectionEventArgs;
 class VideoSensorEventArgs;
 class VideoSensorRemovedEventArgs;
-}
+} // namespace Drovek
 
 namespace ZData {
 class IIndependentMeasurement;
 class IModelRangeMeasurement;
 class ZDataReplayTimeUpdatedEventArgs;
-}
+} // namespace ZData
 
 // The data repository: the process-wide owner of the experiment's data
 // sources, the maker and resolver of data tokens, the keeper of the default
@@ -68,8 +68,8 @@ public:
     // keep-trailing-empty and delete-file-on-delete flags, initialised for
     // the initial size and given the epsilon. Null for any other type. The
     // storage belongs to the caller until it hands it to a data set.
-    static IDataStorage* CreateBufferDataStorage(ZData::BufferStorageType::Enum type, unsigned int initialSize,
-                                                 double epsilon, bool keepTrailingEmpty, bool deleteFileOnDelete);
+    static IDataStorage* CreateBufferDataStorage(ZData::BufferStorageType::Enum type,
+        unsigned int initialSize, double epsilon, bool keepTrailingEmpty, bool deleteFileOnDelete);
     static IDataStorage* CreateIntervalDataStorage(double interval);
     static IDataStorage* CreateRangeDataStorage(double begin, double end, unsigned int steps);
     static IDataStorage* CreateRangeDataStorage(double begin, double end, double increment);
@@ -173,11 +173,13 @@ public:
     ZData::IDataMeasurement* GetDataMeasurement(const ExperimentUID& id) override;
     ZData::ISensorMeasurement* GetSensorMeasurement(const ExperimentUID& id) override;
     ZData::ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID& id) override;
-    ZData::IDataInfo* GetDataMeasurementDataSetInfo(const ExperimentUID& sourceID, const ExperimentUID& setID) override;
+    ZData::IDataInfo* GetDataMeasurementDataSetInfo(
+        const ExperimentUID& sourceID, const ExperimentUID& setID) override;
     bool AddDataSource(ZData::IDataSource* source) override;
     bool RemoveDataSource(const ExperimentUID& id, bool recoverable) override;
     bool RecoverDataSource(const ExperimentUID& id) override;
-    void ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag) override;
+    void ReplaceDataSource(
+        const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag) override;
 
     // Registers the source, raises DataSourceAdded and associates it with
     // the independent masters. False, changing nothing, for null and for an
@@ -224,7 +226,10 @@ public:
         ZData::UnitType::Enum unit) override;
     void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type, const QString& name,
         const QString& symbol, const ZDataValue& value, const QString& customUnit) override;
-    const QList<RegisteredSystemConstant>& GetRegisteredSystemConstants() const { return mRegisteredSystemConstants; }
+    const QList<RegisteredSystemConstant>& GetRegisteredSystemConstants() const
+    {
+        return mRegisteredSystemConstants;
+    }
     // Adds a constant for each record whose type no system constant of the
     // experiment (live or deleted) has yet.
     void AddRegisteredSystemConstants();
@@ -235,14 +240,16 @@ public:
     void ResetRegisteredSystemConstantNames(ZExperimentalConstant* constant);
 
     // ---- Experimental constants ----
-    ZDataToken AddExperimentalConstant(const QString& name, const ZDataValue& value, bool userConstant) override;
+    ZDataToken AddExperimentalConstant(
+        const QString& name, const ZDataValue& value, bool userConstant) override;
     ZDataToken AddExperimentalConstant(
         const QString& name, const ZDataValue& value, bool userConstant, const QString& unit) override;
     // Names the source, gives it the value, registers it and raises
     // DataSourceAdded; returns its token. Takes the source in every case: one
     // whose identifier the list already holds is destroyed, and the answer
     // is the empty token (also for null).
-    ZDataToken AddNewSingleValueDataSource(const QString& name, ZSingleValueDataSource* source, const ZDataValue& value);
+    ZDataToken AddNewSingleValueDataSource(
+        const QString& name, ZSingleValueDataSource* source, const ZDataValue& value);
 
     // ---- User-entered data ----
     ZDataToken AddUserEnteredData(const QString& name, ZData::DataType::Enum type, bool followsRuns) override;
@@ -276,24 +283,25 @@ public:
 
     // ---- Data tokens ----
     ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID) const override;
-    ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID,
-        ZData::UnitType::Enum unit) const override;
-    ZDataToken GetDataToken(const ExperimentUID& sourceID, const QString& setName,
-        ZData::UnitType::Enum unit) const override;
+    ZDataToken GetDataToken(
+        const ExperimentUID& sourceID, const ExperimentUID& setID, ZData::UnitType::Enum unit) const override;
+    ZDataToken GetDataToken(
+        const ExperimentUID& sourceID, const QString& setName, ZData::UnitType::Enum unit) const override;
     ZDataToken GetTimeDataToken() const override;
     ZDataToken GetDateTimeDataToken() const override;
     ZDataToken GetIndexDataToken() const override;
     ZDataToken GetWavelengthDataToken() const override;
     ZDataToken GetWildCardDataToken() const override;
-    bool CompareTokens(const ZDataToken& a, const ZDataToken& b, ZData::MatchCriteria::Enum criteria) const override;
+    bool CompareTokens(
+        const ZDataToken& a, const ZDataToken& b, ZData::MatchCriteria::Enum criteria) const override;
     ExperimentUID GetDataSetIDFromDataGroupID(const ExperimentUID& sourceID,
         ZData::DataParameter::DataGroup::Enum group, unsigned int number) const override;
     void GetDataGroupAndNumber(const ZDataToken& token, ZData::DataParameter::DataGroup::Enum& group,
         unsigned int& number) const override;
     void GetDataGroupAndNumber(const ExperimentUID& sourceID, const ExperimentUID& setID,
         ZData::DataParameter::DataGroup::Enum& group, unsigned int& number) const override;
-    void GetListOfDataGroupsForDataSource(const ExperimentUID& sourceID,
-        QList<ZData::DataParameter::DataGroup::Enum>& groups) override;
+    void GetListOfDataGroupsForDataSource(
+        const ExperimentUID& sourceID, QList<ZData::DataParameter::DataGroup::Enum>& groups) override;
     ZData::IDataRead* GetDataFromToken(const ZDataToken& token) const override;
     ExperimentUID GetCurrentMonitorSetID() const override;
     bool GetDataSetName(QString& name, const ZDataToken& token) const override;
@@ -332,8 +340,10 @@ public:
     void AddMeasurementReference(const ZDataToken& token) override;
     void RemoveMeasurementReference(const ZDataToken& token) override;
     void SetAutoReferenceSensorMeasurements(bool on) override;
-    ZData::IDataSource* FindDataSource(const QString& name, ZData::NamingConventionID::Enum convention) const override;
-    bool CheckDuplicateMeasurementName(const QString& name, ZData::NamingConventionID::Enum convention) const override;
+    ZData::IDataSource* FindDataSource(
+        const QString& name, ZData::NamingConventionID::Enum convention) const override;
+    bool CheckDuplicateMeasurementName(
+        const QString& name, ZData::NamingConventionID::Enum convention) const override;
     bool CheckDuplicateMeasurementNameWithID(const QString& name, ZData::NamingConventionID::Enum convention,
         const ExperimentUID& id) const override;
     // The long-name check for a source that is (or is not) a sensor
@@ -369,7 +379,8 @@ public:
     void OnMeasurementValid(Drovek::IDrovek& hub, Drovek::MeasurementEventArgs& args);
     void OnMeasurementInvalid(Drovek::IDrovek& hub, Drovek::MeasurementEventArgs& args);
     void OnSensorConnectedOrDisconnected(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
-    // Every sensor measurement bound to the hardware measurement, deleted ones included, re-checks its connection.
+    // Every sensor measurement bound to the hardware measurement, deleted ones included, re-checks its
+    // connection.
     void CheckSensorMeasurementConnections(Drovek::IMeasurement* hardware);
 
     // ---- Runs, trials and replay ----
@@ -383,12 +394,13 @@ public:
     void RecoverDataRun(const ExperimentUID& run) override;
     void DeleteDataRun(const ExperimentUID& run, ZData::DeleteRunReason::Enum reason) override;
     bool DoesRunDataSetExist(ZData::DataParameter::DataGroup::Enum group, unsigned int number) const override;
-    bool DoesRunDataExistInAnySet(ZData::DataParameter::DataGroup::Enum group, unsigned int number) const override;
-    void DeleteCalibrationDataRun(const ExperimentUID& run, bool recoverable,
-        ZData::DeleteRunReason::Enum reason) override;
+    bool DoesRunDataExistInAnySet(
+        ZData::DataParameter::DataGroup::Enum group, unsigned int number) const override;
+    void DeleteCalibrationDataRun(
+        const ExperimentUID& run, bool recoverable, ZData::DeleteRunReason::Enum reason) override;
     void RecoverCalibrationDataRun(const ExperimentUID& run) override;
-    void DeleteDataSets(ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set,
-        bool recoverable) override;
+    void DeleteDataSets(
+        ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set, bool recoverable) override;
     void RecoverDataSets(ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set) override;
     void DeleteDataSets(ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set) override;
     ZData::IDataReplayControl* GetDataReplayControl() const override;
@@ -415,7 +427,8 @@ public:
     // every other live data measurement.
     void ResumeAllMeasurementEventFiring();
     // Every live data measurement moves its replayed data to the new time.
-    void OnReplayTimeUpdated(ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args);
+    void OnReplayTimeUpdated(
+        ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args);
 
     // ---- Snapshot measurements (histogram and spectrum snapshots) ----
     // A new snapshot measurement of the base source for that kind, filed as
@@ -425,7 +438,8 @@ public:
     // The name format (one "%1" for a source name) of the measurement of
     // relationship kind 0 (horizontal values) or 1 (vertical values) of a
     // histogram or spectrum snapshot; empty for any other kind.
-    QString GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum kind, int relationshipKind) const override;
+    QString GetSnapshotNameFormat(
+        ZData::MeasurementSnapshotType::Enum kind, int relationshipKind) const override;
     // ---- Calculation services ----
     void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) override;
     void UnregisterCalculationServices() override;
@@ -439,8 +453,7 @@ protected:
     // The face of a source, or null for null.
     static ZData::IDataSource* FaceOf(ZDataSource* source);
     // The source's face as the given kind's face, or null.
-    template <class Face>
-    static Face* FaceAs(ZDataSource* source)
+    template<class Face> static Face* FaceAs(ZDataSource* source)
     {
         return dynamic_cast<Face*>(FaceOf(source));
     }
@@ -526,16 +539,17 @@ public:
     void StartKeepingCollectedData(double start, double before) override;
     ZData::DataError::Enum KeepSample(const ZDataAddress& address, ZDataValue& value) override;
     void StopCollectingRunData() override;
-    void StartCollectingLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
-        const QString& name) override;
-    void StartCollectingRemoteLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
-        const QString& name) override;
+    void StartCollectingLoggedData(
+        Drovek::SensorCollection& sensors, unsigned int number, const QString& name) override;
+    void StartCollectingRemoteLoggedData(
+        Drovek::SensorCollection& sensors, unsigned int number, const QString& name) override;
     void StopCollectingLoggedData() override;
     void StopCollectingRemoteLoggedData() override;
     void StartCollectingRemoteRunData(ZData::DataParameter::DataGroup::Enum group, unsigned int number,
         const QString& name, ZData::RecordingMode::Enum mode) override;
     void StopCollectingRemoteRunData() override;
-    void CreateRun(ZData::DataParameter::DataGroup::Enum group, unsigned int number, const QString& name) override;
+    void CreateRun(
+        ZData::DataParameter::DataGroup::Enum group, unsigned int number, const QString& name) override;
     void SetManualSamplingTarget(const ZDataAddress& address) override;
     void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) override;
     ZDataAddress GetManualSamplingTarget() override;
@@ -548,8 +562,8 @@ public:
     void PrepareNewRunParameters(const ExperimentUID& run, unsigned int number, QString name);
     // Creates (or keeps, when it already names this run) the number's
     // parameter set and writes trial, number, name, mode and sample rates.
-    void AddNewRunParameters(const Drovek::SensorCollection& sensors, const ExperimentUID& run, unsigned int number,
-        QString name, ZData::RecordingMode::Enum mode);
+    void AddNewRunParameters(const Drovek::SensorCollection& sensors, const ExperimentUID& run,
+        unsigned int number, QString name, ZData::RecordingMode::Enum mode);
     double GetCollectionStopTime() const { return mStopTime; }
 
     // Bundle kinds register a maker once they exist; a kind without one
@@ -557,7 +571,8 @@ public:
     using DataBundleMaker = ZDataBundle* (*)(ZData::IDataBundleOwner* owner);
     static void RegisterDataBundleKind(ZData::BundleType::Enum kind, DataBundleMaker maker);
     static bool IsDataBundleKindRegistered(ZData::BundleType::Enum kind);
-    ZData::IDataBundle* CreateDataBundle(ZData::BundleType::Enum kind, ZData::IDataBundleOwner* owner) override;
+    ZData::IDataBundle* CreateDataBundle(
+        ZData::BundleType::Enum kind, ZData::IDataBundleOwner* owner) override;
     void ReleaseBundleInterface(ZData::IDataBundle* bundle) override;
     IBundleDetail* GetIBundleDetailInterface(ZData::IDataBundle* bundle) override;
     // The measurement behind the face for kinds 1000 to 1017 except index
@@ -575,8 +590,8 @@ protected:
     // Chooses the run identifier: the number's parameter set's for runs,
     // else a new one.
     ExperimentUID ChooseRunGroupID(ZData::DataParameter::DataGroup::Enum group, unsigned int number) const;
-    void StartCollectingLoggedData(Drovek::SensorCollection& sensors, unsigned int number, const QString& name,
-        bool remote);
+    void StartCollectingLoggedData(
+        Drovek::SensorCollection& sensors, unsigned int number, const QString& name, bool remote);
     // Stamps RunStopTime on a run and forgets the run identifier.
     void FinishStoppedRun();
     void RaiseCollectionEvent(bool started, bool resumed);
@@ -615,9 +630,9 @@ public:
         ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit) const;
     static bool SourceMatchesGenericMeasurementTypeAndUnitFamily(ZDataSummary* node, ZDataSource* source,
         ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit);
-    bool ConstantsHasMeasurementWithGenericTypeAndUnitFamily(ZDataSummary* node, DataSummaryFilter::Enum filter,
-        ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit,
-        ZData::DataSourceType::Enum kind) const;
+    bool ConstantsHasMeasurementWithGenericTypeAndUnitFamily(ZDataSummary* node,
+        DataSummaryFilter::Enum filter, ZData::GenericMeasurementType::Enum generic,
+        ZData::UnitType::Enum unit, ZData::DataSourceType::Enum kind) const;
 
 protected:
     // What every group builder of the walk shares.
@@ -629,12 +644,12 @@ protected:
         ZData::UnitType::Enum mUnit;
         const QList<ZData::GenericMeasurementType::Enum>& mExcluded;
     };
-    void ConstructDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
-        const SummaryFilters& filters);
+    void ConstructDataSummaryGroup(
+        ZDataSummary* node, const ZDataSummaryDefinition* definition, const SummaryFilters& filters);
     void ConstructSensorSummaryNodes(ZDataSummary* node, const ZDataSummaryDefinition* child,
         const SummaryFilters& filters, bool leaveOutExpansionPort);
-    void ConstructMeasurementSummaryNodes(ZDataSummary* node, const ZDataSummaryDefinition* child,
-        const SummaryFilters& filters);
+    void ConstructMeasurementSummaryNodes(
+        ZDataSummary* node, const ZDataSummaryDefinition* child, const SummaryFilters& filters);
     void ConstructDataSetSummaryNodes(ZDataSummary* node, const SummaryFilters& filters);
     void ConstructCalcEquationDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
         ZDataSummaryType::Enum type, const SummaryFilters& filters);
@@ -644,8 +659,8 @@ protected:
         ZDataSummaryType::Enum type, const SummaryFilters& filters);
     void ConstructSystemDataParamSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition);
     // A type-11 node for the source under node, walked with the definition.
-    void AddSourceSummaryNode(ZDataSummary* node, ZDataSource* source, const ZDataSummaryDefinition* definition,
-        const SummaryFilters& filters);
+    void AddSourceSummaryNode(ZDataSummary* node, ZDataSource* source,
+        const ZDataSummaryDefinition* definition, const SummaryFilters& filters);
 
     static inline ZDataRepository* sInstance = nullptr;
 
@@ -688,7 +703,7 @@ namespace ZData {
 void StartRepository();
 // Destroys the repository, then stops the parameter manager.
 void StopRepository();
-}
+} // namespace ZData
 
 // Writes one debug message to the log.
 void LogDebugMessage(const QString& text);

@@ -67,8 +67,7 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelID()
 
     QList<ZDataSource*> sensors;
     QList<ZDataSource*> others;
-    for (ZDataSource* source : mDataSources)
-    {
+    for (ZDataSource* source : mDataSources) {
         if (source->IsDeleted())
             continue;
         if (ZDataRepositoryChannelIDsNs::IsSensorMeasurement(source))
@@ -79,8 +78,7 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelID()
 
     // Each generic type is decided once: its entries are cleared when done.
     QVector<bool> decided(sensors.size(), false);
-    for (int i = 0; i < sensors.size(); ++i)
-    {
+    for (int i = 0; i < sensors.size(); ++i) {
         if (decided[i])
             continue;
         ZDataSource* current = sensors[i];
@@ -89,8 +87,7 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelID()
 
         // A partner that a channel identifier tells apart from this one.
         bool partnerFound = false;
-        for (int j = 0; j < sensors.size() && !partnerFound; ++j)
-        {
+        for (int j = 0; j < sensors.size() && !partnerFound; ++j) {
             ZDataSource* other = sensors[j];
             if (decided[j] || other->GetGenericMeasurementType() != generic)
                 continue;
@@ -98,18 +95,14 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelID()
                 || other->GetDataSourceNameQualifier() != qualifier;
         }
 
-        for (int j = 0; j < sensors.size(); ++j)
-        {
+        for (int j = 0; j < sensors.size(); ++j) {
             ZDataSource* other = sensors[j];
             if (decided[j] || other->GetGenericMeasurementType() != generic)
                 continue;
             bool show = partnerFound;
-            if (!show)
-            {
-                for (ZDataSource* nonSensor : others)
-                {
-                    if (other->MatchesLongName(nonSensor->GetLongName()))
-                    {
+            if (!show) {
+                for (ZDataSource* nonSensor : others) {
+                    if (other->MatchesLongName(nonSensor->GetLongName())) {
                         show = true;
                         break;
                     }
@@ -127,19 +120,16 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowSymbolChannelID()
         return;
 
     const QList<ZDataSource*> sensors = LiveSensorMeasurements();
-    for (int i = 0; i < sensors.size(); ++i)
-    {
+    for (int i = 0; i < sensors.size(); ++i) {
         ZDataSource* current = sensors[i];
         const QString qualifier = current->GetDataSourceNameQualifier();
         const QString symbol = current->GetSymbolName();
         bool matched = false;
-        for (int j = 0; j < sensors.size(); ++j)
-        {
+        for (int j = 0; j < sensors.size(); ++j) {
             if (j == i)
                 continue;
             ZDataSource* other = sensors[j];
-            if (other->GetDataSourceNameQualifier() != qualifier && other->GetSymbolName() == symbol)
-            {
+            if (other->GetDataSourceNameQualifier() != qualifier && other->GetSymbolName() == symbol) {
                 other->SetShowSymbolQualifierName(true);
                 matched = true;
             }
@@ -180,8 +170,7 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceN
 
     QList<ZDataSource*> matchingPrevious;
     QList<ZDataSource*> matchingNew;
-    for (ZDataSource* sensor : LiveSensorMeasurements())
-    {
+    for (ZDataSource* sensor : LiveSensorMeasurements()) {
         if (sensor->MatchesLongName(previousName))
             matchingPrevious.append(sensor);
         if (sensor->MatchesLongName(newName))

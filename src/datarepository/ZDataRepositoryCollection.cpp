@@ -27,7 +27,8 @@ constexpr unsigned int MonitorRunNumber = 0xFFFFFFFCu;
 // The source as a live data measurement of the repository, or null.
 ZDataMeasurement* LiveMeasurement(ZDataSource* source)
 {
-    if (!source || source->IsDeleted() || !ZDataRepository::IsRepositoryDataMeasurement(source->GetDataSourceType()))
+    if (!source || source->IsDeleted()
+        || !ZDataRepository::IsRepositoryDataMeasurement(source->GetDataSourceType()))
         return nullptr;
     return dynamic_cast<ZDataMeasurement*>(source);
 }
@@ -62,17 +63,18 @@ QMap<QString, QVariant> SampleRateMap(const Drovek::SensorCollection& sensors)
 
 } // namespace ZDataRepositoryCollectionNs
 
-ExperimentUID ZDataRepository::ChooseRunGroupID(ZData::DataParameter::DataGroup::Enum group,
-                                                unsigned int number) const
+ExperimentUID ZDataRepository::ChooseRunGroupID(
+    ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
 {
     const ZDataParameterManager* parameters = ZDataParameterManager::Instance();
-    if (group == ZDataRepositoryCollectionNs::RunGroup && parameters && parameters->RunParameterSetExists(number))
+    if (group == ZDataRepositoryCollectionNs::RunGroup && parameters
+        && parameters->RunParameterSetExists(number))
         return parameters->GetUniqueRunGroupID(number);
     return ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
 }
 
 void ZDataRepository::AddNewRunParameters(const Drovek::SensorCollection& sensors, const ExperimentUID& run,
-                                          unsigned int number, QString name, ZData::RecordingMode::Enum mode)
+    unsigned int number, QString name, ZData::RecordingMode::Enum mode)
 {
     using namespace ZDataRepositoryCollectionNs;
     ZDataParameterManager* parameters = ZDataParameterManager::Instance();
@@ -107,23 +109,22 @@ void ZDataRepository::PrepareNewRunParameters(const ExperimentUID& run, unsigned
         name = QStringLiteral("!Run %1!").arg(number);
     Drovek::IDrovek* hub = Drovek::Hardware();
     AddNewRunParameters(hub ? hub->GetSensors() : Drovek::SensorCollection(), run, number, name,
-                        ZData::RecordingMode::Continuous);
+        ZData::RecordingMode::Continuous);
 }
 
 void ZDataRepository::RaiseCollectionEvent(bool started, bool resumed)
 {
-    ZEvent<ZData::IRepository&, ZData::DataCollectionEventArgs&>& event =
-        started ? StartedRecordingData : StoppedRecordingData;
+    ZEvent<ZData::IRepository&, ZData::DataCollectionEventArgs&>& event
+        = started ? StartedRecordingData : StoppedRecordingData;
     if (!event.HasDelegates())
         return;
-    ZData::DataCollectionEventArgs args(mRecordingMode, mPreviousRecordingMode, mCountdownTime, mCountdownOn,
-                                        mRunGroupID, resumed);
+    ZData::DataCollectionEventArgs args(
+        mRecordingMode, mPreviousRecordingMode, mCountdownTime, mCountdownOn, mRunGroupID, resumed);
     event.Fire(*this, args);
 }
 
 void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::Enum group, unsigned int number,
-                                             const QString& name, ZData::RecordingMode::Enum mode,
-                                             double countdown, bool countdownOn, double stopTime)
+    const QString& name, ZData::RecordingMode::Enum mode, double countdown, bool countdownOn, double stopTime)
 {
     using namespace ZDataRepositoryCollectionNs;
     if (IsCollectingData())
@@ -132,7 +133,8 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
     mRunGroupID = ChooseRunGroupID(group, number);
     if (group == RunGroup) {
         Drovek::IDrovek* hub = Drovek::Hardware();
-        AddNewRunParameters(hub ? hub->GetSensors() : Drovek::SensorCollection(), mRunGroupID, number, name, mode);
+        AddNewRunParameters(
+            hub ? hub->GetSensors() : Drovek::SensorCollection(), mRunGroupID, number, name, mode);
     }
     mPreviousRecordingMode = mRecordingMode;
     mRecordingMode = mode;
@@ -146,7 +148,8 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
     const ExperimentUID run = mRunGroupID;
     ForEachRunCollectingMeasurement([&](ZDataMeasurement* measurement) {
         measurement->SuspendEventFiring();
-        measurement->StartCollectingData(run, group, number, mode, countdown, countdownOn, sourceStopTime, true);
+        measurement->StartCollectingData(
+            run, group, number, mode, countdown, countdownOn, sourceStopTime, true);
     });
     if (group == RunGroup && run != ZData::NullUniqueGroupID) {
         const QDateTime now = QDateTime::currentDateTime();
@@ -216,7 +219,8 @@ void ZDataRepository::StartKeepingCollectedData(double start, double before)
         measurement->StartKeepingData(start, before, mRecordingMode, mStopTime);
     });
     if (mCollectionDataGroup == RunGroup && mRunGroupID != ZData::NullUniqueGroupID)
-        WriteRunParameter(mRunGroupID, ZData::DataParameter::RunStartTime, QVariant(QDateTime::currentDateTime()));
+        WriteRunParameter(
+            mRunGroupID, ZData::DataParameter::RunStartTime, QVariant(QDateTime::currentDateTime()));
     ResumeAllMeasurementEventFiring();
     mCountdownTime = 0.0;
     mCountdownOn = false;
@@ -243,9 +247,10 @@ ZData::DataError::Enum ZDataRepository::KeepSample(const ZDataAddress& address, 
 
 void ZDataRepository::FinishStoppedRun()
 {
-    if (mCollectionDataGroup == ZDataRepositoryCollectionNs::RunGroup && mRunGroupID != ZData::NullUniqueGroupID)
-        ZDataRepositoryCollectionNs::WriteRunParameter(mRunGroupID, ZData::DataParameter::RunStopTime,
-                                                       QVariant(QDateTime::currentDateTime()));
+    if (mCollectionDataGroup == ZDataRepositoryCollectionNs::RunGroup
+        && mRunGroupID != ZData::NullUniqueGroupID)
+        ZDataRepositoryCollectionNs::WriteRunParameter(
+            mRunGroupID, ZData::DataParameter::RunStopTime, QVariant(QDateTime::currentDateTime()));
     mRunGroupID = ZData::NullUniqueGroupID;
 }
 
@@ -273,20 +278,20 @@ void ZDataRepository::StopCollectingRunData()
     FinishStoppedRun();
 }
 
-void ZDataRepository::StartCollectingLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
-                                                const QString& name)
+void ZDataRepository::StartCollectingLoggedData(
+    Drovek::SensorCollection& sensors, unsigned int number, const QString& name)
 {
     StartCollectingLoggedData(sensors, number, name, false);
 }
 
-void ZDataRepository::StartCollectingRemoteLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
-                                                      const QString& name)
+void ZDataRepository::StartCollectingRemoteLoggedData(
+    Drovek::SensorCollection& sensors, unsigned int number, const QString& name)
 {
     StartCollectingLoggedData(sensors, number, name, true);
 }
 
-void ZDataRepository::StartCollectingLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
-                                                const QString& name, bool remote)
+void ZDataRepository::StartCollectingLoggedData(
+    Drovek::SensorCollection& sensors, unsigned int number, const QString& name, bool remote)
 {
     using namespace ZDataRepositoryCollectionNs;
     if (IsCollectingData())
@@ -306,8 +311,8 @@ void ZDataRepository::StartCollectingLoggedData(Drovek::SensorCollection& sensor
     for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement }) {
         if (ZDataMeasurement* measurement = LiveMeasurement(master)) {
             measurement->SuspendEventFiring();
-            measurement->StartCollectingData(run, RunGroup, number, ZData::RecordingMode::Continuous, 0.0, false,
-                                             0.0, false);
+            measurement->StartCollectingData(
+                run, RunGroup, number, ZData::RecordingMode::Continuous, 0.0, false, 0.0, false);
         }
     }
     // Only the measurements of the given sensors take part.
@@ -322,13 +327,15 @@ void ZDataRepository::StartCollectingLoggedData(Drovek::SensorCollection& sensor
                 continue;
             measurement->SuspendEventFiring();
             if (remote)
-                measurement->StartCollectingRemoteData(run, RunGroup, number, ZData::RecordingMode::Continuous);
+                measurement->StartCollectingRemoteData(
+                    run, RunGroup, number, ZData::RecordingMode::Continuous);
             else
-                measurement->StartCollectingData(run, RunGroup, number, ZData::RecordingMode::Continuous, 0.0,
-                                                 false, 0.0, false);
+                measurement->StartCollectingData(
+                    run, RunGroup, number, ZData::RecordingMode::Continuous, 0.0, false, 0.0, false);
         }
     }
-    Drovek::IInterface* device = !sensors.isEmpty() && sensors.first() ? sensors.first()->GetInterface() : nullptr;
+    Drovek::IInterface* device
+        = !sensors.isEmpty() && sensors.first() ? sensors.first()->GetInterface() : nullptr;
     if (run != ZData::NullUniqueGroupID && device) {
         // The run started when the device began logging, not now.
         const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(device->GetLoggingTimeStamp());
@@ -349,8 +356,8 @@ void ZDataRepository::StopCollectingRemoteLoggedData()
     StopCollectingRunData();
 }
 
-void ZDataRepository::StartCollectingRemoteRunData(ZData::DataParameter::DataGroup::Enum group, unsigned int number,
-                                                   const QString& name, ZData::RecordingMode::Enum mode)
+void ZDataRepository::StartCollectingRemoteRunData(ZData::DataParameter::DataGroup::Enum group,
+    unsigned int number, const QString& name, ZData::RecordingMode::Enum mode)
 {
     using namespace ZDataRepositoryCollectionNs;
     if (IsCollectingData())
@@ -419,7 +426,8 @@ void ZDataRepository::StopCollectingRemoteRunData()
     FinishStoppedRun();
 }
 
-void ZDataRepository::CreateRun(ZData::DataParameter::DataGroup::Enum group, unsigned int number, const QString& name)
+void ZDataRepository::CreateRun(
+    ZData::DataParameter::DataGroup::Enum group, unsigned int number, const QString& name)
 {
     if (IsCollectingData())
         return;
@@ -431,7 +439,8 @@ void ZDataRepository::CreateRun(ZData::DataParameter::DataGroup::Enum group, uns
     const QList<ZDataSource*> sources = mDataSources;
     for (ZDataSource* source : sources) {
         ZDataMeasurement* measurement = ZDataRepositoryCollectionNs::LiveMeasurement(source);
-        const ZData::DataSourceType::Enum type = source ? source->GetDataSourceType() : ZData::DataSourceType::Enum(0);
+        const ZData::DataSourceType::Enum type
+            = source ? source->GetDataSourceType() : ZData::DataSourceType::Enum(0);
         if (!measurement || type < ZData::DataSourceType::RunParameterMeasurement
             || type > ZData::DataSourceType::TrialParameterCalculation)
             continue;
@@ -469,8 +478,8 @@ QVector<ZDataAddress> ZDataRepository::GetManualSamplingTargets()
 
 ZData::DataCollectionEventArgs ZDataRepository::GetDataCollectionState()
 {
-    return ZData::DataCollectionEventArgs(mRecordingMode, mPreviousRecordingMode, mCountdownTime, mCountdownOn,
-                                          mRunGroupID, false);
+    return ZData::DataCollectionEventArgs(
+        mRecordingMode, mPreviousRecordingMode, mCountdownTime, mCountdownOn, mRunGroupID, false);
 }
 
 void ZDataRepository::SetRunStopTime(double stopTime)

@@ -27,16 +27,19 @@ ZDataToken ZDataRepository::AddNewSingleValueDataSource(
     return token;
 }
 
-ZDataToken ZDataRepository::AddExperimentalConstant(const QString& name, const ZDataValue& value, bool userConstant)
+ZDataToken ZDataRepository::AddExperimentalConstant(
+    const QString& name, const ZDataValue& value, bool userConstant)
 {
-    auto* constant = new ZExperimentalConstant(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), userConstant);
+    auto* constant = new ZExperimentalConstant(
+        ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), userConstant);
     return AddNewSingleValueDataSource(name, constant, value);
 }
 
 ZDataToken ZDataRepository::AddExperimentalConstant(
     const QString& name, const ZDataValue& value, bool userConstant, const QString& unit)
 {
-    auto* constant = new ZExperimentalConstant(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), userConstant);
+    auto* constant = new ZExperimentalConstant(
+        ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), userConstant);
     // Callers may not change a constant's unit, so the unit is given as it
     // is made, before anyone can listen.
     constant->_SetCustomUnit(unit, false, false);
@@ -66,7 +69,8 @@ void ZDataRepository::AddRegisteredSystemConstants()
 
 void ZDataRepository::AddRegisteredSystemConstant(RegisteredSystemConstant& record)
 {
-    auto* constant = new ZExperimentalConstant(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), false);
+    auto* constant
+        = new ZExperimentalConstant(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), false);
     constant->SetConstantType(record.type);
     if (!record.symbol.isEmpty())
         constant->SetSymbolName(record.symbol);

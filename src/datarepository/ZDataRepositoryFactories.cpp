@@ -39,7 +39,8 @@ bool ZDataRepository::IsDataBundleKindRegistered(ZData::BundleType::Enum kind)
     return IsKnownKind(kind) && BundleMakers()[std::size_t(kind)] != nullptr;
 }
 
-ZData::IDataBundle* ZDataRepository::CreateDataBundle(ZData::BundleType::Enum kind, ZData::IDataBundleOwner* owner)
+ZData::IDataBundle* ZDataRepository::CreateDataBundle(
+    ZData::BundleType::Enum kind, ZData::IDataBundleOwner* owner)
 {
     if (!IsDataBundleKindRegistered(kind))
         return nullptr;
@@ -103,7 +104,8 @@ ZSingleValueDataSource* ZDataRepository::GetActualSingleValueSource(ZDataSource*
     if (!source)
         return nullptr;
     const ZData::DataSourceType::Enum type = source->GetDataSourceType();
-    if (type != ZData::DataSourceType::ExperimentalConstant && type != ZData::DataSourceType::ImmediateCalculation)
+    if (type != ZData::DataSourceType::ExperimentalConstant
+        && type != ZData::DataSourceType::ImmediateCalculation)
         return nullptr;
     return dynamic_cast<ZSingleValueDataSource*>(source);
 }

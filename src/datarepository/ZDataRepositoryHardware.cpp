@@ -127,7 +127,8 @@ void ZDataRepository::OnVideoSensorRestored(Drovek::IDrovek&, Drovek::VideoSenso
 void ZDataRepository::OnVideoSensorConnected(Drovek::IDrovek&, Drovek::VideoSensorConnectionEventArgs&) { }
 void ZDataRepository::OnVideoSensorDisconnected(Drovek::IDrovek&, Drovek::VideoSensorConnectionEventArgs&) { }
 
-void ZDataRepository::OnInterfaceSubtypeChanged(Drovek::IDrovek&, Drovek::InterfaceSubtypeChangedEventArgs& args)
+void ZDataRepository::OnInterfaceSubtypeChanged(
+    Drovek::IDrovek&, Drovek::InterfaceSubtypeChangedEventArgs& args)
 {
     // A cart's measurements take the cart's colour, unless the user chose
     // another colour or data already shows in the old one.
@@ -156,12 +157,13 @@ void ZDataRepository::OnInterfaceSubtypeChanged(Drovek::IDrovek&, Drovek::Interf
         return;
 
     ZColor newColor;
-    if (args.mOldSubType == ZData::InterfaceSubType::RedKinecart && commonColor == ZColor(ZData::KinecartColorRed)
+    if (args.mOldSubType == ZData::InterfaceSubType::RedKinecart
+        && commonColor == ZColor(ZData::KinecartColorRed)
         && args.mNewSubType == ZData::InterfaceSubType::BlueKinecart)
         newColor = ZColor(ZData::KinecartColorBlue);
     else if (args.mOldSubType == ZData::InterfaceSubType::BlueKinecart
-             && commonColor == ZColor(ZData::KinecartColorBlue)
-             && args.mNewSubType == ZData::InterfaceSubType::RedKinecart)
+        && commonColor == ZColor(ZData::KinecartColorBlue)
+        && args.mNewSubType == ZData::InterfaceSubType::RedKinecart)
         newColor = ZColor(ZData::KinecartColorRed);
     else
         return;

@@ -23,7 +23,8 @@ void ZDataRepository::CreateMasterWavelengthMeasurement()
 void ZDataRepository::CreateMasterTimeMeasurements()
 {
     for (bool dateTime : { false, true }) {
-        auto* master = new ZTimeMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), dateTime);
+        auto* master
+            = new ZTimeMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), dateTime);
         master->AddMeasurementReference();
         if (!AppendSource(master)) {
             delete master;
@@ -48,7 +49,8 @@ ZData::IIndependentMeasurement* ZDataRepository::AddProxyIndependentMeasurement(
     case ZData::IndependentMeasurementType::DateTime: {
         const bool dateTime = type == ZData::IndependentMeasurementType::DateTime;
         // A master installed by someone else (a test double) is not followed.
-        auto* master = dynamic_cast<ZTimeMeasurement*>(dateTime ? mMasterDateTimeMeasurement : mMasterTimeMeasurement);
+        auto* master
+            = dynamic_cast<ZTimeMeasurement*>(dateTime ? mMasterDateTimeMeasurement : mMasterTimeMeasurement);
         proxy = new ZTimeMeasurement(id, dateTime, master, bundle);
         break;
     }

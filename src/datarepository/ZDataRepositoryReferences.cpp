@@ -13,11 +13,16 @@ QString ZDataRepository::GetNamingConventionName(ZData::IDataSource* source)
     if (!source)
         return QString();
     switch (source->GetNamingConvention()) {
-    case ZData::NamingConventionID::ShortName: return source->GetShortName();
-    case ZData::NamingConventionID::LongName: return source->GetLongName();
-    case ZData::NamingConventionID::SymbolName: return source->GetSymbolName();
-    case ZData::NamingConventionID::MeasurementName: return source->GetMeasurementName();
-    default: return source->GetGenericName();
+    case ZData::NamingConventionID::ShortName:
+        return source->GetShortName();
+    case ZData::NamingConventionID::LongName:
+        return source->GetLongName();
+    case ZData::NamingConventionID::SymbolName:
+        return source->GetSymbolName();
+    case ZData::NamingConventionID::MeasurementName:
+        return source->GetMeasurementName();
+    default:
+        return source->GetGenericName();
     }
 }
 
@@ -51,19 +56,27 @@ void ZDataRepository::SetAutoReferenceSensorMeasurements(bool on)
     }
 }
 
-ZData::IDataSource* ZDataRepository::FindDataSource(const QString& name,
-                                                    ZData::NamingConventionID::Enum convention) const
+ZData::IDataSource* ZDataRepository::FindDataSource(
+    const QString& name, ZData::NamingConventionID::Enum convention) const
 {
     for (ZDataSource* source : mDataSources) {
         if (source->IsDeleted())
             continue;
         QString candidate;
         switch (convention) {
-        case ZData::NamingConventionID::GenericName: candidate = source->GetGenericName(); break;
-        case ZData::NamingConventionID::ShortName: candidate = source->GetShortName(); break;
-        case ZData::NamingConventionID::SymbolName: candidate = source->GetSymbolName(); break;
+        case ZData::NamingConventionID::GenericName:
+            candidate = source->GetGenericName();
+            break;
+        case ZData::NamingConventionID::ShortName:
+            candidate = source->GetShortName();
+            break;
+        case ZData::NamingConventionID::SymbolName:
+            candidate = source->GetSymbolName();
+            break;
         // Every other convention, the measurement name included, searches long names.
-        default: candidate = source->GetLongName(); break;
+        default:
+            candidate = source->GetLongName();
+            break;
         }
         if (candidate == name)
             return FaceOf(source);
@@ -71,8 +84,8 @@ ZData::IDataSource* ZDataRepository::FindDataSource(const QString& name,
     return nullptr;
 }
 
-bool ZDataRepository::CheckDuplicateMeasurementName(const QString& name,
-                                                    ZData::NamingConventionID::Enum convention) const
+bool ZDataRepository::CheckDuplicateMeasurementName(
+    const QString& name, ZData::NamingConventionID::Enum convention) const
 {
     if (name.isEmpty())
         return false;
@@ -81,14 +94,20 @@ bool ZDataRepository::CheckDuplicateMeasurementName(const QString& name,
             continue;
         bool taken = false;
         switch (convention) {
-        case ZData::NamingConventionID::GenericName: taken = source->GetGenericName() == name; break;
-        case ZData::NamingConventionID::ShortName: taken = source->MatchesShortName(name); break;
+        case ZData::NamingConventionID::GenericName:
+            taken = source->GetGenericName() == name;
+            break;
+        case ZData::NamingConventionID::ShortName:
+            taken = source->MatchesShortName(name);
+            break;
         case ZData::NamingConventionID::SymbolName:
             // Experimental constants may share a symbol with any source.
             taken = source->GetDataSourceType() != ZData::DataSourceType::ExperimentalConstant
-                    && source->MatchesSymbolName(name);
+                && source->MatchesSymbolName(name);
             break;
-        default: taken = source->MatchesLongName(name); break;
+        default:
+            taken = source->MatchesLongName(name);
+            break;
         }
         if (taken)
             return true;
@@ -96,8 +115,9 @@ bool ZDataRepository::CheckDuplicateMeasurementName(const QString& name,
     return false;
 }
 
-bool ZDataRepository::CheckDuplicateMeasurementName(const QString& name, ZData::NamingConventionID::Enum convention,
-                                                    bool forSensorMeasurement, bool ignoreSensorMeasurements) const
+bool ZDataRepository::CheckDuplicateMeasurementName(const QString& name,
+    ZData::NamingConventionID::Enum convention, bool forSensorMeasurement,
+    bool ignoreSensorMeasurements) const
 {
     if (name.isEmpty())
         return false;
@@ -114,9 +134,8 @@ bool ZDataRepository::CheckDuplicateMeasurementName(const QString& name, ZData::
     return false;
 }
 
-bool ZDataRepository::CheckDuplicateMeasurementNameWithID(const QString& name,
-                                                          ZData::NamingConventionID::Enum convention,
-                                                          const ExperimentUID& id) const
+bool ZDataRepository::CheckDuplicateMeasurementNameWithID(
+    const QString& name, ZData::NamingConventionID::Enum convention, const ExperimentUID& id) const
 {
     ZDataSource* source = FindDataSource(id);
     if (!source)
@@ -128,7 +147,6 @@ bool ZDataRepository::CheckDuplicateMeasurementNameWithID(const QString& name,
     QString shownName = name;
     if (source->GetShowDataSourceNameQualifier())
         shownName = QStringHelper::BuildDataName(name, source->GetDataSourceNameQualifier(), false, false);
-    return CheckDuplicateMeasurementName(shownName, convention,
-                                         ZData::DataSourceType::IsSensorMeasurement(source->GetDataSourceType()),
-                                         true);
+    return CheckDuplicateMeasurementName(
+        shownName, convention, ZData::DataSourceType::IsSensorMeasurement(source->GetDataSourceType()), true);
 }

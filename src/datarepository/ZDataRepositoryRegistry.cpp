@@ -44,14 +44,15 @@ bool IsRemovableType(ZData::DataSourceType::Enum type)
 // The kinds whose face is backed by one of the repository's own objects.
 bool IsHeldKind(ZData::DataSourceType::Enum type)
 {
-    return type == ZData::DataSourceType::ExperimentalConstant || type == ZData::DataSourceType::ImmediateCalculation
-        || type == ZData::DataSourceType::VideoFile || type == ZData::DataSourceType::VideoSnapshot
-        || ZData::DataSourceType::IsDataMeasurement(type);
+    return type == ZData::DataSourceType::ExperimentalConstant
+        || type == ZData::DataSourceType::ImmediateCalculation || type == ZData::DataSourceType::VideoFile
+        || type == ZData::DataSourceType::VideoSnapshot || ZData::DataSourceType::IsDataMeasurement(type);
 }
 
 bool IsCalculationKind(ZData::DataSourceType::Enum type)
 {
-    return type == ZData::DataSourceType::Calculation || ZData::DataSourceType::IsParameterBasedCalculation(type);
+    return type == ZData::DataSourceType::Calculation
+        || ZData::DataSourceType::IsParameterBasedCalculation(type);
 }
 
 } // namespace ZDataRepositoryRegistryNs
@@ -128,8 +129,8 @@ QList<ZDataSource*> ZDataRepository::LiveSensorMeasurements() const
 QList<ZData::IIndependentMeasurement*> ZDataRepository::IndependentMasters() const
 {
     QList<ZData::IIndependentMeasurement*> masters;
-    for (ZDataSource* master :
-         { mMasterTimeMeasurement, mMasterDateTimeMeasurement, mMasterIndexMeasurement, mMasterWavelengthMeasurement })
+    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement, mMasterIndexMeasurement,
+             mMasterWavelengthMeasurement })
         if (ZData::IIndependentMeasurement* face = FaceAs<ZData::IIndependentMeasurement>(master))
             masters.append(face);
     return masters;
@@ -197,8 +198,8 @@ ZData::ISingleValueDataSource* ZDataRepository::GetSingleValueDataSource(const E
     return FaceAs<ZData::ISingleValueDataSource>(source);
 }
 
-ZData::IDataInfo* ZDataRepository::GetDataMeasurementDataSetInfo(const ExperimentUID& sourceID,
-                                                                 const ExperimentUID& setID)
+ZData::IDataInfo* ZDataRepository::GetDataMeasurementDataSetInfo(
+    const ExperimentUID& sourceID, const ExperimentUID& setID)
 {
     ZDataSource* source = FindDataSource(sourceID);
     if (!source || !ZData::DataSourceType::IsDataMeasurement(source->GetDataSourceType()))
@@ -348,14 +349,15 @@ bool ZDataRepository::RecoverDataSource(const ExperimentUID& id)
     source->RaiseSourceUndeletedEvent(args);
     AddIndpendentMeasurementAssociation(source->GetDataToken());
 
-    const QVector<ExperimentUID> dependants =
-        source->GetRelatedDataSourceIDs(ZDataRelationshipType::Dependant, true);
+    const QVector<ExperimentUID> dependants
+        = source->GetRelatedDataSourceIDs(ZDataRelationshipType::Dependant, true);
     for (const ExperimentUID& dependant : dependants)
         RecoverDataSource(dependant);
     return true;
 }
 
-void ZDataRepository::ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag)
+void ZDataRepository::ReplaceDataSource(
+    const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag)
 {
     ZDataSource* old = FindDataSource(oldID);
     ZDataSource* replacement = FindDataSource(replacementID);
@@ -433,7 +435,7 @@ void ZDataRepository::RemoveAllDataSources()
     // runs during the removal reaches a destroyed master through it.
     auto forgetMember = [this](ZDataSource* source) {
         for (ZDataSource** member : { &mMasterWavelengthMeasurement, &mMasterIndexMeasurement,
-                                      &mMasterTimeMeasurement, &mMasterDateTimeMeasurement, &mDataTimer })
+                 &mMasterTimeMeasurement, &mMasterDateTimeMeasurement, &mDataTimer })
             if (*member == source)
                 *member = nullptr;
     };

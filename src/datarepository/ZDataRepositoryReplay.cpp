@@ -11,12 +11,13 @@
 namespace ZDataRepositoryReplayNs {
 
 using ReplayTimeDelegate = ZTwoArgDelegate<ZDataRepository, ZDataRepository, ZData::IDataReplayControl&,
-                                           ZData::ZDataReplayTimeUpdatedEventArgs&>;
+    ZData::ZDataReplayTimeUpdatedEventArgs&>;
 
 // The source as a data measurement the repository replays, or null.
 ZDataMeasurement* ReplayedMeasurement(ZDataSource* source)
 {
-    if (!source || source->IsDeleted() || !ZDataRepository::IsRepositoryDataMeasurement(source->GetDataSourceType()))
+    if (!source || source->IsDeleted()
+        || !ZDataRepository::IsRepositoryDataMeasurement(source->GetDataSourceType()))
         return nullptr;
     return dynamic_cast<ZDataMeasurement*>(source);
 }
@@ -38,7 +39,8 @@ void ZDataRepository::StartDataReplay(ZData::DataParameter::DataGroup::Enum, uns
     mCollectionKind = CollectionKind::Replay;
     ZData::IDataReplayControl* control = GetDataReplayControl();
     if (control)
-        control->ReplayTimeUpdatedEvent.AddDelegate(ReplayTimeDelegate(this, &ZDataRepository::OnReplayTimeUpdated));
+        control->ReplayTimeUpdatedEvent.AddDelegate(
+            ReplayTimeDelegate(this, &ZDataRepository::OnReplayTimeUpdated));
 
     const ZDataParameterManager* parameters = ZDataParameterManager::Instance();
     mRunGroupID = parameters ? parameters->GetUniqueRunGroupID(run) : ZData::NullUniqueGroupID;
@@ -62,11 +64,13 @@ void ZDataRepository::StopDataReplay()
     mReplayChanging = true;
     if (ZData::IDataReplayControl* control = GetDataReplayControl()) {
         control->Pause();
-        control->ReplayTimeUpdatedEvent.RemoveDelegate(ReplayTimeDelegate(this, &ZDataRepository::OnReplayTimeUpdated));
+        control->ReplayTimeUpdatedEvent.RemoveDelegate(
+            ReplayTimeDelegate(this, &ZDataRepository::OnReplayTimeUpdated));
     }
     // A recording owns the collection state: a stray stop of a replay must
     // not take its run away.
-    const bool recording = mCollectionKind != CollectionKind::None && mCollectionKind != CollectionKind::Replay;
+    const bool recording
+        = mCollectionKind != CollectionKind::None && mCollectionKind != CollectionKind::Replay;
     if (!recording)
         mCollectionKind = CollectionKind::None;
     const QList<ZDataSource*> sources = mDataSources;
@@ -78,7 +82,8 @@ void ZDataRepository::StopDataReplay()
     mReplayChanging = false;
 }
 
-void ZDataRepository::OnReplayTimeUpdated(ZData::IDataReplayControl&, ZData::ZDataReplayTimeUpdatedEventArgs& args)
+void ZDataRepository::OnReplayTimeUpdated(
+    ZData::IDataReplayControl&, ZData::ZDataReplayTimeUpdatedEventArgs& args)
 {
     using namespace ZDataRepositoryReplayNs;
     const QList<ZDataSource*> sources = mDataSources;

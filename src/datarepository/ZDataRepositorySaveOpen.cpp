@@ -166,7 +166,8 @@ void ZDataRepository::CheckOpenedStorageFiles(const QDomElement& section)
     while (!pending.empty()) {
         const QDomElement current = pending.back();
         pending.pop_back();
-        for (QDomElement child = current.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        for (QDomElement child = current.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
             pending.push_back(child);
         if (!current.hasAttribute(kStorageFileName) || !current.hasAttribute(kStorageDataSize))
             continue;
@@ -176,9 +177,10 @@ void ZDataRepository::CheckOpenedStorageFiles(const QDomElement& section)
         relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
         QString absolute;
         if (!ZStorageCacheBase::ResolveOpenedFileName(relative, absolute)) {
-            AddOpenProblem(QStringLiteral("DataRepository: the storage file name \"%1\" does not name a file of "
-                                          "the experiment's data folder; its values are not read")
-                               .arg(relative));
+            AddOpenProblem(
+                QStringLiteral("DataRepository: the storage file name \"%1\" does not name a file of "
+                               "the experiment's data folder; its values are not read")
+                    .arg(relative));
             continue;
         }
         if (named.contains(absolute))
@@ -189,10 +191,11 @@ void ZDataRepository::CheckOpenedStorageFiles(const QDomElement& section)
         bool countOk = false;
         const unsigned int count = current.attribute(kStorageDataSize).trimmed().toUInt(&countOk);
         if (countOk && count > 0 && !QFileInfo(absolute).isFile())
-            AddOpenProblem(QStringLiteral("DataRepository: the storage file \"%1\" is missing; its %2 values are "
-                                          "lost")
-                               .arg(relative)
-                               .arg(count));
+            AddOpenProblem(
+                QStringLiteral("DataRepository: the storage file \"%1\" is missing; its %2 values are "
+                               "lost")
+                    .arg(relative)
+                    .arg(count));
     }
 }
 
@@ -243,8 +246,7 @@ void ZDataRepository::Open(QDomElement& element)
     OpenDataSources(element);
 
     // Ended in the order date-time, time, index, wavelength.
-    std::sort(ends.begin(), ends.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : ends)
         entry.second->EndBatchAddRemove();
 
@@ -279,17 +281,19 @@ void ZDataRepository::Open(QDomElement& element)
 bool ZDataRepository::RegisterOpenedSource(ZDataSource* source)
 {
     if (source->GetDataSourceEUID().isNull()) {
-        AddOpenProblem(QStringLiteral("DataRepository: the data source \"%1\" of kind %2 has no identifier and is "
-                                      "left out")
-                           .arg(source->GetLongName())
-                           .arg(int(source->GetDataSourceType())));
+        AddOpenProblem(
+            QStringLiteral("DataRepository: the data source \"%1\" of kind %2 has no identifier and is "
+                           "left out")
+                .arg(source->GetLongName())
+                .arg(int(source->GetDataSourceType())));
         delete source;
         return false;
     }
     if (!_AddDataSource(source)) {
-        AddOpenProblem(QStringLiteral("DataRepository: the data source \"%1\" repeats the identifier %2 and is "
-                                      "left out")
-                           .arg(source->GetLongName(), source->GetDataSourceEUID().toString()));
+        AddOpenProblem(
+            QStringLiteral("DataRepository: the data source \"%1\" repeats the identifier %2 and is "
+                           "left out")
+                .arg(source->GetLongName(), source->GetDataSourceEUID().toString()));
         delete source;
         return false;
     }
@@ -322,9 +326,10 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
         bool codeOk = false;
         const int code = child.attribute(kSourceType).trimmed().toInt(&codeOk);
         if (!codeOk) {
-            AddOpenProblem(QStringLiteral("DataRepository: the data source \"%1\" has no readable kind (\"%2\") and "
-                                          "is left out")
-                               .arg(child.attribute(kLongName), child.attribute(kSourceType)));
+            AddOpenProblem(
+                QStringLiteral("DataRepository: the data source \"%1\" has no readable kind (\"%2\") and "
+                               "is left out")
+                    .arg(child.attribute(kLongName), child.attribute(kSourceType)));
             continue;
         }
 
@@ -379,20 +384,23 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             if (!isVirtual) {
                 // Sensor measurements come only from the hardware.
                 LogDebugMessage(QStringLiteral("Unable to find opened Repository sensor measurement ")
-                                + child.attribute(kLongName) + QStringLiteral(" in the DROVEK!"));
-                AddOpenProblem(QStringLiteral("DataRepository: no sensor measurement \"%1\" came with the hardware; "
-                                              "its data is left out")
-                                   .arg(child.attribute(kLongName)));
+                    + child.attribute(kLongName) + QStringLiteral(" in the DROVEK!"));
+                AddOpenProblem(
+                    QStringLiteral("DataRepository: no sensor measurement \"%1\" came with the hardware; "
+                                   "its data is left out")
+                        .arg(child.attribute(kLongName)));
                 break;
             }
             auto* mirror = new ZSensorMeasurement();
             mirror->Open(child);
             AddRunNumbersOfSensorMeasurement(mirror, runs);
-            auto* real = dynamic_cast<ZSensorMeasurement*>(FindDataSource(mirror->GetRealSensorMeasurementID()));
+            auto* real
+                = dynamic_cast<ZSensorMeasurement*>(FindDataSource(mirror->GetRealSensorMeasurementID()));
             if (!real || real == mirror) {
-                LogDebugMessage(QStringLiteral("Unable to find real measurement in Repository sensor measurements "
-                                               "list: ")
-                                + mirror->GetLongName());
+                LogDebugMessage(
+                    QStringLiteral("Unable to find real measurement in Repository sensor measurements "
+                                   "list: ")
+                    + mirror->GetLongName());
                 AddOpenProblem(QStringLiteral("DataRepository: the real measurement of the virtual sensor "
                                               "measurement \"%1\" is missing; it is left out")
                                    .arg(mirror->GetLongName()));
@@ -405,10 +413,11 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
         }
         default:
             if (!IsWrittenButNotRecreated(code))
-                AddOpenProblem(QStringLiteral("DataRepository: the data source \"%1\" is of kind %2, which this "
-                                              "program cannot open; it is left out")
-                                   .arg(child.attribute(kLongName))
-                                   .arg(code));
+                AddOpenProblem(
+                    QStringLiteral("DataRepository: the data source \"%1\" is of kind %2, which this "
+                                   "program cannot open; it is left out")
+                        .arg(child.attribute(kLongName))
+                        .arg(code));
             break;
         }
     }

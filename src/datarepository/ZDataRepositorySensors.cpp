@@ -104,7 +104,8 @@ void ZDataRepository::OnMeasurementRestored(Drovek::IDrovek&, Drovek::Measuremen
     real->ConnectToMeasurement(hardware);
     RecoverDataSource(id);
     for (const ExperimentUID& copyID : ZDataRepositorySensorsNs::VirtualCopyIDs(real)) {
-        ZSensorMeasurement* copy = ZDataRepositorySensorsNs::AsSensorMeasurement(FindDeletedDataSource(copyID));
+        ZSensorMeasurement* copy
+            = ZDataRepositorySensorsNs::AsSensorMeasurement(FindDeletedDataSource(copyID));
         if (!copy)
             continue;
         copy->ConnectToMeasurement(hardware);
@@ -117,9 +118,8 @@ void ZDataRepository::OnMeasurementRemoved(Drovek::IDrovek&, Drovek::Measurement
     Drovek::IMeasurement* hardware = args.mMeasurement;
     ZDataSource* source = hardware ? FindDataSource(hardware->GetEUID()) : nullptr;
     if (source) {
-        QVector<ExperimentUID> ids =
-            source->GetRelatedDataSourceIDs(ZDataRelationshipType::VirtualCopy,
-                ZRelatedDataSourceType::VirtualSensorMeasurement);
+        QVector<ExperimentUID> ids = source->GetRelatedDataSourceIDs(
+            ZDataRelationshipType::VirtualCopy, ZRelatedDataSourceType::VirtualSensorMeasurement);
         ids.append(source->GetDataSourceEUID());
         const QList<ZData::IIndependentMeasurement*> masters = TimeMasters();
         for (const ExperimentUID& id : ids) {

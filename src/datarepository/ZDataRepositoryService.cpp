@@ -12,19 +12,20 @@
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/api/IDrovek.h"
 
-#include <algorithm>
 #include <QDebug>
+#include <algorithm>
 
 namespace ZDataRepositoryServiceNs {
 
 using TimerDelegate = ZTwoArgDelegate<ZDataRepository, ZDataRepository, ZTimer&, ZTimerElapsedEventArgs&>;
 
 // Subscribes (or unsubscribes) one repository handler to one hub event.
-template <class Args>
+template<class Args>
 void LinkHubEvent(ZEvent<Drovek::IDrovek&, Args&>& event, ZDataRepository* repository,
-                  void (ZDataRepository::*handler)(Drovek::IDrovek&, Args&), bool subscribe)
+    void (ZDataRepository::*handler)(Drovek::IDrovek&, Args&), bool subscribe)
 {
-    const ZTwoArgDelegate<ZDataRepository, ZDataRepository, Drovek::IDrovek&, Args&> delegate(repository, handler);
+    const ZTwoArgDelegate<ZDataRepository, ZDataRepository, Drovek::IDrovek&, Args&> delegate(
+        repository, handler);
     if (subscribe)
         event.AddDelegate(delegate);
     else
@@ -42,24 +43,29 @@ void LinkHub(Drovek::IDrovek& hub, ZDataRepository* repository, bool subscribe)
     LinkHubEvent(hub.MeasurementValid, repository, &ZDataRepository::OnMeasurementValid, subscribe);
     LinkHubEvent(hub.MeasurementInvalid, repository, &ZDataRepository::OnMeasurementInvalid, subscribe);
     LinkHubEvent(hub.BeginAddingMeasurements, repository, &ZDataRepository::OnBeginAddingMeasurementsHandler,
-                 subscribe);
-    LinkHubEvent(hub.EndAddingMeasurements, repository, &ZDataRepository::OnEndAddingMeasurementsHandler, subscribe);
-    LinkHubEvent(hub.BeginRemovingMeasurements, repository, &ZDataRepository::OnBeginRemovingMeasurementsHandler,
-                 subscribe);
+        subscribe);
+    LinkHubEvent(
+        hub.EndAddingMeasurements, repository, &ZDataRepository::OnEndAddingMeasurementsHandler, subscribe);
+    LinkHubEvent(hub.BeginRemovingMeasurements, repository,
+        &ZDataRepository::OnBeginRemovingMeasurementsHandler, subscribe);
     LinkHubEvent(hub.EndRemovingMeasurements, repository, &ZDataRepository::OnEndRemovingMeasurementsHandler,
-                 subscribe);
+        subscribe);
     LinkHubEvent(hub.SensorAdded, repository, &ZDataRepository::OnSensorAdded, subscribe);
     LinkHubEvent(hub.CanRemoveSensor, repository, &ZDataRepository::OnCanRemoveSensor, subscribe);
     LinkHubEvent(hub.SensorChannelIDNameChanged, repository, &ZDataRepository::OnSensorChannelIDNameChanged,
-                 subscribe);
+        subscribe);
     LinkHubEvent(hub.VideoSensorAdded, repository, &ZDataRepository::OnVideoSensorAdded, subscribe);
     LinkHubEvent(hub.VideoSensorRemoved, repository, &ZDataRepository::OnVideoSensorRemoved, subscribe);
     LinkHubEvent(hub.VideoSensorRestored, repository, &ZDataRepository::OnVideoSensorRestored, subscribe);
     LinkHubEvent(hub.VideoSensorConnected, repository, &ZDataRepository::OnVideoSensorConnected, subscribe);
-    LinkHubEvent(hub.VideoSensorDisconnected, repository, &ZDataRepository::OnVideoSensorDisconnected, subscribe);
-    LinkHubEvent(hub.SensorConnected, repository, &ZDataRepository::OnSensorConnectedOrDisconnected, subscribe);
-    LinkHubEvent(hub.SensorDisconnected, repository, &ZDataRepository::OnSensorConnectedOrDisconnected, subscribe);
-    LinkHubEvent(hub.InterfaceSubtypeChanged, repository, &ZDataRepository::OnInterfaceSubtypeChanged, subscribe);
+    LinkHubEvent(
+        hub.VideoSensorDisconnected, repository, &ZDataRepository::OnVideoSensorDisconnected, subscribe);
+    LinkHubEvent(
+        hub.SensorConnected, repository, &ZDataRepository::OnSensorConnectedOrDisconnected, subscribe);
+    LinkHubEvent(
+        hub.SensorDisconnected, repository, &ZDataRepository::OnSensorConnectedOrDisconnected, subscribe);
+    LinkHubEvent(
+        hub.InterfaceSubtypeChanged, repository, &ZDataRepository::OnInterfaceSubtypeChanged, subscribe);
 }
 
 } // namespace ZDataRepositoryServiceNs
@@ -130,12 +136,14 @@ void ZDataRepository::Startup()
     using ZDataRepositoryServiceNs::TimerDelegate;
     // Both timers only ever run once, soon, on the main loop, when the code
     // that needs them starts them.
-    mGarbageCollectionTimer.Elapsed.AddDelegate(TimerDelegate(this, &ZDataRepository::OnGarbageCollectionTimerElapsed));
+    mGarbageCollectionTimer.Elapsed.AddDelegate(
+        TimerDelegate(this, &ZDataRepository::OnGarbageCollectionTimerElapsed));
     mGarbageCollectionTimer.Stop();
     mGarbageCollectionTimer.SetInterval(1);
     mRepositoryTaskTimer.Stop();
     mRepositoryTaskTimer.SetInterval(1);
-    mRepositoryTaskTimer.Elapsed.AddDelegate(TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
+    mRepositoryTaskTimer.Elapsed.AddDelegate(
+        TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
     CommonInit();
     if (Drovek::Hardware() != nullptr)
         SubscribeHub();
@@ -184,7 +192,8 @@ void ZDataRepository::Shutdown()
     mStarted = false;
     mResetting = true;
     mRepositoryTaskTimer.Stop();
-    mRepositoryTaskTimer.Elapsed.RemoveDelegate(TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
+    mRepositoryTaskTimer.Elapsed.RemoveDelegate(
+        TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
     if (mCollectionKind == CollectionKind::Replay)
         StopDataReplay();
     // A hub that is shutting down may already be half gone: leave it alone.

@@ -4,14 +4,15 @@
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/sources/ZSnapshotMeasurement.h"
 
-ZDataToken ZDataRepository::AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum generic, const QString& name,
-    const ExperimentUID& baseSourceID, ZData::MeasurementSnapshotType::Enum kind)
+ZDataToken ZDataRepository::AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum generic,
+    const QString& name, const ExperimentUID& baseSourceID, ZData::MeasurementSnapshotType::Enum kind)
 {
     const ExperimentUID id = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
     return AddNewDataMeasurement(name, new ZSnapshotMeasurement(id, generic, baseSourceID, kind));
 }
 
-QString ZDataRepository::GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum kind, int relationshipKind) const
+QString ZDataRepository::GetSnapshotNameFormat(
+    ZData::MeasurementSnapshotType::Enum kind, int relationshipKind) const
 {
     // Kind 0 holds the horizontal values (bins, frequencies), kind 1 the
     // vertical ones (counts, amplitudes).

@@ -70,21 +70,36 @@ bool IsType(ZDataSource* source, std::initializer_list<int> types)
 QList<int> CategoryTypes(ZDataSummaryType::Enum type)
 {
     switch (type) {
-    case ZDataSummaryType::IndexCategory: return { 1006 };
-    case ZDataSummaryType::ClockCategory: return { 1002 };
-    case ZDataSummaryType::FrequencyCategory: return { 1008 };
-    case ZDataSummaryType::UserEnteredCategory: return { 1001 };
-    case ZDataSummaryType::CalculationsCategory: return { 101, 1005, 1007 };
-    case ZDataSummaryType::CalculationOnlyCategory: return { 1007 };
-    case ZDataSummaryType::ExperimentConstantsCategory: return { 100 };
-    case ZDataSummaryType::VideoCategory: return { 200 };
-    case ZDataSummaryType::VideoSnapshotCategory: return { 202 };
-    case ZDataSummaryType::VideoAnalysisCategory: return { 1009 };
-    case ZDataSummaryType::HistogramCategory: return { 1010 };
-    case ZDataSummaryType::TrialParameterSourcesCategory: return { 1015, 1017 };
-    case ZDataSummaryType::RunParameterSourcesCategory: return { 1014, 1016 };
-    case ZDataSummaryType::SenseAndControlCategory: return { 1013 };
-    default: return {};
+    case ZDataSummaryType::IndexCategory:
+        return { 1006 };
+    case ZDataSummaryType::ClockCategory:
+        return { 1002 };
+    case ZDataSummaryType::FrequencyCategory:
+        return { 1008 };
+    case ZDataSummaryType::UserEnteredCategory:
+        return { 1001 };
+    case ZDataSummaryType::CalculationsCategory:
+        return { 101, 1005, 1007 };
+    case ZDataSummaryType::CalculationOnlyCategory:
+        return { 1007 };
+    case ZDataSummaryType::ExperimentConstantsCategory:
+        return { 100 };
+    case ZDataSummaryType::VideoCategory:
+        return { 200 };
+    case ZDataSummaryType::VideoSnapshotCategory:
+        return { 202 };
+    case ZDataSummaryType::VideoAnalysisCategory:
+        return { 1009 };
+    case ZDataSummaryType::HistogramCategory:
+        return { 1010 };
+    case ZDataSummaryType::TrialParameterSourcesCategory:
+        return { 1015, 1017 };
+    case ZDataSummaryType::RunParameterSourcesCategory:
+        return { 1014, 1016 };
+    case ZDataSummaryType::SenseAndControlCategory:
+        return { 1013 };
+    default:
+        return {};
     }
 }
 
@@ -103,8 +118,9 @@ bool ParameterIsListed(ZDataSource* source)
 // ---- entry points ----------------------------------------------------------------
 
 void ZDataRepository::GetDataSummaryList(ZDataSummary& root, const ZDataSummaryDefinition& definition,
-    DataSummaryFilter::Enum filter, ZData::DataSetFilter::Enum setFilter, ZData::GenericMeasurementType::Enum generic,
-    ZData::UnitType::Enum unit, const QList<ZData::GenericMeasurementType::Enum>& excluded)
+    DataSummaryFilter::Enum filter, ZData::DataSetFilter::Enum setFilter,
+    ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit,
+    const QList<ZData::GenericMeasurementType::Enum>& excluded)
 {
     root.Clear();
     const SummaryFilters filters { filter, setFilter, generic, unit, excluded };
@@ -114,19 +130,24 @@ void ZDataRepository::GetDataSummaryList(ZDataSummary& root, const ZDataSummaryD
 void ZDataRepository::GetStockMeasurementGroupDefinition(ZDataSummaryDefinition& definition) const
 {
     definition.Clear();
-    definition.AddChildGroup(ZDataSummaryType::SensorsButExpansionPort)->AddChildGroup(ZDataSummaryType::DataSource);
+    definition.AddChildGroup(ZDataSummaryType::SensorsButExpansionPort)
+        ->AddChildGroup(ZDataSummaryType::DataSource);
     definition.AddChildGroup(ZDataSummaryType::ExpansionPort)->AddChildGroup(ZDataSummaryType::DataSource);
     ZDataSummaryDefinition* video = definition.AddChildGroup(ZDataSummaryType::VideoAnalysisCategory);
     ZDataSummaryDefinition* object = video->AddChildGroup(ZDataSummaryType::AnalysisObject);
     object->AddChildGroup(ZDataSummaryType::DataSource);
-    object->AddChildGroup(ZDataSummaryType::HiddenSourcesCategory)->AddChildGroup(ZDataSummaryType::DataSource);
-    definition.AddChildGroup(ZDataSummaryType::UserEnteredCategory)->AddChildGroup(ZDataSummaryType::DataSource);
-    definition.AddChildGroup(ZDataSummaryType::SenseAndControlCategory)->AddChildGroup(ZDataSummaryType::DataSource);
+    object->AddChildGroup(ZDataSummaryType::HiddenSourcesCategory)
+        ->AddChildGroup(ZDataSummaryType::DataSource);
+    definition.AddChildGroup(ZDataSummaryType::UserEnteredCategory)
+        ->AddChildGroup(ZDataSummaryType::DataSource);
+    definition.AddChildGroup(ZDataSummaryType::SenseAndControlCategory)
+        ->AddChildGroup(ZDataSummaryType::DataSource);
     ZDataSummaryDefinition* calculations = definition.AddChildGroup(ZDataSummaryType::CalculationsCategory);
     calculations->AddChildGroup(ZDataSummaryType::CalcEquations);
     calculations->AddChildGroup(ZDataSummaryType::CalcConstants);
     calculations->AddChildGroup(ZDataSummaryType::ExperimentConstants);
-    definition.AddChildGroup(ZDataSummaryType::HistogramCategory)->AddChildGroup(ZDataSummaryType::DataSource);
+    definition.AddChildGroup(ZDataSummaryType::HistogramCategory)
+        ->AddChildGroup(ZDataSummaryType::DataSource);
     definition.AddChildGroup(ZDataSummaryType::ClockCategory)->AddChildGroup(ZDataSummaryType::DataSource);
 }
 
@@ -145,23 +166,25 @@ bool ZDataRepository::SensorHasMeasurementWithDataSets(Drovek::ISensor* sensor) 
     return false;
 }
 
-bool ZDataRepository::SensorHasMeasurementWithGenericTypeAndUnitFamily(Drovek::ISensor* sensor,
-    ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit) const
+bool ZDataRepository::SensorHasMeasurementWithGenericTypeAndUnitFamily(
+    Drovek::ISensor* sensor, ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit) const
 {
     if (generic == ZData::GenericMeasurementType::Enum(-1))
         return true;
     for (ZDataSource* source : mDataSources) {
         if (source->GetDataSourceType() != ZData::DataSourceType::SensorMeasurement
-            || ZDataRepositorySummaryNs::SensorOf(source) != sensor || source->GetGenericMeasurementType() != generic)
+            || ZDataRepositorySummaryNs::SensorOf(source) != sensor
+            || source->GetGenericMeasurementType() != generic)
             continue;
-        if (unit == ZData::UnitType::Enum(-1) || ZUnitManager::UnitsAreConvertable(source->GetDefaultUnit(), unit))
+        if (unit == ZData::UnitType::Enum(-1)
+            || ZUnitManager::UnitsAreConvertable(source->GetDefaultUnit(), unit))
             return true;
     }
     return false;
 }
 
-bool ZDataRepository::SourceMatchesGenericMeasurementTypeAndUnitFamily(ZDataSummary* node, ZDataSource* source,
-    ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit)
+bool ZDataRepository::SourceMatchesGenericMeasurementTypeAndUnitFamily(ZDataSummary* node,
+    ZDataSource* source, ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit)
 {
     if (generic == ZData::GenericMeasurementType::Enum(-1))
         return true;
@@ -204,8 +227,8 @@ void ZDataRepository::AddSourceSummaryNode(ZDataSummary* node, ZDataSource* sour
     ConstructDataSummaryGroup(child, definition, filters);
 }
 
-void ZDataRepository::ConstructDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
-    const SummaryFilters& filters)
+void ZDataRepository::ConstructDataSummaryGroup(
+    ZDataSummary* node, const ZDataSummaryDefinition* definition, const SummaryFilters& filters)
 {
     if (node == nullptr || definition == nullptr || definition->GetSummaryType() == ZDataSummaryType::Invalid)
         return;
@@ -221,7 +244,8 @@ void ZDataRepository::ConstructDataSummaryGroup(ZDataSummary* node, const ZDataS
             break;
         case ZDataSummaryType::ExpansionPort: {
             Drovek::IDrovek* hub = Drovek::Hardware();
-            Drovek::ISensor* port = hub ? hub->GetSensor(ZDataRepositorySummaryNs::kExpansionPortSensorID) : nullptr;
+            Drovek::ISensor* port
+                = hub ? hub->GetSensor(ZDataRepositorySummaryNs::kExpansionPortSensorID) : nullptr;
             if (port && (port->IsSensorTurnedOn() || SensorHasMeasurementWithDataSets(port))
                 && SensorHasMeasurementWithGenericTypeAndUnitFamily(port, filters.mGeneric, filters.mUnit)) {
                 ZDataSummary* portNode = node->AddChildNode(ZDataSummaryType::ExpansionPort);
@@ -282,20 +306,43 @@ void ZDataRepository::ConstructDataSummaryGroup(ZDataSummary* node, const ZDataS
                 break;
             QString name;
             switch (type) {
-            case ZDataSummaryType::IndexCategory: name = mIndexGroupName; break;
-            case ZDataSummaryType::ClockCategory: name = mClockGroupName; break;
-            case ZDataSummaryType::FrequencyCategory: name = mFrequencyGroupName; break;
-            case ZDataSummaryType::UserEnteredCategory: name = mUserEnteredDataGroupName; break;
+            case ZDataSummaryType::IndexCategory:
+                name = mIndexGroupName;
+                break;
+            case ZDataSummaryType::ClockCategory:
+                name = mClockGroupName;
+                break;
+            case ZDataSummaryType::FrequencyCategory:
+                name = mFrequencyGroupName;
+                break;
+            case ZDataSummaryType::UserEnteredCategory:
+                name = mUserEnteredDataGroupName;
+                break;
             case ZDataSummaryType::CalculationsCategory:
-            case ZDataSummaryType::CalculationOnlyCategory: name = mCalculationsGroupName; break;
-            case ZDataSummaryType::ExperimentConstantsCategory: name = mExperimentConstantsGroupName; break;
+            case ZDataSummaryType::CalculationOnlyCategory:
+                name = mCalculationsGroupName;
+                break;
+            case ZDataSummaryType::ExperimentConstantsCategory:
+                name = mExperimentConstantsGroupName;
+                break;
             case ZDataSummaryType::VideoCategory:
-            case ZDataSummaryType::VideoSnapshotCategory: name = mVideoGroupName; break;
-            case ZDataSummaryType::HistogramCategory: name = mHistogramGroupName; break;
-            case ZDataSummaryType::TrialParameterSourcesCategory: name = QStringLiteral("!Trial Parameters!"); break;
-            case ZDataSummaryType::RunParameterSourcesCategory: name = QStringLiteral("!Run Parameters!"); break;
-            case ZDataSummaryType::SenseAndControlCategory: name = mSenseAndControlGroupName; break;
-            default: break;
+            case ZDataSummaryType::VideoSnapshotCategory:
+                name = mVideoGroupName;
+                break;
+            case ZDataSummaryType::HistogramCategory:
+                name = mHistogramGroupName;
+                break;
+            case ZDataSummaryType::TrialParameterSourcesCategory:
+                name = QStringLiteral("!Trial Parameters!");
+                break;
+            case ZDataSummaryType::RunParameterSourcesCategory:
+                name = QStringLiteral("!Run Parameters!");
+                break;
+            case ZDataSummaryType::SenseAndControlCategory:
+                name = mSenseAndControlGroupName;
+                break;
+            default:
+                break;
             }
             ZDataSummary* category = node->AddChildNode(type);
             category->SetCategory(new ZDataSummaryCategory { name, nullptr });
@@ -328,8 +375,8 @@ void ZDataRepository::ConstructSensorSummaryNodes(ZDataSummary* node, const ZDat
     }
 }
 
-void ZDataRepository::ConstructMeasurementSummaryNodes(ZDataSummary* node, const ZDataSummaryDefinition* child,
-    const SummaryFilters& filters)
+void ZDataRepository::ConstructMeasurementSummaryNodes(
+    ZDataSummary* node, const ZDataSummaryDefinition* child, const SummaryFilters& filters)
 {
     using namespace ZDataRepositorySummaryNs;
     const ZDataSummaryType::Enum parentType = node->GetSummaryType();
@@ -354,8 +401,9 @@ void ZDataRepository::ConstructMeasurementSummaryNodes(ZDataSummary* node, const
             Drovek::ISensor* sensor = SensorOf(source);
             if (source->GetDataSourceType() != ZData::DataSourceType::SensorMeasurement || sensor == nullptr)
                 continue;
-            const bool belongs = parentType == ZDataSummaryType::ExpansionPort ? sensor->IsOstrelExpansionPortSensor()
-                                                                               : sensor == node->GetSensor();
+            const bool belongs = parentType == ZDataSummaryType::ExpansionPort
+                ? sensor->IsOstrelExpansionPortSensor()
+                : sensor == node->GetSensor();
             if (belongs && listable(source))
                 AddSourceSummaryNode(node, source, child, filters);
         }
@@ -367,7 +415,9 @@ void ZDataRepository::ConstructMeasurementSummaryNodes(ZDataSummary* node, const
         return;
     case ZDataSummaryType::ClockCategory:
         for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement }) {
-            if (master && SourceMatchesGenericMeasurementTypeAndUnitFamily(node, master, filters.mGeneric, filters.mUnit)
+            if (master
+                && SourceMatchesGenericMeasurementTypeAndUnitFamily(
+                    node, master, filters.mGeneric, filters.mUnit)
                 && !IsExcluded(master, filters.mExcluded))
                 AddSourceSummaryNode(node, master, child, filters);
         }
@@ -420,8 +470,9 @@ void ZDataRepository::ConstructDataSetSummaryNodes(ZDataSummary* node, const Sum
     case ZDataSummaryType::SenseAndControlCategory:
         return;
     default:
-        qDebug().noquote() << QStringLiteral("ZDataRepository::ConstructDataSummaryGroup: Unexpected data summary "
-                                             "type %1 in data summary for data set.")
+        qDebug().noquote() << QStringLiteral(
+            "ZDataRepository::ConstructDataSummaryGroup: Unexpected data summary "
+            "type %1 in data summary for data set.")
                                   .arg(static_cast<int>(parentType));
         return;
     }
@@ -438,8 +489,8 @@ void ZDataRepository::ConstructCalcEquationDataSummaryGroup(ZDataSummary* node,
     for (ZDataSource* source : sources) {
         // Model ranges and calculations; immediate calculations join once
         // their expressions can say whether they are equations.
-        if (source->IsDeleted() || !PassesGroupTest(source, filters.mFilter) || !IsType(source, { 1005, 1007 })
-            || IsExcluded(source, filters.mExcluded))
+        if (source->IsDeleted() || !PassesGroupTest(source, filters.mFilter)
+            || !IsType(source, { 1005, 1007 }) || IsExcluded(source, filters.mExcluded))
             continue;
         if (filters.mGeneric == ZData::GenericMeasurementType::Enum(-1)
             || filters.mGeneric == source->GetGenericMeasurementType())
@@ -447,12 +498,13 @@ void ZDataRepository::ConstructCalcEquationDataSummaryGroup(ZDataSummary* node,
     }
 }
 
-void ZDataRepository::ConstructExpConstDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
-    ZDataSummaryType::Enum type, bool immediate, const SummaryFilters& filters)
+void ZDataRepository::ConstructExpConstDataSummaryGroup(ZDataSummary* node,
+    const ZDataSummaryDefinition* definition, ZDataSummaryType::Enum type, bool immediate,
+    const SummaryFilters& filters)
 {
     using namespace ZDataRepositorySummaryNs;
-    if (!ConstantsHasMeasurementWithGenericTypeAndUnitFamily(node, filters.mFilter, filters.mGeneric, filters.mUnit,
-                                                             ZData::DataSourceType::ExperimentalConstant))
+    if (!ConstantsHasMeasurementWithGenericTypeAndUnitFamily(node, filters.mFilter, filters.mGeneric,
+            filters.mUnit, ZData::DataSourceType::ExperimentalConstant))
         return;
     ZDataSummary* group = node->AddChildNode(type);
     const int wanted = immediate ? ZData::DataSourceType::ImmediateCalculation
@@ -461,7 +513,8 @@ void ZDataRepository::ConstructExpConstDataSummaryGroup(ZDataSummary* node, cons
     for (ZDataSource* source : sources) {
         if (source->GetDataSourceType() != wanted || source->IsDeleted()
             || !PassesGroupTest(source, filters.mFilter)
-            || !SourceMatchesGenericMeasurementTypeAndUnitFamily(group, source, filters.mGeneric, filters.mUnit))
+            || !SourceMatchesGenericMeasurementTypeAndUnitFamily(
+                group, source, filters.mGeneric, filters.mUnit))
             continue;
         // The excluded list spares experimental constants.
         if (immediate && IsExcluded(source, filters.mExcluded))
@@ -470,8 +523,8 @@ void ZDataRepository::ConstructExpConstDataSummaryGroup(ZDataSummary* node, cons
     }
 }
 
-void ZDataRepository::ConstructVideoAnalysisSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
-    ZDataSummaryType::Enum type, const SummaryFilters& filters)
+void ZDataRepository::ConstructVideoAnalysisSummaryGroup(ZDataSummary* node,
+    const ZDataSummaryDefinition* definition, ZDataSummaryType::Enum type, const SummaryFilters& filters)
 {
     ZDataSummary* group = node->AddChildNode(type);
     for (int k = 0; k < definition->GetChildCount(); ++k) {
@@ -484,7 +537,8 @@ void ZDataRepository::ConstructVideoAnalysisSummaryGroup(ZDataSummary* node, con
     }
 }
 
-void ZDataRepository::ConstructSystemDataParamSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition)
+void ZDataRepository::ConstructSystemDataParamSummaryGroup(
+    ZDataSummary* node, const ZDataSummaryDefinition* definition)
 {
     const bool runs = definition->GetSummaryType() == ZDataSummaryType::SystemRunParametersCategory;
     const ZData::DataParameter::DataGroup::Enum group

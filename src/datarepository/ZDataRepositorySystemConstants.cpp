@@ -3,9 +3,9 @@
 // Registration keeps every record as given, duplicates included, and never
 // touches the current experiment: the next reset or opened experiment uses it.
 
-void ZDataRepository::RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type, const QString& name,
-    const QString& symbol, const ZDataValue& value, ZData::GenericMeasurementType::Enum generic,
-    ZData::UnitType::Enum unit)
+void ZDataRepository::RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type,
+    const QString& name, const QString& symbol, const ZDataValue& value,
+    ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit)
 {
     RegisteredSystemConstant record;
     record.type = type;
@@ -17,8 +17,8 @@ void ZDataRepository::RegisterSystemConstant(ZData::ConfiguredSystemConstantType
     mRegisteredSystemConstants.append(record);
 }
 
-void ZDataRepository::RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type, const QString& name,
-    const QString& symbol, const ZDataValue& value, const QString& customUnit)
+void ZDataRepository::RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type,
+    const QString& name, const QString& symbol, const ZDataValue& value, const QString& customUnit)
 {
     RegisteredSystemConstant record;
     record.type = type;

@@ -81,16 +81,16 @@ ZDataToken ZDataRepository::GetDataToken(const ExperimentUID& sourceID, const Ex
     return source->GetDataToken();
 }
 
-ZDataToken ZDataRepository::GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID,
-                                         ZData::UnitType::Enum unit) const
+ZDataToken ZDataRepository::GetDataToken(
+    const ExperimentUID& sourceID, const ExperimentUID& setID, ZData::UnitType::Enum unit) const
 {
     ZDataToken token = GetDataToken(sourceID, setID);
     token.SetUnitType(unit);
     return token;
 }
 
-ZDataToken ZDataRepository::GetDataToken(const ExperimentUID& sourceID, const QString& setName,
-                                         ZData::UnitType::Enum unit) const
+ZDataToken ZDataRepository::GetDataToken(
+    const ExperimentUID& sourceID, const QString& setName, ZData::UnitType::Enum unit) const
 {
     if (sourceID == ZData::UseCurrentSourceID)
         return ZDataToken::EMPTY_TOKEN;
@@ -141,10 +141,11 @@ ZDataToken ZDataRepository::GetFrequencyDataToken() const
 ZDataToken ZDataRepository::GetWildCardDataToken() const
 {
     return ZDataToken(ZDataToken::WildCardDataSourceID, ZData::NullSetID,
-                      static_cast<ZData::DataSourceType::Enum>(0), ZData::UnitType::NoUnit);
+        static_cast<ZData::DataSourceType::Enum>(0), ZData::UnitType::NoUnit);
 }
 
-ZDataToken ZDataRepository::GetIndependentMeasurementTypeDataToken(ZData::IndependentMeasurementType::Enum type) const
+ZDataToken ZDataRepository::GetIndependentMeasurementTypeDataToken(
+    ZData::IndependentMeasurementType::Enum type) const
 {
     switch (type) {
     case ZData::IndependentMeasurementType::ElapsedTime:
@@ -162,7 +163,8 @@ ZDataToken ZDataRepository::GetIndependentMeasurementTypeDataToken(ZData::Indepe
 
 // ---- Comparing ----
 
-bool ZDataRepository::CompareTokens(const ZDataToken& a, const ZDataToken& b, ZData::MatchCriteria::Enum criteria) const
+bool ZDataRepository::CompareTokens(
+    const ZDataToken& a, const ZDataToken& b, ZData::MatchCriteria::Enum criteria) const
 {
     const bool aNull = a.GetDataSourceID() == ZData::NullDataSourceID;
     const bool bNull = b.GetDataSourceID() == ZData::NullDataSourceID;
@@ -179,11 +181,12 @@ bool ZDataRepository::CompareTokens(const ZDataToken& a, const ZDataToken& b, ZD
             auto* bMeasurement = FaceAs<ZData::IIndependentMeasurement>(FindDataSource(b.GetDataSourceID()));
             if (!aMeasurement || !bMeasurement)
                 return false;
-            if (aMeasurement->GetIndependentMeasurementType() != bMeasurement->GetIndependentMeasurementType())
+            if (aMeasurement->GetIndependentMeasurementType()
+                != bMeasurement->GetIndependentMeasurementType())
                 return false;
         } else if (a.GetDataSourceID() != ZDataToken::WildCardDataSourceID
-                   && b.GetDataSourceID() != ZDataToken::WildCardDataSourceID
-                   && a.GetDataSourceID() != b.GetDataSourceID()) {
+            && b.GetDataSourceID() != ZDataToken::WildCardDataSourceID
+            && a.GetDataSourceID() != b.GetDataSourceID()) {
             return false;
         }
     } else if (criteria & ZData::MatchCriteria::MatchGenericType) {
@@ -201,8 +204,10 @@ bool ZDataRepository::CompareTokens(const ZDataToken& a, const ZDataToken& b, ZD
     } else if (criteria & ZData::MatchCriteria::MatchRunNumber) {
         QVariant aRun;
         QVariant bRun;
-        if (!ZDataRepositoryTokensNs::ReadRunParameter(a.GetDataSetID(), ZData::DataParameter::RunNumber, aRun)
-            || !ZDataRepositoryTokensNs::ReadRunParameter(b.GetDataSetID(), ZData::DataParameter::RunNumber, bRun))
+        if (!ZDataRepositoryTokensNs::ReadRunParameter(
+                a.GetDataSetID(), ZData::DataParameter::RunNumber, aRun)
+            || !ZDataRepositoryTokensNs::ReadRunParameter(
+                b.GetDataSetID(), ZData::DataParameter::RunNumber, bRun))
             return false;
         if (aRun != bRun)
             return false;
@@ -217,8 +222,8 @@ bool ZDataRepository::CompareTokens(const ZDataToken& a, const ZDataToken& b, ZD
 
 // ---- Resolving ----
 
-ExperimentUID ZDataRepository::GetDataSetIDFromDataGroupID(const ExperimentUID& sourceID,
-    ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
+ExperimentUID ZDataRepository::GetDataSetIDFromDataGroupID(
+    const ExperimentUID& sourceID, ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
 {
     ZDataSource* source = FindDataSource(sourceID);
     if (!source)
@@ -233,8 +238,8 @@ ExperimentUID ZDataRepository::GetDataSetIDFromDataGroupID(const ExperimentUID& 
     return info ? info->GetDataSetID() : ZData::NullSetID;
 }
 
-void ZDataRepository::GetDataGroupAndNumber(const ZDataToken& token, ZData::DataParameter::DataGroup::Enum& group,
-                                            unsigned int& number) const
+void ZDataRepository::GetDataGroupAndNumber(
+    const ZDataToken& token, ZData::DataParameter::DataGroup::Enum& group, unsigned int& number) const
 {
     GetDataGroupAndNumber(token.GetDataSourceID(), token.GetDataSetID(), group, number);
 }
@@ -262,8 +267,8 @@ void ZDataRepository::GetDataGroupAndNumber(const ExperimentUID& sourceID, const
     group = source->GetDefaultDataGroup();
 }
 
-void ZDataRepository::GetListOfDataGroupsForDataSource(const ExperimentUID& sourceID,
-                                                       QList<ZData::DataParameter::DataGroup::Enum>& groups)
+void ZDataRepository::GetListOfDataGroupsForDataSource(
+    const ExperimentUID& sourceID, QList<ZData::DataParameter::DataGroup::Enum>& groups)
 {
     groups.clear();
     ZDataSource* source = FindDataSource(sourceID);
@@ -318,7 +323,8 @@ bool ZDataRepository::GetDataSetName(QString& name, const ZDataToken& token) con
 
     // A run's name in the run parameters wins over the set's own.
     QVariant runName;
-    if (ZDataRepositoryTokensNs::ReadRunParameter(token.GetDataSetID(), ZData::DataParameter::RunName, runName)) {
+    if (ZDataRepositoryTokensNs::ReadRunParameter(
+            token.GetDataSetID(), ZData::DataParameter::RunName, runName)) {
         name = runName.toString();
         return true;
     }
@@ -365,15 +371,16 @@ void ZDataRepository::ReleaseIndependentMeasurementType(ZData::IIndependentMeasu
         return;
     // The argument is only compared, never used: a proxy released before may
     // already be destroyed.
-    const auto found = std::find_if(mDataSources.cbegin(), mDataSources.cend(), [measurement](ZDataSource* source) {
-        return FaceAs<ZData::IIndependentMeasurement>(source) == measurement;
-    });
+    const auto found
+        = std::find_if(mDataSources.cbegin(), mDataSources.cend(), [measurement](ZDataSource* source) {
+              return FaceAs<ZData::IIndependentMeasurement>(source) == measurement;
+          });
     if (found == mDataSources.cend())
         return;
     ZDataSource* source = *found;
     // The masters stay: their members would point at a destroyed object.
-    if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement || source == mMasterIndexMeasurement
-        || source == mMasterWavelengthMeasurement)
+    if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement
+        || source == mMasterIndexMeasurement || source == mMasterWavelengthMeasurement)
         return;
     TakeSource(source);
     mReleasedIndependentMeasurements.append(source);

@@ -17,7 +17,8 @@ namespace ZDataRepositoryTrialsNs {
 // The source as a live data measurement of the repository, or null.
 ZDataMeasurement* LiveDataMeasurement(ZDataSource* source)
 {
-    if (!source || source->IsDeleted() || !ZDataRepository::IsRepositoryDataMeasurement(source->GetDataSourceType()))
+    if (!source || source->IsDeleted()
+        || !ZDataRepository::IsRepositoryDataMeasurement(source->GetDataSourceType()))
         return nullptr;
     return dynamic_cast<ZDataMeasurement*>(source);
 }
@@ -85,7 +86,8 @@ void ZDataRepository::RecoverTrial(const ExperimentUID& trial)
         return;
     parameters->RecoverTrialParameterSet(trial);
     if (TrialUndeleted.HasDelegates()) {
-        ZData::TrialEventArgs args(trial, ZDataRepositoryTrialsNs::TrialNumberOf(parameters, trial), nullptr, false);
+        ZData::TrialEventArgs args(
+            trial, ZDataRepositoryTrialsNs::TrialNumberOf(parameters, trial), nullptr, false);
         TrialUndeleted.Fire(*this, args);
     }
 }
@@ -140,8 +142,8 @@ int ZDataRepository::MoveRunToTrial(unsigned int run, unsigned int trial)
 
 // ---- Deleting and recovering runs ----
 
-void ZDataRepository::DeleteDataRun(ZData::DataParameter::DataGroup::Enum, unsigned int number, bool recoverable,
-    ZData::DeleteRunReason::Enum reason)
+void ZDataRepository::DeleteDataRun(ZData::DataParameter::DataGroup::Enum, unsigned int number,
+    bool recoverable, ZData::DeleteRunReason::Enum reason)
 {
     const ZDataParameterManager* parameters = ZDataParameterManager::Instance();
     const ExperimentUID run = parameters ? parameters->GetUniqueRunGroupID(number) : ZData::NullUniqueGroupID;
@@ -154,13 +156,14 @@ void ZDataRepository::DeleteDataRun(const ExperimentUID& run, ZData::DeleteRunRe
     _DeleteDataRun(run, false, reason);
 }
 
-void ZDataRepository::DeleteCalibrationDataRun(const ExperimentUID& run, bool recoverable,
-    ZData::DeleteRunReason::Enum reason)
+void ZDataRepository::DeleteCalibrationDataRun(
+    const ExperimentUID& run, bool recoverable, ZData::DeleteRunReason::Enum reason)
 {
     _DeleteDataRun(run, recoverable, reason);
 }
 
-void ZDataRepository::_DeleteDataRun(const ExperimentUID& run, bool recoverable, ZData::DeleteRunReason::Enum reason)
+void ZDataRepository::_DeleteDataRun(
+    const ExperimentUID& run, bool recoverable, ZData::DeleteRunReason::Enum reason)
 {
     using ZDataRepositoryTrialsNs::LiveDataMeasurement;
     if (run == ZData::NullUniqueGroupID)
@@ -185,7 +188,7 @@ void ZDataRepository::_DeleteDataRun(const ExperimentUID& run, bool recoverable,
             measurement->SuspendEventFiring();
             measurement->DeleteDataSet(run, recoverable, reason);
         } else if (measurement->GetDataSourceType() == ZData::DataSourceType::UserEnteredData
-                   && measurement->DataSetsTrackRuns() && hasRunName) {
+            && measurement->DataSetsTrackRuns() && hasRunName) {
             // A table that keeps its sets keeps the run's under the run's name;
             // without a readable name it keeps the name it has.
             if (ZDataSet* set = measurement->GetDataSet(run))
@@ -218,7 +221,8 @@ void ZDataRepository::RecoverCalibrationDataRun(const ExperimentUID& run)
     RecoverDataRun(run);
 }
 
-bool ZDataRepository::DoesRunDataSetExist(ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
+bool ZDataRepository::DoesRunDataSetExist(
+    ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
 {
     for (ZDataSource* source : mDataSources) {
         if (source->IsDeleted())
@@ -233,7 +237,8 @@ bool ZDataRepository::DoesRunDataSetExist(ZData::DataParameter::DataGroup::Enum 
     return false;
 }
 
-bool ZDataRepository::DoesRunDataExistInAnySet(ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
+bool ZDataRepository::DoesRunDataExistInAnySet(
+    ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
 {
     using ZDataRepositoryTrialsNs::LiveDataMeasurement;
     for (ZDataSource* source : mDataSources) {
@@ -253,8 +258,8 @@ bool ZDataRepository::DoesRunDataExistInAnySet(ZData::DataParameter::DataGroup::
 
 // ---- Data sets of a whole group ----
 
-void ZDataRepository::DeleteDataSets(ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set,
-    bool recoverable)
+void ZDataRepository::DeleteDataSets(
+    ZData::DataParameter::DataGroup::Enum group, const ExperimentUID& set, bool recoverable)
 {
     using ZDataRepositoryTrialsNs::LiveDataMeasurement;
     if (!ZData::DataParameter::DataGroup::DeleteAllSetsInGroup(group))
@@ -308,13 +313,15 @@ ZDataSet* OffsetTarget(ZDataSource* source, const ExperimentUID& setID)
 
 } // namespace ZDataRepositoryTrialsNs
 
-int ZDataRepository::OffsetIndependentData(const ExperimentUID& sourceID, const ExperimentUID& setID, double offset)
+int ZDataRepository::OffsetIndependentData(
+    const ExperimentUID& sourceID, const ExperimentUID& setID, double offset)
 {
     ZDataSet* set = ZDataRepositoryTrialsNs::OffsetTarget(FindDataSource(sourceID), setID);
     return set ? int(set->_OffsetIndependentValues(offset, false)) : int(ZData::DataError::InvalidValue);
 }
 
-int ZDataRepository::OffsetDependentData(const ExperimentUID& sourceID, const ExperimentUID& setID, double offset)
+int ZDataRepository::OffsetDependentData(
+    const ExperimentUID& sourceID, const ExperimentUID& setID, double offset)
 {
     ZDataSet* set = ZDataRepositoryTrialsNs::OffsetTarget(FindDataSource(sourceID), setID);
     return set ? int(set->_OffsetDependentValues(offset, false)) : int(ZData::DataError::InvalidValue);

@@ -22,7 +22,8 @@ ZDataToken ZDataRepository::AddNewDataMeasurement(const QString& name, ZDataMeas
     return token;
 }
 
-ZDataToken ZDataRepository::AddUserEnteredData(const QString& name, ZData::DataType::Enum type, bool followsRuns)
+ZDataToken ZDataRepository::AddUserEnteredData(
+    const QString& name, ZData::DataType::Enum type, bool followsRuns)
 {
     return AddUserEnteredData(name, type, followsRuns, ZData::NullDataSourceID);
 }
@@ -33,15 +34,17 @@ ZDataToken ZDataRepository::AddUserEnteredData(
     const ExperimentUID identifier
         = id == ZData::NullDataSourceID ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id;
     return AddNewDataMeasurement(name,
-        new ZUserEnteredDataMeasurement(identifier, type, ZUserEnteredDataMeasurement::RowIndexIndependent, followsRuns));
+        new ZUserEnteredDataMeasurement(
+            identifier, type, ZUserEnteredDataMeasurement::RowIndexIndependent, followsRuns));
 }
 
-ZDataToken ZDataRepository::AddBufferedUserEnteredData(const QString& name, ZData::BufferStorageType::Enum storage,
-    ZData::IndependentVariableType::Enum independent, bool followsRuns)
+ZDataToken ZDataRepository::AddBufferedUserEnteredData(const QString& name,
+    ZData::BufferStorageType::Enum storage, ZData::IndependentVariableType::Enum independent,
+    bool followsRuns)
 {
     return AddNewDataMeasurement(name,
-        new ZUserEnteredDataMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), storage,
-            independent, followsRuns, true));
+        new ZUserEnteredDataMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(),
+            storage, independent, followsRuns, true));
 }
 
 ZDataToken ZDataRepository::AddSenseAndControlMeasurement(const QString& name, ZData::DataType::Enum type,
@@ -50,5 +53,6 @@ ZDataToken ZDataRepository::AddSenseAndControlMeasurement(const QString& name, Z
 {
     const ExperimentUID identifier
         = id == ZData::NullDataSourceID ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id;
-    return AddNewDataMeasurement(name, new ZSenseAndControlMeasurement(identifier, type, independent, natural));
+    return AddNewDataMeasurement(
+        name, new ZSenseAndControlMeasurement(identifier, type, independent, natural));
 }

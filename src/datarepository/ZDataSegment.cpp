@@ -18,9 +18,7 @@
 
 #include <algorithm>
 
-
 namespace ZDataSegmentNs {
-
 
 const QString kDependentElement = QStringLiteral("DependentStorageElement");
 const QString kIndependentElement = QStringLiteral("IndependentStorageElement");
@@ -60,7 +58,7 @@ void UndoInsert(IDataStorage* storage, unsigned int p, unsigned int oldSize)
     }
     const unsigned int added = size - oldSize;
     const ZData::DataError::Enum error = p >= oldSize ? storage->DeleteDataRange(oldSize, size - 1)
-                                               : storage->DeleteDataRange(p, p + added - 1);
+                                                      : storage->DeleteDataRange(p, p + added - 1);
     if (error != ZData::DataError::NoError)
         LogRollbackFailure("remove inserted positions", error);
 }
@@ -73,7 +71,10 @@ struct ValueBackup
     QVector<ZDataValue> numbers;
     QVector<ZStringValue> texts;
 
-    unsigned int Count() const { return text ? static_cast<unsigned int>(texts.size()) : static_cast<unsigned int>(numbers.size()); }
+    unsigned int Count() const
+    {
+        return text ? static_cast<unsigned int>(texts.size()) : static_cast<unsigned int>(numbers.size());
+    }
 
     ZData::DataError::Enum Read(IDataStorage* storage, unsigned int p, unsigned int count)
     {
@@ -101,7 +102,8 @@ struct ValueBackup
         if (Count() == 0)
             return ZData::DataError::NoError;
         if (Count() == 1)
-            return text ? storage->InsertDataAtIndex(p, texts.front()) : storage->InsertDataAtIndex(p, numbers.front());
+            return text ? storage->InsertDataAtIndex(p, texts.front())
+                        : storage->InsertDataAtIndex(p, numbers.front());
         return text ? storage->InsertDataRangeAtIndex(p, texts) : storage->InsertDataRangeAtIndex(p, numbers);
     }
 
@@ -110,7 +112,8 @@ struct ValueBackup
         if (Count() == 0)
             return ZData::DataError::NoError;
         if (Count() == 1)
-            return text ? storage->ModifyDataAtIndex(p, texts.front()) : storage->ModifyDataAtIndex(p, numbers.front());
+            return text ? storage->ModifyDataAtIndex(p, texts.front())
+                        : storage->ModifyDataAtIndex(p, numbers.front());
         return text ? storage->ModifyDataRangeAtIndex(p, texts) : storage->ModifyDataRangeAtIndex(p, numbers);
     }
 };
@@ -122,22 +125,27 @@ void Rollback(const char* what, ZData::DataError::Enum error)
 }
 
 // A run of empty values counts as empty; anything else stops the scan.
-bool IsEmptyKind(const ZDataValue& value) { return value.GetKind() == ZDataValue::EmptyKind; }
-bool IsEmptyKind(const ZStringValue& value) { return (value.GetFlags() & ZDataValue::KindMask) == ZDataValue::EmptyKind; }
+bool IsEmptyKind(const ZDataValue& value)
+{
+    return value.GetKind() == ZDataValue::EmptyKind;
+}
+bool IsEmptyKind(const ZStringValue& value)
+{
+    return (value.GetFlags() & ZDataValue::KindMask) == ZDataValue::EmptyKind;
+}
 
-template <typename Value>
-bool AllEmpty(const QVector<Value>& values)
+template<typename Value> bool AllEmpty(const QVector<Value>& values)
 {
     return std::all_of(values.cbegin(), values.cend(), [](const Value& v) { return IsEmptyKind(v); });
 }
 
 } // namespace ZDataSegmentNs
 
-
 ZDataSegment::ZDataSegment(IDataStorage* dependent, IDataStorage* independent, ZDataSegmentOwner* owner)
-    : mDependentStorage(dependent), mIndependentStorage(independent), mOwner(owner)
-{
-}
+    : mDependentStorage(dependent)
+    , mIndependentStorage(independent)
+    , mOwner(owner)
+{ }
 
 ZDataSegment::~ZDataSegment()
 {
@@ -219,16 +227,16 @@ ZData::DataError::Enum ZDataSegment::GetDataAtIndex(ZData::ZDataIndex index, ZSt
     return mDependentStorage->GetDataAtIndex(index - mStartIndex, value);
 }
 
-ZData::DataError::Enum ZDataSegment::GetDataRangeAtIndex(ZData::ZDataIndex index, unsigned int& count,
-                                                         QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSegment::GetDataRangeAtIndex(
+    ZData::ZDataIndex index, unsigned int& count, QVector<ZDataValue>& values)
 {
     if (!IsIndexInSegment(index, true))
         return ZData::DataError::InvalidIndex;
     return mDependentStorage->GetDataRangeAtIndex(index - mStartIndex, count, values);
 }
 
-ZData::DataError::Enum ZDataSegment::GetDataRangeAtIndex(ZData::ZDataIndex index, unsigned int& count,
-                                                         QVector<ZStringValue>& values)
+ZData::DataError::Enum ZDataSegment::GetDataRangeAtIndex(
+    ZData::ZDataIndex index, unsigned int& count, QVector<ZStringValue>& values)
 {
     if (!IsIndexInSegment(index, true))
         return ZData::DataError::InvalidIndex;
@@ -242,15 +250,16 @@ ZData::DataError::Enum ZDataSegment::GetIndependentVarAtIndex(ZData::ZDataIndex 
     return mIndependentStorage->GetDataAtIndex(index - mStartIndex, value);
 }
 
-ZData::DataError::Enum ZDataSegment::GetIndependentDataRangeAtIndex(ZData::ZDataIndex index, unsigned int& count,
-                                                                    QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSegment::GetIndependentDataRangeAtIndex(
+    ZData::ZDataIndex index, unsigned int& count, QVector<ZDataValue>& values)
 {
     if (!IsIndexInSegment(index, true))
         return ZData::DataError::InvalidIndex;
     return mIndependentStorage->GetDataRangeAtIndex(index - mStartIndex, count, values);
 }
 
-ZData::DataError::Enum ZDataSegment::GetDataRangeEmptyAtIndex(ZData::ZDataIndex index, unsigned int& count, bool& empty)
+ZData::DataError::Enum ZDataSegment::GetDataRangeEmptyAtIndex(
+    ZData::ZDataIndex index, unsigned int& count, bool& empty)
 {
     if (!IsIndexInSegment(index, true))
         return ZData::DataError::InvalidIndex;
@@ -275,8 +284,9 @@ ZData::DataError::Enum ZDataSegment::GetDataRangeEmptyAtIndex(ZData::ZDataIndex 
 // Appends: dependent first, then independent; a failure on either side puts
 // both back to their old lengths.
 
-template <typename DependentValue>
-ZData::DataError::Enum ZDataSegment::AppendPair(const ZDataValue& independent, const DependentValue& dependent)
+template<typename DependentValue>
+ZData::DataError::Enum ZDataSegment::AppendPair(
+    const ZDataValue& independent, const DependentValue& dependent)
 {
     if (!HasBothStorages())
         return ZData::DataError::UnitializedStorage;
@@ -295,19 +305,21 @@ ZData::DataError::Enum ZDataSegment::AppendPair(const ZDataValue& independent, c
     return error;
 }
 
-ZData::DataError::Enum ZDataSegment::AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSegment::AppendDataValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     return AppendPair(independent, dependent);
 }
 
-ZData::DataError::Enum ZDataSegment::AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSegment::AppendDataValue(
+    const ZDataValue& independent, const ZStringValue& dependent)
 {
     return AppendPair(independent, dependent);
 }
 
-template <typename DependentValue>
-ZData::DataError::Enum ZDataSegment::AppendRanges(QVector<ZDataValue>& independents,
-                                                  QVector<DependentValue>& dependents)
+template<typename DependentValue>
+ZData::DataError::Enum ZDataSegment::AppendRanges(
+    QVector<ZDataValue>& independents, QVector<DependentValue>& dependents)
 {
     if (!HasBothStorages())
         return ZData::DataError::UnitializedStorage;
@@ -327,8 +339,8 @@ ZData::DataError::Enum ZDataSegment::AppendRanges(QVector<ZDataValue>& independe
     return error;
 }
 
-ZData::DataError::Enum ZDataSegment::AppendDataRange(QVector<ZDataValue>& independents,
-                                                     QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSegment::AppendDataRange(
+    QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents)
 {
     return AppendRanges(independents, dependents);
 }
@@ -342,8 +354,8 @@ ZData::DataError::Enum ZDataSegment::AppendDataRange(int indexBase, QVector<ZStr
     return AppendRanges(independents, texts);
 }
 
-ZData::DataError::Enum ZDataSegment::AppendRawDataRange(double* first, double* end, int count, int step,
-                                                        unsigned int attributes)
+ZData::DataError::Enum ZDataSegment::AppendRawDataRange(
+    double* first, double* end, int count, int step, unsigned int attributes)
 {
     if (!HasBothStorages())
         return ZData::DataError::UnitializedStorage;
@@ -351,7 +363,8 @@ ZData::DataError::Enum ZDataSegment::AppendRawDataRange(double* first, double* e
         return ZData::DataError::NoError;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
-    ZData::DataError::Enum error = mDependentStorage->AddRawDataRange(first + 1, end, count, step, attributes);
+    ZData::DataError::Enum error
+        = mDependentStorage->AddRawDataRange(first + 1, end, count, step, attributes);
     if (error == ZData::DataError::NoError)
         error = mIndependentStorage->AddRawDataRange(first, end, count, step, attributes);
     if (error != ZData::DataError::NoError) {
@@ -380,9 +393,9 @@ ZData::DataError::Enum ZDataSegment::SetIntervalEndValue(const ZDataValue& end, 
 // ---------------------------------------------------------------------------
 // Inserts
 
-template <typename DependentValue>
-ZData::DataError::Enum ZDataSegment::InsertPair(ZData::ZDataIndex index, const ZDataValue& independent,
-                                                const DependentValue& dependent)
+template<typename DependentValue>
+ZData::DataError::Enum ZDataSegment::InsertPair(
+    ZData::ZDataIndex index, const ZDataValue& independent, const DependentValue& dependent)
 {
     if (!IsIndexInSegment(index, false))
         return ZData::DataError::InvalidIndex;
@@ -402,20 +415,20 @@ ZData::DataError::Enum ZDataSegment::InsertPair(ZData::ZDataIndex index, const Z
     return error;
 }
 
-ZData::DataError::Enum ZDataSegment::InsertDataAtIndex(ZData::ZDataIndex index, const ZDataValue& independent,
-                                                       const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSegment::InsertDataAtIndex(
+    ZData::ZDataIndex index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return InsertPair(index, independent, dependent);
 }
 
-ZData::DataError::Enum ZDataSegment::InsertDataAtIndex(ZData::ZDataIndex index, const ZDataValue& independent,
-                                                       const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSegment::InsertDataAtIndex(
+    ZData::ZDataIndex index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return InsertPair(index, independent, dependent);
 }
 
-ZData::DataError::Enum ZDataSegment::InsertDataRangeAtIndex(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-                                                            QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSegment::InsertDataRangeAtIndex(
+    ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents)
 {
     if (dependents.isEmpty())
         return ZData::DataError::NoError;
@@ -443,9 +456,9 @@ ZData::DataError::Enum ZDataSegment::InsertDataRangeAtIndex(ZData::ZDataIndex in
 // Modifies: the old dependent values are kept so that a failed independent
 // write can put them back.
 
-template <typename DependentValue>
-ZData::DataError::Enum ZDataSegment::ModifyPair(ZData::ZDataIndex index, const ZDataValue& independent,
-                                                const DependentValue& dependent)
+template<typename DependentValue>
+ZData::DataError::Enum ZDataSegment::ModifyPair(
+    ZData::ZDataIndex index, const ZDataValue& independent, const DependentValue& dependent)
 {
     if (!IsIndexInSegment(index, true))
         return ZData::DataError::InvalidIndex;
@@ -459,7 +472,8 @@ ZData::DataError::Enum ZDataSegment::ModifyPair(ZData::ZDataIndex index, const Z
         if (error == ZData::DataError::NoError) {
             error = mIndependentStorage->ModifyDataAtIndex(p, independent);
             if (error != ZData::DataError::NoError) {
-                ZDataSegmentNs::Rollback("restore a modified value", independentBackup.WriteInto(mIndependentStorage, p));
+                ZDataSegmentNs::Rollback(
+                    "restore a modified value", independentBackup.WriteInto(mIndependentStorage, p));
                 ZDataSegmentNs::Rollback("restore a modified value", backup.WriteInto(mDependentStorage, p));
             }
         }
@@ -468,21 +482,21 @@ ZData::DataError::Enum ZDataSegment::ModifyPair(ZData::ZDataIndex index, const Z
     return error;
 }
 
-ZData::DataError::Enum ZDataSegment::ModifyDataAtIndex(ZData::ZDataIndex index, const ZDataValue& independent,
-                                                       const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSegment::ModifyDataAtIndex(
+    ZData::ZDataIndex index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return ModifyPair(index, independent, dependent);
 }
 
-ZData::DataError::Enum ZDataSegment::ModifyDataAtIndex(ZData::ZDataIndex index, const ZDataValue& independent,
-                                                       const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSegment::ModifyDataAtIndex(
+    ZData::ZDataIndex index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return ModifyPair(index, independent, dependent);
 }
 
-template <typename DependentValue>
+template<typename DependentValue>
 ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-                                                  QVector<DependentValue>& dependents, bool allowIndependentFirst)
+    QVector<DependentValue>& dependents, bool allowIndependentFirst)
 {
     if (dependents.isEmpty()) {
         ResynchroniseIndependentSize();
@@ -513,13 +527,15 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
                 error = mIndependentStorage->ModifyDataRangeAtIndex(p, independents);
                 if (error != ZData::DataError::NoError) {
                     ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
-                    ZDataSegmentNs::Rollback("restore independent values", independentBackup.WriteInto(mIndependentStorage, p));
+                    ZDataSegmentNs::Rollback(
+                        "restore independent values", independentBackup.WriteInto(mIndependentStorage, p));
                 } else {
                     error = mDependentStorage->ModifyDataRangeAtIndex(p, dependents);
                     if (error != ZData::DataError::NoError) {
                         ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
                         ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
-                        ZDataSegmentNs::Rollback("restore independent values", independentBackup.WriteInto(mIndependentStorage, p));
+                        ZDataSegmentNs::Rollback("restore independent values",
+                            independentBackup.WriteInto(mIndependentStorage, p));
                     }
                 }
             }
@@ -547,7 +563,8 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
                 error = mIndependentStorage->ModifyDataRangeAtIndex(p, independents);
                 if (error != ZData::DataError::NoError) {
                     ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
-                    ZDataSegmentNs::Rollback("restore modified values", independentBackup.WriteInto(mIndependentStorage, p));
+                    ZDataSegmentNs::Rollback(
+                        "restore modified values", independentBackup.WriteInto(mIndependentStorage, p));
                     restoreDependent();
                 }
             }
@@ -565,20 +582,20 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
     return error;
 }
 
-ZData::DataError::Enum ZDataSegment::ModifyDataRangeAtIndex(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-                                                            QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSegment::ModifyDataRangeAtIndex(
+    ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents)
 {
     return ModifyRanges(index, independents, dependents, true);
 }
 
-ZData::DataError::Enum ZDataSegment::ModifyDataRangeAtIndex(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-                                                            QVector<ZStringValue>& dependents)
+ZData::DataError::Enum ZDataSegment::ModifyDataRangeAtIndex(
+    ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZStringValue>& dependents)
 {
     return ModifyRanges(index, independents, dependents, false);
 }
 
-ZData::DataError::Enum ZDataSegment::ModifyDependentDataRangeAtIndex(ZData::ZDataIndex index,
-                                                                     QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSegment::ModifyDependentDataRangeAtIndex(
+    ZData::ZDataIndex index, QVector<ZDataValue>& dependents)
 {
     if (!IsIndexInSegment(index, false))
         return ZData::DataError::InvalidIndex;
@@ -651,7 +668,8 @@ ZData::DataError::Enum ZDataSegment::DeleteDataRange(ZData::ZDataIndex first, ZD
         if (error != ZData::DataError::NoError) {
             if (independentBackup.Count() > 0
                 && mIndependentStorage->GetDataSize() + independentBackup.Count() == independentSize)
-                ZDataSegmentNs::Rollback("re-insert deleted values", independentBackup.InsertInto(mIndependentStorage, p));
+                ZDataSegmentNs::Rollback(
+                    "re-insert deleted values", independentBackup.InsertInto(mIndependentStorage, p));
             ZDataSegmentNs::Rollback("re-insert deleted values", backup.InsertInto(mDependentStorage, p));
         }
         return error;
@@ -668,7 +686,8 @@ ZData::DataError::Enum ZDataSegment::DeleteDataRange(ZData::ZDataIndex first, ZD
         return error;
     error = deleteFrom(mDependentStorage);
     if (error != ZData::DataError::NoError)
-        ZDataSegmentNs::Rollback("re-insert deleted values", independentBackup.InsertInto(mIndependentStorage, p));
+        ZDataSegmentNs::Rollback(
+            "re-insert deleted values", independentBackup.InsertInto(mIndependentStorage, p));
     return error;
 }
 
@@ -691,15 +710,15 @@ ZData::DataError::Enum ZDataSegment::OffsetDependentValues(double offset)
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataSegment::ExcludeOrInclude(bool exclude, ZData::ZDataIndex first, unsigned int count,
-                                                      QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZDataSegment::ExcludeOrInclude(
+    bool exclude, ZData::ZDataIndex first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (!IsIndexInSegment(first, true))
         return ZData::DataError::InvalidIndex;
     const int before = records.size();
     const unsigned int p = first - mStartIndex;
     const ZData::DataError::Enum error = exclude ? mDependentStorage->ExcludeDataRange(p, count, records)
-                                          : mDependentStorage->IncludeDataRange(p, count, records);
+                                                 : mDependentStorage->IncludeDataRange(p, count, records);
     // The storage records positions; the data set replays them by set index.
     for (int i = before; i < records.size(); ++i) {
         records[i].first += mStartIndex;
@@ -708,14 +727,14 @@ ZData::DataError::Enum ZDataSegment::ExcludeOrInclude(bool exclude, ZData::ZData
     return error;
 }
 
-ZData::DataError::Enum ZDataSegment::ExcludeDataRange(ZData::ZDataIndex first, unsigned int count,
-                                                      QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZDataSegment::ExcludeDataRange(
+    ZData::ZDataIndex first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     return ExcludeOrInclude(true, first, count, records);
 }
 
-ZData::DataError::Enum ZDataSegment::IncludeDataRange(ZData::ZDataIndex first, unsigned int count,
-                                                      QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZDataSegment::IncludeDataRange(
+    ZData::ZDataIndex first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     return ExcludeOrInclude(false, first, count, records);
 }
@@ -730,8 +749,8 @@ bool ZDataSegment::HasExcludedDataInRange(ZData::ZDataIndex first, ZData::ZDataI
     const ZData::ZDataIndex end = GetEndIndex();
     if (end == NoIndex || !HasBothStorages() || last < first || last < mStartIndex || first > end)
         return false;
-    return mDependentStorage->HasExcludedDataInRange(std::max(first, mStartIndex) - mStartIndex,
-                                                     std::min(last, end) - mStartIndex);
+    return mDependentStorage->HasExcludedDataInRange(
+        std::max(first, mStartIndex) - mStartIndex, std::min(last, end) - mStartIndex);
 }
 
 bool ZDataSegment::HasNonExcludedDataInRange(ZData::ZDataIndex first, ZData::ZDataIndex last)
@@ -739,8 +758,8 @@ bool ZDataSegment::HasNonExcludedDataInRange(ZData::ZDataIndex first, ZData::ZDa
     const ZData::ZDataIndex end = GetEndIndex();
     if (end == NoIndex || !HasBothStorages() || last < first || last < mStartIndex || first > end)
         return false;
-    return mDependentStorage->HasNonExcludedDataInRange(std::max(first, mStartIndex) - mStartIndex,
-                                                        std::min(last, end) - mStartIndex);
+    return mDependentStorage->HasNonExcludedDataInRange(
+        std::max(first, mStartIndex) - mStartIndex, std::min(last, end) - mStartIndex);
 }
 
 void ZDataSegment::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last)
@@ -777,7 +796,8 @@ void ZDataSegment::Save(QDomElement& element)
         if (!storage)
             return;
         QDomElement child = document.createElement(name);
-        child.setAttribute(ZDataSegmentNs::kStorageTypeAttribute, static_cast<int>(storage->GetStorageType()));
+        child.setAttribute(
+            ZDataSegmentNs::kStorageTypeAttribute, static_cast<int>(storage->GetStorageType()));
         storage->Save(child);
         element.appendChild(child);
     };
@@ -789,19 +809,22 @@ void ZDataSegment::Open(QDomElement& element)
 {
     mOpenResult = ZData::DataError::NoError;
     const ZData::DataError::Enum dependentResult = OpenSide(element, ZDataSegmentNs::kDependentElement, true);
-    const ZData::DataError::Enum independentResult = OpenSide(element, ZDataSegmentNs::kIndependentElement, false);
+    const ZData::DataError::Enum independentResult
+        = OpenSide(element, ZDataSegmentNs::kIndependentElement, false);
     if (dependentResult != ZData::DataError::NoError)
         mOpenResult = dependentResult;
     else if (independentResult != ZData::DataError::NoError)
         mOpenResult = independentResult;
     else if (!HasBothStorages()) {
         qWarning().noquote() << QStringLiteral("ZDataSegment::Open: the segment element lacks the %1 storage")
-                                    .arg(mDependentStorage ? ZDataSegmentNs::kIndependentElement : ZDataSegmentNs::kDependentElement);
+                                    .arg(mDependentStorage ? ZDataSegmentNs::kIndependentElement
+                                                           : ZDataSegmentNs::kDependentElement);
         mOpenResult = ZData::DataError::UnitializedStorage;
     }
 }
 
-ZData::DataError::Enum ZDataSegment::OpenSide(QDomElement& element, const QString& childName, bool dependentSide)
+ZData::DataError::Enum ZDataSegment::OpenSide(
+    QDomElement& element, const QString& childName, bool dependentSide)
 {
     QDomElement child = element.firstChildElement(childName);
     if (child.isNull())
@@ -814,9 +837,11 @@ ZData::DataError::Enum ZDataSegment::OpenSide(QDomElement& element, const QStrin
     if (!storage) {
         // The old storage of that side stays; the data set sees the result
         // and does not take a segment it cannot use.
-        qWarning().noquote() << QStringLiteral("ZDataSegment::Open: storage type %1 cannot be opened as the %2 storage")
+        qWarning().noquote() << QStringLiteral(
+            "ZDataSegment::Open: storage type %1 cannot be opened as the %2 storage")
                                     .arg(storageType)
-                                    .arg(dependentSide ? QStringLiteral("dependent") : QStringLiteral("independent"));
+                                    .arg(dependentSide ? QStringLiteral("dependent")
+                                                       : QStringLiteral("independent"));
         return ZData::DataError::InvalidOperation;
     }
     storage->Open(child);
@@ -827,7 +852,8 @@ ZData::DataError::Enum ZDataSegment::OpenSide(QDomElement& element, const QStrin
     return ZData::DataError::NoError;
 }
 
-IDataStorage* ZDataSegment::CreateStorageForType(int storageType, bool dependentSide, const QDomElement& element)
+IDataStorage* ZDataSegment::CreateStorageForType(
+    int storageType, bool dependentSide, const QDomElement& element)
 {
     Q_UNUSED(dependentSide)
     switch (storageType) {

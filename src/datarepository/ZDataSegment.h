@@ -75,45 +75,51 @@ public:
     // Reads of the dependent values and of the independent values.
     ZData::DataError::Enum GetDataAtIndex(ZData::ZDataIndex index, ZDataValue& value);
     ZData::DataError::Enum GetDataAtIndex(ZData::ZDataIndex index, ZStringValue& value);
-    ZData::DataError::Enum GetDataRangeAtIndex(ZData::ZDataIndex index, unsigned int& count, QVector<ZDataValue>& values);
-    ZData::DataError::Enum GetDataRangeAtIndex(ZData::ZDataIndex index, unsigned int& count, QVector<ZStringValue>& values);
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        ZData::ZDataIndex index, unsigned int& count, QVector<ZDataValue>& values);
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        ZData::ZDataIndex index, unsigned int& count, QVector<ZStringValue>& values);
     ZData::DataError::Enum GetIndependentVarAtIndex(ZData::ZDataIndex index, ZDataValue& value);
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(ZData::ZDataIndex index, unsigned int& count,
-                                                          QVector<ZDataValue>& values);
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        ZData::ZDataIndex index, unsigned int& count, QVector<ZDataValue>& values);
     // empty: every dependent value read is of the empty kind.
-    ZData::DataError::Enum GetDataRangeEmptyAtIndex(ZData::ZDataIndex index, unsigned int& count, bool& empty);
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(
+        ZData::ZDataIndex index, unsigned int& count, bool& empty);
 
     // Appends at the segment's end; values are independent first.
     ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent);
     ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent);
-    ZData::DataError::Enum AppendDataRange(QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents);
+    ZData::DataError::Enum AppendDataRange(
+        QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents);
     // Texts whose independent values are indexBase, indexBase + 1, ...
     ZData::DataError::Enum AppendDataRange(int indexBase, QVector<ZStringValue>& texts);
     // Interleaved sampling records: independent values at first, first +
     // step ..., dependent values one double after each.
-    ZData::DataError::Enum AppendRawDataRange(double* first, double* end, int count, int step, unsigned int attributes);
+    ZData::DataError::Enum AppendRawDataRange(
+        double* first, double* end, int count, int step, unsigned int attributes);
     ZData::DataError::Enum SetIntervalEndValue(const ZDataValue& end, bool preview);
 
     // Inserts before index; an index past the end pads as the storages do.
-    ZData::DataError::Enum InsertDataAtIndex(ZData::ZDataIndex index, const ZDataValue& independent,
-                                             const ZDataValue& dependent);
-    ZData::DataError::Enum InsertDataAtIndex(ZData::ZDataIndex index, const ZDataValue& independent,
-                                             const ZStringValue& dependent);
-    ZData::DataError::Enum InsertDataRangeAtIndex(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-                                                  QVector<ZDataValue>& dependents);
+    ZData::DataError::Enum InsertDataAtIndex(
+        ZData::ZDataIndex index, const ZDataValue& independent, const ZDataValue& dependent);
+    ZData::DataError::Enum InsertDataAtIndex(
+        ZData::ZDataIndex index, const ZDataValue& independent, const ZStringValue& dependent);
+    ZData::DataError::Enum InsertDataRangeAtIndex(
+        ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents);
 
-    ZData::DataError::Enum ModifyDataAtIndex(ZData::ZDataIndex index, const ZDataValue& independent,
-                                             const ZDataValue& dependent);
-    ZData::DataError::Enum ModifyDataAtIndex(ZData::ZDataIndex index, const ZDataValue& independent,
-                                             const ZStringValue& dependent);
+    ZData::DataError::Enum ModifyDataAtIndex(
+        ZData::ZDataIndex index, const ZDataValue& independent, const ZDataValue& dependent);
+    ZData::DataError::Enum ModifyDataAtIndex(
+        ZData::ZDataIndex index, const ZDataValue& independent, const ZStringValue& dependent);
     // A range may run past the end and extend both storages.
-    ZData::DataError::Enum ModifyDataRangeAtIndex(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-                                                  QVector<ZDataValue>& dependents);
-    ZData::DataError::Enum ModifyDataRangeAtIndex(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-                                                  QVector<ZStringValue>& dependents);
+    ZData::DataError::Enum ModifyDataRangeAtIndex(
+        ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents);
+    ZData::DataError::Enum ModifyDataRangeAtIndex(
+        ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZStringValue>& dependents);
     // Dependent values only; InvalidOperation (and nothing changed) when the
     // write would leave the two storages with different lengths.
-    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(ZData::ZDataIndex index, QVector<ZDataValue>& dependents);
+    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(
+        ZData::ZDataIndex index, QVector<ZDataValue>& dependents);
 
     ZData::DataError::Enum DeleteDataAtIndex(ZData::ZDataIndex index);
     ZData::DataError::Enum DeleteDataRange(ZData::ZDataIndex first, ZData::ZDataIndex last);
@@ -125,10 +131,10 @@ public:
     // Exclusion of dependent values, in data-set indexes: (first, count) for
     // exclude and include, (first, last) for the queries. The recovery
     // records appended come back in data-set indexes too.
-    ZData::DataError::Enum ExcludeDataRange(ZData::ZDataIndex first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records);
-    ZData::DataError::Enum IncludeDataRange(ZData::ZDataIndex first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records);
+    ZData::DataError::Enum ExcludeDataRange(
+        ZData::ZDataIndex first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records);
+    ZData::DataError::Enum IncludeDataRange(
+        ZData::ZDataIndex first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records);
     bool HasExcludedData();
     bool HasExcludedDataInRange(ZData::ZDataIndex first, ZData::ZDataIndex last);
     bool HasNonExcludedDataInRange(ZData::ZDataIndex first, ZData::ZDataIndex last);
@@ -141,7 +147,8 @@ public:
 private:
     // The storage kind saved as "StorageType", made empty for its own Open;
     // null for a kind this side cannot hold or that is not available.
-    static IDataStorage* CreateStorageForType(int storageType, bool dependentSide, const QDomElement& element);
+    static IDataStorage* CreateStorageForType(
+        int storageType, bool dependentSide, const QDomElement& element);
     ZData::DataError::Enum OpenSide(QDomElement& element, const QString& childName, bool dependentSide);
 
     // Whether index lies in the segment (checkEnd) or at or after its start.
@@ -152,21 +159,22 @@ private:
     void ResynchroniseIndependentSize();
 
     ZData::DataError::Enum ExcludeOrInclude(bool exclude, ZData::ZDataIndex first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records);
+        QVector<IncludeExcludeRecoveryRec>& records);
 
-    template <typename DependentValue>
+    template<typename DependentValue>
     ZData::DataError::Enum AppendPair(const ZDataValue& independent, const DependentValue& dependent);
-    template <typename DependentValue>
-    ZData::DataError::Enum AppendRanges(QVector<ZDataValue>& independents, QVector<DependentValue>& dependents);
-    template <typename DependentValue>
-    ZData::DataError::Enum InsertPair(ZData::ZDataIndex index, const ZDataValue& independent,
-                                      const DependentValue& dependent);
-    template <typename DependentValue>
-    ZData::DataError::Enum ModifyPair(ZData::ZDataIndex index, const ZDataValue& independent,
-                                      const DependentValue& dependent);
-    template <typename DependentValue>
+    template<typename DependentValue>
+    ZData::DataError::Enum AppendRanges(
+        QVector<ZDataValue>& independents, QVector<DependentValue>& dependents);
+    template<typename DependentValue>
+    ZData::DataError::Enum InsertPair(
+        ZData::ZDataIndex index, const ZDataValue& independent, const DependentValue& dependent);
+    template<typename DependentValue>
+    ZData::DataError::Enum ModifyPair(
+        ZData::ZDataIndex index, const ZDataValue& independent, const DependentValue& dependent);
+    template<typename DependentValue>
     ZData::DataError::Enum ModifyRanges(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-                                        QVector<DependentValue>& dependents, bool allowIndependentFirst);
+        QVector<DependentValue>& dependents, bool allowIndependentFirst);
 
     IDataStorage* mDependentStorage = nullptr;
     IDataStorage* mIndependentStorage = nullptr;

@@ -57,11 +57,24 @@ TEST(AngleTest, AssignmentCopiesTheValueButNotTheWrapFlag)
 
 TEST(AngleTest, NormalFormsAndQuadrants)
 {
-    struct Case { double degrees; double normal; double second; int quadrant; };
+    struct Case
+    {
+        double degrees;
+        double normal;
+        double second;
+        int quadrant;
+    };
     const Case cases[] = {
-        { -30, -30, 330, 4 },   { 0, 0, 0, 1 },       { 89.5, 89.5, 89.5, 1 }, { 90, 90, 90, 2 },
-        { 200, 200, 200, 3 },   { 270, 270, 270, 4 }, { 360, 360, 360, 1 },    { -360, -360, 0, 1 },
-        { 725, 5, 5, 1 },       { -100, -100, 260, 3 },
+        { -30, -30, 330, 4 },
+        { 0, 0, 0, 1 },
+        { 89.5, 89.5, 89.5, 1 },
+        { 90, 90, 90, 2 },
+        { 200, 200, 200, 3 },
+        { 270, 270, 270, 4 },
+        { 360, 360, 360, 1 },
+        { -360, -360, 0, 1 },
+        { 725, 5, 5, 1 },
+        { -100, -100, 260, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -78,7 +91,11 @@ TEST(AngleTest, NormalFormsAndQuadrants)
 
 TEST(AngleTest, Normalize2GivesZeroToFullTurn)
 {
-    struct Case { double degrees; double expected; };
+    struct Case
+    {
+        double degrees;
+        double expected;
+    };
     const Case cases[] = { { -360, 0 }, { 720, 0 }, { 360, 360 }, { -30, 330 }, { 45, 45 }, { -390, 330 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -90,7 +107,11 @@ TEST(AngleTest, Normalize2GivesZeroToFullTurn)
 
 TEST(AngleTest, NegateNeverGivesNegativeZero)
 {
-    struct Case { double degrees; double expected; };
+    struct Case
+    {
+        double degrees;
+        double expected;
+    };
     const Case cases[] = { { 30, -30 }, { -390, 30 }, { 360, -360 }, { 0, 0 }, { 1e-9, 0 }, { -1e-9, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);

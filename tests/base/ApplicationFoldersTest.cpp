@@ -45,7 +45,9 @@ QStringList Entries(const QString& path)
 
 mode_t ModeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode & 07777;
@@ -63,7 +65,8 @@ TEST(ClearDirectoryTest, RemovesEveryFileAndSubFolderButKeepsTheFolder)
 
     EXPECT_TRUE(QDirHelper::ClearDirectory(root.path()));
     EXPECT_TRUE(QFileInfo(root.path()).isDir());
-    EXPECT_TRUE(Aft::Entries(root.path()).isEmpty()) << Aft::Entries(root.path()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(Aft::Entries(root.path()).isEmpty())
+        << Aft::Entries(root.path()).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(ClearDirectoryTest, HiddenFileKeepsItsFolderAndParentsAndFails)
@@ -78,7 +81,8 @@ TEST(ClearDirectoryTest, HiddenFileKeepsItsFolderAndParentsAndFails)
     // Everything else went.
     EXPECT_EQ(Aft::Entries(root.path()), QStringList { QStringLiteral("one") });
     EXPECT_EQ(Aft::Entries(root.path() + QStringLiteral("/one")), QStringList { QStringLiteral("two") });
-    EXPECT_EQ(Aft::Entries(root.path() + QStringLiteral("/one/two")), QStringList { QStringLiteral(".hidden") });
+    EXPECT_EQ(
+        Aft::Entries(root.path() + QStringLiteral("/one/two")), QStringList { QStringLiteral(".hidden") });
 }
 
 TEST(ClearDirectoryTest, LinksAreRemovedWithoutTouchingTheirTargets)
@@ -89,11 +93,14 @@ TEST(ClearDirectoryTest, LinksAreRemovedWithoutTouchingTheirTargets)
     ASSERT_TRUE(Aft::WriteFile(outside.path() + QStringLiteral("/precious.txt")));
     ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(outside.path(), root.path() + QStringLiteral("/folderlink")));
-    ASSERT_TRUE(QFile::link(outside.path() + QStringLiteral("/precious.txt"), root.path() + QStringLiteral("/sub/filelink")));
-    ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/gone"), root.path() + QStringLiteral("/brokenlink")));
+    ASSERT_TRUE(QFile::link(
+        outside.path() + QStringLiteral("/precious.txt"), root.path() + QStringLiteral("/sub/filelink")));
+    ASSERT_TRUE(
+        QFile::link(root.path() + QStringLiteral("/gone"), root.path() + QStringLiteral("/brokenlink")));
 
     EXPECT_TRUE(QDirHelper::ClearDirectory(root.path()));
-    EXPECT_TRUE(Aft::Entries(root.path()).isEmpty()) << Aft::Entries(root.path()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(Aft::Entries(root.path()).isEmpty())
+        << Aft::Entries(root.path()).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/precious.txt")));
 }
 
@@ -163,7 +170,7 @@ TEST(StagingFolderTest, ResetEmptiesTheFolderAndMakesTheSubFolders)
 
     EXPECT_TRUE(staging.Reset());
     QStringList expected { QStringLiteral("data"), QStringLiteral("images"), QStringLiteral("sprites"),
-                           QStringLiteral("videos") };
+        QStringLiteral("videos") };
     QStringList entries = Aft::Entries(root);
     entries.sort();
     EXPECT_EQ(entries, expected);
@@ -205,7 +212,8 @@ TEST(ApplicationFoldersTest, ResourceFolderIsLookedForInOrder)
     qunsetenv("LORVANTA_RESOURCE_DIR");
     ASSERT_EQ(candidates.size(), 3);
     EXPECT_EQ(candidates.at(0), QStringLiteral("/no/such/folder"));
-    EXPECT_EQ(candidates.at(1), QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lorvanta"));
+    EXPECT_EQ(
+        candidates.at(1), QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lorvanta"));
     EXPECT_EQ(QDir::cleanPath(candidates.at(2)), QStringLiteral(LORVANTA_SOURCE_DIR "/resources"));
 
     // A folder named in the environment that does not exist is passed over.

@@ -13,7 +13,8 @@ namespace Base64HelperTestNs {
 QByteArray Encode(const QByteArray& data)
 {
     std::vector<char> out(ZBase64Helper::GetBase64EncodedSize(data.size()) + 1, '\x7f');
-    ZBase64Helper::Base64Encode(reinterpret_cast<const unsigned char*>(data.constData()), data.size(), out.data());
+    ZBase64Helper::Base64Encode(
+        reinterpret_cast<const unsigned char*>(data.constData()), data.size(), out.data());
     EXPECT_EQ(out.back(), '\0');
     return QByteArray(out.data());
 }
@@ -25,7 +26,8 @@ QByteArray Decode(const QByteArray& text, unsigned int* returned = nullptr)
     const unsigned int bound = ZBase64Helper::GetBase64DecodedSize(text.size()) + 1;
     constexpr unsigned int kGuard = 16;
     std::vector<unsigned char> buffer(bound + 2 * kGuard, 0xEE);
-    const unsigned int written = ZBase64Helper::Base64Decode(text.constData(), text.size(), buffer.data() + kGuard);
+    const unsigned int written
+        = ZBase64Helper::Base64Decode(text.constData(), text.size(), buffer.data() + kGuard);
     for (unsigned int i = 0; i < kGuard; ++i) {
         EXPECT_EQ(buffer[i], 0xEE) << "written before the buffer";
         EXPECT_EQ(buffer[kGuard + bound + i], 0xEE) << "written past the promised size";
@@ -41,14 +43,22 @@ QByteArray Decode(const QByteArray& text, unsigned int* returned = nullptr)
 
 TEST(Base64HelperTest, EncodesRfc4648Examples)
 {
-    struct Case {
+    struct Case
+    {
         const char* data;
         const char* text;
     };
     const Case cases[] = {
-        { "", "" },         { "a", "YQ==" },        { "ab", "YWI=" },         { "abc", "YWJj" },
-        { "f", "Zg==" },    { "fo", "Zm8=" },       { "foo", "Zm9v" },        { "foob", "Zm9vYg==" },
-        { "fooba", "Zm9vYmE=" }, { "foobar", "Zm9vYmFy" },
+        { "", "" },
+        { "a", "YQ==" },
+        { "ab", "YWI=" },
+        { "abc", "YWJj" },
+        { "f", "Zg==" },
+        { "fo", "Zm8=" },
+        { "foo", "Zm9v" },
+        { "foob", "Zm9vYg==" },
+        { "fooba", "Zm9vYmE=" },
+        { "foobar", "Zm9vYmFy" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
@@ -86,13 +96,20 @@ TEST(Base64HelperTest, DecodingYWIWritesTwoBytesAndANul)
 
 TEST(Base64HelperTest, TwoRunsEncodeAsOneStream)
 {
-    struct Case {
+    struct Case
+    {
         const char* first;
         const char* second;
     };
     const Case cases[] = {
-        { "a", "bc" }, { "ab", "c" }, { "", "abc" }, { "abc", "" }, { "", "" },
-        { "fo", "obar" }, { "foobar", "xy" }, { "f", "oobar!" },
+        { "a", "bc" },
+        { "ab", "c" },
+        { "", "abc" },
+        { "abc", "" },
+        { "", "" },
+        { "fo", "obar" },
+        { "foobar", "xy" },
+        { "f", "oobar!" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + "|" + c.second);
@@ -100,20 +117,27 @@ TEST(Base64HelperTest, TwoRunsEncodeAsOneStream)
         const unsigned int secondLength = static_cast<unsigned int>(std::strlen(c.second));
         std::vector<char> out(ZBase64Helper::GetBase64EncodedSize(firstLength + secondLength) + 1, '\x7f');
         ZBase64Helper::Base64Encode(reinterpret_cast<const unsigned char*>(c.first), firstLength,
-                                    reinterpret_cast<const unsigned char*>(c.second), secondLength, out.data());
+            reinterpret_cast<const unsigned char*>(c.second), secondLength, out.data());
         EXPECT_EQ(QByteArray(out.data()), Base64HelperTestNs::Encode(QByteArray(c.first) + c.second));
     }
 }
 
 TEST(Base64HelperTest, SizesFollowTheGroupArithmetic)
 {
-    struct Case {
+    struct Case
+    {
         unsigned int n;
         unsigned int encoded;
         unsigned int decoded;
     };
     const Case cases[] = {
-        { 0, 0, 0 }, { 1, 4, 1 }, { 2, 4, 2 }, { 3, 4, 3 }, { 4, 8, 3 }, { 8, 12, 6 }, { 16, 24, 12 },
+        { 0, 0, 0 },
+        { 1, 4, 1 },
+        { 2, 4, 2 },
+        { 3, 4, 3 },
+        { 4, 8, 3 },
+        { 8, 12, 6 },
+        { 16, 24, 12 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
@@ -139,13 +163,26 @@ TEST(Base64HelperTest, AllocatedBufferHoldsTheTextAndItsNul)
 
 TEST(Base64HelperTest, DecodeCharacterMapsDigitsPaddingAndElseZero)
 {
-    struct Case {
+    struct Case
+    {
         char c;
         unsigned char value;
     };
     const Case cases[] = {
-        { 'A', 0 },  { 'Z', 25 }, { 'a', 26 }, { 'z', 51 }, { '0', 52 }, { '9', 61 }, { '+', 62 },
-        { '/', 63 }, { '=', 64 }, { '-', 0 },  { '_', 0 },  { ' ', 0 },  { '\0', 0 }, { '\xff', 0 },
+        { 'A', 0 },
+        { 'Z', 25 },
+        { 'a', 26 },
+        { 'z', 51 },
+        { '0', 52 },
+        { '9', 61 },
+        { '+', 62 },
+        { '/', 63 },
+        { '=', 64 },
+        { '-', 0 },
+        { '_', 0 },
+        { ' ', 0 },
+        { '\0', 0 },
+        { '\xff', 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.c));
@@ -155,7 +192,8 @@ TEST(Base64HelperTest, DecodeCharacterMapsDigitsPaddingAndElseZero)
 
 TEST(Base64HelperTest, DecodeOfTextFromAFileStaysInsideItsBuffers)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* bytes;
         int byteCount;

@@ -39,17 +39,17 @@ TEST(ColorTest, ConstructorsPackARGB)
 
 TEST(ColorTest, LevelsAreTruncatedAndKeepTheLowByte)
 {
-    struct Case {
+    struct Case
+    {
         double level;
         unsigned int byte;
     };
     const Case cases[] = {
         { 0.0, 0x00 }, { 1.0, 0xFF }, { 0.5, 0x7F }, // 127.5 truncates to 127
-        { 0.999, 0xFE }, { 2.0, 0xFE },              // 510: low 8 bits
-        { -1.0, 0x01 },                              // -255: low 8 bits
-        { std::numeric_limits<double>::quiet_NaN(), 0x00 },
-        { std::numeric_limits<double>::infinity(), 0x00 },
-        { 1e300, 0x00 },                             // a multiple of 256
+        { 0.999, 0xFE }, { 2.0, 0xFE }, // 510: low 8 bits
+        { -1.0, 0x01 }, // -255: low 8 bits
+        { std::numeric_limits<double>::quiet_NaN(), 0x00 }, { std::numeric_limits<double>::infinity(), 0x00 },
+        { 1e300, 0x00 }, // a multiple of 256
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -78,7 +78,8 @@ TEST(ColorTest, HexTextIsLowerCaseRGBWithoutAlpha)
 
 TEST(ColorTest, FromHexTextReadsSixOrEightDigitsAndElseGivesWhite)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         unsigned int argb;
     };
@@ -86,15 +87,15 @@ TEST(ColorTest, FromHexTextReadsSixOrEightDigitsAndElseGivesWhite)
         { "#00ff00", 0xFF00FF00u },
         { "#00ff0080", 0x8000FF00u },
         { "#AbCdEf", 0xFFABCDEFu },
-        { "#1234567", 0x07123456u },  // one alpha digit
+        { "#1234567", 0x07123456u }, // one alpha digit
         { "#0g0000", 0xFFFFFFFFu },
         { "#00ff0g", 0xFFFFFFFFu },
         { "#00ff00zz", 0xFFFFFFFFu },
         { "00ff00", 0xFFFFFFFFu },
         { "#00ff0", 0xFFFFFFFFu },
         { "#00ff0080a", 0xFFFFFFFFu },
-        { "# 0ff00", 0xFFFFFFFFu },   // a blank is not a digit
-        { "#+1ff00", 0xFFFFFFFFu },   // nor is a sign
+        { "# 0ff00", 0xFFFFFFFFu }, // a blank is not a digit
+        { "#+1ff00", 0xFFFFFFFFu }, // nor is a sign
         { "", 0xFFFFFFFFu },
     };
     for (const auto& c : cases) {
@@ -136,14 +137,19 @@ TEST(ColorTest, OpenReadsOnlyWholeDoublesAndZeroesTheRest)
     ColorTestNs::PutDouble(buffer + 16, 50.0);
     ColorTestNs::PutDouble(buffer + 24, 25.0);
 
-    struct Case {
+    struct Case
+    {
         int size;
         int read;
         unsigned int argb;
     };
     const Case cases[] = {
-        { 20, 16, 0xC8640000u }, { 32, 32, 0xC8643219u }, { 7, 0, 0x00000000u },
-        { 8, 8, 0xC8000000u },   { 0, 0, 0x00000000u },   { -8, 0, 0x00000000u },
+        { 20, 16, 0xC8640000u },
+        { 32, 32, 0xC8643219u },
+        { 7, 0, 0x00000000u },
+        { 8, 8, 0xC8000000u },
+        { 0, 0, 0x00000000u },
+        { -8, 0, 0x00000000u },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);

@@ -13,10 +13,9 @@
 
 namespace CrashReportDatabaseTestNs {
 
-using LvTest::FolderCrashReportFiles;
-using LvTest::FolderCrashReporterLog;
 using LvTest::FolderCrashReporter;
 using LvTest::FolderCrashReporterLog;
+using LvTest::FolderCrashReportFiles;
 
 QString DatabaseFolder(const QString& product)
 {
@@ -27,7 +26,7 @@ QString DatabaseFolder(const QString& product)
 bool Initialize(const char* product = "Lorvanta")
 {
     return CrashpadDatabase::InitializeCrashpad(product, "/../Resources/crashpad_handler",
-                                                "https://crash.example.invalid/submit", "/logs/Lorvanta.Log", false);
+        "https://crash.example.invalid/submit", "/logs/Lorvanta.Log", false);
 }
 
 // Installs the folder-backed reporter; each test runs in its own process, so
@@ -55,8 +54,8 @@ protected:
 using CrashReportDatabaseTestNs::CrashReportDatabaseTest;
 using CrashReportDatabaseTestNs::DatabaseFolder;
 using CrashReportDatabaseTestNs::Initialize;
-using LvTest::FolderCrashReportFiles;
 using LvTest::FolderCrashReporterLog;
+using LvTest::FolderCrashReportFiles;
 
 TEST_F(CrashReportDatabaseTest, InitializeStartsTheHandlerOnTheProductsDatabase)
 {
@@ -64,19 +63,21 @@ TEST_F(CrashReportDatabaseTest, InitializeStartsTheHandlerOnTheProductsDatabase)
     FolderCrashReportFiles::WriteSettings(folder, QStringLiteral("uploads=1"));
 
     EXPECT_TRUE(Initialize());
-    EXPECT_EQ(mLog->openedFolders, QStringList {folder});
+    EXPECT_EQ(mLog->openedFolders, QStringList { folder });
     EXPECT_EQ(FolderCrashReportFiles::Settings(folder), QStringLiteral("uploads=0"));
     ASSERT_EQ(mLog->starts.size(), 1);
 
     const ZCrashHandlerStart& start = mLog->starts.first();
-    EXPECT_EQ(start.handlerPath, QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/crashpad_handler"));
+    EXPECT_EQ(start.handlerPath,
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/crashpad_handler"));
     EXPECT_EQ(start.databasePath, folder);
     EXPECT_EQ(start.metricsPath, folder);
     EXPECT_EQ(start.url, QStringLiteral("https://crash.example.invalid/submit"));
-    EXPECT_EQ(start.arguments, (QStringList {QStringLiteral("--no-rate-limit"), QStringLiteral("--no-upload-gzip")}));
+    EXPECT_EQ(start.arguments,
+        (QStringList { QStringLiteral("--no-rate-limit"), QStringLiteral("--no-upload-gzip") }));
     EXPECT_TRUE(start.restartable);
     EXPECT_TRUE(start.asynchronousStart);
-    EXPECT_EQ(start.attachments, QStringList {QStringLiteral("/logs/Lorvanta.Log")});
+    EXPECT_EQ(start.attachments, QStringList { QStringLiteral("/logs/Lorvanta.Log") });
 
     QMap<QString, QString> annotations;
     annotations.insert(QStringLiteral("format"), QStringLiteral("minidump"));
@@ -93,13 +94,19 @@ TEST_F(CrashReportDatabaseTest, InitializeStartsTheHandlerOnTheProductsDatabase)
 
 TEST_F(CrashReportDatabaseTest, HasPendingReportDeletesUploadedReportsUpToTheFirstPendingOne)
 {
-    struct Case { const char* product; const char* before; bool pending; const char* after; };
+    struct Case
+    {
+        const char* product;
+        const char* before;
+        bool pending;
+        const char* after;
+    };
     const Case cases[] = {
-        {"NoCrash", "", false, ""},
-        {"UploadedThenPending", "UUP", true, "P"},
-        {"OnlyUploaded", "UU", false, ""},
-        {"PendingFirst", "PU", true, "PU"},
-        {"UploadedBetween", "UPUP", true, "PUP"},
+        { "NoCrash", "", false, "" },
+        { "UploadedThenPending", "UUP", true, "P" },
+        { "OnlyUploaded", "UU", false, "" },
+        { "PendingFirst", "PU", true, "PU" },
+        { "UploadedBetween", "UPUP", true, "PUP" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.product);
@@ -146,12 +153,20 @@ TEST_F(CrashReportDatabaseTest, BeforeInitializeEveryOperationDoesNothing)
 
 TEST_F(CrashReportDatabaseTest, InitializeFailsWithoutDatabaseSettingsClientOrHandler)
 {
-    struct Case { const char* what; bool canOpen; bool hasSettings; bool hasClient; bool handlerStarts; int starts; };
+    struct Case
+    {
+        const char* what;
+        bool canOpen;
+        bool hasSettings;
+        bool hasClient;
+        bool handlerStarts;
+        int starts;
+    };
     const Case cases[] = {
-        {"no database", false, true, true, true, 0},
-        {"no settings", true, false, true, true, 0},
-        {"no client", true, true, false, true, 0},
-        {"handler fails", true, true, true, false, 1},
+        { "no database", false, true, true, true, 0 },
+        { "no settings", true, false, true, true, 0 },
+        { "no client", true, true, false, true, 0 },
+        { "handler fails", true, true, true, false, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,7 +225,8 @@ TEST(CrashReportDatabaseDefaultTest, WithoutACrashClientNothingIsRecorded)
 
 TEST(CrashReportDatabaseDefaultTest, PathsNameTheExecutableAndTheMakersDataFolder)
 {
-    EXPECT_EQ(QString::fromStdString(CrashpadDatabase::getExecutableDir()), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(
+        QString::fromStdString(CrashpadDatabase::getExecutableDir()), QCoreApplication::applicationDirPath());
     EXPECT_EQ(QString::fromStdString(CrashpadDatabase::getApplicationSupportPath()),
-              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Talvo"));
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Talvo"));
 }

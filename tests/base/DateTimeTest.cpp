@@ -43,7 +43,12 @@ protected:
 
 TEST_F(DateTimeTest, FormatCodesWriteDatesAndTimes)
 {
-    struct Case { ZDateTime value; const char* format; const char* text; };
+    struct Case
+    {
+        ZDateTime value;
+        const char* format;
+        const char* text;
+    };
     const Case cases[] = {
         { DtAt(2024, 3, 5, 14, 7), "dd/MM/yyyy hh:mm a", "05/03/2024 02:07 pm" },
         { DtAt(2024, 3, 5, 14, 7), "dd/MM/yyyy hh:mm", "05/03/2024 14:07" },
@@ -77,10 +82,9 @@ TEST(DateTimeParseTest, FormatStringsSplitIntoCodesAndLiterals)
     bool hasAmPm = true;
     ZDateTime::ParseFormatString(QStringLiteral("dd/MM yyy hh:mm:ss a"), codes, literals, hasAmPm);
     const QList<int> expected = { ZDateTime::DayTwoDigits, ZDateTime::Literal, ZDateTime::MonthTwoDigits,
-                                  ZDateTime::Literal, ZDateTime::YearTwoDigits, ZDateTime::Literal,
-                                  ZDateTime::Literal, ZDateTime::Hour12TwoDigits, ZDateTime::Literal,
-                                  ZDateTime::MinuteTwoDigits, ZDateTime::Literal, ZDateTime::SecondTwoDigits,
-                                  ZDateTime::Literal, ZDateTime::AmPmLower };
+        ZDateTime::Literal, ZDateTime::YearTwoDigits, ZDateTime::Literal, ZDateTime::Literal,
+        ZDateTime::Hour12TwoDigits, ZDateTime::Literal, ZDateTime::MinuteTwoDigits, ZDateTime::Literal,
+        ZDateTime::SecondTwoDigits, ZDateTime::Literal, ZDateTime::AmPmLower };
     EXPECT_EQ(codes, expected);
     EXPECT_TRUE(hasAmPm);
     EXPECT_EQ(literals.value(1), QStringLiteral("/"));
@@ -100,7 +104,8 @@ TEST(DateTimeParseTest, FormatStringsSplitIntoCodesAndLiterals)
 TEST(DateTimeNamesTest, DefaultNamesUntilTheInterfaceTextsReplaceThem)
 {
     const ZDateTime thursday = DtAt(2024, 3, 7, 9, 0);
-    EXPECT_EQ(DtUtf8(thursday.ToString(QStringLiteral("ddd dddd MMM MMMM A a"))), "!Thur !Thursday !Mar! !March! !AM! !am!");
+    EXPECT_EQ(DtUtf8(thursday.ToString(QStringLiteral("ddd dddd MMM MMMM A a"))),
+        "!Thur !Thursday !Mar! !March! !AM! !am!");
 
     // Only lists of the exact length are taken.
     QStringList months;
@@ -128,8 +133,10 @@ TEST(DateTimeNamesTest, NamesSetBeforeTheFirstValueStayFirst)
 
 TEST(DateTimeLanguageTest, NativeDigitsForDayMonthAndYearOnly)
 {
-    ASSERT_TRUE(FormatTestTexts::UseFixtureLanguage(QStringLiteral("arx"), QLocale(QLocale::Arabic, QLocale::Egypt)));
-    EXPECT_EQ(DtUtf8(DtAt(2024, 3, 5, 14, 7).ToString(QStringLiteral("dd/MM/yyyy hh:mm"))), "٠٥/٠٣/٢٠٢٤ 14:07");
+    ASSERT_TRUE(
+        FormatTestTexts::UseFixtureLanguage(QStringLiteral("arx"), QLocale(QLocale::Arabic, QLocale::Egypt)));
+    EXPECT_EQ(
+        DtUtf8(DtAt(2024, 3, 5, 14, 7).ToString(QStringLiteral("dd/MM/yyyy hh:mm"))), "٠٥/٠٣/٢٠٢٤ 14:07");
 }
 
 TEST_F(DateTimeTest, TimeZoneOffsetAndCounts)
@@ -172,14 +179,21 @@ TEST_F(DateTimeTest, LocaleFormatListFollowsTheLanguage)
     EXPECT_EQ(DtUtf8(formats.at(DateTimeFormat::LocaleDate)), "MM/dd/yyyy");
 
     ZLocaleSettings& locale = ZLocaleSettings::sLocaleSettingsInstance;
-    struct Case { const char* order; const char* separator; bool clock24; const char* date; const char* dateTime; };
+    struct Case
+    {
+        const char* order;
+        const char* separator;
+        bool clock24;
+        const char* date;
+        const char* dateTime;
+    };
     const Case cases[] = {
         { "DD_MM_YYYY", ".", true, "dd.MM.yyyy", "dd.MM.yyyy HH:mm:ss" },
         { "MM_dd_yy", "/", true, "MM/dd/yy", "MM/dd/yy HH:mm:ss" },
         { "yyyy_m_d", "-", false, "yyyy-M-d", "yyyy-M-d hh:mm:ss a" },
-        { "MM_DD", "/", true, "!MM/dd/yy", "!MM/dd/yy hh:mm:ss a!" },   // two parts only
+        { "MM_DD", "/", true, "!MM/dd/yy", "!MM/dd/yy hh:mm:ss a!" }, // two parts only
         { "MM_DD_YYY", "/", true, "!MM/dd/yy", "!MM/dd/yy hh:mm:ss a!" }, // a three-letter year
-        { "MM__YYYY", "/", true, "!MM/dd/yy", "!MM/dd/yy hh:mm:ss a!" },  // an empty part
+        { "MM__YYYY", "/", true, "!MM/dd/yy", "!MM/dd/yy hh:mm:ss a!" }, // an empty part
         { "", "/", true, "!MM/dd/yy", "!MM/dd/yy hh:mm:ss a!" },
     };
     for (const Case& c : cases) {
@@ -208,7 +222,11 @@ TEST_F(DateTimeTest, DateTimeModesOfTheFormatter)
     ZDateTime::SetTimeZoneOffset(0);
     ZNumberFormatter formatter;
     formatter.SetNumericOutputFormatMode(DateTimeOutput);
-    struct Case { DateTimeFormat::Enum format; const char* text; };
+    struct Case
+    {
+        DateTimeFormat::Enum format;
+        const char* text;
+    };
     const Case cases[] = {
         { DateTimeFormat::NoText, "" },
         { DateTimeFormat::LocaleDateTime, "03/05/2024 02:07:09 pm" },
@@ -224,7 +242,8 @@ TEST_F(DateTimeTest, DateTimeModesOfTheFormatter)
         SCOPED_TRACE(c.text);
         formatter.SetDateTimeFormat(c.format);
         // Fractions of a second are cut.
-        EXPECT_EQ(DtUtf8(formatter.GetTextualRepresentation(DateTimeTestNs::kTuesdayAfternoonUtc + 0.9)), c.text);
+        EXPECT_EQ(
+            DtUtf8(formatter.GetTextualRepresentation(DateTimeTestNs::kTuesdayAfternoonUtc + 0.9)), c.text);
     }
 
     // Milliseconds mode reads the value as seconds as well.
@@ -247,7 +266,12 @@ TEST_F(DateTimeTest, DurationsInDaysHoursAndMinutes)
 {
     ZNumberFormatter formatter;
     formatter.SetPerformDateTimeDeltaFormatting(true);
-    struct Case { NumericOutputFormatMode mode; double value; const char* text; };
+    struct Case
+    {
+        NumericOutputFormatMode mode;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
         { DateTimeOutput, 90061, "1d 01:01" },
         { DateTimeOutput, -59, "-00:00" },

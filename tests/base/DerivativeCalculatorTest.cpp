@@ -54,23 +54,39 @@ std::vector<Point> Sample(const std::function<double(double)>& f, double start, 
 
 TEST(DerivativeCalculatorTest, SpansAreForcedIntoEachAlgorithmsRange)
 {
-    struct Case { int algorithm; int requested; int forced; };
+    struct Case
+    {
+        int algorithm;
+        int requested;
+        int forced;
+    };
     const Case cases[] = {
-        { ZDerivativeAlgorithm::SavitskyGolay, 4, 5 },     { ZDerivativeAlgorithm::SavitskyGolay, 6, 7 },
-        { ZDerivativeAlgorithm::SavitskyGolay, 20, 13 },   { ZDerivativeAlgorithm::SavitskyGolay, 9, 9 },
-        { ZDerivativeAlgorithm::Averaging, 1, 2 },         { ZDerivativeAlgorithm::Averaging, 6, 6 },
-        { ZDerivativeAlgorithm::Averaging, 500, 128 },     { ZDerivativeAlgorithm::Duvazud, 2, 3 },
-        { ZDerivativeAlgorithm::Duvazud, 14, 13 },         { ZDerivativeAlgorithm::CalculatorLegacy, 2, 3 },
-        { ZDerivativeAlgorithm::CalculatorLegacy, 4, 4 },  { ZDerivativeAlgorithm::CalculatorLegacy, 200, 128 },
-        { 9, 1, 3 },                                       { 9, 64, 64 },
+        { ZDerivativeAlgorithm::SavitskyGolay, 4, 5 },
+        { ZDerivativeAlgorithm::SavitskyGolay, 6, 7 },
+        { ZDerivativeAlgorithm::SavitskyGolay, 20, 13 },
+        { ZDerivativeAlgorithm::SavitskyGolay, 9, 9 },
+        { ZDerivativeAlgorithm::Averaging, 1, 2 },
+        { ZDerivativeAlgorithm::Averaging, 6, 6 },
+        { ZDerivativeAlgorithm::Averaging, 500, 128 },
+        { ZDerivativeAlgorithm::Duvazud, 2, 3 },
+        { ZDerivativeAlgorithm::Duvazud, 14, 13 },
+        { ZDerivativeAlgorithm::CalculatorLegacy, 2, 3 },
+        { ZDerivativeAlgorithm::CalculatorLegacy, 4, 4 },
+        { ZDerivativeAlgorithm::CalculatorLegacy, 200, 128 },
+        { 9, 1, 3 },
+        { 9, 64, 64 },
         // An odd span stays odd at the top of the range: 127, not 129 or 128.
-        { ZDerivativeAlgorithm::Legacy, 200, 127 },        { ZDerivativeAlgorithm::Legacy, 201, 127 },
-        { ZDerivativeAlgorithm::Legacy, 128, 127 },        { ZDerivativeAlgorithm::Legacy, 127, 127 },
-        { ZDerivativeAlgorithm::Legacy, 1, 3 },            { ZDerivativeAlgorithm::Legacy, 2, 3 },
+        { ZDerivativeAlgorithm::Legacy, 200, 127 },
+        { ZDerivativeAlgorithm::Legacy, 201, 127 },
+        { ZDerivativeAlgorithm::Legacy, 128, 127 },
+        { ZDerivativeAlgorithm::Legacy, 127, 127 },
+        { ZDerivativeAlgorithm::Legacy, 1, 3 },
+        { ZDerivativeAlgorithm::Legacy, 2, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "algorithm " << c.algorithm << " span " << c.requested);
-        EXPECT_EQ(ForceSpanRange(static_cast<ZDerivativeAlgorithm::Enum>(c.algorithm), c.requested), c.forced);
+        EXPECT_EQ(
+            ForceSpanRange(static_cast<ZDerivativeAlgorithm::Enum>(c.algorithm), c.requested), c.forced);
     }
 }
 
@@ -81,18 +97,24 @@ TEST(DerivativeCalculatorTest, ForcedSpansAreLoggedWithTheAlgorithmName)
     ForceSpanRange(ZDerivativeAlgorithm::Averaging, 6);
     ForceSpanRange(static_cast<ZDerivativeAlgorithm::Enum>(7), 200);
     EXPECT_EQ(capture.Messages(),
-              QStringList({ QStringLiteral("Savitsky-Golay Forcing span = 5"), QStringLiteral("unknown Forcing span = 128") }));
+        QStringList({ QStringLiteral("Savitsky-Golay Forcing span = 5"),
+            QStringLiteral("unknown Forcing span = 128") }));
 }
 
 TEST(DerivativeCalculatorTest, AlgorithmNames)
 {
-    struct Case { int algorithm; const char* name; };
+    struct Case
+    {
+        int algorithm;
+        const char* name;
+    };
     const Case cases[] = { { 0, "Talvo Legacy" }, { 1, "Averaging" }, { 2, "Savitsky-Golay" },
-                           { 3, "Duvazud" }, { 4, "Talvo Calculator Legacy" }, { 5, "unknown" }, { -1, "unknown" } };
+        { 3, "Duvazud" }, { 4, "Talvo Calculator Legacy" }, { 5, "unknown" }, { -1, "unknown" } };
     for (const Case& c : cases)
-        EXPECT_EQ(ZDerivativeCalculator::GetDerivativeString(static_cast<ZDerivativeAlgorithm::Enum>(c.algorithm))
-                      .toStdString(),
-                  c.name);
+        EXPECT_EQ(
+            ZDerivativeCalculator::GetDerivativeString(static_cast<ZDerivativeAlgorithm::Enum>(c.algorithm))
+                .toStdString(),
+            c.name);
 }
 
 TEST(DerivativeCalculatorTest, ThreePointsOfAParabola)
@@ -101,7 +123,8 @@ TEST(DerivativeCalculatorTest, ThreePointsOfAParabola)
     const std::vector<Point> points = { Point(0, 0), Point(1, 1), Point(2, 4) };
     for (int algorithm : { 0, 1, 3, 4, 6 }) {
         SCOPED_TRACE(algorithm);
-        ZDerivativeCalculator calculator = MakeCalculator(static_cast<ZDerivativeAlgorithm::Enum>(algorithm), 3);
+        ZDerivativeCalculator calculator
+            = MakeCalculator(static_cast<ZDerivativeAlgorithm::Enum>(algorithm), 3);
         const std::vector<Output> outputs = Feed(calculator, points);
         ASSERT_EQ(outputs.size(), 1u);
         EXPECT_EQ(outputs[0].input, 2);
@@ -116,7 +139,11 @@ TEST(DerivativeCalculatorTest, SlidingWindowsFollowAQuadraticExactly)
     using namespace DerivativeCalculatorTestNs;
     const auto quadratic = [](double x) { return x * x + 3 * x - 1; };
     const std::vector<Point> points = Sample(quadratic, -1.5, 0.25, 30);
-    struct Case { int algorithm; std::vector<int> spans; };
+    struct Case
+    {
+        int algorithm;
+        std::vector<int> spans;
+    };
     const Case cases[] = {
         { ZDerivativeAlgorithm::Legacy, { 3, 9, 31 } },
         { ZDerivativeAlgorithm::Averaging, { 3, 5, 11, 4, 6 } },
@@ -127,7 +154,8 @@ TEST(DerivativeCalculatorTest, SlidingWindowsFollowAQuadraticExactly)
     for (const Case& c : cases) {
         for (int span : c.spans) {
             SCOPED_TRACE(testing::Message() << "algorithm " << c.algorithm << " span " << span);
-            ZDerivativeCalculator calculator = MakeCalculator(static_cast<ZDerivativeAlgorithm::Enum>(c.algorithm), span);
+            ZDerivativeCalculator calculator
+                = MakeCalculator(static_cast<ZDerivativeAlgorithm::Enum>(c.algorithm), span);
             const std::vector<Output> outputs = Feed(calculator, points);
             const int expectedCount = std::max(0, static_cast<int>(points.size()) - span + 1);
             ASSERT_EQ(static_cast<int>(outputs.size()), expectedCount);
@@ -163,7 +191,12 @@ TEST(DerivativeCalculatorTest, PrefillStartsWithWindowsOfTheSpansParity)
 {
     using namespace DerivativeCalculatorTestNs;
     const std::vector<Point> points = Sample([](double x) { return 2 * x; }, 0, 1, 7);
-    struct Case { int span; bool prefill; std::vector<int> producing; };
+    struct Case
+    {
+        int span;
+        bool prefill;
+        std::vector<int> producing;
+    };
     const Case cases[] = {
         { 5, false, { 4, 5, 6 } },
         { 5, true, { 2, 4, 5, 6 } },
@@ -214,22 +247,30 @@ TEST(DerivativeCalculatorTest, FinalizeDrainsTheHistoryWithShorterWindows)
     using namespace DerivativeCalculatorTestNs;
     const auto quadratic = [](double x) { return x * x; };
     const std::vector<Point> points = Sample(quadratic, 0, 1, 9);
-    struct Case { int algorithm; int span; int order; std::vector<double> finalXs; };
+    struct Case
+    {
+        int algorithm;
+        int span;
+        int order;
+        std::vector<double> finalXs;
+    };
     const Case cases[] = {
         // The history after the last full window holds span - 1 points (x 3 ... 8
         // for span 7); each call drops the oldest and uses the rest.
-        { ZDerivativeAlgorithm::Legacy, 7, 1, { 6, 7 } },             // windows of 5 and 3 points
-        { ZDerivativeAlgorithm::Averaging, 6, 1, { 6.5, 7.5 } },      // windows of 4 and 2 points
-        { ZDerivativeAlgorithm::Averaging, 3, 1, {} },                // two points left
-        { ZDerivativeAlgorithm::SavitskyGolay, 5, 1, {} },            // a 3-point window is too short
-        { ZDerivativeAlgorithm::SavitskyGolay, 7, 1, { 6 } },         // one 5-point window
+        { ZDerivativeAlgorithm::Legacy, 7, 1, { 6, 7 } }, // windows of 5 and 3 points
+        { ZDerivativeAlgorithm::Averaging, 6, 1, { 6.5, 7.5 } }, // windows of 4 and 2 points
+        { ZDerivativeAlgorithm::Averaging, 3, 1, {} }, // two points left
+        { ZDerivativeAlgorithm::SavitskyGolay, 5, 1, {} }, // a 3-point window is too short
+        { ZDerivativeAlgorithm::SavitskyGolay, 7, 1, { 6 } }, // one 5-point window
         { ZDerivativeAlgorithm::Duvazud, 7, 1, { 6, 7 } },
-        { ZDerivativeAlgorithm::Duvazud, 5, 2, {} },                  // second order needs 5 points
+        { ZDerivativeAlgorithm::Duvazud, 5, 2, {} }, // second order needs 5 points
         { ZDerivativeAlgorithm::Duvazud, 7, 2, { 6 } },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "algorithm " << c.algorithm << " span " << c.span << " order " << c.order);
-        ZDerivativeCalculator calculator = MakeCalculator(static_cast<ZDerivativeAlgorithm::Enum>(c.algorithm), c.span);
+        SCOPED_TRACE(
+            testing::Message() << "algorithm " << c.algorithm << " span " << c.span << " order " << c.order);
+        ZDerivativeCalculator calculator
+            = MakeCalculator(static_cast<ZDerivativeAlgorithm::Enum>(c.algorithm), c.span);
         calculator.SetDerivativeOrder(static_cast<ZDerivativeOrder::Enum>(c.order));
         Feed(calculator, points);
         std::vector<double> finalXs;

@@ -51,14 +51,23 @@ TEST(DerivativeSettingsTest, SaveAppendsADerivativeChildThatOpensAgain)
 
 TEST(DerivativeSettingsTest, OpenReadsTheChildOfOlderFilesAndFillsDefaults)
 {
-    struct Case { const char* xml; bool adaptiveBefore; int algorithm; int span; bool adaptive; };
+    struct Case
+    {
+        const char* xml;
+        bool adaptiveBefore;
+        int algorithm;
+        int span;
+        bool adaptive;
+    };
     const Case cases[] = {
         { "<Owner><Derivatives Algorithm=\"2\" Span=\"9\" IsAdaptive=\"1\"/></Owner>", false, 2, 9, true },
-        { "<Owner><Derivatives Algorithm=\"2\"/><Derivative Algorithm=\"4\" Span=\"11\"/></Owner>", true, 4, 11, true },
+        { "<Owner><Derivatives Algorithm=\"2\"/><Derivative Algorithm=\"4\" Span=\"11\"/></Owner>", true, 4,
+            11, true },
         // Within the child, missing or damaged numbers read as 0 and 5; a
         // missing flag keeps its value, any text but "TRUE" or "1" is false.
         { "<Owner><Derivative/></Owner>", true, 0, 5, true },
-        { "<Owner><Derivative Algorithm=\"x1\" Span=\"7.5\" IsAdaptive=\"true\"/></Owner>", true, 0, 5, false },
+        { "<Owner><Derivative Algorithm=\"x1\" Span=\"7.5\" IsAdaptive=\"true\"/></Owner>", true, 0, 5,
+            false },
         // Without either child nothing changes.
         { "<Owner><Derivativ Algorithm=\"3\"/></Owner>", true, 1, 13, true },
     };

@@ -1,9 +1,9 @@
+#include "base/xml/DomUtils.h"
 #include "base/format/ZNumberFormatter.h"
 #include "base/types/ZCheckListType.h"
 #include "base/types/ZCheckListWithStateType.h"
 #include "base/types/ZListType.h"
 #include "base/types/ZListWithStateType.h"
-#include "base/xml/DomUtils.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -28,7 +28,8 @@
 namespace DomUtilsTestNs {
 
 // A document whose root element is the parent the helpers write into.
-struct Doc {
+struct Doc
+{
     QDomDocument document;
     QDomElement root;
 
@@ -62,18 +63,28 @@ bool SameDouble(double a, double b)
 }
 
 const double kAwkwardReals[] = {
-    0.1, 1.0 / 3.0, 98765.4321, 1e-300, -0.0, 0.1 + 0.2, 2500000.0, 3.14159265358979,
-    -123456789.123456789, 5e-324, std::numeric_limits<double>::max(), -1.7976931348623158e307,
+    0.1,
+    1.0 / 3.0,
+    98765.4321,
+    1e-300,
+    -0.0,
+    0.1 + 0.2,
+    2500000.0,
+    3.14159265358979,
+    -123456789.123456789,
+    5e-324,
+    std::numeric_limits<double>::max(),
+    -1.7976931348623158e307,
 };
 
 // Writes with one helper and reads back with its partner into a fresh value.
-template <typename T>
+template<typename T>
 T ElementRoundTrip(bool (*write)(QDomElement&, const QString&, const T&),
-                   bool (*read)(const QDomElement&, const QString&, T&), const T& value)
+    bool (*read)(const QDomElement&, const QString&, T&), const T& value)
 {
     Doc doc;
     EXPECT_TRUE(write(doc.root, QStringLiteral("G"), value));
-    T back{};
+    T back {};
     EXPECT_TRUE(read(doc.root, QStringLiteral("G"), back));
     return back;
 }
@@ -86,16 +97,16 @@ using DomUtilsTestNs::SameDouble;
 TEST(DomUtilsTest, IntegerGeometryRoundTrips)
 {
     using namespace DomUtilsTestNs;
-    const QRect rects[] = {QRect(10, 20, 30, 40), QRect(-5, -7, 0, 0), QRect(INT_MAX - 9, INT_MIN, 10, 1)};
+    const QRect rects[] = { QRect(10, 20, 30, 40), QRect(-5, -7, 0, 0), QRect(INT_MAX - 9, INT_MIN, 10, 1) };
     for (const QRect& r : rects)
         EXPECT_EQ(ElementRoundTrip<QRect>(&DomUtils::WriteRect, &DomUtils::ReadRect, r), r);
-    const QSize sizes[] = {QSize(640, 480), QSize(-1, -1), QSize(INT_MAX, INT_MIN)};
+    const QSize sizes[] = { QSize(640, 480), QSize(-1, -1), QSize(INT_MAX, INT_MIN) };
     for (const QSize& s : sizes)
         EXPECT_EQ(ElementRoundTrip<QSize>(&DomUtils::WriteSize, &DomUtils::ReadSize, s), s);
-    const QPoint points[] = {QPoint(3, -4), QPoint(INT_MIN, INT_MAX)};
+    const QPoint points[] = { QPoint(3, -4), QPoint(INT_MIN, INT_MAX) };
     for (const QPoint& p : points)
         EXPECT_EQ(ElementRoundTrip<QPoint>(&DomUtils::WritePoint, &DomUtils::ReadPoint, p), p);
-    const QLine lines[] = {QLine(1, 2, 3, 4), QLine(INT_MIN, 0, INT_MAX, -1)};
+    const QLine lines[] = { QLine(1, 2, 3, 4), QLine(INT_MIN, 0, INT_MAX, -1) };
     for (const QLine& l : lines)
         EXPECT_EQ(ElementRoundTrip<QLine>(&DomUtils::WriteLine, &DomUtils::ReadLine, l), l);
 }
@@ -106,20 +117,22 @@ TEST(DomUtilsTest, RealGeometryRoundTripsExactly)
     using namespace DomUtilsTestNs;
     for (double v : kAwkwardReals) {
         SCOPED_TRACE(DomUtils::RealToText(v).toStdString());
-        const QRectF rect = ElementRoundTrip<QRectF>(&DomUtils::WriteRect, &DomUtils::ReadRect,
-                                                     QRectF(v, -v, 2 * v, v / 7));
+        const QRectF rect = ElementRoundTrip<QRectF>(
+            &DomUtils::WriteRect, &DomUtils::ReadRect, QRectF(v, -v, 2 * v, v / 7));
         EXPECT_TRUE(SameDouble(rect.x(), v));
         EXPECT_TRUE(SameDouble(rect.y(), -v));
         EXPECT_TRUE(SameDouble(rect.width(), 2 * v));
         EXPECT_TRUE(SameDouble(rect.height(), v / 7));
-        const QSizeF size = ElementRoundTrip<QSizeF>(&DomUtils::WriteSize, &DomUtils::ReadSize, QSizeF(v, 1 / v));
+        const QSizeF size
+            = ElementRoundTrip<QSizeF>(&DomUtils::WriteSize, &DomUtils::ReadSize, QSizeF(v, 1 / v));
         EXPECT_TRUE(SameDouble(size.width(), v));
         EXPECT_TRUE(SameDouble(size.height(), 1 / v));
-        const QPointF point = ElementRoundTrip<QPointF>(&DomUtils::WritePoint, &DomUtils::ReadPoint, QPointF(v, -v));
+        const QPointF point
+            = ElementRoundTrip<QPointF>(&DomUtils::WritePoint, &DomUtils::ReadPoint, QPointF(v, -v));
         EXPECT_TRUE(SameDouble(point.x(), v));
         EXPECT_TRUE(SameDouble(point.y(), -v));
-        const QLineF line = ElementRoundTrip<QLineF>(&DomUtils::WriteLine, &DomUtils::ReadLine,
-                                                     QLineF(v, 0.5, -v, 3.5));
+        const QLineF line
+            = ElementRoundTrip<QLineF>(&DomUtils::WriteLine, &DomUtils::ReadLine, QLineF(v, 0.5, -v, 3.5));
         EXPECT_TRUE(SameDouble(line.x1(), v));
         EXPECT_TRUE(SameDouble(line.x2(), -v));
         EXPECT_EQ(line.y1(), 0.5);
@@ -190,18 +203,24 @@ TEST(DomUtilsTest, EmptyNameAndNullElement)
 // ones after it keep their old values.
 TEST(DomUtilsTest, DamagedRectangleIsReadUpToTheFailure)
 {
-    struct Case { const char* xml; bool result; QRect expected; };
+    struct Case
+    {
+        const char* xml;
+        bool result;
+        QRect expected;
+    };
     const QRect old(100, 200, 300, 400);
     const Case cases[] = {
-        {"<R><B Left='1' Top='2' Width='3' Height='4'/></R>", true, QRect(1, 2, 3, 4)},
-        {"<R><B Left='1' Top='2' Height='4'/></R>", false, QRect(QPoint(1, 2), QPoint(0, 599))},
-        {"<R><B Left='x' Top='2' Width='3' Height='4'/></R>", false, QRect(QPoint(0, 200), QPoint(399, 599))},
-        {"<R><B Left='1' Top='2' Width='3' Height='4.5'/></R>", false, QRect(1, 2, 3, 0)},
+        { "<R><B Left='1' Top='2' Width='3' Height='4'/></R>", true, QRect(1, 2, 3, 4) },
+        { "<R><B Left='1' Top='2' Height='4'/></R>", false, QRect(QPoint(1, 2), QPoint(0, 599)) },
+        { "<R><B Left='x' Top='2' Width='3' Height='4'/></R>", false,
+            QRect(QPoint(0, 200), QPoint(399, 599)) },
+        { "<R><B Left='1' Top='2' Width='3' Height='4.5'/></R>", false, QRect(1, 2, 3, 0) },
         // A far edge beyond the integer range counts as not converted.
-        {"<R><B Left='2147483000' Top='0' Width='1000' Height='1'/></R>", false,
-         QRect(QPoint(2147483000, 0), QPoint(2147482999, 599))},
-        {"<R><B Left='-2147483648' Top='0' Width='x' Height='1'/></R>", false,
-         QRect(QPoint(INT_MIN, 0), QPoint(399, 599))},
+        { "<R><B Left='2147483000' Top='0' Width='1000' Height='1'/></R>", false,
+            QRect(QPoint(2147483000, 0), QPoint(2147482999, 599)) },
+        { "<R><B Left='-2147483648' Top='0' Width='x' Height='1'/></R>", false,
+            QRect(QPoint(INT_MIN, 0), QPoint(399, 599)) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -236,17 +255,17 @@ TEST(DomUtilsTest, DamagedLineIsNotStored)
 TEST(DomUtilsTest, ReadPointsWalksChildrenOfThatName)
 {
     Doc written;
-    for (const QPointF& p : {QPointF(0.1, 0.2), QPointF(-1, 1e-300), QPointF(3, 4)}) {
+    for (const QPointF& p : { QPointF(0.1, 0.2), QPointF(-1, 1e-300), QPointF(3, 4) }) {
         DomUtils::WritePoint(written.root, QStringLiteral("P"), p);
         DomUtils::WritePoint(written.root, QStringLiteral("Other"), QPointF(7, 7));
     }
-    QVector<QPointF> points{QPointF(42, 42)};
+    QVector<QPointF> points { QPointF(42, 42) };
     EXPECT_TRUE(DomUtils::ReadPoints(written.root, QStringLiteral("P"), points));
-    EXPECT_EQ(points, (QVector<QPointF>{QPointF(0.1, 0.2), QPointF(-1, 1e-300), QPointF(3, 4)}));
+    EXPECT_EQ(points, (QVector<QPointF> { QPointF(0.1, 0.2), QPointF(-1, 1e-300), QPointF(3, 4) }));
 
     Doc damaged("<R><P X='1' Y='2'/><P X='3'/><P X='5' Y='6'/></R>");
     EXPECT_FALSE(DomUtils::ReadPoints(damaged.root, QStringLiteral("P"), points));
-    EXPECT_EQ(points, QVector<QPointF>{QPointF(1, 2)});
+    EXPECT_EQ(points, QVector<QPointF> { QPointF(1, 2) });
 
     EXPECT_TRUE(DomUtils::ReadPoints(damaged.root, QStringLiteral("None"), points));
     EXPECT_TRUE(points.isEmpty());
@@ -260,9 +279,13 @@ TEST(DomUtilsTest, BooleanAttributes)
     EXPECT_EQ(doc.root.attribute("On"), "TRUE");
     EXPECT_EQ(doc.root.attribute("Off"), "FALSE");
 
-    struct Case { const char* text; bool value; };
-    const Case cases[] = {{"TRUE", true}, {"1", true}, {"FALSE", false}, {"0", false},
-                          {"true", false}, {"yes", false}, {"2", false}, {" TRUE", false}};
+    struct Case
+    {
+        const char* text;
+        bool value;
+    };
+    const Case cases[] = { { "TRUE", true }, { "1", true }, { "FALSE", false }, { "0", false },
+        { "true", false }, { "yes", false }, { "2", false }, { " TRUE", false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         doc.root.setAttribute(QStringLiteral("B"), QString::fromLatin1(c.text));
@@ -270,7 +293,7 @@ TEST(DomUtilsTest, BooleanAttributes)
         EXPECT_TRUE(DomUtils::ReadBool(doc.root, QStringLiteral("B"), value));
         EXPECT_EQ(value, c.value);
     }
-    for (const bool start : {true, false}) {
+    for (const bool start : { true, false }) {
         bool value = start;
         doc.root.setAttribute(QStringLiteral("Empty"), QString());
         EXPECT_FALSE(DomUtils::ReadBool(doc.root, QStringLiteral("Absent"), value));
@@ -294,9 +317,14 @@ TEST(DomUtilsTest, IntegerAttributes)
     EXPECT_EQ(unsignedValue, UINT_MAX);
 
     // Texts that do not convert leave the value as it was.
-    struct Case { const char* text; bool ok; int value; };
-    const Case cases[] = {{"42", true, 42}, {"-17", true, -17}, {"12abc", false, 99}, {"0x10", false, 99},
-                          {"1.5", false, 99}, {"2147483648", false, 99}, {"", false, 99}};
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = { { "42", true, 42 }, { "-17", true, -17 }, { "12abc", false, 99 },
+        { "0x10", false, 99 }, { "1.5", false, 99 }, { "2147483648", false, 99 }, { "", false, 99 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         doc.root.setAttribute(QStringLiteral("I"), QString::fromLatin1(c.text));
@@ -323,8 +351,8 @@ TEST(DomUtilsTest, DoubleAttributesRoundTripExactly)
         EXPECT_TRUE(DomUtils::ReadDouble(doc.root, QStringLiteral("D"), back));
         EXPECT_TRUE(SameDouble(back, v));
     }
-    const double special[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                              std::numeric_limits<double>::quiet_NaN()};
+    const double special[] = { std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
     for (double v : special) {
         Doc doc;
         DomUtils::WriteDouble(doc.root, QStringLiteral("D"), v);
@@ -334,19 +362,31 @@ TEST(DomUtilsTest, DoubleAttributesRoundTripExactly)
     }
 
     // The shortest text, not a padded one.
-    struct Case { double value; const char* text; };
-    const Case forms[] = {{98765.4321, "98765.4321"}, {0.1, "0.1"}, {2500000.0, "2500000"}, {-0.0, "-0"},
-                          {1e-300, "1e-300"}};
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case forms[] = { { 98765.4321, "98765.4321" }, { 0.1, "0.1" }, { 2500000.0, "2500000" },
+        { -0.0, "-0" }, { 1e-300, "1e-300" } };
     for (const Case& c : forms)
         EXPECT_EQ(DomUtils::RealToText(c.value), QString::fromLatin1(c.text));
 }
 
 TEST(DomUtilsTest, DoubleAttributesFromOlderAndDamagedFiles)
 {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        double value;
+    };
     const Case cases[] = {
-        {"2.5e+06", true, 2500000.0}, {"3.14159", true, 3.14159}, {"98765.4", true, 98765.4},
-        {"abc", false, 0.0}, {"1,5", false, 0.0},
+        { "2.5e+06", true, 2500000.0 },
+        { "3.14159", true, 3.14159 },
+        { "98765.4", true, 98765.4 },
+        { "abc", false, 0.0 },
+        { "1,5", false, 0.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -387,8 +427,8 @@ ZNumberFormatter NonDefaultFormatter(NumericOutputFormatMode mode)
 TEST(DomUtilsTest, NumberFormatterRoundTrips)
 {
     using DomUtilsTestNs::NonDefaultFormatter;
-    const NumericOutputFormatMode modes[] = {ScientificNotationOutput, FixedDecimalsOutput, SignificantFiguresOutput,
-                                             DateTimeOutput, LatitudeLongitudeOutput, DateTimeMillisecondsOutput};
+    const NumericOutputFormatMode modes[] = { ScientificNotationOutput, FixedDecimalsOutput,
+        SignificantFiguresOutput, DateTimeOutput, LatitudeLongitudeOutput, DateTimeMillisecondsOutput };
     for (NumericOutputFormatMode mode : modes) {
         SCOPED_TRACE(mode);
         const ZNumberFormatter saved = NonDefaultFormatter(mode);
@@ -418,8 +458,11 @@ TEST(DomUtilsTest, NumberFormatterRoundTrips)
 // range the reading formatter had.
 TEST(DomUtilsTest, NumberFormatterRangeReadsIntoAnyFormatter)
 {
-    struct Case { double savedLower, savedUpper, oldLower, oldUpper; };
-    const Case cases[] = {{5, 10, 0, 1}, {-10, -5, 0, 1}, {0.25, 0.5, 0, 1}, {-1e300, 1e300, 2, 3}};
+    struct Case
+    {
+        double savedLower, savedUpper, oldLower, oldUpper;
+    };
+    const Case cases[] = { { 5, 10, 0, 1 }, { -10, -5, 0, 1 }, { 0.25, 0.5, 0, 1 }, { -1e300, 1e300, 2, 3 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.savedLower);
         ZNumberFormatter saved;
@@ -468,7 +511,7 @@ TEST(DomUtilsTest, DamagedNumberFormatterStopsAtTheFailure)
     EXPECT_EQ(f.GetLowerScientificTransitionThresholdExponent(), -9);
 
     // A mode no formatter has is refused and the formatter keeps its own.
-    for (const char* mode : {"7", "-1", "99999999"}) {
+    for (const char* mode : { "7", "-1", "99999999" }) {
         SCOPED_TRACE(mode);
         Doc doc((std::string("<R><F OutputFormatMode='") + mode + "' FixedDecimals='4'/></R>").c_str());
         ZNumberFormatter g;
@@ -492,7 +535,7 @@ TEST(DomUtilsTest, ListValuesRoundTripTheirIndexAndState)
     list.AddName(QStringLiteral("B"), true);
     list.mCurrentIndex = 1;
     ZListWithStateType withState;
-    withState.mNames = QStringList{"X", "Y", "Z"};
+    withState.mNames = QStringList { "X", "Y", "Z" };
     withState.mCurrentIndex = 2;
     withState.mState = true;
 
@@ -506,10 +549,10 @@ TEST(DomUtilsTest, ListValuesRoundTripTheirIndexAndState)
 
     // The owner's choices stay; only the index and state are read.
     ZListType readList;
-    readList.mNames = QStringList{"A", "B"};
+    readList.mNames = QStringList { "A", "B" };
     EXPECT_TRUE(DomUtils::ReadListType(doc.root, QStringLiteral("List"), readList));
     EXPECT_EQ(readList.mCurrentIndex, 1);
-    EXPECT_EQ(readList.mNames, QStringList({"A", "B"}));
+    EXPECT_EQ(readList.mNames, QStringList({ "A", "B" }));
     ZListWithStateType readWithState;
     EXPECT_TRUE(DomUtils::ReadListWithStateType(doc.root, QStringLiteral("WithState"), readWithState));
     EXPECT_TRUE(readWithState.mState);
@@ -529,7 +572,7 @@ TEST(DomUtilsTest, ListValuesRoundTripTheirIndexAndState)
 TEST(DomUtilsTest, CheckListElementForm)
 {
     ZCheckListType list;
-    list.mNames = QStringList{"A", "B"};
+    list.mNames = QStringList { "A", "B" };
     list.SetChecked(1, true);
     Doc doc;
     ASSERT_TRUE(DomUtils::WriteCheckListType(doc.root, QStringLiteral("Checks"), list));
@@ -555,7 +598,7 @@ TEST(DomUtilsTest, CheckListElementForm)
 TEST(DomUtilsTest, CheckListsRoundTrip)
 {
     ZCheckListType plain;
-    plain.SetNames(QStringList{"one", "two", "", "four & <five>"});
+    plain.SetNames(QStringList { "one", "two", "", "four & <five>" });
     plain.SetChecked(0, true);
     plain.SetChecked(3, true);
     ZCheckListWithStateType withState;
@@ -576,7 +619,8 @@ TEST(DomUtilsTest, CheckListsRoundTrip)
     EXPECT_TRUE(DomUtils::ReadCheckListType(reopened.root, QStringLiteral("Plain"), readPlain));
     EXPECT_EQ(readPlain, plain);
     ZCheckListWithStateType readWithState;
-    EXPECT_TRUE(DomUtils::ReadCheckListWithStateType(reopened.root, QStringLiteral("WithState"), readWithState));
+    EXPECT_TRUE(
+        DomUtils::ReadCheckListWithStateType(reopened.root, QStringLiteral("WithState"), readWithState));
     EXPECT_EQ(readWithState, withState);
     ZCheckListType readEmpty;
     EXPECT_TRUE(DomUtils::ReadCheckListType(reopened.root, QStringLiteral("Empty"), readEmpty));
@@ -587,15 +631,21 @@ TEST(DomUtilsTest, CheckListsRoundTrip)
 // a state is stored only for a position of the names.
 TEST(DomUtilsTest, DamagedCheckListReadsWhatItCan)
 {
-    struct Case { const char* xml; QStringList names; QList<int> checkedPositions; int storedStates; };
+    struct Case
+    {
+        const char* xml;
+        QStringList names;
+        QList<int> checkedPositions;
+        int storedStates;
+    };
     const Case cases[] = {
-        {"<R><C NumberOfNames='2000000000'><CheckedItem Name='A' Index='0' IsChecked='1'/></C></R>",
-         {"A"}, {0}, 1},
-        {"<R><C><CheckedItem Name='A' Index='0' IsChecked='1'/></C></R>", {"A"}, {0}, 1},
-        {"<R><C NumberOfNames='x'/></R>", {}, {}, 0},
-        {"<R><C NumberOfNames='2'><CheckedItem Name='A' Index='-3' IsChecked='1'/>"
-         "<CheckedItem Name='B' Index='1000000' IsChecked='1'/></C></R>",
-         {"A", "B"}, {}, 0},
+        { "<R><C NumberOfNames='2000000000'><CheckedItem Name='A' Index='0' IsChecked='1'/></C></R>", { "A" },
+            { 0 }, 1 },
+        { "<R><C><CheckedItem Name='A' Index='0' IsChecked='1'/></C></R>", { "A" }, { 0 }, 1 },
+        { "<R><C NumberOfNames='x'/></R>", {}, {}, 0 },
+        { "<R><C NumberOfNames='2'><CheckedItem Name='A' Index='-3' IsChecked='1'/>"
+          "<CheckedItem Name='B' Index='1000000' IsChecked='1'/></C></R>",
+            { "A", "B" }, {}, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);

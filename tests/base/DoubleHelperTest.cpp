@@ -19,7 +19,13 @@ TEST(DoubleHelperTest, ConstantsAreTheDocumentedDoubles)
 
 TEST(DoubleHelperTest, ValidityRejectsNanInfinityAndTheNoValueMarker)
 {
-    struct Case { double value; bool nan; bool infinite; bool valid; };
+    struct Case
+    {
+        double value;
+        bool nan;
+        bool infinite;
+        bool valid;
+    };
     const Case cases[] = {
         { 0.0, false, false, true },
         { 1e308, false, false, true },
@@ -57,10 +63,15 @@ TEST(DoubleHelperTest, ComparisonsAreStrictAgainstTheTolerance)
 
 TEST(DoubleHelperTest, IsIntegerLooksAtFloorAndCeilingAtEveryMagnitude)
 {
-    struct Case { double value; double tolerance; bool integer; };
+    struct Case
+    {
+        double value;
+        double tolerance;
+        bool integer;
+    };
     const Case cases[] = {
-        { 2.9999999, 1e-6, true },   // near the ceiling
-        { 3.0000001, 1e-6, true },   // near the floor
+        { 2.9999999, 1e-6, true }, // near the ceiling
+        { 3.0000001, 1e-6, true }, // near the floor
         { 2.5, 1e-6, false },
         { -7.0, 1e-9, true },
         { -6.9999999, 1e-6, true },
@@ -78,11 +89,22 @@ TEST(DoubleHelperTest, IsIntegerLooksAtFloorAndCeilingAtEveryMagnitude)
 
 TEST(DoubleHelperTest, NumberOfSignificantDigitsCountsTheDecimalsTheFractionNeeds)
 {
-    struct Case { double value; int decimals; };
+    struct Case
+    {
+        double value;
+        int decimals;
+    };
     const Case cases[] = {
-        { 3.25, 2 },   { 0.1, 1 },      { 7.0, 0 },      { -12.125, 3 },
-        { 0.3333333333333333, 15 },     { 123456789012345.0, 0 },
-        { 0.0, 0 },    { 1e20, 0 },     { ZDoubleHelper::Infinity, 0 }, { ZDoubleHelper::Nan, 0 },
+        { 3.25, 2 },
+        { 0.1, 1 },
+        { 7.0, 0 },
+        { -12.125, 3 },
+        { 0.3333333333333333, 15 },
+        { 123456789012345.0, 0 },
+        { 0.0, 0 },
+        { 1e20, 0 },
+        { ZDoubleHelper::Infinity, 0 },
+        { ZDoubleHelper::Nan, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -18,8 +18,7 @@ class ChangedEventArgs : public ZEventArgs
 public:
     explicit ChangedEventArgs(int value)
         : mValue(value)
-    {
-    }
+    { }
     int mValue;
 };
 
@@ -42,8 +41,7 @@ public:
     Listener(std::string name, CallLog& log)
         : mName(std::move(name))
         , mLog(&log)
-    {
-    }
+    { }
 
     void OnChanged(Sender& sender, ChangedEventArgs& args)
     {
@@ -52,7 +50,10 @@ public:
         if (mAction)
             mAction();
     }
-    void OnChangedAgain(Sender&, ChangedEventArgs& args) { mLog->push_back(mName + ".again:" + std::to_string(args.mValue)); }
+    void OnChangedAgain(Sender&, ChangedEventArgs& args)
+    {
+        mLog->push_back(mName + ".again:" + std::to_string(args.mValue));
+    }
     void OnCounted(int count)
     {
         mLog->push_back(mName + "#" + std::to_string(count));
@@ -125,13 +126,15 @@ public:
 class SelfListener : public ZEventHandlerHost
 {
 public:
-    SelfListener() { Ping.AddDelegate(ZOneArgDelegate<SelfListener, SelfListener, int>(this, &SelfListener::OnPing)); }
+    SelfListener()
+    {
+        Ping.AddDelegate(ZOneArgDelegate<SelfListener, SelfListener, int>(this, &SelfListener::OnPing));
+    }
     void OnPing(int value) { mSum += value; }
 
     ZEvent<int, ZNullTypelist> Ping;
     int mSum = 0;
 };
-
 
 TEST(EventsTest, HandlersRunInSubscriptionOrderAndRepeatedSubscriptionIsIgnored)
 {

@@ -19,7 +19,8 @@ std::vector<std::complex<long double>> DirectTransform(const std::vector<std::co
     for (std::size_t k = 0; k < n; ++k) {
         std::complex<long double> sum = 0;
         for (std::size_t j = 0; j < n; ++j) {
-            const long double angle = 2.0L * 3.14159265358979323846264338L * static_cast<long double>((j * k) % n) / n;
+            const long double angle
+                = 2.0L * 3.14159265358979323846264338L * static_cast<long double>((j * k) % n) / n;
             sum += values[j] * std::complex<long double>(std::cos(angle), std::sin(angle));
         }
         result[k] = sum;
@@ -48,10 +49,14 @@ std::vector<double> OneBased(const std::vector<double>& samples)
 
 } // namespace FastFourierTransformTestNs
 
-
 TEST(FastFourierTransformTest, SmallSpectraHaveTheDocumentedLayout)
 {
-    struct Case { const char* name; std::vector<double> samples; std::vector<double> expected; };
+    struct Case
+    {
+        const char* name;
+        std::vector<double> samples;
+        std::vector<double> expected;
+    };
     std::vector<double> cosine;
     for (int k = 0; k < 8; ++k)
         cosine.push_back(std::cos(2 * FastFourierTransformTestNs::kPi * k * 2 / 8));
@@ -77,7 +82,8 @@ TEST(FastFourierTransformTest, SpectrumMatchesADirectTransformIncludingTheEntrie
 {
     for (std::size_t n : { 4u, 8u, 16u, 64u, 1024u }) {
         SCOPED_TRACE(n);
-        const std::vector<double> samples = FastFourierTransformTestNs::Samples(n, static_cast<std::uint32_t>(n));
+        const std::vector<double> samples
+            = FastFourierTransformTestNs::Samples(n, static_cast<std::uint32_t>(n));
         std::vector<std::complex<long double>> input(samples.begin(), samples.end());
         const auto expected = FastFourierTransformTestNs::DirectTransform(input);
 
@@ -133,14 +139,16 @@ TEST(FastFourierTransformTest, UnsupportedLengthsLeaveTheArrayUnchanged)
     // the end of the array, so they are refused like lengths below 4.
     for (unsigned long n : { 0ul, 1ul, 2ul, 3ul, 6ul, 12ul }) {
         SCOPED_TRACE(n);
-        const std::vector<double> original = FastFourierTransformTestNs::OneBased(FastFourierTransformTestNs::Samples(16, 3));
+        const std::vector<double> original
+            = FastFourierTransformTestNs::OneBased(FastFourierTransformTestNs::Samples(16, 3));
         std::vector<double> data = original;
         EXPECT_FALSE(FastFourierTransform::ComputeSpectrum(data.data(), n));
         EXPECT_EQ(data, original);
     }
     for (unsigned long nn : { 0ul, 1ul, 3ul }) {
         SCOPED_TRACE(nn);
-        const std::vector<double> original = FastFourierTransformTestNs::OneBased(FastFourierTransformTestNs::Samples(8, 4));
+        const std::vector<double> original
+            = FastFourierTransformTestNs::OneBased(FastFourierTransformTestNs::Samples(8, 4));
         std::vector<double> data = original;
         EXPECT_FALSE(FastFourierTransform::FFT(data.data(), nn));
         EXPECT_EQ(data, original);
@@ -149,8 +157,14 @@ TEST(FastFourierTransformTest, UnsupportedLengthsLeaveTheArrayUnchanged)
 
 TEST(FastFourierTransformTest, TimeStampedPointsChooseLengthAndInterval)
 {
-    struct Case { std::size_t points; int status; std::size_t length; };
-    const Case cases[] = { { 0, -1, 0 }, { 15, -1, 0 }, { 16, 0, 16 }, { 20, 0, 16 }, { 8192, 0, 8192 }, { 10000, 0, 8192 } };
+    struct Case
+    {
+        std::size_t points;
+        int status;
+        std::size_t length;
+    };
+    const Case cases[] = { { 0, -1, 0 }, { 15, -1, 0 }, { 16, 0, 16 }, { 20, 0, 16 }, { 8192, 0, 8192 },
+        { 10000, 0, 8192 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         std::vector<DataPoint> points;
@@ -200,7 +214,7 @@ TEST(FastFourierTransformTest, PeaksThatCannotBeFoundAreReportedAsZero)
 {
     // Without an owned spectrum there is nothing to search; a spectrum whose
     // bins are all zero has one peak of 0 and then nothing smaller.
-    std::vector<DataPoint> tooFew(10, DataPoint{ 0, 1 });
+    std::vector<DataPoint> tooFew(10, DataPoint { 0, 1 });
     FastFourierTransform empty(tooFew);
     double frequencies[2] = { -1, -1 };
     double amplitudes[2] = { -1, -1 };

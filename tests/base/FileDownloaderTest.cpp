@@ -51,9 +51,11 @@ public:
     void Attach(IFileDownloader& downloader)
     {
         downloader.DownloadCompleteEvent.AddDelegate(
-            ZOneArgDelegate<DownloadRecorder, DownloadRecorder, DownloadCompleteEventArgs&>(this, &DownloadRecorder::OnComplete));
+            ZOneArgDelegate<DownloadRecorder, DownloadRecorder, DownloadCompleteEventArgs&>(
+                this, &DownloadRecorder::OnComplete));
         downloader.DownloadProgressEvent.AddDelegate(
-            ZOneArgDelegate<DownloadRecorder, DownloadRecorder, DownloadProgressEventArgs const&>(this, &DownloadRecorder::OnProgress));
+            ZOneArgDelegate<DownloadRecorder, DownloadRecorder, DownloadProgressEventArgs const&>(
+                this, &DownloadRecorder::OnProgress));
     }
     void OnComplete(DownloadCompleteEventArgs& args)
     {
@@ -147,7 +149,9 @@ TEST_F(FileDownloaderTest, SavesTheBodyAndReportsTheMd5OfExactlyThoseBytes)
         ASSERT_EQ(mRecorder.mCompletions.size(), 1u);
         EXPECT_TRUE(mRecorder.mCompletions[0].success);
         EXPECT_EQ(mRecorder.mCompletions[0].digest, Md5Hex(body));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A[0-9a-f]{32}\\z")).match(mRecorder.mCompletions[0].digest).hasMatch());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A[0-9a-f]{32}\\z"))
+                        .match(mRecorder.mCompletions[0].digest)
+                        .hasMatch());
         EXPECT_EQ(ReadAll(Target(QStringLiteral("out.bin"))), body);
         EXPECT_FALSE(mDownloader->IsDownloading());
         if (size > 0) {
@@ -196,12 +200,14 @@ TEST_F(FileDownloaderTest, FollowsRedirectsWithinAllowedAddresses)
     const QByteArray body = MakeBody(5000);
     mServer.Serve(QStringLiteral("/file"), { 200, body, {}, -1 });
     mServer.Serve(QStringLiteral("/relative"), { 302, {}, "/file", -1 });
-    mServer.Serve(QStringLiteral("/absolute"), { 301, {}, mServer.Url(QStringLiteral("/file")).toEncoded(), -1 });
+    mServer.Serve(
+        QStringLiteral("/absolute"), { 301, {}, mServer.Url(QStringLiteral("/file")).toEncoded(), -1 });
 
     for (const char* path : { "/relative", "/absolute" }) {
         SCOPED_TRACE(path);
         mRecorder.mCompletions.clear();
-        mDownloader->StartDownload(mServer.Url(QString::fromLatin1(path)), Target(QStringLiteral("moved.bin")));
+        mDownloader->StartDownload(
+            mServer.Url(QString::fromLatin1(path)), Target(QStringLiteral("moved.bin")));
         ASSERT_TRUE(WaitForCompletions(1));
         EXPECT_TRUE(mRecorder.mCompletions[0].success);
         EXPECT_EQ(mRecorder.mCompletions[0].digest, Md5Hex(body));
@@ -247,7 +253,8 @@ TEST_F(FileDownloaderTest, RefusedAddressesReachNeitherTheNetworkNorTheFile)
 TEST_F(FileDownloaderTest, TargetInAMissingFolderFailsOnceWithAnEmptyDigest)
 {
     mServer.Serve(QStringLiteral("/file"), { 200, "served", {}, -1 });
-    EXPECT_TRUE(mDownloader->StartDownload(mServer.Url(QStringLiteral("/file")), Target(QStringLiteral("no/such/folder/out.bin"))));
+    EXPECT_TRUE(mDownloader->StartDownload(
+        mServer.Url(QStringLiteral("/file")), Target(QStringLiteral("no/such/folder/out.bin"))));
     ASSERT_TRUE(WaitForCompletions(1));
     LvTest::SpinFor(100);
 
@@ -265,7 +272,8 @@ TEST_F(FileDownloaderTest, StartWhileATransferRunsIsDropped)
 
     mDownloader->StartDownload(mServer.Url(QStringLiteral("/stalled")), Target(QStringLiteral("first.bin")));
     ASSERT_TRUE(WaitForReceivedBytes(Target(QStringLiteral("first.bin"))));
-    EXPECT_TRUE(mDownloader->StartDownload(mServer.Url(QStringLiteral("/file")), Target(QStringLiteral("second.bin"))));
+    EXPECT_TRUE(mDownloader->StartDownload(
+        mServer.Url(QStringLiteral("/file")), Target(QStringLiteral("second.bin"))));
     LvTest::SpinFor(300);
 
     EXPECT_TRUE(mRecorder.mCompletions.empty());
@@ -341,7 +349,9 @@ TEST_F(FileDownloaderTest, FileThatCannotBeWrittenFullyIsAFailure)
     mServer.Serve(QStringLiteral("/large"), { 200, body, {}, -1 });
     const QString target = Target(QStringLiteral("large.bin"));
 
-    struct rlimit previous {};
+    struct rlimit previous
+    {
+    };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limited = previous;
@@ -369,8 +379,7 @@ public:
     LoopbackTlsServer(const QSslCertificate& certificate, const QSslKey& key)
         : mCertificate(certificate)
         , mKey(key)
-    {
-    }
+    { }
 
 protected:
     void incomingConnection(qintptr descriptor) override

@@ -32,9 +32,11 @@ TEST(HexDumpTest, TwentyBytesGiveAFullLineAndAPaddedLine)
     const char data[] = "Hello, hex dump!\x01\x7f\x80Z";
     const QStringList lines = HexDumpTestNs::Dump(data, 20);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("0000: 48 65 6c 6c 6f 2c 20 68 65 78 20 64 75 6d 70 21 Hello, hex dump!"));
-    EXPECT_EQ(lines[1], QStringLiteral("0010: 01 7f 80 5a ") + QString(12 * 3, QLatin1Char(' ')) + QStringLiteral("...Z")
-                            + QString(12, QLatin1Char(' ')));
+    EXPECT_EQ(
+        lines[0], QStringLiteral("0000: 48 65 6c 6c 6f 2c 20 68 65 78 20 64 75 6d 70 21 Hello, hex dump!"));
+    EXPECT_EQ(lines[1],
+        QStringLiteral("0010: 01 7f 80 5a ") + QString(12 * 3, QLatin1Char(' ')) + QStringLiteral("...Z")
+            + QString(12, QLatin1Char(' ')));
     EXPECT_EQ(lines[1].size(), 6 + 16 * 3 + 16);
 }
 

@@ -29,8 +29,8 @@ using Definition = QVector<QPair<QString, QString>>;
 
 // The thirteen required definition entries and the optional group separator,
 // in the order the real string files write them.
-Definition MakeDefinition(const QString& code, const QString& description, const QString& primary = QStringLiteral("9"),
-                          const QString& sub = QStringLiteral("1"))
+Definition MakeDefinition(const QString& code, const QString& description,
+    const QString& primary = QStringLiteral("9"), const QString& sub = QStringLiteral("1"))
 {
     return {
         { QStringLiteral("STR_PRIMARY_LANGUAGE_ID"), primary },
@@ -72,7 +72,7 @@ QByteArray ToFileText(const Definition& definition)
     int number = 0;
     for (const auto& entry : definition)
         text += entry.first + QLatin1Char('\t') + QString::number(number++) + QLatin1Char('\t') + entry.second
-                + QLatin1Char('\n');
+            + QLatin1Char('\n');
     return text.toUtf8();
 }
 
@@ -177,10 +177,10 @@ TEST_F(LocaleSettingsTest, SortsByDescriptionNotByFileNameAndKeepsFileOrderForTi
     Definition tieFirst = MakeDefinition(QStringLiteral("zzz"), QStringLiteral("Same"), QStringLiteral("1"));
     Definition tieSecond = MakeDefinition(QStringLiteral("aaa"), QStringLiteral("Same"), QStringLiteral("2"));
     MakeResources({ { QStringLiteral("Lorvanta_aaa.txt"), ToFileText(english) },
-                    { QStringLiteral("Lorvanta_m1.txt"), ToFileText(tieFirst) },
-                    { QStringLiteral("Lorvanta_m2.txt"), ToFileText(tieSecond) },
-                    { QStringLiteral("Lorvanta_zzz.txt"), ToFileText(german) },
-                    { QStringLiteral("Other_xyz.txt"), ToFileText(german) } });
+        { QStringLiteral("Lorvanta_m1.txt"), ToFileText(tieFirst) },
+        { QStringLiteral("Lorvanta_m2.txt"), ToFileText(tieSecond) },
+        { QStringLiteral("Lorvanta_zzz.txt"), ToFileText(german) },
+        { QStringLiteral("Other_xyz.txt"), ToFileText(german) } });
 
     settings.Initialize(QString(), false);
     EXPECT_EQ(Codes(), (QStringList { "dex", "enu", "zzz", "aaa" }));
@@ -188,23 +188,25 @@ TEST_F(LocaleSettingsTest, SortsByDescriptionNotByFileNameAndKeepsFileOrderForTi
 
 TEST_F(LocaleSettingsTest, SelectsRequestedCodeElseBestMatchForTheSystem)
 {
-    struct Case {
+    struct Case
+    {
         QStringList preferred;
         const char* requested;
         const char* expected;
     };
     const Case cases[] = {
-        { { "de" }, "xyz", "dex" },          // unknown request: the system's language
-        { { "en" }, "frf", "frf" },          // a defined request wins
-        { { "ja" }, "", "enu" },             // system language not in the table: English
-        { { "de-DE", "de" }, "", "dex" },    // the locale environment's region form
-        { { "fr-CA" }, "", "frf" },          // no "frc" file: same two letters
-        { { "pt-BR" }, "", "enu" },          // no Portuguese at all
-        { {}, "", "enu" },                   // no preferred languages
-        { { "xx-YY" }, "", "enu" },          // a tag Qt does not know
+        { { "de" }, "xyz", "dex" }, // unknown request: the system's language
+        { { "en" }, "frf", "frf" }, // a defined request wins
+        { { "ja" }, "", "enu" }, // system language not in the table: English
+        { { "de-DE", "de" }, "", "dex" }, // the locale environment's region form
+        { { "fr-CA" }, "", "frf" }, // no "frc" file: same two letters
+        { { "pt-BR" }, "", "enu" }, // no Portuguese at all
+        { {}, "", "enu" }, // no preferred languages
+        { { "xx-YY" }, "", "enu" }, // a tag Qt does not know
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.expected + QStringLiteral(" for ") + c.preferred.join(QLatin1Char(','))).toStdString());
+        SCOPED_TRACE(
+            (c.expected + QStringLiteral(" for ") + c.preferred.join(QLatin1Char(','))).toStdString());
         // A fresh object: the system record of an earlier case must not linger.
         ZLocaleSettings fresh;
         ZLocaleSettings::SetPreferredLanguagesOverride(c.preferred);
@@ -216,9 +218,10 @@ TEST_F(LocaleSettingsTest, SelectsRequestedCodeElseBestMatchForTheSystem)
 TEST_F(LocaleSettingsTest, FallsBackToTheFirstLanguageWithoutEnglish)
 {
     Definition german = MakeDefinition(QStringLiteral("dex"), QStringLiteral("Deutsch"), QStringLiteral("7"));
-    Definition french = MakeDefinition(QStringLiteral("frf"), QStringLiteral("Fran\u00e7ais"), QStringLiteral("C"));
+    Definition french
+        = MakeDefinition(QStringLiteral("frf"), QStringLiteral("Fran\u00e7ais"), QStringLiteral("C"));
     MakeResources({ { QStringLiteral("Lorvanta_frf.txt"), ToFileText(french) },
-                    { QStringLiteral("Lorvanta_dex.txt"), ToFileText(german) } });
+        { QStringLiteral("Lorvanta_dex.txt"), ToFileText(german) } });
     ZLocaleSettings::SetPreferredLanguagesOverride({ QStringLiteral("ja") });
 
     settings.Initialize(QString(), false);
@@ -237,7 +240,8 @@ TEST_F(LocaleSettingsTest, ReportsTheConventionsOfTheChosenLanguage)
     EXPECT_EQ(settings.GetApplicationPrimaryLanguageID(), 7);
     EXPECT_EQ(settings.GetApplicationSubLanguageID(), 1);
     EXPECT_EQ(settings.GetApplicationLanguageID(), 0x0407);
-    EXPECT_EQ(settings.GetLanguageResourceFileName(), FixtureResources() + QStringLiteral("/Strings/Lorvanta_dex.txt"));
+    EXPECT_EQ(settings.GetLanguageResourceFileName(),
+        FixtureResources() + QStringLiteral("/Strings/Lorvanta_dex.txt"));
     EXPECT_EQ(settings.GetApplicationDecimalPoint(), QStringLiteral(","));
     EXPECT_EQ(settings.GetApplicationNumericSeperator(), QStringLiteral("."));
     EXPECT_EQ(settings.GetApplicationArgumentSeparator(), QStringLiteral(";"));
@@ -307,7 +311,8 @@ TEST_F(LocaleSettingsTest, ArabicSystemBringsNativeDigitsToEveryLanguage)
     EXPECT_EQ(settings.GetApplicationNonEuropeanNumerals(), arabicDigits);
 
     const QString pi(QChar(0x03C0));
-    struct Case {
+    struct Case
+    {
         QString text;
         const char* digits;
         bool skipBeforePi;
@@ -317,16 +322,18 @@ TEST_F(LocaleSettingsTest, ArabicSystemBringsNativeDigitsToEveryLanguage)
         { QStringLiteral("2") + pi, "2", true, QStringLiteral("2") + pi },
         { QStringLiteral("2") + pi, "2", false, QString(arabicDigits.at(2)) + pi },
         { QStringLiteral("12+2") + pi + QStringLiteral("+2"), "2", true,
-          QStringLiteral("1") + arabicDigits.at(2) + QStringLiteral("+2") + pi + QStringLiteral("+") + arabicDigits.at(2) },
+            QStringLiteral("1") + arabicDigits.at(2) + QStringLiteral("+2") + pi + QStringLiteral("+")
+                + arabicDigits.at(2) },
         { QStringLiteral("x10 10"), "10", false,
-          QStringLiteral("x") + arabicDigits.at(1) + arabicDigits.at(0) + QStringLiteral(" ") + arabicDigits.at(1)
-              + arabicDigits.at(0) },
+            QStringLiteral("x") + arabicDigits.at(1) + arabicDigits.at(0) + QStringLiteral(" ")
+                + arabicDigits.at(1) + arabicDigits.at(0) },
         { QStringLiteral("abc"), "1", false, QStringLiteral("abc") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         QString text = c.text;
-        const bool changed = settings.ReplaceEuropeanNumeralsWithNativeDigits(text, QLatin1String(c.digits), c.skipBeforePi);
+        const bool changed
+            = settings.ReplaceEuropeanNumeralsWithNativeDigits(text, QLatin1String(c.digits), c.skipBeforePi);
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(changed, c.text != c.expected);
     }
@@ -346,7 +353,8 @@ TEST_F(LocaleSettingsTest, ArabicSystemBringsNativeDigitsToEveryLanguage)
 TEST_F(LocaleSettingsTest, DefinitionLinesDecideWhetherAFileDefinesALanguage)
 {
     const QString strings = MakeResources({});
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::function<void(Definition&)> edit;
         bool defines;
@@ -355,56 +363,70 @@ TEST_F(LocaleSettingsTest, DefinitionLinesDecideWhetherAFileDefinesALanguage)
     const QString sep = QStringLiteral("STR_NUMERIC_SEPERATOR");
     const Case cases[] = {
         { "complete", [](Definition&) {}, true,
-          [](const ZAvailableLanguageResource& r) {
-              EXPECT_EQ(r.GetNumericSeparator(), QStringLiteral(","));
-              EXPECT_EQ(r.GetPrimaryLanguageID(), 9);
-              EXPECT_EQ(r.GetSubLanguageID(), 1);
-          } },
+            [](const ZAvailableLanguageResource& r) {
+                EXPECT_EQ(r.GetNumericSeparator(), QStringLiteral(","));
+                EXPECT_EQ(r.GetPrimaryLanguageID(), 9);
+                EXPECT_EQ(r.GetSubLanguageID(), 1);
+            } },
         { "no group separator", [&](Definition& d) { Remove(d, sep); }, true,
-          [](const ZAvailableLanguageResource& r) { EXPECT_EQ(r.GetNumericSeparator(), QString()); } },
-        { "no layout direction", [](Definition& d) { Remove(d, QStringLiteral("STR_UI_LAYOUT_RIGHT_TO_LEFT")); }, false,
-          nullptr },
-        { "no description 2", [](Definition& d) { Remove(d, QStringLiteral("STR_NATIVE_LANGUAGE_DESCRIPTION2")); },
-          false, nullptr },
+            [](const ZAvailableLanguageResource& r) { EXPECT_EQ(r.GetNumericSeparator(), QString()); } },
+        { "no layout direction",
+            [](Definition& d) { Remove(d, QStringLiteral("STR_UI_LAYOUT_RIGHT_TO_LEFT")); }, false, nullptr },
+        { "no description 2",
+            [](Definition& d) { Remove(d, QStringLiteral("STR_NATIVE_LANGUAGE_DESCRIPTION2")); }, false,
+            nullptr },
         { "clock in small letters",
-          [](Definition& d) { SetValue(d, QStringLiteral("STR_24_HOUR_CLOCK_BOOLEAN"), QStringLiteral("true")); },
-          true, [](const ZAvailableLanguageResource& r) { EXPECT_FALSE(r.Get24HourClock()); } },
+            [](Definition& d) {
+                SetValue(d, QStringLiteral("STR_24_HOUR_CLOCK_BOOLEAN"), QStringLiteral("true"));
+            },
+            true, [](const ZAvailableLanguageResource& r) { EXPECT_FALSE(r.Get24HourClock()); } },
         { "clock True",
-          [](Definition& d) { SetValue(d, QStringLiteral("STR_24_HOUR_CLOCK_BOOLEAN"), QStringLiteral("True")); },
-          true, [](const ZAvailableLanguageResource& r) { EXPECT_TRUE(r.Get24HourClock()); } },
+            [](Definition& d) {
+                SetValue(d, QStringLiteral("STR_24_HOUR_CLOCK_BOOLEAN"), QStringLiteral("True"));
+            },
+            true, [](const ZAvailableLanguageResource& r) { EXPECT_TRUE(r.Get24HourClock()); } },
         { "right to left in capitals",
-          [](Definition& d) { SetValue(d, QStringLiteral("STR_UI_LAYOUT_RIGHT_TO_LEFT"), QStringLiteral("TRUE")); },
-          true, [](const ZAvailableLanguageResource& r) { EXPECT_TRUE(r.GetUsesRightToLeftLayout()); } },
+            [](Definition& d) {
+                SetValue(d, QStringLiteral("STR_UI_LAYOUT_RIGHT_TO_LEFT"), QStringLiteral("TRUE"));
+            },
+            true, [](const ZAvailableLanguageResource& r) { EXPECT_TRUE(r.GetUsesRightToLeftLayout()); } },
         { "hexadecimal numbers",
-          [](Definition& d) {
-              SetValue(d, QStringLiteral("STR_PRIMARY_LANGUAGE_ID"), QStringLiteral("1E"));
-              SetValue(d, QStringLiteral("STR_SUB_LANGUAGE_ID"), QStringLiteral("x"));
-          },
-          true,
-          [](const ZAvailableLanguageResource& r) {
-              EXPECT_EQ(r.GetPrimaryLanguageID(), 30);
-              EXPECT_EQ(r.GetSubLanguageID(), 0);
-              EXPECT_EQ(r.GetCombinedLanguageID(), 30u);
-          } },
+            [](Definition& d) {
+                SetValue(d, QStringLiteral("STR_PRIMARY_LANGUAGE_ID"), QStringLiteral("1E"));
+                SetValue(d, QStringLiteral("STR_SUB_LANGUAGE_ID"), QStringLiteral("x"));
+            },
+            true,
+            [](const ZAvailableLanguageResource& r) {
+                EXPECT_EQ(r.GetPrimaryLanguageID(), 30);
+                EXPECT_EQ(r.GetSubLanguageID(), 0);
+                EXPECT_EQ(r.GetCombinedLanguageID(), 30u);
+            } },
         { "group separator equal to the decimal point, after it",
-          [&](Definition& d) {
-              SetValue(d, QStringLiteral("STR_DECIMAL_POINT"), QStringLiteral(","));
-              SetValue(d, sep, QStringLiteral(","));
-          },
-          true, [](const ZAvailableLanguageResource& r) { EXPECT_EQ(r.GetNumericSeparator(), QStringLiteral(" ")); } },
+            [&](Definition& d) {
+                SetValue(d, QStringLiteral("STR_DECIMAL_POINT"), QStringLiteral(","));
+                SetValue(d, sep, QStringLiteral(","));
+            },
+            true,
+            [](const ZAvailableLanguageResource& r) {
+                EXPECT_EQ(r.GetNumericSeparator(), QStringLiteral(" "));
+            } },
         { "group separator equal to the decimal point, before it",
-          [&](Definition& d) {
-              Remove(d, sep);
-              d.prepend({ sep, QStringLiteral(",") });
-              SetValue(d, QStringLiteral("STR_DECIMAL_POINT"), QStringLiteral(","));
-          },
-          true, [](const ZAvailableLanguageResource& r) { EXPECT_EQ(r.GetNumericSeparator(), QStringLiteral(",")); } },
+            [&](Definition& d) {
+                Remove(d, sep);
+                d.prepend({ sep, QStringLiteral(",") });
+                SetValue(d, QStringLiteral("STR_DECIMAL_POINT"), QStringLiteral(","));
+            },
+            true,
+            [](const ZAvailableLanguageResource& r) {
+                EXPECT_EQ(r.GetNumericSeparator(), QStringLiteral(","));
+            } },
         { "group separator after the last required entry is not read",
-          [&](Definition& d) {
-              Remove(d, sep);
-              d.append({ sep, QStringLiteral("'") });
-          },
-          true, [](const ZAvailableLanguageResource& r) { EXPECT_EQ(r.GetNumericSeparator(), QString()); } },
+            [&](Definition& d) {
+                Remove(d, sep);
+                d.append({ sep, QStringLiteral("'") });
+            },
+            true,
+            [](const ZAvailableLanguageResource& r) { EXPECT_EQ(r.GetNumericSeparator(), QString()); } },
     };
 
     int fileNumber = 0;
@@ -440,13 +462,15 @@ TEST_F(LocaleSettingsTest, DefinitionLinesDecideWhetherAFileDefinesALanguage)
     }
 
     ZAvailableLanguageResource record;
-    EXPECT_FALSE(ZLocaleSettings::ExtractLanguageDefinitionFromFile(strings + QStringLiteral("/missing.txt"), record));
+    EXPECT_FALSE(
+        ZLocaleSettings::ExtractLanguageDefinitionFromFile(strings + QStringLiteral("/missing.txt"), record));
 }
 
 TEST_F(LocaleSettingsTest, ReadsAUtf16FileByItsByteOrderMark)
 {
     const QString strings = MakeResources({});
-    const QString text = QString::fromUtf8(ToFileText(MakeDefinition(QStringLiteral("tha"), QString::fromUtf8("ไทย"))));
+    const QString text
+        = QString::fromUtf8(ToFileText(MakeDefinition(QStringLiteral("tha"), QString::fromUtf8("ไทย"))));
     QTextCodec* codec = QTextCodec::codecForName("UTF-16LE");
     ASSERT_NE(codec, nullptr);
     const QByteArray bytes = QByteArray("\xFF\xFE", 2) + codec->fromUnicode(text);
@@ -466,7 +490,7 @@ TEST_F(LocaleSettingsTest, EachFileStartsFromAFreshRecord)
     Definition second = MakeDefinition(QStringLiteral("bbb"), QStringLiteral("B"), QStringLiteral("2"));
     Remove(second, QStringLiteral("STR_NUMERIC_SEPERATOR"));
     MakeResources({ { QStringLiteral("Lorvanta_1.txt"), ToFileText(first) },
-                    { QStringLiteral("Lorvanta_2.txt"), ToFileText(second) } });
+        { QStringLiteral("Lorvanta_2.txt"), ToFileText(second) } });
 
     settings.Initialize(QStringLiteral("bbb"), false);
     EXPECT_EQ(settings.GetApplicationLanguageAbbreviation(), QStringLiteral("bbb"));
@@ -497,10 +521,14 @@ TEST_F(LocaleSettingsTest, LooksUpLanguagesByNumbers)
 {
     MakeResources({
         { QStringLiteral("Lorvanta_esx.txt"),
-          ToFileText(MakeDefinition(QStringLiteral("esx"), QStringLiteral("Espa\u00f1ol (Espa\u00f1a)"), QStringLiteral("A"), QStringLiteral("3"))) },
+            ToFileText(MakeDefinition(QStringLiteral("esx"), QStringLiteral("Espa\u00f1ol (Espa\u00f1a)"),
+                QStringLiteral("A"), QStringLiteral("3"))) },
         { QStringLiteral("Lorvanta_esl.txt"),
-          ToFileText(MakeDefinition(QStringLiteral("esl"), QStringLiteral("Espa\u00f1ol (Latinoam\u00e9rica)"), QStringLiteral("A"), QStringLiteral("15"))) },
-        { QStringLiteral("Lorvanta_enu.txt"), ToFileText(MakeDefinition(QStringLiteral("enu"), QStringLiteral("English"))) },
+            ToFileText(
+                MakeDefinition(QStringLiteral("esl"), QStringLiteral("Espa\u00f1ol (Latinoam\u00e9rica)"),
+                    QStringLiteral("A"), QStringLiteral("15"))) },
+        { QStringLiteral("Lorvanta_enu.txt"),
+            ToFileText(MakeDefinition(QStringLiteral("enu"), QStringLiteral("English"))) },
     });
     settings.Initialize(QString(), false);
     ASSERT_EQ(Codes(), (QStringList { "enu", "esx", "esl" }));
@@ -527,7 +555,8 @@ TEST_F(LocaleSettingsTest, LooksUpLanguagesByNumbers)
     EXPECT_FALSE(settings.IsLanguageAlreadyDefined(probe));
 
     EXPECT_EQ(settings.GetSpecifiedLanguageDescriptiveName(0), QStringLiteral("English"));
-    EXPECT_EQ(settings.GetSpecifiedLanguageDescriptiveName(99), QStringLiteral("Espa\u00f1ol (Latinoam\u00e9rica)"));
+    EXPECT_EQ(settings.GetSpecifiedLanguageDescriptiveName(99),
+        QStringLiteral("Espa\u00f1ol (Latinoam\u00e9rica)"));
     int sub = -1;
     EXPECT_EQ(settings.GetSpecifiedLanguagePrimaryID(99, &sub), 10);
     EXPECT_EQ(sub, 21);
@@ -596,11 +625,12 @@ TEST_F(LocaleSettingsTest, SettersAndForcedCodeChangeOnlyTheApplicationRecord)
 
 TEST_F(LocaleSettingsTest, QtTranslationCodes)
 {
-    const struct {
+    const struct
+    {
         const char* code;
         const char* qt;
-    } cases[] = { { "chx", "zh_TW" }, { "CHZ", "zh_CN" }, { "ces", "cs" }, { "Jpn", "ja" },
-                  { "pol", "pl" },    { "dex", "de" },    { "e", "" },      { "", "" } };
+    } cases[] = { { "chx", "zh_TW" }, { "CHZ", "zh_CN" }, { "ces", "cs" }, { "Jpn", "ja" }, { "pol", "pl" },
+        { "dex", "de" }, { "e", "" }, { "", "" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         settings.ForceLanguageCode(QLatin1String(c.code), 0, 0);
@@ -610,15 +640,34 @@ TEST_F(LocaleSettingsTest, QtTranslationCodes)
 
 TEST(LocaleSettingsTables, AndroidTagsMapToLanguageCodes)
 {
-    const struct {
+    const struct
+    {
         const char* tag;
         const char* code;
     } cases[] = {
-        { "ar-EG", "arx" }, { "zh-Hans", "chz" }, { "ug-CN", "chz" }, { "zh-Hant-MO", "chx" }, { "zh-HK", "enu" },
-        { "en-GB", "enu" }, { "es-MX", "esm" },   { "ca-ES", "esx" }, { "es-AR", "esl" },      { "cs-CZ", "ces" },
-        { "sv-FI", "fin" }, { "sv-SE", "sve" },   { "fr-CA", "frc" }, { "fr-BE", "frf" },      { "nn", "nor" },
-        { "no-NO", "nor" }, { "pt-BR", "ptb" },   { "pt-AO", "ptp" }, { "el", "gre" },         { "uk-UA", "ukr" },
-        { "EN", "enu" },    { "De", "enu" },      { "", "enu" },
+        { "ar-EG", "arx" },
+        { "zh-Hans", "chz" },
+        { "ug-CN", "chz" },
+        { "zh-Hant-MO", "chx" },
+        { "zh-HK", "enu" },
+        { "en-GB", "enu" },
+        { "es-MX", "esm" },
+        { "ca-ES", "esx" },
+        { "es-AR", "esl" },
+        { "cs-CZ", "ces" },
+        { "sv-FI", "fin" },
+        { "sv-SE", "sve" },
+        { "fr-CA", "frc" },
+        { "fr-BE", "frf" },
+        { "nn", "nor" },
+        { "no-NO", "nor" },
+        { "pt-BR", "ptb" },
+        { "pt-AO", "ptp" },
+        { "el", "gre" },
+        { "uk-UA", "ukr" },
+        { "EN", "enu" },
+        { "De", "enu" },
+        { "", "enu" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -628,7 +677,8 @@ TEST(LocaleSettingsTables, AndroidTagsMapToLanguageCodes)
 
 TEST(LocaleSettingsTables, LanguageAbbreviationsNamesAndDescriptionFiles)
 {
-    const struct {
+    const struct
+    {
         int primary;
         int sub;
         const char* code;
@@ -654,7 +704,8 @@ TEST(LocaleSettingsTables, LanguageAbbreviationsNamesAndDescriptionFiles)
         EXPECT_EQ(name, QLatin1String(c.name));
         EXPECT_EQ(file, QStringLiteral("Fulgo_") + QLatin1String(c.code) + QStringLiteral(".json"));
     }
-    EXPECT_EQ(ZLocaleSettings::GetTalvoRecognizedLanguageDescriptiveName(9, 1), QStringLiteral("Not Implemented"));
+    EXPECT_EQ(
+        ZLocaleSettings::GetTalvoRecognizedLanguageDescriptiveName(9, 1), QStringLiteral("Not Implemented"));
 }
 
 TEST(LocaleSettingsTables, WindowsLocaleIdentifiers)
@@ -679,14 +730,15 @@ TEST(LocaleSettingsTables, RecognizedLanguageNumbers)
     for (int primary : { 0, 23, 40, 48, 53, 66, 85, 100, 102, 118, 120 })
         EXPECT_FALSE(ZAvailableLanguageResource::IsPrimaryLanguageRecognized(primary)) << primary;
 
-    const struct {
+    const struct
+    {
         int primary;
         int sub;
         bool recognized;
-    } subCases[] = { { 1, 16, true },  { 1, 17, false }, { 7, 5, true },   { 7, 6, false }, { 9, 13, true },
-                     { 9, 14, false }, { 10, 21, true }, { 10, 22, false }, { 12, 6, true }, { 12, 7, false },
-                     { 39, 2, false }, { 26, 1, false }, { 26, 3, true },  { 97, 1, false }, { 97, 2, true },
-                     { 30, 2, true },  { 30, 3, false } };
+    } subCases[] = { { 1, 16, true }, { 1, 17, false }, { 7, 5, true }, { 7, 6, false }, { 9, 13, true },
+        { 9, 14, false }, { 10, 21, true }, { 10, 22, false }, { 12, 6, true }, { 12, 7, false },
+        { 39, 2, false }, { 26, 1, false }, { 26, 3, true }, { 97, 1, false }, { 97, 2, true },
+        { 30, 2, true }, { 30, 3, false } };
     for (const auto& c : subCases)
         EXPECT_EQ(ZAvailableLanguageResource::IsSubLanguageRecognized(c.primary, c.sub), c.recognized)
             << c.primary << "/" << c.sub;

@@ -59,21 +59,22 @@ void LogEveryKindAndEdge()
     qInfo().noquote() << "info line";
     qWarning().noquote() << "warning line";
     qCritical().noquote() << "critical line";
-    ZMessageOutput::output(static_cast<QtMsgType>(99), QMessageLogContext(), QStringLiteral("unknown type line"));
+    ZMessageOutput::output(
+        static_cast<QtMsgType>(99), QMessageLogContext(), QStringLiteral("unknown type line"));
 
     qDebug().noquote() << SizedMessage(8169, QLatin1Char('a'), QLatin1Char('A'));
     qDebug().noquote() << SizedMessage(8170, QLatin1Char('b'), QLatin1Char('B'));
     qDebug().noquote() << SizedMessage(20000, QLatin1Char('c'), QLatin1Char('C'));
     qDebug().noquote() << QStringLiteral("%1 and %2 stay as written");
 
-    qDebug().noquote() << QString::fromUtf8("temperature 25 \xC2\xB0" "C, period 3 \xC2\xB5s");
+    qDebug().noquote() << QString::fromUtf8("temperature 25 \xC2\xB0"
+                                            "C, period 3 \xC2\xB5s");
     std::fprintf(stderr, "a library writes to stderr\n");
 
     std::atomic<int> ready { 0 };
     auto logLines = [&ready](char name) {
         ++ready;
-        while (ready.load() < 2) {
-        }
+        while (ready.load() < 2) { }
         for (int i = 0; i < kThreadLines; ++i)
             qDebug().noquote() << ThreadMessage(name, i);
     };
@@ -146,8 +147,8 @@ ChildResult RunChild(const char* scenario)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                { QStringLiteral("--gtest_filter=LogTestChild.DISABLED_RunScenario"),
-                  QStringLiteral("--gtest_also_run_disabled_tests") });
+        { QStringLiteral("--gtest_filter=LogTestChild.DISABLED_RunScenario"),
+            QStringLiteral("--gtest_also_run_disabled_tests") });
     ChildResult result;
     result.finished = child.waitForFinished(90000);
     result.status = child.exitStatus();
@@ -159,8 +160,8 @@ ChildResult RunChild(const char* scenario)
 QString ExpectedLogPath()
 {
     const QString app = QString::fromLatin1(kAppName);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Talvo/") + app
-        + QLatin1Char('/') + app + QStringLiteral(".Log");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Talvo/")
+        + app + QLatin1Char('/') + app + QStringLiteral(".Log");
 }
 
 QByteArray ReadLog()
@@ -197,7 +198,8 @@ bool ParseLine(const QString& line, LogLine& parsed)
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())
         return false;
-    parsed = { match.captured(1), match.captured(2), match.captured(3), match.captured(4), match.captured(5) };
+    parsed
+        = { match.captured(1), match.captured(2), match.captured(3), match.captured(4), match.captured(5) };
     return true;
 }
 
@@ -241,7 +243,7 @@ TEST_F(LogTest, EachTypeGivesOneLineInItsFormat)
     {
         const char* tail;
     } cases[] = { { "Debug: debug line" }, { "Info:  info line" }, { "Warning: warning line" },
-                  { "Critical: critical line" }, { "Debug: %1 and %2 stay as written" } };
+        { "Critical: critical line" }, { "Debug: %1 and %2 stay as written" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
         int count = 0;
@@ -301,7 +303,8 @@ TEST_F(LogTest, TwoThreadsGiveWholeLinesWithTheirOwnDigits)
                 continue;
             ASSERT_LT(next, LogTestNs::kThreadLines);
             // Whole, in order, and nothing of the other thread mixed in.
-            EXPECT_TRUE(line.message == LogTestNs::ThreadMessage(name, next)) << line.message.left(40).toStdString();
+            EXPECT_TRUE(line.message == LogTestNs::ThreadMessage(name, next))
+                << line.message.left(40).toStdString();
             EXPECT_EQ(line.type, QStringLiteral("Debug"));
             if (next == 0)
                 threadDigits[t] = line.thread;
@@ -324,7 +327,8 @@ TEST_F(LogTest, NonAsciiTextAndLibraryOutputLandInTheFileAsUtf8)
 {
     ASSERT_NO_FATAL_FAILURE(RunLinesChild());
     const QByteArray bytes = LogTestNs::ReadLog();
-    EXPECT_TRUE(bytes.contains(" Debug: temperature 25 \xC2\xB0" "C, period 3 \xC2\xB5s\n"));
+    EXPECT_TRUE(bytes.contains(" Debug: temperature 25 \xC2\xB0"
+                               "C, period 3 \xC2\xB5s\n"));
     EXPECT_TRUE(bytes.contains("\na library writes to stderr\n"));
 }
 
@@ -336,9 +340,8 @@ TEST_F(LogTest, PrefixShowsWallClockSecondsAndMillisecondsAndWraps)
         const char* message;
         const char* seconds;
         const char* milliseconds;
-    } cases[] = { { "clock 123042317", "042", "317" },
-                  { "clock 123999999", "999", "999" },
-                  { "clock 124000000", "000", "000" } };
+    } cases[] = { { "clock 123042317", "042", "317" }, { "clock 123999999", "999", "999" },
+        { "clock 124000000", "000", "000" } };
     const QList<LogTestNs::LogLine> parsed = LogTestNs::ParsedLines(mLines);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -372,7 +375,9 @@ TEST_F(LogTest, SecondRunStartsAnEmptyOwnerOnlyLog)
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains(QLatin1String("debug line")));
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(LogTestNs::ExpectedLogPath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
@@ -383,7 +388,9 @@ TEST_F(LogTest, NewLogFileIsOwnerReadWriteOnly)
     const LogTestNs::ChildResult child = LogTestNs::RunChild("second");
     ASSERT_TRUE(child.finished);
     ASSERT_EQ(child.exitCode, 0) << child.output.constData();
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(LogTestNs::ExpectedLogPath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }

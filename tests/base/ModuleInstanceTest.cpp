@@ -23,10 +23,11 @@ void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message
 TEST(ModuleInstanceTest, StagingPathsFollowTheKindTable)
 {
     ZModuleInstance::SetExperimentStagingPath(QDir(QStringLiteral("/stage")));
-    EXPECT_EQ(ZModuleInstance::GetRelativeStagingFilePath(ZModuleInstance::StagingData, QStringLiteral("x.tmp")),
-              QStringLiteral("data/x.tmp"));
+    EXPECT_EQ(
+        ZModuleInstance::GetRelativeStagingFilePath(ZModuleInstance::StagingData, QStringLiteral("x.tmp")),
+        QStringLiteral("data/x.tmp"));
     EXPECT_EQ(ZModuleInstance::GetAbsoluteStagingFilePath(QStringLiteral("data/x.tmp")),
-              QStringLiteral("/stage/data/x.tmp"));
+        QStringLiteral("/stage/data/x.tmp"));
     EXPECT_TRUE(ZModuleInstance::GetStagingSubDirectoryName(7).isEmpty());
     EXPECT_TRUE(ZModuleInstance::GetModuleRequiresHardReset());
 
@@ -53,22 +54,22 @@ TEST(ModuleInstanceTest, StagingPathsFollowTheKindTable)
 TEST(ModuleInstanceTest, RootFilesStayInsideTheStagingFolder)
 {
     ZModuleInstance::SetExperimentStagingPath(QDir(QStringLiteral("/stage")));
-    const QString relative =
-        ZModuleInstance::GetRelativeStagingFilePath(ZModuleInstance::StagingRoot, QStringLiteral("main.xml"));
+    const QString relative = ZModuleInstance::GetRelativeStagingFilePath(
+        ZModuleInstance::StagingRoot, QStringLiteral("main.xml"));
     EXPECT_EQ(relative, QStringLiteral("main.xml"));
     EXPECT_EQ(ZModuleInstance::GetAbsoluteStagingFilePath(relative), QStringLiteral("/stage/main.xml"));
     // An absolute path is returned as it is.
     EXPECT_EQ(ZModuleInstance::GetAbsoluteStagingFilePath(QStringLiteral("/elsewhere/a.png")),
-              QStringLiteral("/elsewhere/a.png"));
+        QStringLiteral("/elsewhere/a.png"));
 }
 
 TEST(ModuleInstanceTest, UnsetStagingPathIsTheWorkingFolder)
 {
     ZModuleInstance::SetExperimentStagingPath(QDir(QString()));
     EXPECT_EQ(ZModuleInstance::GetAbsoluteStagingFilePath(QStringLiteral("data/x.tmp")),
-              QDir::current().absoluteFilePath(QStringLiteral("data/x.tmp")));
+        QDir::current().absoluteFilePath(QStringLiteral("data/x.tmp")));
     EXPECT_EQ(ZModuleInstance::GetExperimentStagingPath(ZModuleInstance::StagingImages).path(),
-              QDir::current().absolutePath() + QStringLiteral("/images"));
+        QDir::current().absolutePath() + QStringLiteral("/images"));
 }
 
 TEST(ModuleInstanceTest, CreatesTheFourSubFoldersAndKeepsExistingOnes)
@@ -106,10 +107,8 @@ TEST(ModuleInstanceTest, SettersLogTheirPaths)
     {
         const char* label;
         const char* path;
-    } cases[] = { { "Common App Path ", "/common/app" },
-                  { "Resource Path", "/res" },
-                  { "Common Resource Path", "/common/res" },
-                  { "Experiment Staging Path", "/stage" } };
+    } cases[] = { { "Common App Path ", "/common/app" }, { "Resource Path", "/res" },
+        { "Common Resource Path", "/common/res" }, { "Experiment Staging Path", "/stage" } };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].label);
         EXPECT_TRUE(messages.at(i).startsWith(QLatin1String(cases[i].label))) << messages.at(i).toStdString();

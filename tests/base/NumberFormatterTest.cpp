@@ -26,9 +26,11 @@ bool Use(Language language)
 {
     switch (language) {
     case Language::German:
-        return FormatTestTexts::UseFixtureLanguage(QStringLiteral("dex"), QLocale(QLocale::English, QLocale::UnitedStates));
+        return FormatTestTexts::UseFixtureLanguage(
+            QStringLiteral("dex"), QLocale(QLocale::English, QLocale::UnitedStates));
     case Language::Arabic:
-        return FormatTestTexts::UseFixtureLanguage(QStringLiteral("arx"), QLocale(QLocale::Arabic, QLocale::Egypt));
+        return FormatTestTexts::UseFixtureLanguage(
+            QStringLiteral("arx"), QLocale(QLocale::Arabic, QLocale::Egypt));
     default:
         return FormatTestTexts::UseEnglish();
     }
@@ -37,9 +39,12 @@ bool Use(Language language)
 const char* NameOf(Language language)
 {
     switch (language) {
-    case Language::German: return "German";
-    case Language::Arabic: return "Arabic";
-    default: return "English";
+    case Language::German:
+        return "German";
+    case Language::Arabic:
+        return "Arabic";
+    default:
+        return "English";
     }
 }
 
@@ -59,7 +64,8 @@ protected:
 // scientific notation and its superscript times-ten form.
 TEST(NumberFormatterTableTest, ModesAndLanguages)
 {
-    struct Case {
+    struct Case
+    {
         Language language;
         NumericOutputFormatMode mode;
         int digits;
@@ -142,12 +148,14 @@ TEST_F(NumberFormatterTest, NonNumericValuesGiveTheSharedTexts)
     ZNumberFormatter formatter;
     EXPECT_EQ(Utf8(formatter.GetTextualRepresentation(std::numeric_limits<double>::quiet_NaN())), "NaN");
     EXPECT_EQ(Utf8(formatter.GetTextualRepresentation(std::numeric_limits<double>::infinity())), "Infinity");
-    EXPECT_EQ(Utf8(formatter.GetTextualRepresentation(-std::numeric_limits<double>::infinity())), "-Infinity");
+    EXPECT_EQ(
+        Utf8(formatter.GetTextualRepresentation(-std::numeric_limits<double>::infinity())), "-Infinity");
     // Tokenizing: 1e308 and beyond count as infinite, below 1e-307 as zero.
     EXPECT_EQ(Utf8(formatter.GetTextualRepresentation(-1.5e308)), "-Infinity");
     EXPECT_EQ(Utf8(formatter.GetTextualRepresentation(-1e-310)), "0.00");
 
-    ZNumberFormatter::SetNonNumericResultStrings(QStringLiteral("+inf"), QStringLiteral("-inf"), QStringLiteral("?"));
+    ZNumberFormatter::SetNonNumericResultStrings(
+        QStringLiteral("+inf"), QStringLiteral("-inf"), QStringLiteral("?"));
     ZNumberFormatter other;
     EXPECT_EQ(Utf8(other.GetTextualRepresentation(std::numeric_limits<double>::quiet_NaN())), "?");
 }
@@ -159,7 +167,8 @@ TEST_F(NumberFormatterTest, PowersOfTenKeepTheirExponent)
     formatter.SetSuperscriptExponent(false);
     formatter.SetExponentFormat(ExponentENotation);
     for (int k = -300; k <= 300; ++k) {
-        const QString expected = QStringLiteral("1.00E") + (k > 0 ? QStringLiteral("+") : QString()) + QString::number(k);
+        const QString expected
+            = QStringLiteral("1.00E") + (k > 0 ? QStringLiteral("+") : QString()) + QString::number(k);
         const double value = QStringLiteral("1e%1").arg(k).toDouble();
         EXPECT_EQ(formatter.GetTextualRepresentation(value), expected) << k;
     }
@@ -171,11 +180,17 @@ TEST_F(NumberFormatterTest, ZeroBandShowsSmallValuesAsUnsignedZero)
     formatter.SetAllowZeroThresholdDetection(true);
     formatter.SetZeroLevelThresholds(-0.001, 0.001);
 
-    struct Case { NumericOutputFormatMode mode; int digits; double value; const char* text; };
+    struct Case
+    {
+        NumericOutputFormatMode mode;
+        int digits;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
         { FixedDecimalsOutput, 2, 0.0004, "0.00" },
         { FixedDecimalsOutput, 2, -0.0004, "0.00" },
-        { FixedDecimalsOutput, 2, 0.001, "0.00" },   // the limits belong to the band
+        { FixedDecimalsOutput, 2, 0.001, "0.00" }, // the limits belong to the band
         { FixedDecimalsOutput, 0, -0.001, "0" },
         { FixedDecimalsOutput, 2, -0.011, "-0.01" }, // outside the band
         { ScientificNotationOutput, 3, -0.0005, "0.00" },
@@ -229,9 +244,17 @@ TEST_F(NumberFormatterTest, AutomaticSwitchFollowsTheTransitionExponents)
 TEST_F(NumberFormatterTest, SignLayoutsExponentFormsAndAccuracy)
 {
     ZNumberFormatter formatter;
-    struct LayoutCase { int layout; const char* text; };
+    struct LayoutCase
+    {
+        int layout;
+        const char* text;
+    };
     const LayoutCase layouts[] = {
-        { 0, "(5.00)" }, { 1, "-5.00" }, { 2, "- 5.00" }, { 3, "5.00-" }, { 4, "5.00 -" },
+        { 0, "(5.00)" },
+        { 1, "-5.00" },
+        { 2, "- 5.00" },
+        { 3, "5.00-" },
+        { 4, "5.00 -" },
     };
     for (const LayoutCase& c : layouts) {
         SCOPED_TRACE(c.text);
@@ -241,7 +264,8 @@ TEST_F(NumberFormatterTest, SignLayoutsExponentFormsAndAccuracy)
     formatter.SetNegativeNumberLayout(1);
 
     formatter.SetNumericOutputFormatMode(ScientificNotationOutput);
-    struct ExponentCase {
+    struct ExponentCase
+    {
         ScientificNotationExponentFormatMode format;
         bool superscript;
         double value;
@@ -479,9 +503,17 @@ TEST_F(NumberFormatterTest, CommonExponentFixesThePowerOfTheSplitOutput)
     // thousands with the mode's decimals, rounded at its last digit.
     ZNumberFormatter formatter;
     formatter.SetCommonExponent(3);
-    struct Case { double value; const char* mantissa; };
+    struct Case
+    {
+        double value;
+        const char* mantissa;
+    };
     const Case cases[] = {
-        { 4567.0, "4.57" }, { 45678.0, "45.68" }, { 456.0, "0.46" }, { 45.6, "0.05" }, { -1999.0, "-2.00" },
+        { 4567.0, "4.57" },
+        { 45678.0, "45.68" },
+        { 456.0, "0.46" },
+        { 45.6, "0.05" },
+        { -1999.0, "-2.00" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mantissa);
@@ -553,7 +585,8 @@ TEST(NumberFormatterLanguageTest, IntegerAndDoubleTextsFollowTheLanguage)
     EXPECT_EQ(Utf8(ZNumberFormatter::DoubleToString(2.5, false, 3, false, false)), "2.500");
     EXPECT_EQ(Utf8(ZNumberFormatter::DoubleToString(0.0, true, 3, false, false)), "0");
     EXPECT_EQ(Utf8(ZNumberFormatter::DoubleToString(1e10, true, 6, false, true)), "1.000000×10¹⁰");
-    EXPECT_EQ(Utf8(ZNumberFormatter::DoubleToString(0.5, true, 40, false, false)), "0.5"); // 15 decimals at most
+    EXPECT_EQ(
+        Utf8(ZNumberFormatter::DoubleToString(0.5, true, 40, false, false)), "0.5"); // 15 decimals at most
 
     ASSERT_TRUE(NumberFormatterTestNs::Use(Language::German));
     EXPECT_EQ(Utf8(ZNumberFormatter::DoubleToString(2.5, true, 3, false, false)), "2,5");
@@ -574,11 +607,12 @@ TEST(NumberFormatterLanguageTest, IntegerAndDoubleTextsFollowTheLanguage)
 TEST(NumberFormatterLanguageTest, RightToLeftLanguageWithEuropeanDigitsMarksTheMinusSign)
 {
     // The minus sign in front is marked left to right.
-    ASSERT_TRUE(FormatTestTexts::UseFixtureLanguage(QStringLiteral("arx"),
-                                                    QLocale(QLocale::English, QLocale::UnitedStates)));
-    EXPECT_EQ(ZNumberFormatter::IntegerToString(-5, false, false), QString(QChar(0x200E)) + QStringLiteral("-5"));
+    ASSERT_TRUE(FormatTestTexts::UseFixtureLanguage(
+        QStringLiteral("arx"), QLocale(QLocale::English, QLocale::UnitedStates)));
+    EXPECT_EQ(
+        ZNumberFormatter::IntegerToString(-5, false, false), QString(QChar(0x200E)) + QStringLiteral("-5"));
     EXPECT_EQ(ZNumberFormatter::DoubleToString(-2.5, true, 3, true, false),
-              QString(QChar(0x200E)) + QStringLiteral("-2") + QChar(0x066B) + QStringLiteral("5"));
+        QString(QChar(0x200E)) + QStringLiteral("-2") + QChar(0x066B) + QStringLiteral("5"));
 }
 
 TEST(NumberFormatterLanguageTest, NativeDigitSubstitution)
@@ -608,7 +642,14 @@ TEST_F(NumberFormatterTest, LatitudeAndLongitudeInDegreesAndMinutes)
 {
     ZNumberFormatter formatter;
     formatter.SetNumericOutputFormatMode(LatitudeLongitudeOutput);
-    struct Case { double lower; double upper; int decimals; double value; const char* text; };
+    struct Case
+    {
+        double lower;
+        double upper;
+        int decimals;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
         { -90, 90, 2, 45.5, "N 45°30.00" },
         { -90, 90, 2, -12.25, "S 12°15.00" },
@@ -643,7 +684,13 @@ TEST(NumberFormatterLanguageTest, LatitudeWithNativeDigits)
 TEST_F(NumberFormatterTest, PlainNumberTextForDegrees)
 {
     const ZNumberFormatter formatter;
-    struct Case { double value; int precision; bool compact; const char* text; };
+    struct Case
+    {
+        double value;
+        int precision;
+        bool compact;
+        const char* text;
+    };
     const Case cases[] = {
         { 45, 0, false, "45" },
         { 0, 0, false, "0" },
@@ -665,7 +712,8 @@ TEST_F(NumberFormatterTest, PlainNumberTextForDegrees)
         EXPECT_EQ(Utf8(formatter.NumberToString(c.value, c.precision, c.compact)), c.text);
     }
     EXPECT_EQ(Utf8(formatter.NumberToString(std::numeric_limits<double>::quiet_NaN(), 2, false)), "NaN");
-    EXPECT_EQ(Utf8(formatter.NumberToString(-std::numeric_limits<double>::infinity(), 2, false)), "-Infinity");
+    EXPECT_EQ(
+        Utf8(formatter.NumberToString(-std::numeric_limits<double>::infinity(), 2, false)), "-Infinity");
     // A precision beyond 50 decimals is limited to 50.
     EXPECT_EQ(formatter.NumberToString(1.0, 500, false).size(), 52);
 }

@@ -15,7 +15,8 @@
 
 namespace NumberParsingTestNs {
 
-struct Parsed {
+struct Parsed
+{
     double value = 0.0;
     bool error = false;
     int decimals = -1;
@@ -29,8 +30,8 @@ struct Parsed {
 Parsed Parse(const QString& text)
 {
     Parsed p;
-    p.value = ZNumberFormatter::StringToNumber(text, &p.error, &p.decimals, &p.exponent, &p.scientific,
-                                               &p.mantissaDigits, &p.incomplete, &p.form);
+    p.value = ZNumberFormatter::StringToNumber(
+        text, &p.error, &p.decimals, &p.exponent, &p.scientific, &p.mantissaDigits, &p.incomplete, &p.form);
     return p;
 }
 
@@ -47,7 +48,8 @@ protected:
 
 TEST_F(NumberParsingTest, TypedTextsAndWhatTheyReport)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         double value;
         bool error;
@@ -61,9 +63,9 @@ TEST_F(NumberParsingTest, TypedTextsAndWhatTheyReport)
         { "-12.50", -12.5, false, 2, 0, false, 0, ExponentNoNotation },
         { "5 678", 5678, false, 0, 0, false, 0, ExponentNoNotation },
         { " +3 ", 3, false, 0, 0, false, 0, ExponentNoNotation },
-        { "12.3.4", 12.34, false, 2, 0, false, 0, ExponentNoNotation },   // a second point is ignored
+        { "12.3.4", 12.34, false, 2, 0, false, 0, ExponentNoNotation }, // a second point is ignored
         { ".5", 0.5, false, 1, 0, false, 0, ExponentNoNotation },
-        { "5-", -5, false, 0, 0, false, 0, ExponentNoNotation },         // sign after the digits
+        { "5-", -5, false, 0, 0, false, 0, ExponentNoNotation }, // sign after the digits
         { "1.5E3", 1500, false, 1, 3, true, 2, ExponentENotation },
         { "1.5e3", 1500, false, 1, 3, true, 2, ExponentENotation },
         { "2.30E-4", 0.00023, false, 2, -4, true, 3, ExponentENotation },
@@ -72,11 +74,11 @@ TEST_F(NumberParsingTest, TypedTextsAndWhatTheyReport)
         { "2.35×10⁷", 23500000, false, 2, 7, true, 3, ExponentX10Notation },
         { "9.00×10⁻⁴", 0.0009, false, 2, -4, true, 3, ExponentX10Notation },
         { "1.23*10⁷", 12300000, false, 2, 7, true, 3, ExponentStar10Notation },
-        { "1E400", 1e308, false, 0, 308, true, 1, ExponentENotation },     // the exponent is limited to 308
+        { "1E400", 1e308, false, 0, 308, true, 1, ExponentENotation }, // the exponent is limited to 308
         { "", 0, false, 0, 0, false, 0, ExponentNoNotation },
         { "   ", 0, false, 0, 0, false, 0, ExponentNoNotation },
-        { "12a", 12, true, 0, 0, false, 0, ExponentNoNotation },          // what was read before the error
-        { "×10", 0, true, 0, 0, false, 0, ExponentX10Notation },          // the cross with 1 and 0 only
+        { "12a", 12, true, 0, 0, false, 0, ExponentNoNotation }, // what was read before the error
+        { "×10", 0, true, 0, 0, false, 0, ExponentX10Notation }, // the cross with 1 and 0 only
         { "4×1", 4, true, 0, 0, false, 0, ExponentX10Notation },
         { "1E2E3", 100, true, 0, 2, true, 1, ExponentENotation },
     };
@@ -119,9 +121,9 @@ TEST_F(NumberParsingTest, AnExponentMarkerWithoutDigitsIsIncomplete)
 TEST_F(NumberParsingTest, NullOutputsAndTheSharedDecimalPoint)
 {
     EXPECT_DOUBLE_EQ(ZNumberFormatter::StringToNumber(QStringLiteral("7.25"), nullptr), 7.25);
-    EXPECT_DOUBLE_EQ(ZNumberFormatter::StringToNumber(QStringLiteral("7,25"), QStringLiteral(","), nullptr, nullptr,
-                                                      nullptr, nullptr, nullptr, nullptr, nullptr),
-                     7.25);
+    EXPECT_DOUBLE_EQ(ZNumberFormatter::StringToNumber(QStringLiteral("7,25"), QStringLiteral(","), nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        7.25);
     EXPECT_TRUE(ZNumberFormatter::CanConvertStringToNumber(QStringLiteral("-1.5E-3")));
     EXPECT_TRUE(ZNumberFormatter::CanConvertStringToNumber(QString()));
     EXPECT_FALSE(ZNumberFormatter::CanConvertStringToNumber(QStringLiteral("1,5")));
@@ -130,9 +132,18 @@ TEST_F(NumberParsingTest, NullOutputsAndTheSharedDecimalPoint)
 
 TEST_F(NumberParsingTest, PrecisionOfAText)
 {
-    struct Case { const char* text; int decimals; };
+    struct Case
+    {
+        const char* text;
+        int decimals;
+    };
     const Case cases[] = {
-        { "1.2500", 2 }, { "1.000", 0 }, { "12", 0 }, { "12.", 0 }, { ".5", 1 }, { "", 0 },
+        { "1.2500", 2 },
+        { "1.000", 0 },
+        { "12", 0 },
+        { "12.", 0 },
+        { ".5", 1 },
+        { "", 0 },
         { "1.5E3", 3 }, // counted up to the last character that is not a zero
         { "0.0100", 2 },
     };
@@ -159,7 +170,8 @@ TEST_F(NumberParsingTest, EightBitTextsForTheCalculator)
 
 TEST(NumberParsingLanguageTest, NativeDigitsAndTheArabicDecimalSeparator)
 {
-    ASSERT_TRUE(FormatTestTexts::UseFixtureLanguage(QStringLiteral("arx"), QLocale(QLocale::Arabic, QLocale::Egypt)));
+    ASSERT_TRUE(
+        FormatTestTexts::UseFixtureLanguage(QStringLiteral("arx"), QLocale(QLocale::Arabic, QLocale::Egypt)));
     bool error = true;
     int decimals = 0;
     EXPECT_DOUBLE_EQ(ZNumberFormatter::StringToNumber(QString::fromUtf8("-١٢٫٥"), &error, &decimals), -12.5);
@@ -181,24 +193,36 @@ TEST(NumberParsingLanguageTest, NativeDigitsAndTheArabicDecimalSeparator)
 // and in each interface language.
 TEST(NumberParsingLanguageTest, FormattedTextsParseBack)
 {
-    struct Language { const char* code; QLocale system; };
+    struct Language
+    {
+        const char* code;
+        QLocale system;
+    };
     const Language languages[] = {
         { "enu", QLocale(QLocale::English, QLocale::UnitedStates) },
         { "dex", QLocale(QLocale::English, QLocale::UnitedStates) },
         { "arx", QLocale(QLocale::Arabic, QLocale::Egypt) },
     };
-    struct Mode { NumericOutputFormatMode mode; int digits; };
+    struct Mode
+    {
+        NumericOutputFormatMode mode;
+        int digits;
+    };
     const Mode modes[] = {
-        { FixedDecimalsOutput, 2 }, { FixedDecimalsOutput, 6 }, { ScientificNotationOutput, 4 },
-        { SignificantFiguresOutput, 5 }, { EngineeringNotationOutput, 3 },
+        { FixedDecimalsOutput, 2 },
+        { FixedDecimalsOutput, 6 },
+        { ScientificNotationOutput, 4 },
+        { SignificantFiguresOutput, 5 },
+        { EngineeringNotationOutput, 3 },
     };
     const double values[] = { 0.0, 1.0, -2.5, 3.14159265, 123456.789, -0.000123456, 6.02214076e23,
-                              -1.602176634e-19, 9999.5, 1e-4, 42.0 };
+        -1.602176634e-19, 9999.5, 1e-4, 42.0 };
 
     for (const Language& language : languages) {
         const QString code = QString::fromLatin1(language.code);
-        ASSERT_TRUE(code == QLatin1String("enu") ? FormatTestTexts::UseEnglish()
-                                                 : FormatTestTexts::UseFixtureLanguage(code, language.system));
+        ASSERT_TRUE(code == QLatin1String("enu")
+                ? FormatTestTexts::UseEnglish()
+                : FormatTestTexts::UseFixtureLanguage(code, language.system));
         for (const Mode& mode : modes) {
             for (bool superscript : { true, false }) {
                 ZNumberFormatter formatter(0.0, mode.mode, mode.digits);
@@ -211,8 +235,8 @@ TEST(NumberParsingLanguageTest, FormattedTextsParseBack)
                     const double parsed = ZNumberFormatter::StringToNumber(text, &error, &decimals);
                     EXPECT_FALSE(error);
                     // Within half a unit of the last digit shown, whatever the layout.
-                    const double tolerance =
-                        0.51 * std::pow(10.0, -mode.digits) * std::max(1.0, 10.0 * std::fabs(value));
+                    const double tolerance
+                        = 0.51 * std::pow(10.0, -mode.digits) * std::max(1.0, 10.0 * std::fabs(value));
                     EXPECT_NEAR(parsed, value, tolerance);
                     // Parsing the same text twice gives the same value: the
                     // formatter writes it again unchanged.
@@ -227,7 +251,8 @@ TEST(NumberParsingLanguageTest, FormattedTextsParseBack)
 // their end; random mixes of the characters it treats specially included.
 TEST_F(NumberParsingTest, ArbitraryInputIsReadSafely)
 {
-    const QString alphabet = QString::fromUtf8("0123456789.,+-Ee×*^⁻⁺⁰¹²³ \t٠١٫%()x") + QChar(0xD800) + QChar(0);
+    const QString alphabet
+        = QString::fromUtf8("0123456789.,+-Ee×*^⁻⁺⁰¹²³ \t٠١٫%()x") + QChar(0xD800) + QChar(0);
     QRandomGenerator random(20240305);
     for (int round = 0; round < 3000; ++round) {
         QString text;
@@ -238,8 +263,8 @@ TEST_F(NumberParsingTest, ArbitraryInputIsReadSafely)
         bool incomplete = false;
         int decimals = -1;
         int exponent = 0;
-        const double value = ZNumberFormatter::StringToNumber(text, &error, &decimals, &exponent, nullptr, nullptr,
-                                                              &incomplete, nullptr);
+        const double value = ZNumberFormatter::StringToNumber(
+            text, &error, &decimals, &exponent, nullptr, nullptr, &incomplete, nullptr);
         EXPECT_GE(decimals, 0);
         EXPECT_LE(std::abs(exponent), 308);
         EXPECT_FALSE(std::isnan(value)) << text.toStdString();
@@ -255,13 +280,15 @@ TEST_F(NumberParsingTest, ArbitraryInputIsReadSafely)
     bool error = true;
     EXPECT_TRUE(std::isinf(ZNumberFormatter::StringToNumber(manyDigits, &error)));
     EXPECT_FALSE(error);
-    EXPECT_DOUBLE_EQ(ZNumberFormatter::StringToNumber(QStringLiteral("0.") + QString(330, QLatin1Char('0'))
-                                                          + QStringLiteral("1E300"),
-                                                      &error),
-                     1e-31);
-    EXPECT_DOUBLE_EQ(ZNumberFormatter::StringToNumber(QStringLiteral("1E") + QString(50, QLatin1Char('9')), &error),
-                     1e308);
-    const double tiny = ZNumberFormatter::StringToNumber(QStringLiteral("1E-") + QString(50, QLatin1Char('9')), &error);
+    EXPECT_DOUBLE_EQ(
+        ZNumberFormatter::StringToNumber(
+            QStringLiteral("0.") + QString(330, QLatin1Char('0')) + QStringLiteral("1E300"), &error),
+        1e-31);
+    EXPECT_DOUBLE_EQ(
+        ZNumberFormatter::StringToNumber(QStringLiteral("1E") + QString(50, QLatin1Char('9')), &error),
+        1e308);
+    const double tiny
+        = ZNumberFormatter::StringToNumber(QStringLiteral("1E-") + QString(50, QLatin1Char('9')), &error);
     EXPECT_GT(tiny, 0.0);
     EXPECT_LT(tiny, 1e-307);
 }

@@ -26,7 +26,6 @@ protected:
     LvTest::ProgressListenerDouble mListener;
 };
 
-
 TEST_F(ProgressTaskTest, WorkspaceReceivesReportsBeforeTheListener)
 {
     IWorkspace::sInstance = &mWorkspace;
@@ -34,8 +33,8 @@ TEST_F(ProgressTaskTest, WorkspaceReceivesReportsBeforeTheListener)
     ZProgressTask task(2);
     RunTask(task, 2);
     EXPECT_EQ(mWorkspace.mLog.mReports,
-              QStringList({ "workspace started 0/2", "workspace updated 1/2", "workspace updated 2/2",
-                            "workspace completed 2/2" }));
+        QStringList({ "workspace started 0/2", "workspace updated 1/2", "workspace updated 2/2",
+            "workspace completed 2/2" }));
     EXPECT_TRUE(mListener.mLog.mReports.isEmpty());
 }
 
@@ -45,7 +44,7 @@ TEST_F(ProgressTaskTest, ListenerReceivesReportsWhenThereIsNoWorkspace)
     ZProgressTask task(3);
     RunTask(task, 1);
     EXPECT_EQ(mListener.mLog.mReports,
-              QStringList({ "listener started 0/3", "listener updated 1/3", "listener completed 1/3" }));
+        QStringList({ "listener started 0/3", "listener updated 1/3", "listener completed 1/3" }));
 }
 
 TEST_F(ProgressTaskTest, WithoutReceiverNoStepIsCounted)

@@ -25,8 +25,7 @@ namespace PropertyValueTypesTestNs {
 
 // The registration the application performs at start-up, before the first
 // property browser exists.
-template <typename T>
-int RegisterWithComparators(const char* name)
+template<typename T> int RegisterWithComparators(const char* name)
 {
     const int id = qRegisterMetaType<T>(name);
     QMetaType::registerComparators<T>();
@@ -50,8 +49,7 @@ void RegisterAll()
 }
 
 // What an editor does with an incoming variant: convert, else the default.
-template <typename T>
-T EditorValue(QVariant incoming)
+template<typename T> T EditorValue(QVariant incoming)
 {
     if (!incoming.convert(qMetaTypeId<T>()))
         return T();
@@ -59,8 +57,7 @@ T EditorValue(QVariant incoming)
 }
 
 // -1, 0 or 1 through the registered ordering.
-template <typename T>
-int Compare(const T& a, const T& b)
+template<typename T> int Compare(const T& a, const T& b)
 {
     int result = 99;
     EXPECT_TRUE(QMetaType::compare(&a, &b, qMetaTypeId<T>(), &result));
@@ -97,9 +94,10 @@ TEST(PropertyValueTypesTest, Defaults)
     const ZIntRangeSliderType slider;
     const ZIntRangeWithStateType withState;
     const ZDoubleRangeType real;
-    EXPECT_EQ((QList<int>{button.mMinimum, button.mMaximum, button.mValue}), (QList<int>{0, 100, 0}));
-    EXPECT_EQ((QList<int>{slider.mMinimum, slider.mMaximum, slider.mValue}), (QList<int>{0, 100, 0}));
-    EXPECT_EQ((QList<int>{withState.mMinimum, withState.mMaximum, withState.mValue}), (QList<int>{0, 100, 0}));
+    EXPECT_EQ((QList<int> { button.mMinimum, button.mMaximum, button.mValue }), (QList<int> { 0, 100, 0 }));
+    EXPECT_EQ((QList<int> { slider.mMinimum, slider.mMaximum, slider.mValue }), (QList<int> { 0, 100, 0 }));
+    EXPECT_EQ((QList<int> { withState.mMinimum, withState.mMaximum, withState.mValue }),
+        (QList<int> { 0, 100, 0 }));
     EXPECT_FALSE(withState.mState);
     EXPECT_EQ(real.mMinimum, 0.0);
     EXPECT_EQ(real.mMaximum, 100.0);
@@ -122,7 +120,7 @@ TEST(PropertyValueTypesTest, EqualityCoversTheRightFields)
     nan.mValue = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(nan, nan);
 
-    const ZListType list = PropertyValueTypesTestNs::ListOf({"A", "B", "C"}, 1);
+    const ZListType list = PropertyValueTypesTestNs::ListOf({ "A", "B", "C" }, 1);
     ZListType otherFlag = list;
     otherFlag.mEnabled[2] = false;
     EXPECT_NE(list, otherFlag);
@@ -131,17 +129,17 @@ TEST(PropertyValueTypesTest, EqualityCoversTheRightFields)
     EXPECT_NE(list, otherName);
 
     ZListWithStateType withState;
-    withState.mNames = QStringList{"A", "B"};
-    withState.mEnabled = {true, true};
+    withState.mNames = QStringList { "A", "B" };
+    withState.mEnabled = { true, true };
     ZListWithStateType otherFlags(withState);
-    otherFlags.mEnabled = {false};
+    otherFlags.mEnabled = { false };
     EXPECT_EQ(withState, otherFlags);
     otherFlags.mState = true;
     EXPECT_NE(withState, otherFlags);
 
     ZCheckListWithStateType checks;
-    checks.mNames = QStringList{"A", "B"};
-    checks.mChecked = {{0, true}};
+    checks.mNames = QStringList { "A", "B" };
+    checks.mChecked = { { 0, true } };
     ZCheckListWithStateType toggled = checks;
     toggled.mLastToggled = 1;
     EXPECT_EQ(checks, toggled);
@@ -154,7 +152,7 @@ TEST(PropertyValueTypesTest, EqualityCoversTheRightFields)
     EXPECT_NE(range, rangeOn);
     ZPixmapListType pixmaps;
     ZPixmapListType otherPixmaps;
-    otherPixmaps.mFileNames = QStringList{"a.png"};
+    otherPixmaps.mFileNames = QStringList { "a.png" };
     EXPECT_NE(pixmaps, otherPixmaps);
     ZIntMinMaxType limits;
     ZIntMinMaxType otherLimits;
@@ -170,22 +168,22 @@ TEST(PropertyValueTypesTest, CopyAndAssignment)
 {
     ZListWithStateType source;
     source.mCurrentIndex = 1;
-    source.mNames = QStringList{"A", "B"};
-    source.mEnabled = {true, false};
+    source.mNames = QStringList { "A", "B" };
+    source.mEnabled = { true, false };
     source.mState = true;
 
     const ZListWithStateType copy(source);
-    EXPECT_EQ(copy.mEnabled, (QList<bool>{true, false}));
+    EXPECT_EQ(copy.mEnabled, (QList<bool> { true, false }));
 
     ZListWithStateType assigned;
-    assigned.mEnabled = {false, false, false};
+    assigned.mEnabled = { false, false, false };
     assigned = source;
     EXPECT_EQ(assigned, source);
-    EXPECT_EQ(assigned.mEnabled, (QList<bool>{false, false, false}));
+    EXPECT_EQ(assigned.mEnabled, (QList<bool> { false, false, false }));
 
     ZCheckListWithStateType checks;
-    checks.mNames = QStringList{"A"};
-    checks.mChecked = {{0, true}};
+    checks.mNames = QStringList { "A" };
+    checks.mChecked = { { 0, true } };
     checks.mState = true;
     checks.mLastToggled = 0;
     ZCheckListWithStateType assignedChecks;
@@ -196,34 +194,34 @@ TEST(PropertyValueTypesTest, CopyAndAssignment)
 
 TEST(PropertyValueTypesTest, ListAddName)
 {
-    ZListType list = PropertyValueTypesTestNs::ListOf({"A", "B", "C"}, 0);
+    ZListType list = PropertyValueTypesTestNs::ListOf({ "A", "B", "C" }, 0);
     const ZListType before = list;
-    for (int position : {5, 3, -1}) {
+    for (int position : { 5, 3, -1 }) {
         list.AddName(QStringLiteral("X"), false, position);
         EXPECT_EQ(list, before) << position;
     }
     list.AddName(QStringLiteral("X"), false, 1);
-    EXPECT_EQ(list.mNames, QStringList({"A", "X", "C"}));
-    EXPECT_EQ(list.mEnabled, (QList<bool>{true, false, true}));
+    EXPECT_EQ(list.mNames, QStringList({ "A", "X", "C" }));
+    EXPECT_EQ(list.mEnabled, (QList<bool> { true, false, true }));
 
     // A list built without flags gets its name replaced and no flag.
     ZListType flagless;
-    flagless.mNames = QStringList{"A", "B"};
+    flagless.mNames = QStringList { "A", "B" };
     flagless.AddName(QStringLiteral("Y"), true, 1);
-    EXPECT_EQ(flagless.mNames, QStringList({"A", "Y"}));
+    EXPECT_EQ(flagless.mNames, QStringList({ "A", "Y" }));
     EXPECT_TRUE(flagless.mEnabled.isEmpty());
 }
 
 TEST(PropertyValueTypesTest, CheckListNamesAndStates)
 {
     ZCheckListType list;
-    list.SetNames(QStringList{"A", "B", "C"});
+    list.SetNames(QStringList { "A", "B", "C" });
     list.SetChecked(2, true);
-    list.SetNames(QStringList{"D", "E"});
-    EXPECT_EQ(list.mNames, QStringList({"D", "E"}));
-    EXPECT_EQ(list.mChecked, (QMap<int, bool>{{0, false}, {1, false}, {2, true}}));
+    list.SetNames(QStringList { "D", "E" });
+    EXPECT_EQ(list.mNames, QStringList({ "D", "E" }));
+    EXPECT_EQ(list.mChecked, (QMap<int, bool> { { 0, false }, { 1, false }, { 2, true } }));
     ZCheckListType fresh;
-    fresh.SetNames(QStringList{"D", "E"});
+    fresh.SetNames(QStringList { "D", "E" });
     EXPECT_NE(list, fresh);
 
     const ZCheckListType before = fresh;
@@ -240,9 +238,9 @@ TEST(PropertyValueTypesTest, MetaTypesCompareThroughVariants)
 {
     using namespace PropertyValueTypesTestNs;
     RegisterAll();
-    const char* names[] = {"ZIntMinMaxType", "ZDoubleType", "ZButtonGroupType", "ZListWithStateType",
-                           "ZListType", "ZCheckListType", "ZCheckListWithStateType", "ZIntRangeButtonType",
-                           "ZIntRangeWithStateType", "ZDoubleRangeType", "ZPixmapListType", "ZIntRangeSliderType"};
+    const char* names[] = { "ZIntMinMaxType", "ZDoubleType", "ZButtonGroupType", "ZListWithStateType",
+        "ZListType", "ZCheckListType", "ZCheckListWithStateType", "ZIntRangeButtonType",
+        "ZIntRangeWithStateType", "ZDoubleRangeType", "ZPixmapListType", "ZIntRangeSliderType" };
     for (const char* name : names) {
         const int id = QMetaType::type(name);
         EXPECT_NE(id, QMetaType::UnknownType) << name;
@@ -259,15 +257,15 @@ TEST(PropertyValueTypesTest, MetaTypesCompareThroughVariants)
     b.mValue = 2.0;
     EXPECT_FALSE(QVariant::fromValue(a) == QVariant::fromValue(b));
     ZListWithStateType x;
-    x.mEnabled = {true};
+    x.mEnabled = { true };
     EXPECT_TRUE(QVariant::fromValue(x) == QVariant::fromValue(ZListWithStateType()));
     ZCheckListType checks;
-    checks.SetNames(QStringList{"A"});
+    checks.SetNames(QStringList { "A" });
     EXPECT_FALSE(QVariant::fromValue(checks) == QVariant::fromValue(ZCheckListType()));
 
     // Ordering on the documented field.
-    EXPECT_EQ(Compare(ZListType(), ListOf({"A"}, 0)), -1);
-    EXPECT_EQ(Compare(ListOf({"A", "B"}, 0), ListOf({"Z"}, 0)), 1); // not equal, ordered by index only
+    EXPECT_EQ(Compare(ZListType(), ListOf({ "A" }, 0)), -1);
+    EXPECT_EQ(Compare(ListOf({ "A", "B" }, 0), ListOf({ "Z" }, 0)), 1); // not equal, ordered by index only
     EXPECT_EQ(Compare(checks, ZCheckListType()), 1);
     ZIntRangeButtonType low;
     ZIntRangeButtonType high;
@@ -303,7 +301,7 @@ TEST(PropertyValueTypesTest, EditorsConvertOrFallBack)
 
     ZPixmapListType pixmaps;
     pixmaps.mCurrentIndex = 1;
-    pixmaps.mFileNames = QStringList{"a.png", "b.png"};
+    pixmaps.mFileNames = QStringList { "a.png", "b.png" };
     EXPECT_EQ(EditorValue<ZPixmapListType>(QVariant::fromValue(pixmaps)), pixmaps);
 }
 
@@ -322,12 +320,17 @@ TEST_F(DoubleTypeSetValueTest, TextKeepsItsDecimals)
     formatter.SetFixedPrecision(4);
     const ZNumberFormatter before(formatter);
 
-    struct Case { const char* text; double value; const char* expected; };
+    struct Case
+    {
+        const char* text;
+        double value;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"2.50", 3.14159, "3.14"},
-        {"2.5", 3.14159, "3.1"},
-        {"7", 3.6, "4"},
-        {"-0.125", 1.0, "1.000"},
+        { "2.50", 3.14159, "3.14" },
+        { "2.5", 3.14159, "3.1" },
+        { "7", 3.6, "4" },
+        { "-0.125", 1.0, "1.000" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -355,7 +358,7 @@ TEST_F(DoubleTypeSetValueTest, PowerOfTenIsWrittenWhenNeeded)
 {
     ZNumberFormatter formatter;
     formatter.SetNumericOutputFormatMode(FixedDecimalsOutput);
-    for (const char* text : {"2.50", "2.50E3"}) {
+    for (const char* text : { "2.50", "2.50E3" }) {
         SCOPED_TRACE(text);
         ZDoubleType value;
         value.mText = QString::fromLatin1(text);

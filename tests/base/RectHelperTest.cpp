@@ -7,7 +7,12 @@
 
 TEST(RectHelperTest, FitByAspectCentresTheLargestRectangle)
 {
-    struct Case { double aspect; QRect container; QRect expected; };
+    struct Case
+    {
+        double aspect;
+        QRect container;
+        QRect expected;
+    };
     const Case cases[] = {
         { 2.0, QRect(QPoint(0, 0), QPoint(99, 99)), QRect(QPoint(0, 25), QPoint(99, 74)) },
         { 0.5, QRect(QPoint(0, 0), QPoint(99, 99)), QRect(QPoint(25, 0), QPoint(74, 99)) },
@@ -39,30 +44,39 @@ TEST(RectHelperTest, DegenerateAspectsAndContainersGiveNoUndefinedSizes)
     EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(0.0, empty).size(), QSize(0, 0));
     EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(nan, QRect(0, 0, 10, 10)).size(), QSize(10, 0));
     EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(infinity, QRect(0, 0, 10, 10)).size(), QSize(10, 0));
-    EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(Qt::KeepAspectRatio, QSize(10, 0), QRect(0, 0, 10, 10)).size(),
-              QSize(10, 0));
+    EXPECT_EQ(
+        QRectHelper::MakeRectToFitInContainer(Qt::KeepAspectRatio, QSize(10, 0), QRect(0, 0, 10, 10)).size(),
+        QSize(10, 0));
 }
 
 TEST(RectHelperTest, FitByModeFollowsQtsAspectRatioModes)
 {
     const QRect container(10, 10, 200, 200);
-    EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(Qt::IgnoreAspectRatio, QSize(100, 50), container), container);
+    EXPECT_EQ(
+        QRectHelper::MakeRectToFitInContainer(Qt::IgnoreAspectRatio, QSize(100, 50), container), container);
     EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(Qt::KeepAspectRatio, QSize(100, 50), container),
-              QRect(10, 60, 200, 100));
-    EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(Qt::KeepAspectRatioByExpanding, QSize(100, 50), container),
-              QRect(0, 0, 400, 200));
+        QRect(10, 60, 200, 100));
+    EXPECT_EQ(
+        QRectHelper::MakeRectToFitInContainer(Qt::KeepAspectRatioByExpanding, QSize(100, 50), container),
+        QRect(0, 0, 400, 200));
 
     const QRectF containerF(10, 10, 200, 200);
-    EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(Qt::IgnoreAspectRatio, QSizeF(100, 50), containerF), containerF);
+    EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(Qt::IgnoreAspectRatio, QSizeF(100, 50), containerF),
+        containerF);
     EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(Qt::KeepAspectRatio, QSizeF(100, 50), containerF),
-              QRectF(10, 60, 200, 100));
-    EXPECT_EQ(QRectHelper::MakeRectToFitInContainer(Qt::KeepAspectRatioByExpanding, QSizeF(100, 50), containerF),
-              QRectF(0, 0, 400, 200));
+        QRectF(10, 60, 200, 100));
+    EXPECT_EQ(
+        QRectHelper::MakeRectToFitInContainer(Qt::KeepAspectRatioByExpanding, QSizeF(100, 50), containerF),
+        QRectF(0, 0, 400, 200));
 }
 
 TEST(RectHelperTest, PinningShrinksAndMovesIntoTheContainer)
 {
-    struct Case { QRectF rect; QRectF expected; };
+    struct Case
+    {
+        QRectF rect;
+        QRectF expected;
+    };
     const QRectF container(0, 0, 100, 100);
     const Case cases[] = {
         { QRectF(-5, 0, 10, 10), QRectF(0, 0, 10, 10) },
@@ -93,14 +107,16 @@ TEST(RectHelperTest, EdgeTestsIncludeBothEdges)
 
 TEST(RectHelperTest, DistanceFromPointIsToTheNearestEdge)
 {
-    struct Case { QPointF point; double squared; };
+    struct Case
+    {
+        QPointF point;
+        double squared;
+    };
     const QRectF rect(0, 0, 10, 10);
     const Case cases[] = {
-        { QPointF(13, 5), 9 },
-        { QPointF(5, -2), 4 },
-        { QPointF(13, 14), 25 }, // beyond a corner
-        { QPointF(10, 5), 0 },   // on an edge
-        { QPointF(4, 4), 0 },    // inside
+        { QPointF(13, 5), 9 }, { QPointF(5, -2), 4 }, { QPointF(13, 14), 25 }, // beyond a corner
+        { QPointF(10, 5), 0 }, // on an edge
+        { QPointF(4, 4), 0 }, // inside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));

@@ -126,22 +126,27 @@ TEST_F(ResourceManagerTest, JoinsTwoAndThreeLineTexts)
     UseLanguage(LanguageFixtures(), QStringLiteral("enu"));
     ASSERT_TRUE(resources.LoadLanguageResources(QStringLiteral("Lorvanta")));
     // 100 First, 101 Second, 102 empty, 103 Third; 199 not stored.
-    struct Case {
+    struct Case
+    {
         unsigned int first;
         unsigned int second;
         bool blank;
         const char* expected;
     };
     const Case twoLine[] = {
-        { 100, 101, true, "First\n\nSecond" }, { 100, 101, false, "First\nSecond" }, { 100, 102, true, "First" },
-        { 100, 199, true, "First" },           { 199, 101, false, "bad resource ID" },
+        { 100, 101, true, "First\n\nSecond" },
+        { 100, 101, false, "First\nSecond" },
+        { 100, 102, true, "First" },
+        { 100, 199, true, "First" },
+        { 199, 101, false, "bad resource ID" },
     };
     for (const Case& c : twoLine) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(resources.LoadTwoLineStringResource(c.first, c.second, c.blank), QLatin1String(c.expected));
     }
 
-    struct ThreeCase {
+    struct ThreeCase
+    {
         unsigned int first;
         unsigned int second;
         unsigned int third;
@@ -149,14 +154,15 @@ TEST_F(ResourceManagerTest, JoinsTwoAndThreeLineTexts)
     };
     const ThreeCase threeLine[] = {
         { 100, 101, 103, "First\nSecond\nThird" },
-        { 100, 199, 103, "First" },      // second not stored: the third is not looked at
+        { 100, 199, 103, "First" }, // second not stored: the third is not looked at
         { 100, 102, 103, "First\nThird" }, // second stored but empty
         { 100, 101, 102, "First\nSecond" },
         { 199, 101, 103, "bad resource ID" },
     };
     for (const ThreeCase& c : threeLine) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(resources.LoadThreeLineStringResource(c.first, c.second, c.third), QLatin1String(c.expected));
+        EXPECT_EQ(
+            resources.LoadThreeLineStringResource(c.first, c.second, c.third), QLatin1String(c.expected));
     }
 }
 
@@ -176,32 +182,37 @@ TEST_F(ResourceManagerTest, BuildsPathsInTheResourceFolder)
     UseLanguage(QStringLiteral("/res"), QString());
     ZLocaleSettings::sLocaleSettingsInstance.ForceLanguageCode(QStringLiteral("dex"), 7, 1);
 
-    EXPECT_EQ(resources.GetResourcePath(QStringLiteral("Help/index.html")), QStringLiteral("/res/Help/index.html"));
-    EXPECT_EQ(resources.GetPathToIconResource(QStringLiteral("open.png")), QStringLiteral("/res/Images/open.png"));
+    EXPECT_EQ(
+        resources.GetResourcePath(QStringLiteral("Help/index.html")), QStringLiteral("/res/Help/index.html"));
+    EXPECT_EQ(
+        resources.GetPathToIconResource(QStringLiteral("open.png")), QStringLiteral("/res/Images/open.png"));
     EXPECT_EQ(resources.GetPathToSplashImageResource(QStringLiteral("s.jpg")),
-              QStringLiteral("/res/Images/Splash/s.jpg"));
-    EXPECT_EQ(resources.BuildResourceFileName(QStringLiteral("Guide"), QStringLiteral("pdf"), QStringLiteral("frf"), true),
-              QStringLiteral("/res/Guide_frf.pdf"));
-    EXPECT_EQ(resources.BuildResourceFileName(QStringLiteral("Guide"), QStringLiteral("pdf"), QStringLiteral("frf"), false),
-              QStringLiteral("/res/Guide.pdf"));
+        QStringLiteral("/res/Images/Splash/s.jpg"));
+    EXPECT_EQ(resources.BuildResourceFileName(
+                  QStringLiteral("Guide"), QStringLiteral("pdf"), QStringLiteral("frf"), true),
+        QStringLiteral("/res/Guide_frf.pdf"));
+    EXPECT_EQ(resources.BuildResourceFileName(
+                  QStringLiteral("Guide"), QStringLiteral("pdf"), QStringLiteral("frf"), false),
+        QStringLiteral("/res/Guide.pdf"));
     EXPECT_EQ(resources.FindAndPickResourceLanguageFile(QStringLiteral("Guide"), QStringLiteral("pdf"), true),
-              QStringLiteral("/res/Guide_dex.pdf"));
+        QStringLiteral("/res/Guide_dex.pdf"));
 }
 
 TEST_F(ResourceManagerTest, PicksTheCandidateFileOfTheLanguage)
 {
     UseLanguage(QStringLiteral("/res"), QString());
     ZLocaleSettings::sLocaleSettingsInstance.ForceLanguageCode(QStringLiteral("dex"), 7, 1);
-    struct Case {
+    struct Case
+    {
         QStringList candidates;
         const char* expected;
     };
     const Case cases[] = {
         { { "/h/guide_enu.pdf", "/h/guide_dex.pdf", "/h/other_dex.pdf" }, "/h/guide_dex.pdf" },
-        { { "/h/dex/guide.pdf", "/h/guide_de.pdf" }, "/h/dex/guide.pdf" },    // folder path counts
-        { { "/h/de/a.pdf", "/h/de/b.pdf", "/h/en/c.pdf" }, "/h/de/b.pdf" },   // last with the primary suffix
-        { { "/h/en/a.pdf", "/h/fr/b.pdf" }, "/h/en/a.pdf" },                  // none: the first
-        { { "/h/DEX/a.pdf", "/h/b.pdf" }, "/h/DEX/a.pdf" },                   // no match is case-blind: the first
+        { { "/h/dex/guide.pdf", "/h/guide_de.pdf" }, "/h/dex/guide.pdf" }, // folder path counts
+        { { "/h/de/a.pdf", "/h/de/b.pdf", "/h/en/c.pdf" }, "/h/de/b.pdf" }, // last with the primary suffix
+        { { "/h/en/a.pdf", "/h/fr/b.pdf" }, "/h/en/a.pdf" }, // none: the first
+        { { "/h/DEX/a.pdf", "/h/b.pdf" }, "/h/DEX/a.pdf" }, // no match is case-blind: the first
         { {}, "" },
     };
     for (const Case& c : cases) {
@@ -218,7 +229,8 @@ TEST_F(ResourceManagerTest, ReadsCalculatorTokensPerLanguageColumn)
     // "bad" is no pair and adds no column.
     EXPECT_EQ(resources.GetLanguageIDList(), (QList<unsigned short> { 0x0409, 0x0407, 0x040C }));
     EXPECT_EQ(resources.GetNumCalculatorTokenLanguages(), 3);
-    EXPECT_EQ(resources.GetNumCalculatorTokenIDs(), 3); // 11, 12, 14; before the header and short lines ignored
+    EXPECT_EQ(
+        resources.GetNumCalculatorTokenIDs(), 3); // 11, 12, 14; before the header and short lines ignored
 
     EXPECT_EQ(resources.GetCalculatorTokenListByID(12), (QStringList { "sqrt", "wurzel", "wurzel" }));
     EXPECT_EQ(resources.GetCalculatorTokenListByID(14), (QStringList { "abs", "betrag", "abs" }));
@@ -240,7 +252,7 @@ TEST_F(ResourceManagerTest, ReadsCalculatorTokensPerLanguageColumn)
 
     unsigned int id = 99;
     EXPECT_EQ(resources.GetCalculatorTokenListByName(QStringLiteral("wurzel"), 0x0407, id),
-              (QStringList { "sqrt", "wurzel" }));
+        (QStringList { "sqrt", "wurzel" }));
     EXPECT_EQ(id, 12u);
     id = 99;
     // Token 12 has no French name: no match there.
@@ -299,7 +311,8 @@ TEST_F(ResourceManagerTest, TokenFileWithoutUsableHeaderIsRefused)
 TEST_F(ResourceManagerTest, EnglishStringFileDefinesEnglishAndTheNameFormats)
 {
     ZModuleInstance::SetModuleName(QStringLiteral("Lorvanta"));
-    ZModuleInstance::SetResourcePath(QDir(QStringLiteral(LORVANTA_SOURCE_DIR) + QStringLiteral("/resources")));
+    ZModuleInstance::SetResourcePath(
+        QDir(QStringLiteral(LORVANTA_SOURCE_DIR) + QStringLiteral("/resources")));
     ZLocaleSettings::SetPreferredLanguagesOverride({ QStringLiteral("en-US") });
     ZLocaleSettings& locale = ZLocaleSettings::sLocaleSettingsInstance;
     locale.Initialize(QString(), false);

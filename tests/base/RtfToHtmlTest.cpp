@@ -63,18 +63,26 @@ TEST(RtfToHtmlTest, CharacterFormatsReachTheRichTextDocument)
     EXPECT_EQ(loaded.Block(0), QStringLiteral("plain bold italic under redblue both after big reset"));
     EXPECT_FALSE(loaded.html.contains(QStringLiteral("Arial")));
 
-    struct Case { const char* text; bool bold; bool italic; bool underline; QColor color; double points; };
+    struct Case
+    {
+        const char* text;
+        bool bold;
+        bool italic;
+        bool underline;
+        QColor color;
+        double points;
+    };
     const Case cases[] = {
-        {"plain", false, false, false, QColor(), 10},
-        {"bold", true, false, false, QColor(), 10},
-        {"italic", false, true, false, QColor(), 10},
-        {"under", false, false, true, QColor(), 10},
-        {"red", false, false, false, QColor(255, 0, 0), 10},
-        {"blue", false, false, false, QColor(0, 0, 255), 10},
-        {"both", true, true, false, QColor(), 10},
-        {"after", false, false, false, QColor(), 10},
-        {"big", false, false, false, QColor(), 20},
-        {"reset", false, false, false, QColor(), 12},
+        { "plain", false, false, false, QColor(), 10 },
+        { "bold", true, false, false, QColor(), 10 },
+        { "italic", false, true, false, QColor(), 10 },
+        { "under", false, false, true, QColor(), 10 },
+        { "red", false, false, false, QColor(255, 0, 0), 10 },
+        { "blue", false, false, false, QColor(0, 0, 255), 10 },
+        { "both", true, true, false, QColor(), 10 },
+        { "after", false, false, false, QColor(), 10 },
+        { "big", false, false, false, QColor(), 20 },
+        { "reset", false, false, false, QColor(), 12 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -92,18 +100,22 @@ TEST(RtfToHtmlTest, CharacterFormatsReachTheRichTextDocument)
 
 TEST(RtfToHtmlTest, EscapesAndCodePagesGiveTheRightCharacters)
 {
-    struct Case { const char* rtf; const char16_t* text; };
+    struct Case
+    {
+        const char* rtf;
+        const char16_t* text;
+    };
     const Case cases[] = {
-        {"{\\rtf1\\ansi caf\\'e9 \\'80 5}", u"café € 5"},
-        {"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"Аб"},
-        {"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", u"あ"},
-        {"{\\rtf1 \\u8364?\\u945\\'3f!}", u"€α!"},
-        {"{\\rtf1 \\uc2\\u8364??x{\\uc0\\u946 y}\\u947??z}", u"€xβyγz"},
-        {"{\\rtf1 \\u-10179?\\u-8704?}", u"\U0001F600"},
-        {"{\\rtf1 \\{braces\\} back\\\\slash <b>&amp;\"}", u"{braces} back\\slash <b>&amp;\""},
-        {"{\\rtf1 a\\~b\\_c\\-d\\emdash\\ldblquote q\\rdblquote}", u"a\u00A0b\u2011cd\u2014\u201Cq\u201D"},
-        {"{\\rtf1 x   y\\tab z\tw}", u"x   y\tz\tw"},
-        {"{\\rtf1 line\r\nbreaks\nin source}", u"linebreaksin source"},
+        { "{\\rtf1\\ansi caf\\'e9 \\'80 5}", u"café € 5" },
+        { "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"Аб" },
+        { "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", u"あ" },
+        { "{\\rtf1 \\u8364?\\u945\\'3f!}", u"€α!" },
+        { "{\\rtf1 \\uc2\\u8364??x{\\uc0\\u946 y}\\u947??z}", u"€xβyγz" },
+        { "{\\rtf1 \\u-10179?\\u-8704?}", u"\U0001F600" },
+        { "{\\rtf1 \\{braces\\} back\\\\slash <b>&amp;\"}", u"{braces} back\\slash <b>&amp;\"" },
+        { "{\\rtf1 a\\~b\\_c\\-d\\emdash\\ldblquote q\\rdblquote}", u"a\u00A0b\u2011cd\u2014\u201Cq\u201D" },
+        { "{\\rtf1 x   y\\tab z\tw}", u"x   y\tz\tw" },
+        { "{\\rtf1 line\r\nbreaks\nin source}", u"linebreaksin source" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf);
@@ -116,7 +128,8 @@ TEST(RtfToHtmlTest, ParagraphsLineBreaksAndEmptyParagraphs)
 {
     const Loaded loaded("{\\rtf1 first\\line second\\par\\par third\\par last}");
     ASSERT_EQ(loaded.document.blockCount(), 4);
-    EXPECT_EQ(loaded.Block(0), QStringLiteral("first") + QChar(QChar::LineSeparator) + QStringLiteral("second"));
+    EXPECT_EQ(
+        loaded.Block(0), QStringLiteral("first") + QChar(QChar::LineSeparator) + QStringLiteral("second"));
     EXPECT_EQ(loaded.Block(1), QString(QChar(QChar::Nbsp)));
     EXPECT_EQ(loaded.Block(2), QStringLiteral("third"));
     EXPECT_EQ(loaded.Block(3), QStringLiteral("last"));
@@ -127,12 +140,11 @@ TEST(RtfToHtmlTest, ParagraphsLineBreaksAndEmptyParagraphs)
 
 TEST(RtfToHtmlTest, DestinationsAndBinaryDataAreSkipped)
 {
-    const Loaded loaded(
-        "{\\rtf1{\\*\\generator Writer 1.0;}{\\info{\\title Secret}{\\author Someone}}"
-        "{\\stylesheet{\\s0 Normal;}}{\\header page head}"
-        "{\\pict\\wmetafile8 0a0b\\bin4 {}\\}shown? no}"
-        "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} text"
-        "{\\*\\unknownthing hidden}\\par}");
+    const Loaded loaded("{\\rtf1{\\*\\generator Writer 1.0;}{\\info{\\title Secret}{\\author Someone}}"
+                        "{\\stylesheet{\\s0 Normal;}}{\\header page head}"
+                        "{\\pict\\wmetafile8 0a0b\\bin4 {}\\}shown? no}"
+                        "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} text"
+                        "{\\*\\unknownthing hidden}\\par}");
     EXPECT_EQ(loaded.document.toPlainText(), QStringLiteral("link text"));
 }
 
@@ -140,8 +152,13 @@ TEST(RtfToHtmlTest, DestinationsAndBinaryDataAreSkipped)
 // document's text stay as written.
 TEST(RtfToHtmlTest, SizesAreRewrittenInStylesOnly)
 {
-    struct Case { int halfPoints; double points; };
-    const Case cases[] = {{18, 12}, {26, 16}, {36, 24}, {56, 36}, {24, 12}, {38, 19}, {19, 9.5}, {58, 29}};
+    struct Case
+    {
+        int halfPoints;
+        double points;
+    };
+    const Case cases[]
+        = { { 18, 12 }, { 26, 16 }, { 36, 24 }, { 56, 36 }, { 24, 12 }, { 38, 19 }, { 19, 9.5 }, { 58, 29 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.halfPoints);
         const std::string rtf = "{\\rtf1\\fs" + std::to_string(c.halfPoints) + " sized}";
@@ -158,7 +175,7 @@ TEST(RtfToHtmlTest, SizesAreRewrittenInStylesOnly)
 
 TEST(RtfToHtmlTest, TextThatIsNotRtfLeavesTheHtmlUnchanged)
 {
-    const char* const inputs[] = {nullptr, "", "plain text", "{\\rtx1 close}", "   ", "{rtf1}"};
+    const char* const inputs[] = { nullptr, "", "plain text", "{\\rtx1 close}", "   ", "{rtf1}" };
     for (const char* input : inputs) {
         SCOPED_TRACE(input ? input : "(null)");
         ZRtfToHtmlConverter converter;
@@ -172,22 +189,26 @@ TEST(RtfToHtmlTest, TextThatIsNotRtfLeavesTheHtmlUnchanged)
 
 TEST(RtfToHtmlTest, MalformedInputIsReadSafely)
 {
-    struct Case { std::string rtf; const char* text; };
+    struct Case
+    {
+        std::string rtf;
+        const char* text;
+    };
     const Case cases[] = {
-        {"{\\rtf1 abc\\'4", "abc"},
-        {"{\\rtf1 abc\\'zz!}", "abczz!"},
-        {"{\\rtf1 abc\\u", "abc"},
-        {"{\\rtf1 abc\\", "abc"},
-        {"{\\rtf1 abc\\bin999999999 lost}", "abc"},
-        {"{\\rtf1 a\\bin-5 b}", "ab"},
-        {"{\\rtf1\\fs99999999999999999999 big\\fs0\\fs-4 same}", "bigsame"},
-        {"{\\rtf1{\\colortbl;\\red999\\green-3\\blue12}\\cf1 a\\cf99 b\\cf-2 c\\cf d}", "abcd"},
-        {"{\\rtf1\\u-999999 \\u70000 x\\u0?y}", "xy"},
-        {"{\\rtf1\\u-10179?lone}", "\xEF\xBF\xBDlone"},
-        {"{\\rtf1 unclosed {\\b group", "unclosed group"},
-        {"{\\rtf1 done} ignored }}}", "done"},
-        {"{\\rtf1\\" + std::string(5000, 'a') + "123 word}", "word"},
-        {"{\\rtf1\\uc99999\\u8364 abcdefghijklmnopqrstu}", "\xE2\x82\xACqrstu"},
+        { "{\\rtf1 abc\\'4", "abc" },
+        { "{\\rtf1 abc\\'zz!}", "abczz!" },
+        { "{\\rtf1 abc\\u", "abc" },
+        { "{\\rtf1 abc\\", "abc" },
+        { "{\\rtf1 abc\\bin999999999 lost}", "abc" },
+        { "{\\rtf1 a\\bin-5 b}", "ab" },
+        { "{\\rtf1\\fs99999999999999999999 big\\fs0\\fs-4 same}", "bigsame" },
+        { "{\\rtf1{\\colortbl;\\red999\\green-3\\blue12}\\cf1 a\\cf99 b\\cf-2 c\\cf d}", "abcd" },
+        { "{\\rtf1\\u-999999 \\u70000 x\\u0?y}", "xy" },
+        { "{\\rtf1\\u-10179?lone}", "\xEF\xBF\xBDlone" },
+        { "{\\rtf1 unclosed {\\b group", "unclosed group" },
+        { "{\\rtf1 done} ignored }}}", "done" },
+        { "{\\rtf1\\" + std::string(5000, 'a') + "123 word}", "word" },
+        { "{\\rtf1\\uc99999\\u8364 abcdefghijklmnopqrstu}", "\xE2\x82\xACqrstu" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf.substr(0, 60));
@@ -195,7 +216,8 @@ TEST(RtfToHtmlTest, MalformedInputIsReadSafely)
     }
 
     // Deep nesting, deeper than any state kept.
-    const std::string deep = "{\\rtf1 " + std::string(200000, '{') + "\\b deep" + std::string(200000, '}') + " out}";
+    const std::string deep
+        = "{\\rtf1 " + std::string(200000, '{') + "\\b deep" + std::string(200000, '}') + " out}";
     const Loaded nested(deep.c_str());
     EXPECT_EQ(nested.document.toPlainText(), QStringLiteral("deep out"));
     EXPECT_TRUE(nested.FormatOf(QStringLiteral("deep")).fontWeight() >= QFont::Bold);
@@ -206,10 +228,10 @@ TEST(RtfToHtmlTest, MalformedInputIsReadSafely)
 // always give HTML a rich-text item can load.
 TEST(RtfToHtmlTest, DamagedDocumentsAlwaysGiveLoadableHtml)
 {
-    const std::string sample =
-        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red10\\green20\\blue30;}"
-        "\\uc1\\pard\\fs26\\b Title\\b0\\par \\cf1 caf\\'e9 \\u8364? {\\i x\\line y}\\tab z\\par"
-        "{\\*\\bkmkstart b}{\\pict\\bin3 {}}\\ul u\\ulnone\\par}";
+    const std::string sample
+        = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red10\\green20\\blue30;}"
+          "\\uc1\\pard\\fs26\\b Title\\b0\\par \\cf1 caf\\'e9 \\u8364? {\\i x\\line y}\\tab z\\par"
+          "{\\*\\bkmkstart b}{\\pict\\bin3 {}}\\ul u\\ulnone\\par}";
     std::mt19937 random(20240611u);
     const char alphabet[] = "{}\\'; 0123456789abcdefuxbinrtfparfs-?";
     for (int round = 0; round < 3000; ++round) {
@@ -239,7 +261,7 @@ TEST(RtfToHtmlTest, DamagedDocumentsAlwaysGiveLoadableHtml)
         ZRtfToHtmlConverter converter;
         converter.Convert(damaged.c_str(), html);
         if (html == QStringLiteral("earlier"))
-            continue;    // the header did not survive
+            continue; // the header did not survive
         ASSERT_TRUE(html.startsWith(QStringLiteral("<html>")));
         ASSERT_TRUE(html.endsWith(QStringLiteral("</body></html>")));
         QTextDocument document;

@@ -32,7 +32,12 @@ double Quartic(double x)
 
 TEST(SavitskyGolayTest, SmoothingWeightsMatchThePublishedTables)
 {
-    struct Case { int np; std::vector<double> numerators; double denominator; };
+    struct Case
+    {
+        int np;
+        std::vector<double> numerators;
+        double denominator;
+    };
     const Case cases[] = {
         { 5, { 0, 0, 1, 0, 0 }, 1 },
         { 7, { 5, -30, 75, 131, 75, -30, 5 }, 231 },
@@ -52,10 +57,16 @@ TEST(SavitskyGolayTest, SmoothingWeightsMatchThePublishedTables)
 
 TEST(SavitskyGolayTest, FirstDerivativeTablesAgreeWithComputedWeights)
 {
-    struct Case { int np; const double* table; };
+    struct Case
+    {
+        int np;
+        const double* table;
+    };
     const Case cases[] = {
-        { 5, ZDerivativeCalculator::SavitskyGolay1st5 },   { 7, ZDerivativeCalculator::SavitskyGolay1st7 },
-        { 9, ZDerivativeCalculator::SavitskyGolay1st9 },   { 11, ZDerivativeCalculator::SavitskyGolay1st11 },
+        { 5, ZDerivativeCalculator::SavitskyGolay1st5 },
+        { 7, ZDerivativeCalculator::SavitskyGolay1st7 },
+        { 9, ZDerivativeCalculator::SavitskyGolay1st9 },
+        { 11, ZDerivativeCalculator::SavitskyGolay1st11 },
         { 13, ZDerivativeCalculator::SavitskyGolay1st13 },
     };
     for (const Case& c : cases) {
@@ -76,10 +87,24 @@ TEST(SavitskyGolayTest, WeightsReproducePolynomialsOfTheFitsOrder)
     // Applied to samples of a polynomial of degree m, the weights give its
     // coefficient of x^ld exactly, however the window is placed.
     const double coefficients[] = { 1.5, -2, 0.75, 0.3, -0.05, 0.01, 0, 0, 0, 0 };
-    struct Case { int np; int nl; int nr; int ld; int m; };
+    struct Case
+    {
+        int np;
+        int nl;
+        int nr;
+        int ld;
+        int m;
+    };
     const Case cases[] = {
-        { 5, 2, 2, 0, 2 }, { 9, 0, 8, 0, 4 }, { 9, 8, 0, 0, 4 }, { 9, 3, 5, 0, 4 }, { 11, 1, 6, 1, 3 },
-        { 7, 3, 3, 2, 5 }, { 25, 12, 12, 0, 4 }, { 201, 100, 100, 0, 4 }, { 12, 2, 3, 0, 4 },
+        { 5, 2, 2, 0, 2 },
+        { 9, 0, 8, 0, 4 },
+        { 9, 8, 0, 0, 4 },
+        { 9, 3, 5, 0, 4 },
+        { 11, 1, 6, 1, 3 },
+        { 7, 3, 3, 2, 5 },
+        { 25, 12, 12, 0, 4 },
+        { 201, 100, 100, 0, 4 },
+        { 12, 2, 3, 0, 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.np << " " << c.nl << " " << c.nr << " " << c.ld << " " << c.m);
@@ -102,13 +127,21 @@ TEST(SavitskyGolayTest, WeightsReproducePolynomialsOfTheFitsOrder)
 
 TEST(SavitskyGolayTest, RefusedRequestsWriteNothing)
 {
-    struct Case { int np; int nl; int nr; int ld; int m; bool singular; };
+    struct Case
+    {
+        int np;
+        int nl;
+        int nr;
+        int ld;
+        int m;
+        bool singular;
+    };
     const Case cases[] = {
-        { 5, 2, 3, 0, 2, false },  // nl + nr >= np
+        { 5, 2, 3, 0, 2, false }, // nl + nr >= np
         { 5, -1, 2, 0, 2, false }, // negative count
         { 13, 6, 6, 0, 10, false }, // order beyond the 10 x 10 system
-        { 5, 2, 2, 3, 2, false },  // derivative above the order
-        { 3, 1, 1, 0, 4, true },   // three points cannot fix a quartic
+        { 5, 2, 2, 3, 2, false }, // derivative above the order
+        { 3, 1, 1, 0, 4, true }, // three points cannot fix a quartic
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.np << " " << c.nl << " " << c.nr << " " << c.ld << " " << c.m);
@@ -116,7 +149,8 @@ TEST(SavitskyGolayTest, RefusedRequestsWriteNothing)
         std::vector<double> weights(c.np + 1, -99.0);
         EXPECT_FALSE(ZSavitskyGolayHelper::savgol(weights.data(), c.np, c.nl, c.nr, c.ld, c.m));
         EXPECT_EQ(weights, std::vector<double>(c.np + 1, -99.0));
-        EXPECT_EQ(capture.Messages().contains(QStringLiteral("Singular matrix in routine LUDCMP")), c.singular);
+        EXPECT_EQ(
+            capture.Messages().contains(QStringLiteral("Singular matrix in routine LUDCMP")), c.singular);
     }
 }
 
@@ -124,8 +158,8 @@ TEST(SavitskyGolayTest, LuSolverPivotsAndReportsSingularMatrices)
 {
     // 2 y + z = 7, x + y + z = 6, 2 x + y - z = 1: x = 1, y = 2, z = 3;
     // the first pivot must come from another row.
-    double a[ZSavitskyGolayHelper::MatrixSize][ZSavitskyGolayHelper::MatrixSize] = {
-        { 0, 2, 1 }, { 1, 1, 1 }, { 2, 1, -1 } };
+    double a[ZSavitskyGolayHelper::MatrixSize][ZSavitskyGolayHelper::MatrixSize]
+        = { { 0, 2, 1 }, { 1, 1, 1 }, { 2, 1, -1 } };
     int indx[ZSavitskyGolayHelper::MatrixSize] = {};
     double d = 0;
     ASSERT_TRUE(ZSavitskyGolayHelper::ludcmp(a, 3, indx, &d));
@@ -137,8 +171,8 @@ TEST(SavitskyGolayTest, LuSolverPivotsAndReportsSingularMatrices)
     EXPECT_NEAR(b[2], 3, 1e-14);
 
     LvTest::TimersLogCapture capture;
-    double singular[ZSavitskyGolayHelper::MatrixSize][ZSavitskyGolayHelper::MatrixSize] = {
-        { 1, 2, 3 }, { 2, 4, 6 }, { 1, 0, 1 } };
+    double singular[ZSavitskyGolayHelper::MatrixSize][ZSavitskyGolayHelper::MatrixSize]
+        = { { 1, 2, 3 }, { 2, 4, 6 }, { 1, 0, 1 } };
     EXPECT_FALSE(ZSavitskyGolayHelper::ludcmp(singular, 3, indx, &d));
     EXPECT_FALSE(ZSavitskyGolayHelper::ludcmp(singular, 11, indx, &d)); // beyond the 10 x 10 storage
     EXPECT_EQ(capture.Messages(), QStringList(QStringLiteral("Singular matrix in routine LUDCMP")));
@@ -153,11 +187,25 @@ TEST(SavitskyGolayTest, WindowSuggestionsKeepTheirLengthAtTheEnds)
     EXPECT_FALSE(smoother.SetSmoothingSpan(4));
     ASSERT_TRUE(smoother.SetSmoothingSpan(9));
 
-    struct Case { unsigned index; unsigned count; bool ok; int left; int right; };
+    struct Case
+    {
+        unsigned index;
+        unsigned count;
+        bool ok;
+        int left;
+        int right;
+    };
     const Case cases[] = {
-        { 0, 100, true, 0, 8 },  { 3, 100, true, 3, 5 },   { 4, 100, true, 4, 4 }, { 50, 100, true, 4, 4 },
-        { 96, 100, true, 5, 3 }, { 99, 100, true, 8, 0 },  { 0, 9, true, 0, 8 },   { 8, 9, true, 8, 0 },
-        { 0, 8, false, -1, -1 }, { 100, 100, false, -1, -1 },
+        { 0, 100, true, 0, 8 },
+        { 3, 100, true, 3, 5 },
+        { 4, 100, true, 4, 4 },
+        { 50, 100, true, 4, 4 },
+        { 96, 100, true, 5, 3 },
+        { 99, 100, true, 8, 0 },
+        { 0, 9, true, 0, 8 },
+        { 8, 9, true, 8, 0 },
+        { 0, 8, false, -1, -1 },
+        { 100, 100, false, -1, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " of " << c.count);
@@ -213,10 +261,10 @@ TEST(SavitskyGolayTest, SmoothedValuesOutsideTheDataAreZero)
     ZSavitskyGolaySmoothHelper smoother;
     ASSERT_TRUE(smoother.SetSmoothingSpan(9));
     EXPECT_NEAR(smoother.GetSmoothedValue(10, 4, 4, data), 1.0, 1e-12);
-    EXPECT_EQ(smoother.GetSmoothedValue(10, 10, 10, data), 0.0);  // left + right reach the size
-    EXPECT_EQ(smoother.GetSmoothedValue(2, 4, 4, data), 0.0);     // would read before the start
-    EXPECT_EQ(smoother.GetSmoothedValue(17, 4, 4, data), 0.0);    // would read past the end
-    EXPECT_EQ(smoother.GetSmoothedValue(18, 7, 3, data), 0.0);    // unequal, past the end
+    EXPECT_EQ(smoother.GetSmoothedValue(10, 10, 10, data), 0.0); // left + right reach the size
+    EXPECT_EQ(smoother.GetSmoothedValue(2, 4, 4, data), 0.0); // would read before the start
+    EXPECT_EQ(smoother.GetSmoothedValue(17, 4, 4, data), 0.0); // would read past the end
+    EXPECT_EQ(smoother.GetSmoothedValue(18, 7, 3, data), 0.0); // unequal, past the end
     EXPECT_EQ(smoother.GetSmoothedValue(5, -1, 4, data), 0.0);
     EXPECT_NEAR(smoother.GetSmoothedValue(19, 8, 0, data), 1.0, 1e-12);
 }

@@ -7,7 +7,12 @@
 
 TEST(SegmentLineTest, ClosestPointOnSegmentHoldsTheEnds)
 {
-    struct Case { QPointF point; QPointF closest; bool inside; };
+    struct Case
+    {
+        QPointF point;
+        QPointF closest;
+        bool inside;
+    };
     const ZSegmentLine segment(QPointF(0, 0), QPointF(10, 0));
     const Case cases[] = {
         { QPointF(5, 5), QPointF(5, 0), true },
@@ -56,15 +61,20 @@ TEST(SegmentLineTest, ZeroLengthSegmentAnswersWithItsStart)
 
 TEST(SegmentLineTest, DistancesToSegmentsAndBetweenPoints)
 {
-    struct Case { QPointF point; double squared; };
+    struct Case
+    {
+        QPointF point;
+        double squared;
+    };
     const QLineF line(0, 0, 4, 0);
-    const Case cases[] = { { QPointF(2, 3), 9 }, { QPointF(7, 4), 25 }, { QPointF(-1, 0), 1 }, { QPointF(1, 0), 0 } };
+    const Case cases[]
+        = { { QPointF(2, 3), 9 }, { QPointF(7, 4), 25 }, { QPointF(-1, 0), 1 }, { QPointF(1, 0), 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         EXPECT_DOUBLE_EQ(QLineHelper::RelativeDistanceToLineSegment(c.point, line), c.squared);
         EXPECT_DOUBLE_EQ(QLineHelper::DistanceToLineSegment(c.point, line), std::sqrt(c.squared));
-        EXPECT_DOUBLE_EQ(ZSegmentLine(line.p1(), line.p2()).DistanceFromPointToLineSegment(c.point),
-                         std::sqrt(c.squared));
+        EXPECT_DOUBLE_EQ(
+            ZSegmentLine(line.p1(), line.p2()).DistanceFromPointToLineSegment(c.point), std::sqrt(c.squared));
     }
     EXPECT_DOUBLE_EQ(QLineHelper::ActualDistanceBetweenPoints(QPointF(1, 1), QPointF(4, 5)), 5.0);
     EXPECT_DOUBLE_EQ(QLineHelper::SumOfSquaresDistanceBetweenPoints(QPointF(1, 1), QPointF(4, 5)), 25.0);
@@ -91,14 +101,21 @@ TEST(SegmentLineTest, LengthIsRecomputedWhenTheEndPointsChange)
 
 TEST(SegmentLineTest, IntersectionsOfLinesAndOfSegments)
 {
-    struct Case { QLineF a; QLineF b; bool lines; bool segments; QPointF point; };
+    struct Case
+    {
+        QLineF a;
+        QLineF b;
+        bool lines;
+        bool segments;
+        QPointF point;
+    };
     const Case cases[] = {
         { QLineF(0, 0, 2, 2), QLineF(0, 2, 2, 0), true, true, QPointF(1, 1) },
         { QLineF(0, 0, 0.5, 0.5), QLineF(0, 2, 2, 0), true, false, QPointF(1, 1) },
         { QLineF(0, 0, 4, 0), QLineF(1, -1, 1, 5), true, true, QPointF(1, 0) },
         { QLineF(0, 0, 4, 0), QLineF(6, -1, 6, 1), true, false, QPointF(6, 0) },
         { QLineF(0, 0, 2, 2), QLineF(2, 2, 4, 0), true, true, QPointF(2, 2) }, // touching ends
-        { QLineF(0, 0, 2, 2), QLineF(1, 0, 3, 2), false, false, QPointF() },   // parallel
+        { QLineF(0, 0, 2, 2), QLineF(1, 0, 3, 2), false, false, QPointF() }, // parallel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -136,10 +153,20 @@ TEST(SegmentLineTest, PointsOnTheLineFromXOrY)
 
 TEST(SegmentLineTest, RelativeLocationOfOnePointToAnother)
 {
-    struct Case { QPointF b; int location; };
+    struct Case
+    {
+        QPointF b;
+        int location;
+    };
     const Case cases[] = {
-        { QPointF(1, -1), 1 }, { QPointF(-1, -1), 2 }, { QPointF(1, 1), 3 },  { QPointF(-1, 1), 4 },
-        { QPointF(1, 0), 5 },  { QPointF(-1, 0), 6 },  { QPointF(0, -1), 7 }, { QPointF(0, 1), 8 },
+        { QPointF(1, -1), 1 },
+        { QPointF(-1, -1), 2 },
+        { QPointF(1, 1), 3 },
+        { QPointF(-1, 1), 4 },
+        { QPointF(1, 0), 5 },
+        { QPointF(-1, 0), 6 },
+        { QPointF(0, -1), 7 },
+        { QPointF(0, 1), 8 },
         { QPointF(0, 0), 0 },
     };
     for (const Case& c : cases) {

@@ -449,11 +449,11 @@ TEST_F(StringHelperFormatTest, FormatTextsComeFromTheEnglishStringFile)
 
     EXPECT_EQ(QStringHelper::mUnitFormatDelimiter, QLatin1Char('('));
     EXPECT_EQ(QStringHelper::BuildMeasurementUnitName(QStringLiteral("Position"), QStringLiteral("m")),
-              QStringLiteral("Position (m)"));
+        QStringLiteral("Position (m)"));
     EXPECT_EQ(QStringHelper::BuildMeasurementUnitName(QStringLiteral("Position"), QStringLiteral("m"), true),
-              QStringLiteral("Position\n(m)"));
+        QStringLiteral("Position\n(m)"));
     EXPECT_EQ(QStringHelper::BuildDataName(QStringLiteral("Voltage"), QStringLiteral("Ch 1"), false, false),
-              QStringLiteral("Voltage (Ch 1)"));
+        QStringLiteral("Voltage (Ch 1)"));
     EXPECT_EQ(QStringHelper::mRunParamReferenceDataSetName, QStringLiteral("All Runs"));
     EXPECT_EQ(QStringHelper::mTrialParamReferenceDataSetName, QStringLiteral("All Trials"));
 }

@@ -20,8 +20,7 @@ struct Parameter
     Parameter(int value, int* copies)
         : mValue(value)
         , mCopies(copies)
-    {
-    }
+    { }
     Parameter(const Parameter& other)
         : mValue(other.mValue)
         , mCopies(other.mCopies)
@@ -59,7 +58,6 @@ public:
     }
     void Receive(int result) { mCalls.push_back("result " + std::to_string(result)); }
 };
-
 
 TEST(ThreadsCallbackTest, BoundCallsInvokeTheirMemberFunctionWithVirtualDispatch)
 {

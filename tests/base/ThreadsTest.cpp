@@ -64,8 +64,7 @@ class Job
 public:
     explicit Job(CallRecorder& recorder)
         : mRecorder(&recorder)
-    {
-    }
+    { }
     void Run(int value)
     {
         mRecorder->Record(value);
@@ -83,8 +82,7 @@ class Task
 public:
     explicit Task(std::function<void()> body)
         : mBody(std::move(body))
-    {
-    }
+    { }
     void Run() { mBody(); }
     ZCallback Make() { return ZCallback(ZCallback0<Task, Task>(this, &Task::Run)); }
 
@@ -99,13 +97,13 @@ class ResultOwner
 public:
     explicit ResultOwner(CallRecorder& log)
         : mLog(&log)
-    {
-    }
+    { }
     void OnResult(int value) { mLog->Record(value); }
     ZThreadCompletionCallback<int>* MakeCompletion(bool wait = false)
     {
-        return new ZThreadCompletionCallback<int>(new ZCallbackWithOutput1<ResultOwner, ResultOwner, int>(this, &ResultOwner::OnResult),
-                                                  new ZThreadMessenger(), wait);
+        return new ZThreadCompletionCallback<int>(
+            new ZCallbackWithOutput1<ResultOwner, ResultOwner, int>(this, &ResultOwner::OnResult),
+            new ZThreadMessenger(), wait);
     }
 
     CallRecorder* mLog;
@@ -158,7 +156,6 @@ protected:
     _ThreadWithMessageQueueQT mWorker;
 };
 
-
 TEST(ThreadsTest, WorkPostedBeforeStartIsDroppedWithADebugLine)
 {
     LvTest::TimersLogCapture capture;
@@ -169,7 +166,9 @@ TEST(ThreadsTest, WorkPostedBeforeStartIsDroppedWithADebugLine)
     queue.PostQuit(job.Make(2));
     LvTest::SpinFor(30);
     EXPECT_EQ(recorder.Count(), 0u);
-    EXPECT_EQ(capture.Messages().count(QStringLiteral("WinThreadWithMessageQueue::PostWork: Error, thread not started")), 2);
+    EXPECT_EQ(capture.Messages().count(
+                  QStringLiteral("WinThreadWithMessageQueue::PostWork: Error, thread not started")),
+        2);
 }
 
 TEST(ThreadsTest, PostedWorkRunsInOrderOnTheWorkerThread)
@@ -296,7 +295,8 @@ TEST_F(ThreadsWorkerTest, ResultQueuedForADestroyedOwnerIsDropped)
     owner.reset();
     EXPECT_EQ(ZThreadMessengerManager::GetInstance()->GetCleanupListSize(), 1);
 
-    EXPECT_TRUE(LvTest::SpinUntil([] { return ZThreadMessengerManager::GetInstance()->GetCleanupListSize() == 0; }));
+    EXPECT_TRUE(
+        LvTest::SpinUntil([] { return ZThreadMessengerManager::GetInstance()->GetCleanupListSize() == 0; }));
     EXPECT_EQ(log.Count(), 0u);
 }
 
@@ -325,7 +325,8 @@ TEST_F(ThreadsWorkerTest, OwnerDestroyedWhileAWorkerKeepsPostingNeverHearsAfterw
         owner.reset();
         const size_t heard = log.Count();
 
-        ASSERT_TRUE(LvTest::SpinUntil([] { return ZThreadMessengerManager::GetInstance()->GetCleanupListSize() == 0; }));
+        ASSERT_TRUE(LvTest::SpinUntil(
+            [] { return ZThreadMessengerManager::GetInstance()->GetCleanupListSize() == 0; }));
         EXPECT_EQ(log.Count(), heard);
     }
 }

@@ -45,8 +45,14 @@ public:
 
 std::atomic<quint64> gFakeMonotonicMicroseconds { 0 };
 std::atomic<quint64> gFakeWallMicroseconds { 0 };
-quint64 FakeMonotonicClock() { return gFakeMonotonicMicroseconds.load(); }
-quint64 FakeWallClock() { return gFakeWallMicroseconds.load(); }
+quint64 FakeMonotonicClock()
+{
+    return gFakeMonotonicMicroseconds.load();
+}
+quint64 FakeWallClock()
+{
+    return gFakeWallMicroseconds.load();
+}
 
 // Both clocks under the test's control.
 class TimersStopwatchTest : public ::testing::Test
@@ -66,7 +72,6 @@ protected:
     }
     static void Advance(quint64 microseconds) { gFakeMonotonicMicroseconds += microseconds; }
 };
-
 
 TEST(TimersTest, RepeatingTimerFiresUntilStopped)
 {
@@ -292,8 +297,9 @@ TEST_F(TimersStopwatchTest, ElapsedTexts)
         ZHighResolutionTimer stopwatch(true, QString::fromUtf8(c.label), c.thresholdMs, false);
         Advance(c.elapsedMicroseconds);
         stopwatch.StopTimer();
-        const QString text = c.inSeconds ? stopwatch.GetElapsedTimeInSText(c.withTimestamp, c.withParentheses)
-                                         : stopwatch.GetElapsedTimeInMsText(c.withTimestamp, c.withParentheses);
+        const QString text = c.inSeconds
+            ? stopwatch.GetElapsedTimeInSText(c.withTimestamp, c.withParentheses)
+            : stopwatch.GetElapsedTimeInMsText(c.withTimestamp, c.withParentheses);
         EXPECT_EQ(text, QString::fromUtf8(c.text));
     }
     EXPECT_DOUBLE_EQ(ZHighResolutionTimer::GetCurrentTimeInMs(), 1'700'000'000'123.456);

@@ -10,11 +10,25 @@
 TEST(UnitPrefixTest, LookupByPowerFindsTheLargestPrefixNotAbove)
 {
     EngineeringNotationConverter converter;
-    struct Case { double exponent; int power; const char* longName; const char* abbreviation; };
+    struct Case
+    {
+        double exponent;
+        int power;
+        const char* longName;
+        const char* abbreviation;
+    };
     const Case cases[] = {
-        { 4.0, 3, "kilo", "K" },  { 3.0, 3, "kilo", "K" },   { 2.0, 2, "hecto", "h" },  { 1.5, 1, "deka", "da" },
-        { 0.5, 0, "", "" },       { -0.5, -1, "deci", "d" }, { -4.0, -6, "micro", "µ" }, { 30.0, 24, "yotta", "Y" },
-        { -30.0, -24, "yocto", "y" }, { -24.0, -24, "yocto", "y" }, { 9.0, 9, "giga", "G" },
+        { 4.0, 3, "kilo", "K" },
+        { 3.0, 3, "kilo", "K" },
+        { 2.0, 2, "hecto", "h" },
+        { 1.5, 1, "deka", "da" },
+        { 0.5, 0, "", "" },
+        { -0.5, -1, "deci", "d" },
+        { -4.0, -6, "micro", "µ" },
+        { 30.0, 24, "yotta", "Y" },
+        { -30.0, -24, "yocto", "y" },
+        { -24.0, -24, "yocto", "y" },
+        { 9.0, 9, "giga", "G" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exponent);

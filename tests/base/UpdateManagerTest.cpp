@@ -32,7 +32,8 @@ public:
             ZTwoArgDelegate<StateRecorder, StateRecorder, ZUpdateManager*, SoftwareUpdateState::Enum>(
                 this, &StateRecorder::OnStateChanged));
         manager.DownloadProgressEvent.AddDelegate(
-            ZOneArgDelegate<StateRecorder, StateRecorder, DownloadProgressEventArgs const&>(this, &StateRecorder::OnProgress));
+            ZOneArgDelegate<StateRecorder, StateRecorder, DownloadProgressEventArgs const&>(
+                this, &StateRecorder::OnProgress));
     }
     void OnStateChanged(ZUpdateManager* manager, SoftwareUpdateState::Enum state)
     {
@@ -69,7 +70,8 @@ struct Offer
 
     QByteArray Xml() const
     {
-        QByteArray xml = "<Update Platform=\"" + platform.toUtf8() + "\" Revision=\"" + revision.toUtf8() + "\"";
+        QByteArray xml
+            = "<Update Platform=\"" + platform.toUtf8() + "\" Revision=\"" + revision.toUtf8() + "\"";
         if (!installerUrl.isEmpty())
             xml += " InstallerURL=\"" + installerUrl.toUtf8() + "\"";
         if (!pageUrl.isEmpty())
@@ -90,7 +92,8 @@ QByteArray Feed(const QByteArray& updates, const QByteArray& applicationId = "Lo
 
 QString UpdateFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/talvo-scientific");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/talvo-scientific");
 }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes)
@@ -119,14 +122,17 @@ protected:
     std::unique_ptr<ZUpdateManager> MakeManager(const QString& platform)
     {
         auto manager = std::make_unique<ZUpdateManager>(mServer.Url(QStringLiteral("/SoftwareUpdates.xml")),
-                                                        QStringLiteral("Lorvanta"), platform, ZVersion(QStringLiteral("2.5.1.42")));
+            QStringLiteral("Lorvanta"), platform, ZVersion(QStringLiteral("2.5.1.42")));
         manager->SetLoopbackHttpAllowed(true);
         mRecorder = std::make_unique<StateRecorder>();
         mRecorder->Attach(*manager);
         return manager;
     }
 
-    void ServeFeed(const QByteArray& feed) { mServer.Serve(QStringLiteral("/SoftwareUpdates.xml"), { 200, feed, {}, -1 }); }
+    void ServeFeed(const QByteArray& feed)
+    {
+        mServer.Serve(QStringLiteral("/SoftwareUpdates.xml"), { 200, feed, {}, -1 });
+    }
 
     // Runs a check to its end and returns the states it raised.
     States Check()
@@ -178,9 +184,9 @@ TEST(UpdateVersionOrderTest, ComparesComponentsFromFirstToLast)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.installed) + " vs " + c.offered);
-        EXPECT_EQ(ZUpdateManager::isOlderVersion(ZVersion(QString::fromLatin1(c.installed)),
-                                                 ZVersion(QString::fromLatin1(c.offered))),
-                  c.newer);
+        EXPECT_EQ(ZUpdateManager::isOlderVersion(
+                      ZVersion(QString::fromLatin1(c.installed)), ZVersion(QString::fromLatin1(c.offered))),
+            c.newer);
     }
 }
 
@@ -207,15 +213,19 @@ TEST_F(UpdateManagerTest, FeedWalkTakesTheFirstNewerMatchingUpdate)
         const char* version; // the offered version when one is taken
     };
     const Case cases[] = {
-        { "equal then higher", Feed(same.Xml() + higher.Xml()), { State::Checking, State::UpdateAvailable }, "2.5.2.0" },
-        { "first newer wins", Feed(higher.Xml() + newest.Xml()), { State::Checking, State::UpdateAvailable }, "2.5.2.0" },
-        { "case of id and platform", Feed(upperCasePlatform.Xml(), "LORVANTA"), { State::Checking, State::UpdateAvailable }, "2.6.0.0" },
+        { "equal then higher", Feed(same.Xml() + higher.Xml()), { State::Checking, State::UpdateAvailable },
+            "2.5.2.0" },
+        { "first newer wins", Feed(higher.Xml() + newest.Xml()), { State::Checking, State::UpdateAvailable },
+            "2.5.2.0" },
+        { "case of id and platform", Feed(upperCasePlatform.Xml(), "LORVANTA"),
+            { State::Checking, State::UpdateAvailable }, "2.6.0.0" },
         { "other application", Feed(newest.Xml(), "Other"), { State::Checking, State::Idle }, nullptr },
         { "other platform", Feed(otherPlatform.Xml()), { State::Checking, State::Idle }, nullptr },
         { "nothing newer", Feed(older.Xml() + same.Xml()), { State::Checking, State::Idle }, nullptr },
-        { "root deeper down", "<Feed><Applications><Application id=\"Lorvanta\">" + higher.Xml()
-                                  + "</Application></Applications></Feed>",
-          { State::Checking, State::UpdateAvailable }, "2.5.2.0" },
+        { "root deeper down",
+            "<Feed><Applications><Application id=\"Lorvanta\">" + higher.Xml()
+                + "</Application></Applications></Feed>",
+            { State::Checking, State::UpdateAvailable }, "2.5.2.0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,8 +267,7 @@ TEST_F(UpdateManagerTest, FeedIsFetchedOnlyOverHttps)
     // Without the loopback allowance, plain http is refused before any
     // transfer starts.
     auto manager = std::make_unique<ZUpdateManager>(mServer.Url(QStringLiteral("/SoftwareUpdates.xml")),
-                                                    QStringLiteral("Lorvanta"), QStringLiteral("Linux"),
-                                                    ZVersion(QStringLiteral("2.5.1.42")));
+        QStringLiteral("Lorvanta"), QStringLiteral("Linux"), ZVersion(QStringLiteral("2.5.1.42")));
     StateRecorder recorder;
     recorder.Attach(*manager);
     manager->CheckForUpdates();
@@ -336,7 +345,8 @@ TEST_F(UpdateManagerTest, DownloadedInstallerCountsOnlyWhenItsDigestsMatch)
         const bool isReady = c.states.back() == State::ReadyToInstall;
         EXPECT_EQ(mManager->localUpdatePackageExists(), isReady);
         EXPECT_EQ(mManager->verifyLocalUpdatePackage(), isReady);
-        EXPECT_EQ(mServer.RequestCount(QStringLiteral("/pub/Lorvanta-2.6.0.0.tar.gz")) - requestsBefore, c.installerRequests);
+        EXPECT_EQ(mServer.RequestCount(QStringLiteral("/pub/Lorvanta-2.6.0.0.tar.gz")) - requestsBefore,
+            c.installerRequests);
         if (isReady) {
             EXPECT_EQ(mRecorder->mLastProgress, mInstaller.size());
             QFile installer(mManager->getLocalInstallerFilePath());
@@ -367,7 +377,9 @@ TEST_F(UpdateManagerTest, UpdateFolderIsPrivateToTheUser)
 
     const QString folder = mManager->getLocalInstallerFolderName();
     EXPECT_EQ(folder, UpdateFolder() + QLatin1Char('/'));
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(mManager->getLocalMetadataFilePath(), folder + QStringLiteral("SoftwareUpdates.xml"));
@@ -383,9 +395,12 @@ TEST_F(UpdateManagerTest, InstallerNamesFromTheFeedMustBePlainFileNames)
         QString localName; // empty: refused
     };
     const Case cases[] = {
-        { QStringLiteral("Linux"), base + QStringLiteral("/pub/Lorvanta-2.6.0.0.tar.gz"), QStringLiteral("Lorvanta-2.6.0.0.tar.gz") },
-        { QStringLiteral("MacOS"), base + QStringLiteral("/pub/Installer.dmg.exe"), QStringLiteral("Installer.dmg") },
-        { QStringLiteral("Linux"), base + QStringLiteral("/pub/Installer.dmg.exe"), QStringLiteral("Installer.dmg.exe") },
+        { QStringLiteral("Linux"), base + QStringLiteral("/pub/Lorvanta-2.6.0.0.tar.gz"),
+            QStringLiteral("Lorvanta-2.6.0.0.tar.gz") },
+        { QStringLiteral("MacOS"), base + QStringLiteral("/pub/Installer.dmg.exe"),
+            QStringLiteral("Installer.dmg") },
+        { QStringLiteral("Linux"), base + QStringLiteral("/pub/Installer.dmg.exe"),
+            QStringLiteral("Installer.dmg.exe") },
         { QStringLiteral("Linux"), base + QStringLiteral("/pub/"), QString() },
         { QStringLiteral("Linux"), base + QStringLiteral("/pub/.."), QString() },
         { QStringLiteral("Linux"), base + QStringLiteral("/pub/%2E%2E"), QString() },
@@ -410,7 +425,7 @@ TEST_F(UpdateManagerTest, InstallerNamesFromTheFeedMustBePlainFileNames)
         EXPECT_EQ(Download(), (States { State::DownloadFailed, State::UpdateAvailable }));
         EXPECT_EQ(mServer.Requests().size(), requestsBefore);
         EXPECT_EQ(QDir(UpdateFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  QStringList { QStringLiteral("SoftwareUpdates.xml") });
+            QStringList { QStringLiteral("SoftwareUpdates.xml") });
     }
 }
 
@@ -446,7 +461,8 @@ TEST_F(UpdateManagerTest, TransfersDoNotOverlap)
     mManager->DownloadUpdate();
     // Asked before the download has even begun, and while it runs.
     mManager->CheckForUpdates();
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return QFileInfo(mManager->getLocalInstallerFilePath()).size() > 0; }));
+    ASSERT_TRUE(
+        LvTest::SpinUntil([&] { return QFileInfo(mManager->getLocalInstallerFilePath()).size() > 0; }));
     mManager->CheckForUpdates();
     mManager->DownloadUpdate();
     LvTest::SpinFor(200);
@@ -470,7 +486,8 @@ TEST_F(UpdateManagerTest, InstallerOnDiskIsOfferedOnlyWhenItVerifies)
     QByteArray tampered = mInstaller;
     tampered[0] = 'X';
     const Case cases[] = {
-        { "verified", mInstaller, { State::Checking, State::UpdateAvailable, State::UpdateDownloaded, State::ReadyToInstall } },
+        { "verified", mInstaller,
+            { State::Checking, State::UpdateAvailable, State::UpdateDownloaded, State::ReadyToInstall } },
         { "tampered", tampered, { State::Checking, State::UpdateAvailable } },
     };
     for (const Case& c : cases) {
@@ -528,12 +545,14 @@ TEST(UpdateManagerInstanceTest, InitializeCreatesTheInstanceOnce)
 {
     ASSERT_EQ(ZUpdateManager::sInstance, nullptr);
     const QUrl feed(QStringLiteral("https://127.0.0.1/updates/SoftwareUpdates.xml"));
-    ZUpdateManager::Initialize(feed, QStringLiteral("Lorvanta"), QStringLiteral("Linux"), ZVersion(QStringLiteral("2.5.1.42")));
+    ZUpdateManager::Initialize(
+        feed, QStringLiteral("Lorvanta"), QStringLiteral("Linux"), ZVersion(QStringLiteral("2.5.1.42")));
     ZUpdateManager* const first = ZUpdateManager::sInstance;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getState(), State::Idle);
 
-    ZUpdateManager::Initialize(feed, QStringLiteral("Lorvanta"), QStringLiteral("Linux"), ZVersion(QStringLiteral("9.0.0.0")));
+    ZUpdateManager::Initialize(
+        feed, QStringLiteral("Lorvanta"), QStringLiteral("Linux"), ZVersion(QStringLiteral("9.0.0.0")));
     EXPECT_EQ(ZUpdateManager::sInstance, first);
     EXPECT_EQ(first->getInstalledVersion().ToString(), QStringLiteral("2.5.1.42"));
 }

@@ -69,7 +69,7 @@ TEST(CalcDataSpanTest, FullSpanKeepsItsWindowAndMovesForwardByOne)
     EXPECT_EQ(first, 5u);
     EXPECT_EQ(last, 5u);
     ASSERT_TRUE(span.AppendDataValue(5, ZDataValue(50.0)));
-    EXPECT_EQ(Held(span), (std::vector<double>{ 1, 10, 20, 30, 40, 50 }));
+    EXPECT_EQ(Held(span), (std::vector<double> { 1, 10, 20, 30, 40, 50 }));
 
     // A jump starts afresh.
     first = 20;
@@ -82,14 +82,21 @@ TEST(CalcDataSpanTest, FullSpanKeepsItsWindowAndMovesForwardByOne)
 
 TEST(CalcDataSpanTest, SpanNotFullKeepsWhatItCanOfTheWindow)
 {
-    struct Case { unsigned int first; unsigned int last; bool needAppend; unsigned int narrowedFirst; std::vector<double> held; };
+    struct Case
+    {
+        unsigned int first;
+        unsigned int last;
+        bool needAppend;
+        unsigned int narrowedFirst;
+        std::vector<double> held;
+    };
     const Case cases[] = {
         // Holding 0..2 of a span of 5.
-        { 1, 3, true, 3, { 1, 10, 20 } },    // the oldest goes, only 3 is missing
+        { 1, 3, true, 3, { 1, 10, 20 } }, // the oldest goes, only 3 is missing
         { 0, 4, true, 3, { 0, 0, 10, 20 } }, // the missing tail
-        { 0, 1, true, 0, {} },               // a shorter window starts afresh
-        { 2, 2, false, 3, { 2, 20 } },       // inside what is held: nothing to read
-        { 3, 5, true, 3, {} },               // beyond what is held
+        { 0, 1, true, 0, {} }, // a shorter window starts afresh
+        { 2, 2, false, 3, { 2, 20 } }, // inside what is held: nothing to read
+        { 3, 5, true, 3, {} }, // beyond what is held
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
@@ -110,7 +117,11 @@ TEST(CalcDataSpanTest, WindowsItCannotTakeAreRefusedUnchanged)
 {
     ZCalcDataSpan span(5);
     Fill(span, 0, 2);
-    struct Case { unsigned int first; unsigned int last; };
+    struct Case
+    {
+        unsigned int first;
+        unsigned int last;
+    };
     const Case cases[] = { { 2, 1 }, { 0, 5 }, { 0, 0xFFFFFFFFu } };
     for (const Case& c : cases) {
         unsigned int first = c.first;
@@ -120,7 +131,7 @@ TEST(CalcDataSpanTest, WindowsItCannotTakeAreRefusedUnchanged)
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(last, c.last);
         EXPECT_FALSE(needAppend);
-        EXPECT_EQ(Held(span), (std::vector<double>{ 0, 0, 10, 20 }));
+        EXPECT_EQ(Held(span), (std::vector<double> { 0, 0, 10, 20 }));
     }
 }
 
@@ -137,26 +148,27 @@ TEST(CalcDataSpanTest, AppendsMustFollowTheValuesHeld)
 
     EXPECT_FALSE(span.AppendDataValue(16, ZDataValue(1.0)));
     EXPECT_FALSE(span.AppendDataValue(14, ZDataValue(1.0)));
-    EXPECT_FALSE(span.AppendDataValues(13, QVector<ZDataValue>{ ZDataValue(1.0) }));
-    EXPECT_EQ(Held(span), (std::vector<double>{ 10, 100, 110, 120, 130, 140 }));
+    EXPECT_FALSE(span.AppendDataValues(13, QVector<ZDataValue> { ZDataValue(1.0) }));
+    EXPECT_EQ(Held(span), (std::vector<double> { 10, 100, 110, 120, 130, 140 }));
 }
 
 TEST(CalcDataSpanTest, AppendingARunDropsTheOldestItNeedsRoomFor)
 {
     ZCalcDataSpan span(5);
     Fill(span, 0, 3);
-    ASSERT_TRUE(span.AppendDataValues(4, QVector<ZDataValue>{ ZDataValue(40.0), ZDataValue(50.0), ZDataValue(60.0) }));
-    EXPECT_EQ(Held(span), (std::vector<double>{ 2, 20, 30, 40, 50, 60 }));
+    ASSERT_TRUE(span.AppendDataValues(
+        4, QVector<ZDataValue> { ZDataValue(40.0), ZDataValue(50.0), ZDataValue(60.0) }));
+    EXPECT_EQ(Held(span), (std::vector<double> { 2, 20, 30, 40, 50, 60 }));
 
     // A run longer than the span is refused.
     const QVector<ZDataValue> six(6, ZDataValue(1.0));
     EXPECT_FALSE(span.AppendDataValues(7, six));
-    EXPECT_EQ(Held(span), (std::vector<double>{ 2, 20, 30, 40, 50, 60 }));
+    EXPECT_EQ(Held(span), (std::vector<double> { 2, 20, 30, 40, 50, 60 }));
 
     // Into an empty span a run starts wherever it says.
     ZCalcDataSpan empty(3);
-    ASSERT_TRUE(empty.AppendDataValues(42, QVector<ZDataValue>{ ZDataValue(1.0), ZDataValue(2.0) }));
-    EXPECT_EQ(Held(empty), (std::vector<double>{ 42, 1, 2 }));
+    ASSERT_TRUE(empty.AppendDataValues(42, QVector<ZDataValue> { ZDataValue(1.0), ZDataValue(2.0) }));
+    EXPECT_EQ(Held(empty), (std::vector<double> { 42, 1, 2 }));
 
     // Setting the span drops everything held.
     span.SetDataSpan(3);

@@ -221,7 +221,8 @@ TEST_F(CalcTree, FreeingReleasesPayloadButNeverSymbols)
     symbol* x = Make("x", kSymbolCalculation);
     int deletions = 0;
     ASTNode* transform = ZCalcNodeHelper::NewCalcNode(kNodeTransform, nullptr);
-    transform->left.transform = new FakeCalcNodeTransform(Function("smooth", kFuncSmooth), Uid(1), false, &deletions);
+    transform->left.transform
+        = new FakeCalcNodeTransform(Function("smooth", kFuncSmooth), Uid(1), false, &deletions);
     transform->right.node = Ref(x);
     // A reference that lost its symbol keeps a text, not a node, in its right
     // slot; freeing must not walk into it.
@@ -268,7 +269,8 @@ TEST_F(CalcTree, CloneCopiesEveryKindsPayload)
     bad->left.sym = y;
     bad->right.node = text;
 
-    ASTNode* range = Node(kNodeModelRange, Node(kNodeRangeBounds, Number(0, "0"), Infinity(1, "+inf")), Number(5, "5"));
+    ASTNode* range
+        = Node(kNodeModelRange, Node(kNodeRangeBounds, Number(0, "0"), Infinity(1, "+inf")), Number(5, "5"));
     ASTNode* arguments = Node(kNodeArgumentList, Number(1.5, nullptr),
         Node(kNodeArgumentList, qualified, ZCalcNodeHelper::NewCalcNode(kNodeEmptyParameter, nullptr)));
     ASTNode* source = Node(kNodeStatementList,
@@ -292,7 +294,8 @@ TEST_F(CalcTree, CloneCopiesEveryKindsPayload)
     EXPECT_STREQ(copiedName->right.text, "old name");
     EXPECT_NE(copiedName->right.text, source->left.node->left.node->left.node->right.text);
     // A number without typed text stays without.
-    const ASTNode* firstArgument = copy->left.node->right.node->left.node->left.node->left.node->right.node->left.node;
+    const ASTNode* firstArgument
+        = copy->left.node->right.node->left.node->left.node->left.node->right.node->left.node;
     EXPECT_EQ(firstArgument->nodeType, kNodeNumber);
     EXPECT_EQ(firstArgument->right.text, nullptr);
 
@@ -335,7 +338,7 @@ TEST_F(CalcTree, CopyNodeSharesChildrenButNeverOwnedPayload)
     EXPECT_EQ(target->evalState, kEvalDone);
     EXPECT_EQ(target->value, 3);
     EXPECT_EQ(target->left.node, sum->left.node); // children shared
-    EXPECT_EQ(target->spacing[1], 4);             // spacing kept
+    EXPECT_EQ(target->spacing[1], 4); // spacing kept
 
     ASTNode* negate = Node(kNodeNegate, Number(2, "2"));
     ZCalcNodeHelper::CopyNode(target, negate);
@@ -467,8 +470,9 @@ TEST_F(CalcTree, SearchesCollectNodesSymbolsAndMeasurementReads)
     ASTNode* kRef = Ref(k);
     ASTNode* vRef = Ref(v);
     // (v * k) + smooth(v) + first(r) + unresolved
-    ASTNode* tree = Node(kNodeAdd, Node(kNodeAdd, Node(kNodeQuantity, Node(kNodeMultiply, vRef, kRef)), dataTransform),
-        Node(kNodeAdd, immediate, UnresolvedRef("later")));
+    ASTNode* tree
+        = Node(kNodeAdd, Node(kNodeAdd, Node(kNodeQuantity, Node(kNodeMultiply, vRef, kRef)), dataTransform),
+            Node(kNodeAdd, immediate, UnresolvedRef("later")));
 
     ZCalcNodeArray reads;
     ZCalcNodeHelper::FindMeasurementDependencies(tree, reads);
@@ -505,7 +509,8 @@ TEST_F(CalcTree, MeasurementInputsAreBoundByDataSource)
     ASTNode* aRef = Ref(a);
     ASTNode* bRef = Ref(b);
     ASTNode* unbound = ZCalcNodeHelper::NewCalcNode(kNodeTransform, nullptr);
-    unbound->left.transform = new FakeCalcNodeTransform(Function("avg", kFuncAvg), ZData::NullDataSourceID, false);
+    unbound->left.transform
+        = new FakeCalcNodeTransform(Function("avg", kFuncAvg), ZData::NullDataSourceID, false);
     ZCalcNodeArray array;
     array.AddNode(aRef);
     array.AddNode(unbound);
@@ -659,7 +664,8 @@ TEST_F(CalcTree, QuickEvaluationOfConstantSubtrees)
         { "degree number", degrees, 0 },
         { "sum not cached", Node(kNodeAdd, Number(1), Number(2)), 0 },
         { "sum cached", cached, 3 },
-        { "negated cached", Node(kNodeNegate, Node(kNodeQuantity, Node(kNodeAdd, Number(1), Number(1)))), -0.0 },
+        { "negated cached", Node(kNodeNegate, Node(kNodeQuantity, Node(kNodeAdd, Number(1), Number(1)))),
+            -0.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -677,7 +683,8 @@ TEST_F(CalcTree, QuickEvaluationOfConstantSubtrees)
 
 TEST_F(CalcTree, ModelRangeParameters)
 {
-    ASTNode* range = Node(kNodeModelRange, Node(kNodeRangeBounds, Node(kNodeNegate, Number(1)), Number(9)), Number(4.7));
+    ASTNode* range
+        = Node(kNodeModelRange, Node(kNodeRangeBounds, Node(kNodeNegate, Number(1)), Number(9)), Number(4.7));
     double low = 0;
     double high = 0;
     int count = 0;

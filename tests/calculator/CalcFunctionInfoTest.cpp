@@ -88,36 +88,38 @@ TEST(CalcFunctionInfo, RowsHoldEachFunctionsClassArgumentsResultAndMathML)
     };
     const Case cases[] = {
         { kFuncAdd, "+", kProcessingPointwise, 2, { kArgNumberOrMeasurement, kArgNumberOrMeasurement },
-          kArgNumberOrMeasurement, "+" },
+            kArgNumberOrMeasurement, "+" },
         { kFuncGreaterEqual, ">=", kProcessingPointwise, 2,
-          { kArgNumberOrMeasurement, kArgNumberOrMeasurement }, kArgNumberOrMeasurement, "&GreaterEqual;" },
+            { kArgNumberOrMeasurement, kArgNumberOrMeasurement }, kArgNumberOrMeasurement, "&GreaterEqual;" },
         { kFuncNotEqual, "<>", kProcessingPointwise, 2, { kArgNumberOrMeasurement, kArgNumberOrMeasurement },
-          kArgNumberOrMeasurement, "&NotEqual;" },
-        { kFuncReciprocal, "^(-1)", kProcessingPointwise, 1, { kArgNumberOrMeasurement }, kArgNumberOrMeasurement,
-          "^(-1)" },
+            kArgNumberOrMeasurement, "&NotEqual;" },
+        { kFuncReciprocal, "^(-1)", kProcessingPointwise, 1, { kArgNumberOrMeasurement },
+            kArgNumberOrMeasurement, "^(-1)" },
         { kFuncSqrt, "sqrt", kProcessingPointwise, 1, { kArgNumberOrMeasurement }, kArgNumberOrMeasurement,
-          "&Sqrt;" },
+            "&Sqrt;" },
         { kFuncNot, "not", kProcessingPointwise, 1, { kArgNumberOrMeasurement }, kArgNumberOrMeasurement,
-          "&not;" },
+            "&not;" },
         { kFuncAvg, "avg", kProcessingCumulative, 1, { kArgMeasurement }, kArgMeasurement, "avg" },
         { kFuncIntegral, "integral", kProcessingIndependent, 2, { kArgMeasurement, kArgMeasurementReference },
-          kArgMeasurement, "&int;" },
+            kArgMeasurement, "&int;" },
         { kFuncDerivative, "derivative", kProcessingIndependent, 3,
-          { kArgIntegerAtLeast2, kArgMeasurement, kArgMeasurementReference }, kArgMeasurement, "&dd;" },
+            { kArgIntegerAtLeast2, kArgMeasurement, kArgMeasurementReference }, kArgMeasurement, "&dd;" },
         { kFuncPeriod, "period", kProcessingWave, 4,
-          { kArgNumberLiteral, kArgNumberLiteral, kArgNumberLiteral, kArgMeasurement }, kArgNumber, "period" },
-        { kFuncPeakamp, "peakamp", kProcessingPeak, 2, { kArgNumberLiteral, kArgMeasurement }, kArgMeasurement,
-          "peakamp" },
-        { kFuncLimit, "limit", kProcessingBounded, 3, { kArgNumberLiteral, kArgNumberLiteral, kArgMeasurement },
-          kArgMeasurement, "limit" },
-        { kFuncSmooth, "smooth", kProcessingSmooth, 2, { kArgOddIntegerAtLeast5, kArgMeasurement }, kArgMeasurement,
-          "smooth" },
+            { kArgNumberLiteral, kArgNumberLiteral, kArgNumberLiteral, kArgMeasurement }, kArgNumber,
+            "period" },
+        { kFuncPeakamp, "peakamp", kProcessingPeak, 2, { kArgNumberLiteral, kArgMeasurement },
+            kArgMeasurement, "peakamp" },
+        { kFuncLimit, "limit", kProcessingBounded, 3,
+            { kArgNumberLiteral, kArgNumberLiteral, kArgMeasurement }, kArgMeasurement, "limit" },
+        { kFuncSmooth, "smooth", kProcessingSmooth, 2, { kArgOddIntegerAtLeast5, kArgMeasurement },
+            kArgMeasurement, "smooth" },
         { kFuncRandom, "random", kProcessingPointwise, 0, {}, kArgNumber, "random" },
         { kFuncTimeAtValue, "timeAtValue", kProcessingLookup, 2, { kArgMeasurement, kArgNumberLiteral },
-          kArgMeasurement, "timeAtValue" },
+            kArgMeasurement, "timeAtValue" },
         { kFuncOutputstate, "outputstate", kProcessingOutput, 3,
-          { kArgNumber, kArgNumber, kArgNumberOrMeasurement }, kArgNumberOrMeasurement, "outputstate" },
-        { kFuncSingleSum, "singleSum", kProcessingSingleton, 1, { kArgMeasurement }, kArgNumber, "singleSum" },
+            { kArgNumber, kArgNumber, kArgNumberOrMeasurement }, kArgNumberOrMeasurement, "outputstate" },
+        { kFuncSingleSum, "singleSum", kProcessingSingleton, 1, { kArgMeasurement }, kArgNumber,
+            "singleSum" },
     };
     ZCalcFunctionInfo info;
     for (const Case& c : cases) {
@@ -133,8 +135,8 @@ TEST(CalcFunctionInfo, RowsHoldEachFunctionsClassArgumentsResultAndMathML)
         EXPECT_EQ(info.GetFunctionArgCount(row), c.argumentCount);
         EXPECT_EQ(info.GetFunctionArgCount(c.function), c.argumentCount);
         for (int argument = 0; argument < 5; ++argument) {
-            const ArgType expected =
-                argument < static_cast<int>(c.arguments.size()) ? c.arguments[argument] : kArgNone;
+            const ArgType expected
+                = argument < static_cast<int>(c.arguments.size()) ? c.arguments[argument] : kArgNone;
             EXPECT_EQ(info.GetFunctionArgType(row, argument), expected) << "argument " << argument;
         }
         EXPECT_EQ(info.GetFunctionReturnType(row), c.result);
@@ -260,7 +262,8 @@ TEST(CalcFunctionInfo, LocalizedNameTooLongForTheBufferIsCutAtACharacterBoundary
 
 TEST(CalcFunctionInfo, FunctionsAreFoundByTheirNameInTheTokenFileLanguages)
 {
-    ZModuleInstance::SetResourcePath(QDir(QStringLiteral(LORVANTA_TEST_FIXTURES) + QStringLiteral("/tokens")));
+    ZModuleInstance::SetResourcePath(
+        QDir(QStringLiteral(LORVANTA_TEST_FIXTURES) + QStringLiteral("/tokens")));
     ZResourceManager resources;
     ASSERT_TRUE(resources.LoadCalculatorTokenResources(QStringLiteral("Lorvanta")));
     ASSERT_EQ(resources.GetLanguageIDList(), (QList<unsigned short> { kEnglish, kGerman, kFrench }));
@@ -357,9 +360,18 @@ TEST(CalcFunctionInfo, GreekLettersByIndexAndByTypedName)
         const char* letter; // null: no letter
     };
     const Case cases[] = {
-        { "pi", "\u03C0" },      { "Pi", "\u03A0" },     { "PI", "\u03A0" },      { "pI", "\u03A0" },
-        { "alpha", "\u03B1" },   { "Alpha", "\u0391" },  { "sigma", "\u03C3" },   { "omega", "\u03C9" },
-        { "OMEGA", "\u03A9" },   { "pie", nullptr },     { "p", nullptr },        { "", nullptr },
+        { "pi", "\u03C0" },
+        { "Pi", "\u03A0" },
+        { "PI", "\u03A0" },
+        { "pI", "\u03A0" },
+        { "alpha", "\u03B1" },
+        { "Alpha", "\u0391" },
+        { "sigma", "\u03C3" },
+        { "omega", "\u03C9" },
+        { "OMEGA", "\u03A9" },
+        { "pie", nullptr },
+        { "p", nullptr },
+        { "", nullptr },
         { "\u03C0", nullptr },
     };
     for (const Case& c : cases) {

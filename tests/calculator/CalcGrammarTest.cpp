@@ -43,26 +43,21 @@ GrammarReport ReadGrammarReport()
     const QRegularExpression rule(QStringLiteral("^\\s+(\\d+) "));
     const QRegularExpression symbol(QStringLiteral("^    \\S+( <\\w+>)? \\(\\d+\\)"));
     const QRegularExpression state(QStringLiteral("^State \\d+$"));
-    for (const QString& line : lines)
-    {
+    for (const QString& line : lines) {
         if (line == QLatin1String("Grammar"))
             section = Section::Grammar;
         else if (line.startsWith(QLatin1String("Terminals, with rules")))
             section = Section::Terminals;
         else if (line.startsWith(QLatin1String("Nonterminals, with rules")))
             section = Section::Nonterminals;
-        else if (state.match(line).hasMatch())
-        {
+        else if (state.match(line).hasMatch()) {
             section = Section::States;
             ++report.states;
-        }
-        else if (section == Section::Grammar)
-        {
+        } else if (section == Section::Grammar) {
             const auto match = rule.match(line);
             if (match.hasMatch())
                 report.rules = std::max(report.rules, match.captured(1).toInt() + 1);
-        }
-        else if (section == Section::Terminals && symbol.match(line).hasMatch())
+        } else if (section == Section::Terminals && symbol.match(line).hasMatch())
             ++report.terminals;
         else if (section == Section::Nonterminals && symbol.match(line).hasMatch())
             ++report.nonterminals;
@@ -77,8 +72,8 @@ using namespace CalcGrammarTestNs;
 TEST(CalcGrammarTest, GeneratedTablesHaveTheGrammarsSize)
 {
     const GrammarReport report = ReadGrammarReport();
-    EXPECT_EQ(report.rules, 89);        // 88 rules and the accepting rule
-    EXPECT_EQ(report.terminals, 37);    // token kinds 0 to 37 but the undefined token
+    EXPECT_EQ(report.rules, 89); // 88 rules and the accepting rule
+    EXPECT_EQ(report.terminals, 37); // token kinds 0 to 37 but the undefined token
     EXPECT_EQ(report.nonterminals, 23); // the accepting one included
     EXPECT_EQ(report.states, 161);
 
@@ -121,7 +116,10 @@ TEST(CalcGrammarTest, PrecedenceAndAssociativityGiveTheseTrees)
         { "a/b c", "(* (/ a b) c)" },
         { "a*b c", "(* a (. b c))" },
         { "90\xC2\xB0 + 1", "(+ 90\xC2\xB0 1)" },
-        { "[T (\xC2\xB0" "C)] * 2", "(* [T (\xC2\xB0" "C)] 2)" },
+        { "[T (\xC2\xB0"
+          "C)] * 2",
+            "(* [T (\xC2\xB0"
+            "C)] 2)" },
         { "f(,y)", "(f (args empty y))" },
         { "f()", "(f null)" },
         { "f(a,b,c)", "(f (args a (args b c)))" },
@@ -132,15 +130,15 @@ TEST(CalcGrammarTest, PrecedenceAndAssociativityGiveTheseTrees)
         { "{0 .. 10; 100}", "(range (bounds 0 10) 100)" },
         { "{0 .. 1; +5}", "(range (bounds 0 1) (pos 5))" },
         { "{-1 .. 2x; -3}", "(range (bounds (neg 1) (. 2 x)) (neg 3))" },
-        { "{-\xE2\x88\x9E .. \xE2\x88\x9E; \xE2\x84\x9D}", "(range (bounds -\xE2\x88\x9E \xE2\x88\x9E) null)" },
+        { "{-\xE2\x88\x9E .. \xE2\x88\x9E; \xE2\x84\x9D}",
+            "(range (bounds -\xE2\x88\x9E \xE2\x88\x9E) null)" },
         { "{0\xC2\xB0 .. 90\xC2\xB0; 5\xC2\xB0}", "(range (bounds 0\xC2\xB0 90\xC2\xB0) 5\xC2\xB0)" },
         { "{a/2 .. 3b/4; n}", "(range (bounds (/ a 2) (/ (. 3 b) 4)) n)" },
         { "r = {0 .. 1; 10}", "(= r (range (bounds 0 1) 10))" },
         { "{f(x)} = x^2;", "(bad f)" },
         { "{g(x, y)} = {x; y;}", "(bad g)" },
     };
-    for (const TreeCase& treeCase : cases)
-    {
+    for (const TreeCase& treeCase : cases) {
         LvTest::GrammarTestDriver driver;
         EXPECT_EQ(driver.Parse(QByteArray(treeCase.text)), 0) << "text: " << treeCase.text;
         EXPECT_EQ(driver.Tree(), treeCase.tree) << "text: " << treeCase.text;
@@ -156,9 +154,8 @@ TEST(CalcGrammarTest, PrecedenceAndAssociativityGiveTheseTrees)
 TEST(CalcGrammarTest, SyntaxErrorsFailTheParseAndRecordASpan)
 {
     const char* texts[] = { "a^b^c", "x^2^3", "a++b", "x=y=z", "+5", "1,5", "(1+2", "a)", "* 2", "sin",
-                            "x = 1 +", "= 3", "{0 .. 1}", "{0 .. 1; 5} + 2", "a b )", "--5" };
-    for (const char* text : texts)
-    {
+        "x = 1 +", "= 3", "{0 .. 1}", "{0 .. 1; 5} + 2", "a b )", "--5" };
+    for (const char* text : texts) {
         LvTest::GrammarTestDriver driver;
         EXPECT_EQ(driver.Parse(QByteArray(text)), 1) << "text: " << text;
         EXPECT_FALSE(driver.errorSpans.empty()) << "text: " << text;
@@ -184,9 +181,7 @@ TEST(CalcGrammarTest, EmptyLineGivesNoTree)
 TEST(CalcGrammarTest, NestingBeyondTheLimitFailsInsteadOfOverflowing)
 {
     const int limit = ZCalcParserLib::kMaxExpressionDepth;
-    const auto nested = [](int depth) {
-        return QByteArray(depth, '(') + "1" + QByteArray(depth, ')');
-    };
+    const auto nested = [](int depth) { return QByteArray(depth, '(') + "1" + QByteArray(depth, ')'); };
     LvTest::GrammarTestDriver driver;
     // Each parenthesis adds one quantity node above the number.
     EXPECT_EQ(driver.Parse(nested(limit - 1)), 0);
@@ -205,7 +200,8 @@ TEST(CalcGrammarTest, NestingBeyondTheLimitFailsInsteadOfOverflowing)
         QByteArray("f(1,").repeated(20000) + "1" + QByteArray(20000, ')'),
     };
     for (const QByteArray& text : deepTexts)
-        EXPECT_EQ(driver.Parse(text), 1) << "text of " << text.size() << " bytes starting " << text.left(8).constData();
+        EXPECT_EQ(driver.Parse(text), 1)
+            << "text of " << text.size() << " bytes starting " << text.left(8).constData();
 }
 
 TEST(CalcGrammarTest, LongNamesNumbersAndReferencesParse)
@@ -233,16 +229,15 @@ TEST(CalcGrammarTest, RunningOutOfMemoryWhileScanningFailsTheParse)
 
 TEST(CalcGrammarTest, RandomAndTruncatedInputsNeverCrash)
 {
-    const char* fragments[] = { "x", "2", "1.5", "1,5", "e", "sin", "f", "(", ")", "{", "}", "[", "]", "[T (m)]",
-                                "\"q", "\"", "+", "-", "*", "/", "^", "=", "==", "<", ">=", ",", ";", "..", " ",
-                                "\n", "\\", "//", "@@@", "\xC2\xB2", "\xE2\x81\xBB", "\xE2\x88\x9E", "\xE2\x84\x9D",
-                                "\xC2\xB0", "\xCE\xB1", "\xD9\xA3", "\xE2\x88\x92", "\xC2\xAC", "\xE2", "\x80", "\xFF",
-                                "\xF0\x9F\x98\x80", "\r", "\t", "\xC2\xA0" };
+    const char* fragments[] = { "x", "2", "1.5", "1,5", "e", "sin", "f", "(", ")", "{", "}", "[", "]",
+        "[T (m)]", "\"q", "\"", "+", "-", "*", "/", "^", "=", "==", "<", ">=", ",", ";", "..", " ", "\n",
+        "\\", "//", "@@@", "\xC2\xB2", "\xE2\x81\xBB", "\xE2\x88\x9E", "\xE2\x84\x9D", "\xC2\xB0", "\xCE\xB1",
+        "\xD9\xA3", "\xE2\x88\x92", "\xC2\xAC", "\xE2", "\x80", "\xFF", "\xF0\x9F\x98\x80", "\r", "\t",
+        "\xC2\xA0" };
     const int fragmentCount = static_cast<int>(sizeof(fragments) / sizeof(fragments[0]));
     std::mt19937 random(20261217);
     LvTest::GrammarTestDriver driver;
-    for (int i = 0; i < 3000; ++i)
-    {
+    for (int i = 0; i < 3000; ++i) {
         QByteArray text;
         const int length = static_cast<int>(random() % 24);
         for (int j = 0; j < length; ++j)
@@ -254,13 +249,13 @@ TEST(CalcGrammarTest, RandomAndTruncatedInputsNeverCrash)
     }
 
     // Every prefix of texts that parse.
-    const char* valid[] = { "r = {-1 .. 2x/3; +5}", "y = 2 sin(x)\xC2\xB2 + [T (\xC2\xB0" "C), Run 1] / 3",
-                            "{f(a, b)} = {a; b;}", "z = -\xE2\x88\x9E < a == b" };
-    for (const char* text : valid)
-    {
+    const char* valid[] = { "r = {-1 .. 2x/3; +5}",
+        "y = 2 sin(x)\xC2\xB2 + [T (\xC2\xB0"
+        "C), Run 1] / 3",
+        "{f(a, b)} = {a; b;}", "z = -\xE2\x88\x9E < a == b" };
+    for (const char* text : valid) {
         const QByteArray whole(text);
-        for (int cut = 0; cut <= whole.size(); ++cut)
-        {
+        for (int cut = 0; cut <= whole.size(); ++cut) {
             const int result = driver.Parse(whole.left(cut));
             EXPECT_TRUE(result == 0 || result == 1);
         }

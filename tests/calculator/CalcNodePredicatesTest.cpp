@@ -1,5 +1,5 @@
-#include "calculator/engine/ASTNode.h"
 #include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/ASTNode.h"
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/symbol.h"
 
@@ -14,7 +14,8 @@ namespace CalcNodePredicatesTestNs {
 
 // Values that saved calculations carry; a renumbering would misread old files.
 static_assert(kNodeEmptyParameter == 38 && kNodeTransform == 24 && kNodeAssignment == 27, "node kinds");
-static_assert(kFuncNeg == 63 && kFuncSingleSum == 71 && kFuncNone == 72 && kFuncReserved27 == 27, "functions");
+static_assert(
+    kFuncNeg == 63 && kFuncSingleSum == 71 && kFuncNone == 72 && kFuncReserved27 == 27, "functions");
 static_assert(kValidityExpectedTrialParameterResult == 49 && kValidityCircularReference == 20, "validity");
 static_assert(kScopeNone == -1 && kScopeSandbox == 5, "scopes");
 static_assert(kSymbolTrialParameter == 16 && kSymbolFunction == 12, "symbol kinds");
@@ -157,20 +158,16 @@ TEST(CalcNodePredicates, NameRequiresDelimiter)
         int use;
     };
     const Case cases[] = {
-        { nullptr, kDelimiterNotNeeded },
-        { "", kDelimiterNotNeeded },
-        { "velocity", kDelimiterNotNeeded },
-        { "\"a b\"", kDelimiterNotNeeded },           // already quoted
+        { nullptr, kDelimiterNotNeeded }, { "", kDelimiterNotNeeded }, { "velocity", kDelimiterNotNeeded },
+        { "\"a b\"", kDelimiterNotNeeded }, // already quoted
         { "a-b", kDelimiterNeededForOperator },
-        { "a=b c", kDelimiterNeededForOperator },     // operators are checked before blanks
-        { "x^2", kDelimiterNeededForOperator },
-        { "a b", kDelimiterNeeded },
-        { "2x", kDelimiterNeeded },
-        { "x\xC2\xB2", kDelimiterNeeded },            // superscript two
-        { "x\xC2\xB9", kDelimiterNeeded },            // superscript one
-        { "x\xE2\x81\xB4", kDelimiterNeeded },        // superscript four
-        { "x\xE2\x82\x82", kDelimiterNotNeeded },     // subscript two
-        { "\xCE\xB1", kDelimiterNotNeeded },          // alpha
+        { "a=b c", kDelimiterNeededForOperator }, // operators are checked before blanks
+        { "x^2", kDelimiterNeededForOperator }, { "a b", kDelimiterNeeded }, { "2x", kDelimiterNeeded },
+        { "x\xC2\xB2", kDelimiterNeeded }, // superscript two
+        { "x\xC2\xB9", kDelimiterNeeded }, // superscript one
+        { "x\xE2\x81\xB4", kDelimiterNeeded }, // superscript four
+        { "x\xE2\x82\x82", kDelimiterNotNeeded }, // subscript two
+        { "\xCE\xB1", kDelimiterNotNeeded }, // alpha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name != nullptr ? c.name : "<null>");
@@ -195,17 +192,11 @@ TEST(CalcNodePredicates, FindLHSLength)
         int length;
     };
     const Case cases[] = {
-        { nullptr, false, 0 },
-        { "", false, 0 },
-        { "a+b", false, 0 },
-        { "a==b", false, 0 },
-        { "y = a==b", true, 2 },
-        { "\"a b\"=3", true, 5 },
-        { "x>=3", true, 2 },
-        { "y=3", true, 1 },
-        { "\"a=b\" = 4", true, 6 },   // the search resumes after the closing quote
-        { "\"a=b = 4", true, 2 },     // no closing quote: search after the opening one
-        { "a===b", false, 0 },        // a whole run of equals signs is skipped
+        { nullptr, false, 0 }, { "", false, 0 }, { "a+b", false, 0 }, { "a==b", false, 0 },
+        { "y = a==b", true, 2 }, { "\"a b\"=3", true, 5 }, { "x>=3", true, 2 }, { "y=3", true, 1 },
+        { "\"a=b\" = 4", true, 6 }, // the search resumes after the closing quote
+        { "\"a=b = 4", true, 2 }, // no closing quote: search after the opening one
+        { "a===b", false, 0 }, // a whole run of equals signs is skipped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text != nullptr ? c.text : "<null>");
@@ -241,7 +232,8 @@ TEST(CalcNodePredicates, TrimmingAndRewritingTheLeftSide)
     EXPECT_TRUE(trimmed);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(end, 4);
-    EXPECT_EQ(LHSRequiresDelimiterAndOrTrim("v-1=2", length, trimmed, start, end), kDelimiterNeededForOperator);
+    EXPECT_EQ(
+        LHSRequiresDelimiterAndOrTrim("v-1=2", length, trimmed, start, end), kDelimiterNeededForOperator);
     EXPECT_FALSE(trimmed);
 
     EXPECT_EQ(CalcString(GetDelimitedString("a b=3", 3, 0, 3, false)), "\"a b\"=3");

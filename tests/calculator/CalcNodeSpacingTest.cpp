@@ -107,7 +107,7 @@ TEST_F(CalcSpacing, ComparisonTypedInItsTwoCharacterFormAndLessEqualSign)
     EXPECT_EQ(lessEqual->spacing[0], 1);
     EXPECT_EQ(notEqual->spacing[0], 0);
     EXPECT_EQ(mRoot->left.node->spacing[0], 1); // ">"
-    EXPECT_EQ(mRoot->spacing[1], 1);            // "then"
+    EXPECT_EQ(mRoot->spacing[1], 1); // "then"
 }
 
 TEST_F(CalcSpacing, QuotedNamesAndTypedForms)
@@ -142,14 +142,14 @@ TEST_F(CalcSpacing, CallsArgumentsQuantitiesAndSuperscripts)
     EXPECT_TRUE(Spacing(negation, "- ( max (a ;5,  7 ) ) \xC2\xB9\xC2\xB2"));
     EXPECT_EQ(negation->spacing[0], 0);
     EXPECT_EQ(power->left.node->spacing[0], 1); // "("
-    EXPECT_EQ(call->spacing[0], 1);             // name
-    EXPECT_EQ(call->spacing[1], 1);             // "("
+    EXPECT_EQ(call->spacing[0], 1); // name
+    EXPECT_EQ(call->spacing[1], 1); // "("
     EXPECT_EQ(arguments->spacing[0], 1);
     EXPECT_EQ(arguments->spacing[3], ';');
     EXPECT_EQ(arguments->right.node->spacing[0], 0);
     EXPECT_EQ(arguments->right.node->spacing[3], ',');
     EXPECT_EQ(arguments->right.node->right.node->spacing[0], 2);
-    EXPECT_EQ(call->spacing[2], 1);             // ")"
+    EXPECT_EQ(call->spacing[2], 1); // ")"
     EXPECT_EQ(power->left.node->spacing[1], 1); // ")"
     EXPECT_EQ(exponent->spacing[0], 1);
 }
@@ -157,7 +157,8 @@ TEST_F(CalcSpacing, CallsArgumentsQuantitiesAndSuperscripts)
 TEST_F(CalcSpacing, TransformsMatchTheirFunctionsName)
 {
     ASTNode* transform = ZCalcNodeHelper::NewCalcNode(kNodeTransform, nullptr);
-    transform->left.transform = new FakeCalcNodeTransform(Sym("smooth", kSymbolFunction), ExperimentUID(), false);
+    transform->left.transform
+        = new FakeCalcNodeTransform(Sym("smooth", kSymbolFunction), ExperimentUID(), false);
     transform->right.node = Node(kNodeArgumentList, Ref("v"), Number("5"));
     EXPECT_TRUE(Spacing(transform, "  smooth( v,5)"));
     EXPECT_EQ(transform->spacing[0], 2);
@@ -216,14 +217,15 @@ TEST_F(CalcSpacing, ALongSumIsMatchedOnASmallStack)
     }
     mRoot = sum;
     bool matched = false;
-    QThread* worker = QThread::create([&]() { matched = ZCalcNodeHelper::DetermineNodeSpacing(sum, text.c_str(), mTypedNames); });
+    QThread* worker = QThread::create(
+        [&]() { matched = ZCalcNodeHelper::DetermineNodeSpacing(sum, text.c_str(), mTypedNames); });
     worker->setStackSize(128 * 1024);
     worker->start();
     ASSERT_TRUE(worker->wait(120000));
     delete worker;
     EXPECT_TRUE(matched);
-    EXPECT_EQ(sum->spacing[0], 1);             // last term: " + 1"
-    EXPECT_EQ(sum->left.node->spacing[0], 0);  // the one before: "+1"
+    EXPECT_EQ(sum->spacing[0], 1); // last term: " + 1"
+    EXPECT_EQ(sum->left.node->spacing[0], 0); // the one before: "+1"
     EXPECT_EQ(sum->right.node->spacing[0], 1);
 }
 
@@ -249,7 +251,8 @@ TEST(CalcNodeDump, PrintsTheTreeIndentedWithSideMarks)
 
     testing::internal::CaptureStderr();
     ZCalcNodeHelper::DumpCalcNode(sum);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "binop 5 (+)\n  L number            1\n  R meas. ref x\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(), "binop 5 (+)\n  L number            1\n  R meas. ref x\n");
 
     ASTNode* kRef = ZCalcNodeHelper::NewCalcNode(kNodeReference, nullptr);
     kRef->left.sym = k;
@@ -311,7 +314,9 @@ TEST(CalcSuperscriptText, NumberTextsBecomeSuperscriptCharacters)
         bool allConverted;
     };
     const Case cases[] = {
-        { "0123456789", "\xE2\x81\xB0\xC2\xB9\xC2\xB2\xC2\xB3\xE2\x81\xB4\xE2\x81\xB5\xE2\x81\xB6\xE2\x81\xB7\xE2\x81\xB8\xE2\x81\xB9",
+        { "0123456789",
+            "\xE2\x81\xB0\xC2\xB9\xC2\xB2\xC2\xB3\xE2\x81\xB4\xE2\x81\xB5\xE2\x81\xB6\xE2\x81\xB7\xE2\x81\xB8"
+            "\xE2\x81\xB9",
             true },
         { "-2", "\xE2\x81\xBB\xC2\xB2", true },
         { "1.5", "\xC2\xB9\xE2\x81\xB5", false },

@@ -69,22 +69,23 @@ TEST(CalcParseHelpersTest, NumberTextsGiveTheirValues)
         { ",5", true, 0.5 },
         { "90\xC2\xB0", false, 90.0 },
         { "-5", false, -5.0 },
-        { "\xD9\xA3\xD9\xAB\xD9\xA5", false, 3.5 },             // Arabic-Indic 3, separator, 5
-        { "\xDB\xB4\xDB\xB2", false, 42.0 },                     // Extended Arabic-Indic 42
-        { "\xEF\xBC\x91\xEF\xBC\x92", false, 12.0 },             // full-width 12
+        { "\xD9\xA3\xD9\xAB\xD9\xA5", false, 3.5 }, // Arabic-Indic 3, separator, 5
+        { "\xDB\xB4\xDB\xB2", false, 42.0 }, // Extended Arabic-Indic 42
+        { "\xEF\xBC\x91\xEF\xBC\x92", false, 12.0 }, // full-width 12
         { "\xD9\xA1,\xD9\xA5", true, 1.5 },
         { ".", false, 0.0 },
         { "", false, 0.0 },
         { "e5", false, 0.0 },
     };
     for (const ValueCase& valueCase : cases)
-        EXPECT_DOUBLE_EQ(ZCalcNumberText::utf8ToFloat(valueCase.text, valueCase.decimalComma), valueCase.value)
+        EXPECT_DOUBLE_EQ(
+            ZCalcNumberText::utf8ToFloat(valueCase.text, valueCase.decimalComma), valueCase.value)
             << "text: " << valueCase.text;
     EXPECT_EQ(ZCalcNumberText::utf8ToFloat(static_cast<const char*>(nullptr), false), 0.0);
     // A number of any length converts without failing.
     const std::string huge(100000, '9');
     EXPECT_TRUE(std::isinf(ZCalcNumberText::utf8ToFloat(huge.c_str(), false))
-                || ZCalcNumberText::utf8ToFloat(huge.c_str(), false) == 0.0);
+        || ZCalcNumberText::utf8ToFloat(huge.c_str(), false) == 0.0);
 }
 
 TEST(CalcParseHelpersTest, SuperscriptsBecomeAsciiNumbers)
@@ -108,7 +109,12 @@ TEST(CalcParseHelpersTest, MeasurementReferencesSplitIntoNameUnitAndRun)
         const char* run;
     };
     const std::vector<SplitCase> cases = {
-        { "[Temperature (\xC2\xB0" "C), Run 2]", true, "[Temperature]", "\xC2\xB0" "C", "Run 2" },
+        { "[Temperature (\xC2\xB0"
+          "C), Run 2]",
+            true, "[Temperature]",
+            "\xC2\xB0"
+            "C",
+            "Run 2" },
         { "[Position, Run 1]", true, "[Position]", "<null>", "Run 1" },
         { "[v (m/s)]", true, "[v]", "m/s", "<null>" },
         { "[v (m/s (avg))]", true, "[v]", "m/s (avg)", "<null>" },
@@ -116,8 +122,7 @@ TEST(CalcParseHelpersTest, MeasurementReferencesSplitIntoNameUnitAndRun)
         { "[Plain]", false, "", "", "" },
         { "[v (m/s]", false, "", "", "" },
     };
-    for (const SplitCase& splitCase : cases)
-    {
+    for (const SplitCase& splitCase : cases) {
         char* name = nullptr;
         char* unit = nullptr;
         char* run = nullptr;
@@ -134,10 +139,16 @@ TEST(CalcParseHelpersTest, MeasurementReferencesSplitIntoNameUnitAndRun)
     char* name = nullptr;
     char* unit = nullptr;
     char* run = nullptr;
-    ASSERT_TRUE(ZCalcMeasurementText::ParseMeasurementString(
-        "[Temperature (\xC2\xB0" "C), Run 2]", &name, &unit, &run,
-        [](const char* candidate) { return std::string(candidate) == "[Temperature (\xC2\xB0" "C)]"; }));
-    EXPECT_EQ(TakeText(name), "[Temperature (\xC2\xB0" "C)]");
+    ASSERT_TRUE(ZCalcMeasurementText::ParseMeasurementString("[Temperature (\xC2\xB0"
+                                                             "C), Run 2]",
+        &name, &unit, &run, [](const char* candidate) {
+            return std::string(candidate)
+                == "[Temperature (\xC2\xB0"
+                   "C)]";
+        }));
+    EXPECT_EQ(TakeText(name),
+        "[Temperature (\xC2\xB0"
+        "C)]");
     EXPECT_EQ(TakeText(unit), "<null>");
     EXPECT_EQ(TakeText(run), "Run 2");
 }
@@ -171,12 +182,14 @@ TEST(CalcParseHelpersTest, MinusSignsFoldIntoLiterals)
     EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(kNodeNegate, zero, nullptr), nullptr);
     EXPECT_STREQ(zero->right.text, "0");
     ASTNode* sum = scope.Node(kNodeAdd, scope.Number(2, "2"), nullptr);
-    EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(kNodeNegate, scope.Node(kNodeQuantity, sum, nullptr), nullptr),
-              nullptr);
-    EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(kNodeNegate, scope.Node(kNodePower, scope.Number(2, "2"), nullptr),
-                                                    nullptr),
-              nullptr);
-    EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(kNodeNegate, scope.Number(1, "1"), scope.Number(1, "1")), nullptr);
+    EXPECT_EQ(
+        ZCalcNodeFolding::GetConsolidatedNode(kNodeNegate, scope.Node(kNodeQuantity, sum, nullptr), nullptr),
+        nullptr);
+    EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(
+                  kNodeNegate, scope.Node(kNodePower, scope.Number(2, "2"), nullptr), nullptr),
+        nullptr);
+    EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(kNodeNegate, scope.Number(1, "1"), scope.Number(1, "1")),
+        nullptr);
     EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(kNodeUnaryPlus, scope.Number(1, "1"), nullptr), nullptr);
     EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(kNodeNegate, nullptr, nullptr), nullptr);
     // A degree literal folds like a number.

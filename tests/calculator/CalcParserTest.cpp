@@ -61,7 +61,10 @@ protected:
         parser.SetSymbolLookup(&lookup);
 
         auto& temperature = lookup.AddMeasurement("Temperature");
-        temperature.units = { { "\xC2\xB0" "C", 7 }, { "K", 8 } };
+        temperature.units = { { "\xC2\xB0"
+                                "C",
+                                  7 },
+            { "K", 8 } };
         temperature.defaultUnit = 7;
         temperature.runs["Run 2"] = run2;
         temperature.groups[run2] = { 1, 2 };
@@ -69,7 +72,8 @@ protected:
         position.runs["Run 1"] = run1;
         position.groups[run1] = { 1, 1 };
         lookup.AddMeasurement("v").units = { { "m/s (avg)", 9 } };
-        lookup.AddMeasurement("Temperature (\xC2\xB0" "F)");
+        lookup.AddMeasurement("Temperature (\xC2\xB0"
+                              "F)");
         lookup.AddConstant("g0", 9.81);
     }
 
@@ -88,7 +92,6 @@ protected:
     LvTest::FakeCalcSymbolLookup lookup;
     ZCalcParser parser;
 };
-
 
 TEST_F(CalcParserTest, TextsGiveTheseTrees)
 {
@@ -128,8 +131,13 @@ TEST_F(CalcParserTest, TextsGiveTheseTrees)
         { "2 g0", "(. 2 g0)" },
         { "[Temperature] * 2", "(* [Temperature]{7} 2)" },
         { "[Temperature (K)]", "[Temperature]{8}" },
-        { "[Temperature (\xC2\xB0" "C), Run 2]", "[Temperature]{7:1.2}" },
-        { "[Temperature (\xC2\xB0" "F)]", "[Temperature (\xC2\xB0" "F)]" },
+        { "[Temperature (\xC2\xB0"
+          "C), Run 2]",
+            "[Temperature]{7:1.2}" },
+        { "[Temperature (\xC2\xB0"
+          "F)]",
+            "[Temperature (\xC2\xB0"
+            "F)]" },
         { "[Position, Run 1]", "[Position]{-1:1.1}" },
         { "[v (m/s (avg))]", "[v]{9}" },
         { "[Nothing] + 1", "(+ [Nothing] 1)" },
@@ -137,10 +145,10 @@ TEST_F(CalcParserTest, TextsGiveTheseTrees)
         { "r = {0 .. 10; 100}", "(= r (range (bounds 0 10) 100))" },
         { "{-1 .. 2; -3}", "(range (bounds -1 2) -3)" },
     };
-    for (const CalcParserTestNs::ParserTreeCase& treeCase : cases)
-    {
+    for (const CalcParserTestNs::ParserTreeCase& treeCase : cases) {
         EXPECT_EQ(Parse(treeCase.text), treeCase.tree) << "text: " << treeCase.text;
-        EXPECT_TRUE(IsValidExpression(parser.GetStagedExpressionResultInfo().validity)) << "text: " << treeCase.text;
+        EXPECT_TRUE(IsValidExpression(parser.GetStagedExpressionResultInfo().validity))
+            << "text: " << treeCase.text;
     }
 }
 
@@ -161,8 +169,7 @@ TEST_F(CalcParserTest, NumbersCarryTheirValuesAndTexts)
         { "\xEF\xBC\x91\xEF\xBC\x92", false, 12.0, "\xEF\xBC\x91\xEF\xBC\x92" },
         { "2.5e3", false, 2500.0, "2.5e3" },
     };
-    for (const NumberCase& numberCase : cases)
-    {
+    for (const NumberCase& numberCase : cases) {
         parser.SetUsesDecimalComma(numberCase.decimalComma);
         parser.ParseFromString(numberCase.text, false);
         const ASTNode* root = parser.GetStagedRoot();
@@ -240,14 +247,13 @@ TEST_F(CalcParserTest, FailedTextsStageTheirTextWithACodeAndSpan)
         { "2 * [T", "\"2 * [T\"", kValidityUnterminatedReference, -1, -1 },
         { "\"name + 1", "\"\"name + 1\"", kValidityUnterminatedName, -1, -1 },
     };
-    for (const CalcParserTestNs::ParserFailureCase& failure : cases)
-    {
+    for (const CalcParserTestNs::ParserFailureCase& failure : cases) {
         EXPECT_EQ(Parse(failure.text), failure.tree) << "text: " << failure.text;
         const ExpressionResultInfo staged = parser.GetStagedExpressionResultInfo();
         EXPECT_EQ(staged.validity, failure.validity) << "text: " << failure.text;
-        if (failure.beginColumn >= 0)
-        {
-            EXPECT_EQ(CalcParserTestNs::ErrorColumns(parser), std::to_string(failure.beginColumn) + ".." + std::to_string(failure.endColumn))
+        if (failure.beginColumn >= 0) {
+            EXPECT_EQ(CalcParserTestNs::ErrorColumns(parser),
+                std::to_string(failure.beginColumn) + ".." + std::to_string(failure.endColumn))
                 << "text: " << failure.text;
         }
     }
@@ -324,8 +330,7 @@ TEST_F(CalcParserTest, EditedTextsGetTheirLeftSideQuotedOrTrimmed)
         { "[x] = 2", "[x]= 2", "[x]", kDelimiterNotNeeded, false },
         { "2 + 3", "2 + 3", "unchanged", kDelimiterNotNeeded, true },
     };
-    for (const PreprocessCase& edited : cases)
-    {
+    for (const PreprocessCase& edited : cases) {
         QString text = QString::fromUtf8(edited.text);
         QString name = QStringLiteral("unchanged");
         DelimiterUse use = kDelimiterNeededForOperator;
@@ -411,15 +416,23 @@ TEST_F(CalcParserTest, EncodedReferencesResolveByIdentity)
     };
     const std::vector<EncodedCase> cases = {
         { "[\x1A" + id + "\x1A]", "[Temperature]{7}" },
-        { "[\x1A" + id + "\x1B" "8\x1A]", "[Temperature]{8}" },
+        { "[\x1A" + id
+                + "\x1B"
+                  "8\x1A]",
+            "[Temperature]{8}" },
         { "[\x1A" + id + "\x1CK\x1A]", "[Temperature]{8}" },
-        { "[\x1A" + id + "\x1B" "8\x1D" + set + "\x1A]", "[Temperature]{8:1.2}" },
+        { "[\x1A" + id
+                + "\x1B"
+                  "8\x1D"
+                + set + "\x1A]",
+            "[Temperature]{8:1.2}" },
         { "[\x1A" + QUuid::createUuid().toString().toUtf8() + "\x1A]", "" },
-        { "[\x1A" "short\x1A]", "" },
+        { "[\x1A"
+          "short\x1A]",
+            "" },
         { "[\x1A" + id + "]", "" },
     };
-    for (const EncodedCase& encoded : cases)
-    {
+    for (const EncodedCase& encoded : cases) {
         const std::string tree = Parse(encoded.text.constData());
         if (!encoded.tree.empty())
             EXPECT_EQ(tree, encoded.tree);
@@ -458,8 +471,7 @@ TEST(CalcParserHelpersTest, MeasurementStringPortionsAndFlagGroups)
         { 0x1000, 0, false, false, false, false, true, true },
         { 0x100, 0x1000000, false, false, false, false, false, false },
     };
-    for (const FlagCase& flags : cases)
-    {
+    for (const FlagCase& flags : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << flags.behavior << "/" << flags.measurement);
         EXPECT_EQ(OwnsAnyMeasurement(flags.measurement), flags.owns);
         EXPECT_EQ(UsesAnyMeasurement(flags.measurement), flags.uses);
@@ -485,14 +497,12 @@ TEST_F(CalcParserTest, TokenListsOfInvalidTextsAndTheirAnalysis)
         { "2 + \xC2\xAC", { 259, 281, 258, 258 }, { 0, 2, 4, 5 } },
         { "{0 .. 1; 5}", { 271, 259, 291, 259, 290, 259, 272 }, { 0, 1, 3, 6, 7, 9, 10 } },
     };
-    for (const ListCase& listCase : cases)
-    {
+    for (const ListCase& listCase : cases) {
         parser.ClearParseState();
         parser.GenerateTokenList(listCase.text);
         std::vector<int> tokens;
         std::vector<int> positions;
-        for (const ZCalcTokenEntry& entry : parser.GetTokenList())
-        {
+        for (const ZCalcTokenEntry& entry : parser.GetTokenList()) {
             tokens.push_back(entry.token);
             positions.push_back(entry.position);
         }
@@ -506,15 +516,13 @@ TEST_F(CalcParserTest, TokenListsOfInvalidTextsAndTheirAnalysis)
 TEST_F(CalcParserTest, RandomAndTruncatedTextsAlwaysStageAnOutcome)
 {
     const char* fragments[] = { "x", "2", "1.5", "1,5", "sin", "max", "g0", "(", ")", "{", "}", "[", "]",
-                                "[Temperature (K), Run 2]", "[Position, Run 1]", "\"q", "\"", "+", "-", "*", "/",
-                                "^", "=", "==", "<", ",", ";", "..", " ", "\n", "\\", "//", "@@@", "\xC2\xB2",
-                                "\xE2\x81\xBB", "\xE2\x88\x9E", "\xE2\x84\x9D", "\xC2\xB0", "alpha", "\xD9\xA3",
-                                "\xC2\xAC", "\xE2", "\x80", "\xFF", "\xF0\x9F\x98\x80", "\x1A", "\x1B", "\x1D",
-                                "\r", "\t" };
+        "[Temperature (K), Run 2]", "[Position, Run 1]", "\"q", "\"", "+", "-", "*", "/", "^", "=", "==", "<",
+        ",", ";", "..", " ", "\n", "\\", "//", "@@@", "\xC2\xB2", "\xE2\x81\xBB", "\xE2\x88\x9E",
+        "\xE2\x84\x9D", "\xC2\xB0", "alpha", "\xD9\xA3", "\xC2\xAC", "\xE2", "\x80", "\xFF",
+        "\xF0\x9F\x98\x80", "\x1A", "\x1B", "\x1D", "\r", "\t" };
     const int fragmentCount = static_cast<int>(sizeof(fragments) / sizeof(fragments[0]));
     std::mt19937 random(20261217);
-    for (int i = 0; i < 2000; ++i)
-    {
+    for (int i = 0; i < 2000; ++i) {
         QByteArray text;
         const int length = static_cast<int>(random() % 20);
         for (int j = 0; j < length; ++j)
@@ -530,13 +538,13 @@ TEST_F(CalcParserTest, RandomAndTruncatedTextsAlwaysStageAnOutcome)
 
     // Every prefix of texts that parse.
     parser.SetUsesDecimalComma(false);
-    const char* valid[] = { "r = {-1 .. 2x/3; +5}", "y = 2 sin(x)\xC2\xB2 + [Temperature (\xC2\xB0" "C), Run 2] / 3",
-                            "{f(a, b)} = {a; b;}", "my var = -\xE2\x88\x9E < alpha == max(a, , b)" };
-    for (const char* text : valid)
-    {
+    const char* valid[] = { "r = {-1 .. 2x/3; +5}",
+        "y = 2 sin(x)\xC2\xB2 + [Temperature (\xC2\xB0"
+        "C), Run 2] / 3",
+        "{f(a, b)} = {a; b;}", "my var = -\xE2\x88\x9E < alpha == max(a, , b)" };
+    for (const char* text : valid) {
         const QByteArray whole(text);
-        for (int cut = 0; cut <= whole.size(); ++cut)
-        {
+        for (int cut = 0; cut <= whole.size(); ++cut) {
             parser.ParseFromString(whole.left(cut).constData(), true);
             EXPECT_TRUE(parser.HasStagedExpression());
         }

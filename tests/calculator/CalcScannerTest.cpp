@@ -24,12 +24,19 @@ std::string Describe(const std::vector<Token>& tokens)
 {
     std::string out;
     for (const Token& token : tokens)
-        out += std::to_string(token.number) + "'" + token.text + "'" + (token.compare ? std::to_string(token.compare) : "") + " ";
+        out += std::to_string(token.number) + "'" + token.text + "'"
+            + (token.compare ? std::to_string(token.compare) : "") + " ";
     return out;
 }
 
-Token T(int number, const char* text = "") { return { number, text, 0 }; }
-Token Cmp(int kind) { return { 279, "", kind }; }
+Token T(int number, const char* text = "")
+{
+    return { number, text, 0 };
+}
+Token Cmp(int kind)
+{
+    return { 279, "", kind };
+}
 
 } // namespace CalcScannerTestNs
 
@@ -40,10 +47,11 @@ TEST(CalcScannerTest, TokensFollowLongestMatchRuleOrderAndClasses)
     const std::vector<ScanCase> cases = {
         // Longest match and rule order.
         { "3x", false, { T(259, "3"), T(263, "x") } },
-        { "\xD9\xA3x", false, { T(263, "\xD9\xA3x") } },                // Arabic-Indic three then x: one name
+        { "\xD9\xA3x", false, { T(263, "\xD9\xA3x") } }, // Arabic-Indic three then x: one name
         { "a..b", false, { T(263, "a..b") } },
         { "1..2", false, { T(259, "1..2") } },
-        { "{0 .. 10; 100}", false, { T(271), T(259, "0"), T(291), T(259, "10"), T(290), T(259, "100"), T(272) } },
+        { "{0 .. 10; 100}", false,
+            { T(271), T(259, "0"), T(291), T(259, "10"), T(290), T(259, "100"), T(272) } },
         { "1.5e-3.4", false, { T(259, "1.5e-3.4") } },
         { "1e", false, { T(259, "1"), T(263, "e") } },
         { "2E+5", false, { T(259, "2E+5") } },
@@ -56,22 +64,30 @@ TEST(CalcScannerTest, TokensFollowLongestMatchRuleOrderAndClasses)
         { ",5", true, { T(259, ",5") } },
         { "12", true, { T(259, "12") } },
         { "a,b", true, { T(263, "a"), T(263, "b") } },
-        { "1.5", true, { T(259, "1"), T(259, "5") } },                   // "." is invalid under the comma
+        { "1.5", true, { T(259, "1"), T(259, "5") } }, // "." is invalid under the comma
         { "1,5\xC2\xB0", true, { T(260, "1,5\xC2\xB0") } },
         // Degrees.
         { "90\xC2\xB0", false, { T(260, "90\xC2\xB0") } },
         { "x\xC2\xB0", false, { T(263, "x\xC2\xB0") } },
-        { "\xC2\xB0" "C", false, { T(263, "\xC2\xB0" "C") } },
+        { "\xC2\xB0"
+          "C",
+            false,
+            { T(263,
+                "\xC2\xB0"
+                "C") } },
         // Superscripts.
         { "x\xC2\xB2", false, { T(263, "x"), T(261, "2") } },
         { "x\xE2\x81\xBB\xC2\xB9", false, { T(263, "x"), T(261, "-1") } },
         { "2\xE2\x81\xBB\xC2\xB3", false, { T(259, "2"), T(261, "-3") } },
-        { "\xE2\x81\xBA", false, {} },                                   // superscript plus alone: invalid
+        { "\xE2\x81\xBA", false, {} }, // superscript plus alone: invalid
         // Signs and infinity.
         { "-5", false, { T(287), T(259, "5") } },
-        { "\xE2\x88\x92" "5", false, { T(287), T(259, "5") } },
+        { "\xE2\x88\x92"
+          "5",
+            false, { T(287), T(259, "5") } },
         { "+5", false, { T(281), T(259, "5") } },
-        { "{0 .. 1; +5}", false, { T(271), T(259, "0"), T(291), T(259, "1"), T(290), T(286), T(259, "5"), T(272) } },
+        { "{0 .. 1; +5}", false,
+            { T(271), T(259, "0"), T(291), T(259, "1"), T(290), T(286), T(259, "5"), T(272) } },
         { "a-b", false, { T(263, "a"), T(282), T(263, "b") } },
         { "a - -b", false, { T(263, "a"), T(282), T(287), T(263, "b") } },
         { "+\xE2\x88\x9E", false, { T(262, "+\xE2\x88\x9E") } },
@@ -87,15 +103,27 @@ TEST(CalcScannerTest, TokensFollowLongestMatchRuleOrderAndClasses)
         { "\xE2\x84\x9Dx", false, { T(263, "\xE2\x84\x9Dx") } },
         // Name characters, Greek letters and invalid characters.
         { "\xE2\x82\xAC \xE2\x86\x92 \xC2\xBD \xC2\xB5 \xCE\x94", false,
-          { T(263, "\xE2\x82\xAC"), T(263, "\xE2\x86\x92"), T(263, "\xC2\xBD"), T(263, "\xC2\xB5"), T(263, "\xCE\x94") } },
+            { T(263, "\xE2\x82\xAC"), T(263, "\xE2\x86\x92"), T(263, "\xC2\xBD"), T(263, "\xC2\xB5"),
+                T(263, "\xCE\x94") } },
         { "\xCE\xB1\xCE\xB2 \xCE\xB8x", false, { T(263, "\xCE\xB1\xCE\xB2"), T(263, "\xCE\xB8x") } },
         { "\xC2\xAC", false, {} },
-        { "a\xE2\x9C\x93" "b", false, { T(263, "a"), T(263, "b") } },
-        { "a\xF0\x9F\x98\x80" "b", false, { T(263, "a"), T(263, "b") } }, // beyond the basic plane: invalid bytes
-        { "a\xC2\xA0" "b", false, { T(263, "a"), T(263, "b") } },          // no-break space is a blank
+        { "a\xE2\x9C\x93"
+          "b",
+            false, { T(263, "a"), T(263, "b") } },
+        { "a\xF0\x9F\x98\x80"
+          "b",
+            false, { T(263, "a"), T(263, "b") } }, // beyond the basic plane: invalid bytes
+        { "a\xC2\xA0"
+          "b",
+            false, { T(263, "a"), T(263, "b") } }, // no-break space is a blank
         { "sin", false, { T(264, "sin") } },
         // Bracketed references and quoted names.
-        { "[Temperature (\xC2\xB0" "C)]", false, { T(266, "[Temperature (\xC2\xB0" "C)]") } },
+        { "[Temperature (\xC2\xB0"
+          "C)]",
+            false,
+            { T(266,
+                "[Temperature (\xC2\xB0"
+                "C)]") } },
         { "[a\nb]", false, { T(266, "[a\nb]") } },
         { "[abc\n", false, { T(273) } },
         { "\"a b\"", false, { T(263, "\"a b\"") } },
@@ -105,8 +133,7 @@ TEST(CalcScannerTest, TokensFollowLongestMatchRuleOrderAndClasses)
         { "a\\\nb", false, { T(263, "a"), T(263, "b") } },
         { "@@@x", false, { T(263, "x") } },
     };
-    for (const ScanCase& scanCase : cases)
-    {
+    for (const ScanCase& scanCase : cases) {
         LvTest::GrammarTestDriver driver;
         driver.decimalComma = scanCase.decimalComma;
         const std::vector<Token> tokens = driver.Scan(QByteArray(scanCase.text));
@@ -130,8 +157,7 @@ TEST(CalcScannerTest, LexicalErrorsAreReportedWithTheirSpans)
         { "@@@", { 32, 32, 32 } },
         { "a\r", { 32 } },
     };
-    for (const ErrorCase& errorCase : cases)
-    {
+    for (const ErrorCase& errorCase : cases) {
         LvTest::GrammarTestDriver driver;
         driver.Scan(QByteArray(errorCase.text));
         std::vector<int> validities;
@@ -176,9 +202,8 @@ TEST(CalcScannerTest, ListingReportsEveryTokenWithItsPosition)
 {
     LvTest::GrammarTestDriver driver;
     const auto listed = driver.List(QByteArray("x = sin(1,5) - [a"));
-    const std::vector<std::pair<int, int>> expected = { { 263, 0 },  { 280, 2 },  { 264, 4 },  { 267, 7 },
-                                                        { 259, 8 },  { 289, 9 },  { 259, 10 }, { 268, 11 },
-                                                        { 282, 13 }, { 269, 15 }, { 263, 16 } };
+    const std::vector<std::pair<int, int>> expected = { { 263, 0 }, { 280, 2 }, { 264, 4 }, { 267, 7 },
+        { 259, 8 }, { 289, 9 }, { 259, 10 }, { 268, 11 }, { 282, 13 }, { 269, 15 }, { 263, 16 } };
     std::vector<std::pair<int, int>> actual;
     for (const auto& entry : listed)
         actual.emplace_back(entry.kind, entry.position);
@@ -198,7 +223,7 @@ TEST(CalcScannerTest, ListingReportsEveryTokenWithItsPosition)
     std::vector<int> kinds;
     for (const auto& entry : marker)
         kinds.push_back(entry.kind);
-    EXPECT_EQ(kinds, (std::vector<int>{ 263, 258, 258, 258, 263 }));
+    EXPECT_EQ(kinds, (std::vector<int> { 263, 258, 258, 258, 263 }));
 }
 
 TEST(CalcScannerTest, EveryInputStartsInTheNormalState)
@@ -219,8 +244,7 @@ TEST(CalcScannerTest, LongTextsScanInOneToken)
     const QByteArray name = "n" + QByteArray(1 << 20, 'a');
     const QByteArray number = QByteArray(1 << 20, '7');
     const QByteArray reference = "[" + QByteArray(1 << 20, 'r') + "]";
-    for (const QByteArray& text : { name, number, reference })
-    {
+    for (const QByteArray& text : { name, number, reference }) {
         const auto tokens = driver.Scan(text);
         ASSERT_EQ(tokens.size(), 1u);
         EXPECT_EQ(tokens[0].text.size(), static_cast<size_t>(text.size()));
@@ -238,7 +262,7 @@ TEST(CalcScannerTest, SharedOperatorTextsScanAsTheirTokens)
     LvTest::GrammarTestDriver driver;
     const auto scanOne = [&](const QString& text) {
         const auto tokens = driver.Scan(text.toUtf8());
-        return tokens.size() == 1 ? tokens[0] : Token{};
+        return tokens.size() == 1 ? tokens[0] : Token {};
     };
     EXPECT_EQ(scanOne(ZCalcLanguage::EqualText()), Cmp(18));
     EXPECT_EQ(scanOne(ZCalcLanguage::NotEqualText()), Cmp(17));

@@ -162,8 +162,14 @@ TEST(CalcSymbolArray, RemovingByRecordNameAndRange)
         const char* after;
     };
     const Case cases[] = {
-        { 1, 2, "a d" }, { 0, 4, "" },         { 3, 1, "a b c" },      { 2, 2, "a b" },
-        { 4, 0, "a b c d" }, { -1, 2, "a b c d" }, { 1, -1, "a b c d" }, { 3, 2, "a b c d" },
+        { 1, 2, "a d" },
+        { 0, 4, "" },
+        { 3, 1, "a b c" },
+        { 2, 2, "a b" },
+        { 4, 0, "a b c d" },
+        { -1, 2, "a b c d" },
+        { 1, -1, "a b c d" },
+        { 3, 2, "a b c d" },
         { 1, 2147483647, "a b c d" },
     };
     for (const Case& k : cases) {

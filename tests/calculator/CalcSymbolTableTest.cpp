@@ -120,7 +120,8 @@ TEST(CalcSymbolTable, LookupAndRemovalByDataSource)
     EXPECT_EQ(table.Lookup(SourceUid(3)), nullptr);
     QList<ExperimentUID> ids;
     table.GetSymbolDataSourceIDs(ids);
-    EXPECT_EQ(QSet<ExperimentUID>(ids.begin(), ids.end()), (QSet<ExperimentUID> { SourceUid(1), SourceUid(2) }));
+    EXPECT_EQ(
+        QSet<ExperimentUID>(ids.begin(), ids.end()), (QSet<ExperimentUID> { SourceUid(1), SourceUid(2) }));
 
     EXPECT_EQ(table.RemoveSymbol(SourceUid(1)), a);
     EXPECT_EQ(table.Lookup("a"), nullptr);
@@ -283,8 +284,11 @@ TEST(CalcSymbolTable, FreeingSymbolDataFollowsTheKind)
         bool freesTree;
     };
     const Case cases[] = {
-        { kSymbolParameter, true }, { kSymbolValue, true }, { kSymbolUserFunction, true },
-        { kSymbolCalculation, false }, { kSymbolSensorMeasurement, false },
+        { kSymbolParameter, true },
+        { kSymbolValue, true },
+        { kSymbolUserFunction, true },
+        { kSymbolCalculation, false },
+        { kSymbolSensorMeasurement, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -58,17 +58,14 @@ TEST(CalcTokenListTest, AnalysisFindsThePreciseValidityAndSpan)
         { "x = 1 + 2", false, kValidityIncomplete, -1, -1 },
         { "", false, kValidityIncomplete, -1, -1 },
     };
-    for (const AnalysisCase& analysisCase : cases)
-    {
+    for (const AnalysisCase& analysisCase : cases) {
         const auto findings = ZCalcTokenListAnalysis::AnalyzeTokenList(ListTokens(analysisCase.text));
         EXPECT_EQ(findings.found, analysisCase.found) << "text: " << analysisCase.text;
-        if (analysisCase.found)
-        {
+        if (analysisCase.found) {
             EXPECT_EQ(findings.validity, analysisCase.validity) << "text: " << analysisCase.text;
         }
         EXPECT_EQ(findings.spanSet, analysisCase.beginColumn >= 0) << "text: " << analysisCase.text;
-        if (analysisCase.beginColumn >= 0)
-        {
+        if (analysisCase.beginColumn >= 0) {
             EXPECT_EQ(findings.beginColumn, analysisCase.beginColumn) << "text: " << analysisCase.text;
             EXPECT_EQ(findings.endColumn, analysisCase.endColumn) << "text: " << analysisCase.text;
         }
@@ -109,7 +106,10 @@ TEST(CalcTokenListTest, ModelRangeAndNumberShapes)
     EXPECT_EQ(ZCalcTokenListAnalysis::AnalyzeTokenListForNumber(tokens, count, count, isSigned, degrees), 0);
     // Too short, or a name where a number belongs.
     const auto shortRange = ListTokens("{0 .. 1}");
-    EXPECT_EQ(ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(shortRange, 0, static_cast<int>(shortRange.size())), 0);
+    EXPECT_EQ(ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(
+                  shortRange, 0, static_cast<int>(shortRange.size())),
+        0);
     const auto named = ListTokens("{0 .. a; 1}");
-    EXPECT_EQ(ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(named, 0, static_cast<int>(named.size())), 0);
+    EXPECT_EQ(
+        ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(named, 0, static_cast<int>(named.size())), 0);
 }

@@ -26,8 +26,8 @@ using namespace CalcTransactionInfoTestNs;
 
 TEST(CalcTransactionInfo, NewRecordKnowsOnlyItsBehavior)
 {
-    const std::unique_ptr<ICalculationTransactionInfo> record =
-        std::make_unique<ZCalcTransactionInfo>(kSourceBehaviorEdit);
+    const std::unique_ptr<ICalculationTransactionInfo> record
+        = std::make_unique<ZCalcTransactionInfo>(kSourceBehaviorEdit);
     EXPECT_EQ(record->GetBehavior(), kSourceBehaviorEdit);
     EXPECT_EQ(record->GetNameChangeBehavior(), kNameChangeDefault);
     EXPECT_EQ(record->GetScope(), kScopeNone);
@@ -69,7 +69,7 @@ TEST(CalcTransactionInfo, SettersStoreTheirArgument)
     EXPECT_TRUE(record.GetDependentExpressionChanged());
 
     for (PreferredSourceBehavior behavior :
-         { kSourceBehaviorDefault, kSourceBehaviorRedo, kSourceBehaviorEdit, kSourceBehaviorKeepSource }) {
+        { kSourceBehaviorDefault, kSourceBehaviorRedo, kSourceBehaviorEdit, kSourceBehaviorKeepSource }) {
         record.SetBehavior(behavior);
         EXPECT_FALSE(record.IsAReversalTransaction()) << behavior;
     }
@@ -97,9 +97,15 @@ TEST(CalcTransactionInfo, SourceChangesMapForwardAndUndoMapsBack)
         int answer; // 0: the null identity
     };
     const Case cases[] = {
-        { kSourceBehaviorEdit, 1, 2 },  { kSourceBehaviorEdit, 2, 3 }, { kSourceBehaviorEdit, 3, 0 },
-        { kSourceBehaviorEdit, 4, 1 },  { kSourceBehaviorUndo, 1, 4 }, { kSourceBehaviorUndo, 2, 1 },
-        { kSourceBehaviorUndo, 3, 2 },  { kSourceBehaviorUndo, 4, 0 }, { kSourceBehaviorRedo, 5, 0 },
+        { kSourceBehaviorEdit, 1, 2 },
+        { kSourceBehaviorEdit, 2, 3 },
+        { kSourceBehaviorEdit, 3, 0 },
+        { kSourceBehaviorEdit, 4, 1 },
+        { kSourceBehaviorUndo, 1, 4 },
+        { kSourceBehaviorUndo, 2, 1 },
+        { kSourceBehaviorUndo, 3, 2 },
+        { kSourceBehaviorUndo, 4, 0 },
+        { kSourceBehaviorRedo, 5, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.behavior) + ": " + std::to_string(c.asked));
@@ -111,10 +117,10 @@ TEST(CalcTransactionInfo, SourceChangesMapForwardAndUndoMapsBack)
 
 TEST(CalcTransactionInfo, InvalidatedSymbolsAndPendingSources)
 {
-    std::unique_ptr<symbol, void (*)(symbol*)> first(ZCalcSymbolContainer::CreateSymbol("first"),
-                                                     &ZCalcSymbolContainer::DestroySymbol);
-    std::unique_ptr<symbol, void (*)(symbol*)> second(ZCalcSymbolContainer::CreateSymbol("second"),
-                                                      &ZCalcSymbolContainer::DestroySymbol);
+    std::unique_ptr<symbol, void (*)(symbol*)> first(
+        ZCalcSymbolContainer::CreateSymbol("first"), &ZCalcSymbolContainer::DestroySymbol);
+    std::unique_ptr<symbol, void (*)(symbol*)> second(
+        ZCalcSymbolContainer::CreateSymbol("second"), &ZCalcSymbolContainer::DestroySymbol);
     ZCalcTransactionInfo record(kSourceBehaviorDefault);
     EXPECT_EQ(record.AddInvalidatedSymbol(first.get(), TransactionUid(10)), 0);
     EXPECT_EQ(record.AddInvalidatedSymbol(first.get(), TransactionUid(11)), 1);

@@ -25,7 +25,8 @@ static_assert(std::is_same_v<decltype(ZCalcParserLib::ExpressionResultInfo::resu
     "one result-type enumeration");
 // Saved with calculations and undo records.
 static_assert(ZExpressionChangedEventArgs::kChangeExpressionReplaced == 0
-        && ZExpressionChangedEventArgs::kChangeAssignedSymbol == 1 && ZExpressionChangedEventArgs::kChangeInvalidated == 2
+        && ZExpressionChangedEventArgs::kChangeAssignedSymbol == 1
+        && ZExpressionChangedEventArgs::kChangeInvalidated == 2
         && ZExpressionChangedEventArgs::kChangeValidityRestored == 3
         && ZExpressionChangedEventArgs::kChangeConfiguration == 4,
     "change kinds");
@@ -40,7 +41,8 @@ public:
     void Subscribe(FakeCalculationExpression& expression)
     {
         expression.ExpressionChangedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ICalculationExpression&, ZExpressionChangedEventArgs&>(this, &Self::OnChanged));
+            ZTwoArgDelegate<Self, Self, ICalculationExpression&, ZExpressionChangedEventArgs&>(
+                this, &Self::OnChanged));
         expression.ImmediateValueChangedEvent.AddDelegate(
             ZTwoArgDelegate<Self, Self, ICalculationExpression&, ZImmediateCalculationValueChangedEventArgs&>(
                 this, &Self::OnImmediateValue));
@@ -63,7 +65,9 @@ public:
     void OnImmediateValue(ICalculationExpression& sender, ZImmediateCalculationValueChangedEventArgs& args)
     {
         expressionSenders << &sender;
-        changes << QStringLiteral("value %1>%2").arg(args.mPreviousValue.GetNumber()).arg(args.mNewValue.GetNumber());
+        changes << QStringLiteral("value %1>%2")
+                       .arg(args.mPreviousValue.GetNumber())
+                       .arg(args.mNewValue.GetNumber());
     }
     void OnMorphed(ICalculationExpressionAccess& sender, ZExpressionMorphedEventArgs& args)
     {
@@ -129,7 +133,8 @@ TEST(CalculationInterfacesTest, EventsCarryTheirArgumentsAndTheirOwnPartAsSender
         QStringList({ "changed 4 1 0", "changed 3 0 1", "value 1.5>4", "morphed 1", "removed 2 1" }));
     auto* expressionPart = static_cast<ICalculationExpression*>(&expression);
     auto* accessPart = static_cast<ICalculationExpressionAccess*>(&expression);
-    EXPECT_EQ(log.expressionSenders, QList<ICalculationExpression*>({ expressionPart, expressionPart, expressionPart }));
+    EXPECT_EQ(log.expressionSenders,
+        QList<ICalculationExpression*>({ expressionPart, expressionPart, expressionPart }));
     EXPECT_EQ(log.accessSenders, QList<ICalculationExpressionAccess*>({ accessPart, accessPart }));
     EXPECT_EQ(log.morphed, QList<ExperimentUID>({ before, after }));
     EXPECT_EQ(log.removed, QList<ExperimentUID>({ after }));
@@ -169,7 +174,8 @@ TEST(CalculationInterfacesTest, EachSideReachesTheOtherAndDeletesTheWhole)
     EXPECT_TRUE(valid);
     EXPECT_DOUBLE_EQ(value.GetNumber(), access->GetExpressionValue());
     EXPECT_FALSE(calculation->RevalidateExpression(ZCalculationSupport::kReasonSymbolChanged));
-    EXPECT_EQ(expression->mReasons, QList<ZCalculationSupport::ValidationReason>({ ZCalculationSupport::kReasonSymbolChanged }));
+    EXPECT_EQ(expression->mReasons,
+        QList<ZCalculationSupport::ValidationReason>({ ZCalculationSupport::kReasonSymbolChanged }));
 
     delete access;
     EXPECT_EQ(destructions, 1);
@@ -207,7 +213,8 @@ TEST(CalculationInterfacesTest, CurveFitExpressionsComeFromTheServicesAndGoBack)
 {
     FakeCalculationServices services;
     ZCalculationSupport::ICalculationServices* calculation = &services;
-    ZCalculationSupport::IUserCurveFitExpressionService* fitService = calculation->GetUserCurveFitExpressionService();
+    ZCalculationSupport::IUserCurveFitExpressionService* fitService
+        = calculation->GetUserCurveFitExpressionService();
     ASSERT_NE(fitService, nullptr);
 
     ZCalculationSupport::IUserCurveFitExpression* model = fitService->CreateUserCurveFitExpression();

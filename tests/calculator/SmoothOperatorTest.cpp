@@ -73,8 +73,14 @@ TEST(SmoothOperatorTest, StartsWithSpanFiveSavitzkyGolayOrderFour)
 TEST(SmoothOperatorTest, WindowIsCentredAndPushedInwardAtBothEnds)
 {
     ZSmoothOperator op;
-    struct Case { int index; int left; int right; };
-    const Case cases[] = { { 0, 0, 4 }, { 1, 1, 3 }, { 2, 2, 2 }, { 5, 2, 2 }, { 7, 2, 2 }, { 8, 3, 1 }, { 9, 4, 0 } };
+    struct Case
+    {
+        int index;
+        int left;
+        int right;
+    };
+    const Case cases[]
+        = { { 0, 0, 4 }, { 1, 1, 3 }, { 2, 2, 2 }, { 5, 2, 2 }, { 7, 2, 2 }, { 8, 3, 1 }, { 9, 4, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         int left = -1;
@@ -96,7 +102,15 @@ TEST(SmoothOperatorTest, SavitzkyGolayValuesMatchHandComputedFits)
 {
     // Least-squares polynomials computed by hand (exact fractions) for the
     // window 3, 1, 4, 1, 5, 9, 2 and its five-point start 3, 1, 4, 1, 5.
-    struct Case { int order; unsigned int span; int left; int right; std::vector<double> window; double expected; };
+    struct Case
+    {
+        int order;
+        unsigned int span;
+        int left;
+        int right;
+        std::vector<double> window;
+        double expected;
+    };
     const Case cases[] = {
         { 2, 5, 2, 2, { 1, 4, 2, 8, 5 }, 160.0 / 35.0 },
         { 2, 5, 0, 4, { 1, 4, 2, 8, 5 }, 36.0 / 35.0 },
@@ -117,7 +131,13 @@ TEST(SmoothOperatorTest, SavitzkyGolayValuesMatchHandComputedFits)
 
 TEST(SmoothOperatorTest, PublishedSymmetricWeights)
 {
-    struct Case { int order; unsigned int span; std::vector<double> weights; double norm; };
+    struct Case
+    {
+        int order;
+        unsigned int span;
+        std::vector<double> weights;
+        double norm;
+    };
     const Case cases[] = {
         { 2, 5, { -3, 12, 17, 12, -3 }, 35 },
         { 2, 7, { -2, 3, 6, 7, 6, 3, -2 }, 21 },
@@ -183,7 +203,12 @@ TEST(SmoothOperatorTest, ShortDataNeverGivesNanFromAFitTheyCannotDetermine)
 {
     // Order 4 needs five points; three values leave a span of 3. The order
     // comes down to what the points hold, which here passes them through.
-    struct Case { unsigned int span; int order; std::vector<double> data; };
+    struct Case
+    {
+        unsigned int span;
+        int order;
+        std::vector<double> data;
+    };
     const Case cases[] = {
         { 5, 4, { 1, 5, 2 } },
         { 11, 8, { 2, -1, 7, 3, 0, 4, 6 } },
@@ -264,7 +289,8 @@ TEST(SmoothOperatorTest, UnusableWindowsAndWrongLengths)
     // A window of the wrong length, or wider than the span in use, is 0.0.
     for (const auto& sides : { std::pair<int, int>(3, 3), std::pair<int, int>(-1, 5) }) {
         const int width = std::max(0, sides.first + sides.second + 1);
-        const ZDataValue result = op.Smooth(2, sides.first, sides.second, Values(std::vector<double>(size_t(width), 7.0)));
+        const ZDataValue result
+            = op.Smooth(2, sides.first, sides.second, Values(std::vector<double>(size_t(width), 7.0)));
         EXPECT_EQ(result.GetKind(), ZDataValue::RealKind);
         EXPECT_EQ(result.GetNumber(), 0.0);
     }
@@ -281,7 +307,8 @@ TEST(SmoothOperatorTest, RefusedSettingsChangeNothing)
     EXPECT_FALSE(op.SetSmoothingSpanAlgorithm(1, ZSmoothOperator::kSmoothSimpleAverage));
     EXPECT_FALSE(op.SetSmoothingSpanAlgorithm(0, ZSmoothOperator::kSmoothSimpleAverage));
     EXPECT_FALSE(op.SetSmoothingSpan(1));
-    EXPECT_FALSE(op.SetSmoothingSpanAlgorithm(ZSmoothOperator::kMaxSpan + 2, ZSmoothOperator::kSmoothSavitzkyGolay));
+    EXPECT_FALSE(
+        op.SetSmoothingSpanAlgorithm(ZSmoothOperator::kMaxSpan + 2, ZSmoothOperator::kSmoothSavitzkyGolay));
     EXPECT_EQ(op.GetSmoothingSpan(), 7u);
     EXPECT_EQ(op.GetCurrentSmoothingSpan(), 7u);
     EXPECT_EQ(op.GetSmoothingType(), ZSmoothOperator::kSmoothSavitzkyGolay);

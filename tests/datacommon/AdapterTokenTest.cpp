@@ -16,7 +16,7 @@ using Type = ZData::DataAdapterType;
 using Op = ZAdapterToken::Operation;
 
 void ExpectToken(const ZAdapterToken& token, int operation, int type, int code, const QVariant& p1,
-                 const QVariant& p2, const QVariant& p3)
+    const QVariant& p2, const QVariant& p3)
 {
     EXPECT_EQ(token.GetOperation(), operation);
     EXPECT_EQ(static_cast<int>(token.GetAdapterType()), type);
@@ -44,7 +44,8 @@ TEST(AdapterTokenTest, DefaultAndEmptyToken)
 
 TEST(AdapterTokenTest, Factories)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZAdapterToken token;
         int operation, type, code;
@@ -53,19 +54,24 @@ TEST(AdapterTokenTest, Factories)
     ZDataValue imaginary(2.0);
     imaginary.SetFlags(ZDataValue::ImaginaryKind);
     const Case cases[] = {
-        { "removal", ZAdapterToken::CreateAdapterRemovalToken(Type::Offset), 2, 1007, 0, 0.0, 0.0, QVariant() },
-        { "smooth span", ZAdapterToken::CreateEditSmoothSpanAdapterToken(7), 4, 1010, 49, 7, 0.0, QVariant() },
+        { "removal", ZAdapterToken::CreateAdapterRemovalToken(Type::Offset), 2, 1007, 0, 0.0, 0.0,
+            QVariant() },
+        { "smooth span", ZAdapterToken::CreateEditSmoothSpanAdapterToken(7), 4, 1010, 49, 7, 0.0,
+            QVariant() },
         { "offset", ZAdapterToken::CreateEditOffsetAdapterToken(-1.5), 4, 1007, 300, -1.5, 0.0, QVariant() },
-        { "quick calc", ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::NaturalLog), 4, 1006, 75, 7,
-          0.0, QVariant() },
+        { "quick calc", ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::NaturalLog), 4, 1006,
+            75, 7, 0.0, QVariant() },
         { "sliding window", ZAdapterToken::CreatePreviewSlidingWindowAdapterToken(5u, 9u), 4, 1015, 3, 5u, 9u,
-          QVariant() },
-        { "fixed value", ZAdapterToken::CreatePreviewFixedValueAdapterToken(1u, 2u, ZDataValue(ZDataValue::Selected, 3.5)),
-          4, 1013, 1, 1u, 2u, 3.5 },
-        { "fixed text", ZAdapterToken::CreatePreviewFixedStringValueAdapterToken(3u, 4u, ZStringValue(QStringLiteral("x"))),
-          4, 1016, 4, 3u, 4u, QStringLiteral("x") },
-        { "fixed length", ZAdapterToken::CreatePreviewFixedLengthAdapterToken(10u, 0.25), 4, 1014, 2, 10u, 0.25,
-          QVariant() },
+            QVariant() },
+        { "fixed value",
+            ZAdapterToken::CreatePreviewFixedValueAdapterToken(1u, 2u, ZDataValue(ZDataValue::Selected, 3.5)),
+            4, 1013, 1, 1u, 2u, 3.5 },
+        { "fixed text",
+            ZAdapterToken::CreatePreviewFixedStringValueAdapterToken(
+                3u, 4u, ZStringValue(QStringLiteral("x"))),
+            4, 1016, 4, 3u, 4u, QStringLiteral("x") },
+        { "fixed length", ZAdapterToken::CreatePreviewFixedLengthAdapterToken(10u, 0.25), 4, 1014, 2, 10u,
+            0.25, QVariant() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +93,8 @@ TEST(AdapterTokenTest, UndoTokens)
     oldOffset.SetParameter3(QStringLiteral("kept"));
     const ZAdapterToken none;
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZAdapterToken action, before;
         // Expected: empty, a removal of the action's type, or before with this operation.
@@ -103,12 +110,16 @@ TEST(AdapterTokenTest, UndoTokens)
     const Case cases[] = {
         { "add, none before", addSmoothing, none, Case::Removal, 2 },
         { "add, one before", addSmoothing, oldSmoothing, Case::Empty, 0 },
-        { "remove, one before", ZAdapterToken::CreateAdapterRemovalToken(Type::Offset), oldOffset, Case::Before, 1 },
-        { "remove, none before", ZAdapterToken::CreateAdapterRemovalToken(Type::Offset), none, Case::Empty, 0 },
+        { "remove, one before", ZAdapterToken::CreateAdapterRemovalToken(Type::Offset), oldOffset,
+            Case::Before, 1 },
+        { "remove, none before", ZAdapterToken::CreateAdapterRemovalToken(Type::Offset), none, Case::Empty,
+            0 },
         { "set, one before", setSmoothing, oldSmoothing, Case::Before, 3 },
         { "set, none before", setSmoothing, none, Case::Empty, 0 },
-        { "span 7 over span 5", ZAdapterToken::CreateEditSmoothSpanAdapterToken(7), oldSmoothing, Case::Before, 3 },
-        { "add or set, none before", ZAdapterToken::CreateEditSmoothSpanAdapterToken(7), none, Case::Removal, 2 },
+        { "span 7 over span 5", ZAdapterToken::CreateEditSmoothSpanAdapterToken(7), oldSmoothing,
+            Case::Before, 3 },
+        { "add or set, none before", ZAdapterToken::CreateEditSmoothSpanAdapterToken(7), none, Case::Removal,
+            2 },
         { "unknown operation", unknown, oldSmoothing, Case::Empty, 0 },
         { "empty action", none, oldSmoothing, Case::Empty, 0 },
     };
@@ -123,8 +134,8 @@ TEST(AdapterTokenTest, UndoTokens)
             ExpectToken(undo, 2, c.action.GetAdapterType(), 0, 0.0, 0.0, QVariant());
             break;
         case Case::Before:
-            ExpectToken(undo, c.operation, c.before.GetAdapterType(), c.before.GetCode(), c.before.GetParameter1(),
-                        c.before.GetParameter2(), c.before.GetParameter3());
+            ExpectToken(undo, c.operation, c.before.GetAdapterType(), c.before.GetCode(),
+                c.before.GetParameter1(), c.before.GetParameter2(), c.before.GetParameter3());
             break;
         }
     }

@@ -74,12 +74,14 @@ TEST(DataEnumsTest, DataSourcePredicatesAcceptExactlyTheirSets)
     using namespace DataEnumsTestNs;
     using T = ZData::DataSourceType;
     ExpectSourceSet("IsDataMeasurement", &T::IsDataMeasurement, Range(1000, 1017));
-    ExpectSourceSet("SupportsIDataMeasurement", &T::SupportsIDataMeasurement, Join({ 200, 202 }, Range(1000, 1017)));
+    ExpectSourceSet(
+        "SupportsIDataMeasurement", &T::SupportsIDataMeasurement, Join({ 200, 202 }, Range(1000, 1017)));
     ExpectSourceSet("IsSensorMeasurement", &T::IsSensorMeasurement, { 1000 });
     ExpectSourceSet("IsUserEnteredDataMeasurement", &T::IsUserEnteredDataMeasurement, { 1001 });
     ExpectSourceSet("IsTimeBasedMeasurement", &T::IsTimeBasedMeasurement, { 1002 });
     ExpectSourceSet("IsWavelengthMeasurement", &T::IsWavelengthMeasurement, { 1012 });
-    ExpectSourceSet("IsIndependentMeasurementType", &T::IsIndependentMeasurementType, { 1002, 1006, 1008, 1012 });
+    ExpectSourceSet(
+        "IsIndependentMeasurementType", &T::IsIndependentMeasurementType, { 1002, 1006, 1008, 1012 });
     ExpectSourceSet("IsCalculation", &T::IsCalculation, { 101, 1007, 1016, 1017 });
     ExpectSourceSet("IsCalculationDerived", &T::IsCalculationDerived, { 101, 1005, 1007, 1016, 1017 });
     ExpectSourceSet("IsConstant", &T::IsConstant, { 100, 101 });
@@ -94,17 +96,39 @@ TEST(DataEnumsTest, DataSourcePredicatesAcceptExactlyTheirSets)
 TEST(DataEnumsTest, DataGroupNamesAndPredicates)
 {
     using G = ZData::DataParameter::DataGroup;
-    struct Case { int group; const char* name; };
+    struct Case
+    {
+        int group;
+        const char* name;
+    };
     const Case cases[] = {
-        { 1, "Run" }, { 2, "UserEnteredData" }, { 3, "Model" }, { 4, "ImmediateCalculation" },
-        { 5, "ExperimentalConstants" }, { 6, "CurveFitGroup" }, { 7, "NaturalIndependent" },
-        { 8, "FFTSnapshot" }, { 9, "ScopeSnapshot" }, { 10, "MixedDataCalculation" }, { 11, "HistogramSnapshot" },
-        { 0x700, "ExplanatoryVideo" }, { 0x701, "VideoSnapshot" }, { 0x800, "Trial" },
-        { 0x801, "RunControlParameter" }, { 0xFFE, "Other" }, { 0xFFF, "None" }, { 0x1000, "UserDefined" },
+        { 1, "Run" },
+        { 2, "UserEnteredData" },
+        { 3, "Model" },
+        { 4, "ImmediateCalculation" },
+        { 5, "ExperimentalConstants" },
+        { 6, "CurveFitGroup" },
+        { 7, "NaturalIndependent" },
+        { 8, "FFTSnapshot" },
+        { 9, "ScopeSnapshot" },
+        { 10, "MixedDataCalculation" },
+        { 11, "HistogramSnapshot" },
+        { 0x700, "ExplanatoryVideo" },
+        { 0x701, "VideoSnapshot" },
+        { 0x800, "Trial" },
+        { 0x801, "RunControlParameter" },
+        { 0xFFE, "Other" },
+        { 0xFFF, "None" },
+        { 0x1000, "UserDefined" },
         // Groups without a name.
-        { 0, "InvalidDataGroupEnum" }, { 12, "InvalidDataGroupEnum" }, { 13, "InvalidDataGroupEnum" },
-        { 14, "InvalidDataGroupEnum" }, { 15, "InvalidDataGroupEnum" }, { 0x600, "InvalidDataGroupEnum" },
-        { 0x802, "InvalidDataGroupEnum" }, { -1, "InvalidDataGroupEnum" },
+        { 0, "InvalidDataGroupEnum" },
+        { 12, "InvalidDataGroupEnum" },
+        { 13, "InvalidDataGroupEnum" },
+        { 14, "InvalidDataGroupEnum" },
+        { 15, "InvalidDataGroupEnum" },
+        { 0x600, "InvalidDataGroupEnum" },
+        { 0x802, "InvalidDataGroupEnum" },
+        { -1, "InvalidDataGroupEnum" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);
@@ -141,7 +165,11 @@ TEST(DataEnumsTest, NameTablesHaveTheirLengthsAndEmptyTails)
     EXPECT_EQ(std::size(InterfaceType::names), 18u);
     EXPECT_EQ(std::size(InterfaceSubType::names), 3u);
 
-    struct Case { const QString& entry; const char* text; };
+    struct Case
+    {
+        const QString& entry;
+        const char* text;
+    };
     const Case cases[] = {
         { CurveFit::funcNames[CurveFit::POLYNOMIAL], "POLYNOMIAL" },
         { CurveFit::funcNames[CurveFit::INVERSE_EXPONENTIAL], "INVERSE_EXPONENTIAL" },
@@ -185,18 +213,23 @@ TEST(DataEnumsTest, SmallPredicates)
     for (int a = 0; a <= 8; ++a) {
         SCOPED_TRACE(a);
         EXPECT_EQ(DataValueChangeAction::IsAttributeChange(static_cast<DataValueChangeAction::Enum>(a)),
-                  a >= 5 && a <= 7);
+            a >= 5 && a <= 7);
         EXPECT_EQ(DataStorageType::IsActualStorageType(static_cast<DataStorageType::Enum>(a)),
-                  a == 0 || a == 7 || a == 8);
+            a == 0 || a == 7 || a == 8);
     }
     for (int t = 1000; t <= 1018; ++t) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(DataAdapterType::IsPreviewAdapter(static_cast<DataAdapterType::Enum>(t)), t >= 1013 && t <= 1016);
+        EXPECT_EQ(
+            DataAdapterType::IsPreviewAdapter(static_cast<DataAdapterType::Enum>(t)), t >= 1013 && t <= 1016);
     }
 
-    struct UnitCase { int unit; bool custom; };
+    struct UnitCase
+    {
+        int unit;
+        bool custom;
+    };
     const UnitCase units[] = { { 0x8000, true }, { 0x80FF, true }, { 0x18042, true }, { 0x7FFF, false },
-                               { 0x8100, false }, { -1, false }, { 0, false }, { 0x0500, false } };
+        { 0x8100, false }, { -1, false }, { 0, false }, { 0x0500, false } };
     for (const auto& c : units) {
         SCOPED_TRACE(c.unit);
         EXPECT_EQ(UnitType::IsCustomUnitType(static_cast<UnitType::Enum>(c.unit)), c.custom);
@@ -213,12 +246,23 @@ TEST(DataEnumsTest, WirelessInterfacePredicates)
 {
     using I = ZData::InterfaceType;
     const auto type = [](int v) { return static_cast<I::Enum>(v); };
-    struct Case { int type; bool wireless; bool wireless6; bool configurable; bool nonConfigurable; };
+    struct Case
+    {
+        int type;
+        bool wireless;
+        bool wireless6;
+        bool configurable;
+        bool nonConfigurable;
+    };
     const Case cases[] = {
-        { 0, false, false, false, false },     { 17, false, false, false, false },
-        { 24, true, false, false, true },      { 1023, false, false, false, false },
-        { 1024, true, true, true, false },     { 1025, true, true, false, true },
-        { 1057, true, true, true, false },     { 1279, true, true, false, true },
+        { 0, false, false, false, false },
+        { 17, false, false, false, false },
+        { 24, true, false, false, true },
+        { 1023, false, false, false, false },
+        { 1024, true, true, true, false },
+        { 1025, true, true, false, true },
+        { 1057, true, true, true, false },
+        { 1279, true, true, false, true },
         { 1280, false, false, false, false },
     };
     for (const auto& c : cases) {
@@ -239,7 +283,11 @@ TEST(DataEnumsTest, WirelessInterfacePredicates)
 
 TEST(DataEnumsTest, FixedIdentifiersMatchTheirSavedText)
 {
-    struct Case { const ExperimentUID& id; const char* text; };
+    struct Case
+    {
+        const ExperimentUID& id;
+        const char* text;
+    };
     const Case cases[] = {
         { ZData::DataParameter::RunNumber, "{220b6554-b900-48d4-af7c-c26c715b1d8a}" },
         { ZData::DataParameter::RunName, "{6146dbbd-4655-4ef2-8e97-41077f540fc8}" },
@@ -271,8 +319,9 @@ TEST(DataEnumsTest, FixedIdentifiersMatchTheirSavedText)
         EXPECT_EQ(ExperimentUID(QUuid(QString::fromLatin1(c.text))), c.id);
     }
 
-    for (const ExperimentUID* id : { &ZData::NullDataSourceID, &ZData::NullUniqueID, &ZData::NullUniqueGroupID,
-                                     &ZData::NullSetID, &ZData::NullSelectionID, &ZData::NullSelectionScopeID }) {
+    for (const ExperimentUID* id :
+        { &ZData::NullDataSourceID, &ZData::NullUniqueID, &ZData::NullUniqueGroupID, &ZData::NullSetID,
+            &ZData::NullSelectionID, &ZData::NullSelectionScopeID }) {
         EXPECT_EQ(*id, ExperimentUID::Null);
     }
 }

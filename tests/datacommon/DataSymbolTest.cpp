@@ -11,14 +11,19 @@ namespace DataSymbolTestNs {
 
 using Shape = ZDataSymbol::SymbolShape;
 
-constexpr Shape ShapeOf(int value) { return static_cast<Shape>(value); }
+constexpr Shape ShapeOf(int value)
+{
+    return static_cast<Shape>(value);
+}
 
 // A few entries of the standard list, by position.
-struct StandardEntry { int index; unsigned int argb; };
-const StandardEntry kStandardSamples[] = {
-    { 0, 0xFF7F00FFu }, { 1, 0xFFFF0000u }, { 8, 0xFF4242C8u }, { 9, 0xFF42C842u },
-    { 17, 0xFF85C842u }, { 34, 0xFFB4783Cu }, { 50, 0xFF5AB400u }
+struct StandardEntry
+{
+    int index;
+    unsigned int argb;
 };
+const StandardEntry kStandardSamples[] = { { 0, 0xFF7F00FFu }, { 1, 0xFFFF0000u }, { 8, 0xFF4242C8u },
+    { 9, 0xFF42C842u }, { 17, 0xFF85C842u }, { 34, 0xFFB4783Cu }, { 50, 0xFF5AB400u } };
 
 class DataSymbolTest : public ::testing::Test
 {
@@ -31,7 +36,6 @@ QDomElement NewElement(QDomDocument& document, const char* xml)
     EXPECT_TRUE(document.setContent(QString::fromUtf8(xml)));
     return document.documentElement();
 }
-
 
 TEST_F(DataSymbolTest, StandardColorsAreTheFiftyOneInOrder)
 {
@@ -169,7 +173,11 @@ TEST_F(DataSymbolTest, NextColorAfterAHandSetColorIsTheFirstStandardColor)
 
 TEST_F(DataSymbolTest, NextShapeWrapsAfterTheLastShape)
 {
-    struct Case { int from; int to; };
+    struct Case
+    {
+        int from;
+        int to;
+    };
     const Case cases[] = { { -1, 0 }, { 0, 1 }, { 7, 8 }, { 8, 0 }, { 9, 0 }, { 40, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -184,7 +192,14 @@ TEST_F(DataSymbolTest, SettersKeepTheColorIndexOnlyWhenNothingChanges)
     const ZDataSymbol original = ZDataSymbol::NextSymbol(); // shape 0, index 0
     const ZColor color = original.GetColor();
 
-    struct Case { const char* what; Shape shape; int size; ZColor color; int index; };
+    struct Case
+    {
+        const char* what;
+        Shape shape;
+        int size;
+        ZColor color;
+        int index;
+    };
     const Case cases[] = {
         { "same", ShapeOf(0), 64, color, 0 },
         { "shape", ShapeOf(3), 64, color, -1 },
@@ -232,12 +247,18 @@ TEST_F(DataSymbolTest, EqualityComparesShapeAndColorOnly)
 TEST(DataSymbolColorTest, HsvToRgb)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { unsigned int hue; double saturation; double value; unsigned int argb; };
+    struct Case
+    {
+        unsigned int hue;
+        double saturation;
+        double value;
+        unsigned int argb;
+    };
     const Case cases[] = {
         { 0, 1, 1, 0xFFFF0000u },
         { 120, 1, 1, 0xFF00FF00u },
         { 360, 1, 1, 0xFFFF0000u },
-        { 30, 1, 1, 0xFFFF8000u },  // half-way channel rounds 127.5 up
+        { 30, 1, 1, 0xFFFF8000u }, // half-way channel rounds 127.5 up
         { 60, 1, 1, 0xFFFFFF00u },
         { 300, 1, 1, 0xFFFF00FFu },
         { 359, 1, 1, 0xFFFF0004u },
@@ -260,7 +281,13 @@ TEST(DataSymbolColorTest, HsvToRgb)
 
 TEST_F(DataSymbolTest, SaveWritesShapeAndColorOnly)
 {
-    struct Case { int shape; unsigned int argb; const char* shapeText; const char* colorText; };
+    struct Case
+    {
+        int shape;
+        unsigned int argb;
+        const char* shapeText;
+        const char* colorText;
+    };
     const Case cases[] = {
         { -1, 0xFF7F00FFu, "-1", "4286513407" },
         { 8, 0x00000000u, "8", "0" },
@@ -289,7 +316,12 @@ TEST_F(DataSymbolTest, SaveWritesShapeAndColorOnly)
 
 TEST_F(DataSymbolTest, OpenReadsEitherColorForm)
 {
-    struct Case { const char* xml; int shape; unsigned int argb; };
+    struct Case
+    {
+        const char* xml;
+        int shape;
+        unsigned int argb;
+    };
     // The symbol opened starts with shape 2 and colour 0xFF010203.
     const Case cases[] = {
         { R"(<S Shape="5" RGBColor="4278190335"/>)", 5, 0xFF0000FFu },

@@ -13,15 +13,24 @@ namespace DataTokenTestNs {
 using Type = ZData::DataSourceType::Enum;
 using Unit = ZData::UnitType::Enum;
 
-constexpr Type TypeOf(int code) { return static_cast<Type>(code); }
-constexpr Unit UnitOf(int code) { return static_cast<Unit>(code); }
+constexpr Type TypeOf(int code)
+{
+    return static_cast<Type>(code);
+}
+constexpr Unit UnitOf(int code)
+{
+    return static_cast<Unit>(code);
+}
 
 // {0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0ff}
-const ExperimentUID kSource { QUuid(0x0f1e2d3c, 0x4b5a, 0x4978, 0x86, 0x95, 0xa4, 0xb3, 0xc2, 0xd1, 0xe0, 0xff) };
+const ExperimentUID kSource { QUuid(
+    0x0f1e2d3c, 0x4b5a, 0x4978, 0x86, 0x95, 0xa4, 0xb3, 0xc2, 0xd1, 0xe0, 0xff) };
 // {220b6554-b900-48d4-af7c-c26c715b1d8a}
-const ExperimentUID kSet { QUuid(0x220b6554, 0xb900, 0x48d4, 0xaf, 0x7c, 0xc2, 0x6c, 0x71, 0x5b, 0x1d, 0x8a) };
+const ExperimentUID kSet { QUuid(
+    0x220b6554, 0xb900, 0x48d4, 0xaf, 0x7c, 0xc2, 0x6c, 0x71, 0x5b, 0x1d, 0x8a) };
 
-const ZDataToken kSensorToken { kSource, kSet, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::Milliseconds };
+const ZDataToken kSensorToken { kSource, kSet, ZData::DataSourceType::SensorMeasurement,
+    ZData::UnitType::Milliseconds };
 
 // Tokens that cover the corners of every field.
 const ZDataToken kVariedTokens[] = {
@@ -40,7 +49,10 @@ void ExpectSameFields(const ZDataToken& actual, const ZDataToken& expected)
     EXPECT_EQ(actual.GetUnitType(), expected.GetUnitType());
 }
 
-QByteArray Hex(const QByteArray& hex) { return QByteArray::fromHex(hex); }
+QByteArray Hex(const QByteArray& hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 // ASCII text as UTF-16 big-endian bytes.
 QByteArray Utf16BigEndian(const char* ascii)
@@ -50,7 +62,6 @@ QByteArray Utf16BigEndian(const char* ascii)
         bytes.append('\0').append(*c);
     return bytes;
 }
-
 
 TEST(DataTokenTest, EmptyTokenNamesNothing)
 {
@@ -75,13 +86,26 @@ TEST(DataTokenTest, WildCardSourceIsARandomIdentifierFixedForTheProcess)
 
 TEST(DataTokenTest, EqualityIgnoresOnlyTheSourceType)
 {
-    struct Case { const char* what; ZDataToken other; bool equal; };
+    struct Case
+    {
+        const char* what;
+        ZDataToken other;
+        bool equal;
+    };
     const Case cases[] = {
         { "same", kSensorToken, true },
-        { "source type", { kSource, kSet, ZData::DataSourceType::Calculation, ZData::UnitType::Milliseconds }, true },
-        { "source", { ZData::MasterIndexSourceID, kSet, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::Milliseconds }, false },
-        { "set", { kSource, ZData::NullSetID, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::Milliseconds }, false },
-        { "unit", { kSource, kSet, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::Seconds }, false },
+        { "source type", { kSource, kSet, ZData::DataSourceType::Calculation, ZData::UnitType::Milliseconds },
+            true },
+        { "source",
+            { ZData::MasterIndexSourceID, kSet, ZData::DataSourceType::SensorMeasurement,
+                ZData::UnitType::Milliseconds },
+            false },
+        { "set",
+            { kSource, ZData::NullSetID, ZData::DataSourceType::SensorMeasurement,
+                ZData::UnitType::Milliseconds },
+            false },
+        { "unit", { kSource, kSet, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::Seconds },
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +117,9 @@ TEST(DataTokenTest, EqualityIgnoresOnlyTheSourceType)
 TEST(DataTokenTest, GeneralTokenNamesTheSourceAsAWhole)
 {
     const ZDataToken general = kSensorToken.ToGeneralToken();
-    ExpectSameFields(general, { kSource, ZData::NullSetID, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::Milliseconds });
+    ExpectSameFields(general,
+        { kSource, ZData::NullSetID, ZData::DataSourceType::SensorMeasurement,
+            ZData::UnitType::Milliseconds });
     EXPECT_TRUE(general.IsGeneralToken());
     EXPECT_FALSE(kSensorToken.IsGeneralToken());
     EXPECT_FALSE(ZDataToken::EMPTY_TOKEN.IsGeneralToken());
@@ -104,7 +130,12 @@ TEST(DataTokenTest, CompatibleUnitIsTakenOnlyWhenConvertible)
 {
     // Without a unit table, units of one group convert and units of two
     // groups do not; a unit always stays compatible with itself.
-    struct Case { Unit from; Unit to; bool accepted; };
+    struct Case
+    {
+        Unit from;
+        Unit to;
+        bool accepted;
+    };
     const Case cases[] = {
         { ZData::UnitType::Seconds, ZData::UnitType::Milliseconds, true },
         { ZData::UnitType::Meters, ZData::UnitType::Feet, true },
@@ -126,10 +157,11 @@ TEST(DataTokenTest, CompatibleUnitIsTakenOnlyWhenConvertible)
 TEST(DataTokenArrayTest, LayoutIsBigEndianWithRfc4122Identifiers)
 {
     const QByteArray array = kSensorToken.ToArray();
-    EXPECT_EQ(array, Hex("000003e8"
-                         "0f1e2d3c4b5a49788695a4b3c2d1e0ff"
-                         "220b6554b90048d4af7cc26c715b1d8a"
-                         "00000101"));
+    EXPECT_EQ(array,
+        Hex("000003e8"
+            "0f1e2d3c4b5a49788695a4b3c2d1e0ff"
+            "220b6554b90048d4af7cc26c715b1d8a"
+            "00000101"));
     EXPECT_EQ(ZDataToken::EMPTY_TOKEN.ToArray(), Hex("00000000" + QByteArray(64, '0') + "ffffffff"));
 }
 
@@ -148,7 +180,8 @@ TEST(DataTokenArrayTest, ArrayOfAnyOtherLengthGivesTheEmptyToken)
     const QByteArray whole = kSensorToken.ToArray();
     for (int size : { 0, 1, 4, 20, 39, 41, 80 }) {
         SCOPED_TRACE(size);
-        const QByteArray array = size <= whole.size() ? whole.left(size) : whole + QByteArray(size - whole.size(), '\x7f');
+        const QByteArray array
+            = size <= whole.size() ? whole.left(size) : whole + QByteArray(size - whole.size(), '\x7f');
         ExpectSameFields(ZDataToken::FromArray(array), ZDataToken::EMPTY_TOKEN);
     }
 }
@@ -160,7 +193,7 @@ TEST(DataTokenMimeTest, PayloadIsTheStreamedTokenOf168Bytes)
     const QByteArray payload = mime.data("ZDataToken");
     ASSERT_EQ(payload.size(), 168);
     EXPECT_EQ(payload.left(4), Hex("000003e8"));
-    EXPECT_EQ(payload.mid(4, 4), Hex("0000004c"));   // 76 bytes of text follow
+    EXPECT_EQ(payload.mid(4, 4), Hex("0000004c")); // 76 bytes of text follow
     EXPECT_EQ(payload.mid(8, 76), Utf16BigEndian("{0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0ff}"));
     EXPECT_EQ(payload.mid(84, 4), Hex("0000004c"));
     EXPECT_EQ(payload.mid(88, 76), Utf16BigEndian("{220b6554-b900-48d4-af7c-c26c715b1d8a}"));
@@ -197,7 +230,8 @@ TEST(DataTokenMimeTest, TokensRoundTripUnderEachFormat)
 
 TEST(DataTokenMimeTest, OneDragCarriesMeasurementAndIndependentVariable)
 {
-    const ZDataToken time { ZData::MasterIndexSourceID, ZData::NullSetID, ZData::DataSourceType::Time, ZData::UnitType::Seconds };
+    const ZDataToken time { ZData::MasterIndexSourceID, ZData::NullSetID, ZData::DataSourceType::Time,
+        ZData::UnitType::Seconds };
     QMimeData mime;
     kSensorToken.SaveAsMimeData(mime);
     time.SaveAsIndependentMimeData(mime);
@@ -240,7 +274,11 @@ TEST(DataTokenMimeTest, MalformedPayloadIsRefusedWithoutReadingPastIt)
     shiftedLengths.replace(4, 4, Hex("0000004a"));
     shiftedLengths.replace(82, 4, Hex("0000004e"));
 
-    struct Case { const char* what; QByteArray payload; };
+    struct Case
+    {
+        const char* what;
+        QByteArray payload;
+    };
     const Case cases[] = {
         { "one byte", good.left(1) },
         { "source type only", good.left(4) },
@@ -287,10 +325,22 @@ TEST(DataTokenMimeTest, UpperCaseIdentifierTextIsRead)
 
 TEST(DataTokenMimeTest, DropTargetsSeeTheSourceTypeOfTheMainToken)
 {
-    struct Case { int type; bool accepted; };
+    struct Case
+    {
+        int type;
+        bool accepted;
+    };
     const Case cases[] = {
-        { 100, true }, { 101, true }, { 1000, true }, { 1002, true }, { 1017, true },
-        { 0, false }, { 200, false }, { 202, false }, { 999, false }, { 1018, false },
+        { 100, true },
+        { 101, true },
+        { 1000, true },
+        { 1002, true },
+        { 1017, true },
+        { 0, false },
+        { 200, false },
+        { 202, false },
+        { 999, false },
+        { 1018, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -309,12 +359,19 @@ TEST(DataTokenMimeTest, DropTargetsSeeTheSourceTypeOfTheMainToken)
 
 TEST(DataTokenXmlTest, SaveWritesFourAttributes)
 {
-    struct Case { ZDataToken token; const char* euid; const char* set; const char* type; const char* unit; };
+    struct Case
+    {
+        ZDataToken token;
+        const char* euid;
+        const char* set;
+        const char* type;
+        const char* unit;
+    };
     const Case cases[] = {
         { ZDataToken::EMPTY_TOKEN, "{00000000-0000-0000-0000-000000000000}",
-          "{00000000-0000-0000-0000-000000000000}", "0", "-1" },
-        { kSensorToken, "{0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0ff}",
-          "{220b6554-b900-48d4-af7c-c26c715b1d8a}", "1000", "257" },
+            "{00000000-0000-0000-0000-000000000000}", "0", "-1" },
+        { kSensorToken, "{0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0ff}", "{220b6554-b900-48d4-af7c-c26c715b1d8a}",
+            "1000", "257" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -335,7 +392,8 @@ TEST(DataTokenXmlTest, TokensRoundTripThroughAttributes)
         ZDataToken::EMPTY_TOKEN,
         kSensorToken,
         { kSource, ZData::LatestDataSet, TypeOf(0x7FFFFFFF), UnitOf(-2147483647 - 1) },
-        { ZDataToken::WildCardDataSourceID, ZData::AutoSetID, ZData::DataSourceType::CrossRun, ZData::UnitType::LastCustomUnit },
+        { ZDataToken::WildCardDataSourceID, ZData::AutoSetID, ZData::DataSourceType::CrossRun,
+            ZData::UnitType::LastCustomUnit },
     };
     for (const auto& token : tokens) {
         SCOPED_TRACE(token.GetDataSetID().toString().toStdString());
@@ -351,18 +409,22 @@ TEST(DataTokenXmlTest, TokensRoundTripThroughAttributes)
 
 TEST(DataTokenXmlTest, OpenTurnsMissingOrMalformedFieldsIntoNullAndZero)
 {
-    struct Case { const char* xml; ZDataToken expected; };
+    struct Case
+    {
+        const char* xml;
+        ZDataToken expected;
+    };
     const Case cases[] = {
         { R"(<T/>)", { ZData::NullDataSourceID, ZData::NullSetID, TypeOf(0), UnitOf(0) } },
         { R"(<T EUID="{0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0ff}" TokenDataSetID="{220b6554-b900-48d4-af7c-c26c715b1d8a}"
                TokenDataSourceType="1000"/>)",
-          { kSource, kSet, ZData::DataSourceType::SensorMeasurement, UnitOf(0) } },
+            { kSource, kSet, ZData::DataSourceType::SensorMeasurement, UnitOf(0) } },
         { R"(<T EUID="{0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0FF}" TokenDataSetID="not an identifier"
                TokenDataSourceType="12abc" TokenUnitType="x"/>)",
-          { kSource, ZData::NullSetID, TypeOf(0), UnitOf(0) } },
+            { kSource, ZData::NullSetID, TypeOf(0), UnitOf(0) } },
         { R"(<T EUID="" TokenDataSetID="{220b6554-b900-48d4-af7c-c26c715b1dza}" TokenDataSourceType="-5"
                TokenUnitType="-1"/>)",
-          { ZData::NullDataSourceID, ZData::NullSetID, TypeOf(0), ZData::UnitType::NoUnit } },
+            { ZData::NullDataSourceID, ZData::NullSetID, TypeOf(0), ZData::UnitType::NoUnit } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);

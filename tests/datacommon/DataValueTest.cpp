@@ -71,7 +71,6 @@ void ExpectSame(const ZDataValue& actual, const ZDataValue& expected)
 using Binary = std::function<ZDataValue(const ZDataValue&, const ZDataValue&)>;
 using Unary = std::function<ZDataValue(const ZDataValue&)>;
 
-
 TEST(DataValueTest, ConstructionAndAssignmentKeepTheRightBits)
 {
     ExpectSame(ZDataValue(), WithKind(ZDataValue::EmptyKind, 0.0));
@@ -88,13 +87,15 @@ TEST(DataValueTest, ConstructionAndAssignmentKeepTheRightBits)
     copy.SetEmpty();
     ExpectSame(copy, Empty());
 
-    EXPECT_EQ(ZDataValue::CompositeAttributes(Imag(1, kSelected), TextKind(1, kExcluded)), kSelected | kExcluded);
+    EXPECT_EQ(
+        ZDataValue::CompositeAttributes(Imag(1, kSelected), TextKind(1, kExcluded)), kSelected | kExcluded);
     EXPECT_EQ(ZDataValue::CompositeAttributes(Real(1, kPreview), kMarked | 0x3u), kPreview | kMarked);
 }
 
 TEST(DataValueTest, ArithmeticOfTwoValues)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Binary op;
         ZDataValue a, b, expected;
@@ -116,7 +117,8 @@ TEST(DataValueTest, ArithmeticOfTwoValues)
         { "imaginary * imaginary", mul, Imag(2), Imag(2), Real(-4) },
         { "imaginary / imaginary", div, Imag(2), Imag(2), Real(1) },
         { "attributes of both", add, Real(1, kSelected), Real(1, kExcluded), Real(2, kSelected | kExcluded) },
-        { "i*i keeps attributes", mul, Imag(3, kSelected), Imag(2, kPreview), Real(-6, kSelected | kPreview) },
+        { "i*i keeps attributes", mul, Imag(3, kSelected), Imag(2, kPreview),
+            Real(-6, kSelected | kPreview) },
         // The left operand's kind stays; the right one gives only attributes.
         { "text + real", add, TextKind(1), Real(2), TextKind(3) },
         { "real + text", add, Real(1), TextKind(2), Real(3) },
@@ -130,7 +132,8 @@ TEST(DataValueTest, ArithmeticOfTwoValues)
 
 TEST(DataValueTest, ArithmeticWithADouble)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZDataValue actual, expected;
     };
@@ -157,7 +160,8 @@ TEST(DataValueTest, ArithmeticWithADouble)
 
 TEST(DataValueTest, CompoundAssignment)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZDataValue left;
         std::function<void(ZDataValue&)> op;
@@ -165,7 +169,7 @@ TEST(DataValueTest, CompoundAssignment)
     };
     const Case cases[] = {
         { "real += real", Real(2, kSelected), [](ZDataValue& v) { v += Real(3, kExcluded); },
-          Real(5, kSelected | kExcluded) },
+            Real(5, kSelected | kExcluded) },
         { "imaginary *= imaginary", Imag(2), [](ZDataValue& v) { v *= Imag(3); }, Real(-6) },
         { "imaginary /= imaginary", Imag(6), [](ZDataValue& v) { v /= Imag(3); }, Real(2) },
         { "real -= empty", Real(2, kSelected), [](ZDataValue& v) { v -= Empty(); }, Empty() },
@@ -187,7 +191,8 @@ TEST(DataValueTest, CompoundAssignment)
 
 TEST(DataValueTest, FunctionsOfOneValue)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Unary f;
         ZDataValue in, expected;
@@ -227,12 +232,14 @@ TEST(DataValueTest, FunctionsOfOneValue)
 
 TEST(DataValueTest, PowerAndRemainder)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZDataValue actual, expected;
     };
     const Case cases[] = {
-        { "2^10", ZDataValue::Pow(Real(2, kSelected), Real(10, kExcluded)), Real(1024, kSelected | kExcluded) },
+        { "2^10", ZDataValue::Pow(Real(2, kSelected), Real(10, kExcluded)),
+            Real(1024, kSelected | kExcluded) },
         { "imaginary base", ZDataValue::Pow(Imag(2), Real(2)), EmptyNan() },
         { "imaginary base, double exponent", ZDataValue::Pow(Imag(2), 2.0), EmptyNan() },
         // Emptiness is decided before imaginariness.
@@ -252,7 +259,8 @@ TEST(DataValueTest, PowerAndRemainder)
 
 TEST(DataValueTest, ComparisonTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZDataValue a, b;
         bool eq, ne, ge, le, gt, lt;
@@ -268,7 +276,8 @@ TEST(DataValueTest, ComparisonTable)
         { "within 1e-9", Real(1.0), Real(1.0000000005), true, false, true, true, false, false },
         { "beyond 1e-9", Real(1.0), Real(1.000000002), false, true, false, true, false, true },
         { "greater", Real(2), Real(1), false, true, true, false, true, false },
-        { "attributes do not matter", Real(1, kExcluded | kSelected), Real(1), true, false, true, true, false, false },
+        { "attributes do not matter", Real(1, kExcluded | kSelected), Real(1), true, false, true, true, false,
+            false },
         { "text kind is a number", TextKind(1), Real(1), true, false, true, true, false, false },
         { "marked, real", Real(1, kMarked), Real(1), false, true, false, false, false, false },
         { "real, marked", Real(5), Real(1, kMarked), false, true, false, false, false, false },
@@ -305,7 +314,8 @@ TEST(DataValueTest, ComparisonWithPlainNumbers)
 
 TEST(DataValueTest, CalculatorLogic)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZDataValue actual, expected;
     };
@@ -315,7 +325,8 @@ TEST(DataValueTest, CalculatorLogic)
         { "not 0", ZDataValue::NOT(Real(0, kSelected)), Real(1, kSelected) },
         { "not 5", ZDataValue::NOT(Real(5)), Real(0) },
         { "not NaN", ZDataValue::NOT(Real(kNan)), Real(0) },
-        { "1 and 0", ZDataValue::AND(Real(1, kSelected), Real(0, kExcluded)), Real(0, kSelected | kExcluded) },
+        { "1 and 0", ZDataValue::AND(Real(1, kSelected), Real(0, kExcluded)),
+            Real(0, kSelected | kExcluded) },
         { "2 and -3", ZDataValue::AND(Real(2), Real(-3)), Real(1) },
         { "NaN and 1", ZDataValue::AND(Real(kNan), Real(1)), Real(1) },
         { "0 or 0", ZDataValue::OR(Real(0), Real(0)), Real(0) },
@@ -366,8 +377,14 @@ TEST(DataValueTest, BinaryRecordLayout)
 TEST(DataValueTest, BinaryRoundTripAndOffset)
 {
     const ZDataValue values[] = {
-        Empty(), Real(98765.4321, kSelected | kPreview), Imag(2.5), TextKind(-1), Real(kNan, kMarked),
-        Real(-0.0), Real(std::numeric_limits<double>::max()), WithKind(ZDataValue::ImaginaryKind, 1e-300, 0xFFFFFF00u),
+        Empty(),
+        Real(98765.4321, kSelected | kPreview),
+        Imag(2.5),
+        TextKind(-1),
+        Real(kNan, kMarked),
+        Real(-0.0),
+        Real(std::numeric_limits<double>::max()),
+        WithKind(ZDataValue::ImaginaryKind, 1e-300, 0xFFFFFF00u),
     };
     for (const ZDataValue& value : values) {
         SCOPED_TRACE(value.GetNumber());
@@ -421,7 +438,7 @@ TEST(DataValueTest, XmlRoundTripKeepsEveryDigit)
 {
     QDomDocument document;
     const double numbers[] = { 98765.4321, 0.1, 1.0 / 3.0, 1e-300, -0.0, 123456789012345.6,
-                               std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min() };
+        std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min() };
     for (double number : numbers) {
         SCOPED_TRACE(number);
         QDomElement element = document.createElement(QStringLiteral("Quantity"));
@@ -453,7 +470,8 @@ TEST(DataValueTest, XmlRoundTripKeepsEveryDigit)
 
 TEST(DataValueTest, XmlOpenReadsOlderAndDamagedFiles)
 {
-    struct Case {
+    struct Case
+    {
         const char* xml;
         ZDataValue expected;
     };
@@ -491,7 +509,7 @@ TEST(DataValueTest, TextToNumber)
     ZStringValue unreadable(QStringLiteral("abc"));
     unreadable.SetFlags(unreadable.GetFlags() | kSelected);
     ExpectSame(ZDataValue(unreadable), Empty());
-    ZStringValue blank(QString{});
+    ZStringValue blank(QString {});
     blank.SetFlags(blank.GetFlags() | kSelected);
     ExpectSame(ZDataValue(blank), Empty());
     ExpectSame(ZDataValue(ZStringValue()), Empty());
@@ -501,7 +519,8 @@ TEST(DataValueTest, NumberToText)
 {
     ASSERT_TRUE(LvTest::LoadEnglishTexts());
 
-    struct Case {
+    struct Case
+    {
         ZDataValue value;
         const char* text;
     };

@@ -26,7 +26,8 @@ public:
 
     QString GetCommonObjectName(const QString& nameSpace) const override
     {
-        return nameSpace == Namespace::Run ? QStringLiteral("All Runs") : ZNamespaceFactory::GetCommonObjectName(nameSpace);
+        return nameSpace == Namespace::Run ? QStringLiteral("All Runs")
+                                           : ZNamespaceFactory::GetCommonObjectName(nameSpace);
     }
 
     bool ValidateNameIsUnique(QString& name) const override
@@ -95,14 +96,16 @@ TEST_F(NamespaceFactoryTest, DefaultNameFillsTheNamespaceTemplate)
     EXPECT_TRUE(factory.GetDefaultName(ZNumberedObjectID::FromValue(Namespace::Run, 12)).isNull());
 
     EXPECT_TRUE(factory.SetDefaultName(Namespace::Run, QStringLiteral("Run %1"), true));
-    EXPECT_EQ(factory.GetDefaultName(ZNumberedObjectID::FromValue(Namespace::Run, 12)), QStringLiteral("Run 12"));
+    EXPECT_EQ(
+        factory.GetDefaultName(ZNumberedObjectID::FromValue(Namespace::Run, 12)), QStringLiteral("Run 12"));
     EXPECT_EQ(factory.GetDefaultName(ZNumberedObjectID::FromValue(Namespace::Run, 4000000000u)),
-              QStringLiteral("Run 4000000000"));
+        QStringLiteral("Run 4000000000"));
     EXPECT_TRUE(factory.GetDefaultName(ZNumberedObjectID::FromValue(Namespace::Trial, 12)).isNull());
 
     // A namespace that has a template takes a new one without the flag.
     EXPECT_TRUE(factory.SetDefaultName(Namespace::Run, QStringLiteral("Lauf %1"), false));
-    EXPECT_EQ(factory.GetDefaultName(ZNumberedObjectID::FromValue(Namespace::Run, 2)), QStringLiteral("Lauf 2"));
+    EXPECT_EQ(
+        factory.GetDefaultName(ZNumberedObjectID::FromValue(Namespace::Run, 2)), QStringLiteral("Lauf 2"));
 }
 
 TEST_F(NamespaceFactoryTest, ResetStartsANewExperimentsNumbering)
@@ -125,14 +128,15 @@ TEST_F(NamespaceFactoryTest, UniqueDataSourceNameSkipsTakenNamesAndKeepsTheirNum
     ZNamespaceFactory::sInstance.reset(installed);
 
     ZNumberedObjectID id;
-    const QString name = ZNamespaceFactory::Instance()->CreateUniqueDataSourceName(QStringLiteral("DataSource"), id);
+    const QString name
+        = ZNamespaceFactory::Instance()->CreateUniqueDataSourceName(QStringLiteral("DataSource"), id);
     EXPECT_EQ(name, QStringLiteral("Data Set 3"));
     EXPECT_EQ(id, ZNumberedObjectID::FromValue(QStringLiteral("DataSource"), 3));
     EXPECT_EQ(installed->mValidations, 3);
     EXPECT_EQ(ZNumberedObjectID::createdIDs(QStringLiteral("DataSource")), QList<unsigned int>({ 1, 2, 3 }));
 
     EXPECT_EQ(ZNamespaceFactory::Instance()->CreateUniqueDataSourceName(QStringLiteral("DataSource")),
-              QStringLiteral("Data Set 4"));
+        QStringLiteral("Data Set 4"));
 }
 
 TEST_F(NamespaceFactoryTest, UniqueDataSourceNameAsksTheInstalledFactoryWhoeverIsCalled)

@@ -51,8 +51,8 @@ protected:
 
 } // namespace NumberedObjectIDTestNs
 
-using NumberedObjectIDTestNs::Numbers;
 using NumberedObjectIDTestNs::NumberedObjectIDTest;
+using NumberedObjectIDTestNs::Numbers;
 
 TEST_F(NumberedObjectIDTest, ValueSemanticsAndNull)
 {
@@ -103,7 +103,8 @@ TEST_F(NumberedObjectIDTest, NumbersAreHandedOutDeletedRecycledAndRestored)
     ZNumberedObjectID::Delete(run3, true);
     EXPECT_EQ(ZNumberedObjectID::recycledIDs(Namespace::Run), Numbers({ 3 }));
     EXPECT_EQ(ZNumberedObjectID::Create(Namespace::Run).GetValue(), 3u);
-    EXPECT_TRUE(ZNumberedObjectID::recycledIDs(Namespace::Run).isEmpty()) << "handing out takes it off the recycled";
+    EXPECT_TRUE(ZNumberedObjectID::recycledIDs(Namespace::Run).isEmpty())
+        << "handing out takes it off the recycled";
 
     ZNumberedObjectID run2 = ZNumberedObjectID::FromValue(Namespace::Run, 2);
     run2.Delete(true);
@@ -154,7 +155,8 @@ TEST_F(NumberedObjectIDTest, DeletingANumberNeverHandedOutOnlyLogs)
 
     ASSERT_EQ(NumberedObjectIDTestNs::sDebugLines.size(), 2);
     for (const QString& line : NumberedObjectIDTestNs::sDebugLines) {
-        EXPECT_TRUE(line.endsWith(QStringLiteral(": ZNumberedObjectID was not created by Create()"))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral(": ZNumberedObjectID was not created by Create()")))
+            << line.toStdString();
         EXPECT_TRUE(line.contains(QStringLiteral("ZNumberedObjectID.cpp("))) << line.toStdString();
     }
     EXPECT_EQ(ZNumberedObjectID::createdIDs(Namespace::Run), Numbers({ 1 }));
@@ -191,8 +193,9 @@ TEST_F(NumberedObjectIDTest, QueriesBringANamespaceIntoBeingAndItIsSavedEmpty)
     EXPECT_EQ(ZNumberedObjectID::GetNextObjectNumber(Namespace::Trial), 1u);
     EXPECT_TRUE(ZNumberedObjectID::namespaceExists(Namespace::Trial));
     EXPECT_EQ(ZNumberedObjectID::FromValue(Namespace::Run, 0).LastCreated(), 0u);
-    EXPECT_EQ(SaveToText(), QStringLiteral("<Root><NameFactory><namespace name=\"Run\"/>"
-                                           "<namespace name=\"Trial\"/></NameFactory></Root>"));
+    EXPECT_EQ(SaveToText(),
+        QStringLiteral("<Root><NameFactory><namespace name=\"Run\"/>"
+                       "<namespace name=\"Trial\"/></NameFactory></Root>"));
 }
 
 TEST_F(NumberedObjectIDTest, SaveWritesNamespacesInNameOrderAndNumbersInListOrder)
@@ -203,10 +206,10 @@ TEST_F(NumberedObjectIDTest, SaveWritesNamespacesInNameOrderAndNumbersInListOrde
     ZNumberedObjectID::Create(Namespace::Run);
     ZNumberedObjectID::FromValue(Namespace::Run, 2).Delete(true); // recycled numbers are not saved
     EXPECT_EQ(SaveToText(),
-              QStringLiteral("<Root><NameFactory>"
-                             "<namespace name=\"Run\"><nameID value=\"1\"/><nameID value=\"3\"/></namespace>"
-                             "<namespace name=\"Trial\"><nameID value=\"1\"/></namespace>"
-                             "</NameFactory></Root>"));
+        QStringLiteral("<Root><NameFactory>"
+                       "<namespace name=\"Run\"><nameID value=\"1\"/><nameID value=\"3\"/></namespace>"
+                       "<namespace name=\"Trial\"><nameID value=\"1\"/></namespace>"
+                       "</NameFactory></Root>"));
 }
 
 TEST_F(NumberedObjectIDTest, SaveThenOpenContinuesNumberingWhereItStopped)

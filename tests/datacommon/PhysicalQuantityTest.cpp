@@ -34,7 +34,8 @@ TEST(PhysicalQuantityTest, ConstructionAndValidity)
     EXPECT_EQ(empty.GetUnit(), U::Unitless);
     EXPECT_TRUE(empty.GetValidFlag());
 
-    const ZPhysicalQuantity fromValue(WithFlags(2.5, ZDataValue::Selected | ZDataValue::ImaginaryKind), U::Meters);
+    const ZPhysicalQuantity fromValue(
+        WithFlags(2.5, ZDataValue::Selected | ZDataValue::ImaginaryKind), U::Meters);
     EXPECT_EQ(fromValue.GetFlags(), ZDataValue::Selected | ZDataValue::ImaginaryKind);
     EXPECT_EQ(fromValue.GetNumber(), 2.5);
     EXPECT_EQ(fromValue.GetUnit(), U::Meters);
@@ -48,7 +49,8 @@ TEST(PhysicalQuantityTest, ConstructionAndValidity)
     const ZPhysicalQuantity copy(cleared);
     EXPECT_FALSE(copy.GetValidFlag());
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZPhysicalQuantity quantity;
         bool valid;
@@ -59,7 +61,8 @@ TEST(PhysicalQuantityTest, ConstructionAndValidity)
         { "empty", ZPhysicalQuantity(), false },
         { "imaginary", ZPhysicalQuantity(WithFlags(1, ZDataValue::ImaginaryKind), U::Meters), false },
         { "NaN", ZPhysicalQuantity(std::nan(""), U::Meters), false },
-        { "invalid mark", ZPhysicalQuantity(WithFlags(1, 0x40000000u | ZDataValue::RealKind), U::Meters), false },
+        { "invalid mark", ZPhysicalQuantity(WithFlags(1, 0x40000000u | ZDataValue::RealKind), U::Meters),
+            false },
         { "text kind", ZPhysicalQuantity(WithFlags(1, ZDataValue::TextKind), U::Meters), true },
     };
     for (const Case& c : cases) {
@@ -89,7 +92,8 @@ TEST(PhysicalQuantityTest, XmlRoundTrip)
         ZPhysicalQuantity quantity(original);
         QDomElement element = document.createElement(QStringLiteral("Stat"));
         quantity.Save(element);
-        EXPECT_EQ(element.attribute(QStringLiteral("Units")), QString::number(static_cast<int>(original.GetUnit())));
+        EXPECT_EQ(element.attribute(QStringLiteral("Units")),
+            QString::number(static_cast<int>(original.GetUnit())));
         EXPECT_FALSE(element.hasChildNodes());
 
         // The valid flag is the reader's own: neither saved nor read.
@@ -105,7 +109,8 @@ TEST(PhysicalQuantityTest, XmlRoundTrip)
 
 TEST(PhysicalQuantityTest, XmlOpenOfOlderAndDamagedElements)
 {
-    struct Case {
+    struct Case
+    {
         const char* xml;
         double number;
         quint32 flags;
@@ -132,7 +137,8 @@ TEST(PhysicalQuantityTest, XmlOpenOfOlderAndDamagedElements)
 
 TEST(PhysicalQuantityTest, TextForms)
 {
-    struct Case {
+    struct Case
+    {
         ZPhysicalQuantity quantity;
         const char* text;
         const char* debug;
@@ -140,8 +146,10 @@ TEST(PhysicalQuantityTest, TextForms)
     const Case cases[] = {
         { ZPhysicalQuantity(2.0, U::Hertz), "2.000000 Hertz", "{Value: 2, Units: 7936}" },
         { ZPhysicalQuantity(0.1, U::Seconds), "0.100000 Seconds", "{Value: 0.1, Units: 256}" },
-        { ZPhysicalQuantity(-1234.5, U::NanometersPerSecond), "-1234.500000 nmps", "{Value: -1234.5, Units: 2313}" },
-        { ZPhysicalQuantity(WithFlags(3, ZDataValue::ImaginaryKind), U::Degrees), "nan Deg", "{Value: nan, Units: 2561}" },
+        { ZPhysicalQuantity(-1234.5, U::NanometersPerSecond), "-1234.500000 nmps",
+            "{Value: -1234.5, Units: 2313}" },
+        { ZPhysicalQuantity(WithFlags(3, ZDataValue::ImaginaryKind), U::Degrees), "nan Deg",
+            "{Value: nan, Units: 2561}" },
         { ZPhysicalQuantity(0.0, U::NoUnit), "0.000000 None", "{Value: 0, Units: -1}" },
         { ZPhysicalQuantity(1.0, U::Unitless), "1.000000 Unitless", "{Value: 1, Units: 0}" },
         { ZPhysicalQuantity(1.0, Code(5)), "1.000000 ***Bad value***", "{Value: 1, Units: 5}" },
@@ -156,14 +164,24 @@ TEST(PhysicalQuantityTest, TextForms)
 
 TEST(PhysicalQuantityTest, UnitSymbols)
 {
-    struct Case {
+    struct Case
+    {
         int unit;
         const char* symbol;
     };
     const Case cases[] = {
-        { 256, "Seconds" }, { 261, "Days" },     { 262, "***Bad value***" }, { 1285, "***Bad value***" },
-        { 1286, "km" },     { 1537, "lbs" },     { 2049, "grav" },           { 2308, "knots" },
-        { 3073, "Degps2" }, { 7939, "GigaHertz" }, { 7940, "***Bad value***" }, { -2, "***Bad value***" },
+        { 256, "Seconds" },
+        { 261, "Days" },
+        { 262, "***Bad value***" },
+        { 1285, "***Bad value***" },
+        { 1286, "km" },
+        { 1537, "lbs" },
+        { 2049, "grav" },
+        { 2308, "knots" },
+        { 3073, "Degps2" },
+        { 7939, "GigaHertz" },
+        { 7940, "***Bad value***" },
+        { -2, "***Bad value***" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);

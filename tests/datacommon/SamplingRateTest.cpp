@@ -24,11 +24,12 @@ ZDataValue WithFlags(double number, quint32 flags)
 
 TEST(SamplingRateTest, ConversionTable)
 {
-    struct Case {
+    struct Case
+    {
         double value;
         U::Enum from, to;
         bool converts;
-        double expected;  // in the target unit, or the unchanged value
+        double expected; // in the target unit, or the unchanged value
     };
     const Case cases[] = {
         { 200, U::Microseconds, U::Hertz, true, 5000 },
@@ -69,7 +70,8 @@ TEST(SamplingRateTest, CanConvertToFollowsTheTableOnly)
 
 TEST(SamplingRateTest, ConversionMakesARealValidValue)
 {
-    SamplingRate marked(ZPhysicalQuantity(WithFlags(0.5, ZDataValue::Selected | ZDataValue::RealKind), U::Seconds));
+    SamplingRate marked(
+        ZPhysicalQuantity(WithFlags(0.5, ZDataValue::Selected | ZDataValue::RealKind), U::Seconds));
     marked.SetValid(false);
 
     SamplingRate sameUnit(marked);
@@ -102,7 +104,8 @@ TEST(SamplingRateTest, ConvertedCopiesAndTexts)
     EXPECT_EQ(twoHertz.ToString(), QStringLiteral("2.000000 Hertz"));
     EXPECT_EQ(twoHertz.ToString(U::Seconds), QStringLiteral("0.500000 Seconds"));
     EXPECT_EQ(twoHertz.ToString(U::Minutes), QStringLiteral("2.000000 Hertz"));
-    EXPECT_EQ(SamplingRate(0.123456789, U::Hertz).ToDebugString(), QStringLiteral("{Value: 0.123457, UnitType: 7936}"));
+    EXPECT_EQ(SamplingRate(0.123456789, U::Hertz).ToDebugString(),
+        QStringLiteral("{Value: 0.123457, UnitType: 7936}"));
     // Called through the base, the rate's own debug form answers.
     const ZPhysicalQuantity& base = twoHertz;
     EXPECT_EQ(base.ToDebugString(), QStringLiteral("{Value: 2, UnitType: 7936}"));
@@ -129,17 +132,29 @@ TEST(SamplingRateTest, ClassConstants)
 
 TEST(SamplingRateTest, BestUnit)
 {
-    struct Case {
+    struct Case
+    {
         double seconds;
         U::Enum unit;
     };
     const Case cases[] = {
-        { 1, U::Hertz },          { 1.0000001, U::Seconds },  { 0.0010001, U::Hertz },
-        { 0.001, U::KiloHertz },  { 0.000001, U::MegaHertz }, { 0.0000010001, U::KiloHertz },
-        { 1e-9, U::GigaHertz },   { 0, U::GigaHertz },        { -5, U::GigaHertz },
-        { std::nan(""), U::Seconds }, { 60, U::Seconds },     { 60.5, U::Minutes },
-        { 3599, U::Minutes },     { 3600, U::Hours },         { 86399, U::Hours },
-        { 86400, U::Days },       { std::numeric_limits<double>::infinity(), U::Days },
+        { 1, U::Hertz },
+        { 1.0000001, U::Seconds },
+        { 0.0010001, U::Hertz },
+        { 0.001, U::KiloHertz },
+        { 0.000001, U::MegaHertz },
+        { 0.0000010001, U::KiloHertz },
+        { 1e-9, U::GigaHertz },
+        { 0, U::GigaHertz },
+        { -5, U::GigaHertz },
+        { std::nan(""), U::Seconds },
+        { 60, U::Seconds },
+        { 60.5, U::Minutes },
+        { 3599, U::Minutes },
+        { 3600, U::Hours },
+        { 86399, U::Hours },
+        { 86400, U::Days },
+        { std::numeric_limits<double>::infinity(), U::Days },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -174,7 +189,8 @@ protected:
 
 TEST_F(SamplingRateFormatTest, ShowsTheRateInItsBestUnit)
 {
-    struct Case {
+    struct Case
+    {
         double value;
         U::Enum unit;
         const char* text;
@@ -198,7 +214,8 @@ TEST_F(SamplingRateFormatTest, ShowsTheRateInItsBestUnit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(SamplingRate(c.value, c.unit).FormatSamplingRate(FixedDecimalsOutput, 1), QString::fromUtf8(c.text));
+        EXPECT_EQ(SamplingRate(c.value, c.unit).FormatSamplingRate(FixedDecimalsOutput, 1),
+            QString::fromUtf8(c.text));
     }
 }
 
@@ -207,9 +224,11 @@ TEST_F(SamplingRateFormatTest, HourAndDaySymbolsAndFormatReplaceTheDefaults)
     SamplingRate::sHourSymbol = QStringLiteral("hours");
     SamplingRate::sDaySymbol = QStringLiteral("days");
     SamplingRate::sRateUnitFormat = QStringLiteral("%2: %1");
-    EXPECT_EQ(SamplingRate(90, U::Minutes).FormatSamplingRate(SignificantFiguresOutput, 2), QStringLiteral("hours: 1.5"));
+    EXPECT_EQ(SamplingRate(90, U::Minutes).FormatSamplingRate(SignificantFiguresOutput, 2),
+        QStringLiteral("hours: 1.5"));
     EXPECT_EQ(SamplingRate(3, U::Days).FormatSamplingRate(FixedDecimalsOutput, 0), QStringLiteral("days: 3"));
-    EXPECT_EQ(SamplingRate(2, U::Minutes).FormatSamplingRate(FixedDecimalsOutput, 0), QStringLiteral("min: 2"));
+    EXPECT_EQ(
+        SamplingRate(2, U::Minutes).FormatSamplingRate(FixedDecimalsOutput, 0), QStringLiteral("min: 2"));
 
     ZPhysicalQuantity imaginary(WithFlags(2, ZDataValue::ImaginaryKind), U::Seconds);
     EXPECT_EQ(SamplingRate(imaginary).FormatSamplingRate(FixedDecimalsOutput, 1), QStringLiteral("s: NaN"));
@@ -217,7 +236,8 @@ TEST_F(SamplingRateFormatTest, HourAndDaySymbolsAndFormatReplaceTheDefaults)
 
 TEST(DurationTest, ConversionTable)
 {
-    struct Case {
+    struct Case
+    {
         double value;
         U::Enum from, to;
         bool converts;
@@ -264,7 +284,8 @@ TEST_F(SamplingRateFormatTest, InterfaceTextsComeFromTheEnglishStringFile)
     SamplingRate::LoadNumberedTexts();
     EXPECT_EQ(SamplingRate::sRateUnitFormat, QStringLiteral("%1 %2"));
     EXPECT_EQ(SamplingRate(3, U::Days).FormatSamplingRate(FixedDecimalsOutput, 0), QStringLiteral("3 days"));
-    EXPECT_EQ(SamplingRate(2, U::Hours).FormatSamplingRate(FixedDecimalsOutput, 0), QStringLiteral("2 hours"));
+    EXPECT_EQ(
+        SamplingRate(2, U::Hours).FormatSamplingRate(FixedDecimalsOutput, 0), QStringLiteral("2 hours"));
 }
 
 } // namespace SamplingRateTestNs

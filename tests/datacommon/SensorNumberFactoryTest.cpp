@@ -80,11 +80,13 @@ TEST_F(SensorNumberFactoryTest, TakenBackNumbersAreHandedOutAgainSmallestFirst)
     EXPECT_EQ(mFactory->GetNextNumber(force), 2);
     EXPECT_TRUE(mFactory->SensorNameUsed(QStringLiteral("Force 2")));
     // The list reads 1, 3, 2 until the next search sorts it.
-    EXPECT_EQ(SaveToText(), QStringLiteral("<Sensors><SensorName value=\"Force\"><sensor index=\"1\"/>"
-                                           "<sensor index=\"3\"/><sensor index=\"2\"/></SensorName></Sensors>"));
+    EXPECT_EQ(SaveToText(),
+        QStringLiteral("<Sensors><SensorName value=\"Force\"><sensor index=\"1\"/>"
+                       "<sensor index=\"3\"/><sensor index=\"2\"/></SensorName></Sensors>"));
     EXPECT_EQ(mFactory->FindFreeNumber(force), 4);
-    EXPECT_EQ(SaveToText(), QStringLiteral("<Sensors><SensorName value=\"Force\"><sensor index=\"1\"/>"
-                                           "<sensor index=\"2\"/><sensor index=\"3\"/></SensorName></Sensors>"));
+    EXPECT_EQ(SaveToText(),
+        QStringLiteral("<Sensors><SensorName value=\"Force\"><sensor index=\"1\"/>"
+                       "<sensor index=\"2\"/><sensor index=\"3\"/></SensorName></Sensors>"));
 
     // Number 0 stands for 1, whose display name is the base name itself.
     EXPECT_TRUE(mFactory->DeleteNumber(force, 0));
@@ -116,18 +118,28 @@ TEST_F(SensorNumberFactoryTest, FindFreeNumberOfANewNameIsOneAndAddsTheName)
 TEST_F(SensorNumberFactoryTest, FindFreeNumberNeverGivesANumberInTheList)
 {
     // Lists as a file may hold them: repeats, zero and negative numbers.
-    struct Case {
+    struct Case
+    {
         const char* indexes;
         int free;
     };
     const Case cases[] = {
-        { "", 1 },      { "1", 2 },        { "2", 1 },        { "3 1 2", 4 },   { "1 3", 2 },
-        { "1 1 2", 3 }, { "0 1 2", 3 },    { "-5 0 2", 1 },   { "2 2 1 1", 3 }, { "1 2 4 4 5", 3 },
+        { "", 1 },
+        { "1", 2 },
+        { "2", 1 },
+        { "3 1 2", 4 },
+        { "1 3", 2 },
+        { "1 1 2", 3 },
+        { "0 1 2", 3 },
+        { "-5 0 2", 1 },
+        { "2 2 1 1", 3 },
+        { "1 2 4 4 5", 3 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.indexes);
         QString inner = QStringLiteral("<SensorName value=\"Force\">");
-        for (const QString& index : QString::fromLatin1(c.indexes).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString& index :
+            QString::fromLatin1(c.indexes).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             inner += QStringLiteral("<sensor index=\"%1\"/>").arg(index);
         inner += QStringLiteral("</SensorName>");
         OpenFromText(inner);
@@ -143,8 +155,9 @@ TEST_F(SensorNumberFactoryTest, SaveSkipsEmptyEntriesAndKeepsTheOthers)
     mFactory->GetNextNumber(QStringLiteral("Gamma"));
     EXPECT_TRUE(mFactory->DeleteNumber(QStringLiteral("Beta"), 1));
     EXPECT_TRUE(mFactory->DeleteNumber(QStringLiteral("Beta"), 2));
-    EXPECT_EQ(SaveToText(), QStringLiteral("<Sensors><SensorName value=\"Alpha\"><sensor index=\"1\"/></SensorName>"
-                                           "<SensorName value=\"Gamma\"><sensor index=\"1\"/></SensorName></Sensors>"));
+    EXPECT_EQ(SaveToText(),
+        QStringLiteral("<Sensors><SensorName value=\"Alpha\"><sensor index=\"1\"/></SensorName>"
+                       "<SensorName value=\"Gamma\"><sensor index=\"1\"/></SensorName></Sensors>"));
 }
 
 TEST_F(SensorNumberFactoryTest, SaveAndOpenRoundTripTheNumbersButNotTheNamesInUse)
@@ -174,16 +187,17 @@ TEST_F(SensorNumberFactoryTest, OpenReadsLikeTheWriterAndReplacesEarlierNumbers)
     // First child read whatever its name; later ones must be "SensorName" /
     // "sensor"; missing or malformed indexes give 0; a later entry of the
     // same base name replaces the earlier one.
-    OpenFromText(QStringLiteral("<first value=\"Force\"><any index=\"7\"/><sensor index=\"x\"/><other index=\"8\"/>"
-                                "<sensor/><sensor index=\"-3\"/></first>"
-                                "<ignored value=\"Ignored\"><sensor index=\"1\"/></ignored>"
-                                "<SensorName value=\"Empty\"/>"
-                                "<SensorName value=\"Twice\"><sensor index=\"1\"/></SensorName>"
-                                "<SensorName value=\"Twice\"><sensor index=\"5\"/></SensorName>"));
+    OpenFromText(
+        QStringLiteral("<first value=\"Force\"><any index=\"7\"/><sensor index=\"x\"/><other index=\"8\"/>"
+                       "<sensor/><sensor index=\"-3\"/></first>"
+                       "<ignored value=\"Ignored\"><sensor index=\"1\"/></ignored>"
+                       "<SensorName value=\"Empty\"/>"
+                       "<SensorName value=\"Twice\"><sensor index=\"1\"/></SensorName>"
+                       "<SensorName value=\"Twice\"><sensor index=\"5\"/></SensorName>"));
     EXPECT_EQ(SaveToText(),
-              QStringLiteral("<Sensors><SensorName value=\"Force\"><sensor index=\"7\"/><sensor index=\"0\"/>"
-                             "<sensor index=\"0\"/><sensor index=\"-3\"/></SensorName>"
-                             "<SensorName value=\"Twice\"><sensor index=\"5\"/></SensorName></Sensors>"));
+        QStringLiteral("<Sensors><SensorName value=\"Force\"><sensor index=\"7\"/><sensor index=\"0\"/>"
+                       "<sensor index=\"0\"/><sensor index=\"-3\"/></SensorName>"
+                       "<SensorName value=\"Twice\"><sensor index=\"5\"/></SensorName></Sensors>"));
     // "Empty" has an empty list: its first number is 1.
     EXPECT_EQ(mFactory->GetNextNumber(QStringLiteral("Empty")), 1);
     // "Old" is gone from the numbers, but its display name is still in use.

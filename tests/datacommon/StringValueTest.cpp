@@ -88,7 +88,8 @@ TEST(StringValueTest, StoredRecordRoundTrip)
     ZStringValue read;
     EXPECT_EQ(read.RetrieveValueFromBuffer(run.data(), run.size()), firstLength);
     EXPECT_EQ(read.GetText(), QStringLiteral("one"));
-    EXPECT_EQ(read.RetrieveValueFromBuffer(run.data() + firstLength, run.size() - firstLength), second.size());
+    EXPECT_EQ(
+        read.RetrieveValueFromBuffer(run.data() + firstLength, run.size() - firstLength), second.size());
     EXPECT_EQ(read.GetText(), QStringLiteral("second"));
 }
 
@@ -100,7 +101,8 @@ TEST(StringValueTest, DamagedRecordsAreNotRead)
         std::memcpy(bytes.data() + 4, &length, sizeof length);
         return bytes;
     };
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<unsigned char> bytes;
         std::size_t available;
@@ -128,7 +130,8 @@ TEST(StringValueTest, FormatDataValueUsesTheCallersFormatter)
     ASSERT_TRUE(LvTest::LoadEnglishTexts());
     const ZNumberFormatter formatter(0.0, SignificantFiguresOutput, 3);
 
-    struct Case {
+    struct Case
+    {
         ZDataValue value;
         const char* text;
         quint32 flags;

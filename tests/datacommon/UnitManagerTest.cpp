@@ -18,12 +18,16 @@ namespace UnitManagerTestNs {
 
 using U = ZData::UnitType::Enum;
 
-constexpr U Code(int code) { return static_cast<U>(code); }
+constexpr U Code(int code)
+{
+    return static_cast<U>(code);
+}
 
 QDomDocument Library(const char* unitsXml)
 {
     QDomDocument document;
-    const QString text = QStringLiteral("<Datasheets><Sensors/>%1</Datasheets>").arg(QString::fromUtf8(unitsXml));
+    const QString text
+        = QStringLiteral("<Datasheets><Sensors/>%1</Datasheets>").arg(QString::fromUtf8(unitsXml));
     EXPECT_TRUE(document.setContent(text));
     return document;
 }
@@ -71,14 +75,19 @@ TEST(UnitManagerTest, GroupsAndConvertibilityFollowTheCodeBits)
     EXPECT_EQ(ZUnitManager::GetUnitGroupBaseUnit(Code(0x8005)), Code(-1));
     EXPECT_EQ(ZUnitManager::GetUnitGroupBaseUnit(Code(-1)), Code(-1));
 
-    struct Case { int a; int b; bool sameGroup; bool convertable; };
+    struct Case
+    {
+        int a;
+        int b;
+        bool sameGroup;
+        bool convertable;
+    };
     const Case cases[] = {
-        { 0x0500, 0x0503, true, true },   { 0x0500, 0x0600, false, false },
-        { -1, 0x0500, false, false },     { -1, -1, false, false },
-        { 0x8000, 0x8001, false, false }, { 0x8000, 0x8000, false, false },
-        { 0x0101, 0x1F02, false, true },  { 0x1F00, 0x0100, false, true },
-        { 0x0101, 0x0102, true, true },   { 0, 0, true, true },
-        { 0, 0x0500, false, false },      { 0x0550, 0x0500, true, true }, // codes the table lacks keep the group rule
+        { 0x0500, 0x0503, true, true }, { 0x0500, 0x0600, false, false }, { -1, 0x0500, false, false },
+        { -1, -1, false, false }, { 0x8000, 0x8001, false, false }, { 0x8000, 0x8000, false, false },
+        { 0x0101, 0x1F02, false, true }, { 0x1F00, 0x0100, false, true }, { 0x0101, 0x0102, true, true },
+        { 0, 0, true, true }, { 0, 0x0500, false, false },
+        { 0x0550, 0x0500, true, true }, // codes the table lacks keep the group rule
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.a << " " << c.b);
@@ -115,13 +124,18 @@ TEST(UnitManagerTest, DefaultUnitsPerGroup)
 {
     ZUnitManager::Initialize(Library(kSmallUnits));
 
-    struct Case { int unit; int metric; int usCustomary; };
+    struct Case
+    {
+        int unit;
+        int metric;
+        int usCustomary;
+    };
     const Case cases[] = {
         { 0x0302, 0x0301, 0x0301 }, // both defaults name a unit other than the base
         { 0x0503, 0x0500, 0x0501 }, // "Default" names the base unit: no row, same answer
         { 0x0701, 0x0700, 0x0700 }, // no "Default"; a "USDefault" tag that no unit carries is ignored
         { 0x4201, 0x4200, 0x4200 }, // a group the library lacks
-        { 0x8005, -1, -1 },         // user-defined units belong to no group
+        { 0x8005, -1, -1 }, // user-defined units belong to no group
         { -1, -1, -1 },
     };
     for (const auto& c : cases) {
@@ -181,15 +195,26 @@ TEST(UnitManagerTest, UnitFormatPicksTheDefaultOrTheGivenUnit)
     ZUnitManager::Initialize(Library(kSmallUnits));
     FakeHWResourceInfo names;
 
-    struct Case { int format; int unit; int expected; };
+    struct Case
+    {
+        int format;
+        int unit;
+        int expected;
+    };
     const Case cases[] = {
-        { 0, 0x0502, 0x0500 }, { 1, 0x0502, 0x0501 }, { 2, 0x0502, 0x0502 }, { -1, 0x0502, 0x0502 },
-        { 0, 0x0302, 0x0301 }, { 1, 0x8001, -1 },     { 2, 0x8001, 0x8001 },
+        { 0, 0x0502, 0x0500 },
+        { 1, 0x0502, 0x0501 },
+        { 2, 0x0502, 0x0502 },
+        { -1, 0x0502, 0x0502 },
+        { 0, 0x0302, 0x0301 },
+        { 1, 0x8001, -1 },
+        { 2, 0x8001, 0x8001 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.format << " " << std::hex << c.unit);
         ZData::UnitInfo info;
-        ZUnitManager::GetUnitInfoForUnitFormat(Code(c.unit), static_cast<ZData::UnitFormat::Enum>(c.format), info);
+        ZUnitManager::GetUnitInfoForUnitFormat(
+            Code(c.unit), static_cast<ZData::UnitFormat::Enum>(c.format), info);
         EXPECT_EQ(info.unitType, Code(c.expected));
         EXPECT_EQ(info.name, names.GetLocalizedUnitName(Code(c.expected)));
     }
@@ -212,12 +237,15 @@ TEST(UnitManagerTest, SensorMeasurementDefaultsComeFromTheDatasheetOrTheGroup)
 
     FakeHWResourceInfo names;
     ZData::UnitInfo info;
-    ZUnitManager::GetSnsorMeasurementUnitInfoForUnitFormat(12, 1, Code(0x0300), ZData::UnitFormat::Metric, info);
+    ZUnitManager::GetSnsorMeasurementUnitInfoForUnitFormat(
+        12, 1, Code(0x0300), ZData::UnitFormat::Metric, info);
     EXPECT_EQ(info.unitType, Code(0x0302));
     EXPECT_EQ(info.name, QStringLiteral("name#302"));
-    ZUnitManager::GetSnsorMeasurementUnitInfoForUnitFormat(12, 1, Code(0x0300), ZData::UnitFormat::USCustomary, info);
+    ZUnitManager::GetSnsorMeasurementUnitInfoForUnitFormat(
+        12, 1, Code(0x0300), ZData::UnitFormat::USCustomary, info);
     EXPECT_EQ(info.unitType, Code(0x0301));
-    ZUnitManager::GetSnsorMeasurementUnitInfoForUnitFormat(12, 1, Code(0x0300), static_cast<ZData::UnitFormat::Enum>(7), info);
+    ZUnitManager::GetSnsorMeasurementUnitInfoForUnitFormat(
+        12, 1, Code(0x0300), static_cast<ZData::UnitFormat::Enum>(7), info);
     EXPECT_EQ(info.unitType, Code(0x0300));
 }
 
@@ -225,12 +253,17 @@ TEST(UnitManagerTest, ConversionGoesThroughTheBaseUnit)
 {
     ZUnitManager::Initialize(Library(kSmallUnits));
 
-    struct Case { int from; int to; double value; double expected; };
+    struct Case
+    {
+        int from;
+        int to;
+        double value;
+        double expected;
+    };
     const Case cases[] = {
-        { 0x0300, 0x0301, 100.0, 212.0 }, { 0x0301, 0x0300, 32.0, 0.0 },
-        { 0x0301, 0x0302, 212.0, 373.15 }, { 0x0302, 0x0301, 0.0, -459.67 },
-        { 0x0500, 0x0501, 1.0, 3.280839895013123 }, { 0x0501, 0x0503, 3.0, 1.0 },
-        { 0x0904, 0x0900, 4.0, 2.0 }, { 0x0301, 0x0301, 12.5, 12.5 },
+        { 0x0300, 0x0301, 100.0, 212.0 }, { 0x0301, 0x0300, 32.0, 0.0 }, { 0x0301, 0x0302, 212.0, 373.15 },
+        { 0x0302, 0x0301, 0.0, -459.67 }, { 0x0500, 0x0501, 1.0, 3.280839895013123 },
+        { 0x0501, 0x0503, 3.0, 1.0 }, { 0x0904, 0x0900, 4.0, 2.0 }, { 0x0301, 0x0301, 12.5, 12.5 },
         { 0x8003, 0x8003, 7.0, 7.0 }, // equal units pass the value unchanged
         { 0x0500, 0x0503, 1.0, 1.0936132983377078 }, // hidden from lists by a gap, still held
     };
@@ -267,13 +300,16 @@ TEST(UnitManagerTest, ConversionRuleAllowsABaseUnitWithOwnScaleAndOffset)
 TEST(UnitManagerTest, RefusedConversionsLeaveTheResultAlone)
 {
     ZUnitManager::Initialize(Library(kSmallUnits));
-    struct Case { int from; int to; };
+    struct Case
+    {
+        int from;
+        int to;
+    };
     const Case cases[] = {
         { 0x0300, 0x0500 }, // different groups
         { 0x0100, 0x1F00 }, // time and frequency convert by reciprocals elsewhere
         { 0x8000, 0x8001 }, // user-defined units
-        { -1, 0x0500 },   { 0x0500, -1 },
-        { 0, 0x0500 },      // unitless is a group of its own
+        { -1, 0x0500 }, { 0x0500, -1 }, { 0, 0x0500 }, // unitless is a group of its own
         { 0x0500, 0x0502 }, // a code the table lacks
     };
     for (const auto& c : cases) {

@@ -46,7 +46,8 @@ protected:
     {
         root.independents = { ZDataValue(1.0), ZDataValue(3.0), ZDataValue(5.0) };
         root.dependents = { ZDataValue(10.0), ZDataValue(), ZDataValue(-1.0) };
-        root.texts = { ZStringValue(QStringLiteral("10")), ZStringValue(), ZStringValue(QStringLiteral("-1")) };
+        root.texts
+            = { ZStringValue(QStringLiteral("10")), ZStringValue(), ZStringValue(QStringLiteral("-1")) };
         offset.AddUpstreamAdapter(&root);
         ASSERT_EQ(offset.GetUpstreamAdapter(), &root);
     }
@@ -55,7 +56,6 @@ protected:
     LookupRoot root;
     ZAdapterOffset offset { ZData::DataAdapterType::Offset, 2.5 };
 };
-
 
 TEST_F(AdapterOffsetTest, ValuesReadComeOutShiftedAndEmptyValuesStayEmpty)
 {
@@ -170,7 +170,8 @@ TEST_F(AdapterOffsetTest, EditsGoUpstreamAsWritten)
     EXPECT_DOUBLE_EQ(root.lastEdit.independent.GetNumber(), 5.0);
     EXPECT_DOUBLE_EQ(root.lastEdit.dependent.GetNumber(), 12.5);
 
-    EXPECT_EQ(offset.ModifyDataAtIndex(1, ZDataValue(3.0), ZStringValue(QStringLiteral("7"))), Error::NoError);
+    EXPECT_EQ(
+        offset.ModifyDataAtIndex(1, ZDataValue(3.0), ZStringValue(QStringLiteral("7"))), Error::NoError);
     EXPECT_EQ(root.lastEdit.text.GetText(), QStringLiteral("7"));
 
     EXPECT_EQ(offset.AppendDataRange({ ZDataValue(7.0) }, { ZDataValue(2.5) }), Error::NoError);
@@ -247,7 +248,8 @@ TEST(AdapterOffset, SavedOffsetOpensAsTheSameNumber)
         const char* text; // null: no attribute
         double expected;
     };
-    const Case cases[] = { { "missing", nullptr, 0.0 }, { "unreadable", "abc", 0.0 }, { "negative", "-12.25", -12.25 } };
+    const Case cases[]
+        = { { "missing", nullptr, 0.0 }, { "unreadable", "abc", 0.0 }, { "negative", "-12.25", -12.25 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDomElement other = document.createElement(QStringLiteral("Adapter"));

@@ -17,10 +17,10 @@
 
 namespace AggregateDataSetTestNs {
 
-using ZData::DataError;
 using ParameterManagerTestSupport::AddRun;
 using ParameterManagerTestSupport::AddTrial;
 using ParameterManagerTestSupport::Id;
+using ZData::DataError;
 
 // A run- or trial-parameter measurement whose members (per-trial data sets
 // or trials) are reads with a settable group number and size.
@@ -29,8 +29,7 @@ class ParameterOwnerMeasurement final : public TrivialDataMeasurement<ZData::IDa
 public:
     ParameterOwnerMeasurement(const ExperimentUID& parameter, ZData::DataSourceType::Enum type)
         : TrivialDataMeasurement(parameter, type)
-    {
-    }
+    { }
 
     void AddMember(const ExperimentUID& id, unsigned int trialNumber, int size)
     {
@@ -215,7 +214,8 @@ TEST_F(AggregateDataSetTest, TrialsGiveOnePointPerRunInTrialOrder)
     EXPECT_EQ(Independents(), (QVector<double> { 1, 1, 2, 3, 3, 3 }));
 
     // Writing a point writes the trial's parameter.
-    EXPECT_EQ(mSet->ModifyDataAtIndex(2, ZDataValue(2.0), ZStringValue(QStringLiteral("tall"))), DataError::NoError);
+    EXPECT_EQ(mSet->ModifyDataAtIndex(2, ZDataValue(2.0), ZStringValue(QStringLiteral("tall"))),
+        DataError::NoError);
     QVariant height;
     mManager->GetTrialParameterValue(height, 2, mHeight);
     EXPECT_EQ(height, QVariant(QStringLiteral("tall")));
@@ -234,7 +234,8 @@ TEST_F(AggregateDataSetTest, RunParameterSetShowsEveryRunOfItsTrials)
         EXPECT_DOUBLE_EQ(value.GetNumber(), 10.0 * Independents().at(static_cast<int>(i)));
     }
     // A run's value is written through its point.
-    EXPECT_EQ(mSet->ModifyDataAtIndex(1, ZDataValue(2.0), ZStringValue(QStringLiteral("21"))), DataError::NoError);
+    EXPECT_EQ(
+        mSet->ModifyDataAtIndex(1, ZDataValue(2.0), ZStringValue(QStringLiteral("21"))), DataError::NoError);
     QVariant mass(QStringLiteral("NoFormat"));
     mManager->GetRunParameterValue(mass, 2, mMass);
     EXPECT_EQ(mass.toString(), QStringLiteral("21"));
@@ -339,7 +340,12 @@ TEST_F(AggregateDataSetTest, WhichSetsAreSaved)
     mSet->SetDataSetIsRemoved(true);
     EXPECT_FALSE(mSet->IsSaved());
 
-    struct Case { ExperimentUID id; ZData::DataParameter::DataGroup::Enum group; bool saved; };
+    struct Case
+    {
+        ExperimentUID id;
+        ZData::DataParameter::DataGroup::Enum group;
+        bool saved;
+    };
     const Case cases[] = {
         { Id(1), ZData::DataParameter::DataGroup::ParameterAggregate, true },
         { ZData::AutoSetID, ZData::DataParameter::DataGroup::ParameterAggregate, false },
@@ -348,11 +354,11 @@ TEST_F(AggregateDataSetTest, WhichSetsAreSaved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toString().toStdString());
         ZAggregateDataSet set(c.id, 0, c.group, false, ZData::IndependentVariableType::Enum(2),
-                              ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Numeric, 0, 1e-9,
-                                                                       false, false),
-                              new ZParameterReferenceCache(mHeight, ZData::DataSourceType::TrialParameterMeasurement,
-                                                           ZData::DataParameterCacheType::ParameterMeasurement),
-                              &mContainer);
+            ZDataRepository::CreateBufferDataStorage(
+                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false),
+            new ZParameterReferenceCache(mHeight, ZData::DataSourceType::TrialParameterMeasurement,
+                ZData::DataParameterCacheType::ParameterMeasurement),
+            &mContainer);
         EXPECT_EQ(set.IsSaved(), c.saved);
     }
 }

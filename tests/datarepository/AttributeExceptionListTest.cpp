@@ -68,25 +68,24 @@ ZAttributeExceptionList OpenFrom(const QString& xml)
     return list;
 }
 
-
 TEST(AttributeExceptionListTest, ExcludeAndIncludeReportRunsOfChangedIndexes)
 {
     ZAttributeExceptionList list;
     QVector<IncludeExcludeRecoveryRec> recs;
     list.Exclude(3, 5, recs);
-    EXPECT_EQ(RecordsOf(list), (Pairs{{3, kExcluded}, {4, kExcluded}, {5, kExcluded}}));
-    EXPECT_EQ(RunsOf(recs), (Runs{{1, 3, 5}}));
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 3, kExcluded }, { 4, kExcluded }, { 5, kExcluded } }));
+    EXPECT_EQ(RunsOf(recs), (Runs { { 1, 3, 5 } }));
 
     recs.clear();
     list.Exclude(2, 6, recs);
-    EXPECT_EQ(RunsOf(recs), (Runs{{1, 2, 2}, {1, 6, 6}}));
+    EXPECT_EQ(RunsOf(recs), (Runs { { 1, 2, 2 }, { 1, 6, 6 } }));
     EXPECT_EQ(list.GetFirstIndex(), 2u);
     EXPECT_EQ(list.GetLastIndex(), 6u);
 
     recs.clear();
     list.Include(3, 5, recs);
-    EXPECT_EQ(RunsOf(recs), (Runs{{2, 3, 5}}));
-    EXPECT_EQ(RecordsOf(list), (Pairs{{2, kExcluded}, {6, kExcluded}}));
+    EXPECT_EQ(RunsOf(recs), (Runs { { 2, 3, 5 } }));
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 2, kExcluded }, { 6, kExcluded } }));
     ExpectConsistent(list);
 }
 
@@ -99,12 +98,12 @@ TEST(AttributeExceptionListTest, ExcludeBeforeAndAcrossExistingRecordsKeepsOrder
     recs.clear();
     // Wholly before the first record: one run at the front.
     list.Exclude(1, 2, recs);
-    EXPECT_EQ(RunsOf(recs), (Runs{{1, 1, 2}}));
+    EXPECT_EQ(RunsOf(recs), (Runs { { 1, 1, 2 } }));
     recs.clear();
     // Across a preview record and an excluded pair: the preview bit stays,
     // the already-excluded run splits the recovery records.
     list.Exclude(9, 22, recs);
-    EXPECT_EQ(RunsOf(recs), (Runs{{1, 9, 19}, {1, 22, 22}}));
+    EXPECT_EQ(RunsOf(recs), (Runs { { 1, 9, 19 }, { 1, 22, 22 } }));
     EXPECT_EQ(list.GetRecords()[3].index, 10u);
     EXPECT_EQ(list.GetRecords()[3].attributes, kPreview | kExcluded);
     ExpectConsistent(list);
@@ -119,8 +118,8 @@ TEST(AttributeExceptionListTest, ExcludeBeforeAndAcrossExistingRecordsKeepsOrder
     gappy.Exclude(7, 7, recs);
     recs.clear();
     gappy.Include(0, 100, recs);
-    EXPECT_EQ(RunsOf(recs), (Runs{{2, 1, 2}, {2, 5, 5}, {2, 7, 7}}));
-    EXPECT_EQ(RecordsOf(gappy), (Pairs{{6, kPreview}}));
+    EXPECT_EQ(RunsOf(recs), (Runs { { 2, 1, 2 }, { 2, 5, 5 }, { 2, 7, 7 } }));
+    EXPECT_EQ(RecordsOf(gappy), (Pairs { { 6, kPreview } }));
     ExpectConsistent(gappy);
 }
 
@@ -130,16 +129,20 @@ TEST(AttributeExceptionListTest, ExclusionQueries)
     QVector<IncludeExcludeRecoveryRec> recs;
     list.Exclude(3, 4, recs);
     list.StoreAttributes(8, 8, kPreview);
-    struct Case { unsigned int first, last; bool excluded, nonExcluded; };
+    struct Case
+    {
+        unsigned int first, last;
+        bool excluded, nonExcluded;
+    };
     const Case cases[] = {
-        {0, 4, true, true},
-        {3, 4, true, false},
-        {3, 6, true, true},
-        {0, 2, false, true},
-        {8, 8, false, true},   // a record without the exclusion bit
-        {5, 2, false, false},  // last before first
-        {0, kNoIndex, false, false},
-        {9, 0xFFFFFFFEu, false, true},
+        { 0, 4, true, true },
+        { 3, 4, true, false },
+        { 3, 6, true, true },
+        { 0, 2, false, true },
+        { 8, 8, false, true }, // a record without the exclusion bit
+        { 5, 2, false, false }, // last before first
+        { 0, kNoIndex, false, false },
+        { 9, 0xFFFFFFFEu, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
@@ -155,18 +158,19 @@ TEST(AttributeExceptionListTest, StoreAttributesFormsAndPreviewRemoval)
     list.StoreAttributes(4, ZDataValue(1.0));
     EXPECT_TRUE(list.IsEmpty());
     list.StoreAttributes(4, ZDataValue(kExcluded, 1.0));
-    EXPECT_EQ(RecordsOf(list), (Pairs{{4, kExcluded}}));
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 4, kExcluded } }));
     // Without bits at an index with a record: the record goes.
     list.StoreAttributes(4, ZDataValue(1.0));
     EXPECT_TRUE(list.IsEmpty());
 
-    list.StoreAttributes(10, 12, kPreview | 0x7Fu);  // the kind byte is never stored
-    EXPECT_EQ(RecordsOf(list), (Pairs{{10, kPreview}, {11, kPreview}, {12, kPreview}}));
+    list.StoreAttributes(10, 12, kPreview | 0x7Fu); // the kind byte is never stored
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 10, kPreview }, { 11, kPreview }, { 12, kPreview } }));
     EXPECT_EQ(list.GetPreviewCount(), 3u);
 
-    QVector<ZDataValue> values{ZDataValue(kExcluded, 0), ZDataValue(0.0), ZDataValue(kExcluded | kPreview, 0)};
+    QVector<ZDataValue> values { ZDataValue(kExcluded, 0), ZDataValue(0.0),
+        ZDataValue(kExcluded | kPreview, 0) };
     list.StoreAttributes(11, values);
-    EXPECT_EQ(RecordsOf(list), (Pairs{{10, kPreview}, {11, kExcluded}, {13, kExcluded | kPreview}}));
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 10, kPreview }, { 11, kExcluded }, { 13, kExcluded | kPreview } }));
     ExpectConsistent(list);
 
     ZDataValue v(5.0);
@@ -198,17 +202,17 @@ TEST(AttributeExceptionListTest, DeleteAndInsertMoveLaterIndexes)
     list.StoreAttributes(1, 2, kExcluded);
     list.StoreAttributes(5, 5, kPreview);
     list.DeleteDataAttributeRange(2, 3);
-    EXPECT_EQ(RecordsOf(list), (Pairs{{1, kExcluded}, {3, kPreview}}));
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 1, kExcluded }, { 3, kPreview } }));
     list.AdjustIndexesForDataCacheInsertion(2, 4);
-    EXPECT_EQ(RecordsOf(list), (Pairs{{1, kExcluded}, {7, kPreview}}));
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 1, kExcluded }, { 7, kPreview } }));
     // Records pushed past the largest index are dropped, not wrapped to 0.
     list.AdjustIndexesForDataCacheInsertion(5, 0xFFFFFFF8u);
-    EXPECT_EQ(RecordsOf(list), (Pairs{{1, kExcluded}}));
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 1, kExcluded } }));
     ExpectConsistent(list);
     // Deleting to the largest index does not wrap either.
     list.StoreAttributes(0xFFFFFFFDu, 0xFFFFFFFEu, kExcluded);
     list.DeleteDataAttributeRange(2, kNoIndex);
-    EXPECT_EQ(RecordsOf(list), (Pairs{{1, kExcluded}}));
+    EXPECT_EQ(RecordsOf(list), (Pairs { { 1, kExcluded } }));
 }
 
 TEST(AttributeExceptionListTest, WalksAtTheTopOfTheIndexRangeEnd)
@@ -219,9 +223,9 @@ TEST(AttributeExceptionListTest, WalksAtTheTopOfTheIndexRangeEnd)
     EXPECT_EQ(list.GetRecords().size(), 3);
     recs.clear();
     list.Include(0, 0xFFFFFFFEu, recs);
-    EXPECT_EQ(RunsOf(recs), (Runs{{2, 0xFFFFFFFCu, 0xFFFFFFFEu}}));
+    EXPECT_EQ(RunsOf(recs), (Runs { { 2, 0xFFFFFFFCu, 0xFFFFFFFEu } }));
     EXPECT_TRUE(list.IsEmpty());
-    list.Exclude(5, kNoIndex, recs);  // NoIndex is never an index
+    list.Exclude(5, kNoIndex, recs); // NoIndex is never an index
     EXPECT_TRUE(list.IsEmpty());
 }
 
@@ -238,7 +242,8 @@ TEST(AttributeExceptionListTest, SaveAndOpenRoundTrip)
     EXPECT_EQ(element.elementsByTagName(QStringLiteral("AttributeExceptionRecord")).size(), 4);
     const QDomElement firstRecord = element.firstChildElement();
     EXPECT_EQ(firstRecord.attribute(QStringLiteral("AttributeExceptionIndex")), QStringLiteral("3"));
-    EXPECT_EQ(firstRecord.attribute(QStringLiteral("AttributeExceptionAttributes")), QString::number(kExcluded));
+    EXPECT_EQ(
+        firstRecord.attribute(QStringLiteral("AttributeExceptionAttributes")), QString::number(kExcluded));
 
     ZAttributeExceptionList reopened;
     reopened.Open(element);
@@ -259,8 +264,10 @@ TEST(AttributeExceptionListTest, OpenOfHostileRecordsKeepsTheInvariants)
         "<AttributeExceptionRecord AttributeExceptionIndex='2' AttributeExceptionAttributes='131072'/>"
         "<AttributeExceptionRecord AttributeExceptionIndex='9' AttributeExceptionAttributes='131072'/>"
         "<AttributeExceptionRecord AttributeExceptionIndex='-1' AttributeExceptionAttributes='131072'/>"
-        "<AttributeExceptionRecord AttributeExceptionIndex='4294967295' AttributeExceptionAttributes='131072'/>"
-        "<AttributeExceptionRecord AttributeExceptionIndex='99999999999' AttributeExceptionAttributes='131072'/>"
+        "<AttributeExceptionRecord AttributeExceptionIndex='4294967295' "
+        "AttributeExceptionAttributes='131072'/>"
+        "<AttributeExceptionRecord AttributeExceptionIndex='99999999999' "
+        "AttributeExceptionAttributes='131072'/>"
         "<AttributeExceptionRecord AttributeExceptionIndex='5' AttributeExceptionAttributes='255'/>"
         "<AttributeExceptionRecord AttributeExceptionIndex='6' AttributeExceptionAttributes='-131072'/>"
         "<AttributeExceptionRecord AttributeExceptionIndex='x' AttributeExceptionAttributes='1024'/>"
@@ -269,7 +276,8 @@ TEST(AttributeExceptionListTest, OpenOfHostileRecordsKeepsTheInvariants)
         "</L>"));
     // Unreadable and missing numbers read as 0: those indexes land on 0 and
     // merge there; a record whose bits read as 0 is dropped.
-    EXPECT_EQ(RecordsOf(list), (Pairs{{0, kPreview | kExcluded}, {2, kExcluded}, {9, kPreview | kExcluded}}));
+    EXPECT_EQ(RecordsOf(list),
+        (Pairs { { 0, kPreview | kExcluded }, { 2, kExcluded }, { 9, kPreview | kExcluded } }));
     ExpectConsistent(list);
 }
 

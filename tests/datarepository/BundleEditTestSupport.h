@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StorageTestSupport.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataInput.h"
@@ -8,7 +9,6 @@
 #include "doubles/TestChainAdapters.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
-#include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ public:
             EXPECT_EQ(independent->AddDataRange(times), ZData::DataError::NoError);
             EXPECT_EQ(dependent->AddDataRange(values), ZData::DataError::NoError);
         }
-        auto* set = new ZDataSet(ExperimentUID(QUuid::createUuid()), 1, ZData::DataParameter::DataGroup::Run, false,
-                                 ZData::IndependentVariableType::Time, independent, dependent, this);
+        auto* set = new ZDataSet(ExperimentUID(QUuid::createUuid()), 1, ZData::DataParameter::DataGroup::Run,
+            false, ZData::IndependentVariableType::Time, independent, dependent, this);
         AddDataSetToList(set);
         return set;
     }
@@ -53,9 +53,9 @@ class FailingReadAdapter : public TestShiftAdapter
 {
 public:
     explicit FailingReadAdapter(unsigned int failFrom)
-        : TestShiftAdapter(QStringLiteral("failing"), 50), mFailFrom(failFrom)
-    {
-    }
+        : TestShiftAdapter(QStringLiteral("failing"), 50)
+        , mFailFrom(failFrom)
+    { }
     using TestShiftAdapter::GetDataAtIndex;
     using TestShiftAdapter::GetDataRangeAtIndex;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override
@@ -64,8 +64,8 @@ public:
             return ZData::DataError::StorageBufferError;
         return TestShiftAdapter::GetDataAtIndex(index, value);
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         if (first >= mFailFrom)
             return ZData::DataError::StorageBufferError;
@@ -82,14 +82,17 @@ class RefusingEditAdapter : public TestShiftAdapter
 {
 public:
     explicit RefusingEditAdapter(ZData::DataError::Enum code)
-        : TestShiftAdapter(QStringLiteral("refusing"), 50), mCode(code)
-    {
-    }
+        : TestShiftAdapter(QStringLiteral("refusing"), 50)
+        , mCode(code)
+    { }
     ZData::DataError::Enum DeleteDataRange(ExperimentUID&, unsigned int, unsigned int, bool) override
     {
         return mCode;
     }
-    ZData::DataError::Enum IncludeDataRange(ExperimentUID&, unsigned int, unsigned int) override { return mCode; }
+    ZData::DataError::Enum IncludeDataRange(ExperimentUID&, unsigned int, unsigned int) override
+    {
+        return mCode;
+    }
     ZDataAdapter* CopyAdapter() override { return nullptr; }
 
 private:

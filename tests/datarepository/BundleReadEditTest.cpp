@@ -48,9 +48,11 @@ TEST_F(BundleReadEditTest, InputIndexOutOfRangeTouchesNothing)
         { "current value", [&] { return bundle.GetCurrentDataFromInput(1, value); } },
         { "current text", [&] { return bundle.GetCurrentDataFromInput(1, text); } },
         { "set value", [&] { return bundle.SetDataAtIndexForInput(1, 0, x, ZDataValue(9.0)); } },
-        { "set text", [&] { return bundle.SetDataAtIndexForInput(1, 0, x, ZStringValue(QStringLiteral("9"))); } },
+        { "set text",
+            [&] { return bundle.SetDataAtIndexForInput(1, 0, x, ZStringValue(QStringLiteral("9"))); } },
         { "insert value", [&] { return bundle.InsertDataAtIndexForInput(1, 0, x, ZDataValue(9.0)); } },
-        { "insert text", [&] { return bundle.InsertDataAtIndexForInput(1, 0, x, ZStringValue(QStringLiteral("9"))); } },
+        { "insert text",
+            [&] { return bundle.InsertDataAtIndexForInput(1, 0, x, ZStringValue(QStringLiteral("9"))); } },
         { "clear", [&] { return bundle.ClearDataRangeAtIndexForInput(1, 0, 1); } },
         { "delete", [&] { return bundle.DeleteDataRangeAtIndexForInput(1, 0, 1); } },
         { "typical range", [&] { return bundle.GetTypicalDataRangeForInput(1, value, value); } },
@@ -101,7 +103,8 @@ TEST_F(BundleReadEditTest, ValuesAreReadAndEditedPerInput)
     EXPECT_TRUE(empty);
 
     // An edit the chain refuses comes back unchanged.
-    EXPECT_EQ(bundle.SetDataAtIndexForInput(1, kNoRow, ZDataValue(1.0), ZDataValue(1.0)), Error::InvalidIndex);
+    EXPECT_EQ(
+        bundle.SetDataAtIndexForInput(1, kNoRow, ZDataValue(1.0), ZDataValue(1.0)), Error::InvalidIndex);
     // Sensors are not edited by hand; the data-set order decides the search.
     EXPECT_FALSE(bundle.IsInputDataEditable(0));
     EXPECT_TRUE(bundle.IsInputDataSortedAsceding(0));
@@ -142,12 +145,14 @@ TEST_F(BundleReadEditTest, ClosestValueForwardAndBackward)
         { "sorted forward skips excluded", { 1, 2, 3, 4 }, { 2 }, 2.0, true, Error::NoError, 3, 4.0, false },
         { "sorted beyond the last", { 1, 2, 3 }, {}, 5.0, true, Error::NoError, kNoRow, 0.0, false },
         { "sorted below the first", { 1, 2, 3 }, {}, 0.5, false, Error::NoError, kNoRow, 0.0, false },
-        { "sorted backward to an excluded first", { 1, 2, 3 }, { 0 }, 1.5, false, Error::NoError, kNoRow, 0.0, false },
+        { "sorted backward to an excluded first", { 1, 2, 3 }, { 0 }, 1.5, false, Error::NoError, kNoRow, 0.0,
+            false },
         { "single value forward", { 5 }, {}, 4.0, true, Error::NoError, 0, 5.0, false },
         { "single value equal", { 5 }, {}, 5.0, true, Error::NoError, kNoRow, 0.0, false },
         { "unsorted forward", { 9, 4, 7, 6 }, {}, 5.0, true, Error::NoError, 3, 6.0, false },
         { "unsorted backward", { 1, 4, 3, 9 }, {}, 5.0, false, Error::NoError, 1, 4.0, true },
-        { "unsorted forward skips excluded", { 9, 4, 7, 6 }, { 3 }, 5.0, true, Error::NoError, 2, 7.0, false },
+        { "unsorted forward skips excluded", { 9, 4, 7, 6 }, { 3 }, 5.0, true, Error::NoError, 2, 7.0,
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,8 +166,9 @@ TEST_F(BundleReadEditTest, ClosestValueForwardAndBackward)
         ZStringValue text(QStringLiteral("stale"));
         unsigned int row = 42;
         bool more = true;
-        EXPECT_EQ(bundle.FindClosestDataValueInInput(0, ZDataValue(c.target), c.forward, value, text, row, more),
-                  c.result);
+        EXPECT_EQ(
+            bundle.FindClosestDataValueInInput(0, ZDataValue(c.target), c.forward, value, text, row, more),
+            c.result);
         EXPECT_EQ(row, c.row);
         EXPECT_EQ(more, c.more);
         if (c.row == kNoRow) {
@@ -205,7 +211,8 @@ TEST_F(BundleReadEditTest, ClosestValueRefusals)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(bundle.FindClosestDataValueInInput(c.input, c.target, true, value, text, row, more), c.result);
+        EXPECT_EQ(
+            bundle.FindClosestDataValueInInput(c.input, c.target, true, value, text, row, more), c.result);
         EXPECT_EQ(row, kNoRow);
         EXPECT_FALSE(more);
         EXPECT_TRUE(value.IsEmpty());
@@ -227,10 +234,11 @@ TEST_F(BundleReadEditTest, ClosestValueScanStopsAtAFailedBlockRead)
     unsigned int row = 0;
     bool more = false;
     EXPECT_EQ(bundle.FindClosestDataValueInInput(0, ZDataValue(2.0), true, value, text, row, more),
-              Error::StorageBufferError);
+        Error::StorageBufferError);
     EXPECT_EQ(row, kNoRow);
     // A value found before the failed block is still the answer.
-    EXPECT_EQ(bundle.FindClosestDataValueInInput(0, ZDataValue(0.75), true, value, text, row, more), Error::NoError);
+    EXPECT_EQ(bundle.FindClosestDataValueInInput(0, ZDataValue(0.75), true, value, text, row, more),
+        Error::NoError);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 1.0);
     EXPECT_EQ(row, 2u);
 }
@@ -248,21 +256,17 @@ TEST_F(BundleReadEditTest, RangesOfOneMeasurementAreMergedAndDeletedHighestFirst
         QVector<QPair<unsigned int, unsigned int>> deleted;
     };
     const Case cases[] = {
-        { "three ascending ranges",
-          { Batch(0, 1, 2, false), Batch(0, 4, 4, false), Batch(0, 7, 8, false) },
-          { 0, 3, 5, 6, 9 },
-          { { 7, 8 }, { 4, 4 }, { 1, 2 } } },
-        { "overlapping ranges become one", { Batch(0, 1, 3, false), Batch(0, 2, 5, false) }, { 0, 6, 7, 8, 9 },
-          { { 1, 5 } } },
+        { "three ascending ranges", { Batch(0, 1, 2, false), Batch(0, 4, 4, false), Batch(0, 7, 8, false) },
+            { 0, 3, 5, 6, 9 }, { { 7, 8 }, { 4, 4 }, { 1, 2 } } },
+        { "overlapping ranges become one", { Batch(0, 1, 3, false), Batch(0, 2, 5, false) },
+            { 0, 6, 7, 8, 9 }, { { 1, 5 } } },
         { "touching ranges stay two", { Batch(0, 1, 2, false), Batch(0, 3, 4, false) }, { 0, 5, 6, 7, 8, 9 },
-          { { 3, 4 }, { 1, 2 } } },
+            { { 3, 4 }, { 1, 2 } } },
         { "a range that covers others swallows them",
-          { Batch(0, 2, 2, false), Batch(0, 6, 7, false), Batch(0, 1, 8, false) },
-          { 0, 9 },
-          { { 1, 8 } } },
-        { "entries of missing inputs are skipped", { Batch(-1, 0, 9, false), Batch(5, 0, 9, false), Batch(0, 9, 9, false) },
-          { 0, 1, 2, 3, 4, 5, 6, 7, 8 },
-          { { 9, 9 } } },
+            { Batch(0, 2, 2, false), Batch(0, 6, 7, false), Batch(0, 1, 8, false) }, { 0, 9 }, { { 1, 8 } } },
+        { "entries of missing inputs are skipped",
+            { Batch(-1, 0, 9, false), Batch(5, 0, 9, false), Batch(0, 9, 9, false) },
+            { 0, 1, 2, 3, 4, 5, 6, 7, 8 }, { { 9, 9 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,7 +346,7 @@ TEST_F(BundleReadEditTest, BatchReportsTheFirstFailureAndCarriesOn)
     // Other failures are reported, the first in work-list order.
     ASSERT_TRUE(bundle.AddAdapter(0, new LvTest::RefusingEditAdapter(Error::FileSystemError)));
     EXPECT_EQ(bundle.DeleteData({ Batch(1, 0, 0, false), Batch(0, 0, 0, false), Batch(0, 3, 3, false) }),
-              Error::FileSystemError);
+        Error::FileSystemError);
 }
 
 TEST_F(BundleReadEditTest, DeletionAdjustsSelectionsAndReversalRecoversThem)
@@ -383,8 +387,9 @@ TEST_F(BundleReadEditTest, ExcludedRunsBecomeEntriesAndAreDeleted)
 
     QList<Batch> list = { Batch(3, 0, 0, false) };
     ASSERT_EQ(bundle.PrepareBatchInfoListToDeleteExcludedDataForInput(&input, list, false), Error::NoError);
-    EXPECT_EQ(list, QList<Batch>({ Batch(3, 0, 0, false), Batch(0, 1, 2, true), Batch(0, 5, 5, true),
-                                   Batch(0, 8, 9, true) }));
+    EXPECT_EQ(list,
+        QList<Batch>(
+            { Batch(3, 0, 0, false), Batch(0, 1, 2, true), Batch(0, 5, 5, true), Batch(0, 8, 9, true) }));
     ASSERT_EQ(bundle.DeleteData(list), Error::NoError);
     EXPECT_EQ(Numbers(0), QVector<double>({ 0, 3, 4, 6, 7 }));
     EXPECT_TRUE(ExcludedRows(0).isEmpty());
@@ -406,7 +411,7 @@ TEST_F(BundleReadEditTest, AFailedBlockReadFailsTheDeletionAndKeepsTheList)
     const QList<Batch> before = { Batch(0, 0, 0, false) };
     QList<Batch> list = before;
     EXPECT_EQ(bundle.PrepareBatchInfoListToDeleteExcludedDataForInput(&input, list, false),
-              Error::StorageBufferError);
+        Error::StorageBufferError);
     EXPECT_EQ(list, before);
     EXPECT_EQ(bundle.GetDataSizeForInput(0), 100010u);
 }
@@ -438,7 +443,7 @@ struct BundleState
     bool operator==(const BundleState& o) const
     {
         return first == o.first && second == o.second && firstExcluded == o.firstExcluded
-               && secondExcluded == o.secondExcluded;
+            && secondExcluded == o.secondExcluded;
     }
 };
 
@@ -490,42 +495,50 @@ TEST_F(BundleReadEditTest, EveryBundleEditIsUndoneAndRedone)
     const QVector<double> b = Count(5, 10.0);
     const Case cases[] = {
         { "set value", nullptr,
-          [](TestDataBundle& t) { return t.SetDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(50.0)); },
-          [](TestDataBundle& t) { return t.SetDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(2.0)); },
-          { { 0, 1, 50, 3, 4 }, b, {}, {} } },
+            [](TestDataBundle& t) {
+                return t.SetDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(50.0));
+            },
+            [](TestDataBundle& t) {
+                return t.SetDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(2.0));
+            },
+            { { 0, 1, 50, 3, 4 }, b, {}, {} } },
         { "insert", nullptr,
-          [](TestDataBundle& t) { return t.InsertDataAtIndexForInput(1, 1, ZDataValue(0.5), ZDataValue(7.0)); },
-          [](TestDataBundle& t) { return t.DeleteDataRangeAtIndexForInput(1, 1, 1); },
-          { a, { 10, 7, 11, 12, 13, 14 }, {}, {} } },
-        { "delete range", nullptr, [](TestDataBundle& t) { return t.DeleteDataRangeAtIndexForInput(0, 1, 2); },
-          [](TestDataBundle& t) {
-              Error::Enum result = t.InsertDataAtIndexForInput(0, 1, ZDataValue(1.0), ZDataValue(1.0));
-              if (result == Error::NoError)
-                  result = t.InsertDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(2.0));
-              return result;
-          },
-          { { 0, 3, 4 }, b, {}, {} } },
+            [](TestDataBundle& t) {
+                return t.InsertDataAtIndexForInput(1, 1, ZDataValue(0.5), ZDataValue(7.0));
+            },
+            [](TestDataBundle& t) { return t.DeleteDataRangeAtIndexForInput(1, 1, 1); },
+            { a, { 10, 7, 11, 12, 13, 14 }, {}, {} } },
+        { "delete range", nullptr,
+            [](TestDataBundle& t) { return t.DeleteDataRangeAtIndexForInput(0, 1, 2); },
+            [](TestDataBundle& t) {
+                Error::Enum result = t.InsertDataAtIndexForInput(0, 1, ZDataValue(1.0), ZDataValue(1.0));
+                if (result == Error::NoError)
+                    result = t.InsertDataAtIndexForInput(0, 2, ZDataValue(2.0), ZDataValue(2.0));
+                return result;
+            },
+            { { 0, 3, 4 }, b, {}, {} } },
         { "batch delete", nullptr, batchDelete, undoDelete, { { 2, 3, 4 }, { 10, 11, 12 }, {}, {} } },
         { "exclude", nullptr, excludeSome, undoInclusion, { a, b, { 1, 2 }, { 1, 2 } } },
         { "include", excludeSome,
-          [](TestDataBundle& t) {
-              QVector<ZDataSetTransactionReversalRec> records;
-              const Error::Enum result = t.IncludeDataForInput(*t.GetInput(1), 2, 4, records);
-              t.PushIncludeExcludeTransaction(records);
-              return result;
-          },
-          undoInclusion, { a, b, { 1, 2 }, { 1 } } },
+            [](TestDataBundle& t) {
+                QVector<ZDataSetTransactionReversalRec> records;
+                const Error::Enum result = t.IncludeDataForInput(*t.GetInput(1), 2, 4, records);
+                t.PushIncludeExcludeTransaction(records);
+                return result;
+            },
+            undoInclusion, { a, b, { 1, 2 }, { 1 } } },
         { "include all", excludeSome, [](TestDataBundle& t) { return t.IncludeAllData(); }, undoInclusion,
-          { a, b, {}, {} } },
+            { a, b, {}, {} } },
         { "delete excluded data", excludeSome,
-          [](TestDataBundle& t) {
-              QList<Batch> list;
-              Error::Enum result = t.PrepareBatchInfoListToDeleteExcludedDataForInput(t.GetInput(0), list, false);
-              if (result == Error::NoError)
-                  result = t.DeleteData(list);
-              return result;
-          },
-          undoDelete, { { 0, 3, 4 }, b, {}, { 1, 2 } } },
+            [](TestDataBundle& t) {
+                QList<Batch> list;
+                Error::Enum result
+                    = t.PrepareBatchInfoListToDeleteExcludedDataForInput(t.GetInput(0), list, false);
+                if (result == Error::NoError)
+                    result = t.DeleteData(list);
+                return result;
+            },
+            undoDelete, { { 0, 3, 4 }, b, {}, { 1, 2 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -536,7 +549,9 @@ TEST_F(BundleReadEditTest, EveryBundleEditIsUndoneAndRedone)
         if (c.prepare) {
             ASSERT_EQ(c.prepare(bundle), Error::NoError);
         }
-        const auto state = [&] { return BundleState { Numbers(0), Numbers(1), ExcludedRows(0), ExcludedRows(1) }; };
+        const auto state = [&] {
+            return BundleState { Numbers(0), Numbers(1), ExcludedRows(0), ExcludedRows(1) };
+        };
         const BundleState original = state();
         ASSERT_EQ(c.edit(bundle), Error::NoError);
         EXPECT_EQ(state(), c.edited);

@@ -76,7 +76,8 @@ TEST_F(BundleSelectionsTest, TheScopeGivesAdaptersOnlyWhereSelectionsAre)
             EXPECT_TRUE(adapter->GetSelectionScopeID() == mScope);
             EXPECT_TRUE(adapter->GetSelectionID() == bundle.GetInput(0)->GetSelectionSet());
         }
-        EXPECT_EQ(bundle.GetSelectionSetFromInput(*bundle.GetInput(0)) != nullptr, c.adapter && c.ownSelection);
+        EXPECT_EQ(
+            bundle.GetSelectionSetFromInput(*bundle.GetInput(0)) != nullptr, c.adapter && c.ownSelection);
     }
 }
 

@@ -36,7 +36,10 @@ ZDataValue Imaginary(double number)
 class ConditionTesterAdapterTest : public ::testing::Test
 {
 protected:
-    ConditionTesterAdapterTest() : condition(TestCondition::Kind::AtOrAbove, 5.0), recorder(condition) {}
+    ConditionTesterAdapterTest()
+        : condition(TestCondition::Kind::AtOrAbove, 5.0)
+        , recorder(condition)
+    { }
 
     void SetUp() override
     {
@@ -105,8 +108,9 @@ TEST_F(ConditionTesterAdapterTest, ChangesNeverReachTheInputButReadsAndOtherEven
     root.RaiseBegin();
     root.RaiseEnd();
     root.RaiseStats(stats);
-    EXPECT_EQ(log, (QStringList { QStringLiteral("input begin"), QStringLiteral("input end"),
-                                  QStringLiteral("input stats") }));
+    EXPECT_EQ(log,
+        (QStringList {
+            QStringLiteral("input begin"), QStringLiteral("input end"), QStringLiteral("input stats") }));
 
     ZDataValue value;
     ASSERT_EQ(input.GetDataAtIndex(0, value), ZData::DataError::NoError);
@@ -182,8 +186,8 @@ TEST_F(ConditionTesterAdapterTest, UntestableValuesArePassedOver)
 {
     ZDataValue marked(9.0);
     marked.SetFlags(ZDataValue::RealKind | 0x20000000u);
-    Fill({ ZDataValue(ZDataValue::Excluded, 9.0), ZDataValue(std::nan("")), ZDataValue(), Imaginary(9.0), marked,
-           ZDataValue(ZDataValue::Selected, 9.0) });
+    Fill({ ZDataValue(ZDataValue::Excluded, 9.0), ZDataValue(std::nan("")), ZDataValue(), Imaginary(9.0),
+        marked, ZDataValue(ZDataValue::Selected, 9.0) });
 
     RaiseChange(0, 5);
 
@@ -213,7 +217,8 @@ TEST_F(ConditionTesterAdapterTest, ChangesWithoutAUsableRangeTestNothing)
         unsigned int first;
         unsigned int last;
     };
-    const Case cases[] = { { "no index", 0, NoIndex }, { "no index from 1", 1, NoIndex }, { "inverted", 2, 1 } };
+    const Case cases[]
+        = { { "no index", 0, NoIndex }, { "no index from 1", 1, NoIndex }, { "inverted", 2, 1 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RaiseChange(c.first, c.last, Action::Modified);

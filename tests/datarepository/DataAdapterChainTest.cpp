@@ -55,8 +55,8 @@ struct Chain
         root->RemoveAdapter();
     }
 
-    TestShiftAdapter* Add(const QString& name, unsigned int rank, double shift = 0.0,
-                          Type::Enum type = Type::Offset)
+    TestShiftAdapter* Add(
+        const QString& name, unsigned int rank, double shift = 0.0, Type::Enum type = Type::Offset)
     {
         extra.push_back(std::make_unique<TestShiftAdapter>(name, rank, shift, type, &log));
         return extra.back().get();
@@ -64,10 +64,10 @@ struct Chain
 
     QStringList log;
     std::unique_ptr<TestRootAdapter> root = std::make_unique<TestRootAdapter>();
-    std::unique_ptr<TestShiftAdapter> offset =
-        std::make_unique<TestShiftAdapter>(QStringLiteral("offset"), 300, 100.0, Type::Offset, &log);
-    std::unique_ptr<TestShiftAdapter> input =
-        std::make_unique<TestShiftAdapter>(QStringLiteral("input"), InputRank, 0.0, Type::DataInput, &log);
+    std::unique_ptr<TestShiftAdapter> offset
+        = std::make_unique<TestShiftAdapter>(QStringLiteral("offset"), 300, 100.0, Type::Offset, &log);
+    std::unique_ptr<TestShiftAdapter> input
+        = std::make_unique<TestShiftAdapter>(QStringLiteral("input"), InputRank, 0.0, Type::DataInput, &log);
     std::vector<std::unique_ptr<TestShiftAdapter>> extra;
 };
 
@@ -75,16 +75,19 @@ struct Chain
 class Listener : public ZEventHandlerHost
 {
 public:
-    Listener(ZData::IDataRead& read, QStringList& log) : mLog(log)
+    Listener(ZData::IDataRead& read, QStringList& log)
+        : mLog(log)
     {
         read.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<Listener, Listener, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(this,
-                                                                                                 &Listener::OnChanged));
-        read.FrameBegin.AddDelegate(ZOneArgDelegate<Listener, Listener, ZData::IDataRead&>(this, &Listener::OnBegin));
-        read.FrameEnd.AddDelegate(ZOneArgDelegate<Listener, Listener, ZData::IDataRead&>(this, &Listener::OnEnd));
+            ZTwoArgDelegate<Listener, Listener, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
+                this, &Listener::OnChanged));
+        read.FrameBegin.AddDelegate(
+            ZOneArgDelegate<Listener, Listener, ZData::IDataRead&>(this, &Listener::OnBegin));
+        read.FrameEnd.AddDelegate(
+            ZOneArgDelegate<Listener, Listener, ZData::IDataRead&>(this, &Listener::OnEnd));
         read.StatsCalculationComplete.AddDelegate(
-            ZTwoArgDelegate<Listener, Listener, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>(this,
-                                                                                               &Listener::OnStats));
+            ZTwoArgDelegate<Listener, Listener, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>(
+                this, &Listener::OnStats));
     }
 
     void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
@@ -125,7 +128,6 @@ void CaptureChainMessages(QtMsgType, const QMessageLogContext&, const QString& m
     gMessages.append(message);
 }
 
-
 TEST(DataAdapterChainTest, AdaptersLandInRankOrderWhereverTheyAreAdded)
 {
     Chain chain;
@@ -137,16 +139,16 @@ TEST(DataAdapterChainTest, AdaptersLandInRankOrderWhereverTheyAreAdded)
     EXPECT_EQ(NamesTowardsRoot(chain.input.get()), (QStringList { "input", "offset", "units-a", "root" }));
     chain.input->AddUpstreamAdapter(chain.Add("units-b", 50));
     EXPECT_EQ(NamesTowardsRoot(chain.input.get()),
-              (QStringList { "input", "offset", "units-b", "units-a", "root" }));
+        (QStringList { "input", "offset", "units-b", "units-a", "root" }));
     chain.input->AddUpstreamAdapter(chain.Add("selection", 10));
     EXPECT_EQ(NamesTowardsRoot(chain.input.get()),
-              (QStringList { "input", "offset", "units-b", "units-a", "selection", "root" }));
+        (QStringList { "input", "offset", "units-b", "units-a", "selection", "root" }));
 
     // Added from the root's side, a link walks downstream to its place too.
     chain.root->AddDownstreamAdapter(chain.Add("smooth", 49));
     chain.root->AddDownstreamAdapter(chain.Add("quick", 75));
-    EXPECT_EQ(NamesTowardsRoot(chain.input.get()), (QStringList { "input", "offset", "quick", "units-b", "units-a",
-                                                                   "smooth", "selection", "root" }));
+    EXPECT_EQ(NamesTowardsRoot(chain.input.get()),
+        (QStringList { "input", "offset", "quick", "units-b", "units-a", "smooth", "selection", "root" }));
     EXPECT_EQ(chain.input->GetLastAdapter(true), chain.root.get());
     EXPECT_EQ(chain.root->GetLastAdapter(false), chain.input.get());
 }
@@ -163,7 +165,11 @@ TEST(DataAdapterChainTest, AddingDownstreamOfTheLastLinkAppendsWhateverTheRank)
 
 TEST(DataAdapterChainTest, UpstreamLinkOfEqualOrHigherRankIsRefusedAndLogged)
 {
-    struct Case { unsigned int rank; const char* message; };
+    struct Case
+    {
+        unsigned int rank;
+        const char* message;
+    };
     const Case cases[] = {
         { 300, "ERROR: ZDataAdapter::AddUpstreamAdapter: my pri = 300d, added pri = 300d" },
         { 400, "ERROR: ZDataAdapter::AddUpstreamAdapter: my pri = 300d, added pri = 400d" },
@@ -264,27 +270,48 @@ TEST(DataAdapterChainTest, LinkWithoutUpstreamAnswersEveryCallWithTheDefaults)
     EXPECT_DOUBLE_EQ(value.GetNumber(), 7.0);
 
     const std::vector<Error::Enum> reads = {
-        lone.GetDataAtIndex(0, value), lone.GetDataAtIndex(0, text), lone.GetDataRangeAtIndex(0, count, values),
-        lone.GetDataRangeAtIndex(0, count, texts), lone.GetDataRangeEmptyAtIndex(0, count, empty),
-        lone.GetDataByIndependentVar(value, index, value), lone.GetDataByIndependentVar(value, index, text),
-        lone.GetCurrentDataValue(value), lone.GetCurrentDataValue(text), lone.GetCurrentPreviewDataValue(value),
-        lone.GetCurrentPreviewDataValue(text), lone.GetDefaultDataValue(value), lone.EvaluateAt(value, value),
-        lone.GetIndependentValueAtIndex(0, value), lone.GetIndependentDataRangeAtIndex(0, count, values),
+        lone.GetDataAtIndex(0, value),
+        lone.GetDataAtIndex(0, text),
+        lone.GetDataRangeAtIndex(0, count, values),
+        lone.GetDataRangeAtIndex(0, count, texts),
+        lone.GetDataRangeEmptyAtIndex(0, count, empty),
+        lone.GetDataByIndependentVar(value, index, value),
+        lone.GetDataByIndependentVar(value, index, text),
+        lone.GetCurrentDataValue(value),
+        lone.GetCurrentDataValue(text),
+        lone.GetCurrentPreviewDataValue(value),
+        lone.GetCurrentPreviewDataValue(text),
+        lone.GetDefaultDataValue(value),
+        lone.EvaluateAt(value, value),
+        lone.GetIndependentValueAtIndex(0, value),
+        lone.GetIndependentDataRangeAtIndex(0, count, values),
         lone.GetAbsoluteDataTime(0, value),
     };
     for (size_t i = 0; i < reads.size(); ++i)
         EXPECT_EQ(reads[i], Error::NoDataConnection) << "read " << i;
 
     const std::vector<Error::Enum> edits = {
-        lone.SetDataAtIndex(0, value, value), lone.SetDataAtIndex(0, value, text),
-        lone.SetDataByOrderedIndependentValue(value, value), lone.AppendDataValue(value, value),
-        lone.AppendDataValue(value, text), lone.AppendDataRange(values, values),
-        lone.InsertDataAtIndex(0, value, value), lone.InsertDataAtIndex(0, value, text),
-        lone.InsertDataRangeAtIndex(0, values, values), lone.ModifyDataAtIndex(0, value, value),
-        lone.ModifyDataAtIndex(0, value, text), lone.ModifyDataRangeAtIndex(0, values, values),
-        lone.ModifyDependentDataRangeAtIndex(0, values), lone.ClearDataAtIndex(0), lone.ClearDataRangeAtIndex(0, 1),
-        lone.ClearAllData(), lone.DeleteDataAtIndex(0), lone.DeleteDataRange(id, 0, 1, true),
-        lone.RecoverDeletedDataBlock(id), lone.ExcludeDataRange(id, 0, 1), lone.IncludeDataRange(id, 0, 1),
+        lone.SetDataAtIndex(0, value, value),
+        lone.SetDataAtIndex(0, value, text),
+        lone.SetDataByOrderedIndependentValue(value, value),
+        lone.AppendDataValue(value, value),
+        lone.AppendDataValue(value, text),
+        lone.AppendDataRange(values, values),
+        lone.InsertDataAtIndex(0, value, value),
+        lone.InsertDataAtIndex(0, value, text),
+        lone.InsertDataRangeAtIndex(0, values, values),
+        lone.ModifyDataAtIndex(0, value, value),
+        lone.ModifyDataAtIndex(0, value, text),
+        lone.ModifyDataRangeAtIndex(0, values, values),
+        lone.ModifyDependentDataRangeAtIndex(0, values),
+        lone.ClearDataAtIndex(0),
+        lone.ClearDataRangeAtIndex(0, 1),
+        lone.ClearAllData(),
+        lone.DeleteDataAtIndex(0),
+        lone.DeleteDataRange(id, 0, 1, true),
+        lone.RecoverDeletedDataBlock(id),
+        lone.ExcludeDataRange(id, 0, 1),
+        lone.IncludeDataRange(id, 0, 1),
         lone.ReverseIncludeExcludeTransaction(id),
     };
     for (size_t i = 0; i < edits.size(); ++i)
@@ -304,10 +331,10 @@ TEST(DataAdapterChainTest, EventsReachTheInputsListenersOnceAfterEveryLinkOnTheW
     ZData::ZDataStatsEventArgs stats(ZStatisticsInfo(), false);
     chain.root->RaiseStats(stats);
 
-    EXPECT_EQ(chain.log, (QStringList { "units changed", "offset changed", "input changed", "listener changed 4-6",
-                                        "units begin", "offset begin", "input begin", "listener begin",
-                                        "units end", "offset end", "input end", "listener end",
-                                        "units stats", "offset stats", "input stats", "listener stats" }));
+    EXPECT_EQ(chain.log,
+        (QStringList { "units changed", "offset changed", "input changed", "listener changed 4-6",
+            "units begin", "offset begin", "input begin", "listener begin", "units end", "offset end",
+            "input end", "listener end", "units stats", "offset stats", "input stats", "listener stats" }));
     // The input is the sender and the arguments are the root's own objects.
     for (ZData::IDataRead* sender : listener.senders)
         EXPECT_EQ(sender, static_cast<ZData::IDataRead*>(chain.input.get()));
@@ -319,7 +346,8 @@ TEST(DataAdapterChainTest, EventsReachTheInputsListenersOnceAfterEveryLinkOnTheW
     // An edit through the chain comes back as the root's change event.
     chain.log.clear();
     chain.input->AppendDataValue(ZDataValue(2.0), ZDataValue(9.0));
-    EXPECT_EQ(chain.log, (QStringList { "units changed", "offset changed", "input changed", "listener changed 3-3" }));
+    EXPECT_EQ(chain.log,
+        (QStringList { "units changed", "offset changed", "input changed", "listener changed 3-3" }));
 }
 
 TEST(DataAdapterChainTest, RemovingAMiddleLinkJoinsItsNeighbours)
@@ -388,7 +416,13 @@ TEST(DataAdapterChainTest, FindsLinksByTypeInEitherDirection)
     TestShiftAdapter* units = chain.Add("units", 50, 0.0, Type::UnitConverter);
     chain.input->AddUpstreamAdapter(units);
 
-    struct Case { ZDataAdapter* from; Type::Enum type; bool towardsRoot; ZDataAdapter* found; };
+    struct Case
+    {
+        ZDataAdapter* from;
+        Type::Enum type;
+        bool towardsRoot;
+        ZDataAdapter* found;
+    };
     const Case cases[] = {
         { chain.root.get(), Type::DataInput, false, chain.input.get() },
         { units, Type::DataInput, false, chain.input.get() },
@@ -433,8 +467,13 @@ TEST(DataAdapterChainTest, RankIsSavedAndOpened)
     // Open sets the rank even on a linked adapter; a missing or unreadable
     // attribute gives rank 0.
     Chain chain;
-    struct Case { const char* text; unsigned int rank; };
-    const Case cases[] = { { "75", 75 }, { "2147483647", InputRank }, { "abc", 0 }, { "", 0 }, { nullptr, 0 } };
+    struct Case
+    {
+        const char* text;
+        unsigned int rank;
+    };
+    const Case cases[]
+        = { { "75", 75 }, { "2147483647", InputRank }, { "abc", 0 }, { "", 0 }, { nullptr, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(missing)");
         QDomElement opened = document.createElement(QStringLiteral("Adapter"));

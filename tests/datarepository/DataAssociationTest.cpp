@@ -26,8 +26,8 @@ protected:
         LvTest::StorageStagingFixture::SetUp();
         UseFakeFiles();
         mMeasurement = std::make_unique<FollowedTestMeasurement>();
-        mRun1 = AddBufferedSet(*mMeasurement, NewID(), 1, {0.0, 0.1});
-        mRun2 = AddBufferedSet(*mMeasurement, NewID(), 2, {0.0, 0.2});
+        mRun1 = AddBufferedSet(*mMeasurement, NewID(), 1, { 0.0, 0.1 });
+        mRun2 = AddBufferedSet(*mMeasurement, NewID(), 2, { 0.0, 0.2 });
     }
     void TearDown() override
     {
@@ -65,7 +65,7 @@ TEST_F(DataAssociationTest, BindingFollowsEverySetAndASecondBindChangesNothing)
     EXPECT_EQ(association.GetActualMeasurement(), mMeasurement.get());
     Change(mRun1, false);
     Change(mRun2, false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"changed:1", "changed:2"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "changed:1", "changed:2" }));
     EXPECT_EQ(mContainer.mReporters.first(), &association);
 
     FollowedTestMeasurement other;
@@ -73,7 +73,7 @@ TEST_F(DataAssociationTest, BindingFollowsEverySetAndASecondBindChangesNothing)
     EXPECT_EQ(association.GetDataMeasurement(), mMeasurement.get());
     mContainer.mCalls.clear();
     Change(mRun1, false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"changed:1"})) << "subscriptions were not doubled";
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "changed:1" })) << "subscriptions were not doubled";
 }
 
 TEST_F(DataAssociationTest, ClearingForgetsTheSpecificSetSoRebindingFollowsAll)
@@ -90,7 +90,7 @@ TEST_F(DataAssociationTest, ClearingForgetsTheSpecificSetSoRebindingFollowsAll)
     association.SetMeasurement(mMeasurement.get());
     Change(mRun1, false);
     Change(mRun2, false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"changed:1", "changed:2"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "changed:1", "changed:2" }));
 }
 
 TEST_F(DataAssociationTest, SpecificSetMovesTheConnections)
@@ -102,37 +102,44 @@ TEST_F(DataAssociationTest, SpecificSetMovesTheConnections)
 
     association.SetSpecificDataSetID(mRun1->GetDataSetID());
     Change(mRun1, false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"changed:1"})) << "same identifier leaves subscriptions alone";
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "changed:1" }))
+        << "same identifier leaves subscriptions alone";
 
     association.SetSpecificDataSetID(mRun2->GetDataSetID());
     mContainer.mCalls.clear();
     Change(mRun1, false);
     Change(mRun2, false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"changed:2"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "changed:2" }));
 
     association.SetSpecificDataSetID(ZData::NullSetID);
     mContainer.mCalls.clear();
     Change(mRun1, false);
     Change(mRun2, false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"changed:1", "changed:2"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "changed:1", "changed:2" }));
     EXPECT_EQ(association.GetSpecificDataSet(), nullptr);
 }
 
 TEST_F(DataAssociationTest, NewSetOfTheSpecificRunReplacesTheSpecificSet)
 {
-    struct Case { unsigned int runNumber; unsigned int newNumber; const char* expected; bool replaced; };
+    struct Case
+    {
+        unsigned int runNumber;
+        unsigned int newNumber;
+        const char* expected;
+        bool replaced;
+    };
     const Case cases[] = {
-        {5, 5, "replaced:5", true},
-        {5, 6, nullptr, false},
-        {0, 5, nullptr, false},
+        { 5, 5, "replaced:5", true },
+        { 5, 6, nullptr, false },
+        { 0, 5, nullptr, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.runNumber << " / " << c.newNumber);
         mContainer.mCalls.clear();
         ZDataAssociation& association = Bind(mRun1->GetDataSetID());
         association.SetSpecificRunNumber(c.runNumber);
-        ZDataSet* added = AddBufferedSet(*mMeasurement, NewID(), c.newNumber, {1.0});
-        EXPECT_EQ(mContainer.mCalls, c.expected ? QStringList({c.expected}) : QStringList());
+        ZDataSet* added = AddBufferedSet(*mMeasurement, NewID(), c.newNumber, { 1.0 });
+        EXPECT_EQ(mContainer.mCalls, c.expected ? QStringList({ c.expected }) : QStringList());
         EXPECT_EQ(association.GetSpecificDataSet(), c.replaced ? added : mRun1);
         mContainer.mCalls.clear();
         Change(added, false);
@@ -144,9 +151,9 @@ TEST_F(DataAssociationTest, NewSetOfTheSpecificRunReplacesTheSpecificSet)
 TEST_F(DataAssociationTest, AddedAndUndeletedSetsAreConnected)
 {
     Bind();
-    ZDataSet* added = AddBufferedSet(*mMeasurement, NewID(), 3, {1.0});
+    ZDataSet* added = AddBufferedSet(*mMeasurement, NewID(), 3, { 1.0 });
     Change(added, false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"added:3", "changed:3"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "added:3", "changed:3" }));
 
     mContainer.mCalls.clear();
     const ExperimentUID id = added->GetDataSetID();
@@ -154,25 +161,32 @@ TEST_F(DataAssociationTest, AddedAndUndeletedSetsAreConnected)
     Change(added, false);
     mMeasurement->RecoverDeletedDataSet(id);
     Change(added, false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"deleted:3", "undeleted:3", "changed:3"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "deleted:3", "undeleted:3", "changed:3" }));
 }
 
 TEST_F(DataAssociationTest, EveryDeletionIsReportedEvenOfAnUnfollowedSet)
 {
     Bind(mRun1->GetDataSetID());
     mMeasurement->DeleteDataSetFromList(mRun2->GetDataSetID(), false);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"deleted:2"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "deleted:2" }));
     mContainer.mCalls.clear();
-    ZDataSet* other = AddBufferedSet(*mMeasurement, NewID(), 9, {1.0});
+    ZDataSet* other = AddBufferedSet(*mMeasurement, NewID(), 9, { 1.0 });
     mMeasurement->DeleteDataSetFromList(other->GetDataSetID(), true);
     mMeasurement->RecoverDeletedDataSet(other->GetDataSetID());
-    EXPECT_EQ(mContainer.mCalls, QStringList({"deleted:9"})) << "an undeleted set outside the pin is not followed";
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "deleted:9" }))
+        << "an undeleted set outside the pin is not followed";
 }
 
 TEST_F(DataAssociationTest, CollectedChangesPassOnlyWhenFollowed)
 {
-    struct Case { bool follow; bool live; bool passes; };
-    const Case cases[] = {{false, false, true}, {false, true, false}, {true, true, true}, {true, false, true}};
+    struct Case
+    {
+        bool follow;
+        bool live;
+        bool passes;
+    };
+    const Case cases[]
+        = { { false, false, true }, { false, true, false }, { true, true, true }, { true, false, true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "follow " << c.follow << " live " << c.live);
         mContainer.mCalls.clear();
@@ -198,13 +212,13 @@ TEST_F(DataAssociationTest, FramesOfOtherSetsLeaveTheFrameFlagAlone)
     EXPECT_FALSE(association.mFrameComplete);
     FrameEnd(mRun1);
     EXPECT_TRUE(association.mFrameComplete);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"frameStarted:1", "frameEnded:1"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "frameStarted:1", "frameEnded:1" }));
 
     mContainer.mCalls.clear();
     ZData::ZDataChangedEventArgs cleared(0, 1, ZData::DataValueChangeAction::Deleted);
     mRun2->DataSetCleared.Fire(*mRun2, cleared);
     mRun1->ClearAllData();
-    EXPECT_EQ(mContainer.mCalls, QStringList({"cleared:1"}));
+    EXPECT_EQ(mContainer.mCalls, QStringList({ "cleared:1" }));
 }
 
 TEST_F(DataAssociationTest, SourceEventsPassUnfilteredAndStopAfterClearing)
@@ -216,11 +230,12 @@ TEST_F(DataAssociationTest, SourceEventsPassUnfilteredAndStopAfterClearing)
     ZData::ZDataSourceDeletedEventArgs deleted(mMeasurement.get(), true);
     ZData::ZDataSetsTrackRunsChangedEventArgs tracks(true);
     mMeasurement->RaiseDataSetsTrackRunsChangedEvent(tracks);
-    ZData::ZDataSetSingletonValueChangedEventArgs singleton(mRun2->GetDataSetID(), mRun2->GetDataGroup(), 2,
-                                                            mRun2, nullptr);
+    ZData::ZDataSetSingletonValueChangedEventArgs singleton(
+        mRun2->GetDataSetID(), mRun2->GetDataGroup(), 2, mRun2, nullptr);
     mMeasurement->DataSetSingletonValueChangedEvent.Fire(*mMeasurement, singleton);
     mMeasurement->RaiseSourceDeletedEvent(deleted);
-    EXPECT_EQ(mContainer.mCalls, QStringList({"baseUnit", "defaultUnit", "trackRuns", "singleton", "sourceDeleted"}));
+    EXPECT_EQ(mContainer.mCalls,
+        QStringList({ "baseUnit", "defaultUnit", "trackRuns", "singleton", "sourceDeleted" }));
 
     association.ClearMeasurement();
     mContainer.mCalls.clear();
@@ -248,7 +263,7 @@ TEST_F(DataAssociationTest, DestroyingTheAssociationDropsEverySubscription)
     mAssociation.reset();
     Change(mRun1, false);
     FrameStart(mRun1);
-    AddBufferedSet(*mMeasurement, NewID(), 3, {1.0});
+    AddBufferedSet(*mMeasurement, NewID(), 3, { 1.0 });
     EXPECT_TRUE(mContainer.mCalls.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "StorageTestSupport.h"
 #include "app/api/IWorkspace.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datarepository/adapters/ZDataInput.h"
@@ -5,7 +6,6 @@
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 #include "gui/api/ProgressCancelException.h"
-#include "StorageTestSupport.h"
 #include "support/SpinUntil.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,14 @@ QVector<ZDataValue> Values(const QVector<double>& numbers)
 
 // Every input's value is a straight line in time, so an interpolated value
 // equals the line as well.
-double LineA(double t) { return 10.0 * t; }
-double LineB(double t) { return 2.0 * t + 100.0; }
+double LineA(double t)
+{
+    return 10.0 * t;
+}
+double LineB(double t)
+{
+    return 2.0 * t + 100.0;
+}
 
 class WorkspaceDouble : public IWorkspace
 {
@@ -83,16 +89,16 @@ protected:
         time->AddTimedRunSet(1, Values(times), Values(times), mRun);
         bundle.AdoptIndependentMeasurement(time);
         // The time input shows the run the sensors recorded.
-        bundle.ConnectInputToData(bundle.GetTimeInput(), static_cast<ZData::IIndependentMeasurement*>(time), mRun, true,
-                                  false, false, false);
+        bundle.ConnectInputToData(bundle.GetTimeInput(), static_cast<ZData::IIndependentMeasurement*>(time),
+            mRun, true, false, false, false);
     }
     static void AlignNow(TestDataBundle& bundle, ZData::ZAlignmentMode::Enum mode)
     {
         bundle.SetAlignmentMode(mode);
         // Only the reset's own task: the connections' tasks would align first.
         bundle.ClearAligningTasks();
-        bundle.ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined,
-                              false);
+        bundle.ResetAlignment(
+            ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined, false);
         bundle.mRowEvents.clear();
         bundle.CompleteScheduledAlignement();
     }
@@ -131,9 +137,10 @@ TEST_F(DataBundleAlignmentTest, TimeAlignmentOfTwoInputsAtDifferentRates)
         { "b starts late", Times(10, 1.0), Times(6, 1.0, 4.0), 10 },
     };
     for (const ZData::ZAlignmentMode::Enum mode :
-         { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
+        { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1, mode %2").arg(QLatin1String(c.name)).arg(int(mode)).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1, mode %2").arg(QLatin1String(c.name)).arg(int(mode)).toStdString());
             TestDataBundle bundle;
             const bool interleaved = mode == ZData::ZAlignmentMode::Time_Interleaved;
             if (interleaved)
@@ -146,7 +153,8 @@ TEST_F(DataBundleAlignmentTest, TimeAlignmentOfTwoInputsAtDifferentRates)
             EXPECT_TRUE(bundle.IsAlignmentComplete());
             EXPECT_EQ(bundle.GetAlignedDataSize(), c.commonRows);
             ASSERT_EQ(bundle.mRowEvents.size(), 1);
-            EXPECT_EQ(bundle.mRowEvents.first(), (RowEvent { 0, c.commonRows - 1, c.commonRows - 1, 1, 8, 0, false }));
+            EXPECT_EQ(bundle.mRowEvents.first(),
+                (RowEvent { 0, c.commonRows - 1, c.commonRows - 1, 1, 8, 0, false }));
             for (unsigned int r = 0; r < c.commonRows; ++r) {
                 const double t = c.aTimes.at(int(r));
                 SCOPED_TRACE(t);
@@ -241,8 +249,8 @@ TEST_F(DataBundleAlignmentTest, TheTimerAlignsNewRowsAndReportsOnlyTheNewOnes)
     bundle.AddDataInput(AddSensor(Times(8, 1.0), LineB)->Token());
     bundle.SetAlignmentMode(ZData::ZAlignmentMode::Time_Interpolated);
     bundle.mRowEvents.clear();
-    bundle.ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined,
-                          true);
+    bundle.ResetAlignment(
+        ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined, true);
     EXPECT_FALSE(bundle.IsAlignmentComplete());
     EXPECT_TRUE(bundle.IsAlignmentTimerRunning());
     ASSERT_TRUE(LvTest::SpinUntil([&] { return bundle.IsAlignmentComplete(); }, 10000));
@@ -253,8 +261,8 @@ TEST_F(DataBundleAlignmentTest, TheTimerAlignsNewRowsAndReportsOnlyTheNewOnes)
 
     // A reset that reports its old rows announces their deletion first.
     bundle.mRowEvents.clear();
-    bundle.ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined,
-                          true);
+    bundle.ResetAlignment(
+        ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined, true);
     ASSERT_EQ(bundle.mRowEvents.size(), 1);
     EXPECT_EQ(bundle.mRowEvents.first(), (RowEvent { 0, 7, 8, 4, 1, 4, false }));
     bundle.CompleteScheduledAlignement();
@@ -306,7 +314,8 @@ TEST_F(DataBundleAlignmentTest, PausedBundlesNeitherResetNorQueue)
     bundle.AddDataInput(AddSensor(Times(5, 1.0), LineA)->Token());
     bundle.CompleteScheduledAlignement();
     bundle.PauseAlignment();
-    bundle.AddAligningTask(0, 4, ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined);
+    bundle.AddAligningTask(
+        0, 4, ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined);
     EXPECT_TRUE(bundle.GetAligningTasks().isEmpty());
     bundle.mRowEvents.clear();
     bundle.ResumeAlignment(false);
@@ -408,8 +417,8 @@ TEST_F(DataBundleAlignmentTest, InterpolationAnswersReachTheConsumerAndIdleContr
     bundle.AddDataInput(AddSensor(Times(10, 1.0), LineA)->Token());
     bundle.AddDataInput(AddSensor(Times(10, 1.0), LineB)->Token());
     EXPECT_FALSE(bundle.HasInterpolationController());
-    bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Linear, bundle.GetInput(1),
-                                               bundle.GetInput(0), ZDataValue(25.0));
+    bundle.RequestInterpolatedValuesForInputAt(
+        ZData::InterpolationMethod::Linear, bundle.GetInput(1), bundle.GetInput(0), ZDataValue(25.0));
     ASSERT_TRUE(LvTest::SpinUntil([&] { return !bundle.mInterpolationAnswers.isEmpty(); }, 10000));
     const ZData::ZInterpolatedValuesResultArgs& answer = bundle.mInterpolationAnswers.first();
     EXPECT_EQ(answer.mError, ZData::DataError::NoError);
@@ -420,8 +429,8 @@ TEST_F(DataBundleAlignmentTest, InterpolationAnswersReachTheConsumerAndIdleContr
     ASSERT_NE(bundle.Controller(), nullptr);
     bundle.Controller()->SelfTerminate();
     EXPECT_FALSE(bundle.HasInterpolationController());
-    bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::PreviousValue, bundle.GetInput(1),
-                                               bundle.GetInput(0), ZDataValue(25.0));
+    bundle.RequestInterpolatedValuesForInputAt(
+        ZData::InterpolationMethod::PreviousValue, bundle.GetInput(1), bundle.GetInput(0), ZDataValue(25.0));
     ASSERT_TRUE(LvTest::SpinUntil([&] { return bundle.mInterpolationAnswers.size() == 2; }, 10000));
     EXPECT_DOUBLE_EQ(bundle.mInterpolationAnswers.last().mValues.value(0).GetNumber(), LineB(2.0));
 }
@@ -440,12 +449,12 @@ TEST_F(DataBundleAlignmentTest, RemovingAnInputCancelsTheInterpolationThatReadsI
     bundle.AddDataInput(wave->Token());
     bundle.AddDataInput(AddSensor(times, LineB)->Token());
     for (int round = 0; round < 3; ++round) {
-        bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Linear, bundle.GetInput(1),
-                                                   bundle.GetInput(0), ZDataValue(3.5));
+        bundle.RequestInterpolatedValuesForInputAt(
+            ZData::InterpolationMethod::Linear, bundle.GetInput(1), bundle.GetInput(0), ZDataValue(3.5));
         bundle.CancelInterpolationForInput(bundle.GetInput(0));
     }
-    bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Linear, bundle.GetInput(1),
-                                               bundle.GetInput(0), ZDataValue(3.5));
+    bundle.RequestInterpolatedValuesForInputAt(
+        ZData::InterpolationMethod::Linear, bundle.GetInput(1), bundle.GetInput(0), ZDataValue(3.5));
     // Removing the x input waits for the pass to let go; its answer never comes.
     bundle.RemoveDataInput(0);
     LvTest::SpinUntil([] { return false; }, 200);

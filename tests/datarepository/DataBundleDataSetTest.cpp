@@ -99,9 +99,10 @@ TEST_F(DataBundleDataSetTest, IndexAndFrequencyHaveFixedSetsWhateverTheMode)
     for (unsigned int mode : { 0u, 1u, 3u, 7u }) {
         SCOPED_TRACE(mode);
         mBundle.SetGenericTokenMode(mode);
-        EXPECT_EQ(mBundle.ChooseDataSetID(mBundle.GetInput(0), &index, ZData::NullSetID, false), ZData::IndexSetID);
+        EXPECT_EQ(
+            mBundle.ChooseDataSetID(mBundle.GetInput(0), &index, ZData::NullSetID, false), ZData::IndexSetID);
         EXPECT_EQ(mBundle.ChooseDataSetID(mBundle.GetInput(0), &frequency, ZData::NullSetID, false),
-                  ZData::FrequencySetID);
+            ZData::FrequencySetID);
     }
     // A requested set is kept as it is.
     EXPECT_EQ(mBundle.ChooseDataSetID(mBundle.GetInput(0), mA, mRun1, false), mRun1);

@@ -25,7 +25,8 @@ QStringList Only(const QStringList& lines, const QStringList& prefixes)
 class DataBundleInputsTest : public ::testing::Test
 {
 protected:
-    BundleMeasurement* AddMeasurement(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
+    BundleMeasurement* AddMeasurement(
+        ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
     {
         auto* measurement = new BundleMeasurement(type);
         measurement->SetUnits(ZData::UnitType::Meters, ZData::UnitType::Centimeters);
@@ -51,7 +52,7 @@ TEST_F(DataBundleInputsTest, NullTokenAddsAnUnconnectedInputAndUnknownOrMediaSou
 
     BundleMeasurement* video = AddMeasurement(ZData::DataSourceType::Enum(200));
     const ZDataToken unknown(ExperimentUID(QUuid::createUuid()), ZData::NullSetID,
-                             ZData::DataSourceType::SensorMeasurement, ZData::UnitType::NoUnit);
+        ZData::DataSourceType::SensorMeasurement, ZData::UnitType::NoUnit);
     mBundle.ClearLog();
     EXPECT_EQ(mBundle.AddDataInput(unknown), -1);
     EXPECT_EQ(mBundle.AddDataInput(video->Token()), -1);
@@ -89,12 +90,12 @@ TEST_F(DataBundleInputsTest, ConnectingByTokenChoosesTheLatestRunAndInsertsTheUn
     EXPECT_EQ(converter->mUnitConverter.GetOutUnit(), ZData::UnitType::Centimeters);
     EXPECT_EQ(Input(0)->GetCurrentUnit(), ZData::UnitType::Centimeters);
 
-    const QStringList events { "sourceChanged", "setChanged", "connected", "disconnected", "defaultUnit", "reset",
-                               "unit:" };
+    const QStringList events { "sourceChanged", "setChanged", "connected", "disconnected", "defaultUnit",
+        "reset", "unit:" };
     const QString defaultUnit = QStringLiteral("defaultUnit:0:-1>%1").arg(int(ZData::UnitType::Centimeters));
     EXPECT_EQ(Only(mBundle.Lines(), events),
-              QStringList({ "sourceChanged:0", "setChanged:0", "connectedSource:0", "connectedSet:0", defaultUnit,
-                            "reset:5:0:0" }));
+        QStringList({ "sourceChanged:0", "setChanged:0", "connectedSource:0", "connectedSet:0", defaultUnit,
+            "reset:5:0:0" }));
 
     // Another run of the same source: one converter, no unit event; a unit
     // in the token is applied after the connection.
@@ -104,8 +105,8 @@ TEST_F(DataBundleInputsTest, ConnectingByTokenChoosesTheLatestRunAndInsertsTheUn
     mBundle.ConnectInputToData(0, token);
     EXPECT_EQ(mBundle.GetInputDataInfo(0)->GetDataSetID(), first->GetDataSetID());
     EXPECT_EQ(Only(mBundle.Lines(), events),
-              QStringList({ "setChanged:0", "connectedSet:0", "reset:5:0:0",
-                            QStringLiteral("unit:0:%1").arg(int(ZData::UnitType::Millimeters)) }));
+        QStringList({ "setChanged:0", "connectedSet:0", "reset:5:0:0",
+            QStringLiteral("unit:0:%1").arg(int(ZData::UnitType::Millimeters)) }));
     EXPECT_EQ(Input(0)->FindDataAdapter(ZData::DataAdapterType::UnitConverter, true), converter);
 
     // The same connection again changes nothing and says nothing.
@@ -134,7 +135,7 @@ TEST_F(DataBundleInputsTest, RemovingInputsKeepsTheRemainingIndexesInOrder)
     EXPECT_EQ(Input(1)->GetInputIndex(), 1);
     // The removed input reports under its own index, then the rows are reset.
     EXPECT_EQ(Only(mBundle.Lines(), { "disconnected", "reset" }),
-              QStringList({ "disconnectedSource:0", "disconnectedSet:0", "reset:5:0:0", "reset:4:0:1" }));
+        QStringList({ "disconnectedSource:0", "disconnectedSet:0", "reset:5:0:0", "reset:4:0:1" }));
 
     // Out of range: nothing is removed.
     mBundle.RemoveDataInput(5);
@@ -170,8 +171,8 @@ TEST_F(DataBundleInputsTest, DisconnectingAndMovingAnInputBetweenSources)
     EXPECT_EQ(mBundle.GetInputDataInfo(0)->GetDataMeasurement(), static_cast<ZData::IDataMeasurement*>(b));
 
     // A token naming the current source keeps it.
-    ZDataToken current(ZData::UseCurrentSourceID, run, ZData::DataSourceType::SensorMeasurement,
-                       ZData::UnitType::NoUnit);
+    ZDataToken current(
+        ZData::UseCurrentSourceID, run, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::NoUnit);
     mBundle.ConnectInputToData(0, current);
     EXPECT_EQ(SourceOf(0), Face(b));
 
@@ -183,7 +184,7 @@ TEST_F(DataBundleInputsTest, DisconnectingAndMovingAnInputBetweenSources)
     EXPECT_EQ(Input(0)->FindDataAdapter(ZData::DataAdapterType::UnitConverter, true), nullptr);
     // No input is connected afterwards, so the rows are not reset.
     EXPECT_EQ(Only(mBundle.Lines(), { "disconnected", "reset" }),
-              QStringList({ "disconnectedSource:0", "disconnectedSet:0" }));
+        QStringList({ "disconnectedSource:0", "disconnectedSet:0" }));
 }
 
 TEST_F(DataBundleInputsTest, MatchingTokensAndSynchronisingTheirUnit)

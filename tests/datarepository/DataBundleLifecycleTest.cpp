@@ -16,10 +16,13 @@ namespace DataBundleLifecycleTestNs {
 class DeletionWatcher : public ZEventHandlerHost
 {
 public:
-    explicit DeletionWatcher(QStringList& log) : mLog(log) { }
+    explicit DeletionWatcher(QStringList& log)
+        : mLog(log)
+    { }
     void OnDeleted(ZData::IDataBundle& sender, ZData::ZDataBundleDeletedEventArgs& args)
     {
-        mLog << (args.mBundle == &sender ? QStringLiteral("deletedEvent") : QStringLiteral("deletedEvent:wrong"));
+        mLog << (args.mBundle == &sender ? QStringLiteral("deletedEvent")
+                                         : QStringLiteral("deletedEvent:wrong"));
     }
     QStringList& mLog;
 };
@@ -41,10 +44,14 @@ protected:
         measurement->AddRunSet(1, 3, mRunStartMs, mRun);
         return measurement;
     }
-    static ZData::IDataSource* Face(BundleTimeMeasurement* m) { return static_cast<ZData::IIndependentMeasurement*>(m); }
+    static ZData::IDataSource* Face(BundleTimeMeasurement* m)
+    {
+        return static_cast<ZData::IIndependentMeasurement*>(m);
+    }
     static ZAdapterOffset* DateTimeOffset(ZDataInput* input)
     {
-        return dynamic_cast<ZAdapterOffset*>(input->FindDataAdapter(ZData::DataAdapterType::DateTimeOffset, true));
+        return dynamic_cast<ZAdapterOffset*>(
+            input->FindDataAdapter(ZData::DataAdapterType::DateTimeOffset, true));
     }
 
     RepositoryTestScope mScope;
@@ -89,9 +96,8 @@ TEST_F(DataBundleLifecycleTest, DestructionRunsItsStagesInOrderAndLetsGoOfEveryt
     ASSERT_EQ(bundle->AddDataInput(b->Token()), 1);
     bundle->AdoptIndependentMeasurement(proxy);
     ASSERT_NE(bundle->GetTimeInput(), nullptr);
-    bundle->DataBundleDeletedEvent.AddDelegate(
-        ZTwoArgDelegate<DeletionWatcher, DeletionWatcher, ZData::IDataBundle&, ZData::ZDataBundleDeletedEventArgs&>(
-            &watcher, &DeletionWatcher::OnDeleted));
+    bundle->DataBundleDeletedEvent.AddDelegate(ZTwoArgDelegate<DeletionWatcher, DeletionWatcher,
+        ZData::IDataBundle&, ZData::ZDataBundleDeletedEventArgs&>(&watcher, &DeletionWatcher::OnDeleted));
     log.clear();
     proxy->mLog.clear();
 
@@ -103,8 +109,9 @@ TEST_F(DataBundleLifecycleTest, DestructionRunsItsStagesInOrderAndLetsGoOfEveryt
             || line.startsWith(QLatin1String("disconnectedSource")))
             stages << line;
     // Inputs go from the front, so each reports as input 0.
-    EXPECT_EQ(stages, QStringList({ "stage:cleanup", "deletedEvent", "stage:removeInputs", "disconnectedSource:0",
-                                    "disconnectedSource:0", "stage:done" }));
+    EXPECT_EQ(stages,
+        QStringList({ "stage:cleanup", "deletedEvent", "stage:removeInputs", "disconnectedSource:0",
+            "disconnectedSource:0", "stage:done" }));
     // The measurement went back to the repository in the first stage.
     EXPECT_TRUE(mScope.Repository().GetReleasedIndependentMeasurements().contains(proxy));
     EXPECT_TRUE(proxy->mLog.isEmpty());
@@ -164,8 +171,8 @@ TEST_F(DataBundleLifecycleTest, DateAndTimeInputsGetTheRunStartAsOffsetUntilTheK
 
     // Recording start checks every input: relative time has no offset.
     proxy->mKind = ZData::IndependentMeasurementType::ElapsedTime;
-    ZData::DataCollectionEventArgs started(ZData::RecordingMode::Continuous, ZData::RecordingMode::None, 0.0, false,
-                                           mRun, false);
+    ZData::DataCollectionEventArgs started(
+        ZData::RecordingMode::Continuous, ZData::RecordingMode::None, 0.0, false, mRun, false);
     mScope.Repository().StartedRecordingData.Fire(mScope.Repository(), started);
     EXPECT_EQ(DateTimeOffset(input), nullptr);
 }
@@ -178,8 +185,8 @@ TEST_F(DataBundleLifecycleTest, RecordingEventsUpdateTheCollectionCopyAndTheManu
     ASSERT_EQ(bundle.AddDataInput(b->Token()), 0);
     TestRepository& repository = mScope.Repository();
 
-    ZData::DataCollectionEventArgs started(ZData::RecordingMode::Manual, ZData::RecordingMode::None, 4.5, true, mRun,
-                                           false);
+    ZData::DataCollectionEventArgs started(
+        ZData::RecordingMode::Manual, ZData::RecordingMode::None, 4.5, true, mRun, false);
     repository.StartedRecordingData.Fire(repository, started);
     EXPECT_EQ(bundle.GetDataCollectionState().mRecordingMode, ZData::RecordingMode::Manual);
     EXPECT_EQ(bundle.GetDataCollectionState().mRunGroupID, mRun);
@@ -200,8 +207,8 @@ TEST_F(DataBundleLifecycleTest, RecordingEventsUpdateTheCollectionCopyAndTheManu
     EXPECT_EQ(bundle.GetCurrentManualSamplingTarget().GetDataSourceID(), ZData::NullDataSourceID);
 
     repository.ManualSamplingTargetsChanged.Fire(repository, targets);
-    ZData::DataCollectionEventArgs stopped(ZData::RecordingMode::None, ZData::RecordingMode::Manual, 0.0, false,
-                                           mRun, false);
+    ZData::DataCollectionEventArgs stopped(
+        ZData::RecordingMode::None, ZData::RecordingMode::Manual, 0.0, false, mRun, false);
     repository.StoppedRecordingData.Fire(repository, stopped);
     EXPECT_EQ(bundle.GetDataCollectionState().mRecordingMode, ZData::RecordingMode::None);
     EXPECT_TRUE(bundle.GetDataCollectionState().mRunGroupID.isNull());
@@ -227,8 +234,10 @@ TEST_F(DataBundleLifecycleTest, PreviewBundlesCheckTheirInputsWhenPreStartOrManu
     };
     const Case cases[] = {
         { "no preview", false, 1, ZData::RecordingMode::PreStart, {}, 2.0 },
-        { "pre-start keeps the span", true, 0, ZData::RecordingMode::PreStart, { "preview:0", "preview:1" }, 2.0 },
-        { "pre-start mode 1 clears it", true, 1, ZData::RecordingMode::PreStart, { "preview:0", "preview:1" }, 0.0 },
+        { "pre-start keeps the span", true, 0, ZData::RecordingMode::PreStart, { "preview:0", "preview:1" },
+            2.0 },
+        { "pre-start mode 1 clears it", true, 1, ZData::RecordingMode::PreStart, { "preview:0", "preview:1" },
+            0.0 },
         { "manual", true, 1, ZData::RecordingMode::Manual, { "preview:0", "preview:1" }, 2.0 },
         { "continuous", true, 1, ZData::RecordingMode::Continuous, {}, 2.0 },
     };
@@ -266,8 +275,8 @@ TEST_F(DataBundleLifecycleTest, AnInformationOnlyBundleIgnoresRecordingAndPasses
     bundle.SetInformationOnly(true);
     EXPECT_EQ(bundle.Lines().filter(QStringLiteral("reset")).size(), 1);
 
-    ZData::DataCollectionEventArgs started(ZData::RecordingMode::Continuous, ZData::RecordingMode::None, 0.0, false,
-                                           mRun, false);
+    ZData::DataCollectionEventArgs started(
+        ZData::RecordingMode::Continuous, ZData::RecordingMode::None, 0.0, false, mRun, false);
     mScope.Repository().StartedRecordingData.Fire(mScope.Repository(), started);
     EXPECT_EQ(bundle.GetDataCollectionState().mRecordingMode, ZData::RecordingMode::None);
 }

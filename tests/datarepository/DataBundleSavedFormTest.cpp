@@ -1,3 +1,4 @@
+#include "StorageTestSupport.h"
 #include "base/xml/DomUtils.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
@@ -8,7 +9,6 @@
 #include "datarepository/bundles/IDiagramScene.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
-#include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ QStringList Only(const QStringList& lines, const QString& prefix)
 QList<int> ChainTypes(ZDataInput* input)
 {
     QList<int> types;
-    for (ZDataAdapter* adapter = input->GetUpstreamAdapter(); adapter; adapter = adapter->GetUpstreamAdapter())
+    for (ZDataAdapter* adapter = input->GetUpstreamAdapter(); adapter;
+         adapter = adapter->GetUpstreamAdapter())
         types << int(adapter->GetAdapterType());
     return types;
 }
@@ -89,7 +90,7 @@ protected:
         return document.toString().toStdString();
     }
     static ZAdapterToken Token(int operation, AdapterType::Enum type, int code, const QVariant& first,
-                               const QVariant& second = QVariant(), const QVariant& third = QVariant())
+        const QVariant& second = QVariant(), const QVariant& third = QVariant())
     {
         ZAdapterToken token;
         token.SetOperation(operation);
@@ -130,9 +131,11 @@ TEST_F(DataBundleSavedFormTest, SavedBundleOpensIntoAFreshBundleWithTheSameInput
     saved.GetInput(1)->SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Specific);
     saved.GetInput(1)->SetErrorUncertainty(ZData::ErrorUncertaintyValue::Minimum, 0.25);
     saved.GetInput(1)->SetErrorUncertainty(ZData::ErrorUncertaintyValue::Maximum, 0.75);
-    ASSERT_TRUE(saved.ProcessAdapterToken(0, ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Cubed)));
+    ASSERT_TRUE(saved.ProcessAdapterToken(
+        0, ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Cubed)));
     ASSERT_TRUE(saved.ProcessAdapterToken(0, ZAdapterToken::CreateEditOffsetAdapterToken(2.5)));
-    ASSERT_TRUE(saved.ProcessAdapterToken(2, Token(ZAdapterToken::Operation::Add, AdapterType::XOffset, 300, -1.5)));
+    ASSERT_TRUE(
+        saved.ProcessAdapterToken(2, Token(ZAdapterToken::Operation::Add, AdapterType::XOffset, 300, -1.5)));
     ASSERT_TRUE(saved.ProcessAdapterToken(1, ZAdapterToken::CreateEditSmoothSpanAdapterToken(9)));
 
     QDomElement element = NewElement();
@@ -151,7 +154,8 @@ TEST_F(DataBundleSavedFormTest, SavedBundleOpensIntoAFreshBundleWithTheSameInput
         EXPECT_EQ(opened.GetDataSourceAccess(i), saved.GetDataSourceAccess(i));
         ASSERT_NE(opened.GetInputDataInfo(i), nullptr);
         EXPECT_EQ(opened.GetInputDataInfo(i)->GetDataSetID(), saved.GetInputDataInfo(i)->GetDataSetID());
-        EXPECT_EQ(opened.GetLatestDataSetTrackingModeForInput(i), saved.GetLatestDataSetTrackingModeForInput(i));
+        EXPECT_EQ(
+            opened.GetLatestDataSetTrackingModeForInput(i), saved.GetLatestDataSetTrackingModeForInput(i));
         EXPECT_EQ(opened.IsInputUsingDefaultFormatter(i), saved.IsInputUsingDefaultFormatter(i));
     }
     EXPECT_EQ(opened.GetLatestDataSetTrackingModeForInput(2), 0);
@@ -234,11 +238,16 @@ TEST_F(DataBundleSavedFormTest, UnusableSavedValuesAreIgnoredAndTheRestStillOpen
     element.setAttribute(QStringLiteral("BundleAlignmentMode"), QStringLiteral("12"));
     element.setAttribute(QStringLiteral("BundleBurstMode"), QStringLiteral("two"));
     element.setAttribute(QStringLiteral("AllInputTrackingMode"), QStringLiteral("-4"));
-    struct Case { const char* index; const char* measID; const char* tracking; };
+    struct Case
+    {
+        const char* index;
+        const char* measID;
+        const char* tracking;
+    };
     const Case inputs[] = {
-        { "abc", nullptr, "0" },                                   // no usable index
-        { "9", nullptr, "0" },                                     // beyond the inputs
-        { "0", "not-an-identifier", "7" },                         // bad source ID, bad mode
+        { "abc", nullptr, "0" }, // no usable index
+        { "9", nullptr, "0" }, // beyond the inputs
+        { "0", "not-an-identifier", "7" }, // bad source ID, bad mode
     };
     for (const Case& c : inputs) {
         QDomElement input = mDocument.createElement(QStringLiteral("BundleInput"));
@@ -292,20 +301,22 @@ TEST_F(DataBundleSavedFormTest, TokensAddEditAndRemoveEachAdapterType)
     {
         const char* name;
         ZAdapterToken add;
-        QVariant edited;      // the first parameter after an edit; invalid: edits are refused
+        QVariant edited; // the first parameter after an edit; invalid: edits are refused
         QVariant edit;
     };
     const Case cases[] = {
         { "quick calc", ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Squared),
-          int(ZData::QuickCalcType::NaturalLog), int(ZData::QuickCalcType::NaturalLog) },
+            int(ZData::QuickCalcType::NaturalLog), int(ZData::QuickCalcType::NaturalLog) },
         { "offset", ZAdapterToken::CreateEditOffsetAdapterToken(1.5), 4.0, 4.0 },
         { "x offset", Token(Op::Add, AdapterType::XOffset, 300, 2.0), -3.0, -3.0 },
         { "smoothing", ZAdapterToken::CreateEditSmoothSpanAdapterToken(7), 11u, 11 },
         { "sliding window", ZAdapterToken::CreatePreviewSlidingWindowAdapterToken(2, 10), 3u, 3 },
         { "fixed length", ZAdapterToken::CreatePreviewFixedLengthAdapterToken(6, 0.5), 8u, 8 },
-        { "fixed value", ZAdapterToken::CreatePreviewFixedValueAdapterToken(1, 4, ZDataValue(2.0)), QVariant(), 9 },
-        { "fixed text", ZAdapterToken::CreatePreviewFixedStringValueAdapterToken(1, 4, ZStringValue(QStringLiteral("x"))),
-          QVariant(), 9 },
+        { "fixed value", ZAdapterToken::CreatePreviewFixedValueAdapterToken(1, 4, ZDataValue(2.0)),
+            QVariant(), 9 },
+        { "fixed text",
+            ZAdapterToken::CreatePreviewFixedStringValueAdapterToken(1, 4, ZStringValue(QStringLiteral("x"))),
+            QVariant(), 9 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,7 +366,12 @@ TEST_F(DataBundleSavedFormTest, TokensThatDoNotApplyAreRefusedAndChangeNothing)
     const QList<int> plainChain = ChainTypes(bundle.GetInput(0));
     using Op = ZAdapterToken::Operation;
 
-    struct Case { const char* name; unsigned int input; ZAdapterToken token; };
+    struct Case
+    {
+        const char* name;
+        unsigned int input;
+        ZAdapterToken token;
+    };
     const Case cases[] = {
         { "input out of range", 3, ZAdapterToken::CreateEditOffsetAdapterToken(1.0) },
         { "unknown action", 0, Token(7, AdapterType::Offset, 300, 1.0) },
@@ -404,7 +420,8 @@ TEST_F(DataBundleSavedFormTest, CreatingAdaptersFromTokensGivesEachKindItsSettin
     std::unique_ptr<ZDataAdapter> quick(ZDataBundle::CreateAdapterFromToken(
         ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Inverse)));
     ASSERT_NE(quick, nullptr);
-    EXPECT_EQ(static_cast<ZQuickCalcAdapter*>(quick.get())->GetQuickCalcType(), int(ZData::QuickCalcType::Inverse));
+    EXPECT_EQ(
+        static_cast<ZQuickCalcAdapter*>(quick.get())->GetQuickCalcType(), int(ZData::QuickCalcType::Inverse));
     EXPECT_EQ(quick->GetRank(), 75u);
 
     std::unique_ptr<ZDataAdapter> smooth(
@@ -424,10 +441,11 @@ TEST_F(DataBundleSavedFormTest, CreatingAdaptersFromTokensGivesEachKindItsSettin
         ZAdapterToken::CreatePreviewFixedStringValueAdapterToken(1, 3, ZStringValue(QStringLiteral("red")))));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(static_cast<ZPreviewDataFixedStringValueAdapter*>(text.get())->GetFixedDataValue().GetText(),
-              QStringLiteral("red"));
+        QStringLiteral("red"));
 
-    EXPECT_EQ(ZDataBundle::CreateAdapterFromToken(ZAdapterToken::CreateAdapterRemovalToken(AdapterType::Selection)),
-              nullptr);
+    EXPECT_EQ(
+        ZDataBundle::CreateAdapterFromToken(ZAdapterToken::CreateAdapterRemovalToken(AdapterType::Selection)),
+        nullptr);
     EXPECT_EQ(ZDataBundle::CreateAdapterFromToken(ZAdapterToken::EMPTY_TOKEN), nullptr);
 }
 
@@ -480,8 +498,8 @@ TEST_F(DataBundleSavedFormTest, InputsOnTheBundlesOwnTimeMeasurementSaveTheMaste
     saved.AdoptIndependentMeasurement(savedOwn);
     ASSERT_EQ(saved.AddDataInput(sensor->Token()), 0);
     ASSERT_EQ(saved.AddDataInput(master->Token()), 1);
-    ASSERT_EQ(saved.GetDataSourceAccess(1), static_cast<ZData::IDataSource*>(
-                                                 static_cast<ZData::IIndependentMeasurement*>(savedOwn)));
+    ASSERT_EQ(saved.GetDataSourceAccess(1),
+        static_cast<ZData::IDataSource*>(static_cast<ZData::IIndependentMeasurement*>(savedOwn)));
     // Error bars taken from another measurement's data set.
     ZDataInput* errors = saved.GetInput(0);
     errors->SetErrorUncertaintyType(ZData::ErrorUncertaintyType::DataSources);
@@ -498,10 +516,11 @@ TEST_F(DataBundleSavedFormTest, InputsOnTheBundlesOwnTimeMeasurementSaveTheMaste
     ASSERT_EQ(opened.AddDataInput(ZDataToken()), 0);
     ASSERT_EQ(opened.AddDataInput(ZDataToken()), 1);
     opened.Open(element);
-    EXPECT_EQ(opened.GetDataSourceAccess(1), static_cast<ZData::IDataSource*>(
-                                                  static_cast<ZData::IIndependentMeasurement*>(openedOwn)));
+    EXPECT_EQ(opened.GetDataSourceAccess(1),
+        static_cast<ZData::IDataSource*>(static_cast<ZData::IIndependentMeasurement*>(openedOwn)));
     EXPECT_EQ(opened.GetInput(0)->GetErrorUncertaintyType(), ZData::ErrorUncertaintyType::DataSources);
-    const ZDataToken reopened = opened.GetInput(0)->GetErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Minimum);
+    const ZDataToken reopened
+        = opened.GetInput(0)->GetErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Minimum);
     EXPECT_EQ(reopened.GetDataSourceID(), errorToken.GetDataSourceID());
     EXPECT_EQ(reopened.GetDataSetID(), errorToken.GetDataSetID());
     EXPECT_EQ(SavedText(opened), SavedText(saved));
@@ -513,7 +532,8 @@ TEST_F(DataBundleSavedFormTest, DiagramShowsEachBundleWithItsInputsChains)
     sensor->AddRunSet(1);
     TestDataBundle bundle;
     ASSERT_EQ(bundle.AddDataInput(sensor->Token()), 0);
-    ASSERT_TRUE(bundle.ProcessAdapterToken(0, ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Squared)));
+    ASSERT_TRUE(bundle.ProcessAdapterToken(
+        0, ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Squared)));
     ASSERT_TRUE(bundle.ProcessAdapterToken(0, ZAdapterToken::CreateEditOffsetAdapterToken(2.5)));
     ASSERT_TRUE(bundle.ProcessAdapterToken(0, ZAdapterToken::CreateEditSmoothSpanAdapterToken(7)));
 
@@ -530,7 +550,8 @@ TEST_F(DataBundleSavedFormTest, DiagramShowsEachBundleWithItsInputsChains)
     for (std::size_t i = 2; i < scene.mNodes.size(); ++i)
         labels << scene.mNodes[i]->label;
     EXPECT_TRUE(labels.at(0).startsWith(QStringLiteral("Input 0(0x")));
-    EXPECT_EQ(labels.mid(1, 3), QStringList({ QStringLiteral("+2.5"), QStringLiteral("q\u00B2"), QStringLiteral("[->]") }));
+    EXPECT_EQ(labels.mid(1, 3),
+        QStringList({ QStringLiteral("+2.5"), QStringLiteral("q\u00B2"), QStringLiteral("[->]") }));
     EXPECT_TRUE(labels.contains(QStringLiteral("smooth(7)")));
     // Each link hangs under its downstream neighbour.
     EXPECT_EQ(scene.mNodes[3]->parent, scene.mNodes[2]->label);

@@ -70,9 +70,9 @@ void ExpectNumbers(const std::vector<double>& actual, const std::vector<double>&
 
 using DataCacheTest = DataCacheTestNs::Fixture;
 using DataCacheTestNs::ExpectNumbers;
+using DataCacheTestNs::kExcluded;
 using DataCacheTestNs::kNone;
 using DataCacheTestNs::kPreview;
-using DataCacheTestNs::kExcluded;
 
 TEST_F(DataCacheTest, OffsetIsAddedOnReadAndSavedWithTheStorage)
 {
@@ -166,8 +166,12 @@ TEST_F(DataCacheTest, SortStateDecidesTheSearches)
         bool mustExist;
         unsigned int expected;
     } cases[] = {
-        { 2.5, false, false, 1 }, { 2.5, true, false, 2 }, { 0.5, false, false, kNone },
-        { 3.5, true, true, kNone }, { 3.5, true, false, 3 }, { 2.0, true, true, 1 },
+        { 2.5, false, false, 1 },
+        { 2.5, true, false, 2 },
+        { 0.5, false, false, kNone },
+        { 3.5, true, true, kNone },
+        { 3.5, true, false, 3 },
+        { 2.0, true, true, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -211,14 +215,18 @@ TEST_F(DataCacheTest, InsertsFillGapsWithEmptyValues)
 {
     Add({ 1.0, 2.0 });
     ASSERT_EQ(mCache.InsertDataAtIndex(5, ZDataValue(6.0)), ZData::DataError::NoError);
-    ExpectNumbers(Numbers(), { 1.0, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 6.0 });
+    ExpectNumbers(Numbers(),
+        { 1.0, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 6.0 });
     ASSERT_EQ(mCache.InsertDataAtIndex(1, ZDataValue(1.5)), ZData::DataError::NoError);
-    ExpectNumbers(Numbers(), { 1.0, 1.5, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 6.0 });
+    ExpectNumbers(Numbers(),
+        { 1.0, 1.5, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 6.0 });
 
     QVector<ZDataValue> values { ZDataValue(kPreview, 0.1), ZDataValue(0.2) };
     ASSERT_EQ(mCache.InsertDataRangeAtIndex(0, values), ZData::DataError::NoError);
     ASSERT_EQ(mCache.InsertDataRangeAtIndex(11, values), ZData::DataError::NoError);
-    ExpectNumbers(Numbers(), { 0.1, 0.2, 1.0, 1.5, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 6.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 0.1, 0.2 });
+    ExpectNumbers(Numbers(),
+        { 0.1, 0.2, 1.0, 1.5, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty,
+            6.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 0.1, 0.2 });
     EXPECT_EQ(mCache.GetNonPreviewDataSize(), 11u);
 }
 
@@ -227,10 +235,16 @@ TEST_F(DataCacheTest, ModifyingRangesOverwritesThenAppends)
     Add({ 1.0, 2.0 });
     QVector<ZDataValue> values { ZDataValue(10.0), ZDataValue(11.0) };
     ASSERT_EQ(mCache.ModifyDataRangeAtIndex(10, values), ZData::DataError::NoError);
-    ExpectNumbers(Numbers(), { 1.0, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 10.0, 11.0 });
+    ExpectNumbers(Numbers(),
+        { 1.0, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty,
+            DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty,
+            DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 10.0, 11.0 });
     QVector<ZDataValue> across { ZDataValue(kPreview, 20.0), ZDataValue(21.0), ZDataValue(22.0) };
     ASSERT_EQ(mCache.ModifyDataRangeAtIndex(10, across), ZData::DataError::NoError);
-    ExpectNumbers(Numbers(), { 1.0, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 20.0, 21.0, 22.0 });
+    ExpectNumbers(Numbers(),
+        { 1.0, 2.0, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty,
+            DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty,
+            DataCacheTestNs::kEmpty, DataCacheTestNs::kEmpty, 20.0, 21.0, 22.0 });
     EXPECT_EQ(mCache.GetNonPreviewDataSize(), 12u);
     EXPECT_EQ(mCache.ModifyDataAtIndex(13, ZDataValue(1.0)), ZData::DataError::InvalidIndex);
 }
@@ -333,8 +347,9 @@ TEST_F(DataCacheTest, RawPairsAppendEverySecondDoubleWithTheAttributes)
         pairs.push_back(k * 0.1);
         pairs.push_back(k * 2.0);
     }
-    ASSERT_EQ(mCache.AddRawDataRange(pairs.data() + 1, pairs.data() + pairs.size(), 1500, 2, kPreview | 0x7Fu),
-              ZData::DataError::NoError);
+    ASSERT_EQ(
+        mCache.AddRawDataRange(pairs.data() + 1, pairs.data() + pairs.size(), 1500, 2, kPreview | 0x7Fu),
+        ZData::DataError::NoError);
     ASSERT_EQ(mCache.GetDataSize(), 1500u);
     EXPECT_EQ(mCache.GetNonPreviewDataSize(), 0u);
     EXPECT_EQ(FlagsAt(1499), kPreview | ZDataValue::RealKind);
@@ -347,7 +362,8 @@ TEST_F(DataCacheTest, RawPairsAppendEverySecondDoubleWithTheAttributes)
     const unsigned int before = mCache.GetDataSize();
     const unsigned int roomLeft = mCache.GetMappedSize() / 12 - before;
     std::vector<double> many(2 * (roomLeft + 10), 1.0);
-    ASSERT_EQ(mCache.AddRawDataRange(many.data(), many.data() + many.size(), 1, 2, 0), ZData::DataError::NoError);
+    ASSERT_EQ(
+        mCache.AddRawDataRange(many.data(), many.data() + many.size(), 1, 2, 0), ZData::DataError::NoError);
     EXPECT_EQ(mCache.GetDataSize(), before + roomLeft + 10);
     EXPECT_EQ(mCache.AddRawDataRange(many.data(), many.data() + 4, 2, 0, 0), ZData::DataError::InvalidValue);
 }

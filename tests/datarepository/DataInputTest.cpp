@@ -92,12 +92,14 @@ private:
 class RangeReadSpy : public ZDataAdapter
 {
 public:
-    RangeReadSpy() : ZDataAdapter(10) { }
+    RangeReadSpy()
+        : ZDataAdapter(10)
+    { }
     std::vector<unsigned int> rangeStarts;
 
     using ZDataAdapter::GetDataRangeAtIndex;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         rangeStarts.push_back(first);
         return ZDataAdapter::GetDataRangeAtIndex(first, count, values);
@@ -117,11 +119,11 @@ class DownstreamListener : public ZEventHandlerHost
 public:
     explicit DownstreamListener(ZData::IDataRead& read)
     {
-        read.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<DownstreamListener, DownstreamListener, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
-                this, &DownstreamListener::OnChanged));
-        read.FrameBegin.AddDelegate(ZOneArgDelegate<DownstreamListener, DownstreamListener, ZData::IDataRead&>(
-            this, &DownstreamListener::OnBegin));
+        read.DataValuesChanged.AddDelegate(ZTwoArgDelegate<DownstreamListener, DownstreamListener,
+            ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(this, &DownstreamListener::OnChanged));
+        read.FrameBegin.AddDelegate(
+            ZOneArgDelegate<DownstreamListener, DownstreamListener, ZData::IDataRead&>(
+                this, &DownstreamListener::OnBegin));
     }
     void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs&) { senders.push_back(&sender); }
     void OnBegin(ZData::IDataRead& sender) { frameSenders.push_back(&sender); }
@@ -149,15 +151,15 @@ protected:
     std::unique_ptr<ZDataSet> MakeSet(const QVector<double>& times = {}, const QVector<double>& values = {})
     {
         return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
-                                          ZData::DataParameter::DataGroup::Run, false,
-                                          ZData::IndependentVariableType::Time, Storage(times), Storage(values),
-                                          nullptr);
+            ZData::DataParameter::DataGroup::Run, false, ZData::IndependentVariableType::Time, Storage(times),
+            Storage(values), nullptr);
     }
 
     // Connects the input to the set and puts a °C → °F converter in its chain.
     ZUnitConverterAdapter* ConnectWithConverter(ZDataInput& target, ZDataSet& dataSet)
     {
-        target.ConnectToDataSetRoot(&measurement, dataSet.GetDataSetID(), new ZDataSetAdapter(&dataSet), false);
+        target.ConnectToDataSetRoot(
+            &measurement, dataSet.GetDataSetID(), new ZDataSetAdapter(&dataSet), false);
         auto* converter = new ZUnitConverterAdapter();
         converter->mUnitConverter.SetInUnit(DegC);
         converter->mUnitConverter.SetOutUnit(DegF);
@@ -273,8 +275,8 @@ TEST_F(DataInputTest, ConnectionFollowsTheSourceAndTheSet)
     EXPECT_EQ(token.GetDataSourceType(), ZData::DataSourceType::SensorMeasurement);
     EXPECT_EQ(token.GetUnitType(), DegF);
     EXPECT_TRUE(input.MatchesToken(ZDataToken(measurement.mID, ZData::NullSetID, measurement.mType, DegC)));
-    EXPECT_TRUE(input.MatchesToken(ZDataToken(ZDataToken::WildCardDataSourceID, ZData::NullSetID, measurement.mType,
-                                              DegC)));
+    EXPECT_TRUE(input.MatchesToken(
+        ZDataToken(ZDataToken::WildCardDataSourceID, ZData::NullSetID, measurement.mType, DegC)));
     EXPECT_FALSE(input.MatchesToken(ZDataToken()));
 
     // Another set of the same measurement replaces only the root.
@@ -351,7 +353,11 @@ TEST_F(DataInputTest, GuardedEditsCheckIndexesThenConnectionThenSourceKind)
     ZDataValue x(0.0), y(1.0);
     ZStringValue yText(QStringLiteral("1"));
 
-    struct Case { const char* what; std::function<ZData::DataError::Enum(ZDataInput&)> edit; };
+    struct Case
+    {
+        const char* what;
+        std::function<ZData::DataError::Enum(ZDataInput&)> edit;
+    };
     const Case indexCases[] = {
         { "set -1", [&](ZDataInput& in) { return in.SetDataAtIndex(NoIndex, x, y); } },
         { "set text -1", [&](ZDataInput& in) { return in.SetDataAtIndex(NoIndex, x, yText); } },
@@ -412,9 +418,9 @@ TEST_F(DataInputTest, EditsReachTheSetInItsUnitAndAFailureWritesOneDebugLine)
         ASSERT_NE(result, Error::NoError);
         ASSERT_EQ(capture.Lines().size(), 1);
         EXPECT_EQ(capture.Lines().first(),
-                  QStringLiteral("ZDataInput::RecoverDeletedDataBlock: Error deleting data range, error(%1) = %2, "
-                                 "transaction ID = %3")
-                      .arg(QString::number(result), ZData::DataError::names[result], unknown.toString()));
+            QStringLiteral("ZDataInput::RecoverDeletedDataBlock: Error deleting data range, error(%1) = %2, "
+                           "transaction ID = %3")
+                .arg(QString::number(result), ZData::DataError::names[result], unknown.toString()));
     }
     {
         DebugLineCapture capture;
@@ -422,7 +428,8 @@ TEST_F(DataInputTest, EditsReachTheSetInItsUnitAndAFailureWritesOneDebugLine)
         ASSERT_NE(result, Error::NoError);
         ASSERT_EQ(capture.Lines().size(), 1);
         EXPECT_TRUE(capture.Lines().first().startsWith(
-            QStringLiteral("ZDataInput::ClearDataRangeAtIndex: Error clearing data range, error(%1)").arg(result)));
+            QStringLiteral("ZDataInput::ClearDataRangeAtIndex: Error clearing data range, error(%1)")
+                .arg(result)));
         EXPECT_TRUE(capture.Lines().first().endsWith(QStringLiteral("begin index = 40, end index = 50")));
     }
     {
@@ -455,9 +462,10 @@ TEST_F(DataInputTest, DataFrameAndStatisticsEventsReachTheOwnerInOrder)
     growing->EndDataFrame();
     EXPECT_TRUE(input.IsFrameDone());
 
-    EXPECT_EQ(owner.lines, QStringList({ QStringLiteral("frame started"), QStringLiteral("values 0-0 a1"),
-                                         QStringLiteral("values 1-1 a1"), QStringLiteral("values 0-0 a3"),
-                                         QStringLiteral("frame done") }));
+    EXPECT_EQ(owner.lines,
+        QStringList({ QStringLiteral("frame started"), QStringLiteral("values 0-0 a1"),
+            QStringLiteral("values 1-1 a1"), QStringLiteral("values 0-0 a3"),
+            QStringLiteral("frame done") }));
     for (ZDataInput* sender : owner.senders)
         EXPECT_EQ(sender, &input);
     // Downstream, a data change still names the link that raised it.
@@ -502,17 +510,17 @@ TEST_F(DataInputTest, SourceAndMeasurementEventsReachTheOwner)
     measurement.FireSetAdded(ExperimentUID(QUuid::createUuid()));
     measurement.FireSetDeleted(ExperimentUID(QUuid::createUuid())); // not the connected set
     measurement.FireSetDeleted(set->GetDataSetID());
-    ZData::ZDataSetSingletonValueChangedEventArgs singleton(set->GetDataSetID(), set->GetDataGroup(), 1, set.get(),
-                                                            nullptr);
+    ZData::ZDataSetSingletonValueChangedEventArgs singleton(
+        set->GetDataSetID(), set->GetDataGroup(), 1, set.get(), nullptr);
     measurement.DataSetSingletonValueChangedEvent.Fire(measurement, singleton);
-    ZData::ZIndependentVariableTypeChangedEventArgs independentType(ZData::IndependentVariableType::Time,
-                                                                    ZData::IndependentVariableType::Enum(2));
+    ZData::ZIndependentVariableTypeChangedEventArgs independentType(
+        ZData::IndependentVariableType::Time, ZData::IndependentVariableType::Enum(2));
     measurement.IndependentVariableTypeChangedEvent.Fire(measurement, independentType);
     measurement.FireDeleted();
-    EXPECT_EQ(owner.lines, QStringList({ QStringLiteral("type changing"), QStringLiteral("base unit"),
-                                         QStringLiteral("set added"), QStringLiteral("set deleted"),
-                                         QStringLiteral("singleton"), QStringLiteral("independent type"),
-                                         QStringLiteral("source deleted") }));
+    EXPECT_EQ(owner.lines,
+        QStringList({ QStringLiteral("type changing"), QStringLiteral("base unit"),
+            QStringLiteral("set added"), QStringLiteral("set deleted"), QStringLiteral("singleton"),
+            QStringLiteral("independent type"), QStringLiteral("source deleted") }));
 
     // Without an owner the input lets go by itself.
     ZDataInput alone(nullptr);
@@ -553,7 +561,8 @@ TEST_F(DataInputTest, BlockReadCacheServesSequentialReadsAndSeesAppendsAndEdits)
     unsigned int index = NoIndex;
     ASSERT_EQ(input.GetDataByIndependentVarFromDataStream(ZDataValue(25.0), index, value), Error::NoError);
     EXPECT_EQ(index, 250u);
-    EXPECT_EQ(input.GetDataByIndependentVarFromDataStream(ZDataValue(25.05), index, value), Error::ValueNotFound);
+    EXPECT_EQ(
+        input.GetDataByIndependentVarFromDataStream(ZDataValue(25.05), index, value), Error::ValueNotFound);
     EXPECT_TRUE(spy->rangeStarts.empty());
 
     // An append keeps the block; the new point is fetched when asked for, and
@@ -712,7 +721,8 @@ TEST_F(DataInputTest, AFailedWriteOfBufferedRowsRollsBackToTheLastStoredRowAndWa
     EXPECT_NE(input.AddBufferedData(ZDataValue(0.0), 1), Error::NoError);
     EXPECT_EQ(input.GetAlignedDataSize(), 900u);
     // One line of the input's own (the storage writes its own as well).
-    const QStringList inputLines = capture.Lines().filter(QRegularExpression(QStringLiteral("^ZDataInput::")));
+    const QStringList inputLines
+        = capture.Lines().filter(QRegularExpression(QStringLiteral("^ZDataInput::")));
     ASSERT_EQ(inputLines.size(), 1);
     EXPECT_TRUE(inputLines.first().startsWith(
         QStringLiteral("ZDataInput::_FlushWriteCache failed to write to storage buffer: error = ")));

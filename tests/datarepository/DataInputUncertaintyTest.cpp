@@ -69,9 +69,8 @@ protected:
         for (int i = 0; i < values.size(); ++i)
             times.append(ZDataValue(0.5 * i));
         return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
-                                          ZData::DataParameter::DataGroup::Run, false,
-                                          ZData::IndependentVariableType::Time, NumberStorage(times),
-                                          NumberStorage(values), nullptr);
+            ZData::DataParameter::DataGroup::Run, false, ZData::IndependentVariableType::Time,
+            NumberStorage(times), NumberStorage(values), nullptr);
     }
 
     ZUnitConverterAdapter* NewConverter(ZData::UnitType::Enum in, ZData::UnitType::Enum out)
@@ -141,9 +140,10 @@ TEST_F(DataInputUncertaintyTest, ChangesOfTheErrorOptionsAreSentOnceEach)
     input->SetErrorVisibility(true);
     input->SetErrorUncertainty(Side::Minimum, 0.25);
     input->SetErrorUncertainty(Side::Minimum, 0.25);
-    EXPECT_EQ(owner.lines, QStringList({ QStringLiteral("error options i1 v0 c1 s0 t2"),
-                                         QStringLiteral("error options i1 v1 c0 s0 t2"),
-                                         QStringLiteral("error options i1 v1 c1 s1 t2") }));
+    EXPECT_EQ(owner.lines,
+        QStringList(
+            { QStringLiteral("error options i1 v0 c1 s0 t2"), QStringLiteral("error options i1 v1 c0 s0 t2"),
+                QStringLiteral("error options i1 v1 c1 s1 t2") }));
     EXPECT_DOUBLE_EQ(owner.lastErrorOptions.mUncertaintyAmount, 0.25);
     EXPECT_FALSE(input->IsUsingGlobalDefaultAccuracy());
 
@@ -188,7 +188,8 @@ TEST_F(DataInputUncertaintyTest, PerPointErrorsAreReadThroughErrorInputsOfTheNam
 
     // With the set connected, each point's error is the magnitude of the
     // error data at that point; an empty one or a side without data has none.
-    errorInput->ConnectToDataSetRoot(&errors, errorSet->GetDataSetID(), new ZDataSetAdapter(errorSet.get()), false);
+    errorInput->ConnectToDataSetRoot(
+        &errors, errorSet->GetDataSetID(), new ZDataSetAdapter(errorSet.get()), false);
     EXPECT_DOUBLE_EQ(input->GetErrorValueAtIndex(0, Side::Minimum), 0.5);
     EXPECT_DOUBLE_EQ(input->GetErrorValueAtIndex(3, Side::Minimum), 1.0);
     EXPECT_TRUE(std::isnan(input->GetErrorValueAtIndex(2, Side::Minimum)));
@@ -306,7 +307,8 @@ TEST_F(DataInputUncertaintyTest, NumberFormatFollowsTheSourceUntilSetExplicitly)
     input->SetNumberFormatterForError(mine);
     EXPECT_EQ(input->GetNumberFormatterForError(Side::Maximum), mine);
     EXPECT_EQ(input->GetNumberFormatterForError(Side::Minimum), mine);
-    EXPECT_EQ(input->GetNumberFormatterForError(ZData::ErrorUncertaintyValue::Enum(3)), input->GetNumberFormatter());
+    EXPECT_EQ(input->GetNumberFormatterForError(ZData::ErrorUncertaintyValue::Enum(3)),
+        input->GetNumberFormatter());
 }
 
 TEST_F(DataInputUncertaintyTest, StatisticsRequestsAreKeptUntilDeleted)
@@ -356,7 +358,11 @@ TEST_F(DataInputUncertaintyTest, StatisticsRequestsAreKeptUntilDeleted)
 
 TEST_F(DataInputUncertaintyTest, TheIndexMeasurementReportsItsStatisticsWithoutComputing)
 {
-    struct Case { int points; double mean; };
+    struct Case
+    {
+        int points;
+        double mean;
+    };
     const Case cases[] = { { 11, 5.0 }, { 10, 4.5 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);

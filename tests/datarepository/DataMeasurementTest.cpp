@@ -36,7 +36,8 @@ ExperimentUID Uid(unsigned int n)
 class SetEventRecorder : public ZEventHandlerHost
 {
 public:
-    SetEventRecorder(Face& face, const QHash<ZDataSet*, QString>& labels) : mLabels(labels)
+    SetEventRecorder(Face& face, const QHash<ZDataSet*, QString>& labels)
+        : mLabels(labels)
     {
         face.DataSetAddedEvent.AddDelegate(
             ZTwoArgDelegate<SetEventRecorder, SetEventRecorder, Face&, ZData::ZDataSetAddedEventArgs&>(
@@ -150,7 +151,8 @@ TEST_F(DataMeasurementTest, FiltersSelectTheAutomaticAndReferenceSetsAsDocumente
         { Filter::Auto, 1, "auto", {}, {} },
         { Filter::All, 5, "run1 run2 ref auto pred", { 1, 2, ReferenceNumber }, { 2, ReferenceNumber, 1 } },
         // The reference exclusion applies to the per-group views, not to the count or the full list.
-        { Filter::AllButAuto | Filter::ExcludeRunParameterReference, 4, "run1 run2 ref pred", { 1, 2 }, { 2, 1 } },
+        { Filter::AllButAuto | Filter::ExcludeRunParameterReference, 4, "run1 run2 ref pred", { 1, 2 },
+            { 2, 1 } },
         { Filter::Auto | Filter::ExcludeRunParameterReference, 1, "auto", {}, {} },
         { 0, 0, "", {}, {} },
     };
@@ -338,7 +340,9 @@ TEST_F(DataMeasurementTest, ClearingDeletesKeptSetsNewestFirstThenEveryLiveSet)
     mEvents.Take();
 
     mMeasurement.ClearDataSetList();
-    EXPECT_EQ(mEvents.Take(), "removed:k2:final, removed:k1:final, removed:auto:final, removed:run2b:final, removed:pred:final, removed:run2:final");
+    EXPECT_EQ(mEvents.Take(),
+        "removed:k2:final, removed:k1:final, removed:auto:final, removed:run2b:final, removed:pred:final, "
+        "removed:run2:final");
     EXPECT_EQ(mMeasurement.GetNumberOfDataSets(Filter::All), 0u);
     for (const char* label : { "k1", "k2", "pred", "run2", "auto", "run2b" })
         EXPECT_TRUE(Destroyed(label)) << label;
@@ -492,14 +496,18 @@ TEST(DataMeasurementLifetimeTest, DestructionWhileSuspendedLeavesNoSetBehind)
 TEST_F(DataMeasurementTest, PendingItemEquality)
 {
     auto added = [](const ExperimentUID& id) {
-        return ZPendingActionItem(ZPendingActionItem::DataSetAdded, new ZData::ZDataSetAddedEventArgs(id, Group::Run, 1, nullptr));
+        return ZPendingActionItem(
+            ZPendingActionItem::DataSetAdded, new ZData::ZDataSetAddedEventArgs(id, Group::Run, 1, nullptr));
     };
     ZPendingActionItem a1 = added(Uid(1));
     ZPendingActionItem a1again = added(Uid(1));
     ZPendingActionItem a2 = added(Uid(2));
-    ZPendingActionItem d1(ZPendingActionItem::DataSetDeleted, new ZData::ZDataSetDeletedEventArgs(Uid(1), nullptr, true));
-    ZPendingActionItem u1(ZPendingActionItem::DataSetUndeleted, new ZData::ZDataSetUndeletedEventArgs(Uid(1), nullptr));
-    ZPendingActionItem u1again(ZPendingActionItem::DataSetUndeleted, new ZData::ZDataSetUndeletedEventArgs(Uid(1), nullptr));
+    ZPendingActionItem d1(
+        ZPendingActionItem::DataSetDeleted, new ZData::ZDataSetDeletedEventArgs(Uid(1), nullptr, true));
+    ZPendingActionItem u1(
+        ZPendingActionItem::DataSetUndeleted, new ZData::ZDataSetUndeletedEventArgs(Uid(1), nullptr));
+    ZPendingActionItem u1again(
+        ZPendingActionItem::DataSetUndeleted, new ZData::ZDataSetUndeletedEventArgs(Uid(1), nullptr));
     ZPendingActionItem custom(5, new ZEventArgs);
     ZPendingActionItem customAgain(5, new ZEventArgs);
 
@@ -568,9 +576,15 @@ TEST_F(DataMeasurementTest, SnapshotNumbersCountPerKindGroupAndNumber)
         unsigned int expected;
     };
     const Step steps[] = {
-        { Group::ScopeSnapshot, 1, 1 }, { Group::ScopeSnapshot, 1, 2 }, { Group::ScopeSnapshot, 1, 3 },
-        { Group::ScopeSnapshot, 2, 1 }, { Group::FFTSnapshot, 1, 1 }, { Group::FFTSnapshot, 1, 2 },
-        { Group::Enum(7), 1, 1 }, { Group::Enum(7), 1, 1 }, { Group::ScopeSnapshot, 1, 4 },
+        { Group::ScopeSnapshot, 1, 1 },
+        { Group::ScopeSnapshot, 1, 2 },
+        { Group::ScopeSnapshot, 1, 3 },
+        { Group::ScopeSnapshot, 2, 1 },
+        { Group::FFTSnapshot, 1, 1 },
+        { Group::FFTSnapshot, 1, 2 },
+        { Group::Enum(7), 1, 1 },
+        { Group::Enum(7), 1, 1 },
+        { Group::ScopeSnapshot, 1, 4 },
     };
     int index = 0;
     for (const Step& step : steps) {
@@ -611,7 +625,8 @@ TEST_F(DataMeasurementTest, ReplayStartsOnlyForATimeSetThatIsNotAPrediction)
     FakeDataReplayControl control;
     ZDataSet* run = AddSet("run", Group::Run, 1, Uid(1), 4);
     AddSet("pred", Group::Prediction, 1, Uid(2), 4);
-    mMeasurement.AddDataSetToList(MakeSet("index", Group::Run, 2, Uid(3), 4, ZData::IndependentVariableType::None));
+    mMeasurement.AddDataSetToList(
+        MakeSet("index", Group::Run, 2, Uid(3), 4, ZData::IndependentVariableType::None));
 
     for (const ExperimentUID& id : { Uid(2), Uid(3), Uid(9) }) {
         mMeasurement.StartDataReplay(id, &control);
@@ -720,7 +735,10 @@ TEST_F(DataMeasurementTest, FormatterChangesQuietlyInTheBase)
 class NumericTestMeasurement : public TestDataMeasurement
 {
 public:
-    ZData::BufferStorageType::Enum GetBufferStorageType() override { return ZData::BufferStorageType::Numeric; }
+    ZData::BufferStorageType::Enum GetBufferStorageType() override
+    {
+        return ZData::BufferStorageType::Numeric;
+    }
 };
 
 class MeasurementMadeSetsTest : public ::testing::Test
@@ -778,7 +796,8 @@ TEST_F(MeasurementMadeSetsTest, PredictionSetsAreNamedByTheirPattern)
         { QStringLiteral("Drawn"), QStringLiteral("Drawn") } };
     for (const Case& c : cases) {
         ExperimentUID id = ZData::NullSetID;
-        ZDataSet* set = mMeasurement.CreatePredictionDataSet(id, c.pattern, 4, ZData::IndependentVariableType::Time);
+        ZDataSet* set
+            = mMeasurement.CreatePredictionDataSet(id, c.pattern, 4, ZData::IndependentVariableType::Time);
         ASSERT_NE(set, nullptr);
         EXPECT_NE(id, ZData::NullSetID);
         EXPECT_EQ(set->GetDataSetID(), id);
@@ -788,7 +807,8 @@ TEST_F(MeasurementMadeSetsTest, PredictionSetsAreNamedByTheirPattern)
         EXPECT_EQ(mMeasurement.GetDataSet(id), set);
     }
     ExperimentUID given = Uid(9);
-    ASSERT_NE(mMeasurement.CreatePredictionDataSet(given, QStringLiteral("P"), 1, ZData::IndependentVariableType::Time),
+    ASSERT_NE(mMeasurement.CreatePredictionDataSet(
+                  given, QStringLiteral("P"), 1, ZData::IndependentVariableType::Time),
         nullptr);
     EXPECT_EQ(given, Uid(9));
 }
@@ -802,6 +822,5 @@ TEST_F(MeasurementMadeSetsTest, CrossRunPairIsMadeOnceAndOnlyTheMeanIsAnnounced)
     ASSERT_NE(mMeasurement.GetDataSet(Group::CrossRunStandardDeviation, 10000001u), nullptr);
     EXPECT_EQ(mEvents.Take(), "added:?");
 }
-
 
 } // namespace DataMeasurementTestNs

@@ -48,11 +48,13 @@ public:
         face.DataSetAddedEvent.AddDelegate(
             ZTwoArgDelegate<XmlSetEventRecorder, XmlSetEventRecorder, Face&, ZData::ZDataSetAddedEventArgs&>(
                 this, &XmlSetEventRecorder::OnAdded));
-        face.DataSetDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<XmlSetEventRecorder, XmlSetEventRecorder, Face&, ZData::ZDataSetDeletedEventArgs&>(
-                this, &XmlSetEventRecorder::OnDeleted));
+        face.DataSetDeletedEvent.AddDelegate(ZTwoArgDelegate<XmlSetEventRecorder, XmlSetEventRecorder, Face&,
+            ZData::ZDataSetDeletedEventArgs&>(this, &XmlSetEventRecorder::OnDeleted));
     }
-    void OnAdded(Face&, ZData::ZDataSetAddedEventArgs& args) { mLines << "added:" + args.mDataSet->GetName(); }
+    void OnAdded(Face&, ZData::ZDataSetAddedEventArgs& args)
+    {
+        mLines << "added:" + args.mDataSet->GetName();
+    }
     void OnDeleted(Face&, ZData::ZDataSetDeletedEventArgs& args)
     {
         mLines << "removed:" + args.mDataSet->GetName() + (args.mRecoverable ? ":recoverable" : ":final");
@@ -81,7 +83,8 @@ IDataStorage* NumberStorage(const QVector<double>& values)
 std::string MeasurementChildren(const QDomElement& element)
 {
     QStringList names;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         if (child.tagName() != QLatin1String("DataSourceNumberFormatter"))
             names.append(child.tagName());
     }
@@ -103,8 +106,9 @@ class DataMeasurementXmlTest : public LvTest::StorageStagingFixture
 {
 protected:
     // A set named `name` holding the points (i, dependents[i]), added to the measurement.
-    ZDataSet* AddSet(SavingMeasurement& measurement, const QString& name, Group::Enum group, unsigned int number,
-        const QVector<double>& dependents, const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
+    ZDataSet* AddSet(SavingMeasurement& measurement, const QString& name, Group::Enum group,
+        unsigned int number, const QVector<double>& dependents,
+        const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
     {
         QVector<double> independents;
         for (int i = 0; i < dependents.size(); ++i)
@@ -141,8 +145,10 @@ protected:
         QStringList lines;
         for (const ExperimentUID& id : qAsConst(ids)) {
             ZDataSet* set = measurement.GetDataSet(id);
-            lines << QStringLiteral("%1/%2:%3").arg(int(set->GetDataGroup())).arg(set->GetDataGroupNumber()).arg(
-                set->GetName());
+            lines << QStringLiteral("%1/%2:%3")
+                         .arg(int(set->GetDataGroup()))
+                         .arg(set->GetDataGroupNumber())
+                         .arg(set->GetName());
         }
         return lines.join(QStringLiteral(", ")).toStdString();
     }
@@ -297,9 +303,10 @@ TEST_F(DataMeasurementXmlTest, SnapshotNumbersContinueAfterSaveAndOpen)
     // Entries in key order: (1, 1) before (1, 2).
     QStringList scope;
     const QDomElement scopeMap = element.firstChildElement("NextScopeSnapshotMap");
-    for (QDomElement entry = scopeMap.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement())
-        scope << entry.tagName() + ":" + entry.attribute("KeyDataGroupType") + "/" + entry.attribute("KeyDataGroupNumber")
-                + "=" + entry.attribute("DataGroupNumber");
+    for (QDomElement entry = scopeMap.firstChildElement(); !entry.isNull();
+         entry = entry.nextSiblingElement())
+        scope << entry.tagName() + ":" + entry.attribute("KeyDataGroupType") + "/"
+                + entry.attribute("KeyDataGroupNumber") + "=" + entry.attribute("DataGroupNumber");
     EXPECT_EQ(scope.join(", ").toStdString(), "NextSnapshotElement:1/1=1, NextSnapshotElement:1/2=3");
 
     SavingMeasurement opened;
@@ -325,7 +332,8 @@ TEST_F(DataMeasurementXmlTest, SnapshotEntriesReadRepeatedAndIncompleteKeys)
     SavingMeasurement measurement;
     measurement.Open(element);
     // A repeated key keeps its last value; missing or unreadable numbers are 0.
-    const SnapshotNumbers expected { { ZGroupDataTypeAndNumber { 0, 5 }, 0u }, { ZGroupDataTypeAndNumber { 1, 4 }, 7u } };
+    const SnapshotNumbers expected { { ZGroupDataTypeAndNumber { 0, 5 }, 0u },
+        { ZGroupDataTypeAndNumber { 1, 4 }, 7u } };
     EXPECT_TRUE(measurement.ScopeNumbers() == expected);
     EXPECT_TRUE(measurement.FFTNumbers().isEmpty());
 }

@@ -62,10 +62,12 @@ TEST_F(DataRepositoryFactoryTest, BufferStoragesTakeTheirKindFlagsAndEpsilon)
         EXPECT_TRUE(buffered->IsMapped());
         EXPECT_EQ(storage->GetDataSize(), 0u);
     }
-    EXPECT_EQ(ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Enum(0), 10, 1e-9, false, false),
-              nullptr);
-    EXPECT_EQ(ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Enum(2), 10, 1e-9, false, false),
-              nullptr);
+    EXPECT_EQ(
+        ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Enum(0), 10, 1e-9, false, false),
+        nullptr);
+    EXPECT_EQ(
+        ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Enum(2), 10, 1e-9, false, false),
+        nullptr);
 }
 
 TEST_F(DataRepositoryFactoryTest, ComputedStoragesHoldWhatTheyWereMadeWith)
@@ -97,54 +99,54 @@ TEST_F(DataRepositoryFactoryTest, StorageFromStorageCopiesKindAndSettingsButNoVa
     };
     const Case cases[] = {
         { "numeric",
-          [] {
-              auto* model = new ZDataCache(true);
-              model->SetDeleteFileOnDelete(true);
-              model->SetEpsilon(1e-4);
-              model->AddData(ZDataValue(5.0));
-              return model;
-          },
-          [](IDataStorage&, IDataStorage& made) {
-              auto& buffered = dynamic_cast<ZDataCache&>(made);
-              EXPECT_TRUE(buffered.GetKeepTrailingEmptyValues());
-              EXPECT_TRUE(buffered.GetDeleteFileOnDelete());
-              EXPECT_DOUBLE_EQ(buffered.GetEpsilon(), 1e-4);
-              EXPECT_EQ(made.GetDataSize(), 0u);
-          } },
+            [] {
+                auto* model = new ZDataCache(true);
+                model->SetDeleteFileOnDelete(true);
+                model->SetEpsilon(1e-4);
+                model->AddData(ZDataValue(5.0));
+                return model;
+            },
+            [](IDataStorage&, IDataStorage& made) {
+                auto& buffered = dynamic_cast<ZDataCache&>(made);
+                EXPECT_TRUE(buffered.GetKeepTrailingEmptyValues());
+                EXPECT_TRUE(buffered.GetDeleteFileOnDelete());
+                EXPECT_DOUBLE_EQ(buffered.GetEpsilon(), 1e-4);
+                EXPECT_EQ(made.GetDataSize(), 0u);
+            } },
         { "text",
-          [] {
-              auto* model = new ZStringCache(false);
-              model->SetEpsilon(1e-3);
-              model->AddData(ZStringValue(QStringLiteral("a")));
-              return model;
-          },
-          [](IDataStorage&, IDataStorage& made) {
-              auto& buffered = dynamic_cast<ZStringCache&>(made);
-              EXPECT_FALSE(buffered.GetKeepTrailingEmptyValues());
-              EXPECT_FALSE(buffered.GetDeleteFileOnDelete());
-              EXPECT_DOUBLE_EQ(buffered.GetEpsilon(), 1e-3);
-              EXPECT_EQ(made.GetDataSize(), 0u);
-          } },
+            [] {
+                auto* model = new ZStringCache(false);
+                model->SetEpsilon(1e-3);
+                model->AddData(ZStringValue(QStringLiteral("a")));
+                return model;
+            },
+            [](IDataStorage&, IDataStorage& made) {
+                auto& buffered = dynamic_cast<ZStringCache&>(made);
+                EXPECT_FALSE(buffered.GetKeepTrailingEmptyValues());
+                EXPECT_FALSE(buffered.GetDeleteFileOnDelete());
+                EXPECT_DOUBLE_EQ(buffered.GetEpsilon(), 1e-3);
+                EXPECT_EQ(made.GetDataSize(), 0u);
+            } },
         { "interval",
-          [] {
-              auto* model = new ZIntervalCache(0.02);
-              model->AddData(ZDataValue(1.0));
-              model->AddData(ZDataValue(1.02));
-              return model;
-          },
-          [](IDataStorage&, IDataStorage& made) {
-              EXPECT_DOUBLE_EQ(made.GetInterval(), 0.02);
-              EXPECT_EQ(made.GetDataSize(), 0u);
-          } },
+            [] {
+                auto* model = new ZIntervalCache(0.02);
+                model->AddData(ZDataValue(1.0));
+                model->AddData(ZDataValue(1.02));
+                return model;
+            },
+            [](IDataStorage&, IDataStorage& made) {
+                EXPECT_DOUBLE_EQ(made.GetInterval(), 0.02);
+                EXPECT_EQ(made.GetDataSize(), 0u);
+            } },
         { "model range with an increment that does not divide it",
-          [] { return new ZModelRangeCache(0.0, 1.0, 0.3); },
-          [](IDataStorage& model, IDataStorage& made) { EXPECT_EQ(NumbersOf(made), NumbersOf(model)); } },
-        { "two-value model range",
-          [] { return new ZModelRangeCache(2.0, 5.0); },
-          [](IDataStorage&, IDataStorage& made) { EXPECT_EQ(NumbersOf(made), (QVector<double> { 2.0, 5.0 })); } },
-        { "index",
-          [] { return new ZIndexCache(7); },
-          [](IDataStorage&, IDataStorage& made) { EXPECT_EQ(made.GetDataSize(), 0u); } },
+            [] { return new ZModelRangeCache(0.0, 1.0, 0.3); },
+            [](IDataStorage& model, IDataStorage& made) { EXPECT_EQ(NumbersOf(made), NumbersOf(model)); } },
+        { "two-value model range", [] { return new ZModelRangeCache(2.0, 5.0); },
+            [](IDataStorage&, IDataStorage& made) {
+                EXPECT_EQ(NumbersOf(made), (QVector<double> { 2.0, 5.0 }));
+            } },
+        { "index", [] { return new ZIndexCache(7); },
+            [](IDataStorage&, IDataStorage& made) { EXPECT_EQ(made.GetDataSize(), 0u); } },
         { "reference", []() -> IDataStorage* { return new ZReferenceCache(nullptr); }, nullptr },
     };
     for (const Case& c : cases) {

@@ -33,8 +33,8 @@ protected:
         return cache;
     }
 
-    QDomElement SegmentElement(const QString& dependentType, const QString& independentType,
-                               const QString& oldTextMark = QString())
+    QDomElement SegmentElement(
+        const QString& dependentType, const QString& independentType, const QString& oldTextMark = QString())
     {
         QDomElement element = NewElement();
         QDomElement dependent = mDocument.createElement(QStringLiteral("DependentStorageElement"));
@@ -51,17 +51,31 @@ protected:
 
 TEST_F(DataSegmentStorageTest, OpenCreatesEachStorageKindByItsCode)
 {
-    struct Case { const char* type; const char* oldTextMark; int expectedType; bool text; };
+    struct Case
+    {
+        const char* type;
+        const char* oldTextMark;
+        int expectedType;
+        bool text;
+    };
     const Case cases[] = {
-        { "0", nullptr, 0, false }, { "0", "-1", 7, true }, { "0", "1", 0, false }, { "", nullptr, 0, false },
-        { "1", nullptr, 1, false }, { "2", nullptr, 2, false }, { "4", nullptr, 4, false }, { "7", nullptr, 7, true },
+        { "0", nullptr, 0, false },
+        { "0", "-1", 7, true },
+        { "0", "1", 0, false },
+        { "", nullptr, 0, false },
+        { "1", nullptr, 1, false },
+        { "2", nullptr, 2, false },
+        { "4", nullptr, 4, false },
+        { "7", nullptr, 7, true },
     };
     for (const auto& c : cases) {
         for (bool dependentSide : { true, false }) {
-            SCOPED_TRACE(std::string(c.type) + (c.oldTextMark ? "/old text mark " : "") + (dependentSide ? " dependent" : " independent"));
+            SCOPED_TRACE(std::string(c.type) + (c.oldTextMark ? "/old text mark " : "")
+                + (dependentSide ? " dependent" : " independent"));
             const QString mark = c.oldTextMark ? QString::fromLatin1(c.oldTextMark) : QString();
-            QDomElement element = dependentSide ? SegmentElement(QString::fromLatin1(c.type), QStringLiteral("4"), mark)
-                                                : SegmentElement(QStringLiteral("4"), QString::fromLatin1(c.type));
+            QDomElement element = dependentSide
+                ? SegmentElement(QString::fromLatin1(c.type), QStringLiteral("4"), mark)
+                : SegmentElement(QStringLiteral("4"), QString::fromLatin1(c.type));
             if (!dependentSide && c.oldTextMark) {
                 element.firstChildElement(QStringLiteral("IndependentStorageElement"))
                     .setAttribute(QStringLiteral("DataCacheStorageType"), mark);
@@ -69,7 +83,8 @@ TEST_F(DataSegmentStorageTest, OpenCreatesEachStorageKindByItsCode)
             ZDataSegment segment(nullptr, nullptr, nullptr);
             segment.Open(element);
             ASSERT_EQ(segment.GetOpenResult(), DataError::NoError);
-            IDataStorage* storage = dependentSide ? segment.GetDependentStorage() : segment.GetIndependentStorage();
+            IDataStorage* storage
+                = dependentSide ? segment.GetDependentStorage() : segment.GetIndependentStorage();
             ASSERT_NE(storage, nullptr);
             EXPECT_EQ(static_cast<int>(storage->GetStorageType()), c.expectedType);
             EXPECT_EQ(storage->IsStringStorage(), c.text);
@@ -84,7 +99,8 @@ TEST_F(DataSegmentStorageTest, SavedSegmentOpensBackWithItsValues)
         ZDataSegment segment(NewNumbers(0, 0.0), new ZIntervalCache(0.5), nullptr);
         segment.SetStartIndex(0);
         for (int k = 0; k < 3; ++k)
-            ASSERT_EQ(segment.AppendDataValue(ZDataValue(2.0 + 0.5 * k), ZDataValue(10.0 + k)), DataError::NoError);
+            ASSERT_EQ(
+                segment.AppendDataValue(ZDataValue(2.0 + 0.5 * k), ZDataValue(10.0 + k)), DataError::NoError);
         segment.Save(element);
     }
     ZDataSegment reopened(nullptr, nullptr, nullptr);
@@ -127,8 +143,9 @@ TEST_F(DataSegmentStorageTest, TextSegmentRestoresTextsAndReopens)
         auto* interval = new ZIntervalCache(1.0);
         ZDataSegment segment(new ZStringCache(false), interval, nullptr);
         segment.SetStartIndex(0);
-        QVector<ZStringValue> texts { ZStringValue(QStringLiteral("red")), ZStringValue(QStringLiteral("green")),
-                                      ZStringValue(QStringLiteral("blue")), ZStringValue(QStringLiteral("grey")) };
+        QVector<ZStringValue> texts { ZStringValue(QStringLiteral("red")),
+            ZStringValue(QStringLiteral("green")), ZStringValue(QStringLiteral("blue")),
+            ZStringValue(QStringLiteral("grey")) };
         ASSERT_EQ(segment.AppendDataRange(0, texts), DataError::NoError);
         EXPECT_EQ(interval->GetDataSize(), 4u);
         EXPECT_NE(segment.DeleteDataRange(1, 2), DataError::NoError);
@@ -147,7 +164,7 @@ TEST_F(DataSegmentStorageTest, TextSegmentRestoresTextsAndReopens)
         ASSERT_EQ(reopened.GetDataAtIndex(i, text), DataError::NoError);
         read.append(text.GetText());
     }
-    EXPECT_EQ(read, (QStringList{"red", "green", "blue", "grey"}));
+    EXPECT_EQ(read, (QStringList { "red", "green", "blue", "grey" }));
 }
 
 TEST_F(DataSegmentStorageTest, DroppedEmptySegmentsTakeTheirStorageFilesWithThem)
@@ -161,7 +178,7 @@ TEST_F(DataSegmentStorageTest, DroppedEmptySegmentsTakeTheirStorageFilesWithThem
         ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 
     QList<ZDataSegment*> segments { new ZDataSegment(emptyDependent, emptyIndependent, nullptr),
-                                    new ZDataSegment(keptDependent, NewNumbers(2, 5.0), nullptr) };
+        new ZDataSegment(keptDependent, NewNumbers(2, 5.0), nullptr) };
     EXPECT_EQ(ZDataSegment::DeleteEmptySegments(segments), 1);
     ASSERT_EQ(segments.size(), 1);
     for (const QString& path : emptyFiles)

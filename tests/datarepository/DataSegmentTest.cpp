@@ -43,8 +43,8 @@ class DataSegmentTest : public ::testing::Test
 protected:
     void Build(unsigned int count, unsigned int start = 0, bool textDependent = false)
     {
-        mDependent = new FakeSegmentStorage(textDependent, textDependent ? ZData::DataStorageType::StringCache
-                                                                         : ZData::DataStorageType::DataCache);
+        mDependent = new FakeSegmentStorage(textDependent,
+            textDependent ? ZData::DataStorageType::StringCache : ZData::DataStorageType::DataCache);
         mIndependent = new FakeSegmentStorage();
         mDependent->Fill(count, 10.0);
         mIndependent->Fill(count, 0.0);
@@ -98,9 +98,15 @@ TEST_F(DataSegmentTest, SetIndexesMapOntoStoragePositions)
 {
     Build(5, 100);
     EXPECT_EQ(mSegment->GetEndIndex(), 104u);
-    struct Case { unsigned int index; DataError::Enum result; double dependent; double independent; };
-    const Case cases[] = { {99, DataError::InvalidIndex, 0, 0}, {105, DataError::InvalidIndex, 0, 0},
-                           {100, DataError::NoError, 10, 0}, {104, DataError::NoError, 14, 4} };
+    struct Case
+    {
+        unsigned int index;
+        DataError::Enum result;
+        double dependent;
+        double independent;
+    };
+    const Case cases[] = { { 99, DataError::InvalidIndex, 0, 0 }, { 105, DataError::InvalidIndex, 0, 0 },
+        { 100, DataError::NoError, 10, 0 }, { 104, DataError::NoError, 14, 4 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         ZDataValue dependent, independent;
@@ -131,15 +137,15 @@ TEST_F(DataSegmentTest, SuccessfulEditsKeepBothStoragesInStep)
 {
     Build(3, 10);
     EXPECT_EQ(mSegment->AppendDataValue(ZDataValue(3.0), ZDataValue(13.0)), DataError::NoError);
-    QVector<ZDataValue> independents = Values({4, 5});
-    QVector<ZDataValue> dependents = Values({14, 15});
+    QVector<ZDataValue> independents = Values({ 4, 5 });
+    QVector<ZDataValue> dependents = Values({ 14, 15 });
     EXPECT_EQ(mSegment->AppendDataRange(independents, dependents), DataError::NoError);
     EXPECT_EQ(mSegment->InsertDataAtIndex(11, ZDataValue(0.5), ZDataValue(10.5)), DataError::NoError);
     EXPECT_EQ(mSegment->ModifyDataAtIndex(10, ZDataValue(-1.0), ZDataValue(9.0)), DataError::NoError);
     EXPECT_EQ(mSegment->DeleteDataRange(14, 15), DataError::NoError);
     EXPECT_EQ(mSegment->DeleteDataAtIndex(12), DataError::NoError);
-    EXPECT_EQ(NumbersOf(*mDependent), (QVector<double>{9, 10.5, 12, 15}));
-    EXPECT_EQ(NumbersOf(*mIndependent), (QVector<double>{-1, 0.5, 2, 5}));
+    EXPECT_EQ(NumbersOf(*mDependent), (QVector<double> { 9, 10.5, 12, 15 }));
+    EXPECT_EQ(NumbersOf(*mIndependent), (QVector<double> { -1, 0.5, 2, 5 }));
     EXPECT_EQ(mSegment->GetEndIndex(), 13u);
 }
 
@@ -147,18 +153,18 @@ TEST_F(DataSegmentTest, IndexedTextAppendDerivesIndependentValuesFromTheBase)
 {
     Build(0, 0, true);
     QVector<ZStringValue> texts { ZStringValue(QStringLiteral("a")), ZStringValue(QStringLiteral("b")),
-                                  ZStringValue(QStringLiteral("c")) };
+        ZStringValue(QStringLiteral("c")) };
     EXPECT_EQ(mSegment->AppendDataRange(7, texts), DataError::NoError);
-    EXPECT_EQ(mDependent->Texts(), (QVector<QString>{"a", "b", "c"}));
-    EXPECT_EQ(NumbersOf(*mIndependent), (QVector<double>{7, 8, 9}));
+    EXPECT_EQ(mDependent->Texts(), (QVector<QString> { "a", "b", "c" }));
+    EXPECT_EQ(NumbersOf(*mIndependent), (QVector<double> { 7, 8, 9 }));
 }
 
 TEST_F(DataSegmentTest, RangeEditsRefuseVectorsOfDifferentLengths)
 {
     Build(3);
     Snapshot();
-    QVector<ZDataValue> independents = Values({1});
-    QVector<ZDataValue> dependents = Values({1, 2});
+    QVector<ZDataValue> independents = Values({ 1 });
+    QVector<ZDataValue> dependents = Values({ 1, 2 });
     EXPECT_EQ(mSegment->AppendDataRange(independents, dependents), DataError::InvalidOperation);
     EXPECT_EQ(mSegment->InsertDataRangeAtIndex(1, independents, dependents), DataError::InvalidOperation);
     EXPECT_EQ(mSegment->ModifyDataRangeAtIndex(1, independents, dependents), DataError::InvalidOperation);
@@ -169,36 +175,57 @@ TEST_F(DataSegmentTest, RangeEditsRefuseVectorsOfDifferentLengths)
 // were, whether the failing storage changed nothing or did its work first.
 TEST_F(DataSegmentTest, FailedSecondStepRollsBackBothStorages)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Op failing;
         std::function<DataError::Enum(ZDataSegment&)> edit;
     };
     const Case cases[] = {
-        { "append value", Op::Append, [](ZDataSegment& s) { return s.AppendDataValue(ZDataValue(9.0), ZDataValue(99.0)); } },
-        { "append range", Op::Append, [](ZDataSegment& s) {
-              QVector<ZDataValue> i = Values({8, 9}), d = Values({98, 99});
-              return s.AppendDataRange(i, d); } },
-        { "append raw", Op::Append, [](ZDataSegment& s) {
-              double raw[] = { 8, 98, 9, 99 };
-              return s.AppendRawDataRange(raw, raw + 4, 2, 2, 0x400); } },
-        { "interval end", Op::IntervalEnd, [](ZDataSegment& s) { return s.SetIntervalEndValue(ZDataValue(9.0), false); } },
-        { "insert inside", Op::Insert, [](ZDataSegment& s) { return s.InsertDataAtIndex(101, ZDataValue(0.5), ZDataValue(10.5)); } },
-        { "insert past end", Op::Insert, [](ZDataSegment& s) { return s.InsertDataAtIndex(110, ZDataValue(9.0), ZDataValue(99.0)); } },
-        { "insert range inside", Op::Insert, [](ZDataSegment& s) {
-              QVector<ZDataValue> i = Values({0.2, 0.4}), d = Values({10.2, 10.4});
-              return s.InsertDataRangeAtIndex(101, i, d); } },
-        { "insert range past end", Op::Insert, [](ZDataSegment& s) {
-              QVector<ZDataValue> i = Values({8, 9}), d = Values({98, 99});
-              return s.InsertDataRangeAtIndex(108, i, d); } },
-        { "modify value", Op::Modify, [](ZDataSegment& s) { return s.ModifyDataAtIndex(102, ZDataValue(-2.0), ZDataValue(-12.0)); } },
-        { "modify range across the end", Op::Modify, [](ZDataSegment& s) {
-              QVector<ZDataValue> i, d;
-              for (int k = 0; k < 10; ++k) { i.append(ZDataValue(-1.0 - k)); d.append(ZDataValue(-10.0 - k)); }
-              return s.ModifyDataRangeAtIndex(102, i, d); } },
-        { "modify range past end", Op::Modify, [](ZDataSegment& s) {
-              QVector<ZDataValue> i = Values({8, 9}), d = Values({98, 99});
-              return s.ModifyDataRangeAtIndex(105, i, d); } },
+        { "append value", Op::Append,
+            [](ZDataSegment& s) { return s.AppendDataValue(ZDataValue(9.0), ZDataValue(99.0)); } },
+        { "append range", Op::Append,
+            [](ZDataSegment& s) {
+                QVector<ZDataValue> i = Values({ 8, 9 }), d = Values({ 98, 99 });
+                return s.AppendDataRange(i, d);
+            } },
+        { "append raw", Op::Append,
+            [](ZDataSegment& s) {
+                double raw[] = { 8, 98, 9, 99 };
+                return s.AppendRawDataRange(raw, raw + 4, 2, 2, 0x400);
+            } },
+        { "interval end", Op::IntervalEnd,
+            [](ZDataSegment& s) { return s.SetIntervalEndValue(ZDataValue(9.0), false); } },
+        { "insert inside", Op::Insert,
+            [](ZDataSegment& s) { return s.InsertDataAtIndex(101, ZDataValue(0.5), ZDataValue(10.5)); } },
+        { "insert past end", Op::Insert,
+            [](ZDataSegment& s) { return s.InsertDataAtIndex(110, ZDataValue(9.0), ZDataValue(99.0)); } },
+        { "insert range inside", Op::Insert,
+            [](ZDataSegment& s) {
+                QVector<ZDataValue> i = Values({ 0.2, 0.4 }), d = Values({ 10.2, 10.4 });
+                return s.InsertDataRangeAtIndex(101, i, d);
+            } },
+        { "insert range past end", Op::Insert,
+            [](ZDataSegment& s) {
+                QVector<ZDataValue> i = Values({ 8, 9 }), d = Values({ 98, 99 });
+                return s.InsertDataRangeAtIndex(108, i, d);
+            } },
+        { "modify value", Op::Modify,
+            [](ZDataSegment& s) { return s.ModifyDataAtIndex(102, ZDataValue(-2.0), ZDataValue(-12.0)); } },
+        { "modify range across the end", Op::Modify,
+            [](ZDataSegment& s) {
+                QVector<ZDataValue> i, d;
+                for (int k = 0; k < 10; ++k) {
+                    i.append(ZDataValue(-1.0 - k));
+                    d.append(ZDataValue(-10.0 - k));
+                }
+                return s.ModifyDataRangeAtIndex(102, i, d);
+            } },
+        { "modify range past end", Op::Modify,
+            [](ZDataSegment& s) {
+                QVector<ZDataValue> i = Values({ 8, 9 }), d = Values({ 98, 99 });
+                return s.ModifyDataRangeAtIndex(105, i, d);
+            } },
         { "delete value", Op::Delete, [](ZDataSegment& s) { return s.DeleteDataAtIndex(101); } },
         { "delete range", Op::Delete, [](ZDataSegment& s) { return s.DeleteDataRange(101, 103); } },
     };
@@ -222,12 +249,13 @@ TEST_F(DataSegmentTest, FailedFirstStepChangesNeitherStorage)
     Snapshot();
     mDependent->FailOperation(Op::Insert, DataError::FileSystemError);
     mDependent->SetPartialFailures(true);
-    EXPECT_EQ(mSegment->InsertDataAtIndex(110, ZDataValue(9.0), ZDataValue(99.0)), DataError::FileSystemError);
+    EXPECT_EQ(
+        mSegment->InsertDataAtIndex(110, ZDataValue(9.0), ZDataValue(99.0)), DataError::FileSystemError);
     mDependent->FailOperation(Op::Append, DataError::FileSystemError);
     EXPECT_EQ(mSegment->AppendDataValue(ZDataValue(9.0), ZDataValue(99.0)), DataError::FileSystemError);
     mDependent->FailOperation(Op::Modify, DataError::FileSystemError);
-    QVector<ZDataValue> independents = Values({-1, -2, -3});
-    QVector<ZDataValue> dependents = Values({-10, -20, -30});
+    QVector<ZDataValue> independents = Values({ -1, -2, -3 });
+    QVector<ZDataValue> dependents = Values({ -10, -20, -30 });
     EXPECT_EQ(mSegment->ModifyDataRangeAtIndex(103, independents, dependents), DataError::FileSystemError);
     ExpectUnchanged();
 }
@@ -239,8 +267,8 @@ TEST_F(DataSegmentTest, TextStorageWhoseNumbersCannotBeReadModifiesIndependentFi
     // The numeric form cannot back up a text storage, so the independent
     // values are kept and written first; a failing text write puts them back.
     mDependent->FailOperation(Op::Modify, DataError::InvalidOperation);
-    QVector<ZDataValue> independents = Values({-1, -2});
-    QVector<ZDataValue> dependents = Values({-10, -20});
+    QVector<ZDataValue> independents = Values({ -1, -2 });
+    QVector<ZDataValue> dependents = Values({ -10, -20 });
     EXPECT_EQ(mSegment->ModifyDataRangeAtIndex(1, independents, dependents), DataError::InvalidOperation);
     ExpectUnchanged();
 }
@@ -258,11 +286,11 @@ TEST_F(DataSegmentTest, TextDeleteWithUnreadableValuesDeletesIndependentFirstAnd
 TEST_F(DataSegmentTest, DependentOnlyWriteThatWouldUnpairTheStoragesIsTakenBack)
 {
     Build(3);
-    QVector<ZDataValue> inside = Values({-1, -2});
+    QVector<ZDataValue> inside = Values({ -1, -2 });
     EXPECT_EQ(mSegment->ModifyDependentDataRangeAtIndex(1, inside), DataError::NoError);
-    EXPECT_EQ(NumbersOf(*mDependent), (QVector<double>{10, -1, -2}));
+    EXPECT_EQ(NumbersOf(*mDependent), (QVector<double> { 10, -1, -2 }));
     Snapshot();
-    QVector<ZDataValue> pastEnd = Values({-3, -4, -5});
+    QVector<ZDataValue> pastEnd = Values({ -3, -4, -5 });
     EXPECT_EQ(mSegment->ModifyDependentDataRangeAtIndex(1, pastEnd), DataError::InvalidOperation);
     ExpectUnchanged();
 }
@@ -329,8 +357,8 @@ TEST_F(DataSegmentTest, PreviewValuesAreKeptOrDeletedOnBothSides)
 
     double raw[] = { 2, 12, 3, 13 };
     ASSERT_EQ(mSegment->AppendRawDataRange(raw, raw + 4, 2, 2, ZDataValue::Preview), DataError::NoError);
-    EXPECT_EQ(NumbersOf(*mDependent), (QVector<double>{10, 11, 12, 13}));
-    EXPECT_EQ(NumbersOf(*mIndependent), (QVector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(NumbersOf(*mDependent), (QVector<double> { 10, 11, 12, 13 }));
+    EXPECT_EQ(NumbersOf(*mIndependent), (QVector<double> { 0, 1, 2, 3 }));
     mSegment->DeleteAllPreviewData(first, last);
     EXPECT_EQ(first, 2u);
     EXPECT_EQ(last, 3u);
@@ -359,7 +387,7 @@ TEST_F(DataSegmentTest, OwnsAndReplacesItsStorages)
         segment.ReplaceDependentStorage(replacement);
         EXPECT_TRUE(dependentGone);
         EXPECT_EQ(segment.GetDependentStorage(), replacement);
-        segment.ReplaceDependentStorage(replacement);  // the same storage stays alive
+        segment.ReplaceDependentStorage(replacement); // the same storage stays alive
         EXPECT_FALSE(replacedGone);
     }
     EXPECT_TRUE(independentGone);
@@ -392,8 +420,13 @@ void CaptureOpenMessages(QtMsgType, const QMessageLogContext&, const QString& me
 // Storage kinds a segment never creates, on either side or on one.
 TEST_F(DataSegmentTest, OpenWithAStorageTypeItCannotCreateFailsAndKeepsTheSide)
 {
-    struct Case { const char* dependentType; const char* independentType; };
-    const Case cases[] = { {"3", "0"}, {"5", "0"}, {"6", "0"}, {"9", "0"}, {"-1", "0"}, {"0", "5"}, {"0", "6"} };
+    struct Case
+    {
+        const char* dependentType;
+        const char* independentType;
+    };
+    const Case cases[] = { { "3", "0" }, { "5", "0" }, { "6", "0" }, { "9", "0" }, { "-1", "0" },
+        { "0", "5" }, { "0", "6" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.dependentType) + "/" + c.independentType);
         Build(3);
@@ -448,11 +481,15 @@ TEST_F(DataSegmentTest, OpenOfANewSegmentWithoutStorageElementsFails)
 
 TEST_F(DataSegmentTest, DroppingEmptySegmentsDeletesThemWithTheirStorages)
 {
-    struct Case { QVector<unsigned int> sizes; QVector<unsigned int> kept; };
+    struct Case
+    {
+        QVector<unsigned int> sizes;
+        QVector<unsigned int> kept;
+    };
     const Case cases[] = {
-        { {0, 3, 0, 2}, {3, 2} },
-        { {0, 0, 0}, {0} },
-        { {4}, {4} },
+        { { 0, 3, 0, 2 }, { 3, 2 } },
+        { { 0, 0, 0 }, { 0 } },
+        { { 4 }, { 4 } },
     };
     for (const auto& c : cases) {
         QList<ZDataSegment*> segments;

@@ -42,7 +42,7 @@ struct Change
     bool operator==(const Change& other) const
     {
         return first == other.first && last == other.last && action == other.action && live == other.live
-               && switching == other.switching && replay == other.replay;
+            && switching == other.switching && replay == other.replay;
     }
 };
 
@@ -58,13 +58,17 @@ public:
     void Attach(ZDataSet& set)
     {
         set.DataSetValuesChanged.AddDelegate(
-            ZTwoArgDelegate<ChangeLog, ChangeLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(this, &ChangeLog::OnValues));
-        set.DataSetFrameBegin.AddDelegate(ZOneArgDelegate<ChangeLog, ChangeLog, ZDataSet&>(this, &ChangeLog::OnBegin));
-        set.DataSetFrameEnd.AddDelegate(ZOneArgDelegate<ChangeLog, ChangeLog, ZDataSet&>(this, &ChangeLog::OnEnd));
+            ZTwoArgDelegate<ChangeLog, ChangeLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(
+                this, &ChangeLog::OnValues));
+        set.DataSetFrameBegin.AddDelegate(
+            ZOneArgDelegate<ChangeLog, ChangeLog, ZDataSet&>(this, &ChangeLog::OnBegin));
+        set.DataSetFrameEnd.AddDelegate(
+            ZOneArgDelegate<ChangeLog, ChangeLog, ZDataSet&>(this, &ChangeLog::OnEnd));
     }
     void OnValues(ZDataSet&, ZData::ZDataChangedEventArgs& a)
     {
-        changes.append({ a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive, a.mSwitchingFromPreStart, a.mReplay });
+        changes.append(
+            { a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive, a.mSwitchingFromPreStart, a.mReplay });
     }
     void OnBegin(ZDataSet&) { ++frameBegins; }
     void OnEnd(ZDataSet&) { ++frameEnds; }
@@ -87,9 +91,8 @@ class DataSetAcquisitionTest : public LvTest::StorageStagingFixture
 protected:
     static IDataStorage* NewNumbers()
     {
-        IDataStorage* storage = ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Numeric, 100,
-                                                                          ZData::MaxMeasurementResolution / 10.0,
-                                                                          false, false);
+        IDataStorage* storage = ZDataRepository::CreateBufferDataStorage(
+            ZData::BufferStorageType::Numeric, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
         EXPECT_NE(storage, nullptr);
         return storage;
     }
@@ -97,8 +100,8 @@ protected:
     // A time set over numeric storages with points (t, 10 t), each carrying
     // the given attribute bits.
     std::unique_ptr<ZDataSet> MakeSet(const QVector<double>& times, quint32 attributes = 0,
-                                      ZData::IndependentVariableType::Enum type = ZData::IndependentVariableType::Time,
-                                      bool readOnly = false)
+        ZData::IndependentVariableType::Enum type = ZData::IndependentVariableType::Time,
+        bool readOnly = false)
     {
         IDataStorage* independent = NewNumbers();
         IDataStorage* dependent = NewNumbers();
@@ -110,12 +113,12 @@ protected:
     }
 
     std::unique_ptr<ZDataSet> MakeSetOver(IDataStorage* independent, IDataStorage* dependent,
-                                          ZData::IndependentVariableType::Enum type = ZData::IndependentVariableType::Time,
-                                          bool readOnly = false)
+        ZData::IndependentVariableType::Enum type = ZData::IndependentVariableType::Time,
+        bool readOnly = false)
     {
         auto set = std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
-                                              ZData::DataParameter::DataGroup::UserEnteredData, readOnly, type,
-                                              independent, dependent, &mContainer);
+            ZData::DataParameter::DataGroup::UserEnteredData, readOnly, type, independent, dependent,
+            &mContainer);
         mLog.Attach(*set);
         return set;
     }
@@ -131,7 +134,8 @@ protected:
         return values;
     }
 
-    static void ExpectNear(const QVector<double>& actual, const QVector<double>& expected, double tolerance = 1e-12)
+    static void ExpectNear(
+        const QVector<double>& actual, const QVector<double>& expected, double tolerance = 1e-12)
     {
         ASSERT_EQ(actual.size(), expected.size());
         for (int i = 0; i < actual.size(); ++i)
@@ -189,7 +193,8 @@ TEST_F(DataSetAcquisitionTest, FramesShowTheLastCompleteBurstWhileTheNextFills)
     EXPECT_EQ(set->GetDataByIndependentVarCompletedBuffer(ZDataValue(0.2), index, value), Error::NoError);
     EXPECT_EQ(index, 2u);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 2.0);
-    EXPECT_EQ(set->GetDataByIndependentVarCompletedBuffer(ZDataValue(7.7), index, value), Error::ValueNotFound);
+    EXPECT_EQ(
+        set->GetDataByIndependentVarCompletedBuffer(ZDataValue(7.7), index, value), Error::ValueNotFound);
     EXPECT_EQ(index, kNone);
     EXPECT_TRUE(value.IsEmpty());
 }
@@ -221,10 +226,13 @@ TEST_F(DataSetAcquisitionTest, StopDoubleBufferingKeepsTheLastCompleteFrame)
 
 TEST_F(DataSetAcquisitionTest, FramesTakeTheOwnersIntervalOnlyWhenItIsUsable)
 {
-    struct Case { double ownerInterval; double expectedStep; };
+    struct Case
+    {
+        double ownerInterval;
+        double expectedStep;
+    };
     const Case cases[] = { { 0.5, 0.5 }, { 0.0, 0.1 }, { -1.0, 0.1 },
-                           { std::numeric_limits<double>::quiet_NaN(), 0.1 },
-                           { std::numeric_limits<double>::infinity(), 0.1 } };
+        { std::numeric_limits<double>::quiet_NaN(), 0.1 }, { std::numeric_limits<double>::infinity(), 0.1 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ownerInterval);
         mContainer.mRegularInterval = c.ownerInterval;
@@ -249,7 +257,11 @@ TEST_F(DataSetAcquisitionTest, FramesTakeTheOwnersIntervalOnlyWhenItIsUsable)
 
 TEST_F(DataSetAcquisitionTest, KeepingCutsBeforeStartMinusLeadAndShiftsTheStartToZero)
 {
-    struct Case { int genericType; double expectedFirstDependent; };
+    struct Case
+    {
+        int genericType;
+        double expectedFirstDependent;
+    };
     const double start = 12.3456789012; // the truncated start
     const Case cases[] = { { 0, 105.0 }, { 1, 105.0 - start } };
     for (const Case& c : cases) {
@@ -392,7 +404,11 @@ TEST_F(DataSetAcquisitionTest, ClearingPreviewAttributesReportsTheRangeOrTheSwit
 
 TEST_F(DataSetAcquisitionTest, StopTimeCutsThePointsAfterIt)
 {
-    struct Case { double stop; unsigned int kept; };
+    struct Case
+    {
+        double stop;
+        unsigned int kept;
+    };
     const Case cases[] = { { 5.0, 6 }, { 5.5, 6 }, { 9.0, 10 }, { 20.0, 10 }, { 0.0, 1 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
@@ -412,7 +428,8 @@ TEST_F(DataSetAcquisitionTest, StopTimeCutsThePointsAfterIt)
 TEST_F(DataSetAcquisitionTest, ReceiverIntervalEndStopsAtTheStopTimeAndNotifiesOnce)
 {
     auto set = MakeSetOver(new ZIntervalCache(1.0), new ZIntervalCache(1.0));
-    EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(0.0), ZDataValue(3.0), false, true), Error::NoError);
+    EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(0.0), ZDataValue(3.0), false, true),
+        Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 4u);
     set->SetStopTime(5.0);
     mLog.changes.clear();
@@ -430,21 +447,21 @@ TEST_F(DataSetAcquisitionTest, ReceiverIntervalEndStopsAtTheStopTimeAndNotifiesO
     // Restarting clears the points and reports the new range as modified.
     mLog.changes.clear();
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(1.0), ZDataValue(2.0), false, true),
-              Error::NoError);
+        Error::NoError);
     EXPECT_EQ(mLog.changes, QVector<Change>({ { 0, 1, Action::Modified } }));
     ExpectNear(Independents(*set), { 1.0, 2.0 });
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(2.0), ZDataValue(1.0), false, true),
-              Error::InvalidOperation);
+        Error::InvalidOperation);
 }
 
 TEST_F(DataSetAcquisitionTest, ReceiverIntervalEndRefusesAReadOnlySetUnlessInternal)
 {
-    auto set = MakeSetOver(new ZIntervalCache(1.0), new ZIntervalCache(1.0), ZData::IndependentVariableType::Time,
-                           true);
+    auto set = MakeSetOver(
+        new ZIntervalCache(1.0), new ZIntervalCache(1.0), ZData::IndependentVariableType::Time, true);
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(0.0), ZDataValue(3.0), false, false),
-              Error::DataIsReadOnly);
+        Error::DataIsReadOnly);
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(0.0), ZDataValue(3.0), false, true),
-              Error::NoError);
+        Error::NoError);
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(5.0), false, false), Error::DataIsReadOnly);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 4u);
 }
@@ -462,7 +479,12 @@ TEST_F(DataSetAcquisitionTest, ReplayWindowFollowsTheReplayTime)
     EXPECT_EQ(set->GetDataSize(), 5u);
     EXPECT_TRUE(mLog.changes.isEmpty());
 
-    struct Step { double time; unsigned int visible; Change change; };
+    struct Step
+    {
+        double time;
+        unsigned int visible;
+        Change change;
+    };
     const Step steps[] = {
         { 0.5, 0, { 0, 4, Action::Deleted, false, false, true } },
         { 10.0, 5, { 0, 4, Action::Appended, false, false, true } },

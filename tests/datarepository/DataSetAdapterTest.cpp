@@ -68,19 +68,23 @@ public:
 class OutputLog : public ZEventHandlerHost
 {
 public:
-    explicit OutputLog(ZData::IDataRead& read) : mRead(&read)
+    explicit OutputLog(ZData::IDataRead& read)
+        : mRead(&read)
     {
         read.DataValuesChanged.AddDelegate(
             ZTwoArgDelegate<OutputLog, OutputLog, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
                 this, &OutputLog::OnChanged));
-        read.FrameBegin.AddDelegate(ZOneArgDelegate<OutputLog, OutputLog, ZData::IDataRead&>(this, &OutputLog::OnBegin));
-        read.FrameEnd.AddDelegate(ZOneArgDelegate<OutputLog, OutputLog, ZData::IDataRead&>(this, &OutputLog::OnEnd));
+        read.FrameBegin.AddDelegate(
+            ZOneArgDelegate<OutputLog, OutputLog, ZData::IDataRead&>(this, &OutputLog::OnBegin));
+        read.FrameEnd.AddDelegate(
+            ZOneArgDelegate<OutputLog, OutputLog, ZData::IDataRead&>(this, &OutputLog::OnEnd));
     }
 
     void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
     {
         CheckSender(sender);
-        lines.append(QStringLiteral("changed %1-%2 a%3").arg(args.mFirstIndex).arg(args.mLastIndex).arg(args.mAction));
+        lines.append(
+            QStringLiteral("changed %1-%2 a%3").arg(args.mFirstIndex).arg(args.mLastIndex).arg(args.mAction));
     }
     void OnBegin(ZData::IDataRead& sender)
     {
@@ -121,12 +125,10 @@ protected:
     {
         const unsigned int number = 1;
         return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), number,
-                                          ZData::DataParameter::DataGroup::Run, false,
-                                          ZData::IndependentVariableType::Time, Storage(times), Storage(values),
-                                          nullptr);
+            ZData::DataParameter::DataGroup::Run, false, ZData::IndependentVariableType::Time, Storage(times),
+            Storage(values), nullptr);
     }
 };
-
 
 TEST_F(DataSetAdapterTest, ReadsAcrossSegmentBoundariesThroughAChain)
 {
@@ -167,7 +169,7 @@ TEST_F(DataSetAdapterTest, ReadsAcrossSegmentBoundariesThroughAChain)
     EXPECT_EQ(index, 9u);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 109.0);
     EXPECT_EQ(root.GetIndexOfNearestIndependentValue(ZDataValue(0.41), false, true),
-              set->GetIndexOfNearestIndependentValue(ZDataValue(0.41), false, true));
+        set->GetIndexOfNearestIndependentValue(ZDataValue(0.41), false, true));
     EXPECT_EQ(root.GetIndexOfIndependentData(ZDataValue(0.4)), 4u);
     EXPECT_EQ(offset.GetCurrentDataValue(value), Error::NoError);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 111.0);
@@ -210,7 +212,8 @@ TEST_F(DataSetAdapterTest, EditsReachTheSetAndComeBackDownTheChainAsEvents)
     EXPECT_EQ(log.lines[0], QStringLiteral("changed 12-12 a%1").arg(Action::Appended));
     EXPECT_EQ(log.lines[1], QStringLiteral("changed 5-5 a%1").arg(Action::Modified));
     // Clearing is reported by the set's cleared event, relayed as a change.
-    EXPECT_TRUE(log.lines.last().startsWith(QStringLiteral("changed 0-12"))) << log.lines.last().toStdString();
+    EXPECT_TRUE(log.lines.last().startsWith(QStringLiteral("changed 0-12")))
+        << log.lines.last().toStdString();
     offset.RemoveAdapter();
 }
 
@@ -229,8 +232,9 @@ TEST_F(DataSetAdapterTest, EachEventOfTheSetIsRelayedOnceWithTheAdapterAsSender)
     // The set's own read-interface event is not a second source.
     static_cast<ZData::IDataRead&>(*set).DataValuesChanged.Fire(*set, changed);
 
-    EXPECT_EQ(log.lines, (QStringList { QStringLiteral("changed 1-2 a%1").arg(Action::Modified), "begin", "end",
-                                        QStringLiteral("changed 0-2 a%1").arg(Action::Deleted) }));
+    EXPECT_EQ(log.lines,
+        (QStringList { QStringLiteral("changed 1-2 a%1").arg(Action::Modified), "begin", "end",
+            QStringLiteral("changed 0-2 a%1").arg(Action::Deleted) }));
 }
 
 TEST_F(DataSetAdapterTest, CompletedFrameViewShowsTheLastFrameWhileTheNextFills)
@@ -322,8 +326,8 @@ TEST_F(DataSetAdapterTest, DuringReplayTheFullViewShowsEveryPoint)
     EXPECT_EQ(ordinary.GetCurrentDataValue(value), Error::NoError);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 100.0 + visible - 1);
     EXPECT_EQ(full.GetIndexOfIndependentData(ZDataValue(0.8)), 8u);
-    EXPECT_EQ(ordinary.GetIndexOfIndependentData(ZDataValue(0.8)),
-              set->GetIndexOfIndependentData(ZDataValue(0.8)));
+    EXPECT_EQ(
+        ordinary.GetIndexOfIndependentData(ZDataValue(0.8)), set->GetIndexOfIndependentData(ZDataValue(0.8)));
     EXPECT_EQ(full.GetIndexOfNearestIndependentValue(ZDataValue(0.71), false, true), 7u);
     EXPECT_NE(ordinary.GetIndexOfNearestIndependentValue(ZDataValue(0.71), false, true), 7u);
     set->StopDataReplay();
@@ -461,22 +465,43 @@ TEST_F(DataSetAdapterTest, WithoutASetEveryReadAndEditAnswersTheDefaults)
     EXPECT_DOUBLE_EQ(value.GetNumber(), 7.0);
 
     const std::vector<Error::Enum> results = {
-        root.GetDataAtIndex(0, value), root.GetDataAtIndex(0, text), root.GetDataRangeAtIndex(0, count, values),
-        root.GetDataRangeAtIndex(0, count, texts), root.GetDataRangeEmptyAtIndex(0, count, empty),
-        root.GetDataByIndependentVar(value, index, value), root.GetDataByIndependentVar(value, index, text),
-        root.GetCurrentDataValue(value), root.GetCurrentDataValue(text), root.GetCurrentPreviewDataValue(value),
-        root.GetCurrentPreviewDataValue(text), root.GetDefaultDataValue(value), root.EvaluateAt(value, value),
-        root.GetIndependentValueAtIndex(0, value), root.GetIndependentDataRangeAtIndex(0, count, values),
+        root.GetDataAtIndex(0, value),
+        root.GetDataAtIndex(0, text),
+        root.GetDataRangeAtIndex(0, count, values),
+        root.GetDataRangeAtIndex(0, count, texts),
+        root.GetDataRangeEmptyAtIndex(0, count, empty),
+        root.GetDataByIndependentVar(value, index, value),
+        root.GetDataByIndependentVar(value, index, text),
+        root.GetCurrentDataValue(value),
+        root.GetCurrentDataValue(text),
+        root.GetCurrentPreviewDataValue(value),
+        root.GetCurrentPreviewDataValue(text),
+        root.GetDefaultDataValue(value),
+        root.EvaluateAt(value, value),
+        root.GetIndependentValueAtIndex(0, value),
+        root.GetIndependentDataRangeAtIndex(0, count, values),
         root.GetAbsoluteDataTime(0, value),
-        root.SetDataAtIndex(0, value, value), root.SetDataAtIndex(0, value, text),
-        root.SetDataByOrderedIndependentValue(value, value), root.AppendDataValue(value, value),
-        root.AppendDataValue(value, text), root.AppendDataRange(values, values),
-        root.InsertDataAtIndex(0, value, value), root.InsertDataAtIndex(0, value, text),
-        root.InsertDataRangeAtIndex(0, values, values), root.ModifyDataAtIndex(0, value, value),
-        root.ModifyDataAtIndex(0, value, text), root.ModifyDataRangeAtIndex(0, values, values),
-        root.ModifyDependentDataRangeAtIndex(0, values), root.ClearDataAtIndex(0), root.ClearDataRangeAtIndex(0, 1),
-        root.ClearAllData(), root.DeleteDataAtIndex(0), root.DeleteDataRange(id, 0, 1, true),
-        root.RecoverDeletedDataBlock(id), root.ExcludeDataRange(id, 0, 1), root.IncludeDataRange(id, 0, 1),
+        root.SetDataAtIndex(0, value, value),
+        root.SetDataAtIndex(0, value, text),
+        root.SetDataByOrderedIndependentValue(value, value),
+        root.AppendDataValue(value, value),
+        root.AppendDataValue(value, text),
+        root.AppendDataRange(values, values),
+        root.InsertDataAtIndex(0, value, value),
+        root.InsertDataAtIndex(0, value, text),
+        root.InsertDataRangeAtIndex(0, values, values),
+        root.ModifyDataAtIndex(0, value, value),
+        root.ModifyDataAtIndex(0, value, text),
+        root.ModifyDataRangeAtIndex(0, values, values),
+        root.ModifyDependentDataRangeAtIndex(0, values),
+        root.ClearDataAtIndex(0),
+        root.ClearDataRangeAtIndex(0, 1),
+        root.ClearAllData(),
+        root.DeleteDataAtIndex(0),
+        root.DeleteDataRange(id, 0, 1, true),
+        root.RecoverDeletedDataBlock(id),
+        root.ExcludeDataRange(id, 0, 1),
+        root.IncludeDataRange(id, 0, 1),
         root.ReverseIncludeExcludeTransaction(id),
     };
     for (size_t i = 0; i < results.size(); ++i)

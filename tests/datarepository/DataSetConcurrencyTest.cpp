@@ -1,9 +1,9 @@
 #include "datarepository/dataset/ZDataSet.h"
 
+#include "StorageTestSupport.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIntervalCache.h"
-#include "StorageTestSupport.h"
 #include "doubles/FakeDataStreamProvider.h"
 #include "support/SpinUntil.h"
 
@@ -158,7 +158,7 @@ TEST_F(DataSetConcurrencyTest, ReadersSeeWholePointsWhileBlocksArrive)
     auto* independent = new ZIntervalCache(kPeriod);
     independent->SetEpsilon(1e-9);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
-                 ZData::IndependentVariableType::Time, independent, dependent, nullptr);
+        ZData::IndependentVariableType::Time, independent, dependent, nullptr);
     set.ConnectToProvider(&provider);
 
     FaultLog faults;

@@ -44,14 +44,14 @@ struct Change
     bool operator==(const Change& other) const
     {
         return event == other.event && first == other.first && last == other.last && action == other.action
-               && live == other.live && switching == other.switching;
+            && live == other.live && switching == other.switching;
     }
 };
 
 void PrintTo(const Change& c, std::ostream* os)
 {
-    *os << c.event.toStdString() << "(" << c.first << "," << c.last << ",a" << c.action << (c.live ? ",live" : "")
-        << (c.switching ? ",switching" : "") << ")";
+    *os << c.event.toStdString() << "(" << c.first << "," << c.last << ",a" << c.action
+        << (c.live ? ",live" : "") << (c.switching ? ",switching" : "") << ")";
 }
 
 Change Values(unsigned int first, unsigned int last, int action, bool live = true, bool switching = false)
@@ -74,12 +74,14 @@ public:
     void Attach(ZDataSet& set)
     {
         set.DataSetValuesChanged.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(this, &EventLog::OnValues));
+            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(
+                this, &EventLog::OnValues));
         static_cast<ZData::IDataRead&>(set).DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(this,
-                                                                                                 &EventLog::OnRead));
+            ZTwoArgDelegate<EventLog, EventLog, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
+                this, &EventLog::OnRead));
         set.DataSetCleared.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(this, &EventLog::OnCleared));
+            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(
+                this, &EventLog::OnCleared));
         set.NameChanged.AddDelegate(
             ZTwoArgDelegate<EventLog, EventLog, ZData::IDataInfo&, ZData::ZDataSetNameChangedEventArgs&>(
                 this, &EventLog::OnName));
@@ -87,8 +89,8 @@ public:
             ZTwoArgDelegate<EventLog, EventLog, ZData::IDataInfo&, ZData::ZDataSymbolChangedEventArgs&>(
                 this, &EventLog::OnSymbol));
         set.DataSetDeleted.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataSetDeletedEventArgs&>(this,
-                                                                                             &EventLog::OnDeleted));
+            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataSetDeletedEventArgs&>(
+                this, &EventLog::OnDeleted));
     }
     void AttachMeasurement(ZData::IDataMeasurement& measurement)
     {
@@ -122,7 +124,8 @@ public:
 private:
     static Change Make(const char* event, const ZData::ZDataChangedEventArgs& a)
     {
-        return { QLatin1String(event), a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive, a.mSwitchingFromPreStart };
+        return { QLatin1String(event), a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive,
+            a.mSwitchingFromPreStart };
     }
 };
 
@@ -130,8 +133,8 @@ private:
 class DataSetProbe : public ZDataSet
 {
 public:
-    using ZDataSet::ZDataSet;
     using ZDataSet::_SetName;
+    using ZDataSet::ZDataSet;
     int SegmentCount() const { return mSegments.size(); }
     ZDataSegment* SegmentAt(int i) const { return mSegments.at(i); }
     ZDataSegment* Find(unsigned int index) const { return FindSegment(index); }
@@ -169,13 +172,13 @@ protected:
     // A time set of numeric storages; the test keeps the storage pointers
     // to look at what the set stored.
     std::unique_ptr<DataSetProbe> MakeSet(Group::Enum group = Group::Run, unsigned int number = 1,
-                                          IDataSetContainer* container = nullptr, bool useContainer = true)
+        IDataSetContainer* container = nullptr, bool useContainer = true)
     {
         mIndependent = new ZDataCache(true);
         mDependent = new ZDataCache(true);
-        return std::make_unique<DataSetProbe>(mSetID, number, group, false, ZData::IndependentVariableType::Time,
-                                              mIndependent, mDependent,
-                                              useContainer ? (container ? container : &mContainer) : nullptr);
+        return std::make_unique<DataSetProbe>(mSetID, number, group, false,
+            ZData::IndependentVariableType::Time, mIndependent, mDependent,
+            useContainer ? (container ? container : &mContainer) : nullptr);
     }
 
     ExperimentUID mSetID { QUuid::createUuid() };
@@ -201,9 +204,8 @@ TEST_F(DataSetCoreTest, EachLiveBlockIsAppendedWithOnePairOfLiveEvents)
     mProvider.SendRamp(0.5, 0.1, 1);
 
     const QVector<Change> expected = { Values(0, 2, Action::Appended), Read(0, 2, Action::Appended),
-                                       Values(3, 4, Action::Appended), Read(3, 4, Action::Appended),
-                                       Values(5, 5, Action::Appended, true, true),
-                                       Read(5, 5, Action::Appended, true, true) };
+        Values(3, 4, Action::Appended), Read(3, 4, Action::Appended),
+        Values(5, 5, Action::Appended, true, true), Read(5, 5, Action::Appended, true, true) };
     EXPECT_EQ(log.changes, expected);
     const QVector<double> times = StoredNumbers(mIndependent);
     ASSERT_EQ(times.size(), 6);
@@ -268,7 +270,7 @@ TEST_F(DataSetCoreTest, ResetIntervalOnNextDataStartsAgainWithTheContainerInterv
     auto* intervals = new ZIntervalCache(0.1);
     mDependent = new ZDataCache(true);
     ZDataSet set(mSetID, 1, Group::Run, false, ZData::IndependentVariableType::Time, intervals, mDependent,
-                 &mContainer);
+        &mContainer);
     set.ConnectToProvider(&mProvider);
     mProvider.SendRamp(0.0, 0.1, 3);
 
@@ -278,7 +280,8 @@ TEST_F(DataSetCoreTest, ResetIntervalOnNextDataStartsAgainWithTheContainerInterv
     set.SetResetIntervalOnNextData(true);
     mProvider.SendRamp(7.0, 0.5, 2);
 
-    const QVector<Change> expected = { Cleared(0, 2), Values(0, 1, Action::Appended), Read(0, 1, Action::Appended) };
+    const QVector<Change> expected
+        = { Cleared(0, 2), Values(0, 1, Action::Appended), Read(0, 1, Action::Appended) };
     EXPECT_EQ(log.changes, expected);
     EXPECT_DOUBLE_EQ(intervals->GetInterval(), 0.5);
     EXPECT_EQ(intervals->GetDataSize(), 2u);
@@ -292,14 +295,14 @@ TEST_F(DataSetCoreTest, ResetIntervalOnNextDataStartsAgainWithTheContainerInterv
 
 TEST_F(DataSetCoreTest, ResetIntervalKeepsTheOldIntervalWhenTheContainerHasNoUsableOne)
 {
-    const double unusable[] = { 0.0, -0.5, std::numeric_limits<double>::quiet_NaN(),
-                                std::numeric_limits<double>::infinity() };
+    const double unusable[]
+        = { 0.0, -0.5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
     for (double interval : unusable) {
         SCOPED_TRACE(interval);
         auto* intervals = new ZIntervalCache(0.1);
         auto* dependent = new ZDataCache(true);
         ZDataSet set(mSetID, 1, Group::Run, false, ZData::IndependentVariableType::Time, intervals, dependent,
-                     &mContainer);
+            &mContainer);
         set.ConnectToProvider(&mProvider);
         mProvider.SendRamp(0.0, 0.1, 3);
         mContainer.mRegularInterval = interval;
@@ -391,10 +394,11 @@ TEST_F(DataSetCoreTest, TimeZeroOffsetShiftsTheStopTimeComparisonOfTimeSetsOnly)
     };
     // Raw samples 3, 4, 5, 6; zero set at 2; stop time 3.
     const Case cases[] = { { ZData::IndependentVariableType::Time, { 3, 4, 5 } },
-                           { ZData::IndependentVariableType::None, { 3 } } };
+        { ZData::IndependentVariableType::None, { 3 } } };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
-        ZDataSet set(mSetID, 1, Group::Run, false, c.type, new ZDataCache(true), new ZDataCache(true), &mContainer);
+        ZDataSet set(
+            mSetID, 1, Group::Run, false, c.type, new ZDataCache(true), new ZDataCache(true), &mContainer);
         set.SetTimeZeroOffset(2.0);
         set.SetStopTime(3.0);
         set.ConnectToProvider(&mProvider);
@@ -593,7 +597,7 @@ TEST_F(DataSetCoreTest, CopyDataSetReplacesTheTargetsOwnData)
 
     FakeDataStreamProvider targetProvider;
     DataSetProbe target(ExperimentUID(QUuid::createUuid()), 9, Group::UserEnteredData, true,
-                    ZData::IndependentVariableType::Time, new ZDataCache(true), new ZDataCache(true), &mContainer);
+        ZData::IndependentVariableType::Time, new ZDataCache(true), new ZDataCache(true), &mContainer);
     target._SetName(QStringLiteral("kept"));
     target.ConnectToProvider(&targetProvider);
     targetProvider.SendRamp(0.0, 1.0, 5);
@@ -627,7 +631,7 @@ TEST_F(DataSetCoreTest, CopyThatCannotGetStorageRoomKeepsASegmentAndWarnsTheOwne
     auto* targetIndependent = new ZDataCache(true);
     targetIndependent->AddData(ZDataValue(1.0));
     DataSetProbe target(ExperimentUID(QUuid::createUuid()), 9, Group::Run, false,
-                        ZData::IndependentVariableType::Time, targetIndependent, targetDependent, &targetContainer);
+        ZData::IndependentVariableType::Time, targetIndependent, targetDependent, &targetContainer);
     EventLog log;
     log.Attach(target);
     UseFakeFiles();
@@ -647,8 +651,9 @@ TEST_F(DataSetCoreTest, CopyThatCannotGetStorageRoomKeepsASegmentAndWarnsTheOwne
 
 TEST_F(DataSetCoreTest, SegmentLookupFollowsTheNumbering)
 {
-    DataSetProbe set(ExperimentUID(QUuid::createUuid()), 1, Group::Run, false, ZData::IndependentVariableType::Time,
-                     NumbersStorage({ 0, 1, 2 }), NumbersStorage({ 0, 1, 2 }), nullptr);
+    DataSetProbe set(ExperimentUID(QUuid::createUuid()), 1, Group::Run, false,
+        ZData::IndependentVariableType::Time, NumbersStorage({ 0, 1, 2 }), NumbersStorage({ 0, 1, 2 }),
+        nullptr);
     set.AddNewSegment(NumbersStorage({}), NumbersStorage({}));
     set.AddNewSegment(NumbersStorage({ 3, 4 }), NumbersStorage({ 3, 4 }));
     ZDataSegment* a = set.SegmentAt(0);
@@ -661,7 +666,8 @@ TEST_F(DataSetCoreTest, SegmentLookupFollowsTheNumbering)
         unsigned int index;
         ZDataSegment* expected;
     };
-    const Case finds[] = { { 0, a }, { 2, a }, { 3, c }, { 4, c }, { 5, nullptr }, { ZDataSet::NoIndex, nullptr } };
+    const Case finds[]
+        = { { 0, a }, { 2, a }, { 3, c }, { 4, c }, { 5, nullptr }, { ZDataSet::NoIndex, nullptr } };
     for (const Case& f : finds) {
         SCOPED_TRACE(f.index);
         EXPECT_EQ(set.Find(f.index), f.expected);
@@ -765,8 +771,8 @@ TEST_F(DataSetNameTest, RunWithoutParameterRowIgnoresNamesUnlessUserEnteredAndTr
         bool stored;
     };
     const Case cases[] = { { ZData::DataSourceType::UserEnteredData, true, true },
-                           { ZData::DataSourceType::UserEnteredData, false, false },
-                           { ZData::DataSourceType::SensorMeasurement, true, false } };
+        { ZData::DataSourceType::UserEnteredData, false, false },
+        { ZData::DataSourceType::SensorMeasurement, true, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type) * 10 + int(c.tracksRuns));
         mMeasurement.mType = c.type;
@@ -790,7 +796,8 @@ TEST_F(DataSetNameTest, RenamingARunWritesTheParameterAndTheNameComesBackAsEvent
 
     set->SetName(QStringLiteral("Second try"));
 
-    EXPECT_EQ(mParameters.RawValue(5, ZData::DataParameter::RunName).toString(), QStringLiteral("Second try"));
+    EXPECT_EQ(
+        mParameters.RawValue(5, ZData::DataParameter::RunName).toString(), QStringLiteral("Second try"));
     EXPECT_EQ(set->GetName(), QStringLiteral("Second try"));
     EXPECT_EQ(log.names, QStringList { QStringLiteral("Second try") });
     EXPECT_EQ(log.measurementNameIDs, QVector<ExperimentUID> { mSetID });
@@ -848,8 +855,7 @@ TEST_F(DataSetNameTest, CalibrationRunsUseTheTemplateAndAreNotSaved)
     EXPECT_FALSE(calibration->IsSaved());
 
     auto automatic = std::make_unique<ZDataSet>(ZData::AutoSetID, 1, Group::Run, false,
-                                                ZData::IndependentVariableType::Time, new ZDataCache(true),
-                                                new ZDataCache(true), &mContainer);
+        ZData::IndependentVariableType::Time, new ZDataCache(true), new ZDataCache(true), &mContainer);
     EXPECT_FALSE(automatic->IsSaved());
     EXPECT_TRUE(MakeSet(Group::Run, 1)->IsSaved());
 }
@@ -983,9 +989,9 @@ TEST_F(DataSetCoreTest, SmallOperations)
     EXPECT_TRUE(set->IsDataSetVisible());
 
     ZDataSet texts(mSetID, 1, Group::UserEnteredData, false, ZData::IndependentVariableType::None,
-                   new ZDataCache(true), ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Text, 10,
-                                                                                  1e-9, false, false),
-                   nullptr);
+        new ZDataCache(true),
+        ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Text, 10, 1e-9, false, false),
+        nullptr);
     EXPECT_EQ(texts.GetDependentStorageType(), ZDataSet::NoIndex);
     EXPECT_FALSE(texts.IsDataSetARun());
 }

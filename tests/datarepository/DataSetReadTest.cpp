@@ -1,5 +1,6 @@
 #include "datarepository/dataset/ZDataSet.h"
 
+#include "StorageTestSupport.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataSegment.h"
@@ -9,7 +10,6 @@
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZModelRangeCache.h"
 #include "datarepository/storage/ZStringCache.h"
-#include "StorageTestSupport.h"
 #include "doubles/FakeDataReplayControl.h"
 #include "doubles/FakeDataSetContainer.h"
 
@@ -29,7 +29,8 @@ namespace DataSetReadTestNs {
 using ZData::DataError;
 
 constexpr unsigned int kNone = 0xFFFFFFFFu;
-const ExperimentUID kSetID { QUuid(0x5e1d0a11, 0x2b3c, 0x4d5e, 0x8f, 0x60, 0x71, 0x82, 0x93, 0xa4, 0xb5, 0xc6) };
+const ExperimentUID kSetID { QUuid(
+    0x5e1d0a11, 0x2b3c, 0x4d5e, 0x8f, 0x60, 0x71, 0x82, 0x93, 0xa4, 0xb5, 0xc6) };
 
 ZDataCache* Numbers(std::initializer_list<double> numbers, quint32 attributes = 0)
 {
@@ -106,10 +107,10 @@ protected:
     }
 
     ZDataSet& NewSet(IDataStorage* independent, IDataStorage* dependent, bool withContainer = true,
-                     ZData::IndependentVariableType::Enum type = ZData::IndependentVariableType::Time)
+        ZData::IndependentVariableType::Enum type = ZData::IndependentVariableType::Time)
     {
         mSet = std::make_unique<ZDataSet>(kSetID, 1u, ZData::DataParameter::DataGroup::NoGroup, false, type,
-                                          independent, dependent, withContainer ? &mContainer : nullptr);
+            independent, dependent, withContainer ? &mContainer : nullptr);
         return *mSet;
     }
 
@@ -135,7 +136,13 @@ TEST_F(DataSetReadTest, RangeReadsJoinTheSegmentsTheyCross)
     ZDataSet& set = ThreeSegments();
     ASSERT_EQ(set.GetDataSize(), 12u);
 
-    struct Case { unsigned int first; unsigned int count; unsigned int expected; const char* what; };
+    struct Case
+    {
+        unsigned int first;
+        unsigned int count;
+        unsigned int expected;
+        const char* what;
+    };
     const Case cases[] = {
         { 0, 3, 3, "inside the first segment" },
         { 5, 3, 3, "exactly the second segment" },
@@ -165,7 +172,8 @@ TEST_F(DataSetReadTest, RangeReadsJoinTheSegmentsTheyCross)
         ASSERT_EQ(set.GetDataRangeAtIndex(c.first, count, texts), DataError::NoError);
         ASSERT_EQ(count, c.expected);
         ASSERT_EQ(texts.size(), int(c.expected));
-        EXPECT_EQ(texts.last().GetText(), ZStringValue(ZDataValue(10.0 * (c.first + c.expected - 1))).GetText());
+        EXPECT_EQ(
+            texts.last().GetText(), ZStringValue(ZDataValue(10.0 * (c.first + c.expected - 1))).GetText());
 
         bool empty = false;
         count = c.count;
@@ -233,7 +241,13 @@ TEST_F(DataSetReadTest, EmptyRangeReportsOnlyWhenEveryValueIsEmpty)
     blankSet.AddNewSegment(Numbers({ 7 }), Ramp(3, 1, 1));
     ASSERT_EQ(blankSet.GetDataSize(), 4u);
 
-    struct Case { unsigned int first; unsigned int count; bool empty; const char* what; };
+    struct Case
+    {
+        unsigned int first;
+        unsigned int count;
+        bool empty;
+        const char* what;
+    };
     const Case cases[] = {
         { 0, 3, true, "only blanks" },
         { 1, 3, false, "a blank run followed by a value" },
@@ -358,7 +372,14 @@ TEST_F(DataSetReadTest, LookUpOnAnIntervalAxisComputesTheIndex)
 {
     ZDataSet& set = NewSet(Interval(2.0, 0.1, 10), Ramp(100, 1, 10));
 
-    struct Case { double x; DataError::Enum result; unsigned int index; double value; const char* what; };
+    struct Case
+    {
+        double x;
+        DataError::Enum result;
+        unsigned int index;
+        double value;
+        const char* what;
+    };
     const Case cases[] = {
         { 2.0, DataError::NoError, 0, 100, "the first point" },
         { 2.3, DataError::NoError, 3, 103, "on the grid" },
@@ -383,7 +404,12 @@ TEST_F(DataSetReadTest, LookUpOnAnIntervalAxisComputesTheIndex)
 TEST_F(DataSetReadTest, LookUpOnStoredValuesSearchesEverySegmentInSetIndexes)
 {
     ZDataSet& set = ThreeSegments();
-    struct Case { double x; unsigned int index; const char* what; };
+    struct Case
+    {
+        double x;
+        unsigned int index;
+        const char* what;
+    };
     const Case cases[] = {
         { 3, 3, "first segment" },
         { 6, 6, "second segment" },
@@ -405,7 +431,7 @@ TEST_F(DataSetReadTest, LookUpOnStoredValuesSearchesEverySegmentInSetIndexes)
         }
         index = 7;
         EXPECT_EQ(set.GetDataByIndependentVarFullAccess(ZDataValue(c.x), index, value),
-                  c.index == kNone ? DataError::ValueNotFound : DataError::NoError);
+            c.index == kNone ? DataError::ValueNotFound : DataError::NoError);
         EXPECT_EQ(index, c.index);
     }
 }
@@ -470,7 +496,13 @@ TEST_F(DataSetReadTest, NearestIndexLooksThroughEverySegment)
     set.AddNewSegment(Ramp(3, 1, 2), Numbers({ 5, 6 }));
     set.AddNewSegment(Ramp(5, 1, 2), Numbers({ 8, 9 }));
 
-    struct Case { double x; bool next; unsigned int index; const char* what; };
+    struct Case
+    {
+        double x;
+        bool next;
+        unsigned int index;
+        const char* what;
+    };
     const Case cases[] = {
         { 1.0, false, 1, "in the first segment" },
         { 6.0, false, 4, "on a point of the second segment" },
@@ -498,7 +530,13 @@ TEST_F(DataSetReadTest, NearestIndexNeverLiesPastTheReplayWindow)
     control.FireTimeUpdated(4.0); // points 0 .. 4
     ASSERT_EQ(set.GetDataSize(), 5u);
 
-    struct Case { double x; bool next; unsigned int index; const char* what; };
+    struct Case
+    {
+        double x;
+        bool next;
+        unsigned int index;
+        const char* what;
+    };
     const Case cases[] = {
         { 2.0, false, 2, "inside the window" },
         { 2.5, true, 3, "next inside the window" },
@@ -517,7 +555,12 @@ TEST_F(DataSetReadTest, NearestIndexNeverLiesPastTheReplayWindow)
 TEST_F(DataSetReadTest, MaxIndexOfAnyTimeOnARegularAxisRoundsToTheNearestIndex)
 {
     ZDataSet& set = NewSet(Interval(2.0, 0.1, 20), Ramp(0, 1, 20));
-    struct Case { double t; unsigned int index; const char* what; };
+    struct Case
+    {
+        double t;
+        unsigned int index;
+        const char* what;
+    };
     const Case cases[] = {
         { 2.26, 3, "2.6 steps rounds to 3" },
         { 2.0, 0, "the start" },
@@ -538,7 +581,12 @@ TEST_F(DataSetReadTest, MaxIndexOfAnyTimeSearchesStoredTimes)
 {
     ZDataSet& set = NewSet(Numbers({ 1, 2, 4, 8, 16 }), Ramp(0, 1, 5));
     set.AddNewSegment(Ramp(5, 1, 2), Numbers({ 20, 30 }));
-    struct Case { double t; unsigned int index; const char* what; };
+    struct Case
+    {
+        double t;
+        unsigned int index;
+        const char* what;
+    };
     const Case cases[] = {
         { 4, 2, "an equal time" },
         { 5, 2, "between two times: the earlier" },
@@ -565,7 +613,8 @@ TEST_F(DataSetReadTest, MaxIndexOfAnyTimeWithAnUnusableIntervalSearches)
     EXPECT_EQ(notANumber.GetMaxIndexOfAnyTime(ZDataValue(3.0)), kNone);
 
     mSet.reset();
-    ZDataSet& untimed = NewSet(Interval(2.0, 0.1, 5), Ramp(0, 1, 5), true, ZData::IndependentVariableType::None);
+    ZDataSet& untimed
+        = NewSet(Interval(2.0, 0.1, 5), Ramp(0, 1, 5), true, ZData::IndependentVariableType::None);
     EXPECT_EQ(untimed.GetMaxIndexOfAnyTime(ZDataValue(2.2)), kNone);
 }
 
@@ -574,7 +623,13 @@ TEST_F(DataSetReadTest, MaxIndexOfAnyTimeWithAnUnusableIntervalSearches)
 
 TEST_F(DataSetReadTest, RegularIntervalHoldsOnlyWhenEverySegmentShareIt)
 {
-    struct Case { double second; bool regular; double interval; const char* what; };
+    struct Case
+    {
+        double second;
+        bool regular;
+        double interval;
+        const char* what;
+    };
     const Case cases[] = {
         { 0.1, true, 0.1, "the same interval" },
         { 0.2, false, 0.0, "another interval" },
@@ -597,13 +652,19 @@ TEST_F(DataSetReadTest, RegularIntervalHoldsOnlyWhenEverySegmentShareIt)
 
 TEST_F(DataSetReadTest, SortedAscendingLooksAcrossSegmentBoundaries)
 {
-    struct Case { std::initializer_list<double> first; std::initializer_list<double> second; bool sorted; const char* what; };
+    struct Case
+    {
+        std::initializer_list<double> first;
+        std::initializer_list<double> second;
+        bool sorted;
+        const char* what;
+    };
     const Case cases[] = {
         { { 1, 2, 3 }, { 4, 5 }, true, "rising across the boundary" },
         { { 1, 2, 3 }, { 3, 4 }, false, "equal across the boundary" },
         { { 1, 2, 3 }, { 2.5, 6 }, false, "falling across the boundary" },
         { { 1, 3, 2 }, { 4, 5 }, false, "falling inside a segment" },
-        { { 1, 2, 3 }, { }, true, "an empty last segment" },
+        { { 1, 2, 3 }, {}, true, "an empty last segment" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -716,16 +777,28 @@ struct CopyCase
     QVector<double> copiedIndependents; // of positions 2, 3, 4
 };
 
-IDataStorage* IntervalAxis() { return Interval(2.0, 0.5, 6); }
-IDataStorage* StoredAxis() { return Ramp(2.0, 0.5, 6); }
+IDataStorage* IntervalAxis()
+{
+    return Interval(2.0, 0.5, 6);
+}
+IDataStorage* StoredAxis()
+{
+    return Ramp(2.0, 0.5, 6);
+}
 IDataStorage* RowIndexAxis()
 {
     auto* index = new ZIndexCache();
     index->SetDataSize(6);
     return index;
 }
-IDataStorage* NumberColumn() { return Ramp(10, 1, 6); }
-IDataStorage* TextColumn() { return Texts({ "a", "b", "c", "d", "e", "f" }); }
+IDataStorage* NumberColumn()
+{
+    return Ramp(10, 1, 6);
+}
+IDataStorage* TextColumn()
+{
+    return Texts({ "a", "b", "c", "d", "e", "f" });
+}
 
 TEST_F(DataSetReadTest, CopyRangeMakesStoragesOfTheSameKinds)
 {
@@ -740,7 +813,8 @@ TEST_F(DataSetReadTest, CopyRangeMakesStoragesOfTheSameKinds)
         ZDataSet& set = NewSet(c.independent(), c.dependent());
         IDataStorage* independent = nullptr;
         IDataStorage* dependent = nullptr;
-        ASSERT_EQ(set._CopyDataStorageRangeAtIndex(2, 3, &independent, &dependent, false), DataError::NoError);
+        ASSERT_EQ(
+            set._CopyDataStorageRangeAtIndex(2, 3, &independent, &dependent, false), DataError::NoError);
         std::unique_ptr<IDataStorage> ownIndependent(independent);
         std::unique_ptr<IDataStorage> ownDependent(dependent);
         ASSERT_TRUE(independent && dependent);
@@ -764,10 +838,13 @@ TEST_F(DataSetReadTest, CopyRangeRefusesWhatItCannotCopy)
     ZDataSet& set = NewSet(Interval(0.0, 1.0, 6), Ramp(10, 1, 6));
     IDataStorage* independent = reinterpret_cast<IDataStorage*>(0x1);
     IDataStorage* dependent = reinterpret_cast<IDataStorage*>(0x1);
-    EXPECT_EQ(set._CopyDataStorageRangeAtIndex(0, 1, nullptr, &dependent, false), DataError::InvalidOperation);
-    EXPECT_EQ(set._CopyDataStorageRangeAtIndex(0, 1, &independent, nullptr, false), DataError::InvalidOperation);
+    EXPECT_EQ(
+        set._CopyDataStorageRangeAtIndex(0, 1, nullptr, &dependent, false), DataError::InvalidOperation);
+    EXPECT_EQ(
+        set._CopyDataStorageRangeAtIndex(0, 1, &independent, nullptr, false), DataError::InvalidOperation);
 
-    EXPECT_EQ(set._CopyDataStorageRangeAtIndex(6, 1, &independent, &dependent, false), DataError::InvalidIndex);
+    EXPECT_EQ(
+        set._CopyDataStorageRangeAtIndex(6, 1, &independent, &dependent, false), DataError::InvalidIndex);
     EXPECT_EQ(independent, nullptr);
     EXPECT_EQ(dependent, nullptr);
 
@@ -782,7 +859,7 @@ TEST_F(DataSetReadTest, CopyRangeRefusesWhatItCannotCopy)
     ZDataSet& modelled = NewSet(new ZModelRangeCache(0.0, 1.0, 6u), Ramp(10, 1, 6));
     independent = dependent = nullptr;
     EXPECT_EQ(modelled._CopyDataStorageRangeAtIndex(0, 2, &independent, &dependent, false),
-              DataError::InvalidOperation);
+        DataError::InvalidOperation);
     EXPECT_EQ(independent, nullptr);
     EXPECT_EQ(dependent, nullptr);
 }
@@ -801,7 +878,8 @@ TEST_F(DataSetReadTest, FailedCopyRemovesTheFileOfItsFirstHalf)
     ASSERT_GT(filesBefore, 0);
     IDataStorage* independent = nullptr;
     IDataStorage* dependent = nullptr;
-    EXPECT_EQ(set._CopyDataStorageRangeAtIndex(0, 3, &independent, &dependent, false), DataError::InvalidOperation);
+    EXPECT_EQ(
+        set._CopyDataStorageRangeAtIndex(0, 3, &independent, &dependent, false), DataError::InvalidOperation);
     EXPECT_EQ(independent, nullptr);
     EXPECT_EQ(dependent, nullptr);
     EXPECT_EQ(data.entryList(QDir::Files).size(), filesBefore);
@@ -821,7 +899,8 @@ TEST_F(DataSetReadTest, CopyRangeReadsTheAppendSegment)
     QVector<ZDataValue> values;
     ASSERT_EQ(dependent->GetDataRangeAtIndex(0, count, values), DataError::NoError);
     EXPECT_EQ(NumbersOf(values), (QVector<double> { 101, 102 }));
-    EXPECT_EQ(set._CopyDataStorageRangeAtIndex(3, 1, &independent, &dependent, false), DataError::InvalidIndex);
+    EXPECT_EQ(
+        set._CopyDataStorageRangeAtIndex(3, 1, &independent, &dependent, false), DataError::InvalidIndex);
 }
 
 } // namespace DataSetReadTestNs

@@ -25,8 +25,8 @@ using Group = ZData::DataParameter::DataGroup;
 
 IDataStorage* NewStorage(ZData::BufferStorageType::Enum type)
 {
-    IDataStorage* storage =
-        ZDataRepository::CreateBufferDataStorage(type, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
+    IDataStorage* storage = ZDataRepository::CreateBufferDataStorage(
+        type, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
     EXPECT_NE(storage, nullptr);
     return storage;
 }
@@ -75,10 +75,11 @@ QStringList RecordIDs(const QDomElement& element)
 class DataSetXmlTest : public LvTest::StorageStagingFixture
 {
 protected:
-    std::unique_ptr<ZDataSet> MakeSet(IDataStorage* independent, IDataStorage* dependent, bool readOnly = false)
+    std::unique_ptr<ZDataSet> MakeSet(
+        IDataStorage* independent, IDataStorage* dependent, bool readOnly = false)
     {
-        return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 7u, Group::UserEnteredData, readOnly,
-                                          ZData::IndependentVariableType::Time, independent, dependent, &mContainer);
+        return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 7u, Group::UserEnteredData,
+            readOnly, ZData::IndependentVariableType::Time, independent, dependent, &mContainer);
     }
 
     // A set of points (i, 10 i) for i in 0..count-1.
@@ -133,8 +134,7 @@ TEST_F(DataSetXmlTest, SegmentsAndAttributesSurviveSaveAndOpen)
 
     QDomElement element = NewNamed(QStringLiteral("DataSet"));
     set->Save(element);
-    EXPECT_EQ(ChildNames(element),
-              QStringList({ "DataSymbol", "DataSegmentElement", "DataSegmentElement" }));
+    EXPECT_EQ(ChildNames(element), QStringList({ "DataSymbol", "DataSegmentElement", "DataSegmentElement" }));
     EXPECT_EQ(element.attribute("DataSetReadOnly"), "TRUE");
     EXPECT_EQ(element.attribute("DataHasBeenDeleted"), "FALSE");
     EXPECT_EQ(element.attribute("DataSetID"), set->GetDataSetID().toString());
@@ -160,7 +160,8 @@ TEST_F(DataSetXmlTest, SegmentsAndAttributesSurviveSaveAndOpen)
 
 TEST_F(DataSetXmlTest, AnElementWithoutSegmentsOpensToOneEmptyTextSegment)
 {
-    QDomElement element = Parse(QStringLiteral("<DataSet Name=\"Bare\" DataGroup=\"2\" DataGroupNumber=\"x\"/>"));
+    QDomElement element
+        = Parse(QStringLiteral("<DataSet Name=\"Bare\" DataGroup=\"2\" DataGroupNumber=\"x\"/>"));
     ZDataSet opened(&mContainer);
     opened.Open(element);
     // Read-only stays as the empty set was built; an unreadable number is 0.
@@ -169,7 +170,8 @@ TEST_F(DataSetXmlTest, AnElementWithoutSegmentsOpensToOneEmptyTextSegment)
     EXPECT_EQ(opened.GetDataSetID(), ExperimentUID());
     EXPECT_EQ(opened.GetDataSizeFullAccess(), 0u);
     EXPECT_EQ(opened.GetDependentStorageType(), 0xFFFFFFFFu);
-    EXPECT_EQ(opened._AppendDataValue(ZDataValue(0.0), ZStringValue(QStringLiteral("first")), true), Error::NoError);
+    EXPECT_EQ(opened._AppendDataValue(ZDataValue(0.0), ZStringValue(QStringLiteral("first")), true),
+        Error::NoError);
     ZStringValue text;
     ASSERT_EQ(opened.GetDataAtIndex(0, text), Error::NoError);
     EXPECT_EQ(text.GetText(), QStringLiteral("first"));
@@ -179,16 +181,22 @@ TEST_F(DataSetXmlTest, SavedSymbolColourWinsOverThePreferredColour)
 {
     mContainer.mUsePreferredColor = true;
     mContainer.mPreferredColor = ZColor(0xFF123456u);
-    struct Case { const char* symbol; bool usePreferred; unsigned int expected; };
+    struct Case
+    {
+        const char* symbol;
+        bool usePreferred;
+        unsigned int expected;
+    };
     const Case cases[] = {
         { "<DataSymbol Shape=\"2\" RGBColor=\"4278255360\"/>", true, 0xFF00FF00u },
-        { "<DataSymbol Shape=\"2\"><Color A=\"255\" R=\"0\" G=\"0\" B=\"255\"/></DataSymbol>", true, 0xFF0000FFu },
+        { "<DataSymbol Shape=\"2\"><Color A=\"255\" R=\"0\" G=\"0\" B=\"255\"/></DataSymbol>", true,
+            0xFF0000FFu },
         { "<DataSymbol Shape=\"2\"/>", true, 0xFF123456u },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.symbol);
-        QDomElement element =
-            Parse(QStringLiteral("<DataSet DataGroup=\"2\">%1</DataSet>").arg(QLatin1String(c.symbol)));
+        QDomElement element
+            = Parse(QStringLiteral("<DataSet DataGroup=\"2\">%1</DataSet>").arg(QLatin1String(c.symbol)));
         ZDataSet opened(&mContainer);
         opened.OpenAttributes(element);
         EXPECT_EQ(opened.GetDataSetSymbol().GetColor().GetARGB(), c.expected);
@@ -197,7 +205,8 @@ TEST_F(DataSetXmlTest, SavedSymbolColourWinsOverThePreferredColour)
 
     // Without preferred colours a colourless symbol keeps the next standard one.
     mContainer.mUsePreferredColor = false;
-    QDomElement element = Parse(QStringLiteral("<DataSet DataGroup=\"2\"><DataSymbol Shape=\"3\"/></DataSet>"));
+    QDomElement element
+        = Parse(QStringLiteral("<DataSet DataGroup=\"2\"><DataSymbol Shape=\"3\"/></DataSet>"));
     ZDataSet opened(&mContainer);
     opened.OpenAttributes(element);
     EXPECT_NE(opened.GetDataSetSymbol().GetColor().GetARGB(), 0xFF123456u);
@@ -249,7 +258,8 @@ TEST_F(DataSetXmlTest, DamagedRecordsAreSkippedOnOpening)
 {
     QDomElement element = Parse(QStringLiteral(
         "<Transactions>"
-        "<TransactionRecord TransactionRecordType=\"1\" TransactionRecordID=\"{00000000-0000-0000-0000-000000000001}\">"
+        "<TransactionRecord TransactionRecordType=\"1\" "
+        "TransactionRecordID=\"{00000000-0000-0000-0000-000000000001}\">"
         "<ExclusionTransaction>"
         "<ExclusionRecoveryRecord RecoveryAction=\"1\" RecoveryBeginIndex=\"2\" RecoveryEndIndex=\"4\"/>"
         "<ExclusionRecoveryRecord RecoveryAction=\"3\" RecoveryBeginIndex=\"5\" RecoveryEndIndex=\"6\"/>"
@@ -270,10 +280,12 @@ TEST_F(DataSetXmlTest, DamagedRecordsAreSkippedOnOpening)
     QDomElement saved = NewNamed(QStringLiteral("Transactions"));
     set->SaveTransactions(saved);
     ASSERT_EQ(RecordIDs(saved).size(), 2);
-    const QDomElement exclusion = saved.firstChildElement().firstChildElement(QStringLiteral("ExclusionTransaction"));
+    const QDomElement exclusion
+        = saved.firstChildElement().firstChildElement(QStringLiteral("ExclusionTransaction"));
     EXPECT_EQ(ChildNames(exclusion), QStringList({ "ExclusionRecoveryRecord" }));
     EXPECT_EQ(exclusion.firstChildElement().attribute("RecoveryBeginIndex"), "2");
-    const QDomElement offset = saved.lastChildElement().firstChildElement(QStringLiteral("OffsetTransaction"));
+    const QDomElement offset
+        = saved.lastChildElement().firstChildElement(QStringLiteral("OffsetTransaction"));
     EXPECT_EQ(offset.attribute("CurrentIndependentDataOffset").toDouble(), 0.25);
     EXPECT_FALSE(set->HasDeletedData());
     // The exclusion record is on the stack below the offset record.

@@ -4,8 +4,8 @@
 
 #include "datacommon/enums/ZDataConstants.h"
 
-#include "base/text/QStringHelper.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/text/QStringHelper.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -22,28 +22,36 @@ using ZData::IDataSource;
 class SourceEventLog : public ZEventHandlerHost
 {
 public:
-    explicit SourceEventLog(IDataSource& source, FakeRepository* repository = nullptr) : mRepository(repository)
+    explicit SourceEventLog(IDataSource& source, FakeRepository* repository = nullptr)
+        : mRepository(repository)
     {
         source.NameChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNameChangedEventArgs&>(this, &SourceEventLog::OnName));
-        source.VisibilityChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZVisibilityChangedEventArgs&>(this, &SourceEventLog::OnVisible));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNameChangedEventArgs&>(
+                this, &SourceEventLog::OnName));
+        source.VisibilityChangedEvent.AddDelegate(ZTwoArgDelegate<SourceEventLog, SourceEventLog,
+            IDataSource&, ZData::ZVisibilityChangedEventArgs&>(this, &SourceEventLog::OnVisible));
         source.BaseUnitChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(this, &SourceEventLog::OnBaseUnit));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(
+                this, &SourceEventLog::OnBaseUnit));
         source.DefaultUnitChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(this, &SourceEventLog::OnDefaultUnit));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(
+                this, &SourceEventLog::OnDefaultUnit));
         source.NamingConventionChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNamingConventionEventArgs&>(this, &SourceEventLog::OnConvention));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNamingConventionEventArgs&>(
+                this, &SourceEventLog::OnConvention));
         source.ShowUnitsChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZMeasurementShowUnitsArgs&>(this, &SourceEventLog::OnShowUnits));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZMeasurementShowUnitsArgs&>(
+                this, &SourceEventLog::OnShowUnits));
         source.ShowMeasurementSymbolChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZShowMeasurementSymbolArgs&>(this, &SourceEventLog::OnShowSymbol));
-        source.NumberFormatterChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>(this, &SourceEventLog::OnFormatter));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZShowMeasurementSymbolArgs&>(
+                this, &SourceEventLog::OnShowSymbol));
+        source.NumberFormatterChangedEvent.AddDelegate(ZTwoArgDelegate<SourceEventLog, SourceEventLog,
+            IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>(this, &SourceEventLog::OnFormatter));
         source.DefaultErrorChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZErrorChangedEventArgs&>(this, &SourceEventLog::OnError));
-        source.DataSourceDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &SourceEventLog::OnDeleted));
+            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZErrorChangedEventArgs&>(
+                this, &SourceEventLog::OnError));
+        source.DataSourceDeletedEvent.AddDelegate(ZTwoArgDelegate<SourceEventLog, SourceEventLog,
+            IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &SourceEventLog::OnDeleted));
     }
 
     void OnName(IDataSource&, ZData::ZNameChangedEventArgs& a)
@@ -66,11 +74,23 @@ public:
     {
         Note(QStringLiteral("convention:%1>%2").arg(a.mPrevious).arg(a.mNew));
     }
-    void OnShowUnits(IDataSource&, ZData::ZMeasurementShowUnitsArgs& a) { Note(QStringLiteral("units:%1").arg(a.mNew)); }
-    void OnShowSymbol(IDataSource&, ZData::ZShowMeasurementSymbolArgs& a) { Note(QStringLiteral("symbol:%1").arg(a.mNew)); }
-    void OnFormatter(IDataSource&, ZData::ZNumberFormatterChangedEventArgs&) { Note(QStringLiteral("formatter")); }
+    void OnShowUnits(IDataSource&, ZData::ZMeasurementShowUnitsArgs& a)
+    {
+        Note(QStringLiteral("units:%1").arg(a.mNew));
+    }
+    void OnShowSymbol(IDataSource&, ZData::ZShowMeasurementSymbolArgs& a)
+    {
+        Note(QStringLiteral("symbol:%1").arg(a.mNew));
+    }
+    void OnFormatter(IDataSource&, ZData::ZNumberFormatterChangedEventArgs&)
+    {
+        Note(QStringLiteral("formatter"));
+    }
     void OnError(IDataSource&, ZData::ZErrorChangedEventArgs&) { Note(QStringLiteral("error")); }
-    void OnDeleted(IDataSource&, ZData::ZDataSourceDeletedEventArgs& a) { Note(QStringLiteral("deleted:%1").arg(a.mRecoverable)); }
+    void OnDeleted(IDataSource&, ZData::ZDataSourceDeletedEventArgs& a)
+    {
+        Note(QStringLiteral("deleted:%1").arg(a.mRecoverable));
+    }
 
     // Interleaves the repository's calls so their order against events shows.
     void Note(const QString& line)
@@ -134,7 +154,8 @@ TEST(DataSource, NameSettersRaiseOnceAndCallTheRepositoryInOrder)
     source.SetSymbolName("f");
 
     // The long name's qualifier call comes before its event, the symbol's after.
-    EXPECT_EQ(log.Take(), QStringList({ "channel:>Force", "name2:>Force", "name1:>F", "name3:>f", "symbol" }));
+    EXPECT_EQ(
+        log.Take(), QStringList({ "channel:>Force", "name2:>Force", "name1:>F", "name3:>f", "symbol" }));
     EXPECT_TRUE(source.MatchesLongName("Force"));
     EXPECT_FALSE(source.MatchesLongName("force"));
 }
@@ -190,32 +211,41 @@ TEST(DataSource, NamesByConvention)
     source.SetShortName("Pos");
     source.SetSymbolName("x");
     source.SetMeasurementName("Distance");
-    source._SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(12), ZData::UnitType::NoUnit,
-        false, false, false);
+    source._SetGenericTypeAndBaseUnit(
+        static_cast<ZData::GenericMeasurementType::Enum>(12), ZData::UnitType::NoUnit, false, false, false);
 
-    struct Case { int convention; const char* name; };
-    const Case cases[] = { { 0, "generic#12" }, { 1, "Pos" }, { 2, "Position" }, { 3, "x" }, { 4, "Distance" },
-        { 7, "generic#12" } };
+    struct Case
+    {
+        int convention;
+        const char* name;
+    };
+    const Case cases[] = { { 0, "generic#12" }, { 1, "Pos" }, { 2, "Position" }, { 3, "x" },
+        { 4, "Distance" }, { 7, "generic#12" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.convention);
-        EXPECT_EQ(source.GetDataSourceName(static_cast<ZData::NamingConventionID::Enum>(c.convention)), c.name);
+        EXPECT_EQ(
+            source.GetDataSourceName(static_cast<ZData::NamingConventionID::Enum>(c.convention)), c.name);
     }
 
     // A custom generic type is named by its own text.
-    source._SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Custom, ZData::UnitType::NoUnit, false, false, false);
+    source._SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Custom, ZData::UnitType::NoUnit, false, false, false);
     source.SetCustomGenericMeasurementTypeString("Mood");
     EXPECT_EQ(source.GetGenericName(), "Mood");
 
     // The symbol joins the name only when asked and not already the name.
-    const QString withSymbol = source.GetQualifiedName(ZData::NamingConventionID::LongName, ZData::NamingQualifierMask::Symbol);
+    const QString withSymbol
+        = source.GetQualifiedName(ZData::NamingConventionID::LongName, ZData::NamingQualifierMask::Symbol);
     EXPECT_EQ(withSymbol, QStringHelper::BuildDataNameWithSymbol("Position", "x", false));
-    EXPECT_EQ(source.GetQualifiedName(ZData::NamingConventionID::LongName, ZData::NamingQualifierMask::None), "Position");
+    EXPECT_EQ(source.GetQualifiedName(ZData::NamingConventionID::LongName, ZData::NamingQualifierMask::None),
+        "Position");
 }
 
 TEST(DataSource, DefaultUnitOnCustomBaseRaisesBaseThenDefault)
 {
     TestDataSource source;
-    source._SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Unknown, ZData::UnitType::CustomUnit, true, false, false);
+    source._SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Unknown, ZData::UnitType::CustomUnit, true, false, false);
     source._SetCustomUnit("blips", false, false);
     EXPECT_EQ(source.GetDefaultUnitString(), "blips");
     SourceEventLog log(source);
@@ -253,10 +283,11 @@ TEST(DataSource, CustomUnitKeepsUnitNumbersAndHonoursRefusal)
 TEST(DataSource, ValidUnitsOfACustomDefaultAreTheCustomTextOnly)
 {
     TestDataSource source;
-    source._SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Unknown, ZData::UnitType::CustomUnit, true, false, false);
+    source._SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Unknown, ZData::UnitType::CustomUnit, true, false, false);
     source._SetCustomUnit("blips", false, false);
 
-    QList<ZData::UnitInfo> units { ZData::UnitInfo() , ZData::UnitInfo() };
+    QList<ZData::UnitInfo> units { ZData::UnitInfo(), ZData::UnitInfo() };
     EXPECT_TRUE(source.GetListOfValidUnits(units));
     ASSERT_EQ(units.size(), 1);
     EXPECT_EQ(units.at(0).unitType, ZData::UnitType::CustomUnit);
@@ -279,18 +310,22 @@ TEST(DataSource, GenericTypeChangeFiresTheRepositoryEventEvenWithoutAUnitChange)
         }
     } heard;
     repository.DataSourceGenericTypeUnitChanged.AddDelegate(
-        ZTwoArgDelegate<Heard, Heard, ZData::IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs&>(&heard, &Heard::On));
+        ZTwoArgDelegate<Heard, Heard, ZData::IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs&>(
+            &heard, &Heard::On));
     SourceEventLog log(source);
 
-    source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(4), static_cast<ZData::UnitType::Enum>(1), true, false);
+    source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(4),
+        static_cast<ZData::UnitType::Enum>(1), true, false);
     EXPECT_TRUE(log.Take().isEmpty());
-    source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(4), static_cast<ZData::UnitType::Enum>(2), true, true);
+    source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(4),
+        static_cast<ZData::UnitType::Enum>(2), true, true);
     EXPECT_EQ(log.Take(), QStringList({ "base:1>2", "default:1>2" }));
     EXPECT_EQ(heard.lines, QStringList({ "3/1", "4/1" }));
 
     // A refusal changes nothing and fires nothing.
     source.mCanChangeBaseUnit = false;
-    source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(9), static_cast<ZData::UnitType::Enum>(5), true, false);
+    source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(9),
+        static_cast<ZData::UnitType::Enum>(5), true, false);
     EXPECT_EQ(static_cast<int>(source.GetGenericMeasurementType()), 4);
     EXPECT_EQ(heard.lines.size(), 2);
 }
@@ -311,7 +346,12 @@ TEST(DataSource, UncertaintyBoundsByType)
     source.SetMaximumErrorUncertainty(7, ZData::ErrorUncertaintyType::DataSources);
     EXPECT_EQ(log.Take().size(), 4);
 
-    struct Case { int type; double minimum; double maximum; };
+    struct Case
+    {
+        int type;
+        double minimum;
+        double maximum;
+    };
     const Case cases[] = { { 0, 1e-6, 7 }, { 1, 0.5, 0 }, { 2, 0.2, 3 }, { 3, 0.2, 7 }, { 9, 0.2, 7 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

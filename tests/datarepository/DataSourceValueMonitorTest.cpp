@@ -37,9 +37,8 @@ class ReportRecorder : public ZEventHandlerHost
 public:
     explicit ReportRecorder(ZDataSourceValueMonitor& monitor)
     {
-        monitor.DataSourceValueChangedEvent.AddDelegate(
-            ZTwoArgDelegate<ReportRecorder, ReportRecorder, ZDataSourceValueMonitor&,
-                ZData::ZSingleValueChangedEventArgs&>(this, &ReportRecorder::OnReport));
+        monitor.DataSourceValueChangedEvent.AddDelegate(ZTwoArgDelegate<ReportRecorder, ReportRecorder,
+            ZDataSourceValueMonitor&, ZData::ZSingleValueChangedEventArgs&>(this, &ReportRecorder::OnReport));
     }
     void OnReport(ZDataSourceValueMonitor& monitor, ZData::ZSingleValueChangedEventArgs& args)
     {
@@ -67,8 +66,7 @@ class DataSourceValueMonitorTest : public ::testing::Test
 protected:
     RepositoryTestScope mScope;
 
-    template <class Source>
-    Source* Install(Source* source)
+    template<class Source> Source* Install(Source* source)
     {
         EXPECT_TRUE(mScope.Repository().Install(source));
         return source;
@@ -88,8 +86,8 @@ protected:
     }
 
     // A data set of the group with the values; not yet announced.
-    FakeDataRead* AddSet(TestMeasurementSource& measurement, const QVector<double>& values, bool collecting = false,
-        Group::Enum group = Group::Run)
+    FakeDataRead* AddSet(TestMeasurementSource& measurement, const QVector<double>& values,
+        bool collecting = false, Group::Enum group = Group::Run)
     {
         FakeDataInfo* info = measurement.AddDataSet(group, measurement.mDataSets.size() + 1u);
         info->collecting = collecting;
@@ -136,9 +134,15 @@ private:
 
 TEST_F(DataSourceValueMonitorTest, StartFailsForSourcesItCannotFollow)
 {
-    auto* video = Install(new TestMeasurementSource(ExperimentUID(QUuid::createUuid()), ZData::DataSourceType::VideoFile));
-    auto* crossRun = Install(new TestMeasurementSource(ExperimentUID(QUuid::createUuid()), ZData::DataSourceType::CrossRun));
-    struct Case { const char* what; ExperimentUID id; };
+    auto* video = Install(
+        new TestMeasurementSource(ExperimentUID(QUuid::createUuid()), ZData::DataSourceType::VideoFile));
+    auto* crossRun = Install(
+        new TestMeasurementSource(ExperimentUID(QUuid::createUuid()), ZData::DataSourceType::CrossRun));
+    struct Case
+    {
+        const char* what;
+        ExperimentUID id;
+    };
     const Case cases[] = {
         { "null identifier", ZData::NullDataSourceID },
         { "unknown identifier", ExperimentUID(QUuid::createUuid()) },
@@ -180,20 +184,20 @@ TEST_F(DataSourceValueMonitorTest, FollowsConstantValue)
     EXPECT_TRUE(monitor.IsMonitoringValue());
     EXPECT_TRUE(monitor.IsMonitoringData());
     EXPECT_FALSE(monitor.IsMonitoringRun());
-    EXPECT_EQ(recorder.Take(), QStringList{ "->9.81" });
-    EXPECT_EQ(recorder.mSenders, QList<ZDataSourceValueMonitor*>{ &monitor });
+    EXPECT_EQ(recorder.Take(), QStringList { "->9.81" });
+    EXPECT_EQ(recorder.mSenders, QList<ZDataSourceValueMonitor*> { &monitor });
 
     constant->SetDataValue(ZDataValue(3.0));
     constant->SetDataValue(ZDataValue(3.0));
     constant->SetDataValue(ZDataValue(-1.5));
-    EXPECT_EQ(recorder.Take(), (QStringList{ "9.81>3", "3>-1.5" }));
+    EXPECT_EQ(recorder.Take(), (QStringList { "9.81>3", "3>-1.5" }));
 
     // Starting again: the value is already the one reported, and the
     // subscription is not doubled.
     EXPECT_TRUE(monitor.StartMonitoringData());
     EXPECT_TRUE(recorder.mLog.isEmpty());
     constant->SetDataValue(ZDataValue(4.0));
-    EXPECT_EQ(recorder.Take(), QStringList{ "-1.5>4" });
+    EXPECT_EQ(recorder.Take(), QStringList { "-1.5>4" });
 }
 
 // The monitor passes the constant's own previous value on, not its own.
@@ -207,7 +211,7 @@ TEST_F(DataSourceValueMonitorTest, ConstantChangeIsPassedOnWithTheConstantsArgum
 
     ZData::ZSingleValueChangedEventArgs args(ZDataValue(7.0), ZDataValue(8.0));
     constant->DataValueChangedEvent.Fire(*constant, args);
-    EXPECT_EQ(recorder.Take(), QStringList{ "7>8" });
+    EXPECT_EQ(recorder.Take(), QStringList { "7>8" });
     // The new value became the current one: the constant's 8 is not reported again.
     constant->mValue = ZDataValue(8.0);
     EXPECT_TRUE(monitor->StartMonitoringData());
@@ -231,14 +235,20 @@ TEST_F(DataSourceValueMonitorTest, ConstantEqualToCurrentValueIsNotReportedAtSta
     EXPECT_TRUE(quiet.StartMonitoringData());
     EXPECT_TRUE(late.mLog.isEmpty());
     constant->SetDataValue(ZDataValue(6.0));
-    EXPECT_EQ(late.Take(), QStringList{ "5>6" });
+    EXPECT_EQ(late.Take(), QStringList { "5>6" });
 }
 
 // ---- Measurements -----------------------------------------------------------------
 
 TEST_F(DataSourceValueMonitorTest, MeasurementWithoutUsableLatestSetReportsZero)
 {
-    struct Case { const char* what; bool makeSet; bool withInfo; bool watched; };
+    struct Case
+    {
+        const char* what;
+        bool makeSet;
+        bool withInfo;
+        bool watched;
+    };
     const Case cases[] = {
         { "no data set", false, false, false },
         { "latest set without information", true, false, false },
@@ -253,13 +263,13 @@ TEST_F(DataSourceValueMonitorTest, MeasurementWithoutUsableLatestSetReportsZero)
         std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*measurement));
         ReportRecorder recorder(*monitor);
         EXPECT_TRUE(monitor->StartMonitoringData());
-        EXPECT_EQ(recorder.Take(), QStringList{ "->0" });
+        EXPECT_EQ(recorder.Take(), QStringList { "->0" });
         EXPECT_TRUE(monitor->IsMonitoringData());
         EXPECT_EQ(monitor->IsMonitoringRun(), c.watched);
         if (c.watched) {
             // The first value of the set is reported even though it equals 0.
             Append(*read, 0.0);
-            EXPECT_EQ(recorder.Take(), QStringList{ "0>0" });
+            EXPECT_EQ(recorder.Take(), QStringList { "0>0" });
         }
     }
 }
@@ -273,14 +283,14 @@ TEST_F(DataSourceValueMonitorTest, RecordingRunReportsLatestValueThenEachChange)
 
     ASSERT_TRUE(monitor->StartMonitoringData());
     EXPECT_TRUE(monitor->IsMonitoringRun());
-    EXPECT_EQ(recorder.Take(), QStringList{ "->2" });
+    EXPECT_EQ(recorder.Take(), QStringList { "->2" });
 
-    Append(*run, 2.0);  // the first value read from the set, reported although equal
+    Append(*run, 2.0); // the first value read from the set, reported although equal
     Append(*run, 2.0);
     Append(*run, 3.0);
     Append(*run, 3.0);
     Append(*run, 2.5);
-    EXPECT_EQ(recorder.Take(), (QStringList{ "2>2", "2>3", "3>2.5" }));
+    EXPECT_EQ(recorder.Take(), (QStringList { "2>2", "2>3", "3>2.5" }));
     // Last index reported: 6.
 
     // Edits at or before the last index reported are not live values.
@@ -293,7 +303,7 @@ TEST_F(DataSourceValueMonitorTest, RecordingRunReportsLatestValueThenEachChange)
     // Inserted, deleted and attribute changes change nothing; nor does a
     // notice whose index cannot be read.
     const Action::Enum ignored[] = { Action::Inserted, Action::Deleted, Action::Attribute_Preview,
-                                     Action::Attribute_Exclusion, Action::FrameComplete };
+        Action::Attribute_Exclusion, Action::FrameComplete };
     run->values.append(ZDataValue(11.0));
     for (Action::Enum action : ignored) {
         SCOPED_TRACE(action);
@@ -305,14 +315,14 @@ TEST_F(DataSourceValueMonitorTest, RecordingRunReportsLatestValueThenEachChange)
 
     // A modification beyond the last index reported counts.
     Notify(*run, 7, 7, Action::Modified);
-    EXPECT_EQ(recorder.Take(), QStringList{ "2.5>11" });
+    EXPECT_EQ(recorder.Take(), QStringList { "2.5>11" });
 
     // Starting again reports the latest value at once, and each later change
     // only once.
     EXPECT_TRUE(monitor->StartMonitoringData());
-    EXPECT_EQ(recorder.Take(), QStringList{ "11>11" });
+    EXPECT_EQ(recorder.Take(), QStringList { "11>11" });
     Append(*run, 12.0);
-    EXPECT_EQ(recorder.Take(), QStringList{ "11>12" });
+    EXPECT_EQ(recorder.Take(), QStringList { "11>12" });
 }
 
 TEST_F(DataSourceValueMonitorTest, FinishedRunIsShownButNotWatchedUntilNextRun)
@@ -323,7 +333,7 @@ TEST_F(DataSourceValueMonitorTest, FinishedRunIsShownButNotWatchedUntilNextRun)
     ReportRecorder recorder(*monitor);
 
     ASSERT_TRUE(monitor->StartMonitoringData());
-    EXPECT_EQ(recorder.Take(), QStringList{ "->5" });
+    EXPECT_EQ(recorder.Take(), QStringList { "->5" });
     EXPECT_TRUE(monitor->IsMonitoringData());
     EXPECT_FALSE(monitor->IsMonitoringRun());
     Append(*finished, 6.0);
@@ -337,7 +347,7 @@ TEST_F(DataSourceValueMonitorTest, FinishedRunIsShownButNotWatchedUntilNextRun)
     Append(*next, 5.0);
     Append(*finished, 7.0);
     Append(*next, 5.0);
-    EXPECT_EQ(recorder.Take(), QStringList{ "5>5" });
+    EXPECT_EQ(recorder.Take(), QStringList { "5>5" });
 }
 
 TEST_F(DataSourceValueMonitorTest, MovesFromRunToRun)
@@ -348,26 +358,32 @@ TEST_F(DataSourceValueMonitorTest, MovesFromRunToRun)
     ReportRecorder recorder(*monitor);
     ASSERT_TRUE(monitor->StartMonitoringData());
     Append(*first, 3.0);
-    EXPECT_EQ(recorder.Take(), (QStringList{ "->1", "1>3" }));
+    EXPECT_EQ(recorder.Take(), (QStringList { "->1", "1>3" }));
 
     FakeDataRead* second = StartSet(*measurement);
     Append(*first, 4.0);
     Append(*second, 3.0);
     Append(*second, 3.0);
     Append(*second, 3.5);
-    EXPECT_EQ(recorder.Take(), (QStringList{ "3>3", "3>3.5" }));
+    EXPECT_EQ(recorder.Take(), (QStringList { "3>3", "3>3.5" }));
 
     // The last index starts again at 0 with each set: an early correction of
     // the new run counts once its index passes the last one reported.
     FakeDataRead* third = StartSet(*measurement, { 0.5, 0.25 });
     Notify(*third, 1, 1, Action::Modified);
     Append(*second, 9.0);
-    EXPECT_EQ(recorder.Take(), QStringList{ "3.5>0.25" });
+    EXPECT_EQ(recorder.Take(), QStringList { "3.5>0.25" });
 }
 
 TEST_F(DataSourceValueMonitorTest, FollowsOnlyNewSetsOfItsOwnGroup)
 {
-    struct Case { const char* what; Group::Enum own; Group::Enum added; bool followed; };
+    struct Case
+    {
+        const char* what;
+        Group::Enum own;
+        Group::Enum added;
+        bool followed;
+    };
     const Case cases[] = {
         { "run of a run measurement", Group::Run, Group::Run, true },
         { "model of a run measurement", Group::Run, Group::Model, false },
@@ -389,7 +405,7 @@ TEST_F(DataSourceValueMonitorTest, FollowsOnlyNewSetsOfItsOwnGroup)
         FakeDataRead* added = StartSet(*measurement, {}, c.added);
         Append(*added, 2.0);
         Append(*current, 3.0);
-        EXPECT_EQ(recorder.Take(), QStringList{ c.followed ? "1>2" : "1>3" });
+        EXPECT_EQ(recorder.Take(), QStringList { c.followed ? "1>2" : "1>3" });
     }
 }
 
@@ -403,7 +419,7 @@ TEST_F(DataSourceValueMonitorTest, FreeStandingMeasurementWatchesItsLatestSetAlw
     ASSERT_TRUE(monitor->StartMonitoringData());
     EXPECT_TRUE(monitor->IsMonitoringRun());
     Append(*latest, 10.0);
-    EXPECT_EQ(recorder.Take(), (QStringList{ "->9", "9>10" }));
+    EXPECT_EQ(recorder.Take(), (QStringList { "->9", "9>10" }));
 }
 
 TEST_F(DataSourceValueMonitorTest, UpdatingSetOfRunMeasurementIsWatched)
@@ -416,7 +432,7 @@ TEST_F(DataSourceValueMonitorTest, UpdatingSetOfRunMeasurementIsWatched)
     ASSERT_TRUE(monitor->StartMonitoringData());
     EXPECT_TRUE(monitor->IsMonitoringRun());
     Append(*run, 2.0);
-    EXPECT_EQ(recorder.Take(), (QStringList{ "->1", "1>2" }));
+    EXPECT_EQ(recorder.Take(), (QStringList { "->1", "1>2" }));
 }
 
 // ---- Stopping and going away ---------------------------------------------------
@@ -429,7 +445,7 @@ TEST_F(DataSourceValueMonitorTest, NothingIsReportedAfterStop)
 
     ZDataSourceValueMonitor onConstant(constant->GetDataSourceEUID(), ZData::NullSetID);
     ZDataSourceValueMonitor onMeasurement(measurement->GetDataSourceEUID(), ZData::NullSetID);
-    EXPECT_FALSE(onConstant.StopMonitoringData());  // idle
+    EXPECT_FALSE(onConstant.StopMonitoringData()); // idle
     ASSERT_TRUE(onConstant.StartMonitoringData());
     ASSERT_TRUE(onMeasurement.StartMonitoringData());
     ReportRecorder constantReports(onConstant);
@@ -503,7 +519,7 @@ TEST_F(DataSourceValueMonitorTest, StopReleasesSourceDeletedForRecovery)
 
     // Once recovered, the source can be watched again.
     EXPECT_TRUE(onConstant.StartMonitoringData());
-    EXPECT_EQ(constantReports.Take(), QStringList{ "1>2" });
+    EXPECT_EQ(constantReports.Take(), QStringList { "1>2" });
 }
 
 // A source removed for good takes its events and the monitor's subscriptions
@@ -532,10 +548,10 @@ TEST_F(DataSourceValueMonitorTest, SourceRemovedForGoodLeavesMonitorReusable)
     TestMeasurementSource* other = AddMeasurement();
     monitor.SetDataToMonitor(other->GetDataSourceEUID(), ZData::NullSetID);
     ASSERT_TRUE(monitor.StartMonitoringData());
-    EXPECT_EQ(recorder.Take(), QStringList{ "1>0" });
+    EXPECT_EQ(recorder.Take(), QStringList { "1>0" });
     FakeDataRead* run = StartSet(*other);
     Append(*run, 7.0);
-    EXPECT_EQ(recorder.Take(), QStringList{ "0>7" });
+    EXPECT_EQ(recorder.Take(), QStringList { "0>7" });
 }
 
 // The repository and its sources go first; the monitors, destroyed later,
@@ -545,8 +561,10 @@ TEST_F(DataSourceValueMonitorTest, MonitorOutlivesRepository)
     TestConstantSource* constant = AddConstant(ZDataValue(1.0));
     TestMeasurementSource* measurement = AddMeasurement();
     AddSet(*measurement, { 1.0 }, true);
-    auto onConstant = std::make_unique<ZDataSourceValueMonitor>(constant->GetDataSourceEUID(), ZData::NullSetID);
-    auto onMeasurement = std::make_unique<ZDataSourceValueMonitor>(measurement->GetDataSourceEUID(), ZData::NullSetID);
+    auto onConstant
+        = std::make_unique<ZDataSourceValueMonitor>(constant->GetDataSourceEUID(), ZData::NullSetID);
+    auto onMeasurement
+        = std::make_unique<ZDataSourceValueMonitor>(measurement->GetDataSourceEUID(), ZData::NullSetID);
     ASSERT_TRUE(onConstant->StartMonitoringData());
     ASSERT_TRUE(onMeasurement->StartMonitoringData());
 
@@ -564,7 +582,9 @@ TEST_F(DataSourceValueMonitorTest, MonitorOutlivesRepository)
 class CountingMonitor : public ZDataSourceValueMonitor
 {
 public:
-    explicit CountingMonitor(const ExperimentUID& source) : ZDataSourceValueMonitor(source, ZData::NullSetID) { }
+    explicit CountingMonitor(const ExperimentUID& source)
+        : ZDataSourceValueMonitor(source, ZData::NullSetID)
+    { }
     ~CountingMonitor() override { CountingMonitor::StopMonitoringData(); }
 
     bool StartMonitoringData() override
@@ -599,13 +619,13 @@ TEST_F(DataSourceValueMonitorTest, DerivedMonitorOverridesAreCalled)
     EXPECT_TRUE(monitor.StopMonitoringData());
     monitor.SetDataToMonitor(other->GetDataSourceEUID(), ZData::NullSetID);
     EXPECT_TRUE(monitor.StartMonitoringData());
-    EXPECT_EQ(derived.mCalls, (QStringList{ "start", "stop", "set", "start" }));
-    EXPECT_EQ(recorder.Take(), (QStringList{ "->2", "2>2.5", "2.5>3" }));
+    EXPECT_EQ(derived.mCalls, (QStringList { "start", "stop", "set", "start" }));
+    EXPECT_EQ(recorder.Take(), (QStringList { "->2", "2>2.5", "2.5>3" }));
 
     // What the derived monitor reports itself goes out on the same event.
     ZData::ZSingleValueChangedEventArgs own(ZDataValue(3.0), ZDataValue(30.0));
     derived.NotifyDataSourceValueChanged(own);
-    EXPECT_EQ(recorder.Take(), QStringList{ "3>30" });
+    EXPECT_EQ(recorder.Take(), QStringList { "3>30" });
 }
 
 } // namespace DataSourceValueMonitorTestNs

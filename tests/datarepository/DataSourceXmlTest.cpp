@@ -19,8 +19,7 @@ public:
     explicit SavingSource(SourceType::Enum type = SourceType::UserEnteredData,
         const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
         : TestDataSource(id, type)
-    {
-    }
+    { }
     bool mTimerBased = false;
     void Save(QDomElement& element) override { ZDataSource::Save(element); }
     void Open(QDomElement& element) override { ZDataSource::Open(element); }
@@ -31,7 +30,8 @@ public:
     }
     void AddRelationship(int type, int relatedType, const ExperimentUID& id)
     {
-        mRelationships.append({ ZDataRelationshipType::Enum(type), ZRelatedDataSourceType::Enum(relatedType), id });
+        mRelationships.append(
+            { ZDataRelationshipType::Enum(type), ZRelatedDataSourceType::Enum(relatedType), id });
     }
     bool HasCustomUnitText() const { return mCustomUnitText != nullptr; }
 };
@@ -63,7 +63,8 @@ TEST_F(DataSourceXmlTest, SavedSourceOpensWithEverySettingItWrote)
     original.SetShortName(QStringLiteral("v"));
     original.SetSymbolName(QStringLiteral("vc"));
     original.SetShowMeasurementSymbol(true);
-    original.SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Custom, QStringLiteral("furlongs"), false);
+    original.SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Custom, QStringLiteral("furlongs"), false);
     original.SetCustomGenericMeasurementTypeString(QStringLiteral("Distance per fortnight"));
     original.SetNamingConvention(ZData::NamingConventionID::ShortName);
     original.SetVisible(false);
@@ -77,7 +78,8 @@ TEST_F(DataSourceXmlTest, SavedSourceOpensWithEverySettingItWrote)
     original.SetMinimumErrorUncertainty(1.5, ZData::ErrorUncertaintyType::Percent);
     original.SetMaximumErrorUncertainty(4.25, ZData::ErrorUncertaintyType::Percent);
     ZNumberFormatter formatter = original.GetNumberFormatter();
-    formatter.SetAllowAutoTransitionToScientificNotation(!formatter.GetAllowAutoTransitionToScientificNotation());
+    formatter.SetAllowAutoTransitionToScientificNotation(
+        !formatter.GetAllowAutoTransitionToScientificNotation());
     original.SetNumberFormatter(formatter);
     const ExperimentUID related(QUuid::createUuid());
     original.AddRelationship(2, 7, related);
@@ -135,10 +137,10 @@ TEST_F(DataSourceXmlTest, UncertaintyFromOtherSourcesReopensAsTokensWithoutDataS
     const ExperimentUID maximumSource(QUuid::createUuid());
     SavingSource original;
     original.SetErrorUncertaintyType(ZData::ErrorUncertaintyType::DataSources);
-    original.SetMininumErrorUncertaintyDataToken(
-        ZDataToken(minimumSource, ExperimentUID(QUuid::createUuid()), SourceType::SensorMeasurement, ZData::UnitType::Unitless));
-    original.SetMaximumErrorUncertaintyDataToken(
-        ZDataToken(maximumSource, ExperimentUID(QUuid::createUuid()), SourceType::SensorMeasurement, ZData::UnitType::Unitless));
+    original.SetMininumErrorUncertaintyDataToken(ZDataToken(minimumSource, ExperimentUID(QUuid::createUuid()),
+        SourceType::SensorMeasurement, ZData::UnitType::Unitless));
+    original.SetMaximumErrorUncertaintyDataToken(ZDataToken(maximumSource, ExperimentUID(QUuid::createUuid()),
+        SourceType::SensorMeasurement, ZData::UnitType::Unitless));
     QDomElement element = NewElement();
     original.Save(element);
     EXPECT_EQ(element.attribute(QStringLiteral("MinAccuracy")), minimumSource.toString());
@@ -174,8 +176,8 @@ TEST_F(DataSourceXmlTest, GenericTypeAndCustomTexts)
     struct Case
     {
         const char* what;
-        const char* storedType;  // null: attribute absent
-        const char* storedText;  // null: attribute absent
+        const char* storedType; // null: attribute absent
+        const char* storedText; // null: attribute absent
         int expectedType;
         const char* expectedText;
     };
@@ -194,7 +196,8 @@ TEST_F(DataSourceXmlTest, GenericTypeAndCustomTexts)
         if (c.storedType)
             element.setAttribute(QStringLiteral("GenericType"), QString::fromLatin1(c.storedType));
         if (c.storedText)
-            element.setAttribute(QStringLiteral("CustomGenMeasTypeString"), QString::fromLatin1(c.storedText));
+            element.setAttribute(
+                QStringLiteral("CustomGenMeasTypeString"), QString::fromLatin1(c.storedText));
         source.Open(element);
         EXPECT_EQ(source.GetGenericMeasurementType(), c.expectedType);
         EXPECT_EQ(source.GetCustomGenericMeasurementTypeString(), QString::fromLatin1(c.expectedText));
@@ -213,13 +216,15 @@ TEST_F(DataSourceXmlTest, NamesAreReadOnlyWhereTheKindAndTheSettingsSayTo)
         bool namesRead;
     };
     const Case cases[] = {
-        { "settings ask for saved names: even a constant reads them", SourceType::ExperimentalConstant, true, false, false, true },
+        { "settings ask for saved names: even a constant reads them", SourceType::ExperimentalConstant, true,
+            false, false, true },
         { "user-entered data reads its names", SourceType::UserEnteredData, false, false, false, true },
         { "a constant keeps its own names", SourceType::ExperimentalConstant, false, false, false, false },
         { "time keeps its own names", SourceType::Time, false, false, false, false },
         { "a sensor keeps the hardware's names", SourceType::SensorMeasurement, false, false, false, false },
         { "a timer-based sensor reads its names", SourceType::SensorMeasurement, false, false, true, true },
-        { "a virtual sensor always reads its names", SourceType::SensorMeasurement, false, true, false, true },
+        { "a virtual sensor always reads its names", SourceType::SensorMeasurement, false, true, false,
+            true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +242,8 @@ TEST_F(DataSourceXmlTest, NamesAreReadOnlyWhereTheKindAndTheSettingsSayTo)
         if (c.virtualSensor)
             element.setAttribute(QStringLiteral("MeasurementIsVirtual"), QStringLiteral("TRUE"));
         source.Open(element);
-        EXPECT_EQ(source.GetLongName(), c.namesRead ? QStringLiteral("saved long") : QStringLiteral("own long"));
+        EXPECT_EQ(
+            source.GetLongName(), c.namesRead ? QStringLiteral("saved long") : QStringLiteral("own long"));
         EXPECT_EQ(source.GetMeasurementName(), c.namesRead ? QStringLiteral("saved") : QStringLiteral("own"));
         EXPECT_EQ(source.GetSymbolName(), c.namesRead ? QStringLiteral("sy") : QStringLiteral("o"));
     }
@@ -283,7 +289,8 @@ TEST_F(DataSourceXmlTest, MissingAttributesTakeTheirDefaults)
     EXPECT_FALSE(source.GetUsePreferredColor());
     EXPECT_EQ(source.GetPreferredColor().GetARGB(), ZColor().GetARGB());
     EXPECT_EQ(source.GetRelatedDataSourceIDs(ZDataRelationshipType::Enum(2), false).size(), 1);
-    EXPECT_EQ(source.GetRelatedDataSourceIDs(ZDataRelationshipType::Enum(-1), ZRelatedDataSourceType::Enum(-1)),
+    EXPECT_EQ(
+        source.GetRelatedDataSourceIDs(ZDataRelationshipType::Enum(-1), ZRelatedDataSourceType::Enum(-1)),
         QVector<ExperimentUID>({ related }));
 }
 

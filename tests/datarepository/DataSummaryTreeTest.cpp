@@ -30,9 +30,13 @@ ZDataSummary* ChildOfType(const ZDataSummary& node, Type::Enum type)
 TEST(DataSummaryNodeTest, TypesOutsideTheGroupsAreRefused)
 {
     EXPECT_EQ(ZDataSummaryDefinition().GetSummaryType(), Type::Root);
-    struct Case { int type; Type::Enum stored; };
-    const Case cases[] = { { 31, Type::Invalid }, { 1, Type::Invalid }, { 0, Type::Invalid }, { 2, Type::Sensor },
-                           { 30, Type::HiddenSourcesCategory } };
+    struct Case
+    {
+        int type;
+        Type::Enum stored;
+    };
+    const Case cases[] = { { 31, Type::Invalid }, { 1, Type::Invalid }, { 0, Type::Invalid },
+        { 2, Type::Sensor }, { 30, Type::HiddenSourcesCategory } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(ZDataSummaryDefinition(Type::Enum(c.type)).GetSummaryType(), c.stored);
@@ -80,7 +84,8 @@ TEST(DataSummaryNodeTest, NodesAnswerTheirOwnPayloadAndName)
     ZDataSummary* user = root.AddChildNode(Type::UserEnteredCategory);
     user->SetCategory(new ZDataSummaryCategory { QStringLiteral("Mine"), nullptr });
     ZDataSummary* parameter = user->AddChildNode(Type::DataParameterReference);
-    parameter->SetDataParameterReference(new ZDataParameterReference { QStringLiteral("Mass"), 1, ExperimentUID() });
+    parameter->SetDataParameterReference(
+        new ZDataParameterReference { QStringLiteral("Mass"), 1, ExperimentUID() });
     EXPECT_EQ(parameter->GetDataParameterReference()->mName, QStringLiteral("Mass"));
 
     // Each level one blank further in; the starting node's own line is not
@@ -93,12 +98,13 @@ TEST(DataSummaryNodeTest, NodesAnswerTheirOwnPayloadAndName)
 class DataSummaryTreeTest : public LvTest::RunDataFixture
 {
 protected:
-    void Build(const ZDataSummaryDefinition& definition, DataSummaryFilter::Enum filter = DataSummaryFilter::VisibleOnly,
-               ZData::GenericMeasurementType::Enum generic = ZData::GenericMeasurementType::Enum(-1),
-               const QList<ZData::GenericMeasurementType::Enum>& excluded = {})
+    void Build(const ZDataSummaryDefinition& definition,
+        DataSummaryFilter::Enum filter = DataSummaryFilter::VisibleOnly,
+        ZData::GenericMeasurementType::Enum generic = ZData::GenericMeasurementType::Enum(-1),
+        const QList<ZData::GenericMeasurementType::Enum>& excluded = {})
     {
         Repository().GetDataSummaryList(mRoot, definition, filter, ZData::DataSetFilter::AllButAuto, generic,
-                                        ZData::UnitType::Enum(-1), excluded);
+            ZData::UnitType::Enum(-1), excluded);
     }
 
     ZDataSummary mRoot;
@@ -123,15 +129,18 @@ TEST_F(DataSummaryTreeTest, StockDefinitionAndItsTreeWithOneSensor)
     EXPECT_EQ(sensor->GetSensor(), &mSensor);
     EXPECT_EQ(sensor->GetItemName(), QStringLiteral("Force Sensor"));
     ASSERT_EQ(sensor->GetChildCount(), 1);
-    EXPECT_EQ(sensor->GetChildAtIndex(0)->GetDataSource()->GetDataSourceEUID(), mMeasurement->GetDataSourceEUID());
+    EXPECT_EQ(
+        sensor->GetChildAtIndex(0)->GetDataSource()->GetDataSourceEUID(), mMeasurement->GetDataSourceEUID());
     EXPECT_EQ(ChildTypes(*ChildOfType(mRoot, Type::CalculationsCategory)), (QList<int> { 7 }));
-    EXPECT_EQ(ChildOfType(mRoot, Type::UserEnteredCategory)->GetItemName(), QStringLiteral("!User Entered Data!"));
+    EXPECT_EQ(
+        ChildOfType(mRoot, Type::UserEnteredCategory)->GetItemName(), QStringLiteral("!User Entered Data!"));
 
     // The clock lists the master time and date-time measurements first.
     ZDataSummary* clock = ChildOfType(mRoot, Type::ClockCategory);
     ASSERT_GE(clock->GetChildCount(), 2);
     for (int k = 0; k < 2; ++k)
-        EXPECT_EQ(clock->GetChildAtIndex(k)->GetDataSource()->GetDataSourceType(), ZData::DataSourceType::Time);
+        EXPECT_EQ(
+            clock->GetChildAtIndex(k)->GetDataSource()->GetDataSourceType(), ZData::DataSourceType::Time);
 }
 
 TEST_F(DataSummaryTreeTest, SensorsAndTheirFilters)
@@ -153,18 +162,24 @@ TEST_F(DataSummaryTreeTest, SensorsAndTheirFilters)
         int measurements;
     };
     const Case cases[] = {
-        { "listed", 1, true, DataSummaryFilter::VisibleOnly, ZData::GenericMeasurementType::Enum(-1), {}, 1, 1 },
+        { "listed", 1, true, DataSummaryFilter::VisibleOnly, ZData::GenericMeasurementType::Enum(-1), {}, 1,
+            1 },
         { "own generic type", 1, true, DataSummaryFilter::VisibleOnly, own, {}, 1, 1 },
         { "other generic type", 1, true, DataSummaryFilter::VisibleOnly, other, {}, 0, 0 },
-        { "excluded type", 1, true, DataSummaryFilter::VisibleOnly, ZData::GenericMeasurementType::Enum(-1), { own },
-          1, 0 },
-        { "hidden only", 1, true, DataSummaryFilter::HiddenOnly, ZData::GenericMeasurementType::Enum(-1), {}, 1, 0 },
+        { "excluded type", 1, true, DataSummaryFilter::VisibleOnly, ZData::GenericMeasurementType::Enum(-1),
+            { own }, 1, 0 },
+        { "hidden only", 1, true, DataSummaryFilter::HiddenOnly, ZData::GenericMeasurementType::Enum(-1), {},
+            1, 0 },
         { "turned off without data", 1, false, DataSummaryFilter::VisibleOnly,
-          ZData::GenericMeasurementType::Enum(-1), {}, 0, 0 },
-        { "sensor 221", 221, true, DataSummaryFilter::VisibleOnly, ZData::GenericMeasurementType::Enum(-1), {}, 0, 0 },
-        { "sensor 266", 266, true, DataSummaryFilter::VisibleOnly, ZData::GenericMeasurementType::Enum(-1), {}, 0, 0 },
-        { "sensor 1129", 1129, true, DataSummaryFilter::All, ZData::GenericMeasurementType::Enum(-1), {}, 0, 0 },
-        { "sensor 2055", 2055, true, DataSummaryFilter::All, ZData::GenericMeasurementType::Enum(-1), {}, 0, 0 },
+            ZData::GenericMeasurementType::Enum(-1), {}, 0, 0 },
+        { "sensor 221", 221, true, DataSummaryFilter::VisibleOnly, ZData::GenericMeasurementType::Enum(-1),
+            {}, 0, 0 },
+        { "sensor 266", 266, true, DataSummaryFilter::VisibleOnly, ZData::GenericMeasurementType::Enum(-1),
+            {}, 0, 0 },
+        { "sensor 1129", 1129, true, DataSummaryFilter::All, ZData::GenericMeasurementType::Enum(-1), {}, 0,
+            0 },
+        { "sensor 2055", 2055, true, DataSummaryFilter::All, ZData::GenericMeasurementType::Enum(-1), {}, 0,
+            0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,13 +209,16 @@ TEST_F(DataSummaryTreeTest, RootListsEveryVisibleSource)
     Build(definition);
     bool found = false;
     for (int k = 0; k < mRoot.GetChildCount(); ++k)
-        found = found || mRoot.GetChildAtIndex(k)->GetDataSource()->GetDataSourceEUID() == mMeasurement->GetDataSourceEUID();
+        found = found
+            || mRoot.GetChildAtIndex(k)->GetDataSource()->GetDataSourceEUID()
+                == mMeasurement->GetDataSourceEUID();
     EXPECT_TRUE(found);
     EXPECT_LE(mRoot.GetChildCount(), all);
     mMeasurement->SetVisible(false);
     Build(definition, DataSummaryFilter::HiddenOnly);
     ASSERT_EQ(mRoot.GetChildCount(), 1);
-    EXPECT_EQ(mRoot.GetChildAtIndex(0)->GetDataSource()->GetDataSourceEUID(), mMeasurement->GetDataSourceEUID());
+    EXPECT_EQ(
+        mRoot.GetChildAtIndex(0)->GetDataSource()->GetDataSourceEUID(), mMeasurement->GetDataSourceEUID());
 }
 
 TEST_F(DataSummaryTreeTest, MeasurementNodesListTheirRuns)
@@ -224,9 +242,9 @@ TEST_F(DataSummaryTreeTest, SystemParametersAndUnexpectedTypes)
     ZDataParameterManager* parameters = ZDataParameterManager::Instance();
     ASSERT_NE(parameters, nullptr);
     const ExperimentUID listedUnderCategory(QUuid::createUuid());
-    ASSERT_EQ(parameters->AddRunParameter(listedUnderCategory, QStringLiteral("Picked"),
-                                          ZData::DataParameter::Attribute::Enum(0x1)),
-              0u);
+    ASSERT_EQ(parameters->AddRunParameter(
+                  listedUnderCategory, QStringLiteral("Picked"), ZData::DataParameter::Attribute::Enum(0x1)),
+        0u);
 
     ZDataSummaryDefinition definition;
     definition.AddChildGroup(Type::SystemRunParametersCategory);

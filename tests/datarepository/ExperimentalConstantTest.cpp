@@ -26,23 +26,22 @@ using namespace LvTest::ShippedUnits;
 class ConstantEventLog : public ZEventHandlerHost
 {
 public:
-    explicit ConstantEventLog(ZExperimentalConstant& constant) : mFace(constant.GetISingleValueDataSource())
+    explicit ConstantEventLog(ZExperimentalConstant& constant)
+        : mFace(constant.GetISingleValueDataSource())
     {
-        mFace->DataValueChangedEvent.AddDelegate(
-            ZTwoArgDelegate<ConstantEventLog, ConstantEventLog, ISingleValueDataSource&, ZData::ZSingleValueChangedEventArgs&>(
-                this, &ConstantEventLog::OnValue));
-        mFace->DataSymbolChangedEvent.AddDelegate(
-            ZTwoArgDelegate<ConstantEventLog, ConstantEventLog, ISingleValueDataSource&, ZData::ZDataSymbolChangedEventArgs&>(
-                this, &ConstantEventLog::OnSymbol));
-        mFace->DataSourceDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<ConstantEventLog, ConstantEventLog, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(
-                this, &ConstantEventLog::OnDeleted));
+        mFace->DataValueChangedEvent.AddDelegate(ZTwoArgDelegate<ConstantEventLog, ConstantEventLog,
+            ISingleValueDataSource&, ZData::ZSingleValueChangedEventArgs&>(this, &ConstantEventLog::OnValue));
+        mFace->DataSymbolChangedEvent.AddDelegate(ZTwoArgDelegate<ConstantEventLog, ConstantEventLog,
+            ISingleValueDataSource&, ZData::ZDataSymbolChangedEventArgs&>(this, &ConstantEventLog::OnSymbol));
+        mFace->DataSourceDeletedEvent.AddDelegate(ZTwoArgDelegate<ConstantEventLog, ConstantEventLog,
+            ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &ConstantEventLog::OnDeleted));
     }
 
     void OnValue(ISingleValueDataSource& sender, ZData::ZSingleValueChangedEventArgs& args)
     {
         lines << QStringLiteral("value:%1>%2%3")
-                     .arg(args.mPreviousValue.IsEmpty() ? QStringLiteral("empty") : QString::number(args.mPreviousValue.GetNumber()))
+                     .arg(args.mPreviousValue.IsEmpty() ? QStringLiteral("empty")
+                                                        : QString::number(args.mPreviousValue.GetNumber()))
                      .arg(args.mNewValue.GetNumber())
                      .arg(&sender == mFace ? QString() : QStringLiteral(" (foreign sender)"));
     }
@@ -205,7 +204,8 @@ TEST(ExperimentalConstantTest, UnitFormsConvertThroughTheBaseUnit)
     LvTest::ExpectConvertedNear(value.GetNumber(), 1500.0);
 
     // A unit of another quantity is refused both ways.
-    EXPECT_EQ(constant.SetDataValueInSpecifiedUnit(ZDataValue(7.0), Seconds), ZData::DataError::InvalidOperation);
+    EXPECT_EQ(
+        constant.SetDataValueInSpecifiedUnit(ZDataValue(7.0), Seconds), ZData::DataError::InvalidOperation);
     constant.GetDataValue(value);
     LvTest::ExpectConvertedNear(value.GetNumber(), 1500.0);
     EXPECT_EQ(constant.GetDataValueInSpecifiedUnit(value, Seconds), ZData::DataError::InvalidOperation);
@@ -215,10 +215,13 @@ TEST(ExperimentalConstantTest, UnitFormsConvertThroughTheBaseUnit)
 TEST(ExperimentalConstantTest, UnitAndGenericTypeAreFixedForCallers)
 {
     ZExperimentalConstant constant(ExperimentUID(QUuid::createUuid()), true);
-    constant._SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum(5), ZData::UnitType::Enum(0x0500), true, false, false);
+    constant._SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Enum(5), ZData::UnitType::Enum(0x0500), true, false, false);
     ZData::IDataSource* face = constant.GetIDataSource();
-    face->SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum(7), ZData::UnitType::Enum(0x0100), true, false);
-    face->SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Custom, QStringLiteral("widgets"), false);
+    face->SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Enum(7), ZData::UnitType::Enum(0x0100), true, false);
+    face->SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Custom, QStringLiteral("widgets"), false);
     face->SetCustomUnit(QStringLiteral("widgets"), false);
     EXPECT_EQ(face->GetGenericMeasurementType(), ZData::GenericMeasurementType::Enum(5));
     EXPECT_EQ(face->GetBaseUnit(), ZData::UnitType::Enum(0x0500));
@@ -244,10 +247,15 @@ TEST(ExperimentalConstantTest, DestroyingRaisesTheFinalDeletedEventAndAdaptersFo
 class ExperimentalConstantXmlTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mSavedNamesSetting = ZLocaleSettings::sLocaleSettingsInstance.ReadSavedSensorMeasurementNamesFromFile(); }
+    void SetUp() override
+    {
+        mSavedNamesSetting
+            = ZLocaleSettings::sLocaleSettingsInstance.ReadSavedSensorMeasurementNamesFromFile();
+    }
     void TearDown() override
     {
-        ZLocaleSettings::sLocaleSettingsInstance.SetReadSavedSensorMeasurementNamesFromFile(mSavedNamesSetting);
+        ZLocaleSettings::sLocaleSettingsInstance.SetReadSavedSensorMeasurementNamesFromFile(
+            mSavedNamesSetting);
     }
     QDomElement NewElement()
     {
@@ -323,7 +331,8 @@ TEST_F(ExperimentalConstantXmlTest, BareElementGivesValueZeroAndKeepsTheUserFlag
     EXPECT_EQ(value.GetNumber(), 0.0);
     EXPECT_TRUE(constant.IsUserDefined());
     EXPECT_EQ(constant.GetConstantType(), ZData::ConfiguredSystemConstantType::None);
-    EXPECT_EQ(constant.GetLongName(), QStringLiteral("g")) << "a constant keeps its names unless settings ask";
+    EXPECT_EQ(constant.GetLongName(), QStringLiteral("g"))
+        << "a constant keeps its names unless settings ask";
 }
 
 } // namespace ExperimentalConstantTestNs

@@ -28,7 +28,9 @@ constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 class IntervalRoot : public TestRootAdapter
 {
 public:
-    explicit IntervalRoot(double interval) : mInterval(interval) { }
+    explicit IntervalRoot(double interval)
+        : mInterval(interval)
+    { }
 
     void Acquire(unsigned int upToIndex)
     {
@@ -37,7 +39,8 @@ public:
             AppendDataValue(ZDataValue(time), ZDataValue(100.0 + time));
         }
     }
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override
     {
         const double q = value.GetNumber() / mInterval;
         double k = next ? std::ceil(q - 1e-9) : std::floor(q + 1e-9);
@@ -49,8 +52,8 @@ public:
         const auto index = unsigned(k);
         return mustExist && index >= GetDataSize() ? NoIndex : index;
     }
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override
     {
         index = GetIndexOfNearestIndependentValue(independent, false, true);
         if (index == NoIndex)
@@ -76,7 +79,7 @@ public:
         bool operator==(const Change& o) const
         {
             return first == o.first && last == o.last && action == o.action && live == o.live
-                   && dependentOnly == o.dependentOnly;
+                && dependentOnly == o.dependentOnly;
         }
     };
 
@@ -139,7 +142,7 @@ protected:
         return last;
     }
     void RaiseChange(unsigned int first, unsigned int last, Action::Enum action = Action::Appended,
-                     bool live = false, bool dependentOnly = false)
+        bool live = false, bool dependentOnly = false)
     {
         ZData::ZDataChangedEventArgs args(first, last, action, live, false, dependentOnly);
         root.RaiseChanged(args);
@@ -340,7 +343,7 @@ TEST_F(FrameAdapterTest, ChangesArePassedOnShiftedIntoTheFrameAndTheLastPointEnd
         if (c.relayed) {
             ASSERT_EQ(log->changes.size(), 1);
             EXPECT_EQ(log->changes.first(),
-                      (FrameEventLog::Change { c.relayedFirst, c.relayedLast, Action::Modified, true, true }));
+                (FrameEventLog::Change { c.relayedFirst, c.relayedLast, Action::Modified, true, true }));
         } else {
             EXPECT_TRUE(log->changes.isEmpty());
         }

@@ -62,14 +62,16 @@ private:
 ZFrameAdapter* FrameOf(IBundleDetail& bundle, unsigned int input)
 {
     ZDataInput* in = bundle.GetInput(input);
-    return in ? dynamic_cast<ZFrameAdapter*>(in->FindDataAdapter(ZData::DataAdapterType::Frame, true)) : nullptr;
+    return in ? dynamic_cast<ZFrameAdapter*>(in->FindDataAdapter(ZData::DataAdapterType::Frame, true))
+              : nullptr;
 }
 
 SoftTriggerAdapter* SoftTriggerOf(IBundleDetail& bundle, unsigned int input)
 {
     ZDataInput* in = bundle.GetInput(input);
-    return in ? dynamic_cast<SoftTriggerAdapter*>(in->FindDataAdapter(ZData::DataAdapterType::SoftTrigger, true))
-              : nullptr;
+    return in
+        ? dynamic_cast<SoftTriggerAdapter*>(in->FindDataAdapter(ZData::DataAdapterType::SoftTrigger, true))
+        : nullptr;
 }
 
 // Live runs recorded on a regular time base (interval 0.1) into storage files
@@ -84,15 +86,13 @@ protected:
     }
 
     // A measurement with one live run (empty so far) that Acquire fills.
-    template <class Measurement>
-    Measurement* AddLive(Measurement* measurement)
+    template<class Measurement> Measurement* AddLive(Measurement* measurement)
     {
         mScope.Repository().Install(measurement);
         IDataStorage* values = ZDataRepository::CreateBufferDataStorage(
             ZData::BufferStorageType::Numeric, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
         auto* set = new ZDataSet(mRun, 1, ZData::DataParameter::DataGroup::Run, false,
-                                 ZData::IndependentVariableType::Time, new ZIntervalCache(kInterval), values,
-                                 measurement);
+            ZData::IndependentVariableType::Time, new ZIntervalCache(kInterval), values, measurement);
         measurement->AddDataSetToList(set);
         mLive.append(set);
         return measurement;
@@ -107,8 +107,9 @@ protected:
             const double time = kInterval * mAcquired;
             for (ZDataSet* set : qAsConst(mLive)) {
                 const bool isTime = set == mTimeSet;
-                ASSERT_EQ(set->AppendDataValue(ZDataValue(time), ZDataValue(isTime ? time : Triangle(mAcquired))),
-                          ZData::DataError::NoError);
+                ASSERT_EQ(
+                    set->AppendDataValue(ZDataValue(time), ZDataValue(isTime ? time : Triangle(mAcquired))),
+                    ZData::DataError::NoError);
             }
         }
     }
@@ -193,7 +194,7 @@ TEST_F(FrameControlTest, ATriggerFramesEveryLinkedBundleThenRearmsAndSignalsOnce
     {
         const char* name;
         TestCondition::Kind kind;
-        unsigned int triggerPoint;     // first crossing of level 10
+        unsigned int triggerPoint; // first crossing of level 10
         unsigned int nextTriggerPoint; // the crossing after the frame completed
     };
     const Case cases[] = {

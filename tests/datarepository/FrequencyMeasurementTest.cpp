@@ -42,7 +42,8 @@ ZDataToken TokenOf(ZDataSource& source, const ExperimentUID& set)
 
 ZDataToken ConstantToken(const ExperimentUID& id)
 {
-    return ZDataToken(id, ZData::NullSetID, ZData::DataSourceType::ExperimentalConstant, ZData::UnitType::NoUnit);
+    return ZDataToken(
+        id, ZData::NullSetID, ZData::DataSourceType::ExperimentalConstant, ZData::UnitType::NoUnit);
 }
 
 class FrequencyMeasurementTest : public LvTest::StorageStagingFixture
@@ -167,38 +168,42 @@ TEST_F(FrequencyMeasurementTest, ReadsItDoesNotOfferLeaveTheirOutputsAlone)
         std::function<Error::Enum(ZDataValue&)> read;
     };
     const Case cases[] = {
-        { "number range", [&](ZDataValue& out) {
-             unsigned int count = 3;
-             QVector<ZDataValue> values { out };
-             const Error::Enum result = frequency.GetDataRangeAtIndex(0, count, values);
-             EXPECT_EQ(count, 3u);
-             out = values.value(0);
-             return result;
-         } },
-        { "text range", [&](ZDataValue& out) {
-             unsigned int count = 3;
-             QVector<ZStringValue> values;
-             const Error::Enum result = frequency.GetDataRangeAtIndex(0, count, values);
-             EXPECT_TRUE(values.isEmpty());
-             EXPECT_EQ(count, 3u);
-             Q_UNUSED(out);
-             return result;
-         } },
+        { "number range",
+            [&](ZDataValue& out) {
+                unsigned int count = 3;
+                QVector<ZDataValue> values { out };
+                const Error::Enum result = frequency.GetDataRangeAtIndex(0, count, values);
+                EXPECT_EQ(count, 3u);
+                out = values.value(0);
+                return result;
+            } },
+        { "text range",
+            [&](ZDataValue& out) {
+                unsigned int count = 3;
+                QVector<ZStringValue> values;
+                const Error::Enum result = frequency.GetDataRangeAtIndex(0, count, values);
+                EXPECT_TRUE(values.isEmpty());
+                EXPECT_EQ(count, 3u);
+                Q_UNUSED(out);
+                return result;
+            } },
         { "current", [&](ZDataValue& out) { return frequency.GetCurrentDataValue(out); } },
-        { "current text", [&](ZDataValue& out) {
-             ZStringValue text(QStringLiteral("kept"));
-             const Error::Enum result = frequency.GetCurrentDataValue(text);
-             EXPECT_EQ(text.GetText(), QStringLiteral("kept"));
-             Q_UNUSED(out);
-             return result;
-         } },
+        { "current text",
+            [&](ZDataValue& out) {
+                ZStringValue text(QStringLiteral("kept"));
+                const Error::Enum result = frequency.GetCurrentDataValue(text);
+                EXPECT_EQ(text.GetText(), QStringLiteral("kept"));
+                Q_UNUSED(out);
+                return result;
+            } },
         { "current preview", [&](ZDataValue& out) { return frequency.GetCurrentPreviewDataValue(out); } },
-        { "by independent value", [&](ZDataValue& out) {
-             unsigned int index = 7;
-             const Error::Enum result = frequency.GetDataByIndependentVar(ZDataValue(0.2), index, out);
-             EXPECT_EQ(index, 7u);
-             return result;
-         } },
+        { "by independent value",
+            [&](ZDataValue& out) {
+                unsigned int index = 7;
+                const Error::Enum result = frequency.GetDataByIndependentVar(ZDataValue(0.2), index, out);
+                EXPECT_EQ(index, 7u);
+                return result;
+            } },
         { "evaluated", [&](ZDataValue& out) { return frequency.EvaluateAt(ZDataValue(0.2), out); } },
     };
     for (const Case& c : cases) {
@@ -236,8 +241,8 @@ TEST_F(FrequencyMeasurementTest, AssociationsFollowTheirRunsAndIgnoreConstants)
 
     // Constants and unknown sources leave nothing behind; removing a constant changes nothing.
     frequency.AddAssociation(ConstantToken(NewFrequencyTestID()));
-    frequency.AddAssociation(ZDataToken(NewFrequencyTestID(), run1, ZData::DataSourceType::SensorMeasurement,
-        ZData::UnitType::NoUnit));
+    frequency.AddAssociation(ZDataToken(
+        NewFrequencyTestID(), run1, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::NoUnit));
     frequency.RemoveAssociation(ConstantToken(source->GetDataSourceEUID()));
     EXPECT_EQ(frequency.GetNumberOfAssociations(), 1);
     EXPECT_EQ(frequency.GetDataSize(), 2u);
@@ -367,9 +372,9 @@ TEST_F(FrequencyMeasurementTest, InputsReadTheIndexAndFrequencyColumnsThroughThe
     };
     const View views[] = {
         { "index", [] { return new ZIndexMeasurement(NewFrequencyTestID()); }, ZData::IndexSetID,
-          [](unsigned int i) { return double(i) + 1.0; } },
+            [](unsigned int i) { return double(i) + 1.0; } },
         { "frequency", [] { return new ZFrequencyMeasurement(NewFrequencyTestID()); }, ZData::FrequencySetID,
-          [](unsigned int i) { return double(i) / 10.0; } },
+            [](unsigned int i) { return double(i) / 10.0; } },
     };
     for (const View& view : views) {
         SCOPED_TRACE(view.name);

@@ -57,7 +57,8 @@ protected:
         LvTest::StorageStagingFixture::TearDown();
     }
 
-    FollowedTestMeasurement* NewSource(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
+    FollowedTestMeasurement* NewSource(
+        ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
     {
         auto* source = new FollowedTestMeasurement(NewID(), type);
         EXPECT_TRUE(mScope->Repository().Install(source));
@@ -78,7 +79,8 @@ protected:
     }
     static ZDataToken TokenOf(ZDataSource& source, const ExperimentUID& set = ZData::NullSetID)
     {
-        return ZDataToken(source.GetDataSourceEUID(), set, source.GetDataSourceType(), ZData::UnitType::NoUnit);
+        return ZDataToken(
+            source.GetDataSourceEUID(), set, source.GetDataSourceType(), ZData::UnitType::NoUnit);
     }
     static void Append(ZDataSet* set, double time)
     {
@@ -100,18 +102,20 @@ TEST_F(IndependentMeasurementTest, StorageFollowsTheRatesOfTheFollowedSets)
         QVector<double> expected;
     };
     const Case cases[] = {
-        {"10 Hz alone", {{0.1, 0.0, 4, {}}}, true, 0.1, {0.0, 0.1, 0.2, 0.3}},
-        {"10 Hz and 5 Hz on one grid", {{0.1, 0.0, 5, {}}, {0.2, 0.0, 3, {}}}, true, 0.1, {0.0, 0.1, 0.2, 0.3, 0.4}},
-        {"the slower rate running longer", {{0.1, 0.0, 3, {}}, {0.2, 0.0, 4, {}}}, true, 0.1,
-            {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}},
-        {"10 Hz and 0.15 s are not multiples", {{0.1, 0.0, 4, {}}, {0.15, 0.0, 3, {}}}, false, 0.0,
-            {0.0, 0.1, 0.15, 0.2, 0.3}},
-        {"regular and irregular", {{0.1, 0.0, 3, {}}, {0.0, 0.0, 0, {0.05, 0.12}}}, false, 0.0,
-            {0.0, 0.05, 0.1, 0.12, 0.2}},
-        {"two irregular sources", {{0.0, 0.0, 0, {0.0, 0.1, 0.2}}, {0.0, 0.0, 0, {0.05, 0.15}}}, false, 0.0,
-            {0.0, 0.05, 0.1, 0.15, 0.2}},
-        {"times closer than the epsilon merge", {{0.0, 0.0, 0, {0.0, 1.0}}, {0.0, 0.0, 0, {1.0 + 5e-10, 2.0}}}, false,
-            0.0, {0.0, 1.0, 2.0}},
+        { "10 Hz alone", { { 0.1, 0.0, 4, {} } }, true, 0.1, { 0.0, 0.1, 0.2, 0.3 } },
+        { "10 Hz and 5 Hz on one grid", { { 0.1, 0.0, 5, {} }, { 0.2, 0.0, 3, {} } }, true, 0.1,
+            { 0.0, 0.1, 0.2, 0.3, 0.4 } },
+        { "the slower rate running longer", { { 0.1, 0.0, 3, {} }, { 0.2, 0.0, 4, {} } }, true, 0.1,
+            { 0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6 } },
+        { "10 Hz and 0.15 s are not multiples", { { 0.1, 0.0, 4, {} }, { 0.15, 0.0, 3, {} } }, false, 0.0,
+            { 0.0, 0.1, 0.15, 0.2, 0.3 } },
+        { "regular and irregular", { { 0.1, 0.0, 3, {} }, { 0.0, 0.0, 0, { 0.05, 0.12 } } }, false, 0.0,
+            { 0.0, 0.05, 0.1, 0.12, 0.2 } },
+        { "two irregular sources", { { 0.0, 0.0, 0, { 0.0, 0.1, 0.2 } }, { 0.0, 0.0, 0, { 0.05, 0.15 } } },
+            false, 0.0, { 0.0, 0.05, 0.1, 0.15, 0.2 } },
+        { "times closer than the epsilon merge",
+            { { 0.0, 0.0, 0, { 0.0, 1.0 } }, { 0.0, 0.0, 0, { 1.0 + 5e-10, 2.0 } } }, false, 0.0,
+            { 0.0, 1.0, 2.0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,12 +169,12 @@ TEST_F(IndependentMeasurementTest, EachRunGetsTheStorageItsOwnRatesAllow)
     EXPECT_FALSE(second->DependentDataHasRegularInterval());
     EXPECT_TRUE(second->IsCollectingData());
     EXPECT_EQ(independent.GetCurrentDataSet(), second);
-    ExpectValues(IndependentsOf(second), {0.0, 0.1, 0.15, 0.2, 0.3});
+    ExpectValues(IndependentsOf(second), { 0.0, 0.1, 0.15, 0.2, 0.3 });
     EXPECT_DOUBLE_EQ(independent.GetRegularInterval(), 0.0);
 
     // The first run keeps its interval storage and values.
     EXPECT_TRUE(independent.GetDataSet(run1)->DependentDataHasRegularInterval());
-    ExpectValues(IndependentsOf(independent.GetDataSet(run1)), {0.0, 0.1, 0.2, 0.3, 0.4});
+    ExpectValues(IndependentsOf(independent.GetDataSet(run1)), { 0.0, 0.1, 0.2, 0.3, 0.4 });
 
     independent.StopCollectingData(10.0);
     EXPECT_FALSE(second->IsCollectingData());
@@ -182,8 +186,8 @@ TEST_F(IndependentMeasurementTest, AppendedPointsMergeIntoABufferedSet)
     FollowedTestMeasurement* a = NewSource();
     FollowedTestMeasurement* b = NewSource();
     const ExperimentUID run = NewID();
-    ZDataSet* setA = AddBufferedSet(*a, run, 1, {0.0, 0.1, 0.2});
-    ZDataSet* setB = AddBufferedSet(*b, run, 1, {0.05, 0.15});
+    ZDataSet* setA = AddBufferedSet(*a, run, 1, { 0.0, 0.1, 0.2 });
+    ZDataSet* setB = AddBufferedSet(*b, run, 1, { 0.05, 0.15 });
     TestIndependentMeasurement& independent = Independent();
     independent.AddAssociation(TokenOf(*a));
     independent.AddAssociation(TokenOf(*b));
@@ -192,12 +196,12 @@ TEST_F(IndependentMeasurementTest, AppendedPointsMergeIntoABufferedSet)
 
     Append(setA, 0.3);
     Append(setB, 0.25);
-    ExpectValues(IndependentsOf(set), {0.0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3});
+    ExpectValues(IndependentsOf(set), { 0.0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3 });
     // A late point of one sensor lands between the points of the other, once.
     Append(setB, 0.12);
     Append(setA, 0.12 + 1e-10);
     Append(setB, -0.5);
-    ExpectValues(IndependentsOf(set), {-0.5, 0.0, 0.05, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3});
+    ExpectValues(IndependentsOf(set), { -0.5, 0.0, 0.05, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3 });
     ASSERT_NE(independent.GetDataSetCache(run), nullptr);
     EXPECT_FALSE(independent.GetDataSetCache(run)->IsDirty()) << "each batch ends flushed";
 }
@@ -216,7 +220,7 @@ TEST_F(IndependentMeasurementTest, AppendedPointsMoveTheEndsOfAnIntervalSet)
     Append(fastSet, 0.6);
     ZDataSet* set = independent.GetDataSet(run);
     EXPECT_TRUE(set->DependentDataHasRegularInterval());
-    ExpectValues(IndependentsOf(set), {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+    ExpectValues(IndependentsOf(set), { 0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6 });
 }
 
 TEST_F(IndependentMeasurementTest, ModifiedAndClearedSourcesRebuildTheSet)
@@ -224,17 +228,17 @@ TEST_F(IndependentMeasurementTest, ModifiedAndClearedSourcesRebuildTheSet)
     FollowedTestMeasurement* a = NewSource();
     FollowedTestMeasurement* b = NewSource();
     const ExperimentUID run = NewID();
-    ZDataSet* setA = AddBufferedSet(*a, run, 1, {0.0, 0.1, 0.2});
-    ZDataSet* setB = AddBufferedSet(*b, run, 1, {0.05});
+    ZDataSet* setA = AddBufferedSet(*a, run, 1, { 0.0, 0.1, 0.2 });
+    ZDataSet* setB = AddBufferedSet(*b, run, 1, { 0.05 });
     TestIndependentMeasurement& independent = Independent();
     independent.AddAssociation(TokenOf(*a));
     independent.AddAssociation(TokenOf(*b));
     ZDataSet* set = independent.GetDataSet(run);
 
     ASSERT_EQ(setA->ModifyDataAtIndex(1, ZDataValue(0.12), ZDataValue(1.0)), ZData::DataError::NoError);
-    ExpectValues(IndependentsOf(set), {0.0, 0.05, 0.12, 0.2});
+    ExpectValues(IndependentsOf(set), { 0.0, 0.05, 0.12, 0.2 });
     ASSERT_EQ(setA->ModifyDataAtIndex(0, ZDataValue(0.01), ZDataValue(1.0)), ZData::DataError::NoError);
-    ExpectValues(IndependentsOf(set), {0.01, 0.05, 0.12, 0.2});
+    ExpectValues(IndependentsOf(set), { 0.01, 0.05, 0.12, 0.2 });
 
     setB->ClearAllData();
     setA->ClearAllData();
@@ -252,16 +256,18 @@ TEST_F(IndependentMeasurementTest, AssociationsAreCheckedBeforeTheyAreAdded)
         bool accepted;
     };
     const Case cases[] = {
-        {"sensor", ZData::DataSourceType::SensorMeasurement, ZData::IndependentVariableType::Time, false, true},
-        {"calculation", ZData::DataSourceType::Calculation, ZData::IndependentVariableType::Time, false, true},
-        {"user-entered data", ZData::DataSourceType::UserEnteredData, ZData::IndependentVariableType::Time, false,
-            false},
-        {"time measurement for a master", ZData::DataSourceType::Time, ZData::IndependentVariableType::Time, false,
-            false},
-        {"other independent variable", ZData::DataSourceType::SensorMeasurement,
-            ZData::IndependentVariableType::None, false, false},
-        {"measurement state flag", ZData::DataSourceType::SensorMeasurement, ZData::IndependentVariableType::Time,
-            true, false},
+        { "sensor", ZData::DataSourceType::SensorMeasurement, ZData::IndependentVariableType::Time, false,
+            true },
+        { "calculation", ZData::DataSourceType::Calculation, ZData::IndependentVariableType::Time, false,
+            true },
+        { "user-entered data", ZData::DataSourceType::UserEnteredData, ZData::IndependentVariableType::Time,
+            false, false },
+        { "time measurement for a master", ZData::DataSourceType::Time, ZData::IndependentVariableType::Time,
+            false, false },
+        { "other independent variable", ZData::DataSourceType::SensorMeasurement,
+            ZData::IndependentVariableType::None, false, false },
+        { "measurement state flag", ZData::DataSourceType::SensorMeasurement,
+            ZData::IndependentVariableType::Time, true, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +282,8 @@ TEST_F(IndependentMeasurementTest, AssociationsAreCheckedBeforeTheyAreAdded)
     }
 
     SCOPED_TRACE("unknown and self");
-    Independent().AddAssociation(ZDataToken(NewID(), ZData::NullSetID, ZData::DataSourceType::SensorMeasurement,
-        ZData::UnitType::NoUnit));
+    Independent().AddAssociation(ZDataToken(
+        NewID(), ZData::NullSetID, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::NoUnit));
     EXPECT_EQ(Independent().GetNumberOfAssociations(), 0);
 }
 
@@ -304,7 +310,7 @@ TEST_F(IndependentMeasurementTest, AProxyFollowsItsMasterButTimeNeverFollowsDate
     proxy.AddAssociation(TokenOf(*master));
     EXPECT_EQ(proxy.GetNumberOfAssociations(), 1);
     ASSERT_NE(proxy.GetDataSet(run), nullptr);
-    ExpectValues(IndependentsOf(proxy.GetDataSet(run)), {0.0, 0.5, 1.0});
+    ExpectValues(IndependentsOf(proxy.GetDataSet(run)), { 0.0, 0.5, 1.0 });
     EXPECT_EQ(proxy.GetDataSet(run)->GetDataGroupNumber(), 3u);
 }
 
@@ -325,11 +331,11 @@ TEST_F(IndependentMeasurementTest, APinnedProxyMirrorsThePinnedRunInItsOwnSet)
     ZDataSet* ownSet = proxy.GetDataSet(own);
     ASSERT_NE(ownSet, nullptr);
     EXPECT_EQ(ownSet->GetDataGroup(), Group::Run);
-    ExpectValues(IndependentsOf(ownSet), {0.0, 0.5, 1.0});
+    ExpectValues(IndependentsOf(ownSet), { 0.0, 0.5, 1.0 });
     EXPECT_EQ(proxy.GetDataSet(run2), nullptr) << "a pinned association wants its run alone";
 
     proxy.UpdateAssociationDataSet(TokenOf(*sensor, run1), run2);
-    ExpectValues(IndependentsOf(proxy.GetDataSet(own)), {0.0, 0.25});
+    ExpectValues(IndependentsOf(proxy.GetDataSet(own)), { 0.0, 0.25 });
     EXPECT_EQ(proxy.GetDataSet(run1), nullptr);
     EXPECT_NE(proxy.GetDataSet(run2), nullptr);
 }
@@ -351,12 +357,12 @@ TEST_F(IndependentMeasurementTest, OneEvaluationPerBatchAndRemovalEvaluatesAgain
     independent.EndBatchAddRemove();
     EXPECT_EQ(independent.mEvaluations, 1);
     EXPECT_EQ(independent.GetNumberOfAssociations(), 3);
-    ExpectValues(IndependentsOf(independent.GetDataSet(run)), {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+    ExpectValues(IndependentsOf(independent.GetDataSet(run)), { 0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6 });
 
     independent.RemoveAssociation(TokenOf(*sources.last()));
     EXPECT_EQ(independent.mEvaluations, 2);
     EXPECT_EQ(independent.GetNumberOfAssociations(), 2);
-    ExpectValues(IndependentsOf(independent.GetDataSet(run)), {0.0, 0.1, 0.2, 0.3, 0.4});
+    ExpectValues(IndependentsOf(independent.GetDataSet(run)), { 0.0, 0.1, 0.2, 0.3, 0.4 });
     independent.RemoveAssociation(99, false);
     EXPECT_EQ(independent.mEvaluations, 3) << "an index out of range only re-evaluates";
 }
@@ -366,22 +372,22 @@ TEST_F(IndependentMeasurementTest, AFollowedSourceThatGoesTakesItsAssociationAlo
     FollowedTestMeasurement* a = NewSource();
     FollowedTestMeasurement* b = NewSource();
     const ExperimentUID run = NewID();
-    AddBufferedSet(*a, run, 1, {0.0, 0.3});
-    AddBufferedSet(*b, run, 1, {0.1});
+    AddBufferedSet(*a, run, 1, { 0.0, 0.3 });
+    AddBufferedSet(*b, run, 1, { 0.1 });
     TestIndependentMeasurement& independent = Independent();
     independent.AddAssociation(TokenOf(*a));
     independent.AddAssociation(TokenOf(*b));
     ZData::ZDataSourceDeletedEventArgs deleted(b, true);
     b->RaiseSourceDeletedEvent(deleted);
     EXPECT_EQ(independent.GetNumberOfAssociations(), 1);
-    ExpectValues(IndependentsOf(independent.GetDataSet(run)), {0.0, 0.3});
+    ExpectValues(IndependentsOf(independent.GetDataSet(run)), { 0.0, 0.3 });
 }
 
 TEST_F(IndependentMeasurementTest, DeletedRunsGoAndComeBack)
 {
     FollowedTestMeasurement* sensor = NewSource();
     const ExperimentUID run = NewID();
-    AddBufferedSet(*sensor, run, 4, {0.0, 0.2, 0.7});
+    AddBufferedSet(*sensor, run, 4, { 0.0, 0.2, 0.7 });
     TestIndependentMeasurement& independent = Independent();
     independent.AddAssociation(TokenOf(*sensor));
     ASSERT_NE(independent.GetDataSet(run), nullptr);
@@ -395,10 +401,11 @@ TEST_F(IndependentMeasurementTest, DeletedRunsGoAndComeBack)
     ZDataSet* recovered = independent.GetDataSet(run);
     ASSERT_NE(recovered, nullptr);
     EXPECT_EQ(recovered->GetDataGroupNumber(), 4u);
-    ExpectValues(IndependentsOf(recovered), {0.0, 0.2, 0.7});
+    ExpectValues(IndependentsOf(recovered), { 0.0, 0.2, 0.7 });
 
     independent.RecoverDataSet(NewID());
-    EXPECT_EQ(independent.GetNumberOfDataSets(ZData::DataSetFilter::All), 1u) << "an unknown set is not made up";
+    EXPECT_EQ(independent.GetNumberOfDataSets(ZData::DataSetFilter::All), 1u)
+        << "an unknown set is not made up";
 }
 
 TEST_F(IndependentMeasurementTest, SnapshotSetsAreMadeWhenAnnouncedWithTheirName)
@@ -407,9 +414,9 @@ TEST_F(IndependentMeasurementTest, SnapshotSetsAreMadeWhenAnnouncedWithTheirName
     TestIndependentMeasurement& independent = Independent();
     independent.AddAssociation(TokenOf(*sensor));
     const ExperimentUID snapshot = NewID();
-    AddBufferedSet(*sensor, snapshot, 1, {1.0, 2.0}, Group::Enum(8));
+    AddBufferedSet(*sensor, snapshot, 1, { 1.0, 2.0 }, Group::Enum(8));
     ASSERT_NE(independent.GetDataSet(snapshot), nullptr);
-    ExpectValues(IndependentsOf(independent.GetDataSet(snapshot)), {1.0, 2.0});
+    ExpectValues(IndependentsOf(independent.GetDataSet(snapshot)), { 1.0, 2.0 });
     sensor->DeleteDataSetFromList(snapshot, false);
     EXPECT_EQ(independent.GetDataSet(snapshot), nullptr);
     EXPECT_LT(independent.FindIndexOfDeletedDataSet(snapshot), 0) << "a final deletion is final here too";
@@ -419,13 +426,13 @@ TEST_F(IndependentMeasurementTest, SnapshotSetsAreMadeWhenAnnouncedWithTheirName
     IDataStorage* dependentStorage = IndependentTestSets::NewNumbers();
     independentStorage->AddData(ZDataValue(3.0));
     dependentStorage->AddData(ZDataValue(1.0));
-    auto* set = new ZDataSet(named, 2, Group::Enum(8), false, ZData::IndependentVariableType::Time, independentStorage,
-        dependentStorage, sensor);
+    auto* set = new ZDataSet(named, 2, Group::Enum(8), false, ZData::IndependentVariableType::Time,
+        independentStorage, dependentStorage, sensor);
     set->SetName(QStringLiteral("Snap"));
     sensor->AddDataSetToList(set);
     ASSERT_NE(independent.GetDataSet(named), nullptr);
     EXPECT_EQ(independent.GetDataSet(named)->GetName(), QStringLiteral("Snap"));
-    ExpectValues(IndependentsOf(independent.GetDataSet(named)), {3.0});
+    ExpectValues(IndependentsOf(independent.GetDataSet(named)), { 3.0 });
 }
 
 TEST_F(IndependentMeasurementTest, InformationOnlyKeepsNoRunSets)
@@ -475,7 +482,7 @@ TEST_F(IndependentMeasurementTest, CollectionStartedWhileSuspendedIsQueuedOnce)
     ZDataSet* set = independent.GetDataSet(run);
     ASSERT_NE(set, nullptr);
     EXPECT_TRUE(set->IsCollectingData());
-    ExpectValues(IndependentsOf(set), {0.0, 0.1, 0.2});
+    ExpectValues(IndependentsOf(set), { 0.0, 0.1, 0.2 });
 }
 
 TEST_F(IndependentMeasurementTest, ManualRunsAreCopiedFromTheSlowestManualSet)
@@ -483,8 +490,8 @@ TEST_F(IndependentMeasurementTest, ManualRunsAreCopiedFromTheSlowestManualSet)
     FollowedTestMeasurement* fast = NewSource();
     FollowedTestMeasurement* slow = NewSource();
     const ExperimentUID run = NewID();
-    ZDataSet* fastSet = AddBufferedSet(*fast, run, 1, {0.0, 1.0, 2.0});
-    ZDataSet* slowSet = AddBufferedSet(*slow, run, 1, {0.0, 5.0});
+    ZDataSet* fastSet = AddBufferedSet(*fast, run, 1, { 0.0, 1.0, 2.0 });
+    ZDataSet* slowSet = AddBufferedSet(*slow, run, 1, { 0.0, 5.0 });
     fast->mSampleRatesHz.insert(run, 10.0);
     slow->mSampleRatesHz.insert(run, 2.0);
     // The run was recorded manually.
@@ -503,9 +510,9 @@ TEST_F(IndependentMeasurementTest, ManualRunsAreCopiedFromTheSlowestManualSet)
     EXPECT_FALSE(set->DependentDataHasRegularInterval());
 
     independent.StartCollectingData(run, Group::Run, 1, ZData::RecordingMode::Manual, 0, false, 0, true);
-    ExpectValues(IndependentsOf(set), {0.0, 5.0});
+    ExpectValues(IndependentsOf(set), { 0.0, 5.0 });
     Append(slowSet, 6.0);
-    ExpectValues(IndependentsOf(set), {0.0, 5.0, 6.0});
+    ExpectValues(IndependentsOf(set), { 0.0, 5.0, 6.0 });
 }
 
 TEST_F(IndependentMeasurementTest, AccuracyIsTheLargestFollowedUnlessSetByTheUser)
@@ -548,10 +555,21 @@ TEST_F(IndependentMeasurementTest, AccuracyIsTheLargestFollowedUnlessSetByTheUse
 
 TEST_F(IndependentMeasurementTest, IntervalsAreMultiplesWithinTheMeasurementEpsilon)
 {
-    struct Case { double a; double b; bool multiple; };
+    struct Case
+    {
+        double a;
+        double b;
+        bool multiple;
+    };
     const Case cases[] = {
-        {0.1, 0.2, true}, {0.2, 0.1, true}, {0.1, 0.15, false}, {0.1, 0.1, true},
-        {0.001, 0.1, true}, {0.3, 0.1, true}, {0.25, 0.1, false}, {0.0, 0.1, false},
+        { 0.1, 0.2, true },
+        { 0.2, 0.1, true },
+        { 0.1, 0.15, false },
+        { 0.1, 0.1, true },
+        { 0.001, 0.1, true },
+        { 0.3, 0.1, true },
+        { 0.25, 0.1, false },
+        { 0.0, 0.1, false },
     };
     TestIndependentMeasurement& independent = Independent();
     for (const Case& c : cases) {
@@ -563,13 +581,15 @@ TEST_F(IndependentMeasurementTest, IntervalsAreMultiplesWithinTheMeasurementEpsi
 TEST_F(IndependentMeasurementTest, TypesMapToTheirIndependentVariable)
 {
     using Kind = ZData::IndependentMeasurementType;
-    EXPECT_EQ(ZIndependentMeasurement::VariableTypeOf(Kind::ElapsedTime), ZData::IndependentVariableType::Time);
+    EXPECT_EQ(
+        ZIndependentMeasurement::VariableTypeOf(Kind::ElapsedTime), ZData::IndependentVariableType::Time);
     EXPECT_EQ(ZIndependentMeasurement::VariableTypeOf(Kind::DateTime), ZData::IndependentVariableType::Time);
     EXPECT_EQ(int(ZIndependentMeasurement::VariableTypeOf(Kind::Index)), 2);
     EXPECT_EQ(int(ZIndependentMeasurement::VariableTypeOf(Kind::Wavelength)), 6);
     EXPECT_EQ(ZIndependentMeasurement::VariableTypeOf(Kind::None), ZData::IndependentVariableType::None);
     TestIndependentMeasurement wavelength(NewID(), Kind::Wavelength);
-    EXPECT_EQ(wavelength.GetIndependentMeasurementInterface()->GetIndependentMeasurementType(), Kind::Wavelength);
+    EXPECT_EQ(
+        wavelength.GetIndependentMeasurementInterface()->GetIndependentMeasurementType(), Kind::Wavelength);
     EXPECT_TRUE(wavelength.IsMasterMeasurement());
     EXPECT_DOUBLE_EQ(wavelength.GetResolution(), 1e-8);
 }

@@ -49,8 +49,8 @@ protected:
             dependent->AddData(ZDataValue(value));
         }
         return std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
-            ZData::DataParameter::DataGroup::Run, true, ZData::IndependentVariableType::Time, independent, dependent,
-            &mContainer);
+            ZData::DataParameter::DataGroup::Run, true, ZData::IndependentVariableType::Time, independent,
+            dependent, &mContainer);
     }
 
     FakeDataSetContainer mContainer;
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(IndependentMeasurementWorkBufferTest, InvalidIndexLeavesTheWindowAlone)
 {
-    auto set = MakeSet({0.0, 1.0, 2.0});
+    auto set = MakeSet({ 0.0, 1.0, 2.0 });
     DataSetCache cache(*set);
     EXPECT_EQ(cache.GetSize(), 3u);
     ZDataValue value(5.0);
@@ -76,7 +76,7 @@ TEST_F(IndependentMeasurementWorkBufferTest, InvalidIndexLeavesTheWindowAlone)
 
 TEST_F(IndependentMeasurementWorkBufferTest, InsertsAndModificationsReachTheSetOnFlush)
 {
-    auto set = MakeSet({0.0, 1.0, 2.0, 3.0});
+    auto set = MakeSet({ 0.0, 1.0, 2.0, 3.0 });
     DataSetCache cache(*set);
     ASSERT_EQ(cache.InsertDataAtIndex(2, ZDataValue(1.5), ZDataValue(1.5)), Error::NoError);
     ASSERT_EQ(cache.InsertDataAtIndex(0, ZDataValue(-1.0), ZDataValue(-1.0)), Error::NoError);
@@ -89,18 +89,20 @@ TEST_F(IndependentMeasurementWorkBufferTest, InsertsAndModificationsReachTheSetO
     ASSERT_EQ(cache.FlushCache(), Error::NoError);
     EXPECT_FALSE(cache.IsDirty());
     EXPECT_EQ(cache.GetBaseIndex(), DataSetCache::NoIndex);
-    EXPECT_EQ(IndependentTestSets::IndependentsOf(set.get()), QVector<double>({-1.0, 0.0, 1.0, 1.5, 2.5, 3.0}));
+    EXPECT_EQ(
+        IndependentTestSets::IndependentsOf(set.get()), QVector<double>({ -1.0, 0.0, 1.0, 1.5, 2.5, 3.0 }));
     EXPECT_EQ(cache.GetSize(), 6u);
 }
 
 TEST_F(IndependentMeasurementWorkBufferTest, AppendsFollowTheLastPointEvenFromAWindowInTheMiddle)
 {
-    auto set = MakeSet({0.0, 1.0, 2.0});
+    auto set = MakeSet({ 0.0, 1.0, 2.0 });
     DataSetCache cache(*set);
     ASSERT_EQ(cache.InsertDataAtIndex(1, ZDataValue(0.5), ZDataValue(0.5)), Error::NoError);
-    ASSERT_EQ(cache.AppendDataRange(ValuesOf({3.0, 4.0}), ValuesOf({3.0, 4.0})), Error::NoError);
+    ASSERT_EQ(cache.AppendDataRange(ValuesOf({ 3.0, 4.0 }), ValuesOf({ 3.0, 4.0 })), Error::NoError);
     ASSERT_EQ(cache.FlushCache(), Error::NoError);
-    EXPECT_EQ(IndependentTestSets::IndependentsOf(set.get()), QVector<double>({0.0, 0.5, 1.0, 2.0, 3.0, 4.0}));
+    EXPECT_EQ(
+        IndependentTestSets::IndependentsOf(set.get()), QVector<double>({ 0.0, 0.5, 1.0, 2.0, 3.0, 4.0 }));
     ZDataValue current;
     cache.GetCurrentDataValue(current);
     EXPECT_DOUBLE_EQ(current.GetNumber(), 4.0);
@@ -137,7 +139,7 @@ TEST_F(IndependentMeasurementWorkBufferTest, AWindowPastTheThresholdIsWrittenAtO
 
 TEST_F(IndependentMeasurementWorkBufferTest, InsertPointsAreFoundByAppendScanOrSearch)
 {
-    auto set = MakeSet({0.0, 0.1, 0.2, 0.3});
+    auto set = MakeSet({ 0.0, 0.1, 0.2, 0.3 });
     TestIndependentMeasurement measurement;
     DataSetCache* cache = measurement.FindOrCreateDataSetCache(*set);
     struct Case
@@ -150,13 +152,12 @@ TEST_F(IndependentMeasurementWorkBufferTest, InsertPointsAreFoundByAppendScanOrS
         bool append;
     };
     const Case cases[] = {
-        {-1.0, -1, 0, 0, false, false},          // before every point: the binary search gives 0
-        {0.15, -1, 0, 2, false, false},
-        {0.15, 0, 1, 2, false, false},           // the forward scan from the hint
-        {0.2, -1, 0, 2, true, false},
-        {0.2 + 5e-10, 0, 0, 2, true, false},     // within the measurement epsilon
-        {0.3, -1, 0, 3, true, false},            // the last point
-        {0.5, -1, 0, 4, false, true},            // after the last point: append
+        { -1.0, -1, 0, 0, false, false }, // before every point: the binary search gives 0
+        { 0.15, -1, 0, 2, false, false }, { 0.15, 0, 1, 2, false, false }, // the forward scan from the hint
+        { 0.2, -1, 0, 2, true, false },
+        { 0.2 + 5e-10, 0, 0, 2, true, false }, // within the measurement epsilon
+        { 0.3, -1, 0, 3, true, false }, // the last point
+        { 0.5, -1, 0, 4, false, true }, // after the last point: append
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " hint " << c.hint);
@@ -180,7 +181,7 @@ TEST_F(IndependentMeasurementWorkBufferTest, InsertPointsAreFoundByAppendScanOrS
 
 TEST_F(IndependentMeasurementWorkBufferTest, APreviewPointReplacesAKeptOneAtTheSameTime)
 {
-    auto set = MakeSet({0.0, 0.1, 0.2});
+    auto set = MakeSet({ 0.0, 0.1, 0.2 });
     TestIndependentMeasurement measurement;
     DataSetCache* cache = measurement.FindOrCreateDataSetCache(*set);
     ZDataValue preview(ZDataValue::Preview, 0.1);
@@ -198,11 +199,12 @@ TEST_F(IndependentMeasurementWorkBufferTest, ADeletedSetTakesItsWorkBufferAlong)
 {
     TestIndependentMeasurement measurement;
     const ExperimentUID id(QUuid::createUuid());
-    auto* set = new ZDataSet(id, 1u, ZData::DataParameter::DataGroup::Run, true, ZData::IndependentVariableType::Time,
-        IndependentTestSets::NewNumbers(), IndependentTestSets::NewNumbers(), &measurement);
+    auto* set = new ZDataSet(id, 1u, ZData::DataParameter::DataGroup::Run, true,
+        ZData::IndependentVariableType::Time, IndependentTestSets::NewNumbers(),
+        IndependentTestSets::NewNumbers(), &measurement);
     measurement.AddDataSetToList(set);
     DataSetCache* cache = measurement.FindOrCreateDataSetCache(*set);
-    ASSERT_EQ(cache->AppendDataRange(ValuesOf({1.0}), ValuesOf({1.0})), Error::NoError);
+    ASSERT_EQ(cache->AppendDataRange(ValuesOf({ 1.0 }), ValuesOf({ 1.0 })), Error::NoError);
     EXPECT_EQ(measurement.FindOrCreateDataSetCache(*set), cache) << "one buffer per set";
 
     measurement.DeleteDataSet(id, false, ZData::DeleteRunReason::UserDeletedRun);

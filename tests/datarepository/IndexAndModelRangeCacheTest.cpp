@@ -13,8 +13,8 @@
 
 #include <functional>
 #include <limits>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace IndexAndModelRangeCacheTestNs {
@@ -70,18 +70,22 @@ std::unique_ptr<ZModelRangeCache> SaveAndOpen(ZModelRangeCache& range, QDomEleme
 TEST(IndexCacheTest, ReadsAndLookups)
 {
     ZIndexCache cache(3);
-    EXPECT_EQ(RangeRead(cache), (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(RangeRead(cache), (std::vector<double> { 0, 1, 2 }));
     ZDataValue v;
     EXPECT_EQ(cache.GetDataAtIndex(3, v), Err::InvalidIndex);
 
-    struct Case { double x; unsigned int ofData, ofAny, nearestNext, nearestNextMustExist, nearestPrev; };
+    struct Case
+    {
+        double x;
+        unsigned int ofData, ofAny, nearestNext, nearestNextMustExist, nearestPrev;
+    };
     const Case cases[] = {
-        {2.0, 2, 2, 2, 2, 2},
-        {2.5, kNoIndex, kNoIndex, 3, kNoIndex, 2},
-        {3.0, kNoIndex, 3, 3, kNoIndex, 3},
-        {-0.5, kNoIndex, kNoIndex, 0, 0, kNoIndex},
-        {kNan, kNoIndex, kNoIndex, kNoIndex, kNoIndex, kNoIndex},
-        {1e12, kNoIndex, kNoIndex, kNoIndex, kNoIndex, kNoIndex},
+        { 2.0, 2, 2, 2, 2, 2 },
+        { 2.5, kNoIndex, kNoIndex, 3, kNoIndex, 2 },
+        { 3.0, kNoIndex, 3, 3, kNoIndex, 3 },
+        { -0.5, kNoIndex, kNoIndex, 0, 0, kNoIndex },
+        { kNan, kNoIndex, kNoIndex, kNoIndex, kNoIndex, kNoIndex },
+        { 1e12, kNoIndex, kNoIndex, kNoIndex, kNoIndex, kNoIndex },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -101,8 +105,8 @@ TEST(IndexCacheTest, EditsChangeOnlyTheCount)
 {
     ZIndexCache cache;
     ZStringValue text(QStringLiteral("1"));
-    QVector<ZStringValue> texts{text};
-    QVector<ZDataValue> two{ZDataValue(7.5), ZDataValue(8.5)};
+    QVector<ZStringValue> texts { text };
+    QVector<ZDataValue> two { ZDataValue(7.5), ZDataValue(8.5) };
     double raw[4] = {};
     QVector<IncludeExcludeRecoveryRec> recs;
     ZDataValue result;
@@ -112,31 +116,48 @@ TEST(IndexCacheTest, EditsChangeOnlyTheCount)
     EXPECT_EQ(cache.AddRawDataRange(raw, raw + 4, 99, 7, 0), Err::NoError);
     EXPECT_EQ(cache.GetDataSize(), 7u);
 
-    struct Case { const char* what; Err::Enum result; unsigned int countAfter; };
+    struct Case
+    {
+        const char* what;
+        Err::Enum result;
+        unsigned int countAfter;
+    };
     const std::vector<std::pair<Case, std::function<Err::Enum()>>> cases = {
-        {{"insert non-integer", Err::InvalidValue, 7}, [&] { return cache.InsertDataAtIndex(0, ZDataValue(1.5)); }},
-        {{"insert integer", Err::NoError, 8}, [&] { return cache.InsertDataAtIndex(0, ZDataValue(4.0)); }},
-        {{"insert past end", Err::NoError, 21}, [&] { return cache.InsertDataAtIndex(20, ZDataValue(4.0)); }},
-        {{"modify non-integer", Err::InvalidValue, 21}, [&] { return cache.ModifyDataAtIndex(0, ZDataValue(0.5)); }},
-        {{"modify in range", Err::NoError, 21}, [&] { return cache.ModifyDataAtIndex(3, ZDataValue(9.0)); }},
-        {{"modify past end", Err::InvalidIndex, 21}, [&] { return cache.ModifyDataAtIndex(21, ZDataValue(9.0)); }},
-        {{"modify range grows", Err::NoError, 31}, [&] { return cache.ModifyDataRangeAtIndex(29, two); }},
-        {{"end value 9", Err::NoError, 10}, [&] { return cache.SetIntervalEndValue(ZDataValue(9.0), false); }},
-        {{"end value 2.5", Err::InvalidValue, 10}, [&] { return cache.SetIntervalEndValue(ZDataValue(2.5), false); }},
-        {{"end value -1", Err::InvalidValue, 10}, [&] { return cache.SetIntervalEndValue(ZDataValue(-1.0), false); }},
-        {{"delete range", Err::NoError, 2}, [&] { return cache.DeleteDataRange(2, 100); }},
-        {{"delete past end", Err::InvalidIndex, 2}, [&] { return cache.DeleteDataRange(2, 3); }},
-        {{"delete one", Err::NoError, 1}, [&] { return cache.DeleteDataAtIndex(1); }},
-        {{"delete one past end", Err::InvalidIndex, 1}, [&] { return cache.DeleteDataAtIndex(1); }},
-        {{"text add", Err::InvalidOperation, 1}, [&] { return cache.AddData(text); }},
-        {{"text range add", Err::InvalidOperation, 1}, [&] { return cache.AddDataRange(texts); }},
-        {{"text insert", Err::InvalidOperation, 1}, [&] { return cache.InsertDataAtIndex(0, text); }},
-        {{"range insert", Err::InvalidOperation, 1}, [&] { return cache.InsertDataRangeAtIndex(0, two); }},
-        {{"text modify", Err::InvalidOperation, 1}, [&] { return cache.ModifyDataAtIndex(0, text); }},
-        {{"text range modify", Err::InvalidOperation, 1}, [&] { return cache.ModifyDataRangeAtIndex(0, texts); }},
-        {{"evaluate", Err::InvalidOperation, 1}, [&] { return cache.EvaluateAt(ZDataValue(1.0), result); }},
-        {{"exclude", Err::InvalidOperation, 1}, [&] { return cache.ExcludeDataRange(0, 1, recs); }},
-        {{"include", Err::InvalidOperation, 1}, [&] { return cache.IncludeDataRange(0, 1, recs); }},
+        { { "insert non-integer", Err::InvalidValue, 7 },
+            [&] { return cache.InsertDataAtIndex(0, ZDataValue(1.5)); } },
+        { { "insert integer", Err::NoError, 8 },
+            [&] { return cache.InsertDataAtIndex(0, ZDataValue(4.0)); } },
+        { { "insert past end", Err::NoError, 21 },
+            [&] { return cache.InsertDataAtIndex(20, ZDataValue(4.0)); } },
+        { { "modify non-integer", Err::InvalidValue, 21 },
+            [&] { return cache.ModifyDataAtIndex(0, ZDataValue(0.5)); } },
+        { { "modify in range", Err::NoError, 21 },
+            [&] { return cache.ModifyDataAtIndex(3, ZDataValue(9.0)); } },
+        { { "modify past end", Err::InvalidIndex, 21 },
+            [&] { return cache.ModifyDataAtIndex(21, ZDataValue(9.0)); } },
+        { { "modify range grows", Err::NoError, 31 }, [&] { return cache.ModifyDataRangeAtIndex(29, two); } },
+        { { "end value 9", Err::NoError, 10 },
+            [&] { return cache.SetIntervalEndValue(ZDataValue(9.0), false); } },
+        { { "end value 2.5", Err::InvalidValue, 10 },
+            [&] { return cache.SetIntervalEndValue(ZDataValue(2.5), false); } },
+        { { "end value -1", Err::InvalidValue, 10 },
+            [&] { return cache.SetIntervalEndValue(ZDataValue(-1.0), false); } },
+        { { "delete range", Err::NoError, 2 }, [&] { return cache.DeleteDataRange(2, 100); } },
+        { { "delete past end", Err::InvalidIndex, 2 }, [&] { return cache.DeleteDataRange(2, 3); } },
+        { { "delete one", Err::NoError, 1 }, [&] { return cache.DeleteDataAtIndex(1); } },
+        { { "delete one past end", Err::InvalidIndex, 1 }, [&] { return cache.DeleteDataAtIndex(1); } },
+        { { "text add", Err::InvalidOperation, 1 }, [&] { return cache.AddData(text); } },
+        { { "text range add", Err::InvalidOperation, 1 }, [&] { return cache.AddDataRange(texts); } },
+        { { "text insert", Err::InvalidOperation, 1 }, [&] { return cache.InsertDataAtIndex(0, text); } },
+        { { "range insert", Err::InvalidOperation, 1 },
+            [&] { return cache.InsertDataRangeAtIndex(0, two); } },
+        { { "text modify", Err::InvalidOperation, 1 }, [&] { return cache.ModifyDataAtIndex(0, text); } },
+        { { "text range modify", Err::InvalidOperation, 1 },
+            [&] { return cache.ModifyDataRangeAtIndex(0, texts); } },
+        { { "evaluate", Err::InvalidOperation, 1 },
+            [&] { return cache.EvaluateAt(ZDataValue(1.0), result); } },
+        { { "exclude", Err::InvalidOperation, 1 }, [&] { return cache.ExcludeDataRange(0, 1, recs); } },
+        { { "include", Err::InvalidOperation, 1 }, [&] { return cache.IncludeDataRange(0, 1, recs); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first.what);
@@ -160,13 +181,18 @@ TEST(IndexCacheTest, SaveOpenAndHostileCounts)
     EXPECT_EQ(clone->GetDataSize(), 12u);
     EXPECT_EQ(clone->GetStorageType(), ZData::DataStorageType::IndexCache);
 
-    struct Case { const char* name; const char* text; unsigned int count; };
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        unsigned int count;
+    };
     const Case cases[] = {
-        {"DataCacheDataSize", "7", 7},  // the older form
-        {"CacheDataCount", "-3", 0},
-        {"CacheDataCount", "1e9", 0},
-        {"CacheDataCount", "4294967296", 0},
-        {"Other", "5", 0},
+        { "DataCacheDataSize", "7", 7 }, // the older form
+        { "CacheDataCount", "-3", 0 },
+        { "CacheDataCount", "1e9", 0 },
+        { "CacheDataCount", "4294967296", 0 },
+        { "Other", "5", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -181,15 +207,26 @@ TEST(IndexCacheTest, SaveOpenAndHostileCounts)
 
 TEST(ModelRangeCacheTest, ConstructorsGiveTheDocumentedPoints)
 {
-    struct Case { const char* what; std::unique_ptr<ZModelRangeCache> range; std::vector<double> values; double interval; double epsilon; };
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<ZModelRangeCache> range;
+        std::vector<double> values;
+        double interval;
+        double epsilon;
+    };
     std::vector<Case> cases;
-    cases.push_back({"4 steps", std::make_unique<ZModelRangeCache>(0.0, 1.0, 4u), {0, 0.25, 0.5, 0.75, 1}, 0.25, 1e-8});
-    cases.push_back({"0 steps", std::make_unique<ZModelRangeCache>(3.0, 7.0, 0u), {7}, 0, 1e-8});
-    cases.push_back({"increment 0.2", std::make_unique<ZModelRangeCache>(0.0, 1.0, 0.2), {0, 0.2, 0.4, 0.6000000000000001, 0.8, 1}, 0.2, 0.01});
-    cases.push_back({"increment 0.3", std::make_unique<ZModelRangeCache>(0.0, 1.0, 0.3), {0, 0.3, 0.6, 1}, 0.3, 0.01});
-    cases.push_back({"wrong sign", std::make_unique<ZModelRangeCache>(0.0, 1.0, -0.5), {0, 1}, 0, 1e-8});
-    cases.push_back({"two values", std::make_unique<ZModelRangeCache>(3.0, 7.0), {3, 7}, 0, 1e-8});
-    cases.push_back({"descending", std::make_unique<ZModelRangeCache>(1.0, 0.0, 2u), {1, 0.5, 0}, -0.5, 1e-8});
+    cases.push_back({ "4 steps", std::make_unique<ZModelRangeCache>(0.0, 1.0, 4u), { 0, 0.25, 0.5, 0.75, 1 },
+        0.25, 1e-8 });
+    cases.push_back({ "0 steps", std::make_unique<ZModelRangeCache>(3.0, 7.0, 0u), { 7 }, 0, 1e-8 });
+    cases.push_back({ "increment 0.2", std::make_unique<ZModelRangeCache>(0.0, 1.0, 0.2),
+        { 0, 0.2, 0.4, 0.6000000000000001, 0.8, 1 }, 0.2, 0.01 });
+    cases.push_back({ "increment 0.3", std::make_unique<ZModelRangeCache>(0.0, 1.0, 0.3), { 0, 0.3, 0.6, 1 },
+        0.3, 0.01 });
+    cases.push_back({ "wrong sign", std::make_unique<ZModelRangeCache>(0.0, 1.0, -0.5), { 0, 1 }, 0, 1e-8 });
+    cases.push_back({ "two values", std::make_unique<ZModelRangeCache>(3.0, 7.0), { 3, 7 }, 0, 1e-8 });
+    cases.push_back(
+        { "descending", std::make_unique<ZModelRangeCache>(1.0, 0.0, 2u), { 1, 0.5, 0 }, -0.5, 1e-8 });
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<double> range = RangeRead(*c.range);
@@ -213,18 +250,20 @@ TEST(ModelRangeCacheTest, IndexLookupsNeverDivideByZero)
     ZModelRangeCache steps(0.0, 1.0, 4u);
     ZModelRangeCache twoValues(3.0, 7.0);
     ZModelRangeCache zeroSteps(3.0, 7.0, 0u);
-    struct Case { const char* what; ZModelRangeCache* range; double x; unsigned int ofData, ofAny; };
+    struct Case
+    {
+        const char* what;
+        ZModelRangeCache* range;
+        double x;
+        unsigned int ofData, ofAny;
+    };
     const Case cases[] = {
-        {"steps 0.6", &steps, 0.6, 2, 2},
-        {"steps 1.2", &steps, 1.2, kNoIndex, 5},
-        {"steps -0.1", &steps, -0.1, kNoIndex, 0},
-        {"steps -2", &steps, -2.0, kNoIndex, kNoIndex},
-        {"steps nan", &steps, kNan, kNoIndex, kNoIndex},
-        {"two begin", &twoValues, 3.0, 0, 0},
-        {"two end", &twoValues, 7.0 + 1e-9, 1, 1},
-        {"two between", &twoValues, 5.0, kNoIndex, kNoIndex},
-        {"two outside", &twoValues, 9.0, kNoIndex, kNoIndex},
-        {"zero steps end", &zeroSteps, 7.0, 0, 0},  // begin and end share the one index
+        { "steps 0.6", &steps, 0.6, 2, 2 }, { "steps 1.2", &steps, 1.2, kNoIndex, 5 },
+        { "steps -0.1", &steps, -0.1, kNoIndex, 0 }, { "steps -2", &steps, -2.0, kNoIndex, kNoIndex },
+        { "steps nan", &steps, kNan, kNoIndex, kNoIndex }, { "two begin", &twoValues, 3.0, 0, 0 },
+        { "two end", &twoValues, 7.0 + 1e-9, 1, 1 }, { "two between", &twoValues, 5.0, kNoIndex, kNoIndex },
+        { "two outside", &twoValues, 9.0, kNoIndex, kNoIndex },
+        { "zero steps end", &zeroSteps, 7.0, 0, 0 }, // begin and end share the one index
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,15 +279,20 @@ TEST(ModelRangeCacheTest, IndexLookupsNeverDivideByZero)
     EXPECT_EQ(steps.FindIndexForValue(ZDataValue(0.5), found), kNoIndex);
     EXPECT_FALSE(found);
 
-    struct RangeCase { double x; quint32 flags; Err::Enum result; };
+    struct RangeCase
+    {
+        double x;
+        quint32 flags;
+        Err::Enum result;
+    };
     const RangeCase rangeCases[] = {
-        {0.5, ZDataValue::RealKind, Err::NoError},
-        {1.0, ZDataValue::RealKind, Err::NoError},
-        {1.5, ZDataValue::RealKind, Err::InputValueOutOfRange},
-        {kNan, ZDataValue::RealKind, Err::InvalidValue},
-        {0.5, ZDataValue::EmptyKind, Err::InvalidValue},
-        {0.5, ZDataValue::ImaginaryKind, Err::InvalidValue},
-        {0.5, ZDataValue::RealKind | 0x10000000u, Err::InvalidValue},
+        { 0.5, ZDataValue::RealKind, Err::NoError },
+        { 1.0, ZDataValue::RealKind, Err::NoError },
+        { 1.5, ZDataValue::RealKind, Err::InputValueOutOfRange },
+        { kNan, ZDataValue::RealKind, Err::InvalidValue },
+        { 0.5, ZDataValue::EmptyKind, Err::InvalidValue },
+        { 0.5, ZDataValue::ImaginaryKind, Err::InvalidValue },
+        { 0.5, ZDataValue::RealKind | 0x10000000u, Err::InvalidValue },
     };
     for (const RangeCase& c : rangeCases) {
         SCOPED_TRACE(c.x);
@@ -262,29 +306,35 @@ TEST(ModelRangeCacheTest, WritesAreIgnoredOrRefused)
 {
     ZModelRangeCache range(0.0, 1.0, 4u);
     ZStringValue text(QStringLiteral("1"));
-    QVector<ZStringValue> texts{text};
-    QVector<ZDataValue> values{ZDataValue(1.0)};
+    QVector<ZStringValue> texts { text };
+    QVector<ZDataValue> values { ZDataValue(1.0) };
     double raw[2] = {};
     ZDataValue result;
-    struct Case { const char* what; Err::Enum expected; std::function<Err::Enum()> call; };
+    struct Case
+    {
+        const char* what;
+        Err::Enum expected;
+        std::function<Err::Enum()> call;
+    };
     const std::vector<Case> cases = {
-        {"add", Err::NoError, [&] { return range.AddData(ZDataValue(9.0)); }},
-        {"add range", Err::NoError, [&] { return range.AddDataRange(values); }},
-        {"raw", Err::NoError, [&] { return range.AddRawDataRange(raw, raw + 2, 2, 1, 0); }},
-        {"insert", Err::NoError, [&] { return range.InsertDataAtIndex(0, ZDataValue(9.0)); }},
-        {"modify", Err::NoError, [&] { return range.ModifyDataAtIndex(0, ZDataValue(9.0)); }},
-        {"modify range", Err::NoError, [&] { return range.ModifyDataRangeAtIndex(0, values); }},
-        {"modify text range", Err::NoError, [&] { return range.ModifyDataRangeAtIndex(0, texts); }},
-        {"end value", Err::NoError, [&] { return range.SetIntervalEndValue(ZDataValue(9.0), true); }},
-        {"delete", Err::NoError, [&] { return range.DeleteDataAtIndex(0); }},
-        {"delete range", Err::NoError, [&] { return range.DeleteDataRange(0, 4); }},
-        {"text add", Err::InvalidOperation, [&] { return range.AddData(text); }},
-        {"text add range", Err::InvalidOperation, [&] { return range.AddDataRange(texts); }},
-        {"text insert", Err::InvalidOperation, [&] { return range.InsertDataAtIndex(0, text); }},
-        {"insert range", Err::InvalidOperation, [&] { return range.InsertDataRangeAtIndex(0, values); }},
-        {"text insert range", Err::InvalidOperation, [&] { return range.InsertDataRangeAtIndex(0, texts); }},
-        {"text modify", Err::InvalidOperation, [&] { return range.ModifyDataAtIndex(0, text); }},
-        {"evaluate", Err::InvalidOperation, [&] { return range.EvaluateAt(ZDataValue(0.5), result); }},
+        { "add", Err::NoError, [&] { return range.AddData(ZDataValue(9.0)); } },
+        { "add range", Err::NoError, [&] { return range.AddDataRange(values); } },
+        { "raw", Err::NoError, [&] { return range.AddRawDataRange(raw, raw + 2, 2, 1, 0); } },
+        { "insert", Err::NoError, [&] { return range.InsertDataAtIndex(0, ZDataValue(9.0)); } },
+        { "modify", Err::NoError, [&] { return range.ModifyDataAtIndex(0, ZDataValue(9.0)); } },
+        { "modify range", Err::NoError, [&] { return range.ModifyDataRangeAtIndex(0, values); } },
+        { "modify text range", Err::NoError, [&] { return range.ModifyDataRangeAtIndex(0, texts); } },
+        { "end value", Err::NoError, [&] { return range.SetIntervalEndValue(ZDataValue(9.0), true); } },
+        { "delete", Err::NoError, [&] { return range.DeleteDataAtIndex(0); } },
+        { "delete range", Err::NoError, [&] { return range.DeleteDataRange(0, 4); } },
+        { "text add", Err::InvalidOperation, [&] { return range.AddData(text); } },
+        { "text add range", Err::InvalidOperation, [&] { return range.AddDataRange(texts); } },
+        { "text insert", Err::InvalidOperation, [&] { return range.InsertDataAtIndex(0, text); } },
+        { "insert range", Err::InvalidOperation, [&] { return range.InsertDataRangeAtIndex(0, values); } },
+        { "text insert range", Err::InvalidOperation,
+            [&] { return range.InsertDataRangeAtIndex(0, texts); } },
+        { "text modify", Err::InvalidOperation, [&] { return range.ModifyDataAtIndex(0, text); } },
+        { "evaluate", Err::InvalidOperation, [&] { return range.EvaluateAt(ZDataValue(0.5), result); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,7 +342,7 @@ TEST(ModelRangeCacheTest, WritesAreIgnoredOrRefused)
     }
     range.SetDataSize(100);
     range.OffsetValues(5.0);
-    EXPECT_EQ(RangeRead(range), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    EXPECT_EQ(RangeRead(range), (std::vector<double> { 0, 0.25, 0.5, 0.75, 1 }));
     EXPECT_FALSE(range.CanOffsetValues());
     EXPECT_EQ(range.GetCurrentValueOffset(), 0.0);
 }
@@ -343,7 +393,7 @@ TEST(ModelRangeCacheTest, SaveOpenAndCloneGiveTheSamePoints)
     ranges.push_back(std::make_unique<ZModelRangeCache>(3.0, 7.0));
     ranges.push_back(std::make_unique<ZModelRangeCache>(3.0, 7.0, 0u));
     ranges.push_back(std::make_unique<ZModelRangeCache>(0.0, 1.0, 0.3));
-    ranges.push_back(std::make_unique<ZModelRangeCache>(2.0, -1.0, 0.25));  // wrong sign: two values
+    ranges.push_back(std::make_unique<ZModelRangeCache>(2.0, -1.0, 0.25)); // wrong sign: two values
     ranges.push_back(std::make_unique<ZModelRangeCache>(0.0, 1.0, 0.25));
     QVector<IncludeExcludeRecoveryRec> recs;
     ranges[0]->ExcludeDataRange(1, 2, recs);
@@ -353,7 +403,7 @@ TEST(ModelRangeCacheTest, SaveOpenAndCloneGiveTheSamePoints)
         QDomElement saved;
         auto reopened = SaveAndOpen(*range, &saved);
         std::unique_ptr<IDataStorage> clone(range->Clone());
-        for (IDataStorage* copy : {static_cast<IDataStorage*>(reopened.get()), clone.get()}) {
+        for (IDataStorage* copy : { static_cast<IDataStorage*>(reopened.get()), clone.get() }) {
             EXPECT_EQ(copy->GetStorageType(), ZData::DataStorageType::ModelRangeCache);
             EXPECT_EQ(RangeRead(*copy), RangeRead(*range));
             EXPECT_EQ(SingleReads(*copy), RangeRead(*range));
@@ -379,15 +429,24 @@ TEST(ModelRangeCacheTest, SaveOpenAndCloneGiveTheSamePoints)
 
 TEST(ModelRangeCacheTest, OpenOfHostileAttributes)
 {
-    struct Case { const char* steps; const char* begin; const char* inc; const char* epsilon;
-                  unsigned int count; double begin0; double interval; double eps; };
+    struct Case
+    {
+        const char* steps;
+        const char* begin;
+        const char* inc;
+        const char* epsilon;
+        unsigned int count;
+        double begin0;
+        double interval;
+        double eps;
+    };
     const Case cases[] = {
-        {"4", "0", "0.25", "", 5, 0, 0.25, 1e-8},              // no "CacheEpsilon"
-        {"4.9", "0", "0.25", "0.001", 5, 0, 0.25, 0.001},      // steps truncated
-        {"-3", "0", "0.25", "-1", 1, 0, 0.25, 1e-8},
-        {"1e300", "nan", "inf", "nan", 0xFFFFFFFFu, 0, 0, 1e-8},
-        {"4294967295", "1", "1", "inf", 0xFFFFFFFFu, 1, 1, 1e-8},
-        {"x", "1", "1", "0", 1, 1, 1, 0},
+        { "4", "0", "0.25", "", 5, 0, 0.25, 1e-8 }, // no "CacheEpsilon"
+        { "4.9", "0", "0.25", "0.001", 5, 0, 0.25, 0.001 }, // steps truncated
+        { "-3", "0", "0.25", "-1", 1, 0, 0.25, 1e-8 },
+        { "1e300", "nan", "inf", "nan", 0xFFFFFFFFu, 0, 0, 1e-8 },
+        { "4294967295", "1", "1", "inf", 0xFFFFFFFFu, 1, 1, 1e-8 },
+        { "x", "1", "1", "0", 1, 1, 1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -422,7 +481,7 @@ TEST(ModelRangeCacheTest, OpenOfHostileAttributes)
     element.setAttribute(QStringLiteral("ModelRangeCacheInc"), 1);
     QDomElement list = doc.createElement(QStringLiteral("AttributeExceptionList"));
     element.appendChild(list);
-    for (unsigned int index : {1u, 2u, 70000u}) {
+    for (unsigned int index : { 1u, 2u, 70000u }) {
         QDomElement rec = doc.createElement(QStringLiteral("AttributeExceptionRecord"));
         rec.setAttribute(QStringLiteral("AttributeExceptionIndex"), index);
         rec.setAttribute(QStringLiteral("AttributeExceptionAttributes"), kExcluded);

@@ -6,8 +6,8 @@
 #include "support/SpinUntil.h"
 
 #include "base/events/ZEventHandlerHost.h"
-#include "base/format/ZNumberFormatter.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/format/ZNumberFormatter.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/adapters/ZDataAdapter.h"
@@ -79,7 +79,10 @@ protected:
     {
         ASSERT_EQ(set->AppendDataValue(ZDataValue(time), ZDataValue(1.0)), Error::NoError);
     }
-    ZIndexMeasurement* Master() { return dynamic_cast<ZIndexMeasurement*>(Repo().GetMaster(TestRepository::Master::Index)); }
+    ZIndexMeasurement* Master()
+    {
+        return dynamic_cast<ZIndexMeasurement*>(Repo().GetMaster(TestRepository::Master::Index));
+    }
 
     FakeHWResourceInfo mResourceInfo;
     std::unique_ptr<RepositoryTestScope> mScope;
@@ -262,8 +265,8 @@ TEST_F(IndexMeasurementTest, AssociationsFollowTheirRunsAsTheyGrowMoveAndGo)
     EXPECT_EQ(index.GetDataSize(), 2u);
 
     // Unknown sources are ignored; constants are kept once and removed by token.
-    index.AddAssociation(ZDataToken(NewIndexTestID(), run1, ZData::DataSourceType::SensorMeasurement,
-        ZData::UnitType::NoUnit));
+    index.AddAssociation(ZDataToken(
+        NewIndexTestID(), run1, ZData::DataSourceType::SensorMeasurement, ZData::UnitType::NoUnit));
     EXPECT_EQ(index.GetNumberOfAssociations(), 1);
     const ZDataToken constant(NewIndexTestID(), ZData::NullSetID, ZData::DataSourceType::ExperimentalConstant,
         ZData::UnitType::NoUnit);
@@ -381,7 +384,8 @@ TEST_F(IndexMeasurementTest, ViewsOfSetsOfDifferentLengthsReadTheirOwnIndexColum
         ZIndexMeasurement index(NewIndexTestID());
         index.AddAssociation(TokenOf(*source, view.run));
         ZDataInput input(nullptr);
-        input.ConnectToDataSetRoot(&index, ZData::IndexSetID, index.GetDataSetAdapter(ZData::IndexSetID), false);
+        input.ConnectToDataSetRoot(
+            &index, ZData::IndexSetID, index.GetDataSetAdapter(ZData::IndexSetID), false);
         ASSERT_TRUE(input.IsConnectedToData());
         EXPECT_EQ(input.GetDataSize(), view.points);
         unsigned int count = 100;
@@ -448,7 +452,6 @@ TEST_F(IndexMeasurementTest, TheRepositoryMakesOneMasterAndHiddenProxiesThatTake
             &listener, &Listener::OnDeleted));
     Repo().ReleaseIndependentMeasurementType(face);
     EXPECT_TRUE(LvTest::SpinUntil([&] { return gone; }, 5000));
-
 }
 
 TEST_F(IndexMeasurementTest, StartingTheRepositoryCreatesTheMaster)

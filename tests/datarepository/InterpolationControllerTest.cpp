@@ -71,8 +71,8 @@ class GatedRootAdapter : public RecordingRootAdapter
 {
 public:
     using RecordingRootAdapter::GetDataRangeAtIndex;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         ++rangeReads;
         ++readsInProgress;
@@ -118,8 +118,8 @@ public:
         for (int i = 0; i < values.size(); ++i)
             root->independents.append(ZDataValue(1000.0 + i));
         info.sortedAscending = sortedAscending;
-        info.token = ZDataToken(measurement.mID, ExperimentUID(QUuid::createUuid()), measurement.mType,
-                                measurement.mDefaultUnit);
+        info.token = ZDataToken(
+            measurement.mID, ExperimentUID(QUuid::createUuid()), measurement.mType, measurement.mDefaultUnit);
         root->dataInfo = &info;
         input = std::make_unique<ZDataInput>(&owner);
         input->ConnectToDataSetRoot(&measurement, info.GetDataSetID(), root, false);
@@ -178,7 +178,7 @@ protected:
 
     // Asks and waits for the worker's answer.
     Args AskWorker(ZInterpolationController& controller, AnswerRecorder& recorder, Method::Enum method,
-                   ZDataInput* y, ZDataInput* x, double v)
+        ZDataInput* y, ZDataInput* x, double v)
     {
         const size_t before = recorder.answers.size();
         controller.RequestListOfInterpolatedValues(method, y, x, ZDataValue(v));

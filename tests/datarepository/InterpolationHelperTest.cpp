@@ -54,8 +54,8 @@ struct AlignmentInput
             root->independents.append(ZDataValue(t));
         for (double v : values)
             root->dependents.append(ZDataValue(v));
-        info.token = ZDataToken(measurement.mID, ExperimentUID(QUuid::createUuid()), measurement.mType,
-                                measurement.mDefaultUnit);
+        info.token = ZDataToken(
+            measurement.mID, ExperimentUID(QUuid::createUuid()), measurement.mType, measurement.mDefaultUnit);
         root->dataInfo = &info;
         input = std::make_unique<ZDataInput>(&owner);
         input->ConnectToDataSetRoot(&measurement, info.GetDataSetID(), root, false);
@@ -95,15 +95,19 @@ TEST(InterpolationHelperTest, FourFormulasAgainstHandComputedValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ZDataValue v(c.v);
-        EXPECT_DOUBLE_EQ(ZInterpolationHelper::DoLinearInterpolation(v, x0, x1, y0, y1).GetNumber(), c.linear);
-        EXPECT_DOUBLE_EQ(ZInterpolationHelper::DoNextValueInterpolation(v, x0, x1, y0, y1).GetNumber(), c.next);
-        EXPECT_DOUBLE_EQ(ZInterpolationHelper::DoPreviousValueInterpolation(v, x0, x1, y0, y1).GetNumber(),
-                         c.previous);
-        EXPECT_DOUBLE_EQ(ZInterpolationHelper::DoNearestPointInterpolation(v, x0, x1, y0, y1).GetNumber(),
-                         c.nearest);
-        EXPECT_DOUBLE_EQ(ZInterpolationHelper::Interpolate(Method::Linear, v, x0, x1, y0, y1).GetNumber(), c.linear);
-        EXPECT_DOUBLE_EQ(ZInterpolationHelper::Interpolate(Method::NearestPoint, v, x0, x1, y0, y1).GetNumber(),
-                         c.nearest);
+        EXPECT_DOUBLE_EQ(
+            ZInterpolationHelper::DoLinearInterpolation(v, x0, x1, y0, y1).GetNumber(), c.linear);
+        EXPECT_DOUBLE_EQ(
+            ZInterpolationHelper::DoNextValueInterpolation(v, x0, x1, y0, y1).GetNumber(), c.next);
+        EXPECT_DOUBLE_EQ(
+            ZInterpolationHelper::DoPreviousValueInterpolation(v, x0, x1, y0, y1).GetNumber(), c.previous);
+        EXPECT_DOUBLE_EQ(
+            ZInterpolationHelper::DoNearestPointInterpolation(v, x0, x1, y0, y1).GetNumber(), c.nearest);
+        EXPECT_DOUBLE_EQ(
+            ZInterpolationHelper::Interpolate(Method::Linear, v, x0, x1, y0, y1).GetNumber(), c.linear);
+        EXPECT_DOUBLE_EQ(
+            ZInterpolationHelper::Interpolate(Method::NearestPoint, v, x0, x1, y0, y1).GetNumber(),
+            c.nearest);
     }
     EXPECT_TRUE(ZInterpolationHelper::Interpolate(Method::None, ZDataValue(3.0), x0, x1, y0, y1).IsEmpty());
 }
@@ -112,12 +116,14 @@ TEST(InterpolationHelperTest, NearestPointOnAFallingSegmentPicksTheNearerPoint)
 {
     // x falls from 10 to 2; v = 4 is nearer the second point.
     const ZDataValue x0(10.0), x1(2.0), y0(100.0), y1(20.0);
-    EXPECT_DOUBLE_EQ(ZInterpolationHelper::DoNearestPointInterpolation(ZDataValue(4.0), x0, x1, y0, y1).GetNumber(),
-                     20.0);
-    EXPECT_DOUBLE_EQ(ZInterpolationHelper::DoNearestPointInterpolation(ZDataValue(9.0), x0, x1, y0, y1).GetNumber(),
-                     100.0);
-    EXPECT_DOUBLE_EQ(ZInterpolationHelper::DoNearestPointInterpolation(ZDataValue(6.0), x0, x1, y0, y1).GetNumber(),
-                     100.0);
+    EXPECT_DOUBLE_EQ(
+        ZInterpolationHelper::DoNearestPointInterpolation(ZDataValue(4.0), x0, x1, y0, y1).GetNumber(), 20.0);
+    EXPECT_DOUBLE_EQ(
+        ZInterpolationHelper::DoNearestPointInterpolation(ZDataValue(9.0), x0, x1, y0, y1).GetNumber(),
+        100.0);
+    EXPECT_DOUBLE_EQ(
+        ZInterpolationHelper::DoNearestPointInterpolation(ZDataValue(6.0), x0, x1, y0, y1).GetNumber(),
+        100.0);
 }
 
 TEST(InterpolationHelperTest, LinearResultIsMarkedInterpolatedAndCopiesKeepTheirFlags)
@@ -125,26 +131,26 @@ TEST(InterpolationHelperTest, LinearResultIsMarkedInterpolatedAndCopiesKeepTheir
     const quint32 kept = ZDataValue::Reference | ZDataValue::Preview;
     const ZDataValue y0 = WithAttributes(20.0, kept | ZDataValue::Selected);
     const ZDataValue y1 = WithAttributes(50.0, ZDataValue::Excluded | ZDataValue::PresetReference);
-    const ZDataValue linear =
-        ZInterpolationHelper::DoLinearInterpolation(ZDataValue(3.0), ZDataValue(2.0), ZDataValue(4.0), y0, y1);
+    const ZDataValue linear = ZInterpolationHelper::DoLinearInterpolation(
+        ZDataValue(3.0), ZDataValue(2.0), ZDataValue(4.0), y0, y1);
     EXPECT_DOUBLE_EQ(linear.GetNumber(), 35.0);
     // Kind and the reference, preview and excluded bits stay; selection and
     // preset-reference go; the interpolated mark is set.
     EXPECT_EQ(linear.GetFlags(), ZDataValue::RealKind | kept | ZDataValue::Excluded | kInterpolated);
 
-    const ZDataValue nearest =
-        ZInterpolationHelper::DoNearestPointInterpolation(ZDataValue(2.1), ZDataValue(2.0), ZDataValue(4.0), y0, y1);
+    const ZDataValue nearest = ZInterpolationHelper::DoNearestPointInterpolation(
+        ZDataValue(2.1), ZDataValue(2.0), ZDataValue(4.0), y0, y1);
     EXPECT_EQ(nearest.GetFlags(), y0.GetFlags());
-    EXPECT_EQ(ZInterpolationHelper::DoNextValueInterpolation(ZDataValue(3.0), ZDataValue(2.0), ZDataValue(4.0), y0, y1)
+    EXPECT_EQ(ZInterpolationHelper::DoNextValueInterpolation(
+                  ZDataValue(3.0), ZDataValue(2.0), ZDataValue(4.0), y0, y1)
                   .GetFlags(),
-              y1.GetFlags());
+        y1.GetFlags());
 }
 
 TEST(InterpolationHelperTest, TwoPointsAtOneXGiveTheFirstPointNotNan)
 {
-    const ZDataValue result = ZInterpolationHelper::DoLinearInterpolation(ZDataValue(5.0), ZDataValue(5.0),
-                                                                          ZDataValue(5.0), ZDataValue(7.0),
-                                                                          ZDataValue(7.0));
+    const ZDataValue result = ZInterpolationHelper::DoLinearInterpolation(
+        ZDataValue(5.0), ZDataValue(5.0), ZDataValue(5.0), ZDataValue(7.0), ZDataValue(7.0));
     EXPECT_DOUBLE_EQ(result.GetNumber(), 7.0);
     EXPECT_EQ(result.GetFlags(), ZDataValue::RealKind | kInterpolated);
 }
@@ -165,7 +171,8 @@ TEST(InterpolationHelperTest, UsablePointsAndRequestableValues)
         { "NaN", ZDataValue(ZDoubleHelper::Nan), false, false },
         { "imaginary", Imaginary(1.5), false, false },
         { "excluded", WithAttributes(1.5, ZDataValue::Excluded), false, true },
-        { "selected and preview", WithAttributes(1.5, ZDataValue::Selected | ZDataValue::Preview), true, true },
+        { "selected and preview", WithAttributes(1.5, ZDataValue::Selected | ZDataValue::Preview), true,
+            true },
         { "invalid mark", WithAttributes(1.5, 0x10000000u), false, false },
     };
     for (const Case& c : cases) {
@@ -202,8 +209,9 @@ TEST(InterpolationHelperTest, AlignmentValueBetweenSamplesFromAnyStartingRow)
         SCOPED_TRACE(c.what);
         input.SetAlignmentIndex(c.startRow);
         ZDataValue result;
-        ASSERT_EQ(ZInterpolationHelper::CalculateInterpolatedValueForAlignment(result, &input, ZDataValue(c.v)),
-                  Error::NoError);
+        ASSERT_EQ(
+            ZInterpolationHelper::CalculateInterpolatedValueForAlignment(result, &input, ZDataValue(c.v)),
+            Error::NoError);
         EXPECT_NEAR(result.GetNumber(), c.expected, 1e-9);
         EXPECT_EQ(result.GetFlags() & kInterpolated, kInterpolated);
         EXPECT_EQ(input.GetAlignmentIndex(), c.rowAfter);
@@ -218,27 +226,28 @@ TEST(InterpolationHelperTest, AlignmentBeforeTheFirstSampleExtrapolatesAndAfterT
 
     ZDataValue result;
     ASSERT_EQ(ZInterpolationHelper::CalculateInterpolatedValueForAlignment(result, &input, ZDataValue(-1.0)),
-              Error::NoError);
+        Error::NoError);
     EXPECT_DOUBLE_EQ(result.GetNumber(), -10.0); // along rows 0 and 1
     EXPECT_EQ(result.GetFlags() & kInterpolated, kInterpolated);
     EXPECT_EQ(input.GetAlignmentIndex(), 2); // untouched
 
     // Past the last sample the read of the row after it fails; the result stays empty.
     EXPECT_EQ(ZInterpolationHelper::CalculateInterpolatedValueForAlignment(result, &input, ZDataValue(2.5)),
-              Error::InvalidIndex);
+        Error::InvalidIndex);
     EXPECT_TRUE(result.IsEmpty());
 
     // With one row, extrapolation cannot read row 1.
     AlignmentInput single({ 5.0 }, { 50.0 });
-    EXPECT_EQ(ZInterpolationHelper::CalculateInterpolatedValueForAlignment(result, single.input.get(),
-                                                                          ZDataValue(4.0)),
-              Error::InvalidIndex);
+    EXPECT_EQ(ZInterpolationHelper::CalculateInterpolatedValueForAlignment(
+                  result, single.input.get(), ZDataValue(4.0)),
+        Error::InvalidIndex);
     EXPECT_TRUE(result.IsEmpty());
 
     // No rows at all: the first read fails.
     AlignmentInput none({}, {});
-    EXPECT_EQ(ZInterpolationHelper::CalculateInterpolatedValueForAlignment(result, none.input.get(), ZDataValue(1.0)),
-              Error::InvalidIndex);
+    EXPECT_EQ(ZInterpolationHelper::CalculateInterpolatedValueForAlignment(
+                  result, none.input.get(), ZDataValue(1.0)),
+        Error::InvalidIndex);
 }
 
 } // namespace InterpolationHelperTestNs

@@ -1,8 +1,8 @@
 #include "datarepository/storage/ZIntervalCache.h"
 
+#include "StorageTestSupport.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "StorageTestSupport.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "support/EnglishTexts.h"
 
@@ -67,7 +67,6 @@ QDomElement NewElement(QDomDocument& doc)
     return element;
 }
 
-
 TEST(IntervalCacheTest, ReadsAndIndexLookups)
 {
     auto cache = MakeGrid(2.0, 0.1, 5);
@@ -78,13 +77,17 @@ TEST(IntervalCacheTest, ReadsAndIndexLookups)
     EXPECT_EQ(cache->GetDataAtIndex(5, v), Err::InvalidIndex);
     EXPECT_TRUE(v.IsEmpty());
 
-    struct Case { double x; unsigned int ofData, ofAny, nearestNext, nearestNextMustExist; };
+    struct Case
+    {
+        double x;
+        unsigned int ofData, ofAny, nearestNext, nearestNextMustExist;
+    };
     const Case cases[] = {
-        {2.3, 3, 3, 3, 3},
-        {2.35, kNoIndex, kNoIndex, 4, 4},
-        {2.9, kNoIndex, 9, 9, kNoIndex},
-        {1.5, kNoIndex, kNoIndex, kNoIndex, kNoIndex},  // below the start
-        {2.0, 0, 0, 0, 0},
+        { 2.3, 3, 3, 3, 3 },
+        { 2.35, kNoIndex, kNoIndex, 4, 4 },
+        { 2.9, kNoIndex, 9, 9, kNoIndex },
+        { 1.5, kNoIndex, kNoIndex, kNoIndex, kNoIndex }, // below the start
+        { 2.0, 0, 0, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -114,10 +117,19 @@ TEST(IntervalCacheTest, ReadsAndIndexLookups)
 
 TEST(IntervalCacheTest, FindIndexForValueAcceptsWholeMultiplesOnly)
 {
-    auto cache = MakeGrid(1.0, 0.5, 4);  // 1.0 .. 2.5
-    struct Case { double x; unsigned int index; int found; };  // found -1: untouched
+    auto cache = MakeGrid(1.0, 0.5, 4); // 1.0 .. 2.5
+    struct Case
+    {
+        double x;
+        unsigned int index;
+        int found;
+    }; // found -1: untouched
     const Case cases[] = {
-        {1.5, 1, 1}, {2.5, 3, 1}, {3.0, 4, 0}, {0.5, 0, 0}, {1.25, kNoIndex, -1},
+        { 1.5, 1, 1 },
+        { 2.5, 3, 1 },
+        { 3.0, 4, 0 },
+        { 0.5, 0, 0 },
+        { 1.25, kNoIndex, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -142,20 +154,20 @@ TEST(IntervalCacheTest, AppendsUseOnlyTheFirstNumber)
     ZIntervalCache cache(0.5);
     EXPECT_EQ(cache.AddData(ZDataValue(5.0)), Err::NoError);
     EXPECT_EQ(cache.AddData(ZDataValue(99.0)), Err::NoError);
-    QVector<ZDataValue> more{ZDataValue(99.0), ZDataValue(kExcluded, 42.0)};
+    QVector<ZDataValue> more { ZDataValue(99.0), ZDataValue(kExcluded, 42.0) };
     EXPECT_EQ(cache.AddDataRange(more), Err::NoError);
-    double raw[] = {7.0, 8.0};
+    double raw[] = { 7.0, 8.0 };
     EXPECT_EQ(cache.AddRawDataRange(raw, raw + 2, 2, 1, kPreview), Err::NoError);
-    EXPECT_EQ(Numbers(cache), (std::vector<double>{5.0, 5.5, 6.0, 6.5, 7.0, 7.5}));
-    EXPECT_EQ(Attributes(cache), (std::vector<unsigned int>{0, 0, 0, kExcluded, kPreview, kPreview}));
+    EXPECT_EQ(Numbers(cache), (std::vector<double> { 5.0, 5.5, 6.0, 6.5, 7.0, 7.5 }));
+    EXPECT_EQ(Attributes(cache), (std::vector<unsigned int> { 0, 0, 0, kExcluded, kPreview, kPreview }));
     EXPECT_EQ(cache.GetNonPreviewDataSize(), 4u);
 
     ZIntervalCache raw2(0.25);
     EXPECT_EQ(raw2.AddRawDataRange(raw, raw + 2, 2, 1, 0), Err::NoError);
-    EXPECT_EQ(Numbers(raw2), (std::vector<double>{7.0, 7.25}));
+    EXPECT_EQ(Numbers(raw2), (std::vector<double> { 7.0, 7.25 }));
 
     ZStringValue text(QStringLiteral("a"));
-    QVector<ZStringValue> texts{text};
+    QVector<ZStringValue> texts { text };
     EXPECT_EQ(cache.AddData(text), Err::InvalidOperation);
     EXPECT_EQ(cache.AddDataRange(texts), Err::InvalidOperation);
     EXPECT_EQ(cache.InsertDataAtIndex(0, text), Err::InvalidOperation);
@@ -210,20 +222,25 @@ TEST(IntervalCacheTest, DeleteAllPreviewDataRemovesThePreviewTail)
     cache->DeleteAllPreviewData(first, last);
     EXPECT_EQ(first, 3u);
     EXPECT_EQ(last, 5u);
-    EXPECT_EQ(Numbers(*cache), (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(Numbers(*cache), (std::vector<double> { 0, 1, 2 }));
     EXPECT_EQ(cache->GetNonPreviewDataSize(), 3u);
 }
 
 TEST(IntervalCacheTest, DeletesInsertsAndModifies)
 {
-    struct Case { unsigned int first, last; Err::Enum result; std::vector<double> after; };
+    struct Case
+    {
+        unsigned int first, last;
+        Err::Enum result;
+        std::vector<double> after;
+    };
     const Case cases[] = {
-        {2, 3, Err::InvalidOperation, {0, 1, 2, 3, 4}},
-        {3, 20, Err::NoError, {0, 1, 2}},
-        {0, 1, Err::NoError, {2, 3, 4}},
-        {0, 9, Err::NoError, {}},
-        {5, 6, Err::InvalidIndex, {0, 1, 2, 3, 4}},
-        {3, 2, Err::InvalidIndex, {0, 1, 2, 3, 4}},
+        { 2, 3, Err::InvalidOperation, { 0, 1, 2, 3, 4 } },
+        { 3, 20, Err::NoError, { 0, 1, 2 } },
+        { 0, 1, Err::NoError, { 2, 3, 4 } },
+        { 0, 9, Err::NoError, {} },
+        { 5, 6, Err::InvalidIndex, { 0, 1, 2, 3, 4 } },
+        { 3, 2, Err::InvalidIndex, { 0, 1, 2, 3, 4 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
@@ -243,9 +260,9 @@ TEST(IntervalCacheTest, DeletesInsertsAndModifies)
     QVector<IncludeExcludeRecoveryRec> recs;
     grid->ExcludeDataRange(4, 1, recs);
     EXPECT_EQ(grid->DeleteDataAtIndex(0), Err::NoError);
-    EXPECT_EQ(Attributes(*grid), (std::vector<unsigned int>{0, 0, 0, kExcluded, 0}));
+    EXPECT_EQ(Attributes(*grid), (std::vector<unsigned int> { 0, 0, 0, kExcluded, 0 }));
     EXPECT_EQ(grid->InsertDataAtIndex(1, ZDataValue(kPreview, 0.0)), Err::NoError);
-    EXPECT_EQ(Attributes(*grid), (std::vector<unsigned int>{0, kPreview, 0, 0, kExcluded, 0}));
+    EXPECT_EQ(Attributes(*grid), (std::vector<unsigned int> { 0, kPreview, 0, 0, kExcluded, 0 }));
     // An insert past the end grows the count to the index.
     EXPECT_EQ(grid->InsertDataAtIndex(9, ZDataValue(1.0)), Err::NoError);
     EXPECT_EQ(grid->GetDataSize(), 10u);
@@ -256,7 +273,7 @@ TEST(IntervalCacheTest, DeletesInsertsAndModifies)
     grid->GetDataAtIndex(0, v);
     EXPECT_EQ(v.GetNumber(), 7.0);
     EXPECT_EQ(v.GetAttributes(), kExcluded);
-    QVector<ZDataValue> values{ZDataValue(1.0), ZDataValue(2.0)};
+    QVector<ZDataValue> values { ZDataValue(1.0), ZDataValue(2.0) };
     EXPECT_EQ(grid->ModifyDataRangeAtIndex(9, values), Err::NoError);
     EXPECT_EQ(grid->GetDataSize(), 11u);
     EXPECT_EQ(grid->InsertDataAtIndex(kNoIndex, ZDataValue(1.0)), Err::InvalidIndex);
@@ -273,7 +290,7 @@ TEST(IntervalCacheTest, ExcludeAndIncludeThroughTheExceptionList)
     EXPECT_EQ(cache->ExcludeDataRange(2, 0, recs), Err::InvalidIndex);
     EXPECT_EQ(cache->ExcludeDataRange(10, 1, recs), Err::InvalidIndex);
     EXPECT_EQ(cache->ExcludeDataRange(3, 3, recs), Err::NoError);
-    EXPECT_EQ(cache->ExcludeDataRange(8, 100, recs), Err::NoError);  // clipped to the last point
+    EXPECT_EQ(cache->ExcludeDataRange(8, 100, recs), Err::NoError); // clipped to the last point
     ASSERT_EQ(recs.size(), 2);
     EXPECT_EQ(recs[1].first, 8u);
     EXPECT_EQ(recs[1].last, 9u);
@@ -308,7 +325,7 @@ TEST(IntervalCacheTest, SaveOpenAndCloneKeepEveryAttribute)
     ZIntervalCache reopened;
     reopened.Open(element);
     std::unique_ptr<IDataStorage> clone(cache->Clone());
-    for (IDataStorage* copy : {static_cast<IDataStorage*>(&reopened), clone.get()}) {
+    for (IDataStorage* copy : { static_cast<IDataStorage*>(&reopened), clone.get() }) {
         EXPECT_EQ(copy->GetStorageType(), ZData::DataStorageType::IntervalCache);
         EXPECT_EQ(Numbers(*copy), Numbers(*cache));
         EXPECT_EQ(Attributes(*copy), Attributes(*cache));
@@ -326,19 +343,28 @@ TEST(IntervalCacheTest, SaveOpenAndCloneKeepEveryAttribute)
     ZIntervalCache opened;
     opened.Open(plain);
     EXPECT_EQ(opened.GetEpsilon(), 1e-9);
-    EXPECT_EQ(Numbers(opened), (std::vector<double>{0, 2, 4}));
+    EXPECT_EQ(Numbers(opened), (std::vector<double> { 0, 2, 4 }));
     EXPECT_FALSE(opened.HasExcludedData());
 }
 
 TEST(IntervalCacheTest, OpenOfHostileAttributes)
 {
-    struct Case { const char* count; const char* interval; const char* start; const char* epsilon;
-                  unsigned int expectCount; double expectInterval; double expectStart; double expectEpsilon; };
+    struct Case
+    {
+        const char* count;
+        const char* interval;
+        const char* start;
+        const char* epsilon;
+        unsigned int expectCount;
+        double expectInterval;
+        double expectStart;
+        double expectEpsilon;
+    };
     const Case cases[] = {
-        {"-5", "0.5", "1", "1e-6", 0, 0.5, 1, 1e-6},
-        {"99999999999", "nan", "inf", "-1", 0, 0, 0, 1e-9},
-        {"4294967295", "0.5", "1e400", "nan", 4294967295u, 0.5, 0, 1e-9},
-        {"abc", "1", "2", "inf", 0, 1, 2, 1e-9},
+        { "-5", "0.5", "1", "1e-6", 0, 0.5, 1, 1e-6 },
+        { "99999999999", "nan", "inf", "-1", 0, 0, 0, 1e-9 },
+        { "4294967295", "0.5", "1e400", "nan", 4294967295u, 0.5, 0, 1e-9 },
+        { "abc", "1", "2", "inf", 0, 1, 2, 1e-9 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -364,7 +390,7 @@ TEST(IntervalCacheTest, OpenOfHostileAttributes)
     element.setAttribute(QStringLiteral("IntervalCacheInterval"), 1.0);
     QDomElement list = doc.createElement(QStringLiteral("AttributeExceptionList"));
     element.appendChild(list);
-    for (unsigned int index : {1u, 5u, 4000000000u}) {
+    for (unsigned int index : { 1u, 5u, 4000000000u }) {
         QDomElement rec = doc.createElement(QStringLiteral("AttributeExceptionRecord"));
         rec.setAttribute(QStringLiteral("AttributeExceptionIndex"), index);
         rec.setAttribute(QStringLiteral("AttributeExceptionAttributes"), kPreview);
@@ -401,7 +427,7 @@ TEST_F(IntervalToDataCacheTest, CopiesValuesAndAttributesIntoANumericStorage)
         ASSERT_EQ(numbers->GetDataAtIndex(i, value), Err::NoError);
         EXPECT_DOUBLE_EQ(value.ToDouble(), 2.0 + 0.5 * i);
     }
-    EXPECT_EQ(Attributes(*numbers), (std::vector<unsigned int>{ 0, kExcluded, 0, 0 }));
+    EXPECT_EQ(Attributes(*numbers), (std::vector<unsigned int> { 0, kExcluded, 0, 0 }));
 }
 
 TEST_F(IntervalToDataCacheTest, FailsWhenTheFileCannotHoldTheValues)

@@ -31,11 +31,13 @@ using ZData::IModelRangeMeasurement;
 class ModelRangeEventLog : public ZEventHandlerHost
 {
 public:
-    explicit ModelRangeEventLog(ZModelRangeMeasurement& range) : mFace(&range)
+    explicit ModelRangeEventLog(ZModelRangeMeasurement& range)
+        : mFace(&range)
     {
         using Self = ModelRangeEventLog;
         mFace->DataSetAddedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>(this, &Self::OnAdded));
+            ZTwoArgDelegate<Self, Self, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>(
+                this, &Self::OnAdded));
         mFace->DataSetDeletedEvent.AddDelegate(
             ZTwoArgDelegate<Self, Self, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>(
                 this, &Self::OnSetDeleted));
@@ -70,7 +72,10 @@ public:
     }
     void OnTypeChanging(ZData::IDataSource& sender, ZData::ZDataSourceTypeChangingArgs& args)
     {
-        lines << QStringLiteral("type-changing:%1:%2%3").arg(int(args.mType)).arg(args.mFlag).arg(Mark(&sender == mFace));
+        lines << QStringLiteral("type-changing:%1:%2%3")
+                     .arg(int(args.mType))
+                     .arg(args.mFlag)
+                     .arg(Mark(&sender == mFace));
         changingToken = args.mToken;
     }
     void OnExpressionChanged(ZData::ICommonCalculationSource& sender)
@@ -81,19 +86,28 @@ public:
     {
         lines << QStringLiteral("text%1").arg(Mark(&sender == mFace));
     }
-    void OnRangeChanged(IModelRangeMeasurement& sender) { lines << QStringLiteral("range%1").arg(Mark(&sender == mFace)); }
+    void OnRangeChanged(IModelRangeMeasurement& sender)
+    {
+        lines << QStringLiteral("range%1").arg(Mark(&sender == mFace));
+    }
 
     QStringList lines;
     std::vector<ExperimentUID> addedIDs;
     ZDataToken changingToken;
 
 private:
-    static QString Mark(bool ownSender) { return ownSender ? QString() : QStringLiteral(" (foreign sender)"); }
+    static QString Mark(bool ownSender)
+    {
+        return ownSender ? QString() : QStringLiteral(" (foreign sender)");
+    }
 
     IModelRangeMeasurement* mFace;
 };
 
-ExperimentUID NewID() { return ExperimentUID(QUuid::createUuid()); }
+ExperimentUID NewID()
+{
+    return ExperimentUID(QUuid::createUuid());
+}
 
 std::vector<double> DependentValues(ZData::IDataRead& read)
 {
@@ -178,7 +192,8 @@ TEST(ModelRangeMeasurementTest, AnswersAsACalculatedRangeThroughItsFace)
     ExperimentUID source;
     EXPECT_EQ(range.GetIndependentVariableType(), ZModelRangeMeasurement::RangeIndependentType);
     EXPECT_EQ(range.GetNaturalIndependentVariableType(source), ZModelRangeMeasurement::RangeIndependentType);
-    EXPECT_EQ(range.GetNaturalIndependentVariableType(NewID(), source), ZModelRangeMeasurement::RangeIndependentType);
+    EXPECT_EQ(range.GetNaturalIndependentVariableType(NewID(), source),
+        ZModelRangeMeasurement::RangeIndependentType);
     EXPECT_TRUE(range.HasRegularInterval());
     EXPECT_TRUE(range.IsStartValueOnInterval(NewID()));
     EXPECT_EQ(range.GetRegularInterval(), 1.0);
@@ -206,9 +221,11 @@ TEST(ModelRangeMeasurementTest, EachFormBuildsTheRangeDataSet)
         bool incrementFlag;
     };
     const Case cases[] = {
-        {"steps", [](ZModelRangeMeasurement& r) { r.SetModelRange(0.0, 10.0, 5); }, {0, 2, 4, 6, 8, 10}, false},
-        {"increment", [](ZModelRangeMeasurement& r) { r.SetModelRange(0.0, 10.0, 2.5); }, {0, 2.5, 5, 7.5, 10}, true},
-        {"bounds", [](ZModelRangeMeasurement& r) { r.SetModelRangeBounds(0.0, 10.0); }, {10}, false},
+        { "steps", [](ZModelRangeMeasurement& r) { r.SetModelRange(0.0, 10.0, 5); }, { 0, 2, 4, 6, 8, 10 },
+            false },
+        { "increment", [](ZModelRangeMeasurement& r) { r.SetModelRange(0.0, 10.0, 2.5); },
+            { 0, 2.5, 5, 7.5, 10 }, true },
+        { "bounds", [](ZModelRangeMeasurement& r) { r.SetModelRangeBounds(0.0, 10.0); }, { 10 }, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +244,7 @@ TEST(ModelRangeMeasurementTest, EachFormBuildsTheRangeDataSet)
         ExpectValues(DependentValues(*set), c.values);
         // Every point has its index as independent value, not only the first.
         ExpectValues(IndependentValues(*set), Indexes(c.values.size()));
-        EXPECT_EQ(log.lines, QStringList {QStringLiteral("added:1")});
+        EXPECT_EQ(log.lines, QStringList { QStringLiteral("added:1") });
     }
 }
 
@@ -249,9 +266,9 @@ TEST(ModelRangeMeasurementTest, ANewRangeKeepsTheSetAndReplacesItsValues)
     EXPECT_EQ(range.GetNumberOfDataSets(ZData::DataSetFilter::All), 1u);
     EXPECT_EQ(RangeRead(range), heldRead);
     EXPECT_EQ(heldInfo->GetName(), QStringLiteral("x values"));
-    ExpectValues(DependentValues(*heldRead), {-1, -0.5, 0, 0.5, 1});
+    ExpectValues(DependentValues(*heldRead), { -1, -0.5, 0, 0.5, 1 });
     ExpectValues(IndependentValues(*heldRead), Indexes(5));
-    EXPECT_EQ(log.lines, QStringList {QStringLiteral("added:1")});
+    EXPECT_EQ(log.lines, QStringList { QStringLiteral("added:1") });
 }
 
 TEST(ModelRangeMeasurementTest, DeletedRangeSetIsGoneForGoodAndTheNextRangeMakesItAgain)
@@ -267,10 +284,11 @@ TEST(ModelRangeMeasurementTest, DeletedRangeSetIsGoneForGoodAndTheNextRangeMakes
 
     range.SetModelRange(0.0, 1.0, 1);
     ASSERT_NE(range.GetDataSet(id), nullptr);
-    ExpectValues(DependentValues(*range.GetDataSet(id)), {0, 1});
-    EXPECT_EQ(log.lines, (QStringList {QStringLiteral("added:1"), QStringLiteral("set-deleted:0"),
-                              QStringLiteral("added:1")}));
-    EXPECT_EQ(log.addedIDs, (std::vector<ExperimentUID> {id, id}));
+    ExpectValues(DependentValues(*range.GetDataSet(id)), { 0, 1 });
+    EXPECT_EQ(log.lines,
+        (QStringList {
+            QStringLiteral("added:1"), QStringLiteral("set-deleted:0"), QStringLiteral("added:1") }));
+    EXPECT_EQ(log.addedIDs, (std::vector<ExperimentUID> { id, id }));
 }
 
 TEST(ModelRangeMeasurementTest, RecordingRequestsChangeNothing)
@@ -278,27 +296,28 @@ TEST(ModelRangeMeasurementTest, RecordingRequestsChangeNothing)
     ZModelRangeMeasurement range(NewID());
     range.SetModelRange(0.0, 10.0, 5);
     const ExperimentUID run = NewID();
-    range.StartCollectingData(run, ZData::DataParameter::DataGroup::Run, 1, ZData::RecordingMode::Enum(1), 0.0, false,
-        ZData::MaxTimeValue, true);
+    range.StartCollectingData(run, ZData::DataParameter::DataGroup::Run, 1, ZData::RecordingMode::Enum(1),
+        0.0, false, ZData::MaxTimeValue, true);
     range.StopCollectingData(1.0);
     range.StartDataReplay(range.GetRangeDataSetID(), nullptr);
     ExperimentUID prediction;
-    EXPECT_EQ(range.CreatePredictionDataSet(prediction, QStringLiteral("P %1"), 1, ZData::IndependentVariableType::Time),
+    EXPECT_EQ(range.CreatePredictionDataSet(
+                  prediction, QStringLiteral("P %1"), 1, ZData::IndependentVariableType::Time),
         nullptr);
     range.CreateCrossRunDataSet();
 
     EXPECT_EQ(range.GetRecordingMode(), ZData::RecordingMode::None);
     EXPECT_FALSE(range.IsReplaying());
     EXPECT_EQ(range.GetNumberOfDataSets(ZData::DataSetFilter::All), 1u);
-    ExpectValues(DependentValues(*RangeRead(range)), {0, 2, 4, 6, 8, 10});
+    ExpectValues(DependentValues(*RangeRead(range)), { 0, 2, 4, 6, 8, 10 });
 }
 
 class ModelRangeExpressionTest : public ::testing::Test
 {
 protected:
     TestCalculationExpression mExpression;
-    ZModelRangeMeasurement mRange {NewID()};
-    ModelRangeEventLog mLog {mRange};
+    ZModelRangeMeasurement mRange { NewID() };
+    ModelRangeEventLog mLog { mRange };
 };
 
 TEST_F(ModelRangeExpressionTest, AttachingReadsTheRangeFormatAndAnnouncesIt)
@@ -310,21 +329,21 @@ TEST_F(ModelRangeExpressionTest, AttachingReadsTheRangeFormatAndAnnouncesIt)
     EXPECT_EQ(mRange.GetCalculationExpression(), &mExpression);
     ZDataSet* set = mRange.GetDataSet(mRange.GetRangeDataSetID());
     ASSERT_NE(set, nullptr);
-    ExpectValues(DependentValues(*set), {0, 0.25, 0.5, 0.75, 1});
+    ExpectValues(DependentValues(*set), { 0, 0.25, 0.5, 0.75, 1 });
     EXPECT_EQ(mRange.GetCurrentDataSet(), set);
     EXPECT_FALSE(mRange.IsIncrementRange());
     EXPECT_EQ(mRange.GetNumberFormatter().GetFixedPrecision(), 3);
-    EXPECT_EQ(mLog.lines, (QStringList {QStringLiteral("added:1"), QStringLiteral("expression"),
-                               QStringLiteral("range")}));
+    EXPECT_EQ(mLog.lines,
+        (QStringList { QStringLiteral("added:1"), QStringLiteral("expression"), QStringLiteral("range") }));
     EXPECT_EQ(mExpression.ExpressionChangedEvent.GetDelegateCount(), 1);
 
     // Attaching the same expression again reads its new values; the subscription stays single.
     mExpression.DefineIncrement(0.0, 2.0, 0.5);
     mRange.SetCalculationExpression(&mExpression, true, true);
-    ExpectValues(DependentValues(*set), {0, 0.5, 1, 1.5, 2});
+    ExpectValues(DependentValues(*set), { 0, 0.5, 1, 1.5, 2 });
     EXPECT_TRUE(mRange.IsIncrementRange());
     EXPECT_EQ(mExpression.ExpressionChangedEvent.GetDelegateCount(), 1);
-    EXPECT_EQ(mLog.lines.mid(3), (QStringList {QStringLiteral("expression"), QStringLiteral("range")}));
+    EXPECT_EQ(mLog.lines.mid(3), (QStringList { QStringLiteral("expression"), QStringLiteral("range") }));
 }
 
 TEST_F(ModelRangeExpressionTest, UpdateFollowsTheExpressionsRange)
@@ -343,12 +362,12 @@ TEST_F(ModelRangeExpressionTest, UpdateFollowsTheExpressionsRange)
 
     mExpression.DefineSteps(5.0, 6.0, 2);
     mRange.UpdateModelRange();
-    ExpectValues(DependentValues(*read), {5, 5.5, 6});
+    ExpectValues(DependentValues(*read), { 5, 5.5, 6 });
 
     // An expression that is no model range leaves the range as it was.
     mExpression.DefineNoRange();
     mRange.UpdateModelRange();
-    ExpectValues(DependentValues(*read), {5, 5.5, 6});
+    ExpectValues(DependentValues(*read), { 5, 5.5, 6 });
     EXPECT_EQ(mRange.GetNumberOfDataSets(ZData::DataSetFilter::All), 1u);
 }
 
@@ -359,7 +378,7 @@ TEST_F(ModelRangeExpressionTest, BoundsRangeIsContinuousAndLeavesTheCurrentSet)
     mRange.SetCalculationExpression(&mExpression, true, false);
 
     EXPECT_FALSE(mRange.IsDiscreteData());
-    ExpectValues(DependentValues(*RangeRead(mRange)), {10});
+    ExpectValues(DependentValues(*RangeRead(mRange)), { 10 });
     EXPECT_EQ(mRange.GetCurrentDataSet(), nullptr);
     EXPECT_FALSE(mRange.IsIncrementRange());
 
@@ -380,7 +399,7 @@ TEST_F(ModelRangeExpressionTest, ConfigurationChangeRebuildsOnlyWhenTheFormSwitc
 
     // Other kinds of change are not this handler's business.
     mExpression.DefineSteps(0.0, 10.0, 5);
-    for (int kind : {0, 1, 2, 3}) {
+    for (int kind : { 0, 1, 2, 3 }) {
         SCOPED_TRACE(kind);
         mExpression.RaiseChanged(kind);
         EXPECT_EQ(read->GetDataSize(), 21u);
@@ -389,7 +408,7 @@ TEST_F(ModelRangeExpressionTest, ConfigurationChangeRebuildsOnlyWhenTheFormSwitc
 
     // Switching from increment to steps rebuilds the range.
     mExpression.RaiseChanged(ZExpressionChangedEventArgs::kChangeConfiguration);
-    ExpectValues(DependentValues(*read), {0, 2, 4, 6, 8, 10});
+    ExpectValues(DependentValues(*read), { 0, 2, 4, 6, 8, 10 });
     EXPECT_FALSE(mRange.IsIncrementRange());
     EXPECT_EQ(mRange.GetNumberOfDataSets(ZData::DataSetFilter::All), 1u);
 }
@@ -404,7 +423,7 @@ TEST_F(ModelRangeExpressionTest, AnotherExpressionTakesOverTheSubscription)
 
     EXPECT_EQ(mExpression.ExpressionChangedEvent.GetDelegateCount(), 0);
     EXPECT_EQ(other.ExpressionChangedEvent.GetDelegateCount(), 1);
-    ExpectValues(DependentValues(*RangeRead(mRange)), {0, 1, 2, 3});
+    ExpectValues(DependentValues(*RangeRead(mRange)), { 0, 1, 2, 3 });
 
     // Detaching keeps the range; the measurement answers as one without expression.
     other.DefineBounds(0.0, 1.0);
@@ -412,7 +431,7 @@ TEST_F(ModelRangeExpressionTest, AnotherExpressionTakesOverTheSubscription)
     EXPECT_EQ(other.ExpressionChangedEvent.GetDelegateCount(), 0);
     EXPECT_EQ(mRange.GetCalculationExpression(), nullptr);
     EXPECT_TRUE(mRange.IsDiscreteData());
-    ExpectValues(DependentValues(*RangeRead(mRange)), {0, 1, 2, 3});
+    ExpectValues(DependentValues(*RangeRead(mRange)), { 0, 1, 2, 3 });
 }
 
 TEST_F(ModelRangeExpressionTest, TextChangeAndMorphingAreAnnounced)
@@ -425,7 +444,7 @@ TEST_F(ModelRangeExpressionTest, TextChangeAndMorphingAreAnnounced)
     mRange.NotifyCalculationMorphing(target.GetDataSourceEUID(), true);
     mRange.NotifyCalculationMorphing(NewID(), false);
 
-    EXPECT_EQ(mLog.lines, (QStringList {QStringLiteral("text"), QStringLiteral("type-changing:1005:1")}));
+    EXPECT_EQ(mLog.lines, (QStringList { QStringLiteral("text"), QStringLiteral("type-changing:1005:1") }));
     EXPECT_EQ(mLog.changingToken.GetDataSourceID(), target.GetDataSourceEUID());
 }
 
@@ -440,7 +459,8 @@ TEST(ModelRangeMeasurementTest, DestructionLeavesTheExpressionAndAnnouncesItself
     range.reset();
 
     EXPECT_EQ(expression.ExpressionChangedEvent.GetDelegateCount(), 0);
-    EXPECT_EQ(log.lines.mid(3), (QStringList {QStringLiteral("set-deleted:0"), QStringLiteral("source-deleted:0")}));
+    EXPECT_EQ(log.lines.mid(3),
+        (QStringList { QStringLiteral("set-deleted:0"), QStringLiteral("source-deleted:0") }));
 }
 
 TEST(ModelRangeMeasurementTest, SaveWritesTheGroupAndSetAttributesOnly)
@@ -490,13 +510,13 @@ TEST(ModelRangeMeasurementTest, OpenRestoresTheSetWithAPlaceholderUntilTheExpres
     ZDataSet* set = opened.GetDataSet(range.GetRangeDataSetID());
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->GetName(), QStringLiteral("angles"));
-    ExpectValues(DependentValues(*set), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    ExpectValues(DependentValues(*set), { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
     ExpectValues(IndependentValues(*set), Indexes(11));
 
     expression.DefineIncrement(2.0, 4.0, 0.5);
     opened.SetCalculationExpression(&expression, true, true);
     EXPECT_EQ(opened.GetDataSet(range.GetRangeDataSetID()), set);
-    ExpectValues(DependentValues(*set), {2, 2.5, 3, 3.5, 4});
+    ExpectValues(DependentValues(*set), { 2, 2.5, 3, 3.5, 4 });
     EXPECT_EQ(log.lines.first(), QStringLiteral("added:1"));
     EXPECT_EQ(log.lines.count(QStringLiteral("added:1")), 1);
 }
@@ -530,16 +550,17 @@ TEST(ModelRangeMeasurementTest, OpenWithoutSetAttributesOrGroupGivesNoSet)
 TEST(ModelRangeRepositoryTest, CreateModelRangeNamesAndRangesTheNewSource)
 {
     RepositoryTestScope scope(false);
-    std::unique_ptr<IModelRangeMeasurement> made(scope.Repository().CreateModelRange(QStringLiteral("x"), 0.0, 10.0, 5));
+    std::unique_ptr<IModelRangeMeasurement> made(
+        scope.Repository().CreateModelRange(QStringLiteral("x"), 0.0, 10.0, 5));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetLongName(), QStringLiteral("x"));
     EXPECT_FALSE(made->GetDataSourceEUID().isNull());
     EXPECT_EQ(scope.Repository().GetDataSource(made->GetDataSourceEUID()), nullptr);
     ASSERT_EQ(made->GetNumberOfDataSets(ZData::DataSetFilter::All), 1u);
     ExperimentUID latest = made->GetLatestDataSetID();
-    ExpectValues(DependentValues(*made->GetData(latest)), {0, 2, 4, 6, 8, 10});
+    ExpectValues(DependentValues(*made->GetData(latest)), { 0, 2, 4, 6, 8, 10 });
 
-    for (int steps : {0, -3}) {
+    for (int steps : { 0, -3 }) {
         SCOPED_TRACE(steps);
         std::unique_ptr<IModelRangeMeasurement> unranged(
             scope.Repository().CreateModelRange(QStringLiteral("y"), 0.0, 1.0, steps));

@@ -1,5 +1,5 @@
-#include "doubles/RecordingGroupOwner.h"
 #include "doubles/FakeDataParameterControl.h"
+#include "doubles/RecordingGroupOwner.h"
 
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
@@ -96,28 +96,85 @@ TEST(ParameterGroup, ResultCodesPerOperation)
     Attr::Enum attributes = Attr::None;
     QVariant out;
     const Case cases[] = {
-        {"AddColumn new", [&] { return f.group.AddColumn(OtherUserParam, "Other", Attr::UserParameter, false, 1); }, 0},
-        {"AddColumn defined", [&] { return f.group.AddColumn(UserParam, "Mass", Attr::UserParameter, false, 1); }, 3},
-        {"GetColumnInfo known", [&] { return f.group.GetColumnInfo(UserParam, name, attributes); }, 0},
-        {"GetColumnInfo unknown", [&] { return f.group.GetColumnInfo(Unknown, name, attributes); }, 5},
-        {"SetColumnName unknown", [&] { return f.group.SetColumnName(Unknown, "x"); }, 5},
-        {"SetColumnAttributes unknown", [&] { return f.group.SetColumnAttributes(Unknown, Attr::Hidden); }, 5},
-        {"SetParameterValue unknown row", [&] { QVariant v(3); return f.group.SetParameterValue(RunC, UserParam, v, false); }, 5},
-        {"SetParameterValue unknown parameter", [&] { QVariant v(3); return f.group.SetParameterValue(RunA, Unknown, v, false); }, 6},
-        {"SetParameterValue user value", [&] { QVariant v(3.5); return f.group.SetParameterValue(RunA, UserParam, v, false); }, 0},
-        {"SetParameterValue same value", [&] { QVariant v(3.5); return f.group.SetParameterValue(RunA, UserParam, v, false); }, 0},
-        {"RunNumber empty", [&] { QVariant v; return f.group.SetParameterValue(RunA, DP::RunNumber, v, false); }, 7},
-        {"RunNumber taken", [&] { QVariant v(2u); return f.group.SetParameterValue(RunA, DP::RunNumber, v, false); }, 8},
-        {"RunNumber taken, other type", [&] { QVariant v(2); return f.group.SetParameterValue(RunA, DP::RunNumber, v, false); }, 8},
-        {"RunNumber own", [&] { QVariant v(1u); return f.group.SetParameterValue(RunA, DP::RunNumber, v, false); }, 0},
-        {"GetParameterValue unknown row", [&] { return f.group.GetParameterValue(out, RunC, UserParam); }, 5},
-        {"GetParameterValue unknown parameter", [&] { return f.group.GetParameterValue(out, RunA, Unknown); }, 6},
-        {"GetParameterValue known", [&] { return f.group.GetParameterValue(out, RunB, UserParam); }, 0},
-        {"Preset unknown parameter", [&] { QVariant v(1); return f.group.PresetDataParameterValue(Unknown, TrialX, v, false); }, 6},
-        {"Preset known", [&] { QVariant v(7); return f.group.PresetDataParameterValue(UserParam, TrialX, v, false); }, 0},
-        {"Retrieve unknown parameter", [&] { return f.group.RetrieveDataParameterValue(Unknown, TrialX, out); }, 6},
-        {"Retrieve other trial", [&] { return f.group.RetrieveDataParameterValue(UserParam, TrialY, out); }, 10},
-        {"Retrieve preset", [&] { return f.group.RetrieveDataParameterValue(UserParam, TrialX, out); }, 0},
+        { "AddColumn new",
+            [&] { return f.group.AddColumn(OtherUserParam, "Other", Attr::UserParameter, false, 1); }, 0 },
+        { "AddColumn defined",
+            [&] { return f.group.AddColumn(UserParam, "Mass", Attr::UserParameter, false, 1); }, 3 },
+        { "GetColumnInfo known", [&] { return f.group.GetColumnInfo(UserParam, name, attributes); }, 0 },
+        { "GetColumnInfo unknown", [&] { return f.group.GetColumnInfo(Unknown, name, attributes); }, 5 },
+        { "SetColumnName unknown", [&] { return f.group.SetColumnName(Unknown, "x"); }, 5 },
+        { "SetColumnAttributes unknown", [&] { return f.group.SetColumnAttributes(Unknown, Attr::Hidden); },
+            5 },
+        { "SetParameterValue unknown row",
+            [&] {
+                QVariant v(3);
+                return f.group.SetParameterValue(RunC, UserParam, v, false);
+            },
+            5 },
+        { "SetParameterValue unknown parameter",
+            [&] {
+                QVariant v(3);
+                return f.group.SetParameterValue(RunA, Unknown, v, false);
+            },
+            6 },
+        { "SetParameterValue user value",
+            [&] {
+                QVariant v(3.5);
+                return f.group.SetParameterValue(RunA, UserParam, v, false);
+            },
+            0 },
+        { "SetParameterValue same value",
+            [&] {
+                QVariant v(3.5);
+                return f.group.SetParameterValue(RunA, UserParam, v, false);
+            },
+            0 },
+        { "RunNumber empty",
+            [&] {
+                QVariant v;
+                return f.group.SetParameterValue(RunA, DP::RunNumber, v, false);
+            },
+            7 },
+        { "RunNumber taken",
+            [&] {
+                QVariant v(2u);
+                return f.group.SetParameterValue(RunA, DP::RunNumber, v, false);
+            },
+            8 },
+        { "RunNumber taken, other type",
+            [&] {
+                QVariant v(2);
+                return f.group.SetParameterValue(RunA, DP::RunNumber, v, false);
+            },
+            8 },
+        { "RunNumber own",
+            [&] {
+                QVariant v(1u);
+                return f.group.SetParameterValue(RunA, DP::RunNumber, v, false);
+            },
+            0 },
+        { "GetParameterValue unknown row", [&] { return f.group.GetParameterValue(out, RunC, UserParam); },
+            5 },
+        { "GetParameterValue unknown parameter",
+            [&] { return f.group.GetParameterValue(out, RunA, Unknown); }, 6 },
+        { "GetParameterValue known", [&] { return f.group.GetParameterValue(out, RunB, UserParam); }, 0 },
+        { "Preset unknown parameter",
+            [&] {
+                QVariant v(1);
+                return f.group.PresetDataParameterValue(Unknown, TrialX, v, false);
+            },
+            6 },
+        { "Preset known",
+            [&] {
+                QVariant v(7);
+                return f.group.PresetDataParameterValue(UserParam, TrialX, v, false);
+            },
+            0 },
+        { "Retrieve unknown parameter",
+            [&] { return f.group.RetrieveDataParameterValue(Unknown, TrialX, out); }, 6 },
+        { "Retrieve other trial", [&] { return f.group.RetrieveDataParameterValue(UserParam, TrialY, out); },
+            10 },
+        { "Retrieve preset", [&] { return f.group.RetrieveDataParameterValue(UserParam, TrialX, out); }, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,7 +182,7 @@ TEST(ParameterGroup, ResultCodesPerOperation)
     }
     // The run numbers survived the refused sets.
     EXPECT_EQ(f.Value(RunA, DP::RunNumber).toUInt(), 1u);
-    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {1, 2}));
+    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> { 1, 2 }));
     EXPECT_EQ(f.group.PrimaryKeyFromAltKey(DP::RunNumber, 1), RunA);
 }
 
@@ -156,10 +213,10 @@ TEST(ParameterGroup, DefinitionLookupsAndFlags)
     QList<ExperimentUID> ids;
     EXPECT_TRUE(f.group.GetColumnIDs(ids));
     // Ascending EUID order: the user parameter {6...} sorts between RunNumber {22...} and RunName {61...}.
-    EXPECT_EQ(ids, (QList<ExperimentUID> {DP::RunNumber, UserParam, DP::RunName}));
+    EXPECT_EQ(ids, (QList<ExperimentUID> { DP::RunNumber, UserParam, DP::RunName }));
     QList<ExperimentUID> userIds;
     EXPECT_TRUE(f.group.GetUserColumnIDs(userIds));
-    EXPECT_EQ(userIds, QList<ExperimentUID> {UserParam});
+    EXPECT_EQ(userIds, QList<ExperimentUID> { UserParam });
 
     ZParameterGroup empty(Group::Trial, nullptr);
     QList<ExperimentUID> none;
@@ -265,7 +322,7 @@ TEST(ParameterGroup, NumberIndexStaysUniqueAndFollowsChanges)
     RunGroupFixture f;
     f.AddRun(RunB, 7, "b");
     f.AddRun(RunA, 3, "a");
-    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {3, 7}));
+    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> { 3, 7 }));
     EXPECT_EQ(f.group.PrimaryKeyFromAltKey(DP::RunNumber, 7), RunB);
     EXPECT_EQ(f.group.GetRowByAltKey(DP::RunNumber, 3)->value(DP::RunName), QVariant("a"));
     EXPECT_EQ(f.group.GetRowByAltKey(DP::RunNumber, 4), nullptr);
@@ -275,14 +332,14 @@ TEST(ParameterGroup, NumberIndexStaysUniqueAndFollowsChanges)
     // Renumbering a run frees its old number for another run.
     QVariant nine(9u), three(3u);
     ASSERT_EQ(f.group.SetParameterValue(RunA, DP::RunNumber, nine, false), 0u);
-    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {7, 9}));
+    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> { 7, 9 }));
     EXPECT_EQ(f.group.SetParameterValue(RunB, DP::RunNumber, three, false), 0u);
-    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {3, 9}));
+    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> { 3, 9 }));
     EXPECT_EQ(f.group.PrimaryKeyFromAltKey(DP::RunNumber, 3), RunB);
 
     // A row whose number is still empty is not in the index.
     f.group.AddRow(RunC);
-    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {3, 9}));
+    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> { 3, 9 }));
 
     // The trial group keys its rows by trial number the same way.
     ZParameterGroup trials(Group::Trial, nullptr);
@@ -303,7 +360,7 @@ TEST(ParameterGroup, DeletedRowsComeBackWithTheirNumbers)
 
     EXPECT_EQ(f.group.DeleteRow(RunA, true, true), nullptr);
     EXPECT_FALSE(f.group.ContainsRow(RunA));
-    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), QList<unsigned int> {2});
+    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), QList<unsigned int> { 2 });
     QVariant out;
     EXPECT_EQ(f.group.GetParameterValue(out, RunA, DP::RunName), 5u);
 
@@ -369,7 +426,7 @@ TEST(ParameterGroup, AccessorPrefersTheDeletedRowAndRecoveryReplacesTheLiveOne)
 
     EXPECT_TRUE(f.group.RecoverDeletedRow(RunA));
     EXPECT_EQ(f.Value(RunA, DP::RunName), QVariant("old"));
-    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), QList<unsigned int> {1});
+    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), QList<unsigned int> { 1 });
 }
 
 TEST(ParameterGroup, DeletedUserParametersComeBackWithTheirValues)
@@ -434,7 +491,7 @@ TEST(ParameterGroup, DeleteAllRowsAndColumnsEmptyTheGroup)
     f.group.AddRow(RunC);
     QVariant five(5u);
     EXPECT_EQ(f.group.SetParameterValue(RunC, DP::RunNumber, five, false), 0u);
-    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), QList<unsigned int> {5});
+    EXPECT_EQ(f.group.GetListOfAlternateKeyValues(DP::RunNumber), QList<unsigned int> { 5 });
 }
 
 TEST(ParameterGroup, SimpleAndQuerySelectsRunsInNumberOrder)
@@ -454,11 +511,11 @@ TEST(ParameterGroup, SimpleAndQuerySelectsRunsInNumberOrder)
         QList<unsigned int> expected;
     };
     const Case cases[] = {
-        {"no condition", {}, {1, 2, 3}},
-        {"one condition", {{DP::RunName, QString("x")}}, {1, 2}},
-        {"two conditions", {{DP::RunName, QString("x")}, {UserParam, QString("heavy")}}, {2}},
-        {"empty value matches an empty entry", {{UserParam, QVariant()}}, {1}},
-        {"undefined parameter", {{DP::RunName, QString("x")}, {Unknown, QVariant()}}, {}},
+        { "no condition", {}, { 1, 2, 3 } },
+        { "one condition", { { DP::RunName, QString("x") } }, { 1, 2 } },
+        { "two conditions", { { DP::RunName, QString("x") }, { UserParam, QString("heavy") } }, { 2 } },
+        { "empty value matches an empty entry", { { UserParam, QVariant() } }, { 1 } },
+        { "undefined parameter", { { DP::RunName, QString("x") }, { Unknown, QVariant() } }, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -522,7 +579,7 @@ TEST(ParameterGroup, DumpWritesTheRowAndItsSampleRates)
     RunGroupFixture f;
     f.group.AddColumn(DP::SampleRates, "Rates", Bits(0x100), false, QVariant());
     f.AddRun(RunA, 4, "a");
-    QVariant rates(QVariantMap {{"{s1}", 0.5}});
+    QVariant rates(QVariantMap { { "{s1}", 0.5 } });
     f.group.SetParameterValue(RunA, DP::SampleRates, rates, false);
 
     QStringList lines;
@@ -578,12 +635,12 @@ void FillRunGroup(ZParameterGroup& group)
     set(RunA, DP::RunStartTime, QDateTime::fromSecsSinceEpoch(-31536000, Qt::LocalTime));
     set(RunA, DP::RunStopTime, QDateTime::fromSecsSinceEpoch(Q_INT64_C(4294967296) + 1000, Qt::LocalTime));
     set(RunA, DP::RecordingStartTime, QDateTime::fromSecsSinceEpoch(1700000000, Qt::LocalTime));
-    set(RunA, DP::SampleRates, QVariantMap {{SensorOne.toString(), 0.1}, {"{other}", 1.0 / 3.0}});
+    set(RunA, DP::SampleRates, QVariantMap { { SensorOne.toString(), 0.1 }, { "{other}", 1.0 / 3.0 } });
     set(RunA, DP::RecordingMode, 2);
     set(RunA, DP::TrialID, TrialX.toString());
     set(RunA, DP::RunComment, QString("line one\nline two"));
     set(RunA, UserParam, 12.75);
-    set(RunA, OtherUserParam, QStringList {"a", "b"});
+    set(RunA, OtherUserParam, QStringList { "a", "b" });
 
     group.AddRow(RunB);
     set(RunB, DP::RunNumber, 2u);
@@ -599,8 +656,8 @@ void FillTrialGroup(ZParameterGroup& group)
     group.AddColumn(DP::TrialNumber, "Trial number", Bits(0x500), false, QVariant());
     group.AddColumn(DP::TrialName, "Trial name", Attr::None, false, QVariant());
     group.AddColumn(UserParam, "Mass", Attr::UserParameter, false, QVariant());
-    for (const auto& [trial, number, name] :
-         {std::make_tuple(TrialX, 1u, QString("Trial 1")), std::make_tuple(TrialY, 2u, QString("Trial 2"))}) {
+    for (const auto& [trial, number, name] : { std::make_tuple(TrialX, 1u, QString("Trial 1")),
+             std::make_tuple(TrialY, 2u, QString("Trial 2")) }) {
         group.AddRow(trial);
         QVariant n(number), t(name);
         group.SetParameterValue(trial, DP::TrialNumber, n, false);
@@ -639,7 +696,7 @@ TEST(ParameterGroupXml, RunGroupWritesTheDocumentedForm)
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         childNames << child.tagName();
     EXPECT_EQ(childNames.count("RunParameterDefinition"), 11);
-    EXPECT_EQ(childNames.mid(11), (QStringList {"RunParameterSet", "RunParameterSet"}));
+    EXPECT_EQ(childNames.mid(11), (QStringList { "RunParameterSet", "RunParameterSet" }));
 
     QDomElement numberDef = root.firstChildElement("RunParameterDefinition");
     while (!numberDef.isNull() && numberDef.attribute("RunParameterID") != DP::RunNumber.toString())
@@ -653,7 +710,8 @@ TEST(ParameterGroupXml, RunGroupWritesTheDocumentedForm)
     QMap<QString, QDomElement> values;
     const QDomElement firstRun = root.firstChildElement("RunParameterSet");
     EXPECT_EQ(firstRun.attribute("RunParameterID"), RunA.toString());
-    for (QDomElement v = firstRun.firstChildElement("ParameterValue"); !v.isNull(); v = v.nextSiblingElement())
+    for (QDomElement v = firstRun.firstChildElement("ParameterValue"); !v.isNull();
+         v = v.nextSiblingElement())
         values.insert(v.attribute("ID"), v);
     EXPECT_EQ(values.size(), 11);
     EXPECT_EQ(values[DP::RunNumber.toString()].attribute("RunNumber"), "1");
@@ -700,10 +758,11 @@ TEST(ParameterGroupXml, RunGroupRoundTripKeepsEveryValue)
     // Values, with their types; times to the second, including out of the 32-bit range.
     for (const ExperimentUID& parameter : savedIds) {
         SCOPED_TRACE(parameter.toString().toStdString());
-        for (const ExperimentUID& row : {RunA, RunB}) {
+        for (const ExperimentUID& row : { RunA, RunB }) {
             const QVariant before = ValueOf(saved, row, parameter);
             const QVariant after = ValueOf(opened, row, parameter);
-            if (parameter == DP::RunStartTime || parameter == DP::RunStopTime || parameter == DP::RecordingStartTime) {
+            if (parameter == DP::RunStartTime || parameter == DP::RunStopTime
+                || parameter == DP::RecordingStartTime) {
                 if (before.isValid()) {
                     EXPECT_EQ(after.toDateTime().toSecsSinceEpoch(), before.toDateTime().toSecsSinceEpoch());
                 }
@@ -723,7 +782,7 @@ TEST(ParameterGroupXml, RunGroupRoundTripKeepsEveryValue)
     EXPECT_EQ(preset, QVariant(QString("1.5")));
     EXPECT_EQ(opened.RetrieveDataParameterValue(OtherUserParam, TrialX, preset), 0u);
     EXPECT_EQ(opened.PrimaryKeyFromAltKey(DP::RunNumber, 2), RunB);
-    EXPECT_EQ(opened.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {1, 2}));
+    EXPECT_EQ(opened.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> { 1, 2 }));
     EXPECT_TRUE(owner.mAdded.isEmpty());
     EXPECT_TRUE(owner.mValueChanges.isEmpty());
 
@@ -799,8 +858,9 @@ TEST(ParameterGroupXml, OpenIsLenientWithDamagedOrPartialInput)
 
     // The row of the same EUID was replaced, and the index follows its new number.
     EXPECT_EQ(ValueOf(group, RunA, DP::RunNumber), QVariant(3u));
-    EXPECT_EQ(group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> {3, 4}));
-    EXPECT_TRUE(group.PrimaryKeyFromAltKey(DP::RunNumber, 4).isNull()); // the unreadable ID became the null EUID
+    EXPECT_EQ(group.GetListOfAlternateKeyValues(DP::RunNumber), (QList<unsigned int> { 3, 4 }));
+    EXPECT_TRUE(
+        group.PrimaryKeyFromAltKey(DP::RunNumber, 4).isNull()); // the unreadable ID became the null EUID
     EXPECT_TRUE(group.ContainsRow(ExperimentUID()));
     EXPECT_EQ(ValueOf(group, RunA, DP::RunStartTime).toDateTime().toSecsSinceEpoch(), 0);
     EXPECT_FALSE(ValueOf(group, RunA, UserParam).isValid());
@@ -834,9 +894,9 @@ TEST(ParameterGroupXml, OpenUpdatesDefinitionsTheGroupAlreadyHas)
         unsigned int attributes;
     };
     const Case cases[] = {
-        {DP::TrialName, "Trial name", 0x200},  // a built-in keeps its name
-        {UserParam, "New name", 0x401},
-        {OtherUserParam, "", 0},               // no user bit: the display name, here unknown
+        { DP::TrialName, "Trial name", 0x200 }, // a built-in keeps its name
+        { UserParam, "New name", 0x401 },
+        { OtherUserParam, "", 0 }, // no user bit: the display name, here unknown
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

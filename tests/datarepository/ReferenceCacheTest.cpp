@@ -1,9 +1,9 @@
+#include "StorageTestSupport.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/application/ZStagingFolder.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/ZReferenceCache.h"
-#include "StorageTestSupport.h"
 #include "doubles/FakeDataRead.h"
 
 #include <QDomDocument>
@@ -37,7 +37,7 @@ protected:
     {
         ASSERT_TRUE(mStaging.IsValid());
         ZModuleInstance::CreateStagingSubDirectories();
-        mReader.values = Numbers(6, 10.0);  // 0, 10, ... 50
+        mReader.values = Numbers(6, 10.0); // 0, 10, ... 50
     }
 
     std::unique_ptr<ZReferenceCache> Make(const QVector<ZDataValue>& rows, ZData::IDataRead* reader)
@@ -53,10 +53,9 @@ protected:
     FakeDataRead mReader;
 };
 
-
 TEST_F(ReferenceCacheTest, ReferencesReadThroughTheReaderAndPlainRowsAsStored)
 {
-    auto cache = Make({Ref(4), ZDataValue(), Ref(5), ZDataValue(7.5)}, &mReader);
+    auto cache = Make({ Ref(4), ZDataValue(), Ref(5), ZDataValue(7.5) }, &mReader);
     EXPECT_EQ(cache->GetDataSize(), 4u);
     EXPECT_EQ(cache->GetStorageType(), ZData::DataStorageType::ReferenceCache);
 
@@ -73,7 +72,7 @@ TEST_F(ReferenceCacheTest, ReferencesReadThroughTheReaderAndPlainRowsAsStored)
     unsigned int count = 3;
     mReader.rangeReads = 0;
     ASSERT_EQ(cache->GetDataRangeAtIndex(0, count, range), ZData::DataError::NoError);
-    EXPECT_EQ(mReader.rangeReads, 1);  // one read for the whole range
+    EXPECT_EQ(mReader.rangeReads, 1); // one read for the whole range
     ASSERT_EQ(count, 3u);
     ASSERT_EQ(range.size(), 3);
     EXPECT_DOUBLE_EQ(range[0].GetNumber(), 40.0);
@@ -83,7 +82,7 @@ TEST_F(ReferenceCacheTest, ReferencesReadThroughTheReaderAndPlainRowsAsStored)
 
 TEST_F(ReferenceCacheTest, UnresolvableReferencesAreDroppedOrBlanked)
 {
-    auto cache = Make({Ref(4), Ref(9)}, &mReader);
+    auto cache = Make({ Ref(4), Ref(9) }, &mReader);
     QVector<ZDataValue> range;
     unsigned int count = 2;
     ASSERT_EQ(cache->GetDataRangeAtIndex(0, count, range), ZData::DataError::NoError);
@@ -92,7 +91,7 @@ TEST_F(ReferenceCacheTest, UnresolvableReferencesAreDroppedOrBlanked)
     EXPECT_DOUBLE_EQ(range[0].GetNumber(), 40.0);
 
     // A reference that cannot be read, followed by a plain row, becomes empty.
-    auto blanked = Make({Ref(2), Ref(8), ZDataValue(1.0)}, &mReader);
+    auto blanked = Make({ Ref(2), Ref(8), ZDataValue(1.0) }, &mReader);
     count = 3;
     ASSERT_EQ(blanked->GetDataRangeAtIndex(0, count, range), ZData::DataError::NoError);
     ASSERT_EQ(count, 3u);
@@ -102,7 +101,7 @@ TEST_F(ReferenceCacheTest, UnresolvableReferencesAreDroppedOrBlanked)
     EXPECT_DOUBLE_EQ(range[2].GetNumber(), 1.0);
 
     // Hostile numbers in reference rows name no index instead of wrapping.
-    auto hostile = Make({Ref(-1.0), Ref(std::numeric_limits<double>::quiet_NaN()), Ref(1e300)}, &mReader);
+    auto hostile = Make({ Ref(-1.0), Ref(std::numeric_limits<double>::quiet_NaN()), Ref(1e300) }, &mReader);
     ZDataValue value;
     for (unsigned int i = 0; i < 3; ++i)
         EXPECT_EQ(hostile->GetDataAtIndex(i, value), ZData::DataError::InvalidIndex) << i;
@@ -110,7 +109,7 @@ TEST_F(ReferenceCacheTest, UnresolvableReferencesAreDroppedOrBlanked)
 
 TEST_F(ReferenceCacheTest, ReaderErrorsAndMissingReader)
 {
-    auto cache = Make({Ref(1), ZDataValue(3.0)}, nullptr);
+    auto cache = Make({ Ref(1), ZDataValue(3.0) }, nullptr);
     ZDataValue value(9.0);
     EXPECT_EQ(cache->GetDataAtIndex(0, value), ZData::DataError::UnitializedStorage);
     EXPECT_TRUE(value.IsEmpty());
@@ -122,13 +121,13 @@ TEST_F(ReferenceCacheTest, ReaderErrorsAndMissingReader)
     EXPECT_EQ(cache->GetNonPreviewDataSize(), 0u);
 
     // Plain rows need no reader.
-    auto plain = Make({ZDataValue(1.0), ZDataValue(2.0)}, nullptr);
+    auto plain = Make({ ZDataValue(1.0), ZDataValue(2.0) }, nullptr);
     count = 2;
     ASSERT_EQ(plain->GetDataRangeAtIndex(0, count, range), ZData::DataError::NoError);
     EXPECT_EQ(range.size(), 2);
 
     // A failing reader's answer is passed on.
-    auto failing = Make({Ref(1)}, &mReader);
+    auto failing = Make({ Ref(1) }, &mReader);
     mReader.failReadsWith = ZData::DataError::StorageBufferError;
     EXPECT_EQ(failing->GetDataAtIndex(0, value), ZData::DataError::StorageBufferError);
     count = 1;
@@ -139,7 +138,7 @@ TEST_F(ReferenceCacheTest, ReaderErrorsAndMissingReader)
 
 TEST_F(ReferenceCacheTest, ReferenceSearches)
 {
-    auto cache = Make({ZDataValue(), ZDataValue(), Ref(7)}, &mReader);
+    auto cache = Make({ ZDataValue(), ZDataValue(), Ref(7) }, &mReader);
     struct Case
     {
         unsigned int index;
@@ -147,7 +146,11 @@ TEST_F(ReferenceCacheTest, ReferenceSearches)
         unsigned int expected;
     };
     const Case cases[] = {
-        {1, true, 7u}, {1, false, IDataStorage::NoIndex}, {2, false, 7u}, {9, false, 7u}, {9, true, IDataStorage::NoIndex},
+        { 1, true, 7u },
+        { 1, false, IDataStorage::NoIndex },
+        { 2, false, 7u },
+        { 9, false, 7u },
+        { 9, true, IDataStorage::NoIndex },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << (c.forward ? " forward" : " backward"));
@@ -156,7 +159,7 @@ TEST_F(ReferenceCacheTest, ReferenceSearches)
     EXPECT_EQ(cache->GetLastValidReferenceIndex(), 7u);
     EXPECT_EQ(cache->GetLastValidReferenceIndex(1), IDataStorage::NoIndex);
 
-    auto repeated = Make({Ref(5), Ref(6), Ref(5)}, &mReader);
+    auto repeated = Make({ Ref(5), Ref(6), Ref(5) }, &mReader);
     EXPECT_EQ(repeated->GetIndexOfValidReference(ZDataValue(5.0)), 2u);
     EXPECT_EQ(repeated->GetIndexOfValidReference(ZDataValue(6.0)), 1u);
     EXPECT_EQ(repeated->GetIndexOfValidReference(ZDataValue(4.0)), IDataStorage::NoIndex);
@@ -175,10 +178,10 @@ TEST_F(ReferenceCacheTest, RangeEmptyQuery)
         bool empty;
     };
     const Case cases[] = {
-        {"plain rows, one empty", {ZDataValue(1.0), ZDataValue()}, true},
-        {"plain rows, none empty", {ZDataValue(1.0), ZDataValue(2.0)}, false},
-        {"reference to a value", {ZDataValue(), Ref(3)}, false},
-        {"reference to an empty value", {Ref(0)}, true},
+        { "plain rows, one empty", { ZDataValue(1.0), ZDataValue() }, true },
+        { "plain rows, none empty", { ZDataValue(1.0), ZDataValue(2.0) }, false },
+        { "reference to a value", { ZDataValue(), Ref(3) }, false },
+        { "reference to an empty value", { Ref(0) }, true },
     };
     mReader.values[0].SetEmpty();
     for (const Case& c : cases) {
@@ -193,7 +196,7 @@ TEST_F(ReferenceCacheTest, RangeEmptyQuery)
 
 TEST_F(ReferenceCacheTest, OnlyAppendAndRangeDeleteEditTheRows)
 {
-    auto cache = Make({Ref(0), Ref(1), Ref(2), Ref(3), Ref(4)}, &mReader);
+    auto cache = Make({ Ref(0), Ref(1), Ref(2), Ref(3), Ref(4) }, &mReader);
     ASSERT_EQ(cache->AddData(ZDataValue(99.0)), ZData::DataError::NoError);
     EXPECT_EQ(cache->DeleteDataRange(3, 2), ZData::DataError::InvalidIndex);
     EXPECT_EQ(cache->DeleteDataRange(6, 7), ZData::DataError::InvalidIndex);
@@ -209,12 +212,12 @@ TEST_F(ReferenceCacheTest, OnlyAppendAndRangeDeleteEditTheRows)
     ASSERT_EQ(cache->DeleteDataRange(2, 100), ZData::DataError::NoError);
     EXPECT_EQ(cache->GetDataSize(), 2u);
 
-    QVector<ZStringValue> texts{ZStringValue(QStringLiteral("x"))};
-    QVector<ZDataValue> values{ZDataValue(1.0)};
+    QVector<ZStringValue> texts { ZStringValue(QStringLiteral("x")) };
+    QVector<ZDataValue> values { ZDataValue(1.0) };
     QVector<IncludeExcludeRecoveryRec> recovery;
     ZStringValue text;
     ZDataValue out;
-    double raw[] = {1.0, 2.0};
+    double raw[] = { 1.0, 2.0 };
     const ZData::DataError::Enum results[] = {
         cache->AddData(ZStringValue(QStringLiteral("x"))),
         cache->AddDataRange(texts),
@@ -240,7 +243,7 @@ TEST_F(ReferenceCacheTest, OnlyAppendAndRangeDeleteEditTheRows)
 
 TEST_F(ReferenceCacheTest, SaveAndOpenDoNothing)
 {
-    auto cache = Make({Ref(1), ZDataValue(2.0)}, &mReader);
+    auto cache = Make({ Ref(1), ZDataValue(2.0) }, &mReader);
     QDomDocument document;
     QDomElement element = document.createElement(QStringLiteral("Storage"));
     cache->Save(element);
@@ -253,7 +256,8 @@ TEST_F(ReferenceCacheTest, SaveAndOpenDoNothing)
     ZDataValue value;
     ASSERT_EQ(cache->GetDataAtIndex(0, value), ZData::DataError::NoError);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 10.0);
-    EXPECT_FALSE(QFile::exists(ZModuleInstance::GetAbsoluteStagingFilePath(QStringLiteral("data/Z_0000beef_1.tmp"))));
+    EXPECT_FALSE(
+        QFile::exists(ZModuleInstance::GetAbsoluteStagingFilePath(QStringLiteral("data/Z_0000beef_1.tmp"))));
 }
 
 class ReferenceCacheFaultTest : public LvTest::StorageStagingFixture

@@ -129,9 +129,13 @@ struct ShowChannelIDCase
     std::vector<OtherSpec> others;
 };
 
-void PrintTo(const ShowChannelIDCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ShowChannelIDCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
-class RepositoryShowChannelIDTest : public RepositoryChannelIDTest, public ::testing::WithParamInterface<ShowChannelIDCase>
+class RepositoryShowChannelIDTest : public RepositoryChannelIDTest,
+                                    public ::testing::WithParamInterface<ShowChannelIDCase>
 {
 };
 
@@ -166,15 +170,14 @@ TEST_P(RepositoryShowChannelIDTest, DecidesEachGenericTypeOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RepositoryShowChannelIDTest,
-    ::testing::Values(
-        ShowChannelIDCase { "DifferentChannelIDsOfOneTypeShowAndAUniqueOtherTypeDoesNot", {},
-            { { kTemperature, "CH 1", "Temperature", -1, false, Expect::Show },
-              { kTemperature, "CH 2", "Temperature", -1, false, Expect::Show },
-              { kPressure, "CH 3", "Pressure", -1, false, Expect::Hide } },
-            {} },
+    ::testing::Values(ShowChannelIDCase { "DifferentChannelIDsOfOneTypeShowAndAUniqueOtherTypeDoesNot", {},
+                          { { kTemperature, "CH 1", "Temperature", -1, false, Expect::Show },
+                              { kTemperature, "CH 2", "Temperature", -1, false, Expect::Show },
+                              { kPressure, "CH 3", "Pressure", -1, false, Expect::Hide } },
+                          {} },
         ShowChannelIDCase { "EqualChannelIDsAloneDoNotShowEvenWithEqualNames", {},
             { { kTemperature, "CH 1", "Temperature", -1, false, Expect::Hide },
-              { kTemperature, "CH 1", "Temperature", -1, false, Expect::Hide } },
+                { kTemperature, "CH 1", "Temperature", -1, false, Expect::Hide } },
             {} },
         ShowChannelIDCase { "ANameLikeAUserEnteredColumnShows", {},
             { { kTemperature, "CH 1", "Temperature", -1, false, Expect::Show } },
@@ -184,49 +187,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepositoryShowChannelIDTest,
             { { "Temperature", true } } },
         ShowChannelIDCase { "WithoutAPartnerOnlyTheCollidingNameShows", {},
             { { kTemperature, "CH 1", "Temperature", -1, false, Expect::Hide },
-              { kTemperature, "CH 1", "Velocity", -1, false, Expect::Show },
-              { kPressure, "CH 1", "Pressure", -1, false, Expect::Hide } },
+                { kTemperature, "CH 1", "Velocity", -1, false, Expect::Show },
+                { kPressure, "CH 1", "Pressure", -1, false, Expect::Hide } },
             { { "Velocity", false }, { "Mass", false } } },
         ShowChannelIDCase { "ADeletedSensorMeasurementIsNoPartnerAndKeepsItsFlag", {},
             { { kTemperature, "CH 1", "Temperature", -1, false, Expect::Hide },
-              { kTemperature, "CH 2", "Temperature", -1, true, Expect::Untouched } },
+                { kTemperature, "CH 2", "Temperature", -1, true, Expect::Untouched } },
             {} },
         ShowChannelIDCase { "APartnerIsLookedForOnlyAmongItsOwnType", {},
             { { kTemperature, "CH 1", "Temperature", -1, false, Expect::Hide },
-              { kPressure, "CH 1", "Pressure", -1, false, Expect::Show },
-              { kPressure, "CH 2", "Pressure", -1, false, Expect::Show } },
+                { kPressure, "CH 1", "Pressure", -1, false, Expect::Show },
+                { kPressure, "CH 2", "Pressure", -1, false, Expect::Show } },
             {} },
         ShowChannelIDCase { "ControlDevicesOnDifferentInterfacesShowTheWholeType",
             { { kControlDevice, 0 }, { kControlDeviceSecond, 1 } },
             { { kAngle, "P1", "Angle", 0, false, Expect::Show },
-              { kAngle, "P1", "Angle", 1, false, Expect::Show },
-              { kAngle, "P1", "Rotation", -1, false, Expect::Show },
-              { kTemperature, "P1", "Temperature", 0, false, Expect::Hide } },
+                { kAngle, "P1", "Angle", 1, false, Expect::Show },
+                { kAngle, "P1", "Rotation", -1, false, Expect::Show },
+                { kTemperature, "P1", "Temperature", 0, false, Expect::Hide } },
             {} },
         ShowChannelIDCase { "TwoOfTheSecondControlDeviceModelQualify",
             { { kControlDeviceSecond, 0 }, { kControlDeviceSecond, 1 } },
             { { kAngle, "P1", "Angle", 0, false, Expect::Show },
-              { kAngle, "P1", "Angle", 1, false, Expect::Show } },
+                { kAngle, "P1", "Angle", 1, false, Expect::Show } },
             {} },
-        ShowChannelIDCase { "TwoMeasurementsOfOneControlDeviceDoNotQualify",
-            { { kControlDevice, 0 } },
+        ShowChannelIDCase { "TwoMeasurementsOfOneControlDeviceDoNotQualify", { { kControlDevice, 0 } },
             { { kAngle, "P1", "Angle", 0, false, Expect::Hide },
-              { kAngle, "P1", "Angle 2", 0, false, Expect::Hide } },
+                { kAngle, "P1", "Angle 2", 0, false, Expect::Hide } },
             {} },
         ShowChannelIDCase { "ControlDevicesOnOneInterfaceDoNotQualify",
             { { kControlDevice, 0 }, { kControlDeviceSecond, 0 } },
             { { kAngle, "P1", "Angle", 0, false, Expect::Hide },
-              { kAngle, "P1", "Angle", 1, false, Expect::Hide } },
+                { kAngle, "P1", "Angle", 1, false, Expect::Hide } },
             {} },
         ShowChannelIDCase { "AControlDeviceAndAnOrdinarySensorDoNotQualify",
             { { kControlDevice, 0 }, { kOrdinarySensor, 1 } },
             { { kAngle, "P1", "Angle", 0, false, Expect::Hide },
-              { kAngle, "P1", "Angle", 1, false, Expect::Hide } },
+                { kAngle, "P1", "Angle", 1, false, Expect::Hide } },
             {} },
         ShowChannelIDCase { "ControlDevicesMeasuringDifferentTypesDoNotQualify",
             { { kControlDevice, 0 }, { kControlDeviceSecond, 1 } },
             { { kAngle, "P1", "Angle", 0, false, Expect::Hide },
-              { kTemperature, "P1", "Temperature", 1, false, Expect::Hide } },
+                { kTemperature, "P1", "Temperature", 1, false, Expect::Hide } },
             {} }),
     [](const ::testing::TestParamInfo<ShowChannelIDCase>& info) { return std::string(info.param.label); });
 
@@ -242,7 +244,10 @@ struct ControlDeviceCase
     bool expected;
 };
 
-void PrintTo(const ControlDeviceCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ControlDeviceCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class RepositoryControlDeviceTest : public ::testing::TestWithParam<ControlDeviceCase>
 {
@@ -259,7 +264,9 @@ TEST_P(RepositoryControlDeviceTest, AnswersFromSensorsAndInterfaces)
         devices.back()->mSensorID = spec.sensorID;
         devices.back()->mInterface = spec.interfaceIndex >= 0 ? &mInterfaces[spec.interfaceIndex] : nullptr;
     }
-    auto sensorOf = [&devices](int index) -> Drovek::ISensor* { return index >= 0 ? devices[size_t(index)].get() : nullptr; };
+    auto sensorOf = [&devices](int index) -> Drovek::ISensor* {
+        return index >= 0 ? devices[size_t(index)].get() : nullptr;
+    };
 
     TestSensorMeasurementSource a;
     a.mSensor = sensorOf(c.deviceOfA);
@@ -274,27 +281,27 @@ TEST_P(RepositoryControlDeviceTest, AnswersFromSensorsAndInterfaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RepositoryControlDeviceTest,
-    ::testing::Values(
-        ControlDeviceCase { "TwoDevicesOnDifferentInterfaces",
-            { { kControlDevice, 0 }, { kControlDeviceSecond, 1 } }, 0, 1, SourceType::SensorMeasurement, true },
+    ::testing::Values(ControlDeviceCase { "TwoDevicesOnDifferentInterfaces",
+                          { { kControlDevice, 0 }, { kControlDeviceSecond, 1 } }, 0, 1,
+                          SourceType::SensorMeasurement, true },
         ControlDeviceCase { "TwoOfOneModelOnDifferentInterfaces",
             { { kControlDevice, 0 }, { kControlDevice, 1 } }, 0, 1, SourceType::SensorMeasurement, true },
-        ControlDeviceCase { "ANullSource",
-            { { kControlDevice, 0 }, { kControlDeviceSecond, 1 } }, 0, -2, SourceType::SensorMeasurement, false },
-        ControlDeviceCase { "NotASensorMeasurement",
-            { { kControlDevice, 0 }, { kControlDeviceSecond, 1 } }, 0, 1, SourceType::UserEnteredData, false },
-        ControlDeviceCase { "OneWithoutASensor",
-            { { kControlDevice, 0 } }, 0, -1, SourceType::SensorMeasurement, false },
-        ControlDeviceCase { "OneSensor",
-            { { kControlDevice, 0 } }, 0, 0, SourceType::SensorMeasurement, false },
-        ControlDeviceCase { "AnOrdinarySensor",
-            { { kControlDevice, 0 }, { kOrdinarySensor, 1 } }, 0, 1, SourceType::SensorMeasurement, false },
-        ControlDeviceCase { "OneInterface",
-            { { kControlDevice, 0 }, { kControlDeviceSecond, 0 } }, 0, 1, SourceType::SensorMeasurement, false },
-        ControlDeviceCase { "AnUnattachedSensor",
-            { { kControlDevice, 0 }, { kControlDeviceSecond, -1 } }, 0, 1, SourceType::SensorMeasurement, false },
-        ControlDeviceCase { "TwoUnattachedSensors",
-            { { kControlDevice, -1 }, { kControlDeviceSecond, -1 } }, 0, 1, SourceType::SensorMeasurement, false }),
+        ControlDeviceCase { "ANullSource", { { kControlDevice, 0 }, { kControlDeviceSecond, 1 } }, 0, -2,
+            SourceType::SensorMeasurement, false },
+        ControlDeviceCase { "NotASensorMeasurement", { { kControlDevice, 0 }, { kControlDeviceSecond, 1 } },
+            0, 1, SourceType::UserEnteredData, false },
+        ControlDeviceCase {
+            "OneWithoutASensor", { { kControlDevice, 0 } }, 0, -1, SourceType::SensorMeasurement, false },
+        ControlDeviceCase {
+            "OneSensor", { { kControlDevice, 0 } }, 0, 0, SourceType::SensorMeasurement, false },
+        ControlDeviceCase { "AnOrdinarySensor", { { kControlDevice, 0 }, { kOrdinarySensor, 1 } }, 0, 1,
+            SourceType::SensorMeasurement, false },
+        ControlDeviceCase { "OneInterface", { { kControlDevice, 0 }, { kControlDeviceSecond, 0 } }, 0, 1,
+            SourceType::SensorMeasurement, false },
+        ControlDeviceCase { "AnUnattachedSensor", { { kControlDevice, 0 }, { kControlDeviceSecond, -1 } }, 0,
+            1, SourceType::SensorMeasurement, false },
+        ControlDeviceCase { "TwoUnattachedSensors", { { kControlDevice, -1 }, { kControlDeviceSecond, -1 } },
+            0, 1, SourceType::SensorMeasurement, false }),
     [](const ::testing::TestParamInfo<ControlDeviceCase>& info) { return std::string(info.param.label); });
 
 // ---- Channel identifiers in symbols ----
@@ -314,9 +321,13 @@ struct SymbolCase
     std::vector<SymbolSpec> sensors;
 };
 
-void PrintTo(const SymbolCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const SymbolCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
-class RepositorySymbolChannelIDTest : public RepositoryChannelIDTest, public ::testing::WithParamInterface<SymbolCase>
+class RepositorySymbolChannelIDTest : public RepositoryChannelIDTest,
+                                      public ::testing::WithParamInterface<SymbolCase>
 {
 };
 
@@ -341,35 +352,40 @@ TEST_P(RepositorySymbolChannelIDTest, ShowsWhenSymbolsAreEqualAndChannelIDsDiffe
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RepositorySymbolChannelIDTest,
-    ::testing::Values(
-        SymbolCase { "SameSymbolSameChannel",
-            { { "T", "CH 1", kTemperature, false, Expect::Hide }, { "T", "CH 1", kTemperature, false, Expect::Hide } } },
+    ::testing::Values(SymbolCase { "SameSymbolSameChannel",
+                          { { "T", "CH 1", kTemperature, false, Expect::Hide },
+                              { "T", "CH 1", kTemperature, false, Expect::Hide } } },
         SymbolCase { "SameSymbolDifferentChannels",
-            { { "T", "CH 1", kTemperature, false, Expect::Show }, { "T", "CH 2", kTemperature, false, Expect::Show } } },
+            { { "T", "CH 1", kTemperature, false, Expect::Show },
+                { "T", "CH 2", kTemperature, false, Expect::Show } } },
         SymbolCase { "DifferentSymbols",
-            { { "T", "CH 1", kTemperature, false, Expect::Hide }, { "P", "CH 2", kTemperature, false, Expect::Hide } } },
+            { { "T", "CH 1", kTemperature, false, Expect::Hide },
+                { "P", "CH 2", kTemperature, false, Expect::Hide } } },
         SymbolCase { "OneDifferentChannelAmongThree",
             { { "T", "CH 1", kTemperature, false, Expect::Show },
-              { "T", "CH 1", kTemperature, false, Expect::Show },
-              { "T", "CH 2", kTemperature, false, Expect::Show } } },
+                { "T", "CH 1", kTemperature, false, Expect::Show },
+                { "T", "CH 2", kTemperature, false, Expect::Show } } },
         SymbolCase { "GenericTypePlaysNoPart",
-            { { "x", "CH 1", kTemperature, false, Expect::Show }, { "x", "CH 2", kPressure, false, Expect::Show } } },
+            { { "x", "CH 1", kTemperature, false, Expect::Show },
+                { "x", "CH 2", kPressure, false, Expect::Show } } },
         SymbolCase { "ADeletedMeasurementDoesNotCount",
             { { "T", "CH 1", kTemperature, false, Expect::Hide },
-              { "T", "CH 2", kTemperature, true, Expect::Untouched } } },
+                { "T", "CH 2", kTemperature, true, Expect::Untouched } } },
         SymbolCase { "MixedPairs",
             { { "T", "CH 1", kTemperature, false, Expect::Show },
-              { "P", "CH 1", kPressure, false, Expect::Hide },
-              { "T", "CH 2", kTemperature, false, Expect::Show },
-              { "V", "CH 3", kPressure, false, Expect::Hide } } }),
+                { "P", "CH 1", kPressure, false, Expect::Hide },
+                { "T", "CH 2", kTemperature, false, Expect::Show },
+                { "V", "CH 3", kPressure, false, Expect::Hide } } }),
     [](const ::testing::TestParamInfo<SymbolCase>& info) { return std::string(info.param.label); });
 
 // ---- Deletion, recovery and renaming of other sources ----
 
 TEST_F(RepositoryChannelIDTest, DeletingAndRecoveringTheOnlyCollidingColumnHidesAndShows)
 {
-    TestSensorMeasurementSource* sensor = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
-    TestSensorMeasurementSource* unrelated = AddSensorMeasurement(QStringLiteral("Pressure"), QStringLiteral("CH 1"), kPressure);
+    TestSensorMeasurementSource* sensor
+        = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
+    TestSensorMeasurementSource* unrelated
+        = AddSensorMeasurement(QStringLiteral("Pressure"), QStringLiteral("CH 1"), kPressure);
     ZDataSource* column = AddOtherSource(QStringLiteral("Temperature"));
     Repository().DetermineWhichMeasurementsNeedToShowChannelID();
     ASSERT_TRUE(sensor->mShowQualifier);
@@ -387,8 +403,10 @@ TEST_F(RepositoryChannelIDTest, DeletingAndRecoveringTheOnlyCollidingColumnHides
 
 TEST_F(RepositoryChannelIDTest, DeletingAColumnKeepsMeasurementsThatStillShareItsName)
 {
-    TestSensorMeasurementSource* first = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
-    TestSensorMeasurementSource* second = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kPressure);
+    TestSensorMeasurementSource* first
+        = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
+    TestSensorMeasurementSource* second
+        = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kPressure);
     ZDataSource* column = AddOtherSource(QStringLiteral("Temperature"));
     ForgetCalls();
 
@@ -401,8 +419,10 @@ TEST_F(RepositoryChannelIDTest, DeletingAColumnKeepsMeasurementsThatStillShareIt
 
 TEST_F(RepositoryChannelIDTest, RenamingACalculationMovesTheCollision)
 {
-    TestSensorMeasurementSource* temperature = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
-    TestSensorMeasurementSource* pressure = AddSensorMeasurement(QStringLiteral("Pressure"), QStringLiteral("CH 2"), kPressure);
+    TestSensorMeasurementSource* temperature
+        = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
+    TestSensorMeasurementSource* pressure
+        = AddSensorMeasurement(QStringLiteral("Pressure"), QStringLiteral("CH 2"), kPressure);
     ZDataSource* calculation = AddOtherSource(QStringLiteral("Temperature"), SourceType::Calculation);
     Repository().DetermineWhichMeasurementsNeedToShowChannelID();
     ASSERT_TRUE(temperature->mShowQualifier);
@@ -418,8 +438,10 @@ TEST_F(RepositoryChannelIDTest, RenamingACalculationMovesTheCollision)
 
 TEST_F(RepositoryChannelIDTest, RenamingKeepsMeasurementsThatStillShareTheOldName)
 {
-    TestSensorMeasurementSource* first = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
-    TestSensorMeasurementSource* second = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kPressure);
+    TestSensorMeasurementSource* first
+        = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
+    TestSensorMeasurementSource* second
+        = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kPressure);
     ZDataSource* calculation = AddOtherSource(QStringLiteral("Temperature"), SourceType::Calculation);
     ForgetCalls();
 
@@ -433,7 +455,8 @@ TEST_F(RepositoryChannelIDTest, AMeasurementMatchingBothNamesEndsShown)
 {
     ASSERT_TRUE(LvTest::LoadEnglishTexts());
     // Shown, so its qualified long name matches too.
-    TestSensorMeasurementSource* sensor = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
+    TestSensorMeasurementSource* sensor
+        = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
     sensor->mShowQualifier = true;
     const QString qualified = sensor->GetQualifiedLongName();
     ASSERT_NE(qualified, sensor->GetLongName());
@@ -448,7 +471,8 @@ TEST_F(RepositoryChannelIDTest, AMeasurementMatchingBothNamesEndsShown)
 
 TEST_F(RepositoryChannelIDTest, ChangesToASensorMeasurementItselfDecideNothing)
 {
-    TestSensorMeasurementSource* subject = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
+    TestSensorMeasurementSource* subject
+        = AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 1"), kTemperature);
     AddSensorMeasurement(QStringLiteral("Temperature"), QStringLiteral("CH 2"), kTemperature);
     AddSensorMeasurement(QStringLiteral("Pressure"), QStringLiteral("CH 3"), kPressure);
     AddOtherSource(QStringLiteral("Temperature"));
@@ -477,7 +501,8 @@ TEST_F(RepositoryChannelIDTest, AnAbsentSourceDecidesNothing)
 
     Repository().DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceDeletion(nullptr);
     Repository().DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceUndeletion(nullptr);
-    Repository().DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(nullptr, QString(), QString());
+    Repository().DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
+        nullptr, QString(), QString());
 
     EXPECT_EQ(CallsOnSensorMeasurements(), 0);
 }

@@ -24,10 +24,10 @@ constexpr ZData::DataParameter::DataGroup::Enum RunGroup = ZData::DataParameter:
 class RecordingRunMeasurement : public TestDataMeasurement
 {
 public:
-    explicit RecordingRunMeasurement(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
+    explicit RecordingRunMeasurement(
+        ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
         : TestDataMeasurement(ExperimentUID(QUuid::createUuid()), type)
-    {
-    }
+    { }
 
     void SuspendEventFiring() override
     {
@@ -44,12 +44,19 @@ public:
     {
         mRuns << run;
         mCalls << QStringLiteral("start:%1:%2:%3:%4:%5:%6:%7")
-                      .arg(int(group)).arg(number).arg(int(mode)).arg(countdown).arg(countdownOn)
-                      .arg(stopTime == ZData::MaxTimeValue ? QStringLiteral("max") : QString::number(stopTime))
+                      .arg(int(group))
+                      .arg(number)
+                      .arg(int(mode))
+                      .arg(countdown)
+                      .arg(countdownOn)
+                      .arg(
+                          stopTime == ZData::MaxTimeValue ? QStringLiteral("max") : QString::number(stopTime))
                       .arg(live);
-        TestDataMeasurement::StartCollectingData(run, group, number, mode, countdown, countdownOn, stopTime, live);
+        TestDataMeasurement::StartCollectingData(
+            run, group, number, mode, countdown, countdownOn, stopTime, live);
     }
-    void StartCollectingRemoteData(const ExperimentUID& run, DataGroup group, unsigned int number, Mode mode) override
+    void StartCollectingRemoteData(
+        const ExperimentUID& run, DataGroup group, unsigned int number, Mode mode) override
     {
         mRuns << run;
         mCalls << QStringLiteral("remote:%1:%2:%3").arg(int(group)).arg(number).arg(int(mode));
@@ -67,8 +74,8 @@ public:
     }
     void StopCollectingData(double stopTime) override
     {
-        mCalls << QStringLiteral("stop:%1")
-                      .arg(stopTime == ZData::MaxTimeValue ? QStringLiteral("max") : QString::number(stopTime));
+        mCalls << QStringLiteral("stop:%1").arg(
+            stopTime == ZData::MaxTimeValue ? QStringLiteral("max") : QString::number(stopTime));
         TestDataMeasurement::StopCollectingData(stopTime);
     }
     void StopCollectinRemoteData() override
@@ -96,12 +103,13 @@ public:
     {
         using Host = CollectionEventLog;
         repository.StartedRecordingData.AddDelegate(
-            ZTwoArgDelegate<Host, Host, ZData::IRepository&, ZData::DataCollectionEventArgs&>(this, &Host::OnStarted));
+            ZTwoArgDelegate<Host, Host, ZData::IRepository&, ZData::DataCollectionEventArgs&>(
+                this, &Host::OnStarted));
         repository.StoppedRecordingData.AddDelegate(
-            ZTwoArgDelegate<Host, Host, ZData::IRepository&, ZData::DataCollectionEventArgs&>(this, &Host::OnStopped));
-        repository.ManualSamplingTargetsChanged.AddDelegate(
-            ZTwoArgDelegate<Host, Host, ZData::IRepository&, const ZData::ManualSamplingTargetsChangedEventArgs&>(
-                this, &Host::OnTargets));
+            ZTwoArgDelegate<Host, Host, ZData::IRepository&, ZData::DataCollectionEventArgs&>(
+                this, &Host::OnStopped));
+        repository.ManualSamplingTargetsChanged.AddDelegate(ZTwoArgDelegate<Host, Host, ZData::IRepository&,
+            const ZData::ManualSamplingTargetsChangedEventArgs&>(this, &Host::OnTargets));
     }
     static QString Line(const char* what, const ZData::DataCollectionEventArgs& args)
     {
@@ -135,7 +143,8 @@ class RepositoryCollectionTest : public LvTest::RunDataFixture
 {
 public:
     // Installs a recording measurement; the repository owns it.
-    RecordingRunMeasurement* Install(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
+    RecordingRunMeasurement* Install(
+        ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
     {
         auto* measurement = new RecordingRunMeasurement(type);
         EXPECT_TRUE(Repository().Install(measurement));
@@ -163,12 +172,16 @@ TEST_F(RepositoryCollectionTest, ThreeRecordedRunsKeepTheirSamplesAndParameters)
         EXPECT_FALSE(set->IsCollectingData());
 
         EXPECT_EQ(RunParameter(run, ZData::DataParameter::RunNumber).toUInt(), number);
-        EXPECT_EQ(RunParameter(run, ZData::DataParameter::RunName).toString(), QStringLiteral("Run %1").arg(number));
-        EXPECT_EQ(RunParameter(run, ZData::DataParameter::RecordingMode).toInt(), int(ZData::RecordingMode::Continuous));
-        EXPECT_EQ(RunParameter(run, ZData::DataParameter::TrialID).toUuid(), QUuid(Repository().GetCurrentTrialID()));
+        EXPECT_EQ(RunParameter(run, ZData::DataParameter::RunName).toString(),
+            QStringLiteral("Run %1").arg(number));
+        EXPECT_EQ(RunParameter(run, ZData::DataParameter::RecordingMode).toInt(),
+            int(ZData::RecordingMode::Continuous));
+        EXPECT_EQ(RunParameter(run, ZData::DataParameter::TrialID).toUuid(),
+            QUuid(Repository().GetCurrentTrialID()));
         const QVariantMap rates = RunParameter(run, ZData::DataParameter::SampleRates).toMap();
         EXPECT_EQ(rates, QVariantMap({ { mSensor.mEUID.toString(), 0.5 } }));
-        const QDateTime recordingStart = RunParameter(run, ZData::DataParameter::RecordingStartTime).toDateTime();
+        const QDateTime recordingStart
+            = RunParameter(run, ZData::DataParameter::RecordingStartTime).toDateTime();
         const QDateTime runStart = RunParameter(run, ZData::DataParameter::RunStartTime).toDateTime();
         const QDateTime stop = RunParameter(run, ZData::DataParameter::RunStopTime).toDateTime();
         EXPECT_EQ(recordingStart, runStart);
@@ -189,11 +202,11 @@ TEST_F(RepositoryCollectionTest, StartAndStopRaiseTheirEventsAndASecondStartIsIg
 {
     CollectionEventLog log(Repository());
     RecordingRunMeasurement* measurement = Install();
-    Repository().StartCollectingRunData(RunGroup, 1, QStringLiteral("R"), ZData::RecordingMode::Continuous, 3.0,
-                                        true, 10.0);
+    Repository().StartCollectingRunData(
+        RunGroup, 1, QStringLiteral("R"), ZData::RecordingMode::Continuous, 3.0, true, 10.0);
     const ExperimentUID run = RunID(1);
-    Repository().StartCollectingRunData(RunGroup, 2, QStringLiteral("R2"), ZData::RecordingMode::Manual, 0.0, false,
-                                        ZData::MaxTimeValue);
+    Repository().StartCollectingRunData(
+        RunGroup, 2, QStringLiteral("R2"), ZData::RecordingMode::Manual, 0.0, false, ZData::MaxTimeValue);
     EXPECT_FALSE(ZDataParameterManager::Instance()->RunParameterSetExists(2u));
 
     const ZData::DataCollectionEventArgs state = Repository().GetDataCollectionState();
@@ -206,7 +219,7 @@ TEST_F(RepositoryCollectionTest, StartAndStopRaiseTheirEventsAndASecondStartIsIg
     EXPECT_EQ(log.mRuns, QList<ExperimentUID>({ run, run }));
     // Events are held back while the sources are armed or stopped, then released.
     EXPECT_EQ(measurement->mCalls,
-              QStringList({ "suspend", "start:1:1:1:3:1:10:1", "resume", "suspend", "stop:10", "resume" }));
+        QStringList({ "suspend", "start:1:1:1:3:1:10:1", "resume", "suspend", "stop:10", "resume" }));
     EXPECT_FALSE(measurement->EventsSuspended());
     EXPECT_EQ(Repository().GetCollectionStopTime(), ZData::MaxTimeValue);
 }
@@ -243,8 +256,8 @@ TEST_F(RepositoryCollectionTest, OnlyLiveMeasurementsThatFollowRunsAreArmed)
     RecordingRunMeasurement* deleted = Install();
     deleted->SetDeleted(true);
 
-    Repository().StartCollectingRunData(RunGroup, 1, QString(), ZData::RecordingMode::Continuous, 0.0, false,
-                                        ZData::MaxTimeValue);
+    Repository().StartCollectingRunData(
+        RunGroup, 1, QString(), ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue);
     EXPECT_EQ(follows->mRuns, QList<ExperimentUID>({ RunID(1) }));
     EXPECT_TRUE(ignores->mRuns.isEmpty());
     EXPECT_TRUE(deleted->mCalls.isEmpty());
@@ -276,17 +289,18 @@ TEST_F(RepositoryCollectionTest, ARecordedRunNumberReusesItsParameterSet)
     const ExperimentUID run = RunID(3);
 
     // Recording run 3 again keeps the set and its name, and writes mode and rates.
-    Repository().StartCollectingRunData(RunGroup, 3, QStringLiteral("New"), ZData::RecordingMode::Manual, 0.0, false,
-                                        ZData::MaxTimeValue);
+    Repository().StartCollectingRunData(
+        RunGroup, 3, QStringLiteral("New"), ZData::RecordingMode::Manual, 0.0, false, ZData::MaxTimeValue);
     Repository().StopCollectingRunData();
     EXPECT_EQ(RunID(3), run);
     EXPECT_EQ(RunParameter(run, ZData::DataParameter::RunName).toString(), QStringLiteral("Old"));
-    EXPECT_EQ(RunParameter(run, ZData::DataParameter::RecordingMode).toInt(), int(ZData::RecordingMode::Manual));
+    EXPECT_EQ(
+        RunParameter(run, ZData::DataParameter::RecordingMode).toInt(), int(ZData::RecordingMode::Manual));
 
     // A different identifier for the number replaces the set for good.
     const ExperimentUID replacement(QUuid::createUuid());
     Repository().AddNewRunParameters(Drovek::SensorCollection(), replacement, 3, QStringLiteral("Other"),
-                                     ZData::RecordingMode::Continuous);
+        ZData::RecordingMode::Continuous);
     EXPECT_EQ(RunID(3), replacement);
     EXPECT_FALSE(ZDataParameterManager::Instance()->RunParameterSetExists(run));
     EXPECT_EQ(RunParameter(replacement, ZData::DataParameter::RunName).toString(), QStringLiteral("Other"));
@@ -303,9 +317,10 @@ TEST_F(RepositoryCollectionTest, SampleRatesLeaveOutPhotogateTimersAndNameEachSe
     later.mSamplePeriod = 0.02;
     const Drovek::SensorCollection sensors = { &mSensor, &photogate, &later };
     const ExperimentUID run(QUuid::createUuid());
-    Repository().AddNewRunParameters(sensors, run, 7, QStringLiteral("Rates"), ZData::RecordingMode::Continuous);
+    Repository().AddNewRunParameters(
+        sensors, run, 7, QStringLiteral("Rates"), ZData::RecordingMode::Continuous);
     EXPECT_EQ(RunParameter(run, ZData::DataParameter::SampleRates).toMap(),
-              QVariantMap({ { mSensor.mEUID.toString(), 0.02 } }));
+        QVariantMap({ { mSensor.mEUID.toString(), 0.02 } }));
 }
 
 TEST_F(RepositoryCollectionTest, PreparedParametersNameAnUnnamedRunAfterItsNumber)
@@ -313,7 +328,8 @@ TEST_F(RepositoryCollectionTest, PreparedParametersNameAnUnnamedRunAfterItsNumbe
     const ExperimentUID run(QUuid::createUuid());
     Repository().PrepareNewRunParameters(run, 12, QString());
     EXPECT_EQ(RunParameter(run, ZData::DataParameter::RunName).toString(), QStringLiteral("!Run 12!"));
-    EXPECT_EQ(RunParameter(run, ZData::DataParameter::RecordingMode).toInt(), int(ZData::RecordingMode::Continuous));
+    EXPECT_EQ(RunParameter(run, ZData::DataParameter::RecordingMode).toInt(),
+        int(ZData::RecordingMode::Continuous));
     EXPECT_EQ(RunParameter(run, ZData::DataParameter::SampleRates).toMap().size(), 1);
 }
 
@@ -334,7 +350,7 @@ TEST_F(RepositoryCollectionTest, TheMonitorRunBelongsToNoTrialAndIsReplacedForGo
     ASSERT_NE(monitor, ZData::NullUniqueGroupID);
     EXPECT_EQ(RunParameter(monitor, ZData::DataParameter::TrialID).toUuid(), QUuid());
     EXPECT_EQ(RunParameter(monitor, ZData::DataParameter::RecordingMode).toInt(),
-              int(ZData::RecordingMode::FastMonitor));
+        int(ZData::RecordingMode::FastMonitor));
     ASSERT_NE(mMeasurement->GetDataSet(monitor), nullptr);
     EXPECT_EQ(mMeasurement->GetDataSet(monitor)->GetDataSizeFullAccess(), 3u);
 
@@ -349,7 +365,8 @@ TEST_F(RepositoryCollectionTest, TheMonitorRunBelongsToNoTrialAndIsReplacedForGo
 
     // An ordinary run joins the current trial.
     engine.RecordRun(1, QStringLiteral("Run 1"), mHardware, { Ramp(0.0, 0.5, 1) });
-    EXPECT_EQ(RunParameter(RunID(1), ZData::DataParameter::TrialID).toUuid(), QUuid(Repository().GetCurrentTrialID()));
+    EXPECT_EQ(RunParameter(RunID(1), ZData::DataParameter::TrialID).toUuid(),
+        QUuid(Repository().GetCurrentTrialID()));
 }
 
 // ---- Pre-start data ----
@@ -358,7 +375,8 @@ TEST_F(RepositoryCollectionTest, PreStartDataIsKeptOnceTheStartConditionFires)
 {
     CollectionEventLog log(Repository());
     RecordingRunMeasurement* measurement = Install();
-    Repository().StartCollectingRunData(RunGroup, 1, QString(), ZData::RecordingMode::PreStart, 0.0, false, 5.0);
+    Repository().StartCollectingRunData(
+        RunGroup, 1, QString(), ZData::RecordingMode::PreStart, 0.0, false, 5.0);
     const ExperimentUID run = RunID(1);
     mHardware.SendBlock(Ramp(0.0, 0.5, 4));
     ZDataSet* set = mMeasurement->GetCurrentDataSet();
@@ -390,10 +408,12 @@ TEST_F(RepositoryCollectionTest, KeepingOutsidePreStartDoesNothing)
 {
     CollectionEventLog log(Repository());
     RecordingRunMeasurement* measurement = Install();
-    for (Mode mode : { ZData::RecordingMode::None, ZData::RecordingMode::Continuous, ZData::RecordingMode::Manual }) {
+    for (Mode mode :
+        { ZData::RecordingMode::None, ZData::RecordingMode::Continuous, ZData::RecordingMode::Manual }) {
         SCOPED_TRACE(int(mode));
         if (mode != ZData::RecordingMode::None)
-            Repository().StartCollectingRunData(RunGroup, 1, QString(), mode, 0.0, false, ZData::MaxTimeValue);
+            Repository().StartCollectingRunData(
+                RunGroup, 1, QString(), mode, 0.0, false, ZData::MaxTimeValue);
         log.mLines.clear();
         measurement->mCalls.clear();
         Repository().StartKeepingCollectedData(1.0, 0.0);
@@ -409,8 +429,8 @@ TEST_F(RepositoryCollectionTest, KeepingOutsidePreStartDoesNothing)
 TEST_F(RepositoryCollectionTest, ManualSamplesKeepTheCurrentValue)
 {
     CollectionEventLog log(Repository());
-    Repository().StartCollectingRunData(RunGroup, 1, QString(), ZData::RecordingMode::Manual, 0.0, false,
-                                        ZData::MaxTimeValue);
+    Repository().StartCollectingRunData(
+        RunGroup, 1, QString(), ZData::RecordingMode::Manual, 0.0, false, ZData::MaxTimeValue);
     const ZDataAddress everyone(Repository().GetWildCardDataToken(), 0);
     Repository().SetManualSamplingTarget(everyone);
     Repository().SetManualSamplingTargets({ everyone });
@@ -454,13 +474,16 @@ TEST_F(RepositoryCollectionTest, KeepSampleAnswersPerAddress)
         const char* logged;
     };
     const Case cases[] = {
-        { "no index", ZDataAddress(measurement->GetDataToken(), -1), ZData::DataError::InvalidIndex, nullptr },
+        { "no index", ZDataAddress(measurement->GetDataToken(), -1), ZData::DataError::InvalidIndex,
+            nullptr },
         { "wild card with no index", ZDataAddress(wildCard, -1), ZData::DataError::InvalidIndex, nullptr },
         { "unknown source", ZDataAddress(ZDataToken(), 2), ZData::DataError::InvalidValue, nullptr },
-        { "deleted source", ZDataAddress(deleted->GetDataToken(), 2), ZData::DataError::InvalidValue, nullptr },
+        { "deleted source", ZDataAddress(deleted->GetDataToken(), 2), ZData::DataError::InvalidValue,
+            nullptr },
         { "one source answers itself", ZDataAddress(measurement->GetDataToken(), 2),
-          ZData::DataError::InvalidOperation, "sample:2:4" },
-        { "every source, answer ignored", ZDataAddress(wildCard, 3), ZData::DataError::NoError, "sample:3:4" },
+            ZData::DataError::InvalidOperation, "sample:2:4" },
+        { "every source, answer ignored", ZDataAddress(wildCard, 3), ZData::DataError::NoError,
+            "sample:3:4" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -476,8 +499,9 @@ TEST(RepositoryCollectionStandaloneTest, KeepSampleForEveryoneSucceedsWithoutMea
 {
     RepositoryTestScope scope;
     ZDataValue value(1.0);
-    EXPECT_EQ(scope.Repository().KeepSample(ZDataAddress(scope.Repository().GetWildCardDataToken(), 0), value),
-              ZData::DataError::NoError);
+    EXPECT_EQ(
+        scope.Repository().KeepSample(ZDataAddress(scope.Repository().GetWildCardDataToken(), 0), value),
+        ZData::DataError::NoError);
 }
 
 TEST(RepositoryCollectionStandaloneTest, GetValidSampleRateRoundsDownToTheSeries)
@@ -489,9 +513,17 @@ TEST(RepositoryCollectionStandaloneTest, GetValidSampleRateRoundsDownToTheSeries
         double expected;
     };
     const Case cases[] = {
-        { 7.0, true, 5.0 },   { 0.3, true, 0.25 },   { 100.0, true, 50.0 }, { 50.0, true, 50.0 },
-        { 22.0, true, 20.0 }, { 0.5, true, 0.5 },    { 0.15, true, 0.1 },   { 3e-5, true, 2.5e-5 },
-        { 1e-8, true, 1e-8 }, { 5e-9, false, 5e-9 }, { 0.0, false, 0.0 },
+        { 7.0, true, 5.0 },
+        { 0.3, true, 0.25 },
+        { 100.0, true, 50.0 },
+        { 50.0, true, 50.0 },
+        { 22.0, true, 20.0 },
+        { 0.5, true, 0.5 },
+        { 0.15, true, 0.1 },
+        { 3e-5, true, 2.5e-5 },
+        { 1e-8, true, 1e-8 },
+        { 5e-9, false, 5e-9 },
+        { 0.0, false, 0.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
@@ -514,7 +546,8 @@ TEST_F(RepositoryCollectionTest, AnEmptyRunGivesTheParameterSourcesItsOwnIdentif
     const ExperimentUID run = RunID(5);
     ASSERT_NE(run, ZData::NullUniqueGroupID);
     EXPECT_EQ(RunParameter(run, ZData::DataParameter::RunName).toString(), QStringLiteral("Empty"));
-    EXPECT_EQ(RunParameter(run, ZData::DataParameter::RecordingMode).toInt(), int(ZData::RecordingMode::None));
+    EXPECT_EQ(
+        RunParameter(run, ZData::DataParameter::RecordingMode).toInt(), int(ZData::RecordingMode::None));
     EXPECT_TRUE(RunParameter(run, ZData::DataParameter::SampleRates).toMap().isEmpty());
     // Their sets belong to the new run, not to the idle state's null run.
     for (RecordingRunMeasurement* parameters : { runParameters, trialCalculation }) {
@@ -530,8 +563,8 @@ TEST_F(RepositoryCollectionTest, AnEmptyRunGivesTheParameterSourcesItsOwnIdentif
 TEST_F(RepositoryCollectionTest, NoEmptyRunIsMadeWhileCollecting)
 {
     RecordingRunMeasurement* runParameters = Install(ZData::DataSourceType::RunParameterMeasurement);
-    Repository().StartCollectingRunData(RunGroup, 1, QString(), ZData::RecordingMode::Continuous, 0.0, false,
-                                        ZData::MaxTimeValue);
+    Repository().StartCollectingRunData(
+        RunGroup, 1, QString(), ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue);
     runParameters->mCalls.clear();
     Repository().CreateRun(RunGroup, 5, QStringLiteral("Empty"));
     EXPECT_FALSE(ZDataParameterManager::Instance()->RunParameterSetExists(5u));
@@ -606,7 +639,8 @@ TEST_F(RepositoryCollectionTest, ARemoteRunArmsEveryRunFollowerForLaterData)
 {
     CollectionEventLog log(Repository());
     RecordingRunMeasurement* follower = Install(ZData::DataSourceType::UserEnteredData);
-    Repository().StartCollectingRemoteRunData(RunGroup, 6, QStringLiteral("Remote"), ZData::RecordingMode::Continuous);
+    Repository().StartCollectingRemoteRunData(
+        RunGroup, 6, QStringLiteral("Remote"), ZData::RecordingMode::Continuous);
     const ExperimentUID run = RunID(6);
     ASSERT_NE(run, ZData::NullUniqueGroupID);
     EXPECT_EQ(Repository().GetCollectionKind(), ZDataRepository::CollectionKind::RemoteRunData);

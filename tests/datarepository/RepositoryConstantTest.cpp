@@ -25,9 +25,8 @@ class DestructionProbe : public ZEventHandlerHost
 public:
     explicit DestructionProbe(ZData::IDataSource& source)
     {
-        source.DataSourceDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<DestructionProbe, DestructionProbe, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(
-                this, &DestructionProbe::OnDeleted));
+        source.DataSourceDeletedEvent.AddDelegate(ZTwoArgDelegate<DestructionProbe, DestructionProbe,
+            ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &DestructionProbe::OnDeleted));
     }
     void OnDeleted(ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs& args)
     {
@@ -55,7 +54,8 @@ protected:
     {
         QStringList names;
         for (ZExperimentalConstant* constant : Constants())
-            names << constant->GetLongName() + (constant->IsDeleted() ? QStringLiteral(" (deleted)") : QString());
+            names << constant->GetLongName()
+                    + (constant->IsDeleted() ? QStringLiteral(" (deleted)") : QString());
         return names;
     }
     void RegisterGravity()
@@ -68,7 +68,8 @@ protected:
     {
         auto* constant = new ZExperimentalConstant(ExperimentUID(QUuid::createUuid()), true);
         constant->SetConstantType(type);
-        EXPECT_FALSE(Repo().AddNewSingleValueDataSource(name, constant, ZDataValue(1.0)).GetDataSourceID().isNull());
+        EXPECT_FALSE(
+            Repo().AddNewSingleValueDataSource(name, constant, ZDataValue(1.0)).GetDataSourceID().isNull());
         return constant;
     }
 
@@ -86,14 +87,16 @@ TEST_F(RepositoryConstantTest, ResetAddsOneSystemConstantPerRegistrationInOrder)
     Repo().Reset();
 
     EXPECT_EQ(ConstantNames(),
-        QStringList({ QStringLiteral("Standard gravity"), QStringLiteral("Boltzmann constant"), QStringLiteral("Speed of light") }));
+        QStringList({ QStringLiteral("Standard gravity"), QStringLiteral("Boltzmann constant"),
+            QStringLiteral("Speed of light") }));
     const QList<ZExperimentalConstant*> constants = Constants();
     ASSERT_EQ(constants.size(), 3);
     for (ZExperimentalConstant* constant : constants) {
         SCOPED_TRACE(constant->GetLongName().toStdString());
         EXPECT_FALSE(constant->IsUserDefined());
         EXPECT_EQ(constant->GetMeasurementName(), constant->GetLongName());
-        EXPECT_EQ(Repo().GetSingleValueDataSource(constant->GetDataSourceEUID()), constant->GetISingleValueDataSource());
+        EXPECT_EQ(Repo().GetSingleValueDataSource(constant->GetDataSourceEUID()),
+            constant->GetISingleValueDataSource());
     }
 
     ZExperimentalConstant* gravity = constants[0];
@@ -151,7 +154,8 @@ TEST_F(RepositoryConstantTest, TwoMissingRecordsOfOneTypeAreBothAdded)
     Repo().RegisterSystemConstant(ConstantType::StandardGravity, QStringLiteral("g again"), QString(),
         ZDataValue(9.81), kAccelerationGeneric, Unit::MetersPerSecondSquared);
     Repo().AddRegisteredSystemConstants();
-    EXPECT_EQ(ConstantNames(), QStringList({ QStringLiteral("Standard gravity"), QStringLiteral("g again") }));
+    EXPECT_EQ(
+        ConstantNames(), QStringList({ QStringLiteral("Standard gravity"), QStringLiteral("g again") }));
     // Once present, neither is added again.
     Repo().AddRegisteredSystemConstants();
     EXPECT_EQ(Constants().size(), 2);
@@ -182,12 +186,13 @@ TEST_F(RepositoryConstantTest, RemovingSystemConstantsLeavesTheUsersOnes)
         ZDataValue(299792458.0), kSpeedGeneric, Unit::MetersPerSecond);
     Repo().Reset();
     ZExperimentalConstant* kept = AddUserConstant(QStringLiteral("Mine"), ConstantType::None);
-    ZExperimentalConstant* keptDeleted = AddUserConstant(QStringLiteral("Mine too"), ConstantType::StandardGravity);
+    ZExperimentalConstant* keptDeleted
+        = AddUserConstant(QStringLiteral("Mine too"), ConstantType::StandardGravity);
     ASSERT_TRUE(Repo().RemoveDataSource(keptDeleted->GetDataSourceEUID(), true));
     Repo().RemoveDataSourceFromList(Constants().at(1)->GetDataSourceEUID(), true);
     ASSERT_EQ(ConstantNames(),
-        QStringList({ QStringLiteral("Standard gravity"), QStringLiteral("Speed of light (deleted)"), QStringLiteral("Mine"),
-            QStringLiteral("Mine too (deleted)") }));
+        QStringList({ QStringLiteral("Standard gravity"), QStringLiteral("Speed of light (deleted)"),
+            QStringLiteral("Mine"), QStringLiteral("Mine too (deleted)") }));
 
     Repo().RemoveRegisteredSystemConstants();
     EXPECT_EQ(ConstantNames(), QStringList({ QStringLiteral("Mine"), QStringLiteral("Mine too (deleted)") }));
@@ -221,7 +226,7 @@ TEST_F(RepositoryConstantTest, AddExperimentalConstantRegistersANamedValuedConst
     {
         const char* name;
         bool userConstant;
-        const char* unit;  // null: the form without a unit
+        const char* unit; // null: the form without a unit
     };
     const Case cases[] = {
         { "Spring constant", true, nullptr },
@@ -234,12 +239,14 @@ TEST_F(RepositoryConstantTest, AddExperimentalConstantRegistersANamedValuedConst
         const QString name = QString::fromLatin1(c.name);
         ZData::IRepository& repository = Repo();
         const ZDataToken token = c.unit
-            ? repository.AddExperimentalConstant(name, ZDataValue(0.5), c.userConstant, QString::fromLatin1(c.unit))
+            ? repository.AddExperimentalConstant(
+                name, ZDataValue(0.5), c.userConstant, QString::fromLatin1(c.unit))
             : repository.AddExperimentalConstant(name, ZDataValue(0.5), c.userConstant);
         ASSERT_FALSE(token.GetDataSourceID().isNull());
         EXPECT_EQ(token.GetDataSourceType(), ZData::DataSourceType::ExperimentalConstant);
 
-        auto* constant = dynamic_cast<ZData::IExperimentalConstant*>(Repo().GetSingleValueDataSource(token.GetDataSourceID()));
+        auto* constant = dynamic_cast<ZData::IExperimentalConstant*>(
+            Repo().GetSingleValueDataSource(token.GetDataSourceID()));
         ASSERT_NE(constant, nullptr);
         EXPECT_EQ(constant->GetLongName(), name);
         EXPECT_EQ(constant->GetMeasurementName(), name);
@@ -248,7 +255,8 @@ TEST_F(RepositoryConstantTest, AddExperimentalConstantRegistersANamedValuedConst
         constant->GetDataValue(value);
         EXPECT_EQ(value.GetNumber(), 0.5);
         if (c.unit) {
-            EXPECT_EQ(constant->GetDefaultUnitString(), QString::fromLatin1(c.unit)) << "the unit is not lost";
+            EXPECT_EQ(constant->GetDefaultUnitString(), QString::fromLatin1(c.unit))
+                << "the unit is not lost";
         }
         EXPECT_EQ(recorder.mLog, QStringList({ QStringLiteral("added:") + name }));
         EXPECT_EQ(recorder.mSources.value(0), static_cast<ZData::IDataSource*>(constant));
@@ -258,16 +266,22 @@ TEST_F(RepositoryConstantTest, AddExperimentalConstantRegistersANamedValuedConst
 TEST_F(RepositoryConstantTest, SingleValueSourceWithAHeldIdentifierIsDestroyed)
 {
     RepositoryEventRecorder recorder(Repo());
-    EXPECT_TRUE(Repo().AddNewSingleValueDataSource(QStringLiteral("none"), nullptr, ZDataValue(1.0)).GetDataSourceID().isNull());
+    EXPECT_TRUE(Repo()
+                    .AddNewSingleValueDataSource(QStringLiteral("none"), nullptr, ZDataValue(1.0))
+                    .GetDataSourceID()
+                    .isNull());
 
     const ExperimentUID id(QUuid::createUuid());
     auto* first = new ZExperimentalConstant(id, true);
-    ASSERT_EQ(Repo().AddNewSingleValueDataSource(QStringLiteral("first"), first, ZDataValue(1.0)).GetDataSourceID(), id);
+    ASSERT_EQ(
+        Repo().AddNewSingleValueDataSource(QStringLiteral("first"), first, ZDataValue(1.0)).GetDataSourceID(),
+        id);
     recorder.Clear();
 
     auto* second = new ZExperimentalConstant(id, true);
     DestructionProbe probe(*second);
-    const ZDataToken token = Repo().AddNewSingleValueDataSource(QStringLiteral("second"), second, ZDataValue(2.0));
+    const ZDataToken token
+        = Repo().AddNewSingleValueDataSource(QStringLiteral("second"), second, ZDataValue(2.0));
     EXPECT_TRUE(token.GetDataSourceID().isNull());
     EXPECT_TRUE(probe.destroyed);
     EXPECT_TRUE(recorder.mLog.isEmpty());

@@ -31,25 +31,27 @@ TEST(RepositoryDefaultNames, EachSetterReachesItsOwnClassWideDefault)
         std::function<void(const QString&)> restore;
     };
     const Case cases[] = {
-        { "auto data set", &ZData::IRepository::SetAutoDataSetName, [] { return ZTimeMeasurement::sAutoSetName; },
-          &ZTimeMeasurement::SetAutoTimeName },
+        { "auto data set", &ZData::IRepository::SetAutoDataSetName,
+            [] { return ZTimeMeasurement::sAutoSetName; }, &ZTimeMeasurement::SetAutoTimeName },
         { "run format", &ZData::IRepository::SetDefaultRunFormatString,
-          [] { return ZUserEnteredDataMeasurement::sDefaultRunFormatString; },
-          &ZUserEnteredDataMeasurement::SetDefaultRunFormatString },
+            [] { return ZUserEnteredDataMeasurement::sDefaultRunFormatString; },
+            &ZUserEnteredDataMeasurement::SetDefaultRunFormatString },
         { "time long", &ZData::IRepository::SetTimeDefaultLongName,
-          [] { return ZTimeMeasurement::sDefaultLongName; }, &ZTimeMeasurement::SetDefaultLongName },
+            [] { return ZTimeMeasurement::sDefaultLongName; }, &ZTimeMeasurement::SetDefaultLongName },
         { "time short", &ZData::IRepository::SetTimeDefaultShortName,
-          [] { return ZTimeMeasurement::sDefaultShortName; }, &ZTimeMeasurement::SetDefaultShortName },
+            [] { return ZTimeMeasurement::sDefaultShortName; }, &ZTimeMeasurement::SetDefaultShortName },
         { "time measurement", &ZData::IRepository::SetTimeDefaultMeasurementName,
-          [] { return ZTimeMeasurement::sDefaultMeasurementName; }, &ZTimeMeasurement::SetDefaultMeasurementName },
+            [] { return ZTimeMeasurement::sDefaultMeasurementName; },
+            &ZTimeMeasurement::SetDefaultMeasurementName },
         { "time generic", &ZData::IRepository::SetTimeDefaultGenericName,
-          [] { return ZTimeMeasurement::sDefaultGenericName; }, &ZTimeMeasurement::SetDefaultGenericName },
+            [] { return ZTimeMeasurement::sDefaultGenericName; }, &ZTimeMeasurement::SetDefaultGenericName },
         { "time symbol", &ZData::IRepository::SetTimeDefaultSymbolName,
-          [] { return ZTimeMeasurement::sDefaultSymbolName; }, &ZTimeMeasurement::SetDefaultSymbolName },
+            [] { return ZTimeMeasurement::sDefaultSymbolName; }, &ZTimeMeasurement::SetDefaultSymbolName },
         { "frequency", &ZData::IRepository::SetFrequencyDefaultName, &ZFrequencyMeasurement::GetDefaultName,
-          &ZFrequencyMeasurement::SetDefaultName },
+            &ZFrequencyMeasurement::SetDefaultName },
         { "range data set", &ZData::IRepository::SetCalculationRangeDataSetDefaultName,
-          &ZModelRangeMeasurement::GetRangeDataSetDefaultName, &ZModelRangeMeasurement::SetRangeDataSetDefaultName },
+            &ZModelRangeMeasurement::GetRangeDataSetDefaultName,
+            &ZModelRangeMeasurement::SetRangeDataSetDefaultName },
     };
 
     QVector<QString> previous;

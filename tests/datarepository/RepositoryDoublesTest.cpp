@@ -34,9 +34,9 @@ TEST(RepositoryDoublesTest, MeasurementListsSetsInIdentifierOrder)
 
     QList<ExperimentUID> ids;
     source.GetDataSetIDList(ids, ZData::DataSetFilter::All);
-    EXPECT_EQ(ids, (QList<ExperimentUID>{ low, middle, high }));
+    EXPECT_EQ(ids, (QList<ExperimentUID> { low, middle, high }));
     source.GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
-    EXPECT_EQ(ids, (QList<ExperimentUID>{ low, high }));
+    EXPECT_EQ(ids, (QList<ExperimentUID> { low, high }));
     EXPECT_EQ(source.GetNumberOfDataSets(ZData::DataSetFilter::AllButAuto), 2u);
     EXPECT_EQ(source.GetNumberOfDataSets(ZData::DataSetFilter::Auto), 1u);
 
@@ -82,7 +82,8 @@ TEST(RepositoryDoublesTest, SensorMeasurementKeepsItsQualifier)
     } listener;
     listener.count = &symbolEvents;
     sensor.NameChangedEvent.AddDelegate(
-        ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(&listener, &Listener::On));
+        ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(
+            &listener, &Listener::On));
     sensor.SetShowSymbolQualifierName(true);
     sensor.SetShowSymbolQualifierName(true);
     EXPECT_EQ(symbolEvents, 1);
@@ -101,7 +102,7 @@ TEST(RepositoryDoublesTest, ScopeAndRecorderWorkTogether)
     constant.SetLongName("g");
     ZData::ZDataSourceEventArgs args(&constant);
     scope.Repository().DataSourceAdded.Fire(scope.Repository(), args);
-    EXPECT_EQ(recorder.mLog, QStringList{ "added:g" });
+    EXPECT_EQ(recorder.mLog, QStringList { "added:g" });
     EXPECT_EQ(constant.GetDataSourceCategory(), 0);
     EXPECT_EQ(constant.GetDefaultDataGroup(), Group::ExperimentalConstants);
 
@@ -109,5 +110,6 @@ TEST(RepositoryDoublesTest, ScopeAndRecorderWorkTogether)
     time.BeginBatchAddRemove();
     time.AddAssociation(constant.GetDataToken());
     time.EndBatchAddRemove();
-    EXPECT_EQ(time.mLog, (QStringList{ "begin", "add:" + TestIndependentSource::TokenText(constant.GetDataToken()), "end" }));
+    EXPECT_EQ(time.mLog,
+        (QStringList { "begin", "add:" + TestIndependentSource::TokenText(constant.GetDataToken()), "end" }));
 }

@@ -39,7 +39,7 @@ public:
 TEST_F(RepositoryFactoriesTest, OnlyARegisteredKindCanBeCreated)
 {
     const Kind kinds[] = { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::FFT,
-                           ZData::BundleType::CurveFit, ZData::BundleType::Histogram, Kind(6), Kind(-1) };
+        ZData::BundleType::CurveFit, ZData::BundleType::Histogram, Kind(6), Kind(-1) };
     for (Kind kind : kinds) {
         SCOPED_TRACE(int(kind));
         EXPECT_FALSE(ZDataRepository::IsDataBundleKindRegistered(kind));
@@ -114,14 +114,16 @@ TEST_F(RepositoryFactoriesTest, ABundleReleasedJustBeforeTheRepositoryGoesIsStil
 TEST_F(RepositoryFactoriesTest, InterfacesLeadBackToTheirMeasurementsAndSingleValueSources)
 {
     auto* sensor = new TestDataMeasurement();
-    auto* calculation = new TestDataMeasurement(ExperimentUID(QUuid::createUuid()),
-                                                ZData::DataSourceType::TrialParameterCalculation);
+    auto* calculation = new TestDataMeasurement(
+        ExperimentUID(QUuid::createUuid()), ZData::DataSourceType::TrialParameterCalculation);
     ASSERT_TRUE(Repository().Install(sensor));
     ASSERT_TRUE(Repository().Install(calculation));
-    const ZDataToken constantToken = Repository().AddExperimentalConstant(QStringLiteral("g"), ZDataValue(9.81), true);
+    const ZDataToken constantToken
+        = Repository().AddExperimentalConstant(QStringLiteral("g"), ZDataValue(9.81), true);
     ZData::IDataSource* constant = Repository().GetDataSource(constantToken.GetDataSourceID());
     ASSERT_NE(constant, nullptr);
-    ZData::IDataSource* index = Repository().GetDataSource(Repository().GetIndexDataToken().GetDataSourceID());
+    ZData::IDataSource* index
+        = Repository().GetDataSource(Repository().GetIndexDataToken().GetDataSourceID());
     ASSERT_NE(index, nullptr);
 
     EXPECT_EQ(ZDataRepository::GetActualDataMeasurement(sensor), sensor);

@@ -1,6 +1,6 @@
+#include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
-#include "datacommon/enums/ZDataConstants.h"
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/doubles/FakeHub.h"
 #include "interface/doubles/FakeInterface.h"
@@ -42,8 +42,7 @@ public:
         : TestIndependentSource(ExperimentUID(QUuid::createUuid()), ZData::DataSourceType::Time, type)
         , mSharedLog(sharedLog)
         , mLabel(label)
-    {
-    }
+    { }
     void BeginBatchAddRemove() override
     {
         TestIndependentSource::BeginBatchAddRemove();
@@ -68,8 +67,7 @@ public:
 
     TestRepository& Repository() { return mScope.Repository(); }
     FakeHub& Hub() { return mScope.Hub(); }
-    template <class Source>
-    Source* Add(Source* source)
+    template<class Source> Source* Add(Source* source)
     {
         EXPECT_TRUE(Repository().Install(source));
         return source;
@@ -106,10 +104,13 @@ TEST_F(RepositoryHardwareTest, MeasurementMayGoUnlessItsLiveSourceIsReferencedOr
         { "plain sensor measurement",
             [](RepositoryHardwareTest& t, FakeMeasurement& m) { t.Add(MirrorOf(m)); }, false, true },
         { "shown in a display",
-            [](RepositoryHardwareTest& t, FakeMeasurement& m) { t.Add(MirrorOf(m))->AddMeasurementReference(); },
+            [](RepositoryHardwareTest& t, FakeMeasurement& m) {
+                t.Add(MirrorOf(m))->AddMeasurementReference();
+            },
             true, false },
         { "recorded run",
-            [](RepositoryHardwareTest& t, FakeMeasurement& m) { t.Add(MirrorOf(m))->AddRun(1); }, true, false },
+            [](RepositoryHardwareTest& t, FakeMeasurement& m) { t.Add(MirrorOf(m))->AddRun(1); }, true,
+            false },
         { "only the automatic data set",
             [](RepositoryHardwareTest& t, FakeMeasurement& m) {
                 TestSensorMeasurementSource* source = t.Add(MirrorOf(m));
@@ -193,8 +194,10 @@ TEST_F(RepositoryHardwareTest, SensorQueryWithoutMeasurementsKeepsThePreviousAns
 TEST_F(RepositoryHardwareTest, MeasurementBatchesReachTheTimeMastersInOrder)
 {
     QStringList log;
-    auto* time = new OrderedMaster(log, QStringLiteral("time"), ZData::IndependentMeasurementType::ElapsedTime);
-    auto* dateTime = new OrderedMaster(log, QStringLiteral("datetime"), ZData::IndependentMeasurementType::DateTime);
+    auto* time
+        = new OrderedMaster(log, QStringLiteral("time"), ZData::IndependentMeasurementType::ElapsedTime);
+    auto* dateTime
+        = new OrderedMaster(log, QStringLiteral("datetime"), ZData::IndependentMeasurementType::DateTime);
     auto* index = new OrderedMaster(log, QStringLiteral("index"), ZData::IndependentMeasurementType::Index);
     // Installed in another order than they are called.
     ASSERT_TRUE(Repository().InstallMaster(TestRepository::Master::DateTime, dateTime));
@@ -324,7 +327,8 @@ TEST(RepositoryHardwareCartTest, CartMeasurementsChangeColourWithTheCartOnlyWhen
         { "red to none", SubType::RedKinecart, SubType::NoSubType, asIs, red, red },
         { "from none", SubType::NoSubType, SubType::BlueKinecart, asIs, red, red },
         { "red to red", SubType::RedKinecart, SubType::RedKinecart, asIs, red, red },
-        { "red cart whose measurements are blue", SubType::RedKinecart, SubType::BlueKinecart, allBlue, blue, blue },
+        { "red cart whose measurements are blue", SubType::RedKinecart, SubType::BlueKinecart, allBlue, blue,
+            blue },
         { "one holds data", SubType::RedKinecart, SubType::BlueKinecart,
             [](CartRig& rig) { rig.sources[1]->mHasData = true; }, red, red },
         { "one ignores its preferred colour", SubType::RedKinecart, SubType::BlueKinecart,
@@ -378,13 +382,13 @@ TEST(RepositoryHardwareCartTest, CartWithoutSourcesChangesNothing)
     unrelated->SetPreferredColor(ZColor(ZData::KinecartColorRed));
     ASSERT_TRUE(scope.Repository().Install(unrelated));
 
-    Drovek::InterfaceSubtypeChangedEventArgs args(&cart, ZData::InterfaceSubType::RedKinecart,
-        ZData::InterfaceSubType::BlueKinecart);
+    Drovek::InterfaceSubtypeChangedEventArgs args(
+        &cart, ZData::InterfaceSubType::RedKinecart, ZData::InterfaceSubType::BlueKinecart);
     scope.Hub().InterfaceSubtypeChanged.Fire(scope.Hub(), args);
     EXPECT_EQ(unrelated->GetPreferredColor().GetARGB(), ZData::KinecartColorRed);
 
-    Drovek::InterfaceSubtypeChangedEventArgs noInterface(nullptr, ZData::InterfaceSubType::RedKinecart,
-        ZData::InterfaceSubType::BlueKinecart);
+    Drovek::InterfaceSubtypeChangedEventArgs noInterface(
+        nullptr, ZData::InterfaceSubType::RedKinecart, ZData::InterfaceSubType::BlueKinecart);
     scope.Hub().InterfaceSubtypeChanged.Fire(scope.Hub(), noInterface);
     EXPECT_EQ(unrelated->GetPreferredColor().GetARGB(), ZData::KinecartColorRed);
 }

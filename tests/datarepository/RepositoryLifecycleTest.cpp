@@ -42,7 +42,9 @@ bool HoldsOnlyMasters(const QList<ZDataSource*>& sources)
 class ProbeSource : public TestDataSource
 {
 public:
-    explicit ProbeSource(bool& destroyed) : mDestroyed(destroyed) { }
+    explicit ProbeSource(bool& destroyed)
+        : mDestroyed(destroyed)
+    { }
     ~ProbeSource() override { mDestroyed = true; }
     bool& mDestroyed;
 };
@@ -97,8 +99,14 @@ TEST(RepositoryLifecycle, SampleCountEstimateFollowsThePeriodAndTheMode)
         unsigned int expected;
     };
     const Case cases[] = {
-        { 0.01, false, 6000u }, { 0.001, false, 30000u }, { 0.0001, false, 150000u }, { 1e-7, false, 1000000u },
-        { 0.0, false, 1000u }, { -1.0, false, 1000u }, { std::nan(""), false, 1000u }, { 1.0, false, 120u },
+        { 0.01, false, 6000u },
+        { 0.001, false, 30000u },
+        { 0.0001, false, 150000u },
+        { 1e-7, false, 1000000u },
+        { 0.0, false, 1000u },
+        { -1.0, false, 1000u },
+        { std::nan(""), false, 1000u },
+        { 1.0, false, 120u },
         { 0.01, true, 1500u },
     };
     for (const Case& c : cases) {
@@ -109,7 +117,6 @@ TEST(RepositoryLifecycle, SampleCountEstimateFollowsThePeriodAndTheMode)
     repository.SetRecordingMode(ZData::RecordingMode::Manual);
     EXPECT_EQ(repository.EstimateCountOfSamples(0.001, true), 10u);
 }
-
 
 } // namespace RepositoryLifecycleTestNs
 
@@ -139,8 +146,9 @@ TEST(RepositoryLifecycle, StartResetStopAndStartAgain)
     QList<ZData::DataSourceType::Enum> kinds;
     for (ZDataSource* source : first->GetDataSourceList())
         kinds.append(source->GetDataSourceType());
-    EXPECT_EQ(kinds, QList<ZData::DataSourceType::Enum>({ ZData::DataSourceType::Wavelength,
-                         ZData::DataSourceType::Index, ZData::DataSourceType::Time, ZData::DataSourceType::Time }));
+    EXPECT_EQ(kinds,
+        QList<ZData::DataSourceType::Enum>({ ZData::DataSourceType::Wavelength, ZData::DataSourceType::Index,
+            ZData::DataSourceType::Time, ZData::DataSourceType::Time }));
 
     first->Shutdown();
     EXPECT_FALSE(first->IsStarted());
@@ -239,7 +247,8 @@ TEST(RepositoryLifecycle, ResetAndShutdownDestroyTheRegisteredSources)
     EXPECT_TRUE(HoldsOnlyMasters(repository.GetDataSourceList()));
     EXPECT_EQ(repository.GetDataSourceList().size(), 4);
     ASSERT_NE(repository.GetMaster(TestRepository::Master::Time), nullptr);
-    EXPECT_EQ(repository.GetMaster(TestRepository::Master::Time)->GetDataSourceType(), ZData::DataSourceType::Time);
+    EXPECT_EQ(
+        repository.GetMaster(TestRepository::Master::Time)->GetDataSourceType(), ZData::DataSourceType::Time);
     // The probe, the installed time master and the three masters made at start-up, all for good.
     EXPECT_EQ(recorder.mRecoverableFlags, QList<bool>({ false, false, false, false, false }));
     EXPECT_FALSE(repository.IsResetting());

@@ -17,8 +17,7 @@ struct SourceNames
     const char* symbol;
 };
 
-template <class Source>
-Source* Named(Source* source, const SourceNames& names)
+template<class Source> Source* Named(Source* source, const SourceNames& names)
 {
     source->SetLongName(QString::fromUtf8(names.longName));
     source->SetShortName(QString::fromUtf8(names.shortName));
@@ -31,8 +30,7 @@ Source* Named(Source* source, const SourceNames& names)
 class RepositoryReferenceTest : public ::testing::Test
 {
 protected:
-    template <class Source>
-    Source* Add(Source* source)
+    template<class Source> Source* Add(Source* source)
     {
         EXPECT_TRUE(mScope.Repository().Install(source));
         return source;
@@ -124,7 +122,8 @@ TEST_F(RepositoryReferenceTest, NameIsTakenByALiveSourceUnderTheConventionsOwnNa
     AddMeasurement({ "", "", "" });
     AddMeasurement({ "Old", "Od", "o" })->SetDeleted(true);
     TestMeasurementSource* typed = AddMeasurement({ "Length", "L", "l" });
-    typed->_SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Custom, QStringLiteral("cubits"), false, false);
+    typed->_SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Custom, QStringLiteral("cubits"), false, false);
     typed->SetCustomGenericMeasurementTypeString(QStringLiteral("Distance"));
     ShowQualifier(sensor, QStringLiteral("CH 1"));
 
@@ -166,8 +165,8 @@ TEST_F(RepositoryReferenceTest, NameIsTakenByALiveSourceUnderTheConventionsOwnNa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.name << "\" convention " << c.convention);
-        EXPECT_EQ(Repository().CheckDuplicateMeasurementName(QString::fromUtf8(c.name),
-                      ZData::NamingConventionID::Enum(c.convention)),
+        EXPECT_EQ(Repository().CheckDuplicateMeasurementName(
+                      QString::fromUtf8(c.name), ZData::NamingConventionID::Enum(c.convention)),
             c.taken);
     }
 }
@@ -204,8 +203,9 @@ TEST_F(RepositoryReferenceTest, OnlyASensorMeasurementIsRefusedTheLongNameOfAnot
         { "Position", Convention::MeasurementName, false, true, true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << '"' << c.name << "\" convention " << c.convention << " sensor "
-                                        << c.forSensorMeasurement << " ignore " << c.ignoreSensorMeasurements);
+        SCOPED_TRACE(testing::Message()
+            << '"' << c.name << "\" convention " << c.convention << " sensor " << c.forSensorMeasurement
+            << " ignore " << c.ignoreSensorMeasurements);
         EXPECT_EQ(Repository().CheckDuplicateMeasurementName(QString::fromUtf8(c.name),
                       ZData::NamingConventionID::Enum(c.convention), c.forSensorMeasurement,
                       c.ignoreSensorMeasurements),
@@ -219,7 +219,8 @@ TEST_F(RepositoryReferenceTest, NameCheckForASourceJudgesTheNameAsThatSourceWoul
     TestSensorMeasurementSource* position = AddSensor({ "Position", "Pos", "x" });
     TestSensorMeasurementSource* speed = AddSensor({ "Velocity", "Vel", "v" });
     TestMeasurementSource* mass = AddMeasurement({ "Mass", "m", "m" });
-    TestMeasurementSource* calculation = AddMeasurement({ "Ratio", "r", "r" }, ZData::DataSourceType::Calculation);
+    TestMeasurementSource* calculation
+        = AddMeasurement({ "Ratio", "r", "r" }, ZData::DataSourceType::Calculation);
     AddMeasurement({ "Speed (CH 2)", "S2", "s2" });
     AddMeasurement({ "Speed", "S", "s" });
     AddConstant({ "Gravity", "Grav", "g" });
@@ -238,14 +239,18 @@ TEST_F(RepositoryReferenceTest, NameCheckForASourceJudgesTheNameAsThatSourceWoul
     const Case cases[] = {
         { "own current long name", mass, "Mass", Convention::LongName, true },
         { "own current short name, other convention", mass, "m", Convention::ShortName, true },
-        { "calculation takes a sensor measurement's long name", calculation, "Position", Convention::LongName, false },
+        { "calculation takes a sensor measurement's long name", calculation, "Position", Convention::LongName,
+            false },
         { "calculation refused another source's long name", calculation, "Mass", Convention::LongName, true },
-        { "sensor measurement refused a data measurement's long name", position, "Mass", Convention::LongName, true },
+        { "sensor measurement refused a data measurement's long name", position, "Mass", Convention::LongName,
+            true },
         { "sensor measurement refused a sensor measurement's long name", position, "Velocity",
             Convention::LongName, true },
         { "free name", position, "Acceleration", Convention::LongName, false },
-        { "qualified: shown with its channel, that name is taken", speed, "Speed", Convention::LongName, true },
-        { "qualified: the bare name is not what it would show", speed, "Gravity", Convention::LongName, false },
+        { "qualified: shown with its channel, that name is taken", speed, "Speed", Convention::LongName,
+            true },
+        { "qualified: the bare name is not what it would show", speed, "Gravity", Convention::LongName,
+            false },
         { "qualified short name", speed, "S", Convention::ShortName, false },
         { "symbol of a constant", position, "g", Convention::SymbolName, false },
     };
@@ -259,12 +264,14 @@ TEST_F(RepositoryReferenceTest, NameCheckForASourceJudgesTheNameAsThatSourceWoul
     // Without a live source for the identifier the plain check answers, which
     // counts sensor measurements and applies no channel.
     const ExperimentUID unknown(QUuid::createUuid());
-    EXPECT_TRUE(Repository().CheckDuplicateMeasurementNameWithID(QStringLiteral("Position"), Convention::LongName, unknown));
-    EXPECT_FALSE(Repository().CheckDuplicateMeasurementNameWithID(QStringLiteral("Gone"), Convention::LongName, unknown));
-    EXPECT_FALSE(Repository().CheckDuplicateMeasurementNameWithID(QStringLiteral("Gone"), Convention::LongName,
-        gone->GetDataSourceEUID()));
-    EXPECT_TRUE(Repository().CheckDuplicateMeasurementNameWithID(QStringLiteral("Speed"), Convention::LongName,
-        gone->GetDataSourceEUID()));
+    EXPECT_TRUE(Repository().CheckDuplicateMeasurementNameWithID(
+        QStringLiteral("Position"), Convention::LongName, unknown));
+    EXPECT_FALSE(Repository().CheckDuplicateMeasurementNameWithID(
+        QStringLiteral("Gone"), Convention::LongName, unknown));
+    EXPECT_FALSE(Repository().CheckDuplicateMeasurementNameWithID(
+        QStringLiteral("Gone"), Convention::LongName, gone->GetDataSourceEUID()));
+    EXPECT_TRUE(Repository().CheckDuplicateMeasurementNameWithID(
+        QStringLiteral("Speed"), Convention::LongName, gone->GetDataSourceEUID()));
     EXPECT_FALSE(Repository().CheckDuplicateMeasurementNameWithID(QString(), Convention::LongName, unknown));
 }
 
@@ -276,7 +283,8 @@ TEST_F(RepositoryReferenceTest, FindDataSourceAnswersTheFirstLiveSourceWithThatN
     first->SetMeasurementName(QStringLiteral("Potential"));
     TestMeasurementSource* second = AddMeasurement({ "Voltage", "V2", "U2" });
     TestSensorMeasurementSource* sensor = AddSensor({ "Position", "Pos", "x" });
-    sensor->_SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Custom, QStringLiteral("m"), false, false);
+    sensor->_SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Custom, QStringLiteral("m"), false, false);
     sensor->SetCustomGenericMeasurementTypeString(QStringLiteral("Distance"));
 
     struct Case
@@ -301,8 +309,8 @@ TEST_F(RepositoryReferenceTest, FindDataSourceAnswersTheFirstLiveSourceWithThatN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.name << "\" convention " << c.convention);
-        ZData::IDataSource* found
-            = Repository().FindDataSource(QString::fromUtf8(c.name), ZData::NamingConventionID::Enum(c.convention));
+        ZData::IDataSource* found = Repository().FindDataSource(
+            QString::fromUtf8(c.name), ZData::NamingConventionID::Enum(c.convention));
         EXPECT_EQ(found, c.expected ? c.expected->GetIDataSource() : nullptr);
     }
 }
@@ -311,7 +319,8 @@ TEST_F(RepositoryReferenceTest, NamingConventionNameIsTheNameTheSourcesOwnConven
 {
     TestSensorMeasurementSource* source = AddSensor({ "Position", "Pos", "x" });
     source->SetMeasurementName(QStringLiteral("Distance measured"));
-    source->_SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Custom, QStringLiteral("m"), false, false);
+    source->_SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Custom, QStringLiteral("m"), false, false);
     source->SetCustomGenericMeasurementTypeString(QStringLiteral("Distance"));
 
     struct Case

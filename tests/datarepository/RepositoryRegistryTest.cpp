@@ -34,7 +34,9 @@ ExperimentUID NewID()
 class SourceEventListener : public ZEventHandlerHost
 {
 public:
-    explicit SourceEventListener(QStringList& log) : mLog(log) { }
+    explicit SourceEventListener(QStringList& log)
+        : mLog(log)
+    { }
 
     std::function<void(ZDataSource*, bool)> mDeletedHook;
 
@@ -42,9 +44,8 @@ public:
     {
         ZData::IDataSource* face = source->GetIDataSource();
         mSources.insert(face, source);
-        face->DataSourceDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventListener, SourceEventListener, ZData::IDataSource&,
-                ZData::ZDataSourceDeletedEventArgs&>(this, &SourceEventListener::OnDeleted));
+        face->DataSourceDeletedEvent.AddDelegate(ZTwoArgDelegate<SourceEventListener, SourceEventListener,
+            ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &SourceEventListener::OnDeleted));
         face->DataSourceUndeletedEvent.AddDelegate(
             ZTwoArgDelegate<SourceEventListener, SourceEventListener, ZData::IDataSource&,
                 ZData::ZDataSourceUndeletedEventArgs&>(this, &SourceEventListener::OnUndeleted));
@@ -53,8 +54,8 @@ public:
     void OnDeleted(ZData::IDataSource& face, ZData::ZDataSourceDeletedEventArgs& args)
     {
         mLog.append(QStringLiteral("own-deleted:%1:%2")
-                        .arg(face.GetLongName(), args.mRecoverable ? QStringLiteral("recoverable")
-                                                                   : QStringLiteral("final")));
+                        .arg(face.GetLongName(),
+                            args.mRecoverable ? QStringLiteral("recoverable") : QStringLiteral("final")));
         if (mDeletedHook)
             mDeletedHook(mSources.value(&face), args.mRecoverable);
     }
@@ -91,8 +92,7 @@ protected:
     }
 
     // A named source the test still owns (until the repository takes it).
-    template <class T, class... Args>
-    T* Make(const QString& name, Args&&... args)
+    template<class T, class... Args> T* Make(const QString& name, Args&&... args)
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* source = owned.get();
@@ -110,8 +110,7 @@ protected:
                 owned.release();
     }
     // A named source registered through _AddDataSource.
-    template <class T, class... Args>
-    T* Add(const QString& name, Args&&... args)
+    template<class T, class... Args> T* Add(const QString& name, Args&&... args)
     {
         T* source = Make<T>(name, std::forward<Args>(args)...);
         EXPECT_TRUE(mRepo._AddDataSource(source)) << name.toStdString();
@@ -119,15 +118,14 @@ protected:
         return source;
     }
     // A named source appended directly (kinds AddDataSource refuses, masters).
-    template <class T, class... Args>
-    T* Install(const QString& name, Args&&... args)
+    template<class T, class... Args> T* Install(const QString& name, Args&&... args)
     {
         T* source = Make<T>(name, std::forward<Args>(args)...);
         EXPECT_TRUE(mRepo.Install(source)) << name.toStdString();
         HandOver(source);
         return source;
     }
-    template <class T, class... Args>
+    template<class T, class... Args>
     T* InstallMaster(TestRepository::Master which, const QString& name, Args&&... args)
     {
         T* source = Make<T>(name, std::forward<Args>(args)...);
@@ -187,9 +185,9 @@ protected:
 class QualifiedNameSource : public TestMeasurementSource
 {
 public:
-    explicit QualifiedNameSource(const ExperimentUID& id) : TestMeasurementSource(id, ZData::DataSourceType::Calculation)
-    {
-    }
+    explicit QualifiedNameSource(const ExperimentUID& id)
+        : TestMeasurementSource(id, ZData::DataSourceType::Calculation)
+    { }
     bool mShowQualifier = false;
     bool GetShowDataSourceNameQualifier() override { return mShowQualifier; }
     QString GetQualifiedLongName() override { return GetLongName() + QStringLiteral(" (CH 1)"); }
@@ -202,7 +200,7 @@ struct Step
     Op op;
     const char* target;
     const char* other; // the replacement of Replace
-    bool result;       // ignored for Replace
+    bool result; // ignored for Replace
     QStringList events;
     const char* states; // "Name:state ..." after the step
 };
@@ -223,55 +221,59 @@ TEST_F(RepositoryRegistryTest, SequencesRaiseTheirEventsInOrderAndLeaveTheLookup
 {
     const SequenceCase cases[] = {
         { "delete, recover, recover again",
-          { { Op::RemoveRecoverable, "Data", nullptr, true,
-              { "removed:Data:recoverable", "own-deleted:Data:recoverable" }, "Data:deleted Calc:live" },
-            { Op::Recover, "Data", nullptr, true, { "recovered:Data", "own-undeleted:Data" }, "Data:live" },
-            { Op::Recover, "Data", nullptr, false, {}, "Data:live" } } },
+            { { Op::RemoveRecoverable, "Data", nullptr, true,
+                  { "removed:Data:recoverable", "own-deleted:Data:recoverable" }, "Data:deleted Calc:live" },
+                { Op::Recover, "Data", nullptr, true, { "recovered:Data", "own-undeleted:Data" },
+                    "Data:live" },
+                { Op::Recover, "Data", nullptr, false, {}, "Data:live" } } },
         { "delete twice, remove for good, then nothing is left to recover",
-          { { Op::RemoveRecoverable, "Data", nullptr, true,
-              { "removed:Data:recoverable", "own-deleted:Data:recoverable" }, "Data:deleted" },
-            { Op::RemoveRecoverable, "Data", nullptr, false, {}, "Data:deleted" },
-            { Op::RemoveForGood, "Data", nullptr, true, { "removed:Data:final", "own-deleted:Data:final" },
-              "Data:gone Calc:live" },
-            { Op::Recover, "Data", nullptr, false, {}, "Data:gone" },
-            { Op::RemoveForGood, "Data", nullptr, false, {}, "Data:gone" } } },
+            { { Op::RemoveRecoverable, "Data", nullptr, true,
+                  { "removed:Data:recoverable", "own-deleted:Data:recoverable" }, "Data:deleted" },
+                { Op::RemoveRecoverable, "Data", nullptr, false, {}, "Data:deleted" },
+                { Op::RemoveForGood, "Data", nullptr, true,
+                    { "removed:Data:final", "own-deleted:Data:final" }, "Data:gone Calc:live" },
+                { Op::Recover, "Data", nullptr, false, {}, "Data:gone" },
+                { Op::RemoveForGood, "Data", nullptr, false, {}, "Data:gone" } } },
         { "a live source removed for good",
-          { { Op::RemoveForGood, "Calc", nullptr, true, { "removed:Calc:final", "own-deleted:Calc:final" },
-              "Calc:gone Data:live Model:live Const:live" } } },
+            { { Op::RemoveForGood, "Calc", nullptr, true, { "removed:Calc:final", "own-deleted:Calc:final" },
+                "Calc:gone Data:live Model:live Const:live" } } },
         { "constants and model ranges are removable",
-          { { Op::RemoveRecoverable, "Const", nullptr, true,
-              { "removed:Const:recoverable", "own-deleted:Const:recoverable" }, "Const:deleted" },
-            { Op::RemoveRecoverable, "Model", nullptr, true,
-              { "removed:Model:recoverable", "own-deleted:Model:recoverable" }, "Model:deleted Const:deleted" },
-            { Op::Recover, "Const", nullptr, true, { "recovered:Const", "own-undeleted:Const" },
-              "Const:live Model:deleted" } } },
+            { { Op::RemoveRecoverable, "Const", nullptr, true,
+                  { "removed:Const:recoverable", "own-deleted:Const:recoverable" }, "Const:deleted" },
+                { Op::RemoveRecoverable, "Model", nullptr, true,
+                    { "removed:Model:recoverable", "own-deleted:Model:recoverable" },
+                    "Model:deleted Const:deleted" },
+                { Op::Recover, "Const", nullptr, true, { "recovered:Const", "own-undeleted:Const" },
+                    "Const:live Model:deleted" } } },
         { "an added source deleted and recovered",
-          { { Op::Add, "Extra", nullptr, true, { "added:Extra" }, "Extra:live" },
-            { Op::Add, "Extra", nullptr, false, {}, "Extra:live" },
-            { Op::RemoveRecoverable, "Extra", nullptr, true,
-              { "removed:Extra:recoverable", "own-deleted:Extra:recoverable" }, "Extra:deleted" },
-            { Op::Recover, "Extra", nullptr, true, { "recovered:Extra", "own-undeleted:Extra" }, "Extra:live" } } },
+            { { Op::Add, "Extra", nullptr, true, { "added:Extra" }, "Extra:live" },
+                { Op::Add, "Extra", nullptr, false, {}, "Extra:live" },
+                { Op::RemoveRecoverable, "Extra", nullptr, true,
+                    { "removed:Extra:recoverable", "own-deleted:Extra:recoverable" }, "Extra:deleted" },
+                { Op::Recover, "Extra", nullptr, true, { "recovered:Extra", "own-undeleted:Extra" },
+                    "Extra:live" } } },
         { "an identifier held by a deleted source cannot be added again",
-          { { Op::RemoveRecoverable, "Data", nullptr, true,
-              { "removed:Data:recoverable", "own-deleted:Data:recoverable" }, "Data:deleted" },
-            { Op::AddTwin, "Data", nullptr, false, {}, "Data:deleted" },
-            { Op::Recover, "Data", nullptr, true, { "recovered:Data", "own-undeleted:Data" }, "Data:live" },
-            { Op::AddTwin, "Data", nullptr, false, {}, "Data:live" } } },
+            { { Op::RemoveRecoverable, "Data", nullptr, true,
+                  { "removed:Data:recoverable", "own-deleted:Data:recoverable" }, "Data:deleted" },
+                { Op::AddTwin, "Data", nullptr, false, {}, "Data:deleted" },
+                { Op::Recover, "Data", nullptr, true, { "recovered:Data", "own-undeleted:Data" },
+                    "Data:live" },
+                { Op::AddTwin, "Data", nullptr, false, {}, "Data:live" } } },
         { "replace keeps both live",
-          { { Op::Replace, "Calc", "Model", true, { "replaced:Calc>Calc" }, "Calc:live Model:live" } } },
+            { { Op::Replace, "Calc", "Model", true, { "replaced:Calc>Calc" }, "Calc:live Model:live" } } },
         { "replace needs both live",
-          { { Op::RemoveRecoverable, "Model", nullptr, true,
-              { "removed:Model:recoverable", "own-deleted:Model:recoverable" }, "Model:deleted" },
-            { Op::Replace, "Calc", "Model", true, {}, "Calc:live Model:deleted" },
-            { Op::Replace, "Model", "Calc", true, {}, "Calc:live Model:deleted" },
-            { Op::Replace, "Calc", "Unknown", true, {}, "Calc:live" } } },
+            { { Op::RemoveRecoverable, "Model", nullptr, true,
+                  { "removed:Model:recoverable", "own-deleted:Model:recoverable" }, "Model:deleted" },
+                { Op::Replace, "Calc", "Model", true, {}, "Calc:live Model:deleted" },
+                { Op::Replace, "Model", "Calc", true, {}, "Calc:live Model:deleted" },
+                { Op::Replace, "Calc", "Unknown", true, {}, "Calc:live" } } },
         { "unknown and null identifiers",
-          { { Op::RemoveRecoverable, "Unknown", nullptr, false, {}, "Unknown:gone Data:live" },
-            { Op::RemoveForGood, "Unknown", nullptr, false, {}, "Unknown:gone" },
-            { Op::Recover, "Unknown", nullptr, false, {}, "Unknown:gone" },
-            { Op::RemoveRecoverable, "Null", nullptr, false, {}, "Null:gone" },
-            { Op::RemoveForGood, "Null", nullptr, false, {}, "Null:gone" },
-            { Op::Recover, "Null", nullptr, false, {}, "Null:gone" } } },
+            { { Op::RemoveRecoverable, "Unknown", nullptr, false, {}, "Unknown:gone Data:live" },
+                { Op::RemoveForGood, "Unknown", nullptr, false, {}, "Unknown:gone" },
+                { Op::Recover, "Unknown", nullptr, false, {}, "Unknown:gone" },
+                { Op::RemoveRecoverable, "Null", nullptr, false, {}, "Null:gone" },
+                { Op::RemoveForGood, "Null", nullptr, false, {}, "Null:gone" },
+                { Op::Recover, "Null", nullptr, false, {}, "Null:gone" } } },
     };
 
     for (const SequenceCase& sequence : cases) {
@@ -292,10 +294,18 @@ TEST_F(RepositoryRegistryTest, SequencesRaiseTheirEventsInOrderAndLeaveTheLookup
             const ExperimentUID target = IDOf(QString::fromLatin1(step.target));
             bool result = true;
             switch (step.op) {
-            case Op::RemoveRecoverable: result = mRepo.RemoveDataSource(target, true); break;
-            case Op::RemoveForGood: result = mRepo.RemoveDataSource(target, false); break;
-            case Op::Recover: result = mRepo.RecoverDataSource(target); break;
-            case Op::Replace: mRepo.ReplaceDataSource(target, IDOf(QString::fromLatin1(step.other)), true); break;
+            case Op::RemoveRecoverable:
+                result = mRepo.RemoveDataSource(target, true);
+                break;
+            case Op::RemoveForGood:
+                result = mRepo.RemoveDataSource(target, false);
+                break;
+            case Op::Recover:
+                result = mRepo.RecoverDataSource(target);
+                break;
+            case Op::Replace:
+                mRepo.ReplaceDataSource(target, IDOf(QString::fromLatin1(step.other)), true);
+                break;
             case Op::Add:
                 result = mRepo.AddDataSource(extra);
                 if (result)
@@ -331,13 +341,20 @@ TEST_F(RepositoryRegistryTest, KindsThatFollowTheHardwareOrTheExperimentAreNotRe
         Type::Enum type;
     };
     const Case cases[] = {
-        { "sensor", Type::SensorMeasurement }, { "time", Type::Time },          { "clock", Type::ClockTimer },
-        { "data timer", Type::DataTimer },     { "index", Type::Index },        { "frequency", Type::Frequency },
-        { "wavelength", Type::Wavelength },    { "cross-run", Type::CrossRun }, { "audio", Type::Audio },
+        { "sensor", Type::SensorMeasurement },
+        { "time", Type::Time },
+        { "clock", Type::ClockTimer },
+        { "data timer", Type::DataTimer },
+        { "index", Type::Index },
+        { "frequency", Type::Frequency },
+        { "wavelength", Type::Wavelength },
+        { "cross-run", Type::CrossRun },
+        { "audio", Type::Audio },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestMeasurementSource* source = Install<TestMeasurementSource>(QString::fromLatin1(c.name), NewID(), c.type);
+        TestMeasurementSource* source
+            = Install<TestMeasurementSource>(QString::fromLatin1(c.name), NewID(), c.type);
         mRecorder.Clear();
         EXPECT_FALSE(mRepo.RemoveDataSource(source->GetDataSourceEUID(), true));
         EXPECT_FALSE(mRepo.RemoveDataSource(source->GetDataSourceEUID(), false));
@@ -378,7 +395,8 @@ TEST_F(RepositoryRegistryTest, AddRefusesNullUnknownKindsAndHeldIdentifiersAndLe
 
     TestMeasurementSource* first = Add<TestMeasurementSource>("first", NewID(), Type::UserEnteredData);
     mRecorder.Clear();
-    TestMeasurementSource* twin = Make<TestMeasurementSource>("twin", first->GetDataSourceEUID(), Type::Calculation);
+    TestMeasurementSource* twin
+        = Make<TestMeasurementSource>("twin", first->GetDataSourceEUID(), Type::Calculation);
     EXPECT_FALSE(mRepo.AddDataSource(twin));
     EXPECT_FALSE(mRepo._AddDataSource(first)); // the same object again
     EXPECT_TRUE(Log().isEmpty());
@@ -394,7 +412,8 @@ TEST_F(RepositoryRegistryTest, AddRefusesNullUnknownKindsAndHeldIdentifiersAndLe
 
 TEST_F(RepositoryRegistryTest, NullIdentifierIsListedButNeverFound)
 {
-    TestMeasurementSource* anonymous = Make<TestMeasurementSource>("anonymous", ExperimentUID(), Type::Calculation);
+    TestMeasurementSource* anonymous
+        = Make<TestMeasurementSource>("anonymous", ExperimentUID(), Type::Calculation);
     ASSERT_TRUE(mRepo._AddDataSource(anonymous));
     HandOver(anonymous);
     EXPECT_FALSE(mRepo._AddDataSource(anonymous));
@@ -421,20 +440,22 @@ TEST_F(RepositoryRegistryTest, DependantsFollowRemovalAndRecovery)
     // A sensor measurement recorded as a dependant still cannot be removed.
     calc->AddDataSourceRelationship(dependant, ZRelatedDataSourceType::Enum(2), sensor->GetDataSourceEUID());
     // Another relationship kind is not followed.
-    calc->AddDataSourceRelationship(ZDataRelationshipType::Enum(1), ZRelatedDataSourceType::Enum(2),
-                                    other->GetDataSourceEUID());
+    calc->AddDataSourceRelationship(
+        ZDataRelationshipType::Enum(1), ZRelatedDataSourceType::Enum(2), other->GetDataSourceEUID());
     mRecorder.Clear();
 
     ASSERT_TRUE(mRepo.RemoveDataSource(calc->GetDataSourceEUID(), true));
-    EXPECT_EQ(Log(), QStringList({ "removed:Calc:recoverable", "own-deleted:Calc:recoverable",
-                                   "removed:User:recoverable", "own-deleted:User:recoverable" }));
+    EXPECT_EQ(Log(),
+        QStringList({ "removed:Calc:recoverable", "own-deleted:Calc:recoverable", "removed:User:recoverable",
+            "own-deleted:User:recoverable" }));
     EXPECT_EQ(StateOf("User"), "deleted");
     EXPECT_EQ(StateOf("Sensor"), "live");
     EXPECT_EQ(StateOf("Other"), "live");
     mRecorder.Clear();
 
     ASSERT_TRUE(mRepo.RecoverDataSource(calc->GetDataSourceEUID()));
-    EXPECT_EQ(Log(), QStringList({ "recovered:Calc", "own-undeleted:Calc", "recovered:User", "own-undeleted:User" }));
+    EXPECT_EQ(Log(),
+        QStringList({ "recovered:Calc", "own-undeleted:Calc", "recovered:User", "own-undeleted:User" }));
     EXPECT_EQ(StateOf("User"), "live");
     mRecorder.Clear();
 
@@ -442,8 +463,9 @@ TEST_F(RepositoryRegistryTest, DependantsFollowRemovalAndRecovery)
     ASSERT_TRUE(mRepo.RemoveDataSource(calc->GetDataSourceEUID(), true));
     mRecorder.Clear();
     ASSERT_TRUE(mRepo.RemoveDataSource(calc->GetDataSourceEUID(), false));
-    EXPECT_EQ(Log(), QStringList({ "removed:Calc:final", "own-deleted:Calc:final", "removed:User:final",
-                                   "own-deleted:User:final" }));
+    EXPECT_EQ(Log(),
+        QStringList({ "removed:Calc:final", "own-deleted:Calc:final", "removed:User:final",
+            "own-deleted:User:final" }));
     EXPECT_EQ(StateOf("Calc"), "gone");
     EXPECT_EQ(StateOf("User"), "gone");
     EXPECT_EQ(StateOf("Sensor"), "live");
@@ -453,7 +475,8 @@ TEST_F(RepositoryRegistryTest, LiveDependantsGoForGoodWithTheirSource)
 {
     TestMeasurementSource* calc = Add<TestMeasurementSource>("Calc", NewID(), Type::Calculation);
     TestMeasurementSource* first = Add<TestMeasurementSource>("First", NewID(), Type::Calculation);
-    TestMeasurementSource* second = Add<TestMeasurementSource>("Second", NewID(), Type::RunParameterCalculation);
+    TestMeasurementSource* second
+        = Add<TestMeasurementSource>("Second", NewID(), Type::RunParameterCalculation);
     const auto dependant = ZDataRelationshipType::Enum(2);
     calc->AddDataSourceRelationship(dependant, ZRelatedDataSourceType::Enum(0), second->GetDataSourceEUID());
     calc->AddDataSourceRelationship(dependant, ZRelatedDataSourceType::Enum(0), first->GetDataSourceEUID());
@@ -461,8 +484,9 @@ TEST_F(RepositoryRegistryTest, LiveDependantsGoForGoodWithTheirSource)
 
     ASSERT_TRUE(mRepo.RemoveDataSource(calc->GetDataSourceEUID(), false));
     // Dependants go in the order they were recorded.
-    EXPECT_EQ(Log(), QStringList({ "removed:Calc:final", "own-deleted:Calc:final", "removed:Second:final",
-                                   "own-deleted:Second:final", "removed:First:final", "own-deleted:First:final" }));
+    EXPECT_EQ(Log(),
+        QStringList({ "removed:Calc:final", "own-deleted:Calc:final", "removed:Second:final",
+            "own-deleted:Second:final", "removed:First:final", "own-deleted:First:final" }));
     EXPECT_TRUE(mRepo.GetDataSourceList().isEmpty());
     EXPECT_TRUE(mRepo.GetSourceIndex().isEmpty());
 }
@@ -507,8 +531,8 @@ TEST_F(RepositoryRegistryTest, MastersAreAssociatedWithAddedAndRecoveredSourcesI
     using Master = TestRepository::Master;
     // Masters installed out of order; the repository's order is time,
     // date-time, index, wavelength, and the data timer is not a master.
-    auto* wavelength = InstallMaster<TestIndependentSource>(Master::Wavelength, "Wavelength", NewID(), Type::Wavelength,
-        ZData::IndependentMeasurementType::Enum(0));
+    auto* wavelength = InstallMaster<TestIndependentSource>(Master::Wavelength, "Wavelength", NewID(),
+        Type::Wavelength, ZData::IndependentMeasurementType::Enum(0));
     auto* time = InstallMaster<TestIndependentSource>(Master::Time, "Time", NewID());
     auto* timer = InstallMaster<TestIndependentSource>(Master::DataTimer, "Timer", NewID(), Type::DataTimer);
 
@@ -518,7 +542,7 @@ TEST_F(RepositoryRegistryTest, MastersAreAssociatedWithAddedAndRecoveredSourcesI
     auto* dateTime = InstallMaster<TestIndependentSource>(Master::DateTime, "DateTime", NewID());
     auto* index = InstallMaster<TestIndependentSource>(Master::Index, "Index", NewID(), Type::Index);
     EXPECT_EQ(mRepo.IndependentMasters(),
-              (QList<ZData::IIndependentMeasurement*> { time, dateTime, index, wavelength }));
+        (QList<ZData::IIndependentMeasurement*> { time, dateTime, index, wavelength }));
     EXPECT_EQ(mRepo.TimeMasters(), (QList<ZData::IIndependentMeasurement*> { time, dateTime }));
 
     TestMeasurementSource* data = Add<TestMeasurementSource>("Data", NewID(), Type::UserEnteredData);
@@ -534,7 +558,8 @@ TEST_F(RepositoryRegistryTest, MastersAreAssociatedWithAddedAndRecoveredSourcesI
         EXPECT_EQ(master->mLog, (QStringList { added, added }));
 
     // A refused add associates nothing.
-    TestMeasurementSource* twin = Make<TestMeasurementSource>("Twin", data->GetDataSourceEUID(), Type::Calculation);
+    TestMeasurementSource* twin
+        = Make<TestMeasurementSource>("Twin", data->GetDataSourceEUID(), Type::Calculation);
     EXPECT_FALSE(mRepo._AddDataSource(twin));
     EXPECT_EQ(time->mLog.size(), 2);
 
@@ -550,14 +575,15 @@ TEST_F(RepositoryRegistryTest, RemoveAllGoesInGroupsAndClearsEveryMasterFirst)
     auto* time = InstallMaster<TestIndependentSource>(Master::Time, "Time", NewID());
     auto* calc = Add<TestMeasurementSource>("Calc", NewID(), Type::Calculation);
     auto* index = InstallMaster<TestIndependentSource>(Master::Index, "Index", NewID(), Type::Index);
-    auto* proxy = Install<TestIndependentSource>("Proxy", NewID(), Type::Time,
-        ZData::IndependentMeasurementType::ElapsedTime, false);
+    auto* proxy = Install<TestIndependentSource>(
+        "Proxy", NewID(), Type::Time, ZData::IndependentMeasurementType::ElapsedTime, false);
     Install<TestMeasurementSource>("CrossRun", NewID(), Type::CrossRun);
     Add<TestConstantSource>("Const", NewID());
     auto* timer = InstallMaster<TestIndependentSource>(Master::DataTimer, "Timer", NewID(), Type::DataTimer);
     auto* dateTime = InstallMaster<TestIndependentSource>(Master::DateTime, "DateTime", NewID());
     Add<TestMeasurementSource>("ParamCalc", NewID(), Type::TrialParameterCalculation);
-    auto* wavelength = InstallMaster<TestIndependentSource>(Master::Wavelength, "Wavelength", NewID(), Type::Wavelength);
+    auto* wavelength
+        = InstallMaster<TestIndependentSource>(Master::Wavelength, "Wavelength", NewID(), Type::Wavelength);
     Add<TestSensorMeasurementSource>("Sensor", NewID());
     Add<TestMeasurementSource>("Deleted", NewID(), Type::Calculation);
     ASSERT_TRUE(mRepo.RemoveDataSource(IDOf("Deleted"), true));
@@ -573,7 +599,8 @@ TEST_F(RepositoryRegistryTest, RemoveAllGoesInGroupsAndClearsEveryMasterFirst)
         const QString name = source->GetLongName();
         if (!source->GetTearDownBegun())
             faults.append(name + QStringLiteral(": no tear-down"));
-        for (Master which : { Master::Time, Master::DateTime, Master::Index, Master::Wavelength, Master::DataTimer })
+        for (Master which :
+            { Master::Time, Master::DateTime, Master::Index, Master::Wavelength, Master::DataTimer })
             if (mRepo.GetMaster(which) == source)
                 faults.append(name + QStringLiteral(": still a master"));
         // Proxies and masters are told to batch their changes before any removal.
@@ -589,8 +616,9 @@ TEST_F(RepositoryRegistryTest, RemoveAllGoesInGroupsAndClearsEveryMasterFirst)
     for (const QString& line : Log())
         if (line.startsWith(QLatin1String("removed:")))
             removed.append(line.section(QLatin1Char(':'), 1, 1));
-    EXPECT_EQ(removed, QStringList({ "CrossRun", "Calc", "ParamCalc", "Deleted", "Timer", "Time", "DateTime", "Proxy",
-                                     "Data", "Index", "Const", "Wavelength", "Sensor" }));
+    EXPECT_EQ(removed,
+        QStringList({ "CrossRun", "Calc", "ParamCalc", "Deleted", "Timer", "Time", "DateTime", "Proxy",
+            "Data", "Index", "Const", "Wavelength", "Sensor" }));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
     for (const QString& line : Log()) {
         if (line.startsWith(QLatin1String("removed:"))) {
@@ -600,7 +628,8 @@ TEST_F(RepositoryRegistryTest, RemoveAllGoesInGroupsAndClearsEveryMasterFirst)
 
     EXPECT_TRUE(mRepo.GetDataSourceList().isEmpty());
     EXPECT_TRUE(mRepo.GetSourceIndex().isEmpty());
-    for (Master which : { Master::Time, Master::DateTime, Master::Index, Master::Wavelength, Master::DataTimer })
+    for (Master which :
+        { Master::Time, Master::DateTime, Master::Index, Master::Wavelength, Master::DataTimer })
         EXPECT_EQ(mRepo.GetMaster(which), nullptr);
     EXPECT_TRUE(mRepo.IndependentMasters().isEmpty());
     (void)time;
@@ -654,7 +683,8 @@ TEST_F(RepositoryRegistryTest, KindLookupsAnswerOnlyTheirKindsAndOnlyLiveSources
     EXPECT_EQ(mRepo.GetDataMeasurementDataSetInfo(data->GetDataSourceEUID(), set->GetDataSetID()), set);
     EXPECT_EQ(mRepo.GetDataMeasurementDataSetInfo(data->GetDataSourceEUID(), NewID()), nullptr);
     // Video holds data sets but is not a data measurement for this question.
-    EXPECT_EQ(mRepo.GetDataMeasurementDataSetInfo(video->GetDataSourceEUID(), videoSet->GetDataSetID()), nullptr);
+    EXPECT_EQ(
+        mRepo.GetDataMeasurementDataSetInfo(video->GetDataSourceEUID(), videoSet->GetDataSetID()), nullptr);
 
     EXPECT_EQ(mRepo.LiveSensorMeasurements(), QList<ZDataSource*> { sensor });
 
@@ -672,10 +702,17 @@ TEST_F(RepositoryRegistryTest, ActualDataSourceOnlyForTheKindsTheRepositoryHolds
         bool held;
     };
     const Case cases[] = {
-        { Type::ExperimentalConstant, true }, { Type::ImmediateCalculation, true }, { Type::VideoFile, true },
-        { Type::Audio, false },               { Type::VideoSnapshot, true },        { Type::SensorMeasurement, true },
-        { Type::Index, true },                { Type::TrialParameterCalculation, true },
-        { Type::CrossRun, false },            { Type::Enum(0), false },             { Type::Enum(99), false },
+        { Type::ExperimentalConstant, true },
+        { Type::ImmediateCalculation, true },
+        { Type::VideoFile, true },
+        { Type::Audio, false },
+        { Type::VideoSnapshot, true },
+        { Type::SensorMeasurement, true },
+        { Type::Index, true },
+        { Type::TrialParameterCalculation, true },
+        { Type::CrossRun, false },
+        { Type::Enum(0), false },
+        { Type::Enum(99), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
@@ -752,8 +789,9 @@ TEST_F(RepositoryRegistryTest, RemovingFromTheListDirectlyDeletesOrDestroysTheSo
     EXPECT_EQ(StateOf("Sensorish"), "deleted");
     mRepo.RemoveDataSourceFromList(IDOf("Sensorish"), false);
     EXPECT_EQ(StateOf("Sensorish"), "gone");
-    EXPECT_EQ(Log(), QStringList({ "removed:Sensorish:recoverable", "own-deleted:Sensorish:recoverable",
-                                   "removed:Sensorish:final", "own-deleted:Sensorish:final" }));
+    EXPECT_EQ(Log(),
+        QStringList({ "removed:Sensorish:recoverable", "own-deleted:Sensorish:recoverable",
+            "removed:Sensorish:final", "own-deleted:Sensorish:final" }));
     EXPECT_FALSE(mRepo.RemoveDeletedDataSource(IDOf("Sensorish")));
 }
 

@@ -26,9 +26,9 @@ class ReplayTimerDouble : public TestDataSource, public FakeDataReplayControl
 {
 public:
     explicit ReplayTimerDouble(int* pauses)
-        : TestDataSource(ExperimentUID(QUuid::createUuid()), Type::DataTimer), mPauses(pauses)
-    {
-    }
+        : TestDataSource(ExperimentUID(QUuid::createUuid()), Type::DataTimer)
+        , mPauses(pauses)
+    { }
     void Pause() override
     {
         FakeDataReplayControl::Pause();
@@ -43,7 +43,9 @@ private:
 class ReplayProbe : public TestDataMeasurement
 {
 public:
-    ReplayProbe(const ExperimentUID& id, Type::Enum type) : TestDataMeasurement(id, type) { }
+    ReplayProbe(const ExperimentUID& id, Type::Enum type)
+        : TestDataMeasurement(id, type)
+    { }
     void GotoReplayTime(ZDataValue& time) override
     {
         mTimes << time.GetNumber();
@@ -55,10 +57,7 @@ public:
 class RepositoryReplayTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mRun = AddRun(*ZDataParameterManager::Instance(), 2, ZData::NullUniqueGroupID);
-    }
+    void SetUp() override { mRun = AddRun(*ZDataParameterManager::Instance(), 2, ZData::NullUniqueGroupID); }
 
     TestRepository& Repo() { return mScope.Repository(); }
     ZData::IRepositoryRunControl& Runs() { return Repo(); }
@@ -77,8 +76,8 @@ protected:
         auto* dependent = new FakeSegmentStorage();
         independent->Fill(3);
         dependent->Fill(3, 10.0);
-        probe->AddDataSetToList(new ZDataSet(mRun, 2, Group::Run, false, ZData::IndependentVariableType::Time,
-            independent, dependent, probe));
+        probe->AddDataSetToList(new ZDataSet(
+            mRun, 2, Group::Run, false, ZData::IndependentVariableType::Time, independent, dependent, probe));
         EXPECT_TRUE(Repo().Install(probe));
         return probe;
     }

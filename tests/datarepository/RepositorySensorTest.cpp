@@ -1,7 +1,7 @@
-#include "datarepository/doubles/RepositoryEventRecorder.h"
-#include "datarepository/doubles/TestRepository.h"
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datarepository/doubles/RepositoryEventRecorder.h"
+#include "datarepository/doubles/TestRepository.h"
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
 #include "interface/api/HardwareEventArgs.h"
@@ -167,7 +167,8 @@ TEST_F(RepositorySensorTest, UnpluggedAndRestoredMeasurementComesBackAsTheSameSo
         EXPECT_EQ(Repository().GetDeletedDataSource(copyID), copy);
         EXPECT_EQ(real->GetHardwareMeasurement(), nullptr);
         EXPECT_EQ(copy->GetHardwareMeasurement(), nullptr);
-        EXPECT_EQ(recorder.mLog, QStringList({ "removed:Copy:recoverable", "removed:Temperature:recoverable" }));
+        EXPECT_EQ(
+            recorder.mLog, QStringList({ "removed:Copy:recoverable", "removed:Temperature:recoverable" }));
 
         recorder.Clear();
         restore(*this);
@@ -211,7 +212,8 @@ TEST_F(RepositorySensorTest, AddingWithoutRestoreReplacesAKeptDeletedSourceForGo
     RepositoryEventRecorder recorder(Repository());
 
     Plug(false);
-    EXPECT_EQ(recorder.mLog, QStringList({ "removed:Copy:final", "removed:Temperature:final", "added:Temperature" }));
+    EXPECT_EQ(recorder.mLog,
+        QStringList({ "removed:Copy:final", "removed:Temperature:final", "added:Temperature" }));
     EXPECT_EQ(SourcesWithID(ID()), 1);
     EXPECT_EQ(SourcesWithID(copyID), 0);
     EXPECT_EQ(Repository().GetDeletedDataSource(ID()), nullptr);
@@ -240,23 +242,27 @@ TEST_F(RepositorySensorTest, HubReportsMakeTheBoundSourcesRecheckTheirConnection
         QStringList expected;
     };
     const Case cases[] = {
-        { "measurement valid", [](RepositorySensorTest& t) {
-              t.Hub().RaiseMeasurement(t.Hub().MeasurementValid, &t.mHardware); },
+        { "measurement valid",
+            [](RepositorySensorTest& t) { t.Hub().RaiseMeasurement(t.Hub().MeasurementValid, &t.mHardware); },
             true, { "Temperature:connected", "Copy:connected" } },
-        { "measurement invalid", [](RepositorySensorTest& t) {
-              t.Hub().RaiseMeasurement(t.Hub().MeasurementInvalid, &t.mHardware); },
+        { "measurement invalid",
+            [](RepositorySensorTest& t) {
+                t.Hub().RaiseMeasurement(t.Hub().MeasurementInvalid, &t.mHardware);
+            },
             false, { "Temperature:disconnected", "Copy:disconnected" } },
-        { "another measurement", [&stranger](RepositorySensorTest& t) {
-              t.Hub().RaiseMeasurement(t.Hub().MeasurementValid, &stranger); },
+        { "another measurement",
+            [&stranger](
+                RepositorySensorTest& t) { t.Hub().RaiseMeasurement(t.Hub().MeasurementValid, &stranger); },
             true, {} },
-        { "sensor connected", [](RepositorySensorTest& t) {
-              t.Hub().RaiseSensor(t.Hub().SensorConnected, &t.mSensor); },
-            true, { "Temperature:connected", "Copy:connected" } },
-        { "sensor disconnected", [](RepositorySensorTest& t) {
-              t.Hub().RaiseSensor(t.Hub().SensorDisconnected, &t.mSensor); },
+        { "sensor connected",
+            [](RepositorySensorTest& t) { t.Hub().RaiseSensor(t.Hub().SensorConnected, &t.mSensor); }, true,
+            { "Temperature:connected", "Copy:connected" } },
+        { "sensor disconnected",
+            [](RepositorySensorTest& t) { t.Hub().RaiseSensor(t.Hub().SensorDisconnected, &t.mSensor); },
             false, { "Temperature:disconnected", "Copy:disconnected" } },
-        { "another sensor", [&otherSensor](RepositorySensorTest& t) {
-              t.Hub().RaiseSensor(t.Hub().SensorDisconnected, &otherSensor); },
+        { "another sensor",
+            [&otherSensor](
+                RepositorySensorTest& t) { t.Hub().RaiseSensor(t.Hub().SensorDisconnected, &otherSensor); },
             false, {} },
     };
     for (const Case& c : cases) {

@@ -48,15 +48,15 @@ TEST(RepositorySystemConstantTest, BothFormsAppendTheirRecordsInRegistrationOrde
 
     const QList<Record>& records = repository.GetRegisteredSystemConstants();
     ASSERT_EQ(records.size(), 3);
-    ExpectRecord(records[0], ConstantType::StandardGravity, QStringLiteral("Standard gravity"), QStringLiteral("g"),
-        9.80665, Unit::MetersPerSecondSquared, kAccelerationGeneric, QString());
+    ExpectRecord(records[0], ConstantType::StandardGravity, QStringLiteral("Standard gravity"),
+        QStringLiteral("g"), 9.80665, Unit::MetersPerSecondSquared, kAccelerationGeneric, QString());
     // The custom-unit form: custom unit type and the custom generic type.
     ExpectRecord(records[1], ConstantType::BoltzmannConstant, QStringLiteral("Boltzmann constant"),
         QStringLiteral("k"), 1.380649e-23, Unit::CustomUnit, GenericType::Custom, QStringLiteral("J/K"));
     EXPECT_EQ(int(records[1].unitType), 0x8000);
     EXPECT_EQ(int(records[1].genericType), 1000);
-    ExpectRecord(records[2], ConstantType::SpeedOfLight, QStringLiteral("Speed of light"), QString(), 299792458.0,
-        Unit::MetersPerSecond, GenericType::Enum(9), QString());
+    ExpectRecord(records[2], ConstantType::SpeedOfLight, QStringLiteral("Speed of light"), QString(),
+        299792458.0, Unit::MetersPerSecond, GenericType::Enum(9), QString());
 }
 
 TEST(RepositorySystemConstantTest, DuplicatesAreKeptAsRegistered)
@@ -67,17 +67,17 @@ TEST(RepositorySystemConstantTest, DuplicatesAreKeptAsRegistered)
     repository.RegisterSystemConstant(ConstantType::PlanckConstant, QStringLiteral("Planck constant"),
         QStringLiteral("h"), ZDataValue(6.62607015e-34), QStringLiteral("J s"));
     // Same type again with other texts: still a record of its own.
-    repository.RegisterSystemConstant(ConstantType::PlanckConstant, QStringLiteral("Planck"), QStringLiteral("hP"),
-        ZDataValue(6.6e-34), GenericType::Unknown, Unit::NoUnit);
+    repository.RegisterSystemConstant(ConstantType::PlanckConstant, QStringLiteral("Planck"),
+        QStringLiteral("hP"), ZDataValue(6.6e-34), GenericType::Unknown, Unit::NoUnit);
 
     const QList<Record>& records = repository.GetRegisteredSystemConstants();
     ASSERT_EQ(records.size(), 3);
-    ExpectRecord(records[0], ConstantType::PlanckConstant, QStringLiteral("Planck constant"), QStringLiteral("h"),
-        6.62607015e-34, Unit::CustomUnit, GenericType::Custom, QStringLiteral("J s"));
-    ExpectRecord(records[1], ConstantType::PlanckConstant, QStringLiteral("Planck constant"), QStringLiteral("h"),
-        6.62607015e-34, Unit::CustomUnit, GenericType::Custom, QStringLiteral("J s"));
-    ExpectRecord(records[2], ConstantType::PlanckConstant, QStringLiteral("Planck"), QStringLiteral("hP"), 6.6e-34,
-        Unit::NoUnit, GenericType::Unknown, QString());
+    ExpectRecord(records[0], ConstantType::PlanckConstant, QStringLiteral("Planck constant"),
+        QStringLiteral("h"), 6.62607015e-34, Unit::CustomUnit, GenericType::Custom, QStringLiteral("J s"));
+    ExpectRecord(records[1], ConstantType::PlanckConstant, QStringLiteral("Planck constant"),
+        QStringLiteral("h"), 6.62607015e-34, Unit::CustomUnit, GenericType::Custom, QStringLiteral("J s"));
+    ExpectRecord(records[2], ConstantType::PlanckConstant, QStringLiteral("Planck"), QStringLiteral("hP"),
+        6.6e-34, Unit::NoUnit, GenericType::Unknown, QString());
 }
 
 TEST(RepositorySystemConstantTest, CustomUnitTypeThroughTheFirstFormIsKeptAsGiven)
@@ -89,6 +89,6 @@ TEST(RepositorySystemConstantTest, CustomUnitTypeThroughTheFirstFormIsKeptAsGive
     const QList<Record>& records = repository.GetRegisteredSystemConstants();
     ASSERT_EQ(records.size(), 1);
     // The unit type marks a custom unit; the text stays empty and the generic type as passed.
-    ExpectRecord(records[0], ConstantType::ElementaryCharge, QStringLiteral("Elementary charge"), QStringLiteral("e"),
-        1.602176634e-19, Unit::CustomUnit, kAccelerationGeneric, QString());
+    ExpectRecord(records[0], ConstantType::ElementaryCharge, QStringLiteral("Elementary charge"),
+        QStringLiteral("e"), 1.602176634e-19, Unit::CustomUnit, kAccelerationGeneric, QString());
 }

@@ -37,7 +37,7 @@ ZData::GenericMeasurementType::Enum Generic(int value)
 }
 
 ZDataToken Token(const ExperimentUID& source, const ExperimentUID& set, ZData::DataSourceType::Enum type,
-                 ZData::UnitType::Enum unit = ZData::UnitType::Meters)
+    ZData::UnitType::Enum unit = ZData::UnitType::Meters)
 {
     return ZDataToken(source, set, type, unit);
 }
@@ -49,8 +49,7 @@ public:
     CountedIndependentSource(int& destroyed, ZData::IndependentMeasurementType::Enum kind, bool master)
         : TestIndependentSource(ExperimentUID(QUuid::createUuid()), ZData::DataSourceType::Time, kind, master)
         , mDestroyed(destroyed)
-    {
-    }
+    { }
     ~CountedIndependentSource() override { ++mDestroyed; }
 
 private:
@@ -65,8 +64,7 @@ protected:
     TestRepository& Repo() { return mScope.Repository(); }
     ZDataParameterManager& Manager() { return *ZDataParameterManager::Instance(); }
 
-    template <class Source>
-    Source* Install(Source* source)
+    template<class Source> Source* Install(Source* source)
     {
         EXPECT_TRUE(Repo().Install(source));
         return source;
@@ -104,7 +102,8 @@ protected:
         m3->_SetGenericTypeAndBaseUnit(Generic(7), ZData::UnitType::Meters, true, false, false);
         timeMaster = InstallMaster(TestRepository::Master::Time, new TestIndependentSource(Uid(10)));
         dateTimeMaster = InstallMaster(TestRepository::Master::DateTime,
-            new TestIndependentSource(Uid(11), SourceType::Time, ZData::IndependentMeasurementType::DateTime));
+            new TestIndependentSource(
+                Uid(11), SourceType::Time, ZData::IndependentMeasurementType::DateTime));
         InstallMaster(TestRepository::Master::Index,
             new TestIndependentSource(Uid(12), SourceType::Index, ZData::IndependentMeasurementType::Index));
         timeProxy = Install(new TestIndependentSource(
@@ -292,15 +291,16 @@ TEST_F(RepositoryTokenTest, DataTokenBySetIdentifier)
     EXPECT_EQ(token.GetDataSetID(), unknownSet);
     EXPECT_EQ(token.GetDataSourceType(), SourceType::UserEnteredData);
     EXPECT_EQ(token.GetUnitType(), ZData::UnitType::Meters);
-    EXPECT_EQ(Repo().GetDataToken(Uid(2), unknownSet), Token(Uid(2), unknownSet, SourceType::SenseAndControl,
-                                                            senseAndControl->GetDefaultUnit()));
+    EXPECT_EQ(Repo().GetDataToken(Uid(2), unknownSet),
+        Token(Uid(2), unknownSet, SourceType::SenseAndControl, senseAndControl->GetDefaultUnit()));
 
     // Others name a set only when they hold it.
     EXPECT_EQ(Repo().GetDataToken(Uid(3), run->GetDataSetID()), run->token);
     EXPECT_EQ(Repo().GetDataToken(Uid(3), unknownSet), sensor->GetDataToken());
     EXPECT_TRUE(Repo().GetDataToken(Uid(3), unknownSet).IsGeneralToken());
     EXPECT_EQ(Repo().GetDataToken(Uid(4), run->GetDataSetID()), constant->GetDataToken());
-    EXPECT_EQ(Repo().GetDataToken(Uid(4), run->GetDataSetID()).GetDataSourceType(), SourceType::ExperimentalConstant);
+    EXPECT_EQ(Repo().GetDataToken(Uid(4), run->GetDataSetID()).GetDataSourceType(),
+        SourceType::ExperimentalConstant);
 
     // Nothing live with the identifier.
     EXPECT_EQ(Repo().GetDataToken(Uid(5), unknownSet), ZDataToken::EMPTY_TOKEN);
@@ -312,7 +312,7 @@ TEST_F(RepositoryTokenTest, DataTokenBySetIdentifier)
     EXPECT_EQ(inFeet.GetDataSetID(), unknownSet);
     EXPECT_EQ(inFeet.GetUnitType(), ZData::UnitType::Centimeters);
     EXPECT_EQ(Repo().GetDataToken(Uid(3), run->GetDataSetID(), ZData::UnitType::Meters).GetUnitType(),
-              ZData::UnitType::Meters);
+        ZData::UnitType::Meters);
 }
 
 TEST_F(RepositoryTokenTest, CurrentSourceKeepsOnlyAnExistingRun)
@@ -341,7 +341,8 @@ TEST_F(RepositoryTokenTest, DataTokenBySetName)
     FakeDataInfo* automatic = sensor->AddDataSet(DataGroup::Run, 3, QStringLiteral("Auto"), Uid(0x503));
     sensor->mAutoSetIDs.insert(automatic->GetDataSetID());
     auto* constant = Install(new TestConstantSource(Uid(2)));
-    auto* index = Install(new TestIndependentSource(Uid(3), SourceType::Index, ZData::IndependentMeasurementType::Index));
+    auto* index = Install(
+        new TestIndependentSource(Uid(3), SourceType::Index, ZData::IndependentMeasurementType::Index));
     index->AddDataSet(DataGroup::NaturalIndependent, 1, QStringLiteral("Run"));
     (void)constant;
 
@@ -351,14 +352,15 @@ TEST_F(RepositoryTokenTest, DataTokenBySetName)
     EXPECT_EQ(token.GetUnitType(), ZData::UnitType::Feet);
     // Every set is searched, the automatic one too.
     EXPECT_EQ(Repo().GetDataToken(Uid(1), QStringLiteral("Auto"), ZData::UnitType::Feet).GetDataSetID(),
-              automatic->GetDataSetID());
+        automatic->GetDataSetID());
 
     const auto empty = ZDataToken::EMPTY_TOKEN;
     EXPECT_EQ(Repo().GetDataToken(Uid(1), QStringLiteral("Nope"), ZData::UnitType::Feet), empty);
     EXPECT_EQ(Repo().GetDataToken(Uid(2), QStringLiteral("Run"), ZData::UnitType::Feet), empty);
     EXPECT_EQ(Repo().GetDataToken(Uid(3), QStringLiteral("Run"), ZData::UnitType::Feet), empty);
     EXPECT_EQ(Repo().GetDataToken(Uid(99), QStringLiteral("Run"), ZData::UnitType::Feet), empty);
-    EXPECT_EQ(Repo().GetDataToken(ZData::UseCurrentSourceID, QStringLiteral("Run"), ZData::UnitType::Feet), empty);
+    EXPECT_EQ(
+        Repo().GetDataToken(ZData::UseCurrentSourceID, QStringLiteral("Run"), ZData::UnitType::Feet), empty);
 }
 
 TEST_F(RepositoryTokenTest, MasterAndSpecialTokens)
@@ -370,13 +372,14 @@ TEST_F(RepositoryTokenTest, MasterAndSpecialTokens)
     EXPECT_EQ(Repo().GetIndexDataToken(), ZDataToken::EMPTY_TOKEN);
     EXPECT_EQ(Repo().GetWavelengthDataToken(), ZDataToken::EMPTY_TOKEN);
     for (int kind = 0; kind <= 5; ++kind)
-        EXPECT_EQ(Repo().GetIndependentMeasurementTypeDataToken(Kind::Enum(kind)), ZDataToken::EMPTY_TOKEN) << kind;
+        EXPECT_EQ(Repo().GetIndependentMeasurementTypeDataToken(Kind::Enum(kind)), ZDataToken::EMPTY_TOKEN)
+            << kind;
 
     auto* time = InstallMaster(TestRepository::Master::Time, new TestIndependentSource(Uid(1)));
     auto* dateTime = InstallMaster(TestRepository::Master::DateTime,
         new TestIndependentSource(Uid(2), SourceType::Time, Kind::DateTime));
-    auto* index = InstallMaster(TestRepository::Master::Index,
-        new TestIndependentSource(Uid(3), SourceType::Index, Kind::Index));
+    auto* index = InstallMaster(
+        TestRepository::Master::Index, new TestIndependentSource(Uid(3), SourceType::Index, Kind::Index));
     auto* wavelength = InstallMaster(TestRepository::Master::Wavelength,
         new TestIndependentSource(Uid(4), SourceType::Wavelength, Kind::Wavelength));
     time->AddRun(1);
@@ -419,7 +422,8 @@ TEST_F(RepositoryTokenTest, DataGroupAndNumber)
     // Category 1 without the face that reads data sets.
     auto* faceless = Install(new TestDataSourceOf<ZData::IDataSource>(Uid(3), SourceType::SensorMeasurement));
     faceless->mDefaultDataGroup = DataGroup::Run;
-    auto* index = Install(new TestIndependentSource(Uid(4), SourceType::Index, ZData::IndependentMeasurementType::Index));
+    auto* index = Install(
+        new TestIndependentSource(Uid(4), SourceType::Index, ZData::IndependentMeasurementType::Index));
     index->mDefaultDataGroup = DataGroup::NaturalIndependent;
     index->AddDataSet(DataGroup::NaturalIndependent, 4, QString(), Uid(0x400));
 
@@ -438,7 +442,8 @@ TEST_F(RepositoryTokenTest, DataGroupAndNumber)
         { "measurement as a whole", Uid(1), ZData::NullSetID, DataGroup::NoGroup, NoNumber },
         { "constant", Uid(2), run->GetDataSetID(), DataGroup::ExperimentalConstants, NoNumber },
         { "category 1 without data sets face", Uid(3), run->GetDataSetID(), DataGroup::NoGroup, NoNumber },
-        { "index: its own group, not its set's", Uid(4), Uid(0x400), DataGroup::NaturalIndependent, NoNumber },
+        { "index: its own group, not its set's", Uid(4), Uid(0x400), DataGroup::NaturalIndependent,
+            NoNumber },
         { "unknown source", Uid(99), run->GetDataSetID(), DataGroup::NoGroup, NoNumber },
     };
     for (const Case& c : cases) {
@@ -464,7 +469,8 @@ TEST_F(RepositoryTokenTest, DataSetIdentifierFromGroupAndNumber)
     FakeDataInfo* clip = video->AddDataSet(DataGroup::ExplanatoryVideo, 1);
     auto* snapshot = Install(new TestMeasurementSource(Uid(3), SourceType::VideoSnapshot));
     snapshot->AddDataSet(DataGroup::VideoSnapshot, 1);
-    auto* index = Install(new TestIndependentSource(Uid(4), SourceType::Index, ZData::IndependentMeasurementType::Index));
+    auto* index = Install(
+        new TestIndependentSource(Uid(4), SourceType::Index, ZData::IndependentMeasurementType::Index));
     index->AddDataSet(DataGroup::NaturalIndependent, 1);
     auto* deleted = Install(new TestSensorMeasurementSource(Uid(5)));
     deleted->AddRun(2);
@@ -473,7 +479,8 @@ TEST_F(RepositoryTokenTest, DataSetIdentifierFromGroupAndNumber)
     EXPECT_EQ(Repo().GetDataSetIDFromDataGroupID(Uid(1), DataGroup::Run, 2), run->GetDataSetID());
     EXPECT_EQ(Repo().GetDataSetIDFromDataGroupID(Uid(1), DataGroup::Run, 3), ZData::NullSetID);
     EXPECT_EQ(Repo().GetDataSetIDFromDataGroupID(Uid(1), DataGroup::Prediction, 2), ZData::NullSetID);
-    EXPECT_EQ(Repo().GetDataSetIDFromDataGroupID(Uid(2), DataGroup::ExplanatoryVideo, 1), clip->GetDataSetID());
+    EXPECT_EQ(
+        Repo().GetDataSetIDFromDataGroupID(Uid(2), DataGroup::ExplanatoryVideo, 1), clip->GetDataSetID());
     EXPECT_EQ(Repo().GetDataSetIDFromDataGroupID(Uid(3), DataGroup::VideoSnapshot, 1), ZData::NullSetID);
     EXPECT_EQ(Repo().GetDataSetIDFromDataGroupID(Uid(4), DataGroup::NaturalIndependent, 1), ZData::NullSetID);
     EXPECT_EQ(Repo().GetDataSetIDFromDataGroupID(Uid(5), DataGroup::Run, 2), ZData::NullSetID);
@@ -494,10 +501,12 @@ TEST_F(RepositoryTokenTest, ListOfDataGroups)
     onlyAuto->mDefaultDataGroup = DataGroup::UserEnteredData;
     onlyAuto->mAutoSetIDs.insert(onlyAuto->AddDataSet(DataGroup::CurveFitGroup, 1)->GetDataSetID());
     Install(new TestConstantSource(Uid(3)));
-    auto* noGroup = Install(new TestDataSourceOf<ZData::IDataSource>(Uid(4), SourceType::ExperimentalConstant));
+    auto* noGroup
+        = Install(new TestDataSourceOf<ZData::IDataSource>(Uid(4), SourceType::ExperimentalConstant));
     noGroup->mCategory = 0;
     // Index sets do not count; its own group does.
-    auto* index = Install(new TestIndependentSource(Uid(5), SourceType::Index, ZData::IndependentMeasurementType::Index));
+    auto* index = Install(
+        new TestIndependentSource(Uid(5), SourceType::Index, ZData::IndependentMeasurementType::Index));
     index->mDefaultDataGroup = DataGroup::NaturalIndependent;
     index->AddDataSet(DataGroup::Model, 1);
 
@@ -510,7 +519,8 @@ TEST_F(RepositoryTokenTest, ListOfDataGroups)
         Groups expected;
     };
     const std::vector<Case> cases = {
-        { "sets' groups, ascending, once", Uid(1), { DataGroup::Run, DataGroup::UserEnteredData, DataGroup::Prediction } },
+        { "sets' groups, ascending, once", Uid(1),
+            { DataGroup::Run, DataGroup::UserEnteredData, DataGroup::Prediction } },
         { "automatic set only", Uid(2), { DataGroup::UserEnteredData } },
         { "constant", Uid(3), { DataGroup::ExperimentalConstants } },
         { "own group none", Uid(4), {} },
@@ -530,14 +540,16 @@ TEST_F(RepositoryTokenTest, DataFromToken)
     auto* sensor = Install(new TestSensorMeasurementSource(Uid(1)));
     FakeDataInfo* run = sensor->AddRun(1);
     run->read = &read;
-    auto* index = Install(new TestIndependentSource(Uid(2), SourceType::Index, ZData::IndependentMeasurementType::Index));
+    auto* index = Install(
+        new TestIndependentSource(Uid(2), SourceType::Index, ZData::IndependentMeasurementType::Index));
     FakeDataInfo* indexSet = index->AddDataSet(DataGroup::NaturalIndependent, 1);
     indexSet->read = &read;
     Install(new TestConstantSource(Uid(3)));
 
     const ExperimentUID set = run->GetDataSetID();
     EXPECT_EQ(Repo().GetDataFromToken(run->token), &read);
-    EXPECT_EQ(Repo().GetDataFromToken(Token(Uid(1), ZData::NullSetID, SourceType::SensorMeasurement)), nullptr);
+    EXPECT_EQ(
+        Repo().GetDataFromToken(Token(Uid(1), ZData::NullSetID, SourceType::SensorMeasurement)), nullptr);
     EXPECT_EQ(Repo().GetDataFromToken(Token(Uid(1), Uid(0x300), SourceType::SensorMeasurement)), nullptr);
     EXPECT_EQ(Repo().GetDataFromToken(indexSet->token), nullptr);
     EXPECT_EQ(Repo().GetDataFromToken(Token(Uid(3), set, SourceType::ExperimentalConstant)), nullptr);
@@ -566,7 +578,8 @@ TEST_F(RepositoryTokenTest, DataSetNamePrefersTheRunName)
     Manager().CreateRunParameterSet(unnamedRun);
     sensor->AddDataSet(DataGroup::Run, 2, QStringLiteral("Second"), unnamedRun);
     FakeDataInfo* prediction = sensor->AddDataSet(DataGroup::Prediction, 1, QStringLiteral("Guess"));
-    auto* index = Install(new TestIndependentSource(Uid(2), SourceType::Index, ZData::IndependentMeasurementType::Index));
+    auto* index = Install(
+        new TestIndependentSource(Uid(2), SourceType::Index, ZData::IndependentMeasurementType::Index));
     FakeDataInfo* indexSet = index->AddDataSet(DataGroup::NaturalIndependent, 1, QStringLiteral("Points"));
 
     struct Case
@@ -577,17 +590,20 @@ TEST_F(RepositoryTokenTest, DataSetNamePrefersTheRunName)
         QString name;
     };
     const std::vector<Case> cases = {
-        { "run name wins", Token(Uid(1), namedRun, SourceType::SensorMeasurement), true, QStringLiteral("Cooling") },
-        { "run name even for an unknown source", Token(Uid(99), namedRun, SourceType::SensorMeasurement), true,
-          QStringLiteral("Cooling") },
+        { "run name wins", Token(Uid(1), namedRun, SourceType::SensorMeasurement), true,
+            QStringLiteral("Cooling") },
+        { "run name even for an unknown source", Token(Uid(99), namedRun, SourceType::SensorMeasurement),
+            true, QStringLiteral("Cooling") },
         { "unnamed run: set's name", Token(Uid(1), unnamedRun, SourceType::SensorMeasurement), true,
-          QStringLiteral("Second") },
+            QStringLiteral("Second") },
         { "no run row: set's name", prediction->token, true, QStringLiteral("Guess") },
         { "no set", Token(Uid(1), ZData::NullSetID, SourceType::SensorMeasurement), false, QString() },
-        { "set the source lacks", Token(Uid(1), Uid(0x300), SourceType::SensorMeasurement), false, QString() },
+        { "set the source lacks", Token(Uid(1), Uid(0x300), SourceType::SensorMeasurement), false,
+            QString() },
         { "not a data measurement", indexSet->token, false, QString() },
-        { "null source, no run", Token(ZData::NullDataSourceID, prediction->GetDataSetID(),
-                                       SourceType::SensorMeasurement), false, QString() },
+        { "null source, no run",
+            Token(ZData::NullDataSourceID, prediction->GetDataSetID(), SourceType::SensorMeasurement), false,
+            QString() },
     };
     for (const Case& c : cases) {
         QString name = QStringLiteral("stale");
@@ -629,8 +645,10 @@ TEST_F(RepositoryTokenTest, ReleasingAProxyTwiceDestroysItOnceAndNeverTouchesIt)
 {
     Repo().Startup();
     int& destroyed = mDestroyed;
-    auto* proxy = Install(new CountedIndependentSource(destroyed, ZData::IndependentMeasurementType::ElapsedTime, false));
-    auto* other = Install(new TestIndependentSource(Uid(2), SourceType::Index, ZData::IndependentMeasurementType::Index, false));
+    auto* proxy = Install(
+        new CountedIndependentSource(destroyed, ZData::IndependentMeasurementType::ElapsedTime, false));
+    auto* other = Install(new TestIndependentSource(
+        Uid(2), SourceType::Index, ZData::IndependentMeasurementType::Index, false));
     ZData::IIndependentMeasurement* face = proxy;
     const ExperimentUID id = proxy->GetDataSourceEUID();
 
@@ -665,7 +683,8 @@ TEST_F(RepositoryTokenTest, ReleasingAProxyTwiceDestroysItOnceAndNeverTouchesIt)
 TEST_F(RepositoryTokenTest, ReleasingAMasterLeavesItInPlace)
 {
     int& destroyed = mDestroyed;
-    auto* master = new CountedIndependentSource(destroyed, ZData::IndependentMeasurementType::ElapsedTime, true);
+    auto* master
+        = new CountedIndependentSource(destroyed, ZData::IndependentMeasurementType::ElapsedTime, true);
     InstallMaster(TestRepository::Master::Time, master);
 
     Repo().ReleaseIndependentMeasurementType(master);

@@ -34,7 +34,8 @@ public:
     using Repo = ZData::IRepository;
     using Delegate = ZTwoArgDelegate<TrialEventRecorder, TrialEventRecorder, Repo&, TrialArgs&>;
 
-    explicit TrialEventRecorder(ZDataRepository& repository) : mRepository(repository)
+    explicit TrialEventRecorder(ZDataRepository& repository)
+        : mRepository(repository)
     {
         repository.TrialAdded.AddDelegate(Delegate(this, &TrialEventRecorder::OnAdded));
         repository.PreTrialDeleted.AddDelegate(Delegate(this, &TrialEventRecorder::OnPreDeleted));
@@ -54,7 +55,10 @@ public:
     void OnMoved(Repo& sender, ZData::ZRunMovedToTrialEventArgs& args)
     {
         EXPECT_EQ(&sender, static_cast<Repo*>(&mRepository));
-        mLines << QStringLiteral("moved:%1:%2>%3").arg(args.mRunNumber).arg(args.mPreviousTrialNumber).arg(args.mNewTrialNumber);
+        mLines << QStringLiteral("moved:%1:%2>%3")
+                      .arg(args.mRunNumber)
+                      .arg(args.mPreviousTrialNumber)
+                      .arg(args.mNewTrialNumber);
     }
 
     std::string Take()
@@ -74,7 +78,10 @@ private:
     {
         EXPECT_EQ(&sender, static_cast<Repo*>(&mRepository));
         EXPECT_EQ(args.mReserved, nullptr);
-        mLines << QStringLiteral("%1:%2:%3").arg(QLatin1String(name)).arg(args.mTrialNumber).arg(int(args.mRecoverable));
+        mLines << QStringLiteral("%1:%2:%3")
+                      .arg(QLatin1String(name))
+                      .arg(args.mTrialNumber)
+                      .arg(int(args.mRecoverable));
         mTrialIDs << args.mTrialID;
         mExisted << mRepository.DoesTrialExist(args.mTrialNumber);
     }
@@ -121,16 +128,19 @@ protected:
     {
         explicit SetEvents(ZData::IDataMeasurement& face)
         {
-            face.DataSetDeletedEvent.AddDelegate(ZTwoArgDelegate<SetEvents, SetEvents, ZData::IDataMeasurement&,
-                ZData::ZDataSetDeletedEventArgs&>(this, &SetEvents::OnDeleted));
-            face.DataSetUndeletedEvent.AddDelegate(ZTwoArgDelegate<SetEvents, SetEvents, ZData::IDataMeasurement&,
-                ZData::ZDataSetUndeletedEventArgs&>(this, &SetEvents::OnUndeleted));
+            face.DataSetDeletedEvent.AddDelegate(ZTwoArgDelegate<SetEvents, SetEvents,
+                ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>(this, &SetEvents::OnDeleted));
+            face.DataSetUndeletedEvent.AddDelegate(ZTwoArgDelegate<SetEvents, SetEvents,
+                ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>(this, &SetEvents::OnUndeleted));
         }
         void OnDeleted(ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs& args)
         {
             lines << (args.mRecoverable ? "deleted:recoverable" : "deleted:final");
         }
-        void OnUndeleted(ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&) { lines << "recovered"; }
+        void OnUndeleted(ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&)
+        {
+            lines << "recovered";
+        }
         QStringList lines;
     };
 
@@ -179,8 +189,9 @@ TEST_F(RepositoryTrialsTest, AddTrialMakesTheRowAnnouncesItAndRefusesATakenNumbe
 TEST_F(RepositoryTrialsTest, NewTrialTakesTheUserValuesOfTheHighestTrial)
 {
     const ExperimentUID angle(QUuid::createUuid());
-    ASSERT_EQ(Parameters().AddTrialParameter(angle, QStringLiteral("Angle"),
-                  ZData::DataParameter::Attribute::UserParameter), 0u);
+    ASSERT_EQ(Parameters().AddTrialParameter(
+                  angle, QStringLiteral("Angle"), ZData::DataParameter::Attribute::UserParameter),
+        0u);
     // The first trial has no trial before it to copy from.
     ASSERT_NE(Repo().AddTrial(1, QStringLiteral("One")), ZData::NullUniqueGroupID);
     QVariant none;
@@ -282,7 +293,12 @@ TEST_F(RepositoryTrialsTest, MoveRunToTrialMovesTheRunOrReportsWhyNot)
     EXPECT_EQ(Parameters().GetCorrespondingTrialNumberForRunNumber(4), 2u);
     EXPECT_EQ(Parameters().GetCorrespondingRunNumbersForTrialNumber(2), QVector<unsigned int> { 4 });
 
-    struct Case { unsigned int run; unsigned int trial; int code; };
+    struct Case
+    {
+        unsigned int run;
+        unsigned int trial;
+        int code;
+    };
     const Case cases[] = {
         { 4, 2, ZData::DataError::DataIsReadOnly }, // already there
         { 4, 8, ZData::DataError::InputIndexInvalid }, // no such trial
@@ -337,7 +353,11 @@ TEST_F(RepositoryTrialsTest, RecoverableRunDeletionTakesTheRunFromEverySourceTha
 
 TEST_F(RepositoryTrialsTest, PermanentRunDeletionCannotBeUndone)
 {
-    struct Case { const char* how; bool byNumber; };
+    struct Case
+    {
+        const char* how;
+        bool byNumber;
+    };
     const Case cases[] = { { "by identifier", false }, { "by number", true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -375,7 +395,8 @@ TEST_F(RepositoryTrialsTest, CalibrationRunsAreDeletedAndRecoveredLikeOtherRuns)
 TEST_F(RepositoryTrialsTest, UserTableThatKeepsItsSetsNamesTheRunsSetAfterTheRun)
 {
     const ExperimentUID run = AddRun(Parameters(), 1, ZData::NullUniqueGroupID, QStringLiteral("Pendulum A"));
-    const ZDataToken token = Repo().AddUserEnteredData(QStringLiteral("Notes"), ZData::DataType::Numbers, true);
+    const ZDataToken token
+        = Repo().AddUserEnteredData(QStringLiteral("Notes"), ZData::DataType::Numbers, true);
     auto* table = dynamic_cast<ZUserEnteredDataMeasurement*>(Repo().FindDataSource(token.GetDataSourceID()));
     ASSERT_NE(table, nullptr);
     table->SetDataSetDeletionFollowsRuns(false);
@@ -487,7 +508,12 @@ TEST_F(RepositoryTrialsTest, OffsetsReachOnlyASetOfALiveDataMeasurement)
     AddSet(*deleted, setID, Group::Run, 1, 3);
     deleted->SetDeleted(true);
 
-    struct Case { const char* what; ExperimentUID source; ExperimentUID set; };
+    struct Case
+    {
+        const char* what;
+        ExperimentUID source;
+        ExperimentUID set;
+    };
     const Case cases[] = {
         { "unknown source", ExperimentUID(QUuid::createUuid()), setID },
         { "not a data measurement", index->GetDataSourceEUID(), setID },

@@ -35,7 +35,8 @@ TEST_F(RepositoryUserEnteredTest, UserEnteredDataIsNamedRegisteredAndAnnounced)
     } listener;
     listener.count = &added;
     Repo().DataSourceAdded.AddDelegate(
-        ZTwoArgDelegate<Listener, Listener, ZData::IRepository&, ZData::ZDataSourceEventArgs&>(&listener, &Listener::OnAdded));
+        ZTwoArgDelegate<Listener, Listener, ZData::IRepository&, ZData::ZDataSourceEventArgs&>(
+            &listener, &Listener::OnAdded));
 
     const int before = Count();
     const ZDataToken token = Repo().AddUserEnteredData(QStringLiteral("Notes"), ZData::DataType::Text, false);
@@ -53,13 +54,15 @@ TEST_F(RepositoryUserEnteredTest, UserEnteredDataIsNamedRegisteredAndAnnounced)
 TEST_F(RepositoryUserEnteredTest, GivenIdentifierIsUsedOnceAndASecondRequestIsRefused)
 {
     const ExperimentUID id(QUuid::createUuid());
-    const ZDataToken first = Repo().AddUserEnteredData(QStringLiteral("First"), ZData::DataType::Numbers, true, id);
+    const ZDataToken first
+        = Repo().AddUserEnteredData(QStringLiteral("First"), ZData::DataType::Numbers, true, id);
     EXPECT_EQ(first.GetDataSourceID(), id);
     ASSERT_NE(Find(first), nullptr);
     EXPECT_TRUE(Find(first)->DataSetsTrackRuns());
     const int count = Count();
 
-    const ZDataToken second = Repo().AddUserEnteredData(QStringLiteral("Second"), ZData::DataType::Text, false, id);
+    const ZDataToken second
+        = Repo().AddUserEnteredData(QStringLiteral("Second"), ZData::DataType::Text, false, id);
     EXPECT_TRUE(second.GetDataSourceID().isNull());
     EXPECT_EQ(Count(), count);
     EXPECT_EQ(Find(first)->GetLongName(), QStringLiteral("First"));
@@ -87,9 +90,9 @@ TEST_F(RepositoryUserEnteredTest, BufferedUserEnteredDataKeepsItsStorageAndIndep
 
 TEST_F(RepositoryUserEnteredTest, ProgramOutputIsRegisteredAsASenseAndControlMeasurement)
 {
-    const ZDataToken token = Repo().AddSenseAndControlMeasurement(QStringLiteral("Output"), ZData::DataType::Text,
-        ZUserEnteredDataMeasurement::RowIndexIndependent, ZUserEnteredDataMeasurement::RowIndexIndependent,
-        ZData::NullDataSourceID);
+    const ZDataToken token = Repo().AddSenseAndControlMeasurement(QStringLiteral("Output"),
+        ZData::DataType::Text, ZUserEnteredDataMeasurement::RowIndexIndependent,
+        ZUserEnteredDataMeasurement::RowIndexIndependent, ZData::NullDataSourceID);
     auto* m = dynamic_cast<ZSenseAndControlMeasurement*>(Repo().FindDataSource(token.GetDataSourceID()));
     ASSERT_NE(m, nullptr);
     EXPECT_NE(m->GetDataSourceEUID(), ZData::NullDataSourceID);
@@ -98,8 +101,9 @@ TEST_F(RepositoryUserEnteredTest, ProgramOutputIsRegisteredAsASenseAndControlMea
     EXPECT_TRUE(m->DataSetsTrackRuns());
     EXPECT_EQ(m->GetBufferStorageType(), ZData::BufferStorageType::Text);
 
-    const ZDataToken again = Repo().AddSenseAndControlMeasurement(QStringLiteral("Again"), ZData::DataType::Numbers,
-        ZData::IndependentVariableType::Time, ZData::IndependentVariableType::Time, m->GetDataSourceEUID());
+    const ZDataToken again = Repo().AddSenseAndControlMeasurement(QStringLiteral("Again"),
+        ZData::DataType::Numbers, ZData::IndependentVariableType::Time, ZData::IndependentVariableType::Time,
+        m->GetDataSourceEUID());
     EXPECT_TRUE(again.GetDataSourceID().isNull());
 }
 

@@ -49,7 +49,7 @@ struct ReadCase
     const char* name;
     ReadProbe read;
     long long measurementAnswer; // what the measurement itself answers
-    long long defaultAnswer;     // what a root without upstream answers
+    long long defaultAnswer; // what a root without upstream answers
     bool indexForwards;
     bool frequencyForwards;
 };
@@ -60,87 +60,88 @@ std::vector<ReadCase> MeasurementReadCases()
         { "size", [](ZDataAdapter& a) { return a.GetDataSize(); }, 3, 0, true, true },
         { "non-preview size", [](ZDataAdapter& a) { return a.GetNonPreviewDataSize(); }, 3, 0, true, false },
         { "value at index",
-          [](ZDataAdapter& a) {
-              ZDataValue value;
-              return a.GetDataAtIndex(1, value) == Error::NoError ? value.GetNumber() * 100 : -1;
-          },
-          200, -1, true, true },
+            [](ZDataAdapter& a) {
+                ZDataValue value;
+                return a.GetDataAtIndex(1, value) == Error::NoError ? value.GetNumber() * 100 : -1;
+            },
+            200, -1, true, true },
         { "text at index",
-          [](ZDataAdapter& a) {
-              ZStringValue text;
-              return a.GetDataAtIndex(2, text) == Error::NoError ? ZDataValue(text).GetNumber() * 100 : -1;
-          },
-          300, -1, true, true },
+            [](ZDataAdapter& a) {
+                ZStringValue text;
+                return a.GetDataAtIndex(2, text) == Error::NoError ? ZDataValue(text).GetNumber() * 100 : -1;
+            },
+            300, -1, true, true },
         { "value range",
-          [](ZDataAdapter& a) {
-              unsigned int count = 5;
-              QVector<ZDataValue> values;
-              return a.GetDataRangeAtIndex(1, count, values) == Error::NoError ? count : 100 + count;
-          },
-          2, 105, true, false },
+            [](ZDataAdapter& a) {
+                unsigned int count = 5;
+                QVector<ZDataValue> values;
+                return a.GetDataRangeAtIndex(1, count, values) == Error::NoError ? count : 100 + count;
+            },
+            2, 105, true, false },
         { "value by independent",
-          [](ZDataAdapter& a) {
-              unsigned int index = 0;
-              ZDataValue value;
-              return a.GetDataByIndependentVar(ZDataValue(1.0), index, value);
-          },
-          Error::ValueNotFound, Error::NoDataConnection, true, true },
+            [](ZDataAdapter& a) {
+                unsigned int index = 0;
+                ZDataValue value;
+                return a.GetDataByIndependentVar(ZDataValue(1.0), index, value);
+            },
+            Error::ValueNotFound, Error::NoDataConnection, true, true },
         { "text by independent",
-          [](ZDataAdapter& a) {
-              unsigned int index = 0;
-              ZStringValue value;
-              return a.GetDataByIndependentVar(ZDataValue(1.0), index, value);
-          },
-          Error::ValueNotFound, Error::NoDataConnection, true, true },
+            [](ZDataAdapter& a) {
+                unsigned int index = 0;
+                ZStringValue value;
+                return a.GetDataByIndependentVar(ZDataValue(1.0), index, value);
+            },
+            Error::ValueNotFound, Error::NoDataConnection, true, true },
         { "current value",
-          [](ZDataAdapter& a) {
-              ZDataValue value;
-              return a.GetCurrentDataValue(value) == Error::NoError ? value.GetNumber() * 100 : -1;
-          },
-          300, -1, true, true },
+            [](ZDataAdapter& a) {
+                ZDataValue value;
+                return a.GetCurrentDataValue(value) == Error::NoError ? value.GetNumber() * 100 : -1;
+            },
+            300, -1, true, true },
         { "current text",
-          [](ZDataAdapter& a) {
-              ZStringValue text;
-              return a.GetCurrentDataValue(text);
-          },
-          Error::NoError, Error::NoDataConnection, true, true },
+            [](ZDataAdapter& a) {
+                ZStringValue text;
+                return a.GetCurrentDataValue(text);
+            },
+            Error::NoError, Error::NoDataConnection, true, true },
         { "evaluate",
-          [](ZDataAdapter& a) {
-              ZDataValue result;
-              return a.EvaluateAt(ZDataValue(1.5), result);
-          },
-          Error::InvalidOperation, Error::NoDataConnection, true, true },
+            [](ZDataAdapter& a) {
+                ZDataValue result;
+                return a.EvaluateAt(ZDataValue(1.5), result);
+            },
+            Error::InvalidOperation, Error::NoDataConnection, true, true },
         { "nearest index",
-          [](ZDataAdapter& a) { return a.GetIndexOfNearestIndependentValue(ZDataValue(2.0), false, true); }, 1,
-          NoIndex, true, false },
+            [](ZDataAdapter& a) { return a.GetIndexOfNearestIndependentValue(ZDataValue(2.0), false, true); },
+            1, NoIndex, true, false },
         // Reads no root of these kinds forwards.
-        { "index of independent", [](ZDataAdapter& a) { return a.GetIndexOfIndependentData(ZDataValue(2.0)); }, 1,
-          NoIndex, false, false },
+        { "index of independent",
+            [](ZDataAdapter& a) { return a.GetIndexOfIndependentData(ZDataValue(2.0)); }, 1, NoIndex, false,
+            false },
         { "independent value",
-          [](ZDataAdapter& a) {
-              ZDataValue value;
-              return a.GetIndependentValueAtIndex(0, value);
-          },
-          Error::InvalidIndex, Error::NoDataConnection, false, false },
+            [](ZDataAdapter& a) {
+                ZDataValue value;
+                return a.GetIndependentValueAtIndex(0, value);
+            },
+            Error::InvalidIndex, Error::NoDataConnection, false, false },
         { "text range",
-          [](ZDataAdapter& a) {
-              unsigned int count = 2;
-              QVector<ZStringValue> texts;
-              return a.GetDataRangeAtIndex(0, count, texts);
-          },
-          Error::InvalidOperation, Error::NoDataConnection, false, false },
+            [](ZDataAdapter& a) {
+                unsigned int count = 2;
+                QVector<ZStringValue> texts;
+                return a.GetDataRangeAtIndex(0, count, texts);
+            },
+            Error::InvalidOperation, Error::NoDataConnection, false, false },
         { "preview value",
-          [](ZDataAdapter& a) {
-              ZDataValue value;
-              return a.GetCurrentPreviewDataValue(value);
-          },
-          Error::NoError, Error::NoDataConnection, false, false },
+            [](ZDataAdapter& a) {
+                ZDataValue value;
+                return a.GetCurrentPreviewDataValue(value);
+            },
+            Error::NoError, Error::NoDataConnection, false, false },
         { "absolute time",
-          [](ZDataAdapter& a) {
-              ZDataValue value;
-              return a.GetAbsoluteDataTime(0, value);
-          },
-          Error::InvalidOperation, Error::NoDataConnection, false, false },
+            [](ZDataAdapter& a) {
+                ZDataValue value;
+                return a.GetAbsoluteDataTime(0, value);
+            },
+            Error::InvalidOperation, Error::NoDataConnection, false, false },
     };
 }
 
@@ -151,9 +152,9 @@ struct EditCase
 {
     const char* name;
     EditProbe edit;
-    int index;     // what the index root answers
+    int index; // what the index root answers
     int frequency; // what the frequency root answers
-    int constant;  // what the constant root answers
+    int constant; // what the constant root answers
 };
 
 std::vector<EditCase> StructuralEditCases()
@@ -166,48 +167,53 @@ std::vector<EditCase> StructuralEditCases()
     const int refused = Error::InvalidOperation;
     const int unconnected = Error::NoDataConnection;
     return {
-        { "append value", [=](ZDataAdapter& a) { return a.AppendDataValue(x, y); }, refused, refused, refused },
-        { "append text", [=](ZDataAdapter& a) { return a.AppendDataValue(x, text); }, refused, refused, refused },
-        { "insert value", [=](ZDataAdapter& a) { return a.InsertDataAtIndex(0, x, y); }, refused, refused, refused },
+        { "append value", [=](ZDataAdapter& a) { return a.AppendDataValue(x, y); }, refused, refused,
+            refused },
+        { "append text", [=](ZDataAdapter& a) { return a.AppendDataValue(x, text); }, refused, refused,
+            refused },
+        { "insert value", [=](ZDataAdapter& a) { return a.InsertDataAtIndex(0, x, y); }, refused, refused,
+            refused },
         { "insert text", [=](ZDataAdapter& a) { return a.InsertDataAtIndex(0, x, text); }, refused, refused,
-          refused },
-        { "insert range", [=](ZDataAdapter& a) { return a.InsertDataRangeAtIndex(0, xs, ys); }, refused, refused,
-          unconnected },
+            refused },
+        { "insert range", [=](ZDataAdapter& a) { return a.InsertDataRangeAtIndex(0, xs, ys); }, refused,
+            refused, unconnected },
         { "clear point", [](ZDataAdapter& a) { return a.ClearDataAtIndex(0); }, refused, refused, refused },
         { "delete point", [](ZDataAdapter& a) { return a.DeleteDataAtIndex(0); }, refused, refused, refused },
         { "exclude",
-          [](ZDataAdapter& a) {
-              ExperimentUID id;
-              return a.ExcludeDataRange(id, 0, 0);
-          },
-          refused, unconnected, refused },
+            [](ZDataAdapter& a) {
+                ExperimentUID id;
+                return a.ExcludeDataRange(id, 0, 0);
+            },
+            refused, unconnected, refused },
         { "include",
-          [](ZDataAdapter& a) {
-              ExperimentUID id;
-              return a.IncludeDataRange(id, 0, 0);
-          },
-          refused, unconnected, refused },
-        { "reverse exclusion", [](ZDataAdapter& a) { return a.ReverseIncludeExcludeTransaction(ExperimentUID()); },
-          refused, unconnected, refused },
-        { "append range", [=](ZDataAdapter& a) { return a.AppendDataRange(xs, ys); }, unconnected, unconnected,
-          unconnected },
+            [](ZDataAdapter& a) {
+                ExperimentUID id;
+                return a.IncludeDataRange(id, 0, 0);
+            },
+            refused, unconnected, refused },
+        { "reverse exclusion",
+            [](ZDataAdapter& a) { return a.ReverseIncludeExcludeTransaction(ExperimentUID()); }, refused,
+            unconnected, refused },
+        { "append range", [=](ZDataAdapter& a) { return a.AppendDataRange(xs, ys); }, unconnected,
+            unconnected, unconnected },
         { "set by independent", [=](ZDataAdapter& a) { return a.SetDataByOrderedIndependentValue(x, y); },
-          unconnected, unconnected, unconnected },
+            unconnected, unconnected, unconnected },
         { "modify range", [=](ZDataAdapter& a) { return a.ModifyDataRangeAtIndex(0, xs, ys); }, unconnected,
-          unconnected, unconnected },
+            unconnected, unconnected },
         { "modify dependent range", [=](ZDataAdapter& a) { return a.ModifyDependentDataRangeAtIndex(0, ys); },
-          unconnected, unconnected, unconnected },
-        { "clear range", [](ZDataAdapter& a) { return a.ClearDataRangeAtIndex(0, 0); }, unconnected, unconnected,
-          unconnected },
-        { "clear all", [](ZDataAdapter& a) { return a.ClearAllData(); }, unconnected, unconnected, unconnected },
+            unconnected, unconnected, unconnected },
+        { "clear range", [](ZDataAdapter& a) { return a.ClearDataRangeAtIndex(0, 0); }, unconnected,
+            unconnected, unconnected },
+        { "clear all", [](ZDataAdapter& a) { return a.ClearAllData(); }, unconnected, unconnected,
+            unconnected },
         { "delete range",
-          [](ZDataAdapter& a) {
-              ExperimentUID id;
-              return a.DeleteDataRange(id, 0, 0, true);
-          },
-          unconnected, unconnected, unconnected },
-        { "recover block", [](ZDataAdapter& a) { return a.RecoverDeletedDataBlock(ExperimentUID()); }, unconnected,
-          unconnected, unconnected },
+            [](ZDataAdapter& a) {
+                ExperimentUID id;
+                return a.DeleteDataRange(id, 0, 0, true);
+            },
+            unconnected, unconnected, unconnected },
+        { "recover block", [](ZDataAdapter& a) { return a.RecoverDeletedDataBlock(ExperimentUID()); },
+            unconnected, unconnected, unconnected },
     };
 }
 
@@ -220,16 +226,16 @@ std::vector<EditCase> PointEditCases()
     const ZStringValue text(QStringLiteral("5"));
     const int refused = Error::InvalidOperation;
     return {
-        { "set value", [=](ZDataAdapter& a) { return a.SetDataAtIndex(0, x, y); }, refused, refused, Error::NoError },
+        { "set value", [=](ZDataAdapter& a) { return a.SetDataAtIndex(0, x, y); }, refused, refused,
+            Error::NoError },
         { "set text", [=](ZDataAdapter& a) { return a.SetDataAtIndex(0, x, text); }, refused, refused,
-          Error::NoError },
+            Error::NoError },
         { "modify value", [=](ZDataAdapter& a) { return a.ModifyDataAtIndex(0, x, y); }, refused, refused,
-          Error::NoError },
+            Error::NoError },
         { "modify text", [=](ZDataAdapter& a) { return a.ModifyDataAtIndex(0, x, text); }, refused, refused,
-          Error::NoError },
+            Error::NoError },
     };
 }
-
 
 // ---- Index and frequency roots ---------------------------------------------------
 
@@ -242,7 +248,8 @@ TEST(RootAdapters, IndexAndFrequencyRootsForwardOnlyTheirOwnReads)
     for (const ReadCase& c : MeasurementReadCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.read(index), c.indexForwards ? c.measurementAnswer : c.defaultAnswer) << "index";
-        EXPECT_EQ(c.read(frequency), c.frequencyForwards ? c.measurementAnswer : c.defaultAnswer) << "frequency";
+        EXPECT_EQ(c.read(frequency), c.frequencyForwards ? c.measurementAnswer : c.defaultAnswer)
+            << "frequency";
     }
 }
 
@@ -294,7 +301,8 @@ TEST(RootAdapters, EveryRootDescribesItselfAsARemovableUncopiedRoot)
     };
     Case cases[] = {
         { "index", std::make_unique<ZIndexDataSetAdapter>(&measurement), ZData::DataAdapterType::DataSet },
-        { "frequency", std::make_unique<ZFrequencyDataSetAdapter>(&measurement), ZData::DataAdapterType::DataSet },
+        { "frequency", std::make_unique<ZFrequencyDataSetAdapter>(&measurement),
+            ZData::DataAdapterType::DataSet },
         { "constant", std::make_unique<ZConstantDataAdapter>(&source), ZData::DataAdapterType::Constant },
     };
     for (Case& c : cases) {
@@ -402,8 +410,8 @@ TEST(RootAdapters, EditsThroughAnIndexOrFrequencyInputAreRefusedAndFrequencyRang
         EXPECT_DOUBLE_EQ(value.GetNumber(), 3.0);
         unsigned int count = 2;
         QVector<ZDataValue> values;
-        EXPECT_EQ(input.GetDataRangeAtIndex(0, count, values),
-                  c.index ? Error::NoError : Error::NoDataConnection);
+        EXPECT_EQ(
+            input.GetDataRangeAtIndex(0, count, values), c.index ? Error::NoError : Error::NoDataConnection);
 
         // Disconnecting deletes the root (type 1000) with the data connection.
         input.DisconnectFromData();
@@ -465,20 +473,21 @@ TEST(RootAdapters, AConstantIsFoundAtIndependentZeroWithinTolerance)
         double independent;
         bool found;
     };
-    const Case cases[] = { { 0.0, true }, { 1e-10, true }, { -1e-10, true }, { 0.1, false }, { 1e-6, false } };
+    const Case cases[]
+        = { { 0.0, true }, { 1e-10, true }, { -1e-10, true }, { 0.1, false }, { 1e-6, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.independent);
         unsigned int index = 77;
         ZDataValue value;
         EXPECT_EQ(constant.GetDataByIndependentVar(ZDataValue(c.independent), index, value),
-                  c.found ? Error::NoError : Error::InvalidIndex);
+            c.found ? Error::NoError : Error::InvalidIndex);
         EXPECT_EQ(index, c.found ? 0u : NoIndex);
         if (c.found) {
             EXPECT_DOUBLE_EQ(value.GetNumber(), 4.0);
         }
         ZStringValue text;
         EXPECT_EQ(constant.GetDataByIndependentVar(ZDataValue(c.independent), index, text),
-                  c.found ? Error::NoError : Error::InvalidIndex);
+            c.found ? Error::NoError : Error::InvalidIndex);
     }
     unsigned int index = 0;
     ZDataValue value;
@@ -568,7 +577,7 @@ TEST(RootAdapters, AChangedConstantReachesTheInputOwnerOnceAsAModifiedPoint)
 
     // An edit through the input is one change too.
     EXPECT_EQ(input.ModifyDataAtIndex(0, ZDataValue(0.0), ZStringValue(QStringLiteral("abc"))),
-              Error::InvalidValue);
+        Error::InvalidValue);
     EXPECT_EQ(owner.lines.size(), 1);
     EXPECT_EQ(input.ModifyDataAtIndex(0, ZDataValue(0.0), ZDataValue(6.0)), Error::NoError);
     EXPECT_EQ(owner.lines.size(), 2);
@@ -597,7 +606,7 @@ TEST(RootAdapters, AConstantWhoseSourceIsGoneAnswersNoDataConnection)
     EXPECT_EQ(constant.GetDataByIndependentVar(ZDataValue(0.0), index, value), Error::NoDataConnection);
     EXPECT_EQ(constant.ModifyDataAtIndex(0, ZDataValue(0.0), ZDataValue(1.0)), Error::NoDataConnection);
     EXPECT_EQ(constant.ModifyDataAtIndex(0, ZDataValue(0.0), ZStringValue(QStringLiteral("1"))),
-              Error::NoDataConnection);
+        Error::NoDataConnection);
 }
 
 TEST(RootAdapters, ADeletedConstantAdapterNoLongerListensToItsSource)

@@ -61,7 +61,8 @@ protected:
         mTrial2 = AddTrial(*mManager, 2);
         AddRun(*mManager, 1, mTrial1);
         AddRun(*mManager, 2, mTrial1);
-        ASSERT_EQ(mManager->AddRunParameter(mMass, "Mass", ZData::DataParameter::Attribute::UserParameter), 0u);
+        ASSERT_EQ(
+            mManager->AddRunParameter(mMass, "Mass", ZData::DataParameter::Attribute::UserParameter), 0u);
         QVariant first(2.5);
         QVariant second(QStringLiteral("heavy"));
         QVariant preset(7.0);
@@ -101,15 +102,16 @@ protected:
 TEST_F(ParameterCacheFixture, KindAnswersAndFixedResults)
 {
     ZRunReferenceCache runCache(Id(0x42));
-    ZParameterReferenceCache shown(mMass, ZData::DataSourceType::RunParameterMeasurement, Cache::ParameterMeasurement);
-    ZParameterReferenceCache visible(mMass, ZData::DataSourceType::RunParameterCalculation, Cache::VisibleCalculation);
-    ZParameterReferenceCache internal(mMass, ZData::DataSourceType::RunParameterCalculation,
-                                      Cache::InternalCalculation);
+    ZParameterReferenceCache shown(
+        mMass, ZData::DataSourceType::RunParameterMeasurement, Cache::ParameterMeasurement);
+    ZParameterReferenceCache visible(
+        mMass, ZData::DataSourceType::RunParameterCalculation, Cache::VisibleCalculation);
+    ZParameterReferenceCache internal(
+        mMass, ZData::DataSourceType::RunParameterCalculation, Cache::InternalCalculation);
 
-    for (ZBaseReferenceCache* cache : { static_cast<ZBaseReferenceCache*>(&runCache),
-                                        static_cast<ZBaseReferenceCache*>(&shown),
-                                        static_cast<ZBaseReferenceCache*>(&visible),
-                                        static_cast<ZBaseReferenceCache*>(&internal) }) {
+    for (ZBaseReferenceCache* cache :
+        { static_cast<ZBaseReferenceCache*>(&runCache), static_cast<ZBaseReferenceCache*>(&shown),
+            static_cast<ZBaseReferenceCache*>(&visible), static_cast<ZBaseReferenceCache*>(&internal) }) {
         EXPECT_EQ(cache->GetStorageType(), ZData::DataStorageType::ParameterReferenceCache);
         EXPECT_DOUBLE_EQ(cache->GetEpsilon(), 1e-9);
         EXPECT_EQ(cache->Clone(), nullptr);
@@ -120,7 +122,8 @@ TEST_F(ParameterCacheFixture, KindAnswersAndFixedResults)
         EXPECT_EQ(cache->FindIndexForValue(ZDataValue(1.0), found), 0xFFFFFFFFu);
         EXPECT_FALSE(found);
         EXPECT_EQ(cache->AddData(ZStringValue(QStringLiteral("x"))), DataError::InvalidOperation);
-        EXPECT_EQ(cache->InsertDataAtIndex(0, ZStringValue(QStringLiteral("x"))), DataError::InvalidOperation);
+        EXPECT_EQ(
+            cache->InsertDataAtIndex(0, ZStringValue(QStringLiteral("x"))), DataError::InvalidOperation);
         ZDataValue result;
         EXPECT_EQ(cache->EvaluateAt(ZDataValue(1.0), result), DataError::InvalidOperation);
         EXPECT_EQ(cache->GetDataSize(), 0u);
@@ -152,7 +155,8 @@ TEST_F(ParameterCacheFixture, KindAnswersAndFixedResults)
 
 TEST_F(ParameterCacheFixture, EntriesAreInsertedAndDeletedByPosition)
 {
-    ZParameterReferenceCache cache(mMass, ZData::DataSourceType::RunParameterCalculation, Cache::InternalCalculation);
+    ZParameterReferenceCache cache(
+        mMass, ZData::DataSourceType::RunParameterCalculation, Cache::InternalCalculation);
     ASSERT_EQ(cache.AddData(RunRef(1)), DataError::NoError);
     ASSERT_EQ(cache.AddData(RunRef(2)), DataError::NoError);
 
@@ -168,11 +172,17 @@ TEST_F(ParameterCacheFixture, EntriesAreInsertedAndDeletedByPosition)
     EXPECT_EQ(cache.InsertDataRangeAtIndex(11, tail), DataError::NoError);
     EXPECT_EQ(cache.GetDataSize(), 12u);
 
-    struct Case { unsigned int first; unsigned int last; DataError::Enum result; unsigned int size; };
+    struct Case
+    {
+        unsigned int first;
+        unsigned int last;
+        DataError::Enum result;
+        unsigned int size;
+    };
     const Case cases[] = {
-        { 4, 3, DataError::InvalidIndex, 12 },    // last below first
-        { 12, 12, DataError::InvalidIndex, 12 },  // first past the end
-        { 5, 100, DataError::NoError, 5 },        // last clipped
+        { 4, 3, DataError::InvalidIndex, 12 }, // last below first
+        { 12, 12, DataError::InvalidIndex, 12 }, // first past the end
+        { 5, 100, DataError::NoError, 5 }, // last clipped
         { 0, 0, DataError::NoError, 4 },
     };
     for (const Case& c : cases) {
@@ -198,12 +208,18 @@ TEST_F(ParameterCacheFixture, NumericReadsResolveRunsAndPresets)
     for (Cache::Enum type : { Cache::ParameterMeasurement, Cache::VisibleCalculation }) {
         SCOPED_TRACE(type);
         auto cache = MakeCache(type);
-        struct Case { unsigned int index; DataError::Enum result; bool empty; double number; };
+        struct Case
+        {
+            unsigned int index;
+            DataError::Enum result;
+            bool empty;
+            double number;
+        };
         const Case cases[] = {
             { 0, DataError::NoError, false, 2.5 },
-            { 1, DataError::NoError, true, 0.0 },  // "heavy" is no number: read as empty
-            { 2, DataError::NoError, false, 7.0 },  // the trial's preset
-            { 3, DataError::UndefinedResult, true, 0.0 },  // not a reference
+            { 1, DataError::NoError, true, 0.0 }, // "heavy" is no number: read as empty
+            { 2, DataError::NoError, false, 7.0 }, // the trial's preset
+            { 3, DataError::UndefinedResult, true, 0.0 }, // not a reference
             { 4, DataError::InvalidIndex, true, 0.0 },
         };
         for (const Case& c : cases) {
@@ -290,7 +306,8 @@ TEST_F(ParameterCacheFixture, WritesGoToTheParameterThroughTheReferences)
     auto measurementCache = MakeCache(Cache::ParameterMeasurement);
     QVector<ZDataValue> plainFirst { ZDataValue(4.0) };
     ASSERT_EQ(measurementCache->InsertDataRangeAtIndex(0, plainFirst), DataError::NoError);
-    QVector<ZStringValue> texts { ZStringValue(QStringLiteral("light")), ZStringValue(QStringLiteral("medium")) };
+    QVector<ZStringValue> texts { ZStringValue(QStringLiteral("light")),
+        ZStringValue(QStringLiteral("medium")) };
     EXPECT_EQ(measurementCache->ModifyDataRangeAtIndex(0, texts), DataError::NoError);
     EXPECT_EQ(MassOfRun(1), QVariant(QStringLiteral("light")));
     EXPECT_EQ(MassOfRun(2), QVariant(QStringLiteral("medium")));
@@ -302,8 +319,8 @@ TEST_F(ParameterCacheFixture, WritesGoToTheParameterThroughTheReferences)
     EXPECT_EQ(preset, QVariant(QStringLiteral("5")));
 
     // A parameter the manager does not know refuses every write.
-    ZParameterReferenceCache unknown(Id(0x999), ZData::DataSourceType::RunParameterCalculation,
-                                     Cache::VisibleCalculation);
+    ZParameterReferenceCache unknown(
+        Id(0x999), ZData::DataSourceType::RunParameterCalculation, Cache::VisibleCalculation);
     ASSERT_EQ(unknown.AddData(RunRef(1)), DataError::NoError);
     EXPECT_EQ(unknown.ModifyDataAtIndex(0, ZDataValue(1.0)), DataError::UndefinedResult);
     ZDataValue value;
@@ -346,8 +363,8 @@ TEST_F(ParameterCacheFixture, SavedCacheOpensWithItsEntriesAndTypes)
     // Without a cache type the one it had stays; a bad source type reads 0.
     element.removeAttribute(QStringLiteral("DataParamCacheType"));
     element.setAttribute(QStringLiteral("DataMeasSourceType"), QStringLiteral("x"));
-    ZParameterReferenceCache internal(Id(1), ZData::DataSourceType::RunParameterCalculation,
-                                      Cache::InternalCalculation);
+    ZParameterReferenceCache internal(
+        Id(1), ZData::DataSourceType::RunParameterCalculation, Cache::InternalCalculation);
     internal.Open(element);
     EXPECT_EQ(internal.GetCacheType(), Cache::InternalCalculation);
     EXPECT_EQ(internal.GetSourceType(), ZData::DataSourceType::Enum(0));
@@ -393,7 +410,8 @@ TEST_F(ParameterCacheFixture, BufferThatCannotGrowLeavesTheEntries)
 {
     UseFakeFiles();
     mFakeFiles.failResizeAbove = 12000;
-    ZParameterReferenceCache cache(mMass, ZData::DataSourceType::RunParameterCalculation, Cache::InternalCalculation);
+    ZParameterReferenceCache cache(
+        mMass, ZData::DataSourceType::RunParameterCalculation, Cache::InternalCalculation);
     QVector<ZDataValue> full(1000, RunRef(1));
     ASSERT_EQ(cache.AddDataRange(full), DataError::NoError);
     EXPECT_EQ(cache.AddData(RunRef(2)), DataError::FileSystemError);
@@ -421,11 +439,16 @@ TEST_F(RunReferenceCacheTest, EntriesReadTheLastValueOfTheirRun)
     QVector<ZDataValue> entries { RunRef(1), RunRef(2), RunRef(3), RunRef(9), PresetRef(1) };
     ASSERT_EQ(cache.AddDataRange(entries), DataError::NoError);
 
-    struct Case { unsigned int index; DataError::Enum result; double number; };
+    struct Case
+    {
+        unsigned int index;
+        DataError::Enum result;
+        double number;
+    };
     const Case cases[] = {
-        { 0, DataError::NoError, 10.0 },  // run 1: 0, 0.5, 1.0
-        { 1, DataError::NoError, 5.0 },   // run 2: 0, 0.5
-        { 2, DataError::NoError, 15.0 },  // run 3: 0 .. 1.5
+        { 0, DataError::NoError, 10.0 }, // run 1: 0, 0.5, 1.0
+        { 1, DataError::NoError, 5.0 }, // run 2: 0, 0.5
+        { 2, DataError::NoError, 15.0 }, // run 3: 0 .. 1.5
         { 3, ZBaseReferenceCache::NoDataSetForRun, 0.0 },
         { 4, ZBaseReferenceCache::NotSupportedByRunCache, 0.0 },
     };
@@ -461,7 +484,7 @@ TEST_F(RunReferenceCacheTest, EntriesReadTheLastValueOfTheirRun)
     // Nothing is written through a run cache.
     EXPECT_EQ(cache.ModifyDataAtIndex(0, ZDataValue(1.0)), ZBaseReferenceCache::NotSupportedByRunCache);
     EXPECT_EQ(cache.ModifyDataAtIndex(0, ZStringValue(QStringLiteral("1"))),
-              ZBaseReferenceCache::NotSupportedByRunCache);
+        ZBaseReferenceCache::NotSupportedByRunCache);
 
     // A measurement that is gone answers 11 for every entry.
     ZRunReferenceCache orphan(Id(0x77));

@@ -63,14 +63,16 @@ class TestExperimentEngine
 public:
     static constexpr unsigned int MonitorRun = 0xFFFFFFFCu;
 
-    explicit TestExperimentEngine(ZDataRepository& repository) : mRepository(repository) { }
+    explicit TestExperimentEngine(ZDataRepository& repository)
+        : mRepository(repository)
+    { }
 
     // A continuous run without stop time fed with the blocks.
     void RecordRun(unsigned int number, const QString& name, FakeMeasurement& hardware,
-                   const QVector<SampleBlock>& blocks)
+        const QVector<SampleBlock>& blocks)
     {
         mRepository.StartCollectingRunData(ZData::DataParameter::DataGroup::Run, number, name,
-                                           ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue);
+            ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue);
         for (const SampleBlock& block : blocks)
             hardware.SendBlock(block);
         mRepository.StopCollectingRunData();
@@ -81,10 +83,10 @@ public:
     {
         ZDataParameterManager* parameters = ZDataParameterManager::Instance();
         if (parameters && parameters->RunParameterSetExists(MonitorRun))
-            mRepository.DeleteDataRun(parameters->GetUniqueRunGroupID(MonitorRun),
-                                      ZData::DeleteRunReason::UserDeletedRun);
+            mRepository.DeleteDataRun(
+                parameters->GetUniqueRunGroupID(MonitorRun), ZData::DeleteRunReason::UserDeletedRun);
         mRepository.StartCollectingRunData(ZData::DataParameter::DataGroup::Run, MonitorRun, QString(),
-                                           ZData::RecordingMode::FastMonitor, 0.0, false, ZData::MaxTimeValue);
+            ZData::RecordingMode::FastMonitor, 0.0, false, ZData::MaxTimeValue);
     }
 
 private:
@@ -113,7 +115,8 @@ public:
         Repository().Startup();
         Drovek::MeasurementAddedEventArgs args(&mHardware, false);
         Hub().MeasurementAdded.Fire(Hub(), args);
-        mMeasurement = dynamic_cast<ZSensorMeasurement*>(Repository().GetSensorMeasurement(mHardware.GetEUID()));
+        mMeasurement
+            = dynamic_cast<ZSensorMeasurement*>(Repository().GetSensorMeasurement(mHardware.GetEUID()));
         ASSERT_NE(mMeasurement, nullptr);
     }
 

@@ -1,12 +1,12 @@
-#include "datarepository/doubles/TestRepository.h"
 #include "base/application/ZStagingFolder.h"
-#include "datarepository/parameters/ZDataParameterManager.h"
-#include "datarepository/dataset/ZDataSet.h"
-#include "datarepository/sources/ZSensorMeasurement.h"
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/doubles/TestRepository.h"
+#include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/sources/ZSensorMeasurement.h"
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/doubles/FakeHub.h"
 #include "interface/doubles/FakeMeasurement.h"
@@ -29,7 +29,10 @@ using Group = ZData::DataParameter::DataGroup::Enum;
 
 constexpr Group RunGroup = ZData::DataParameter::DataGroup::Run;
 
-ExperimentUID NewID() { return ExperimentUID(QUuid::createUuid()); }
+ExperimentUID NewID()
+{
+    return ExperimentUID(QUuid::createUuid());
+}
 
 // Counts the data-set-added events of one measurement.
 class AddedLog : public ZEventHandlerHost
@@ -113,8 +116,8 @@ public:
         document.appendChild(element);
         set.Save(element);
         int count = 0;
-        for (QDomElement child = element.firstChildElement(QStringLiteral("DataSegmentElement")); !child.isNull();
-             child = child.nextSiblingElement(QStringLiteral("DataSegmentElement")))
+        for (QDomElement child = element.firstChildElement(QStringLiteral("DataSegmentElement"));
+             !child.isNull(); child = child.nextSiblingElement(QStringLiteral("DataSegmentElement")))
             ++count;
         return count;
     }
@@ -134,8 +137,8 @@ TEST_F(SensorMeasurementCollectionTest, AFakeHubDrivesARunFromStartToStop)
     AddedLog added(*measurement);
     const ExperimentUID run = NewID();
 
-    measurement->StartCollectingData(run, RunGroup, 1, ZData::RecordingMode::Continuous, 0.0, false,
-        ZData::MaxTimeValue, true);
+    measurement->StartCollectingData(
+        run, RunGroup, 1, ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue, true);
     ZDataSet* set = measurement->GetCurrentDataSet();
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->GetDataSetID(), run);
@@ -180,8 +183,8 @@ TEST_F(SensorMeasurementCollectionTest, NothingIsCollectedWhileTheSensorCannot)
         mSensor.mTurnedOn = c.turnedOn;
         mHardware.mValid = c.valid;
         mHardware.mDisabled = c.disabled;
-        measurement->StartCollectingData(NewID(), RunGroup, 1, ZData::RecordingMode::Continuous, 0.0, false,
-            ZData::MaxTimeValue, true);
+        measurement->StartCollectingData(
+            NewID(), RunGroup, 1, ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue, true);
         EXPECT_EQ(measurement->GetCurrentDataSet(), nullptr);
         EXPECT_EQ(measurement->GetNumberOfDataSets(ZData::DataSetFilter::AllButAuto), 0u);
         EXPECT_EQ(measurement->GetRecordingMode(), ZData::RecordingMode::None);
@@ -224,7 +227,8 @@ TEST_F(SensorMeasurementCollectionTest, StopTimeAndPreviewFollowTheStartRequest)
     const Case cases[] = {
         { "continuous without stop time", ZData::RecordingMode::Continuous, 0.0, false, true, false, false },
         { "continuous with stop time", ZData::RecordingMode::Continuous, 5.0, false, true, true, false },
-        { "NaN counts as a stop time", ZData::RecordingMode::Continuous, std::nan(""), false, true, true, false },
+        { "NaN counts as a stop time", ZData::RecordingMode::Continuous, std::nan(""), false, true, true,
+            false },
         { "manual previews", ZData::RecordingMode::Manual, 0.0, false, true, false, true },
         { "pre-start previews", ZData::RecordingMode::PreStart, 0.0, false, true, false, true },
         { "never previews", ZData::RecordingMode::PreStart, 0.0, true, true, false, false },
@@ -268,7 +272,8 @@ TEST_F(SensorMeasurementCollectionTest, KeepingSnapsTheStartToTheSampleGrid)
         mHardware.mRegularTimeInterval = c.interval;
         GroupedSensorMeasurement measurement(mHardware.GetEUID());
         ASSERT_TRUE(measurement.ConnectToMeasurement(&mHardware));
-        measurement.StartCollectingData(NewID(), RunGroup, 1, ZData::RecordingMode::PreStart, 0.0, false, 0.0, true);
+        measurement.StartCollectingData(
+            NewID(), RunGroup, 1, ZData::RecordingMode::PreStart, 0.0, false, 0.0, true);
         ZDataSet* set = measurement.GetCurrentDataSet();
         ASSERT_NE(set, nullptr);
         mHardware.SendBlock(Ramp(0.0, 0.5, 7));
@@ -287,7 +292,8 @@ TEST_F(SensorMeasurementCollectionTest, KeepingWithAStopTimeSetsIt)
 {
     ZSensorMeasurement* measurement = Plugged();
     ASSERT_NE(measurement, nullptr);
-    measurement->StartCollectingData(NewID(), RunGroup, 1, ZData::RecordingMode::PreStart, 0.0, false, 0.0, true);
+    measurement->StartCollectingData(
+        NewID(), RunGroup, 1, ZData::RecordingMode::PreStart, 0.0, false, 0.0, true);
     EXPECT_FALSE(measurement->HasStopTime());
     measurement->StartKeepingData(0.0, 0.0, ZData::RecordingMode::Continuous, 4.0);
     EXPECT_TRUE(measurement->HasStopTime());
@@ -344,7 +350,8 @@ TEST_F(SensorMeasurementCollectionTest, RateNoticeRestartsTheIntervalOfTheSetBei
     measurement->UpdateCurrentDataSet();
     EXPECT_FALSE(measurement->GetCurrentDataSetState()); // nothing to mark
 
-    measurement->StartCollectingData(NewID(), RunGroup, 1, ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
+    measurement->StartCollectingData(
+        NewID(), RunGroup, 1, ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
     EXPECT_FALSE(measurement->GetCurrentDataSetState());
     measurement->UpdateCurrentDataSet();
     EXPECT_TRUE(measurement->GetCurrentDataSetState());
@@ -368,7 +375,8 @@ TEST_F(SensorMeasurementCollectionTest, SampleRateComesFromTheRunsRecordedPeriod
 
     // No set for the run yet: no rate.
     EXPECT_EQ(measurement->GetSampleRate(run).GetNumber(), 0.0);
-    measurement->StartCollectingData(run, RunGroup, 1, ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
+    measurement->StartCollectingData(
+        run, RunGroup, 1, ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
     EXPECT_DOUBLE_EQ(measurement->GetSampleRate(run).GetNumber(), 0.05);
     // A timer is not sampled, whatever the run recorded.
     mSensor.mPhotogateTimer = true;

@@ -23,7 +23,10 @@
 
 namespace SensorMeasurementTestNs {
 
-ExperimentUID NewID() { return ExperimentUID(QUuid::createUuid()); }
+ExperimentUID NewID()
+{
+    return ExperimentUID(QUuid::createUuid());
+}
 
 // Writes the sensor measurement's name, qualifier and connection events into a log.
 class SensorEventLog : public ZEventHandlerHost
@@ -32,14 +35,15 @@ public:
     explicit SensorEventLog(ZSensorMeasurement& measurement)
     {
         measurement.QualifierNameChangedEvent.AddDelegate(
-            ZOneArgDelegate<SensorEventLog, SensorEventLog, ZData::IDataSource&>(this, &SensorEventLog::OnQualifier));
-        measurement.NameChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SensorEventLog, SensorEventLog, ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(
-                this, &SensorEventLog::OnName));
+            ZOneArgDelegate<SensorEventLog, SensorEventLog, ZData::IDataSource&>(
+                this, &SensorEventLog::OnQualifier));
+        measurement.NameChangedEvent.AddDelegate(ZTwoArgDelegate<SensorEventLog, SensorEventLog,
+            ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(this, &SensorEventLog::OnName));
         using ConnectionDelegate = ZTwoArgDelegate<SensorEventLog, SensorEventLog, ZData::ISensorMeasurement&,
             ZData::ZSensorMeasurementEventArgs&>;
         measurement.MeasurementConnected.AddDelegate(ConnectionDelegate(this, &SensorEventLog::OnConnected));
-        measurement.MeasurementDisconnected.AddDelegate(ConnectionDelegate(this, &SensorEventLog::OnDisconnected));
+        measurement.MeasurementDisconnected.AddDelegate(
+            ConnectionDelegate(this, &SensorEventLog::OnDisconnected));
     }
 
     QStringList mLog;
@@ -199,7 +203,8 @@ TEST_F(SensorMeasurementTest, QualifierEventsAndQualifiedNames)
     measurement.SetShowDataSourceNameQualifier(true);
     measurement.SetShowDataSourceNameQualifier(true);
     measurement.SetDataSourceNameQualifier(QStringLiteral("Ch 1"));
-    EXPECT_EQ(events.mLog, QStringList({ "qualifier", "qualifier" })) << "an unchanged qualifier raises nothing";
+    EXPECT_EQ(events.mLog, QStringList({ "qualifier", "qualifier" }))
+        << "an unchanged qualifier raises nothing";
     EXPECT_EQ(measurement.GetQualifiedLongName(), QStringLiteral("Temperature (Ch 1)"));
     EXPECT_EQ(measurement.GetQualifiedShortName(), QStringLiteral("Temp (Ch 1)"));
     EXPECT_EQ(measurement.GetQualifiedSymbolName(), QStringLiteral("T")) << "the symbol has its own switch";
@@ -272,11 +277,15 @@ TEST_F(SensorMeasurementTest, ConnectionCheckAndCollectionFollowTheSensor)
     };
     const Case cases[] = {
         { "all well", [](FakeSensor&, FakeMeasurement&) {}, true, "connected" },
-        { "sensor unplugged", [](FakeSensor& s, FakeMeasurement&) { s.mConnected = false; }, false, "disconnected" },
+        { "sensor unplugged", [](FakeSensor& s, FakeMeasurement&) { s.mConnected = false; }, false,
+            "disconnected" },
         { "sensor off", [](FakeSensor& s, FakeMeasurement&) { s.mTurnedOn = false; }, false, "connected" },
-        { "sensor disabled", [](FakeSensor& s, FakeMeasurement&) { s.mEnabled = false; }, false, "connected" },
-        { "measurement invalid", [](FakeSensor&, FakeMeasurement& m) { m.mValid = false; }, false, "connected" },
-        { "measurement disabled", [](FakeSensor&, FakeMeasurement& m) { m.mDisabled = true; }, false, "connected" },
+        { "sensor disabled", [](FakeSensor& s, FakeMeasurement&) { s.mEnabled = false; }, false,
+            "connected" },
+        { "measurement invalid", [](FakeSensor&, FakeMeasurement& m) { m.mValid = false; }, false,
+            "connected" },
+        { "measurement disabled", [](FakeSensor&, FakeMeasurement& m) { m.mDisabled = true; }, false,
+            "connected" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -331,10 +340,11 @@ TEST_F(SensorMeasurementTest, HardwareDigitCountFollowsUntilTheUserChangesTheFor
         { "untouched", nullptr, false, false },
         { "digit count", [](ZNumberFormatter& f) { f.SetDisplayDigitsCount(f.GetDisplayDigitsCount() + 1); },
             false, true },
-        { "output mode and digits", [](ZNumberFormatter& f) {
-              f.SetNumericOutputFormatMode(SignificantFiguresOutput);
-              f.SetDisplayDigitsCount(f.GetDisplayDigitsCount() + 2);
-          },
+        { "output mode and digits",
+            [](ZNumberFormatter& f) {
+                f.SetNumericOutputFormatMode(SignificantFiguresOutput);
+                f.SetDisplayDigitsCount(f.GetDisplayDigitsCount() + 2);
+            },
             true, false },
     };
     for (const Case& c : cases) {
@@ -361,7 +371,8 @@ TEST_F(SensorMeasurementTest, UnitAndTypeChangesReachTheCalibrationOnlyForTheCus
     ASSERT_TRUE(plain.ConnectToMeasurement(&mHardware));
     EXPECT_FALSE(plain.CanSetCustomUnit());
     plain.SetCustomUnit(QStringLiteral("blips"), false);
-    plain.SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum(9), ZData::UnitType::Enum(11), true, false);
+    plain.SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Enum(9), ZData::UnitType::Enum(11), true, false);
     EXPECT_TRUE(mCalibration.mCalls.isEmpty());
     EXPECT_EQ(plain.GetBaseUnit(), ZData::UnitType::Enum(5));
 
@@ -464,8 +475,8 @@ TEST_F(SensorMeasurementTest, KeepingAValueNeedsManualModeAndACurrentSet)
     ASSERT_TRUE(measurement.ConnectToMeasurement(&mHardware));
     ZDataValue value(1.0);
     EXPECT_EQ(measurement.KeepCurrentDataValue(0, value), ZData::DataError::InvalidOperation);
-    measurement.ZDataMeasurement::StartCollectingData(
-        ExperimentUID::Null, ZData::DataParameter::DataGroup::Run, 1, ZData::RecordingMode::Manual, 0.0, false, 0.0, true);
+    measurement.ZDataMeasurement::StartCollectingData(ExperimentUID::Null,
+        ZData::DataParameter::DataGroup::Run, 1, ZData::RecordingMode::Manual, 0.0, false, 0.0, true);
     EXPECT_EQ(measurement.KeepCurrentDataValue(0, value), ZData::DataError::UnitializedStorage);
 }
 

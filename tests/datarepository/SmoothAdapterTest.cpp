@@ -34,8 +34,8 @@ public:
     std::vector<std::pair<unsigned int, unsigned int>> rangeReads;
 
     using RecordingRootAdapter::GetDataRangeAtIndex;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         rangeReads.emplace_back(first, count);
         return RecordingRootAdapter::GetDataRangeAtIndex(first, count, values);
@@ -56,8 +56,8 @@ public:
             dependents.append(ZDataValue(numbers[i]));
         }
         const unsigned int last = numbers.empty() ? 0 : static_cast<unsigned int>(numbers.size() - 1);
-        ZData::ZDataChangedEventArgs args(0, last, numbers.empty() ? ZData::DataValueChangeAction::Deleted
-                                                                   : ZData::DataValueChangeAction::Modified);
+        ZData::ZDataChangedEventArgs args(0, last,
+            numbers.empty() ? ZData::DataValueChangeAction::Deleted : ZData::DataValueChangeAction::Modified);
         RaiseChanged(args);
     }
     void Add(double number)
@@ -139,7 +139,11 @@ using namespace SmoothAdapterTestNs;
 
 TEST(SmoothAdapterSpanTest, SpanIsAlwaysOddAndSpansBelowTwoAreIgnored)
 {
-    struct Case { unsigned int requested; unsigned int span; };
+    struct Case
+    {
+        unsigned int requested;
+        unsigned int span;
+    };
     const Case cases[] = { { 4, 5 }, { 5, 5 }, { 6, 7 }, { 2, 3 }, { 1, 5 }, { 0, 5 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);
@@ -153,7 +157,11 @@ TEST(SmoothAdapterSpanTest, SpanIsAlwaysOddAndSpansBelowTwoAreIgnored)
     adapter.SetSpan(0);
     EXPECT_EQ(adapter.GetSpan(), 9u);
 
-    struct Parameter { QVariant value; unsigned int span; };
+    struct Parameter
+    {
+        QVariant value;
+        unsigned int span;
+    };
     const Parameter parameters[] = {
         { QVariant(6), 7 },
         { QVariant(QStringLiteral("11")), 11 },
@@ -215,15 +223,28 @@ TEST_F(SmoothAdapterTest, HandComputedValuesInTheMiddleAndAtTheEnds)
 {
     // Unit impulses over eleven zeros: each smoothed value is the weight the
     // impulse gets in that index's window (order-4 fits, exact fractions).
-    struct Case { unsigned int impulse; unsigned int index; double expected; };
+    struct Case
+    {
+        unsigned int impulse;
+        unsigned int index;
+        double expected;
+    };
     const Case cases[] = {
-        { 5, 2, -65.0 / 462.0 },  // window 0..6, pushed in at the start
-        { 5, 3, -30.0 / 231.0 },  { 5, 4, 75.0 / 231.0 }, { 5, 5, 131.0 / 231.0 },
-        { 5, 6, 75.0 / 231.0 },   { 5, 7, -30.0 / 231.0 }, { 5, 8, -65.0 / 462.0 },
-        { 0, 0, 76.0 / 77.0 },    // windows at the start: 0..6 for the first four indexes
-        { 0, 1, 25.0 / 462.0 },   { 0, 2, -5.0 / 66.0 },  { 0, 3, 5.0 / 231.0 },
-        { 0, 4, 0.0 },            // window 1..7
-        { 10, 10, 76.0 / 77.0 },  { 10, 9, 25.0 / 462.0 }, { 10, 6, 0.0 },
+        { 5, 2, -65.0 / 462.0 }, // window 0..6, pushed in at the start
+        { 5, 3, -30.0 / 231.0 },
+        { 5, 4, 75.0 / 231.0 },
+        { 5, 5, 131.0 / 231.0 },
+        { 5, 6, 75.0 / 231.0 },
+        { 5, 7, -30.0 / 231.0 },
+        { 5, 8, -65.0 / 462.0 },
+        { 0, 0, 76.0 / 77.0 }, // windows at the start: 0..6 for the first four indexes
+        { 0, 1, 25.0 / 462.0 },
+        { 0, 2, -5.0 / 66.0 },
+        { 0, 3, 5.0 / 231.0 },
+        { 0, 4, 0.0 }, // window 1..7
+        { 10, 10, 76.0 / 77.0 },
+        { 10, 9, 25.0 / 462.0 },
+        { 10, 6, 0.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "impulse " << c.impulse << " index " << c.index);
@@ -248,7 +269,8 @@ TEST_F(SmoothAdapterTest, RangeReadsMatchSingleReadsAcrossTheData)
         single.push_back(SmoothedAt(adapter, i));
 
     // Ranges that start and end at the data's ends and in its middle.
-    const std::pair<unsigned int, unsigned int> ranges[] = { { 0, 40 }, { 0, 3 }, { 17, 5 }, { 36, 10 }, { 12, 1 } };
+    const std::pair<unsigned int, unsigned int> ranges[]
+        = { { 0, 40 }, { 0, 3 }, { 17, 5 }, { 36, 10 }, { 12, 1 } };
     for (const auto& range : ranges) {
         SCOPED_TRACE(testing::Message() << range.first << " +" << range.second);
         const std::vector<double> values = SmoothedRange(adapter, range.first, range.second);
@@ -271,14 +293,17 @@ TEST_F(SmoothAdapterTest, WindowsStayInsideTheDataAndMoveOnByOneValue)
     adapter.SetSpan(5);
     root.Load(std::vector<double>(100, 1.0));
 
-    struct Case { unsigned int index; std::pair<unsigned int, unsigned int> read; };
+    struct Case
+    {
+        unsigned int index;
+        std::pair<unsigned int, unsigned int> read;
+    };
     const Case cases[] = {
-        { 0, { 0, 5 } },   // the first window, pushed in at the start
+        { 0, { 0, 5 } }, // the first window, pushed in at the start
         { 99, { 95, 5 } }, // the last, pushed in at the end
         { 50, { 48, 5 } }, // a jump reads the whole window
         { 51, { 53, 1 } }, // moving on by one reads the new value only
-        { 52, { 54, 1 } },
-        { 52, { 0, 0 } },  // the same window again reads nothing
+        { 52, { 54, 1 } }, { 52, { 0, 0 } }, // the same window again reads nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -349,7 +374,12 @@ TEST_F(SmoothAdapterTest, DataShorterThanTheSpanNeverGiveNan)
     // points, fitted with the order they can hold, which passes every value
     // through; two values or fewer are never smoothed.
     const std::vector<std::vector<double>> cases = {
-        { 1, 5, 2 }, { 10, 20, 15, 40 }, { 3, -2, 8, 1, 4 }, { 2, 9, -4, 6, 0, 7 }, { 4, 6 }, { 5 },
+        { 1, 5, 2 },
+        { 10, 20, 15, 40 },
+        { 3, -2, 8, 1, 4 },
+        { 2, 9, -4, 6, 0, 7 },
+        { 4, 6 },
+        { 5 },
     };
     for (const std::vector<double>& data : cases) {
         SCOPED_TRACE(testing::Message() << data.size() << " values");
@@ -374,9 +404,18 @@ TEST_F(SmoothAdapterTest, ChangesAreWidenedByHalfASpanWithinTheData)
     adapter.SetSpan(5);
     root.Load(std::vector<double>(100, 0.0));
     ChangeRecorder recorder(adapter);
-    struct Case { unsigned int first; unsigned int last; unsigned int widenedFirst; unsigned int widenedLast; };
+    struct Case
+    {
+        unsigned int first;
+        unsigned int last;
+        unsigned int widenedFirst;
+        unsigned int widenedLast;
+    };
     const Case cases[] = {
-        { 10, 12, 8, 14 }, { 1, 1, 0, 3 }, { 99, 99, 97, 99 }, { 0, 99, 0, 99 },
+        { 10, 12, 8, 14 },
+        { 1, 1, 0, 3 },
+        { 99, 99, 97, 99 },
+        { 0, 99, 0, 99 },
         { 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu },
     };
     for (const Case& c : cases) {
@@ -437,16 +476,20 @@ TEST_F(SmoothAdapterTest, EvaluationPreviewsTextsAndEditsPassThroughUnsmoothed)
     ASSERT_EQ(adapter.GetDataAtIndex(0, text), Error::NoError);
     EXPECT_EQ(text, ZStringValue(QStringLiteral("five")));
 
-    struct Edit { QString operation; Error::Enum (*apply)(ZSmoothAdapter&); };
+    struct Edit
+    {
+        QString operation;
+        Error::Enum (*apply)(ZSmoothAdapter&);
+    };
     const Edit edits[] = {
         { QStringLiteral("Set"),
-          [](ZSmoothAdapter& a) { return a.SetDataAtIndex(3, ZDataValue(1.5), ZDataValue(7.0)); } },
+            [](ZSmoothAdapter& a) { return a.SetDataAtIndex(3, ZDataValue(1.5), ZDataValue(7.0)); } },
         { QStringLiteral("Modify"),
-          [](ZSmoothAdapter& a) { return a.ModifyDataAtIndex(3, ZDataValue(1.5), ZDataValue(7.0)); } },
+            [](ZSmoothAdapter& a) { return a.ModifyDataAtIndex(3, ZDataValue(1.5), ZDataValue(7.0)); } },
         { QStringLiteral("Append"),
-          [](ZSmoothAdapter& a) { return a.AppendDataValue(ZDataValue(1.5), ZDataValue(7.0)); } },
+            [](ZSmoothAdapter& a) { return a.AppendDataValue(ZDataValue(1.5), ZDataValue(7.0)); } },
         { QStringLiteral("Insert"),
-          [](ZSmoothAdapter& a) { return a.InsertDataAtIndex(3, ZDataValue(1.5), ZDataValue(7.0)); } },
+            [](ZSmoothAdapter& a) { return a.InsertDataAtIndex(3, ZDataValue(1.5), ZDataValue(7.0)); } },
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.operation.toStdString());

@@ -42,8 +42,7 @@ protected:
         : condition(TestCondition::Kind::AtOrAbove, 5.0)
         , trigger(std::make_unique<SoftTriggerAdapter>(condition))
         , recorder(condition)
-    {
-    }
+    { }
 
     void SetUp() override
     {
@@ -129,11 +128,11 @@ TEST_F(SoftTriggerAdapterTest, BeforeArmingChangesAreHeldBackAndNothingIsTestedB
 TEST_F(SoftTriggerAdapterTest, LiveValuesFireOnceAtTheFirstPassingValueAndLaterChangesGoThroughUntested)
 {
     trigger->Arm();
-    Acquire(0.0, 2.0);  // reads 3: fails
-    Acquire(0.1, 3.0);  // reads 4: fails
+    Acquire(0.0, 2.0); // reads 3: fails
+    Acquire(0.1, 3.0); // reads 4: fails
     EXPECT_EQ(ChangesLetThrough(), 0);
 
-    Acquire(0.2, 4.0);  // reads 5: passes
+    Acquire(0.2, 4.0); // reads 5: passes
     ASSERT_EQ(condition.triggerTimes.size(), 1);
     EXPECT_DOUBLE_EQ(condition.triggerTimes.at(0), 0.2);
     ASSERT_EQ(recorder.values.size(), 1);
@@ -160,18 +159,18 @@ TEST_F(SoftTriggerAdapterTest, RisingEdgeFiresOnlyOnACrossingAndReArmingHoldsCha
     input.AddUpstreamAdapter(&risingTrigger);
     risingTrigger.Arm();
 
-    Acquire(0.0, 6.0);  // reads 7: first value only sets the previous one
-    Acquire(0.1, 7.0);  // reads 8: above, but no crossing
-    Acquire(0.2, 2.0);  // reads 3
+    Acquire(0.0, 6.0); // reads 7: first value only sets the previous one
+    Acquire(0.1, 7.0); // reads 8: above, but no crossing
+    Acquire(0.2, 2.0); // reads 3
     EXPECT_TRUE(rising.triggerTimes.isEmpty());
-    Acquire(0.3, 5.0);  // reads 6: crosses
+    Acquire(0.3, 5.0); // reads 6: crosses
     ASSERT_EQ(rising.triggerTimes, (QVector<double> { 0.3 }));
     EXPECT_EQ(ChangesLetThrough(), 1);
 
     // A frame cycle ends: armed again, changes held back until a new trigger.
     risingTrigger.Arm();
     rising.ResetEdge();
-    Acquire(0.4, 8.0);  // first value after the reset
+    Acquire(0.4, 8.0); // first value after the reset
     Acquire(0.5, 1.0);
     EXPECT_EQ(ChangesLetThrough(), 1);
     Acquire(0.6, 9.0);
@@ -202,8 +201,8 @@ TEST_F(SoftTriggerAdapterTest, UntestablePointsArePassedOverAndTheScanStopsAtThe
 {
     // Indexes 5 to 9: excluded, NaN, passing, passing, passing.
     Fill({ ZDataValue(0.0), ZDataValue(0.0), ZDataValue(0.0), ZDataValue(0.0), ZDataValue(0.0),
-           ZDataValue(ZDataValue::Excluded, 50.0), ZDataValue(std::nan("")), ZDataValue(7.0), ZDataValue(8.0),
-           ZDataValue(9.0) });
+        ZDataValue(ZDataValue::Excluded, 50.0), ZDataValue(std::nan("")), ZDataValue(7.0), ZDataValue(8.0),
+        ZDataValue(9.0) });
     trigger->Arm();
 
     RaiseChange(5, 9);
@@ -312,16 +311,17 @@ TEST_F(SoftTriggerAdapterTest, ATimeThatIsImaginaryOrCannotBeReadFiresWithNaN)
 TEST_F(SoftTriggerAdapterTest, FrameAndStatisticsEventsGoThroughInEveryState)
 {
     ZData::ZDataStatsEventArgs stats(ZStatisticsInfo(), false);
-    const QStringList expected = { QStringLiteral("frame begin"), QStringLiteral("input begin"),
-                                   QStringLiteral("frame end"),   QStringLiteral("input end"),
-                                   QStringLiteral("frame stats"), QStringLiteral("input stats") };
+    const QStringList expected
+        = { QStringLiteral("frame begin"), QStringLiteral("input begin"), QStringLiteral("frame end"),
+              QStringLiteral("input end"), QStringLiteral("frame stats"), QStringLiteral("input stats") };
     struct Case
     {
         const char* name;
         bool arm;
         bool fire;
     };
-    const Case cases[] = { { "disarmed", false, false }, { "armed", true, false }, { "relaying", true, true } };
+    const Case cases[]
+        = { { "disarmed", false, false }, { "armed", true, false }, { "relaying", true, true } };
     Fill({ ZDataValue(9.0) });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

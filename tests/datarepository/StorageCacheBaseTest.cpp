@@ -66,10 +66,13 @@ TEST_F(StorageCacheBaseTest, GeneratedNameSkipsAFileAlreadyInPlace)
 {
     ZDataCache probe(false);
     ASSERT_TRUE(probe.Initialize(0));
-    const unsigned int used = probe.GetFileName().section(QLatin1Char('_'), 2).section(QLatin1Char('.'), 0, 0).toUInt();
+    const unsigned int used
+        = probe.GetFileName().section(QLatin1Char('_'), 2).section(QLatin1Char('.'), 0, 0).toUInt();
     ZDataCache cache(false);
     // A file of an opened experiment that happens to carry the next name.
-    const QString taken = QStringLiteral("Z_%1_%2.tmp").arg(reinterpret_cast<quintptr>(&cache), 8, 16, QLatin1Char('0')).arg(used + 1);
+    const QString taken = QStringLiteral("Z_%1_%2.tmp")
+                              .arg(reinterpret_cast<quintptr>(&cache), 8, 16, QLatin1Char('0'))
+                              .arg(used + 1);
     ASSERT_TRUE(WriteFile(DataFolder() + QLatin1Char('/') + taken, Records({ 7.0 })));
     ASSERT_TRUE(cache.Initialize(0));
     EXPECT_NE(cache.GetFileName(), taken);
@@ -222,7 +225,8 @@ TEST_F(StorageCacheBaseTest, SaveAndOpenFindTheSameFile)
     EXPECT_EQ(element.attribute(QStringLiteral("DataCacheDataSize")), QStringLiteral("5"));
 
     // Written on another system with backslashes.
-    element.setAttribute(QStringLiteral("FileName"), QString(relative).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    element.setAttribute(
+        QStringLiteral("FileName"), QString(relative).replace(QLatin1Char('/'), QLatin1Char('\\')));
     ZDataCache reopened;
     reopened.Open(element);
     ASSERT_EQ(reopened.GetDataSize(), 5u);
@@ -245,12 +249,12 @@ TEST_F(StorageCacheBaseTest, OpenedCountsAreCheckedAgainstTheFile)
         unsigned int mappedBytes;
     } cases[] = {
         { Records({ 1, 2, 3 }), "3", 3, 36 },
-        { Records({ 1, 2, 3 }), "10", 3, 36 },          // short file cuts the count
-        { Records({ 1, 2, 3 }), "4294967295", 3, 36 },  // no overflow in the check
-        { Records({ 1, 2, 3 }), "357913942", 3, 36 },   // wraps 32-bit width x count
+        { Records({ 1, 2, 3 }), "10", 3, 36 }, // short file cuts the count
+        { Records({ 1, 2, 3 }), "4294967295", 3, 36 }, // no overflow in the check
+        { Records({ 1, 2, 3 }), "357913942", 3, 36 }, // wraps 32-bit width x count
         { Records({ 1, 2, 3 }), "-5", 0, 36 },
         { Records({ 1, 2, 3 }), "many", 0, 36 },
-        { QByteArray(), "5", 5, 12000 },                 // zero length: 1,000 records
+        { QByteArray(), "5", 5, 12000 }, // zero length: 1,000 records
         { QByteArray(), "5000", 1000, 12000 },
     };
     for (const auto& c : cases) {
@@ -311,7 +315,7 @@ TEST_F(StorageCacheBaseTest, HostileFileNamesAreNeverTouched)
         "data/../../x",
         "data/a/b",
         "data\\..\\x",
-        "data/Z_0000abcd_2.tmp",  // the link
+        "data/Z_0000abcd_2.tmp", // the link
         "",
         "data/",
         "data/..",
@@ -335,7 +339,9 @@ TEST_F(StorageCacheBaseTest, HostileFileNamesAreNeverTouched)
             cache.Open(element);
             EXPECT_EQ(cache.GetDataSize(), 0u);
             EXPECT_TRUE(cache.IsMapped());
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^data/Z_[0-9a-f]{8,}_\\d+\\.tmp$")).match(cache.GetRelativePath()).hasMatch())
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^data/Z_[0-9a-f]{8,}_\\d+\\.tmp$"))
+                            .match(cache.GetRelativePath())
+                            .hasMatch())
                 << cache.GetRelativePath().toStdString();
             // Appends go to the storage's own new file, and Save names it.
             EXPECT_EQ(cache.AddData(ZDataValue(1.0)), ZData::DataError::NoError);

@@ -32,7 +32,10 @@ protected:
     void UseFakeFiles() { ZStorageCacheBase::SetMappedFileFactory(mFakeFiles.Factory()); }
 
     QString DataFolder() const { return mStaging.path() + QStringLiteral("/data"); }
-    QString AbsolutePath(const QString& relative) const { return mStaging.path() + QLatin1Char('/') + relative; }
+    QString AbsolutePath(const QString& relative) const
+    {
+        return mStaging.path() + QLatin1Char('/') + relative;
+    }
 
     QDomElement NewElement()
     {

@@ -51,7 +51,6 @@ protected:
     }
 };
 
-
 TEST_F(StringCacheFaultTest, FileThatCannotGrowRefusesTheChangeAndKeepsTheValues)
 {
     ZStringCache cache(false);
@@ -60,32 +59,34 @@ TEST_F(StringCacheFaultTest, FileThatCannotGrowRefusesTheChangeAndKeepsTheValues
     ASSERT_GT(size, 0u);
     mFakeFiles.failResizeAbove = size;
 
-    EXPECT_EQ(cache.AddData(ZStringValue(QStringLiteral("second, longer"))), ZData::DataError::FileSystemError);
+    EXPECT_EQ(
+        cache.AddData(ZStringValue(QStringLiteral("second, longer"))), ZData::DataError::FileSystemError);
     EXPECT_TRUE(cache.IsOverflowed());
-    EXPECT_EQ(TextsOf(cache), QStringList{"first"});
-    EXPECT_EQ(TextsInFile(cache, 1), QStringList{"first"});
+    EXPECT_EQ(TextsOf(cache), QStringList { "first" });
+    EXPECT_EQ(TextsInFile(cache, 1), QStringList { "first" });
     QDomElement element = NewElement();
     cache.Save(element);
     EXPECT_EQ(element.attribute("DataCacheDataSize"), "1");
 
     // Later growth fails at once, without touching the file again.
     const int resizes = mFakeFiles.resizesTried.size();
-    QVector<ZStringValue> more{ZStringValue(QStringLiteral("x")), ZStringValue(QStringLiteral("y"))};
+    QVector<ZStringValue> more { ZStringValue(QStringLiteral("x")), ZStringValue(QStringLiteral("y")) };
     EXPECT_EQ(cache.AddDataRange(more), ZData::DataError::FileSystemError);
-    EXPECT_EQ(cache.InsertDataAtIndex(0, ZStringValue(QStringLiteral("z"))), ZData::DataError::FileSystemError);
+    EXPECT_EQ(
+        cache.InsertDataAtIndex(0, ZStringValue(QStringLiteral("z"))), ZData::DataError::FileSystemError);
     EXPECT_EQ(mFakeFiles.resizesTried.size(), resizes);
     EXPECT_EQ(cache.GetDataSize(), 1u);
 
     // Edits that need no room still work, and reach the file.
     ASSERT_EQ(cache.ModifyDataAtIndex(0, ZStringValue(QStringLiteral("FIRST"))), ZData::DataError::NoError);
-    EXPECT_EQ(TextsInFile(cache, 1), QStringList{"FIRST"});
+    EXPECT_EQ(TextsInFile(cache, 1), QStringList { "FIRST" });
 
     // Clearing makes the storage usable again.
     mFakeFiles.failResizeAbove = std::numeric_limits<quint64>::max();
     cache.ClearCache();
     EXPECT_FALSE(cache.IsOverflowed());
     ASSERT_EQ(cache.AddDataRange(more), ZData::DataError::NoError);
-    EXPECT_EQ(TextsInFile(cache, 2), (QStringList{"x", "y"}));
+    EXPECT_EQ(TextsInFile(cache, 2), (QStringList { "x", "y" }));
 }
 
 TEST_F(StringCacheFaultTest, MapFailureDuringGrowthAlsoFails)
@@ -95,19 +96,19 @@ TEST_F(StringCacheFaultTest, MapFailureDuringGrowthAlsoFails)
     mFakeFiles.failMapAbove = mFakeFiles.SizeOf(cache.GetAbsolutePath());
     QVector<ZStringValue> blanks(50);
     EXPECT_EQ(cache.InsertDataRangeAtIndex(0, blanks), ZData::DataError::FileSystemError);
-    EXPECT_EQ(TextsOf(cache), QStringList{"a"});
-    EXPECT_EQ(TextsInFile(cache, 1), QStringList{"a"});
+    EXPECT_EQ(TextsOf(cache), QStringList { "a" });
+    EXPECT_EQ(TextsInFile(cache, 1), QStringList { "a" });
 }
 
 TEST_F(StringCacheFaultTest, FileThatCannotBeMappedAgainKeepsItsValuesForTheNextOpen)
 {
     ZStringCache cache(false);
-    QVector<ZStringValue> values{ZStringValue(QStringLiteral("one")), ZStringValue(QStringLiteral("two"))};
+    QVector<ZStringValue> values { ZStringValue(QStringLiteral("one")), ZStringValue(QStringLiteral("two")) };
     ASSERT_EQ(cache.AddDataRange(values), ZData::DataError::NoError);
     mFakeFiles.failAllMaps = true;
     EXPECT_EQ(cache.AddData(ZStringValue(QStringLiteral("three"))), ZData::DataError::FileSystemError);
     // The list still answers; the file is kept, not deleted.
-    EXPECT_EQ(TextsOf(cache), (QStringList{"one", "two"}));
+    EXPECT_EQ(TextsOf(cache), (QStringList { "one", "two" }));
     EXPECT_TRUE(mFakeFiles.removed.isEmpty());
     EXPECT_EQ(cache.DeleteDataAtIndex(0), ZData::DataError::FileSystemError);
     EXPECT_EQ(cache.GetDataSize(), 2u);
@@ -118,14 +119,15 @@ TEST_F(StringCacheFaultTest, FileThatCannotBeMappedAgainKeepsItsValuesForTheNext
     mFakeFiles.failAllMaps = false;
     ZStringCache reopened;
     reopened.Open(element);
-    EXPECT_EQ(TextsOf(reopened), (QStringList{"one", "two"}));
+    EXPECT_EQ(TextsOf(reopened), (QStringList { "one", "two" }));
 }
 
 TEST_F(StringCacheFaultTest, HostileFileNameOpensEmptyAndLeavesTheFileAlone)
 {
     const QString outside = mStaging.path() + QStringLiteral("/private.txt");
     ASSERT_TRUE(WriteFile(outside, QByteArray("secret")));
-    for (const QString& name : {QStringLiteral("../private.txt"), QStringLiteral("data/../private.txt"), outside}) {
+    for (const QString& name :
+        { QStringLiteral("../private.txt"), QStringLiteral("data/../private.txt"), outside }) {
         SCOPED_TRACE(name.toStdString());
         QDomElement element = NewElement();
         element.setAttribute("FileName", name);

@@ -42,7 +42,7 @@ QVector<Record> StoredValues(ZStringCache& cache)
     for (unsigned int i = 0; i < cache.GetDataSize(); ++i) {
         ZStringValue value;
         EXPECT_EQ(cache.GetDataAtIndex(i, value), ZData::DataError::NoError);
-        out.append({value.GetFlags(), value.GetText()});
+        out.append({ value.GetFlags(), value.GetText() });
     }
     return out;
 }
@@ -70,7 +70,7 @@ QVector<Record> FileRecords(const QByteArray& bytes, unsigned int count)
             break;
         QString text(length / 2, Qt::Uninitialized);
         qFromLittleEndian<quint16>(p + 8, length / 2, text.data());
-        out.append({flags, text});
+        out.append({ flags, text });
         at += 8 + length;
     }
     return out;
@@ -111,7 +111,8 @@ protected:
     QByteArray FileBytes(ZStringCache& cache)
     {
         const QDomElement element = SaveOf(cache);
-        QFile file(ZModuleInstance::GetAbsoluteStagingFilePath(element.attribute(QStringLiteral("FileName"))));
+        QFile file(
+            ZModuleInstance::GetAbsoluteStagingFilePath(element.attribute(QStringLiteral("FileName"))));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();
     }
@@ -137,7 +138,8 @@ protected:
     std::unique_ptr<ZStringCache> OpenCrafted(const QByteArray& bytes, unsigned int count)
     {
         const QString name = QStringLiteral("Z_00c0ffee_%1.tmp").arg(++mCraftedCounter + 9000);
-        const QString relative = ZModuleInstance::GetRelativeStagingFilePath(ZModuleInstance::StagingData, name);
+        const QString relative
+            = ZModuleInstance::GetRelativeStagingFilePath(ZModuleInstance::StagingData, name);
         QFile file(ZModuleInstance::GetAbsoluteStagingFilePath(relative));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -171,7 +173,6 @@ QByteArray Utf16(const QString& text)
     return out;
 }
 
-
 TEST_F(StringCacheTest, TwoCharacterTextIsOneTwelveByteRecord)
 {
     ZStringCache cache(false);
@@ -193,9 +194,9 @@ TEST_F(StringCacheTest, FileFollowsEveryChange)
 {
     ZStringCache cache(false);
     QVector<IncludeExcludeRecoveryRec> recovery;
-    QVector<ZStringValue> pair{Text("p"), Text("q", kPreview)};
-    QVector<ZStringValue> replacement{Text("longer text to force growth"), Text("")};
-    QVector<ZDataValue> numbers{ZDataValue(1.5), ZDataValue(-2.0)};
+    QVector<ZStringValue> pair { Text("p"), Text("q", kPreview) };
+    QVector<ZStringValue> replacement { Text("longer text to force growth"), Text("") };
+    QVector<ZDataValue> numbers { ZDataValue(1.5), ZDataValue(-2.0) };
     struct Step
     {
         const char* what;
@@ -203,17 +204,19 @@ TEST_F(StringCacheTest, FileFollowsEveryChange)
         QVector<QString> texts;
     };
     const Step steps[] = {
-        {"append", [&] { return cache.AddData(Text("alpha")); }, {"alpha"}},
-        {"append range", [&] { return cache.AddDataRange(pair); }, {"alpha", "p", "q"}},
-        {"insert", [&] { return cache.InsertDataAtIndex(1, Text("ins")); }, {"alpha", "ins", "p", "q"}},
-        {"modify", [&] { return cache.ModifyDataAtIndex(0, Text("A")); }, {"A", "ins", "p", "q"}},
-        {"modify range", [&] { return cache.ModifyDataRangeAtIndex(2, replacement); },
-         {"A", "ins", "longer text to force growth"}},
-        {"exclude", [&] { return cache.ExcludeDataRange(0, 2, recovery); }, {"A", "ins", "longer text to force growth"}},
-        {"delete", [&] { return cache.DeleteDataAtIndex(1); }, {"A", "longer text to force growth"}},
-        {"insert numbers", [&] { return cache.InsertDataRangeAtIndex(0, numbers); },
-         {"1.5", "-2", "A", "longer text to force growth"}},
-        {"delete range", [&] { return cache.DeleteDataRange(1, 2); }, {"1.5", "longer text to force growth"}},
+        { "append", [&] { return cache.AddData(Text("alpha")); }, { "alpha" } },
+        { "append range", [&] { return cache.AddDataRange(pair); }, { "alpha", "p", "q" } },
+        { "insert", [&] { return cache.InsertDataAtIndex(1, Text("ins")); }, { "alpha", "ins", "p", "q" } },
+        { "modify", [&] { return cache.ModifyDataAtIndex(0, Text("A")); }, { "A", "ins", "p", "q" } },
+        { "modify range", [&] { return cache.ModifyDataRangeAtIndex(2, replacement); },
+            { "A", "ins", "longer text to force growth" } },
+        { "exclude", [&] { return cache.ExcludeDataRange(0, 2, recovery); },
+            { "A", "ins", "longer text to force growth" } },
+        { "delete", [&] { return cache.DeleteDataAtIndex(1); }, { "A", "longer text to force growth" } },
+        { "insert numbers", [&] { return cache.InsertDataRangeAtIndex(0, numbers); },
+            { "1.5", "-2", "A", "longer text to force growth" } },
+        { "delete range", [&] { return cache.DeleteDataRange(1, 2); },
+            { "1.5", "longer text to force growth" } },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -234,7 +237,8 @@ TEST_F(StringCacheTest, FileFollowsEveryChange)
 TEST_F(StringCacheTest, AttributesAndEmptyTextsSurviveSaveAndOpen)
 {
     ZStringCache cache(true);
-    QVector<ZStringValue> values{Text("kept"), Text("shown", kPreview), Text("dropped", kExcluded), ZStringValue()};
+    QVector<ZStringValue> values { Text("kept"), Text("shown", kPreview), Text("dropped", kExcluded),
+        ZStringValue() };
     ASSERT_EQ(cache.AddDataRange(values), ZData::DataError::NoError);
     auto reopened = Reopen(cache);
     ASSERT_EQ(reopened->GetDataSize(), 4u);
@@ -250,11 +254,11 @@ TEST_F(StringCacheTest, AttributesAndEmptyTextsSurviveSaveAndOpen)
 
 TEST_F(StringCacheTest, InsertPastEndFillsWithEmptiesThatTrimmingRemoves)
 {
-    for (bool keep : {false, true}) {
+    for (bool keep : { false, true }) {
         SCOPED_TRACE(keep ? "keep trailing empty" : "trim trailing empty");
         ZStringCache cache(keep);
         ASSERT_EQ(cache.InsertDataAtIndex(3, Text("x")), ZData::DataError::NoError);
-        EXPECT_EQ(Texts(cache), (QVector<QString>{"", "", "", "x"}));
+        EXPECT_EQ(Texts(cache), (QVector<QString> { "", "", "", "x" }));
         ASSERT_EQ(cache.DeleteDataAtIndex(3), ZData::DataError::NoError);
         EXPECT_EQ(cache.GetDataSize(), keep ? 3u : 0u);
         ExpectFileMirrorsValues(cache);
@@ -264,27 +268,27 @@ TEST_F(StringCacheTest, InsertPastEndFillsWithEmptiesThatTrimmingRemoves)
 TEST_F(StringCacheTest, ModifyingTheLastTextToEmptyTrims)
 {
     ZStringCache cache(false);
-    QVector<ZStringValue> values{Text("a"), ZStringValue(), Text("c")};
+    QVector<ZStringValue> values { Text("a"), ZStringValue(), Text("c") };
     ASSERT_EQ(cache.AddDataRange(values), ZData::DataError::NoError);
     ASSERT_EQ(cache.ModifyDataAtIndex(2, ZStringValue()), ZData::DataError::NoError);
-    EXPECT_EQ(Texts(cache), (QVector<QString>{"a"}));
+    EXPECT_EQ(Texts(cache), (QVector<QString> { "a" }));
     EXPECT_EQ(cache.ModifyDataAtIndex(1, Text("b")), ZData::DataError::InvalidIndex);
 }
 
 TEST_F(StringCacheTest, ModifyRangePastEndAppendsWithoutFillers)
 {
     ZStringCache cache(false);
-    QVector<ZStringValue> two{Text("a"), Text("b")};
-    QVector<ZStringValue> more{Text("c"), Text("d")};
+    QVector<ZStringValue> two { Text("a"), Text("b") };
+    QVector<ZStringValue> more { Text("c"), Text("d") };
     ASSERT_EQ(cache.AddDataRange(two), ZData::DataError::NoError);
     ASSERT_EQ(cache.ModifyDataRangeAtIndex(10, more), ZData::DataError::NoError);
-    EXPECT_EQ(Texts(cache), (QVector<QString>{"a", "b", "c", "d"}));
+    EXPECT_EQ(Texts(cache), (QVector<QString> { "a", "b", "c", "d" }));
 }
 
 TEST_F(StringCacheTest, IndexErrorsAndUnsupportedOperations)
 {
     ZStringCache cache(false);
-    QVector<ZStringValue> three{Text("a"), Text("b"), Text("c")};
+    QVector<ZStringValue> three { Text("a"), Text("b"), Text("c") };
     ASSERT_EQ(cache.AddDataRange(three), ZData::DataError::NoError);
     ZStringValue text = Text("stale");
     EXPECT_EQ(cache.GetDataAtIndex(3, text), ZData::DataError::InvalidIndex);
@@ -307,13 +311,13 @@ TEST_F(StringCacheTest, IndexErrorsAndUnsupportedOperations)
     EXPECT_FALSE(found);
     EXPECT_EQ(cache.GetNearestIndexOfAnyData(ZDataValue(1.0), true, false), IDataStorage::NoIndex);
     EXPECT_EQ(cache.DeleteDataRange(1, 99), ZData::DataError::NoError);
-    EXPECT_EQ(Texts(cache), (QVector<QString>{"a"}));
+    EXPECT_EQ(Texts(cache), (QVector<QString> { "a" }));
 }
 
 TEST_F(StringCacheTest, SearchIsExactAndNumbersParse)
 {
     ZStringCache cache(false);
-    QVector<ZStringValue> values{Text("Label"), Text("3.5", kPreview), Text("abc")};
+    QVector<ZStringValue> values { Text("Label"), Text("3.5", kPreview), Text("abc") };
     ASSERT_EQ(cache.AddDataRange(values), ZData::DataError::NoError);
     EXPECT_EQ(cache.GetIndexOfData(Text("Label", kExcluded)), 0u);
     EXPECT_EQ(cache.GetIndexOfData(Text("label")), IDataStorage::NoIndex);
@@ -332,7 +336,7 @@ TEST_F(StringCacheTest, SearchIsExactAndNumbersParse)
 TEST_F(StringCacheTest, RawNumbersBecomeTextsWithTheirAttributes)
 {
     ZStringCache cache(false);
-    double pairs[] = {0.0, 1.25, 0.1, 2.5, 0.2, 3.75};
+    double pairs[] = { 0.0, 1.25, 0.1, 2.5, 0.2, 3.75 };
     ASSERT_EQ(cache.AddRawDataRange(pairs + 1, pairs + 6, 3, 2, kPreview), ZData::DataError::NoError);
     ASSERT_EQ(cache.GetDataSize(), 3u);
     QVector<ZDataValue> numbers;
@@ -381,7 +385,7 @@ TEST_F(StringCacheTest, ExclusionRunsAndRecoveryRecords)
     // A start past the end: exclude changes nothing, include is an index error.
     recovery.clear();
     ZStringCache small(false);
-    QVector<ZStringValue> three{Text("a"), Text("b"), Text("c")};
+    QVector<ZStringValue> three { Text("a"), Text("b"), Text("c") };
     ASSERT_EQ(small.AddDataRange(three), ZData::DataError::NoError);
     EXPECT_EQ(small.ExcludeDataRange(5, 2, recovery), ZData::DataError::NoError);
     EXPECT_EQ(small.IncludeDataRange(5, 2, recovery), ZData::DataError::InvalidIndex);
@@ -394,7 +398,7 @@ TEST_F(StringCacheTest, ExclusionRunsAndRecoveryRecords)
 TEST_F(StringCacheTest, CloneIsAnIndependentCopyInItsOwnFile)
 {
     ZStringCache cache(true);
-    QVector<ZStringValue> values{Text("one"), ZStringValue(), Text("three", kExcluded)};
+    QVector<ZStringValue> values { Text("one"), ZStringValue(), Text("three", kExcluded) };
     ASSERT_EQ(cache.AddDataRange(values), ZData::DataError::NoError);
     std::unique_ptr<IDataStorage> clone(cache.Clone());
     ASSERT_NE(clone, nullptr);
@@ -415,7 +419,7 @@ TEST_F(StringCacheTest, ClearCacheEmptiesTheStorage)
     EXPECT_EQ(cache.GetDataSize(), 0u);
     EXPECT_EQ(Reopen(cache)->GetDataSize(), 0u);
     ASSERT_EQ(cache.AddData(Text("b")), ZData::DataError::NoError);
-    EXPECT_EQ(Texts(*Reopen(cache)), (QVector<QString>{"b"}));
+    EXPECT_EQ(Texts(*Reopen(cache)), (QVector<QString> { "b" }));
 }
 
 TEST_F(StringCacheTest, DamagedRecordsEndTheOpenAtTheLastIntactValue)
@@ -429,14 +433,14 @@ TEST_F(StringCacheTest, DamagedRecordsEndTheOpenAtTheLastIntactValue)
         unsigned int expectedCount;
     };
     const Case cases[] = {
-        {"intact", good + good, 2, 2},
-        {"saved count larger than the records", good + good, 1000000, 2},
-        {"count near the top of 32 bits", good, 0xFFFFFFFFu, 1},
-        {"negative length", good + RawRecord(kText, -8, QByteArray(16, 'x')), 2, 1},
-        {"odd length", good + RawRecord(kText, 3, QByteArray(4, 'x')), 2, 1},
-        {"length past the end of the file", good + RawRecord(kText, 64, Utf16("short")), 2, 1},
-        {"largest length", good + RawRecord(kText, 0x7FFFFFFE, Utf16("xy")), 2, 1},
-        {"record header cut short", good + QByteArray(5, '\0'), 2, 1},
+        { "intact", good + good, 2, 2 },
+        { "saved count larger than the records", good + good, 1000000, 2 },
+        { "count near the top of 32 bits", good, 0xFFFFFFFFu, 1 },
+        { "negative length", good + RawRecord(kText, -8, QByteArray(16, 'x')), 2, 1 },
+        { "odd length", good + RawRecord(kText, 3, QByteArray(4, 'x')), 2, 1 },
+        { "length past the end of the file", good + RawRecord(kText, 64, Utf16("short")), 2, 1 },
+        { "largest length", good + RawRecord(kText, 0x7FFFFFFE, Utf16("xy")), 2, 1 },
+        { "record header cut short", good + QByteArray(5, '\0'), 2, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,16 +1,16 @@
 #include "StorageTestSupport.h"
 #include "datacommon/doubles/FakeHWResourceInfo.h"
+#include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/doubles/RepositoryEventRecorder.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/doubles/TestRepository.h"
-#include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
-#include "datarepository/storage/IDataStorage.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
 #include "datarepository/sources/ZWavelengthMeasurement.h"
+#include "datarepository/storage/IDataStorage.h"
 
 #include <QDomDocument>
 #include <QUuid>
@@ -51,8 +51,8 @@ ZDataSet* AddTypedSet(TestDataMeasurement& measurement, const ExperimentUID& run
         independent->AddData(ZDataValue(interval > 0 ? start + i * interval : values.at(i)));
         dependent->AddData(ZDataValue(double(i)));
     }
-    auto* set = new ZDataSet(run, number, ZData::DataParameter::DataGroup::Run, false, type, independent, dependent,
-        &measurement);
+    auto* set = new ZDataSet(
+        run, number, ZData::DataParameter::DataGroup::Run, false, type, independent, dependent, &measurement);
     measurement.AddDataSetToList(set);
     return set;
 }
@@ -88,7 +88,10 @@ public:
 class SetAddedWatcher : public ZEventHandlerHost
 {
 public:
-    void OnAdded(ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs& args) { mAdded.append(args.mDataSetID); }
+    void OnAdded(ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs& args)
+    {
+        mAdded.append(args.mDataSetID);
+    }
     QList<ExperimentUID> mAdded;
 };
 
@@ -134,8 +137,9 @@ protected:
     }
     ZTimeMeasurement* NewTimeProxy(bool dateTime = false)
     {
-        ZData::IIndependentMeasurement* face = Repository().AddProxyIndependentMeasurement(
-            dateTime ? ZData::IndependentMeasurementType::DateTime : ZData::IndependentMeasurementType::ElapsedTime,
+        ZData::IIndependentMeasurement* face = Repository().AddProxyIndependentMeasurement(dateTime
+                ? ZData::IndependentMeasurementType::DateTime
+                : ZData::IndependentMeasurementType::ElapsedTime,
             nullptr);
         return dynamic_cast<ZTimeMeasurement*>(face);
     }
@@ -174,8 +178,8 @@ TEST_F(TimeMeasurementTest, StartUpMakesTheMastersInOrderWithTheirNamesAndAutoma
     const Case cases[] = {
         { TestRepository::Master::Time, "name:Time", "name:time", "symbol:t", 256, FixedDecimalsOutput,
             ZData::IndependentMeasurementType::ElapsedTime },
-        { TestRepository::Master::DateTime, "name:DateTimeMeas", "name:DateTimeMeasSN", "symbol:DateTimeSymbol", 0,
-            DateTimeOutput, ZData::IndependentMeasurementType::DateTime },
+        { TestRepository::Master::DateTime, "name:DateTimeMeas", "name:DateTimeMeasSN",
+            "symbol:DateTimeSymbol", 0, DateTimeOutput, ZData::IndependentMeasurementType::DateTime },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.longName);
@@ -211,7 +215,8 @@ TEST_F(TimeMeasurementTest, StartUpMakesTheMastersInOrderWithTheirNamesAndAutoma
     ASSERT_EQ(parameters->_GetRunParameterValue(name, ZData::AutoSetID, ZData::DataParameter::RunName), 0u);
     EXPECT_EQ(name.toString(), ZTimeMeasurement::sAutoSetName);
     QVariant mode;
-    ASSERT_EQ(parameters->_GetRunParameterValue(mode, ZData::AutoSetID, ZData::DataParameter::RecordingMode), 0u);
+    ASSERT_EQ(
+        parameters->_GetRunParameterValue(mode, ZData::AutoSetID, ZData::DataParameter::RecordingMode), 0u);
     EXPECT_EQ(mode.toInt(), 1);
 }
 
@@ -220,17 +225,19 @@ TEST_F(TimeMeasurementTest, TheAutomaticRunIsNeverAnnouncedButOtherRunsAre)
     auto* master = new ZTimeMeasurement(NewID(), false);
     SetAddedWatcher watcher;
     ZData::IDataMeasurement* face = master;
-    face->DataSetAddedEvent.AddDelegate(ZTwoArgDelegate<SetAddedWatcher, SetAddedWatcher, ZData::IDataMeasurement&,
-        ZData::ZDataSetAddedEventArgs&>(&watcher, &SetAddedWatcher::OnAdded));
+    face->DataSetAddedEvent.AddDelegate(ZTwoArgDelegate<SetAddedWatcher, SetAddedWatcher,
+        ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>(&watcher, &SetAddedWatcher::OnAdded));
     ASSERT_TRUE(Repository().Install(master));
 
     const ExperimentUID run = NewID();
-    FollowedTestMeasurement* sensor = AddSource([&](FollowedTestMeasurement& s) { AddRegularSet(s, run, 1, 0, 0.1, 3); });
+    FollowedTestMeasurement* sensor
+        = AddSource([&](FollowedTestMeasurement& s) { AddRegularSet(s, run, 1, 0, 0.1, 3); });
     master->AddAssociation(TokenOf(*sensor));
     ASSERT_NE(master->GetDataSet(run), nullptr);
     EXPECT_EQ(watcher.mAdded, QList<ExperimentUID>({ run }));
 
-    ZData::ZDataSetAddedEventArgs automatic(ZData::AutoSetID, Group::Run, ZTimeMeasurement::AutoRunNumber, nullptr);
+    ZData::ZDataSetAddedEventArgs automatic(
+        ZData::AutoSetID, Group::Run, ZTimeMeasurement::AutoRunNumber, nullptr);
     master->RaiseDataSetAddedEvent(automatic);
     EXPECT_EQ(watcher.mAdded.size(), 1);
 }
@@ -242,7 +249,7 @@ TEST_F(TimeMeasurementTest, EveryRunHasATimeColumnThatFollowsItsSets)
 {
     struct Spec
     {
-        double interval;  // 0: irregular, the times below
+        double interval; // 0: irregular, the times below
         int count;
         QVector<double> times;
     };
@@ -256,8 +263,10 @@ TEST_F(TimeMeasurementTest, EveryRunHasATimeColumnThatFollowsItsSets)
     const Case cases[] = {
         { "one sensor at 10 Hz", { { 0.1, 4, {} } }, true, { 0.0, 0.1, 0.2, 0.3 } },
         { "10 Hz and 2 Hz", { { 0.1, 4, {} }, { 0.5, 2, {} } }, true, { 0.0, 0.1, 0.2, 0.3, 0.4, 0.5 } },
-        { "10 Hz and every 0.15 s", { { 0.1, 3, {} }, { 0.15, 3, {} } }, false, { 0.0, 0.1, 0.15, 0.2, 0.3 } },
-        { "3 Hz and 2 Hz", { { 1.0 / 3.0, 3, {} }, { 0.5, 2, {} } }, false, { 0.0, 1.0 / 3.0, 0.5, 2.0 / 3.0 } },
+        { "10 Hz and every 0.15 s", { { 0.1, 3, {} }, { 0.15, 3, {} } }, false,
+            { 0.0, 0.1, 0.15, 0.2, 0.3 } },
+        { "3 Hz and 2 Hz", { { 1.0 / 3.0, 3, {} }, { 0.5, 2, {} } }, false,
+            { 0.0, 1.0 / 3.0, 0.5, 2.0 / 3.0 } },
         { "manual sampling", { { 0.0, 0, { 0.0, 1.7, 4.2 } } }, false, { 0.0, 1.7, 4.2 } },
     };
     // All cases are runs of one experiment: sensors of earlier cases stay.
@@ -273,7 +282,8 @@ TEST_F(TimeMeasurementTest, EveryRunHasATimeColumnThatFollowsItsSets)
                     AddBufferedSet(s, run, number, spec.times);
             });
         }
-        for (TestRepository::Master which : { TestRepository::Master::Time, TestRepository::Master::DateTime }) {
+        for (TestRepository::Master which :
+            { TestRepository::Master::Time, TestRepository::Master::DateTime }) {
             ZDataSet* set = Master(which)->GetDataSet(run);
             ASSERT_NE(set, nullptr);
             EXPECT_EQ(set->GetDataGroupNumber(), number);
@@ -321,7 +331,8 @@ TEST_F(TimeMeasurementTest, TheMasterWritesTheRecordingModeOfTheAutomaticRun)
 
     master->StartCollectingData(run, Group::Run, 1, ZData::RecordingMode::Manual, 0, false, 0, true);
     QVariant mode;
-    ASSERT_EQ(parameters->_GetRunParameterValue(mode, ZData::AutoSetID, ZData::DataParameter::RecordingMode), 0u);
+    ASSERT_EQ(
+        parameters->_GetRunParameterValue(mode, ZData::AutoSetID, ZData::DataParameter::RecordingMode), 0u);
     EXPECT_EQ(mode.toInt(), int(ZData::RecordingMode::Manual));
     master->StopCollectingData(1.0);
 
@@ -331,7 +342,8 @@ TEST_F(TimeMeasurementTest, TheMasterWritesTheRecordingModeOfTheAutomaticRun)
     ASSERT_FALSE(parameters->RunParameterSetExists(ZTimeMeasurement::AutoRunNumber));
     master->StartCollectingData(run, Group::Run, 1, ZData::RecordingMode::Continuous, 0, false, 0, true);
     EXPECT_FALSE(parameters->RunParameterSetExists(ZTimeMeasurement::AutoRunNumber));
-    EXPECT_NE(parameters->_GetRunParameterValue(mode, ZData::AutoSetID, ZData::DataParameter::RecordingMode), 0u);
+    EXPECT_NE(
+        parameters->_GetRunParameterValue(mode, ZData::AutoSetID, ZData::DataParameter::RecordingMode), 0u);
     master->StopCollectingData(1.0);
 }
 
@@ -398,8 +410,9 @@ TEST_F(TimeMeasurementTest, AProxyReRaisesItsMastersChangesAndKeepsItsCopiesWhen
     auto proxy = std::make_unique<ZTimeMeasurement>(NewID(), false, master, nullptr);
     NameWatcher watcher;
     ZData::IDataSource* proxyFace = proxy.get();
-    proxyFace->NameChangedEvent.AddDelegate(ZTwoArgDelegate<NameWatcher, NameWatcher, ZData::IDataSource&,
-        ZData::ZNameChangedEventArgs&>(&watcher, &NameWatcher::OnNameChanged));
+    proxyFace->NameChangedEvent.AddDelegate(
+        ZTwoArgDelegate<NameWatcher, NameWatcher, ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(
+            &watcher, &NameWatcher::OnNameChanged));
 
     master->SetLongName(QStringLiteral("Elapsed"));
     EXPECT_EQ(proxy->GetLongName(), QStringLiteral("Elapsed"));
@@ -428,8 +441,10 @@ TEST_F(TimeMeasurementTest, ProxiesAreMadeByTypeAndReleasedOnce)
         TestRepository::Master master;
     };
     const Case cases[] = {
-        { ZData::IndependentMeasurementType::ElapsedTime, ZData::DataSourceType::Time, TestRepository::Master::Time },
-        { ZData::IndependentMeasurementType::DateTime, ZData::DataSourceType::Time, TestRepository::Master::DateTime },
+        { ZData::IndependentMeasurementType::ElapsedTime, ZData::DataSourceType::Time,
+            TestRepository::Master::Time },
+        { ZData::IndependentMeasurementType::DateTime, ZData::DataSourceType::Time,
+            TestRepository::Master::DateTime },
         { ZData::IndependentMeasurementType::Wavelength, ZData::DataSourceType::Wavelength,
             TestRepository::Master::Wavelength },
     };
@@ -442,7 +457,8 @@ TEST_F(TimeMeasurementTest, ProxiesAreMadeByTypeAndReleasedOnce)
         EXPECT_FALSE(proxy->IsMasterMeasurement());
         auto* object = dynamic_cast<ZIndependentMeasurement*>(proxy);
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->GetMaster(), dynamic_cast<ZIndependentMeasurement*>(Repository().GetMaster(c.master)));
+        EXPECT_EQ(
+            object->GetMaster(), dynamic_cast<ZIndependentMeasurement*>(Repository().GetMaster(c.master)));
 
         Repository().ReleaseIndependentMeasurementType(proxy);
         Repository().ReleaseIndependentMeasurementType(proxy);
@@ -460,8 +476,10 @@ TEST_F(TimeMeasurementTest, ProxiesAreMadeByTypeAndReleasedOnce)
     EXPECT_FALSE(index->IsMasterMeasurement());
     Repository().ReleaseIndependentMeasurementType(index);
     Repository().DoGarbageCollection();
-    EXPECT_EQ(Repository().AddProxyIndependentMeasurement(ZData::IndependentMeasurementType::None, nullptr), nullptr);
-    EXPECT_EQ(Repository().AddProxyIndependentMeasurement(ZData::IndependentMeasurementType::Enum(9), nullptr),
+    EXPECT_EQ(Repository().AddProxyIndependentMeasurement(ZData::IndependentMeasurementType::None, nullptr),
+        nullptr);
+    EXPECT_EQ(
+        Repository().AddProxyIndependentMeasurement(ZData::IndependentMeasurementType::Enum(9), nullptr),
         nullptr);
     EXPECT_EQ(Repository().GetDataSourceList().size(), 4);
 }
@@ -542,7 +560,8 @@ TEST_F(TimeMeasurementTest, SavedRunSymbolsReachTheRecreatedRunSetsOnce)
 
 TEST_F(TimeMeasurementTest, TheWavelengthMasterFollowsOnlySpectraAndSavesNothing)
 {
-    auto* wavelength = dynamic_cast<ZWavelengthMeasurement*>(Repository().GetMaster(TestRepository::Master::Wavelength));
+    auto* wavelength
+        = dynamic_cast<ZWavelengthMeasurement*>(Repository().GetMaster(TestRepository::Master::Wavelength));
     ASSERT_NE(wavelength, nullptr);
     EXPECT_EQ(wavelength->GetLongName(), QStringLiteral("name:Wavelength"));
     EXPECT_EQ(wavelength->GetShortName(), QStringLiteral("name:Wavelength"));

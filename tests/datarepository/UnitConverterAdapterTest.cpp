@@ -44,7 +44,8 @@ protected:
     {
         ASSERT_TRUE(LvTest::LoadShippedUnitTable());
         root.independents = { ZDataValue(0.0), ZDataValue(1.0), ZDataValue(2.0), ZDataValue(3.0) };
-        root.dependents = { ZDataValue(0.0), ZDataValue(100.0), ZDataValue(), ZDataValue(ZDataValue::Selected, -40.0) };
+        root.dependents
+            = { ZDataValue(0.0), ZDataValue(100.0), ZDataValue(), ZDataValue(ZDataValue::Selected, -40.0) };
         adapter.AddUpstreamAdapter(&root);
         ASSERT_EQ(adapter.mUnitConverter.SetInUnit(DegC), 0);
         ASSERT_EQ(adapter.mUnitConverter.SetOutUnit(DegF), 0);
@@ -63,11 +64,13 @@ public:
     {
         using Self = EventRecorder;
         read.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(this, &Self::OnChanged));
+            ZTwoArgDelegate<Self, Self, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
+                this, &Self::OnChanged));
         read.FrameBegin.AddDelegate(ZOneArgDelegate<Self, Self, ZData::IDataRead&>(this, &Self::OnBegin));
         read.FrameEnd.AddDelegate(ZOneArgDelegate<Self, Self, ZData::IDataRead&>(this, &Self::OnEnd));
         read.StatsCalculationComplete.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>(this, &Self::OnStats));
+            ZTwoArgDelegate<Self, Self, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>(
+                this, &Self::OnStats));
     }
 
     void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
@@ -130,11 +133,17 @@ TEST_F(UnitConverterAdapterTest, DescribesItselfAsTheUnitConverterLink)
 
 TEST_F(UnitConverterAdapterTest, NumericReadsComeOutInTheDisplayUnit)
 {
-    struct Case { unsigned int index; ZDataValue::Kind kind; double expected; quint32 attributes; };
+    struct Case
+    {
+        unsigned int index;
+        ZDataValue::Kind kind;
+        double expected;
+        quint32 attributes;
+    };
     const Case cases[] = {
         { 0, ZDataValue::RealKind, 32.0, 0 },
         { 1, ZDataValue::RealKind, 212.0, 0 },
-        { 2, ZDataValue::EmptyKind, 0.0, 0 },  // empty stays empty
+        { 2, ZDataValue::EmptyKind, 0.0, 0 }, // empty stays empty
         { 3, ZDataValue::RealKind, -40.0, ZDataValue::Selected },
     };
     for (const Case& c : cases) {
@@ -259,7 +268,8 @@ TEST(UnitConverterAdapterUnlinkedTest, WithoutUpstreamReadsAndEditsReportNoDataC
     EXPECT_EQ(adapter.EvaluateAt(ZDataValue(0.0), value), Error::NoDataConnection);
     EXPECT_EQ(adapter.GetIndexOfNearestIndependentValue(ZDataValue(1.0), true, true), 0xFFFFFFFFu);
     EXPECT_EQ(adapter.AppendDataValue(ZDataValue(0.0), ZDataValue(1.0)), Error::NoDataConnection);
-    EXPECT_EQ(adapter.AppendDataValue(ZDataValue(0.0), ZStringValue(QStringLiteral("1"))), Error::NoDataConnection);
+    EXPECT_EQ(
+        adapter.AppendDataValue(ZDataValue(0.0), ZStringValue(QStringLiteral("1"))), Error::NoDataConnection);
     EXPECT_EQ(adapter.AppendDataRange(RealValues({ 0.0 }), RealValues({ 1.0 })), Error::NoDataConnection);
 
     // With nothing upstream to transform, the value is still converted.
@@ -271,12 +281,29 @@ TEST(UnitConverterAdapterUnlinkedTest, WithoutUpstreamReadsAndEditsReportNoDataC
 TEST_F(UnitConverterAdapterTest, NumericWritesGoUpstreamInTheDataUnit)
 {
     using Write = std::function<Error::Enum(ZUnitConverterAdapter&, const ZDataValue&, const ZDataValue&)>;
-    struct Case { const char* operation; unsigned int index; Write write; };
+    struct Case
+    {
+        const char* operation;
+        unsigned int index;
+        Write write;
+    };
     const Case cases[] = {
-        { "Set", 2, [](ZUnitConverterAdapter& a, const ZDataValue& x, const ZDataValue& y) { return a.SetDataAtIndex(2, x, y); } },
-        { "Append", 0, [](ZUnitConverterAdapter& a, const ZDataValue& x, const ZDataValue& y) { return a.AppendDataValue(x, y); } },
-        { "Insert", 1, [](ZUnitConverterAdapter& a, const ZDataValue& x, const ZDataValue& y) { return a.InsertDataAtIndex(1, x, y); } },
-        { "Modify", 3, [](ZUnitConverterAdapter& a, const ZDataValue& x, const ZDataValue& y) { return a.ModifyDataAtIndex(3, x, y); } },
+        { "Set", 2,
+            [](ZUnitConverterAdapter& a, const ZDataValue& x, const ZDataValue& y) {
+                return a.SetDataAtIndex(2, x, y);
+            } },
+        { "Append", 0,
+            [](ZUnitConverterAdapter& a, const ZDataValue& x, const ZDataValue& y) {
+                return a.AppendDataValue(x, y);
+            } },
+        { "Insert", 1,
+            [](ZUnitConverterAdapter& a, const ZDataValue& x, const ZDataValue& y) {
+                return a.InsertDataAtIndex(1, x, y);
+            } },
+        { "Modify", 3,
+            [](ZUnitConverterAdapter& a, const ZDataValue& x, const ZDataValue& y) {
+                return a.ModifyDataAtIndex(3, x, y);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -344,7 +371,15 @@ TEST_F(UnitConverterAdapterTest, OtherWritesPassThroughUnconverted)
 TEST_F(UnitConverterAdapterTest, WrittenTextsAreConvertedWhenTheyHoldANumber)
 {
     ASSERT_TRUE(LvTest::LoadEnglishTexts());
-    struct Case { int dataType; U in; U out; const char* text; const char* written; const char* what; };
+    struct Case
+    {
+        int dataType;
+        U in;
+        U out;
+        const char* text;
+        const char* written;
+        const char* what;
+    };
     const Case cases[] = {
         { 1, DegC, DegF, "212.00", "100.00", "keeps the two decimals typed" },
         { 1, DegC, DegF, "-40", "-40", "negative number without decimals" },
@@ -363,7 +398,8 @@ TEST_F(UnitConverterAdapterTest, WrittenTextsAreConvertedWhenTheyHoldANumber)
         link.SetDataType(static_cast<ZData::DataType::Enum>(c.dataType));
         link.mUnitConverter.SetInUnit(c.in);
         link.mUnitConverter.SetOutUnit(c.out);
-        const ZStringValue written = link.ConditionallyConvertStringValueIn(ZStringValue(QString::fromUtf8(c.text)));
+        const ZStringValue written
+            = link.ConditionallyConvertStringValueIn(ZStringValue(QString::fromUtf8(c.text)));
         EXPECT_EQ(written.GetText(), QString::fromUtf8(c.written));
         EXPECT_EQ(written.GetFlags() & ZDataValue::KindMask, static_cast<quint32>(ZDataValue::TextKind));
     }
@@ -453,8 +489,9 @@ TEST_F(UnitConverterAdapterTest, RelaysTheFourEventsWithItselfAsSender)
     root.RaiseEnd();
     root.RaiseStats(stats);
 
-    EXPECT_EQ(recorder.heard, (QStringList { QStringLiteral("changed 1-3"), QStringLiteral("begin"),
-                                             QStringLiteral("end"), QStringLiteral("stats") }));
+    EXPECT_EQ(recorder.heard,
+        (QStringList { QStringLiteral("changed 1-3"), QStringLiteral("begin"), QStringLiteral("end"),
+            QStringLiteral("stats") }));
     for (ZData::IDataRead* sender : recorder.senders)
         EXPECT_EQ(sender, static_cast<ZData::IDataRead*>(&adapter));
     ASSERT_EQ(recorder.changedArgs.size(), 1u);
@@ -523,9 +560,9 @@ protected:
     {
         LvTest::StorageStagingFixture::SetUp();
         ASSERT_TRUE(LvTest::LoadShippedUnitTable());
-        set = std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::Run,
-                                         false, ZData::IndependentVariableType::Time, NumberStorage({ 0.0, 0.5, 1.0 }),
-                                         NumberStorage({ 0.0, 37.0, 100.0 }), nullptr);
+        set = std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
+            ZData::DataParameter::DataGroup::Run, false, ZData::IndependentVariableType::Time,
+            NumberStorage({ 0.0, 0.5, 1.0 }), NumberStorage({ 0.0, 37.0, 100.0 }), nullptr);
         root = std::make_unique<ZDataSetAdapter>(set.get());
         converter.AddUpstreamAdapter(root.get());
         ASSERT_EQ(converter.mUnitConverter.SetInUnit(DegC), 0);
@@ -576,7 +613,8 @@ TEST_F(UnitConverterOnDataSetTest, ReadsShowTheSetInTheDisplayUnitAndEditsStoreT
     ExpectConvertedNear(StoredAt(3), -40.0);
     EXPECT_EQ(converter.ModifyDataAtIndex(1, ZDataValue(0.5), ZDataValue(50.0)), Error::NoError);
     ExpectConvertedNear(StoredAt(1), 10.0);
-    EXPECT_EQ(converter.AppendDataRange(RealValues({ 2.0, 2.5 }), RealValues({ 212.0, 32.0 })), Error::NoError);
+    EXPECT_EQ(
+        converter.AppendDataRange(RealValues({ 2.0, 2.5 }), RealValues({ 212.0, 32.0 })), Error::NoError);
     ASSERT_EQ(set->GetDataSize(), 6u);
     ExpectConvertedNear(StoredAt(4), 100.0);
     ExpectConvertedNear(StoredAt(5), 0.0);

@@ -41,7 +41,14 @@ using namespace UnitConverterTestNs;
 
 TEST_F(UnitConverterTest, ConvertsBetweenUnitsOfOneGroupBothWays)
 {
-    struct Case { U in; U out; double value; double expected; const char* what; };
+    struct Case
+    {
+        U in;
+        U out;
+        double value;
+        double expected;
+        const char* what;
+    };
     const Case cases[] = {
         { DegC, DegF, 100.0, 212.0, "boiling water C to F" },
         { DegC, DegF, -40.0, -40.0, "the crossing point of C and F" },
@@ -84,10 +91,17 @@ TEST_F(UnitConverterTest, ConvertsBetweenUnitsOfOneGroupBothWays)
 
 TEST_F(UnitConverterTest, UnitsThatDoNotConvertReportAnErrorAndLeaveValuesAlone)
 {
-    struct Case { U in; U out; int expected; const char* what; };
+    struct Case
+    {
+        U in;
+        U out;
+        int expected;
+        const char* what;
+    };
     const Case cases[] = {
         { DegC, Meters, ZUnitConverter::SetupResult::NotConvertible, "different groups" },
-        { ZData::UnitType::Unitless, Seconds, ZUnitConverter::SetupResult::NotConvertible, "unitless and a unit" },
+        { ZData::UnitType::Unitless, Seconds, ZUnitConverter::SetupResult::NotConvertible,
+            "unitless and a unit" },
         { Seconds, Hertz, ZUnitConverter::SetupResult::NotConvertible, "time and frequency are not scaled" },
         { Code(0x8000), Code(0x8001), ZUnitConverter::SetupResult::NotConvertible, "user-defined units" },
         { DegC, ZData::UnitType::NoUnit, ZUnitConverter::SetupResult::UnitUnset, "out unit taken away" },
@@ -240,7 +254,12 @@ TEST(UnitConverterTableTest, RowsThatWouldDivideByZeroAreRefused)
 </Units></Datasheets>)")));
     ZUnitManager::Initialize(library);
 
-    struct Case { int in; int out; const char* what; };
+    struct Case
+    {
+        int in;
+        int out;
+        const char* what;
+    };
     const Case cases[] = {
         { 0x0901, 0x0902, "out unit of scale 0" },
         { 0x0902, 0x0901, "in unit of scale 0" },

@@ -16,7 +16,10 @@ namespace LvTest {
 
 // Codes of the unit table shipped in resources/datasheets.xml.
 namespace ShippedUnits {
-constexpr ZData::UnitType::Enum Code(int code) { return static_cast<ZData::UnitType::Enum>(code); }
+constexpr ZData::UnitType::Enum Code(int code)
+{
+    return static_cast<ZData::UnitType::Enum>(code);
+}
 constexpr ZData::UnitType::Enum Seconds = Code(0x0100), Milliseconds = Code(0x0101), Minutes = Code(0x0103),
                                 Hours = Code(0x0104);
 // Temperature: °C is the base unit, °F has scale 1.8 and offset 32, K offset 273.15.

@@ -1,7 +1,7 @@
-#include "base/events/ZTwoArgDelegate.h"
-#include "base/events/ZEventHandlerHost.h"
 #include "ParameterManagerTestSupport.h"
 #include "StorageTestSupport.h"
+#include "base/events/ZEventHandlerHost.h"
+#include "base/events/ZTwoArgDelegate.h"
 
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
@@ -171,7 +171,8 @@ TEST_F(UserEnteredDataMeasurementTest, SwitchingRunFollowingIsAnnouncedOnceAfter
         QStringList lines;
         void On(ZData::IDataMeasurement&, ZData::ZDataSetsTrackRunsChangedEventArgs& args)
         {
-            lines << QStringLiteral("%1:%2").arg(args.mOn).arg(measurement->GetNumberOfDataSets(ZData::DataSetFilter::All));
+            lines << QStringLiteral("%1:%2").arg(args.mOn).arg(
+                measurement->GetNumberOfDataSets(ZData::DataSetFilter::All));
         }
     } listener;
     listener.measurement = m.get();
@@ -211,8 +212,8 @@ TEST_F(UserEnteredDataMeasurementTest, RecordingARunReplacesItsUserSetWithACopy)
 TEST_F(UserEnteredDataMeasurementTest, FreeMeasurementIgnoresRecording)
 {
     auto m = Make(DT::Text, false);
-    m->StartCollectingData(ExperimentUID(QUuid::createUuid()), Group::Run, 1, ZData::RecordingMode::Continuous, 0.0,
-        false, 0.0, true);
+    m->StartCollectingData(ExperimentUID(QUuid::createUuid()), Group::Run, 1,
+        ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
     EXPECT_EQ(m->GetNumberOfDataSets(ZData::DataSetFilter::All), 0u);
     EXPECT_EQ(m->GetCurrentDataSet(), nullptr);
 }
@@ -272,7 +273,8 @@ TEST_F(UserEnteredDataMeasurementTest, PrecreatedSetsOfRunsWithoutSensorDataGetH
     const std::size_t before = source->GetTrackingRecords().size();
     source->ResolvePrecreatedDataSets(sensorRuns);
     EXPECT_EQ(source->GetTrackingRecords().size(), before + 1);
-    EXPECT_EQ(source->GetTrackingRecords().back()->mSystemID, source->GetDataSet(Group::Run, 1)->GetDataSetID());
+    EXPECT_EQ(
+        source->GetTrackingRecords().back()->mSystemID, source->GetDataSet(Group::Run, 1)->GetDataSetID());
     // A measurement whose sets do not follow the runs gets no handles.
     auto free = Make(DT::Text, false);
     ExperimentUID id;
@@ -291,10 +293,12 @@ TEST_F(UserEnteredDataMeasurementTest, ConstructorsSetTypeStorageAndFormatter)
         ZData::BufferStorageType::Enum storage;
         DT::Enum declared;
     };
-    const Case cases[] = { { ZData::BufferStorageType::Text, DT::Text }, { ZData::BufferStorageType::Numeric, DT::Numbers },
-        { ZData::BufferStorageType::Enum(5), DT::DecidedFromValues } };
+    const Case cases[]
+        = { { ZData::BufferStorageType::Text, DT::Text }, { ZData::BufferStorageType::Numeric, DT::Numbers },
+              { ZData::BufferStorageType::Enum(5), DT::DecidedFromValues } };
     for (const Case& c : cases) {
-        Measurement m(ExperimentUID(QUuid::createUuid()), c.storage, ZData::IndependentVariableType::Time, false, false);
+        Measurement m(ExperimentUID(QUuid::createUuid()), c.storage, ZData::IndependentVariableType::Time,
+            false, false);
         EXPECT_EQ(m.GetDeclaredDataType(), c.declared);
         EXPECT_EQ(m.GetBufferStorageType(), c.storage);
         EXPECT_FALSE(m.GetPersistent());
@@ -362,7 +366,8 @@ TEST_F(UserEnteredDataMeasurementTest, OpenReadsTheRunFlagsOfOldAndNewFiles)
     const Case cases[] = {
         { "older file", { "DataSetsTrackRuns=TRUE" }, true, true, true, true, DT::DecidedFromValues },
         { "nothing saved", {}, false, false, false, true, DT::DecidedFromValues },
-        { "each flag", { "DataSetDeletionFollowsRuns=TRUE", "AutoDetectNumberFormat=FALSE", "UserDataType2=2" }, false,
+        { "each flag",
+            { "DataSetDeletionFollowsRuns=TRUE", "AutoDetectNumberFormat=FALSE", "UserDataType2=2" }, false,
             true, false, false, DT::Text },
     };
     for (const Case& c : cases) {
@@ -414,8 +419,8 @@ TEST_F(UserEnteredDataMeasurementTest, ProgramOutputFollowsTheRunsWithAChosenPre
 
 TEST_F(UserEnteredDataMeasurementTest, ProgramOutputKeepsSavingItsDataAfterTheMonitorRateNotice)
 {
-    ZSenseAndControlMeasurement m(ExperimentUID(QUuid::createUuid()), DT::Text, Measurement::RowIndexIndependent,
-        Measurement::RowIndexIndependent);
+    ZSenseAndControlMeasurement m(ExperimentUID(QUuid::createUuid()), DT::Text,
+        Measurement::RowIndexIndependent, Measurement::RowIndexIndependent);
     ZDataMeasurement& asMeasurement = m;
     asMeasurement.UpdateCurrentDataSet();
     EXPECT_TRUE(m.SavesDataSets());

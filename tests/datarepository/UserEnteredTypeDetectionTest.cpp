@@ -32,8 +32,9 @@ public:
         m.DataTypeChangedEvent.AddDelegate(
             ZTwoArgDelegate<TypeEventRecorder, TypeEventRecorder, Face&, ZData::ZDataTypeChangedEventArgs&>(
                 this, &TypeEventRecorder::OnType));
-        m.NumberFormatterChangedEvent.AddDelegate(ZTwoArgDelegate<TypeEventRecorder, TypeEventRecorder,
-            ZData::IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>(this, &TypeEventRecorder::OnFormatter));
+        m.NumberFormatterChangedEvent.AddDelegate(
+            ZTwoArgDelegate<TypeEventRecorder, TypeEventRecorder, ZData::IDataSource&,
+                ZData::ZNumberFormatterChangedEventArgs&>(this, &TypeEventRecorder::OnFormatter));
     }
     void OnType(Face&, ZData::ZDataTypeChangedEventArgs& args)
     {
@@ -104,7 +105,7 @@ struct SeparatorCase
 TEST_F(UserEnteredTypeDetectionTest, DecimalSeparatorIsTakenFromTheFirstCandidateUnderWhichTheTextParses)
 {
     const SeparatorCase cases[] = {
-        { "3", true, QString(), 0 },          // parses under "." at once: nothing to detect
+        { "3", true, QString(), 0 }, // parses under "." at once: nothing to detect
         { "1.25", true, QStringLiteral("."), 2 },
         { "2,5", true, QStringLiteral(","), 1 },
         { "2\u066B75", true, QString(QChar(0x066B)), 2 },
@@ -204,7 +205,8 @@ TEST_F(UserEnteredTypeDetectionTest, TextValueInAnotherSetKeepsTheColumnText)
     Type(*m, second, QStringLiteral("xyz"));
     TypeEventRecorder events(*m);
 
-    ASSERT_EQ(m->GetDataEdit(first)->ModifyDataAtIndex(0, ZDataValue(0.0), ZStringValue(QStringLiteral("4"))), 0);
+    ASSERT_EQ(
+        m->GetDataEdit(first)->ModifyDataAtIndex(0, ZDataValue(0.0), ZStringValue(QStringLiteral("4"))), 0);
     EXPECT_EQ(m->GetDataType(), ZData::DataType::Text);
     EXPECT_EQ(m->GetTextDataSetID(), second);
     EXPECT_TRUE(events.types.isEmpty());
@@ -219,7 +221,8 @@ TEST_F(UserEnteredTypeDetectionTest, PrecisionShrinksOnlyAfterEveryValueWasLooke
     ASSERT_EQ(m->GetNumberFormatter().GetFixedPrecision(), 2);
     TypeEventRecorder events(*m);
 
-    ASSERT_EQ(m->GetDataEdit(set)->ModifyDataAtIndex(1, ZDataValue(1.0), ZStringValue(QStringLiteral("3"))), 0);
+    ASSERT_EQ(
+        m->GetDataEdit(set)->ModifyDataAtIndex(1, ZDataValue(1.0), ZStringValue(QStringLiteral("3"))), 0);
     EXPECT_EQ(m->GetNumberFormatter().GetFixedPrecision(), 1);
     EXPECT_EQ(events.precisions.join(QLatin1Char(' ')), QStringLiteral("1"));
 }
@@ -261,7 +264,8 @@ struct OpenCase
 TEST_F(UserEnteredTypeDetectionTest, OpeningConvertsTextsSavedUnderAnotherDecimalPoint)
 {
     const OpenCase cases[] = {
-        { "numeric, saved with comma", "1", ",", { "1,5", "2,25" }, { "7" }, { "1.5", "2.25" }, { "7" }, 0, 2 },
+        { "numeric, saved with comma", "1", ",", { "1,5", "2,25" }, { "7" }, { "1.5", "2.25" }, { "7" }, 0,
+            2 },
         { "numeric, same point", "1", ".", { "1.5" }, { "2.125" }, { "1.5" }, { "2.125" }, 0, 3 },
         { "older file, comma detected", "-", "-", { "2,5" }, { "3,75" }, { "2.5" }, { "3.75" }, 0, 2 },
         { "older file, text stops the look", "-", "-", { "2,5" }, { "x" }, { "2.5" }, { "x" }, 2, 0 },
@@ -280,9 +284,11 @@ TEST_F(UserEnteredTypeDetectionTest, OpeningConvertsTextsSavedUnderAnotherDecima
         QDomDocument document;
         QDomElement element = document.createElement(QStringLiteral("DataSource"));
         if (QByteArray(c.evaluatedType) != "-")
-            element.setAttribute(QStringLiteral("UserDataEvaluatedType"), QString::fromLatin1(c.evaluatedType));
+            element.setAttribute(
+                QStringLiteral("UserDataEvaluatedType"), QString::fromLatin1(c.evaluatedType));
         if (QByteArray(c.savedSeparator) != "-")
-            element.setAttribute(QStringLiteral("UEDDecimalSeparator"), QString::fromLatin1(c.savedSeparator));
+            element.setAttribute(
+                QStringLiteral("UEDDecimalSeparator"), QString::fromLatin1(c.savedSeparator));
         m->ExamineOpenedValues(element);
 
         QStringList first;

@@ -1,3 +1,5 @@
+#include "StorageTestSupport.h"
+#include "UnitTestSupport.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZSmoothAdapter.h"
@@ -5,8 +7,6 @@
 #include "datarepository/bundles/ZRecoverableDataListener.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
-#include "StorageTestSupport.h"
-#include "UnitTestSupport.h"
 #include "support/SpinUntil.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,8 @@ public:
     }
     void RaiseInputDataSourceDeletedEvent(ZData::ZInputDataSourceDeletedEventArgs& args) override
     {
-        mEvents.append(QStringLiteral("sourceDeleted:%1:%2").arg(args.mInputIndex).arg(int(args.mRecoverable)));
+        mEvents.append(
+            QStringLiteral("sourceDeleted:%1:%2").arg(args.mInputIndex).arg(int(args.mRecoverable)));
     }
     void RaiseInputDataSourceRecoveredEvent(ZData::ZInputDataSourceChangedEventArgs& args) override
     {
@@ -137,14 +138,17 @@ TEST_F(ZDataBundleChangesTest, AppendedModifiedAndDeletedDataReachTheDisplayAfte
     ExperimentUID deletedBlock;
     const Case cases[] = {
         { "appended", [&] { set->AppendDataValue(ZDataValue(4.0), ZDataValue(50.0)); },
-          RowEvent { 4, 4, 4, int(VA::Appended), int(BA::MeasurementDataChanged), int(VA::Appended), false }, 5,
-          20.0 },
+            RowEvent {
+                4, 4, 4, int(VA::Appended), int(BA::MeasurementDataChanged), int(VA::Appended), false },
+            5, 20.0 },
         { "modified", [&] { set->ModifyDataAtIndex(1, ZDataValue(1.0), ZDataValue(25.0)); },
-          RowEvent { 1, 4, 4, int(VA::Appended), int(BA::MeasurementDataChanged), int(VA::Modified), false }, 5,
-          25.0 },
+            RowEvent {
+                1, 4, 4, int(VA::Appended), int(BA::MeasurementDataChanged), int(VA::Modified), false },
+            5, 25.0 },
         { "deleted", [&] { set->DeleteDataRange(deletedBlock, 1, 1, false); },
-          RowEvent { 1, 3, 3, int(VA::Appended), int(BA::MeasurementDataChanged), int(VA::Modified), false }, 4,
-          30.0 },
+            RowEvent {
+                1, 3, 3, int(VA::Appended), int(BA::MeasurementDataChanged), int(VA::Modified), false },
+            4, 30.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +195,7 @@ TEST_F(ZDataBundleChangesTest, WithoutAlignmentChangesAreReportedAtOnce)
     set->AppendDataValue(ZDataValue(4.0), ZDataValue(50.0));
     ASSERT_EQ(bundle.mRowEvents.size(), 1);
     EXPECT_EQ(bundle.mRowEvents.first(),
-              (RowEvent { 4, 4, 4, int(VA::Modified), int(BA::MeasurementDataChanged), int(VA::Modified), false }));
+        (RowEvent { 4, 4, 4, int(VA::Modified), int(BA::MeasurementDataChanged), int(VA::Modified), false }));
     EXPECT_EQ(bundle.LastReportedRow(), 4u);
 }
 
@@ -229,8 +233,8 @@ TEST_F(ZDataBundleChangesTest, InputsAreRebuiltFromTheirSavedStateWhenAChangeIsU
     c->AddTimedRunSet(1, Numbers({ 0, 1 }), Numbers({ 3, 4 }), mRun);
 
     auto typeChange = [](BundleMeasurement* from, BundleMeasurement* to, bool reversal) {
-        ZData::ZDataSourceTypeChangingArgs args(ZData::DataSourceType::SensorMeasurement, to->Token(ZData::NullSetID),
-                                                reversal);
+        ZData::ZDataSourceTypeChangingArgs args(
+            ZData::DataSourceType::SensorMeasurement, to->Token(ZData::NullSetID), reversal);
         from->DataSourceTypeChangingEvent.Fire(*from, args);
     };
     struct Case
@@ -242,30 +246,30 @@ TEST_F(ZDataBundleChangesTest, InputsAreRebuiltFromTheirSavedStateWhenAChangeIsU
     };
     const Case cases[] = {
         { "data set deleted, then recovered",
-          [&] { a->DeleteDataSet(mRun, true, ZData::DeleteRunReason::Enum(0)); },
-          [&] { a->RecoverDataSet(mRun); }, { "setDeleted:0:1", "setRecovered:0" } },
+            [&] { a->DeleteDataSet(mRun, true, ZData::DeleteRunReason::Enum(0)); },
+            [&] { a->RecoverDataSet(mRun); }, { "setDeleted:0:1", "setRecovered:0" } },
         { "source deleted, then recovered",
-          [&] {
-              ZData::ZDataSourceDeletedEventArgs args(a, true);
-              a->DataSourceDeletedEvent.Fire(*a, args);
-          },
-          [&] {
-              ZData::ZDataSourceUndeletedEventArgs args(a);
-              a->DataSourceUndeletedEvent.Fire(*a, args);
-          },
-          { "sourceDeleted:0:1", "sourceRecovered:0" } },
-        { "type changed, then changed back", [&] { typeChange(a, b, false); }, [&] { typeChange(b, a, true); },
-          { "sourceChanging:0", "sourceChanging:0" } },
+            [&] {
+                ZData::ZDataSourceDeletedEventArgs args(a, true);
+                a->DataSourceDeletedEvent.Fire(*a, args);
+            },
+            [&] {
+                ZData::ZDataSourceUndeletedEventArgs args(a);
+                a->DataSourceUndeletedEvent.Fire(*a, args);
+            },
+            { "sourceDeleted:0:1", "sourceRecovered:0" } },
+        { "type changed, then changed back", [&] { typeChange(a, b, false); },
+            [&] { typeChange(b, a, true); }, { "sourceChanging:0", "sourceChanging:0" } },
         { "two type changes, then two undos",
-          [&] {
-              typeChange(a, b, false);
-              typeChange(b, c, false);
-          },
-          [&] {
-              typeChange(c, b, true);
-              typeChange(b, a, true);
-          },
-          { "sourceChanging:0", "sourceChanging:0", "sourceChanging:0", "sourceChanging:0" } },
+            [&] {
+                typeChange(a, b, false);
+                typeChange(b, c, false);
+            },
+            [&] {
+                typeChange(c, b, true);
+                typeChange(b, a, true);
+            },
+            { "sourceChanging:0", "sourceChanging:0", "sourceChanging:0", "sourceChanging:0" } },
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
@@ -293,8 +297,8 @@ TEST_F(ZDataBundleChangesTest, TheSecondOfTwoTypeChangesIsUndoneFirst)
     BundleMeasurement* c = AddSensor();
     c->AddTimedRunSet(1, Numbers({ 0, 1 }), Numbers({ 3, 4 }), mRun);
     auto typeChange = [](BundleMeasurement* from, BundleMeasurement* to, bool reversal) {
-        ZData::ZDataSourceTypeChangingArgs args(ZData::DataSourceType::SensorMeasurement, to->Token(ZData::NullSetID),
-                                                reversal);
+        ZData::ZDataSourceTypeChangingArgs args(
+            ZData::DataSourceType::SensorMeasurement, to->Token(ZData::NullSetID), reversal);
         from->DataSourceTypeChangingEvent.Fire(*from, args);
     };
     RecoveryBundle bundle;
@@ -399,7 +403,8 @@ TEST_F(ZDataBundleChangesTest, ABaseUnitChangeMovesTheDisplayUnitOnlyAcrossGroup
         sensor->BaseUnitChangedEvent.Fire(*sensor, change);
         EXPECT_EQ(converter->mUnitConverter.GetInUnit(), c.newBase);
         EXPECT_EQ(converter->mUnitConverter.GetOutUnit(), c.expectedShown);
-        EXPECT_EQ(bundle.mEvents, QStringList(QStringLiteral("baseUnit:0:%1>%2").arg(int(c.base)).arg(int(c.newBase))));
+        EXPECT_EQ(bundle.mEvents,
+            QStringList(QStringLiteral("baseUnit:0:%1>%2").arg(int(c.base)).arg(int(c.newBase))));
 
         ZData::ZUnitChangedEventArgs undo(c.newBase, c.base, true);
         sensor->BaseUnitChangedEvent.Fire(*sensor, undo);
@@ -423,7 +428,8 @@ TEST_F(ZDataBundleChangesTest, PreviewAdaptersFollowTheRecordingMode)
     const Case cases[] = {
         { "manual sampling with a time input removes them", ZData::RecordingMode::Manual, false, false },
         { "manual sampling waits while an input has no data", ZData::RecordingMode::Manual, true, true },
-        { "pre-start removes them from a set without preview data", ZData::RecordingMode::PreStart, false, false },
+        { "pre-start removes them from a set without preview data", ZData::RecordingMode::PreStart, false,
+            false },
         { "continuous recording leaves them", ZData::RecordingMode::Continuous, false, true },
     };
     for (const Case& c : cases) {
@@ -473,7 +479,7 @@ TEST_F(ZDataBundleChangesTest, NewRunsAreFollowedOnlyAsTheResponseFlagsSay)
         { "not by a locked input", true, false, ZDataBundle::TrackingLocked, Group::Run, false },
         { "calibration only ignores runs", true, true, ZDataBundle::TrackingLatest, Group::Run, false },
         { "calibration only takes calibration runs", false, true, ZDataBundle::TrackingLatest,
-          Group::CalibrationRun, true },
+            Group::CalibrationRun, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -499,8 +505,8 @@ TEST_F(ZDataBundleChangesTest, BundleTasksRunOnePerTickAndDeleteTheInterpolation
     ASSERT_EQ(bundle.AddDataInput(AddRecordedSensor()->Token(mRun)), 0);
     ASSERT_EQ(bundle.AddDataInput(AddRecordedSensor()->Token(mRun)), 1);
     ZDataValue at(1.0);
-    bundle.RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Enum(0), bundle.GetInput(1),
-                                               bundle.GetInput(0), at);
+    bundle.RequestInterpolatedValuesForInputAt(
+        ZData::InterpolationMethod::Enum(0), bundle.GetInput(1), bundle.GetInput(0), at);
     ASSERT_TRUE(bundle.HasInterpolationController());
 
     bundle.AddBundleTask(ZDataBundle::BundleTask::DeleteInterpolationController, nullptr);

@@ -38,15 +38,14 @@ public:
         bool whileConnecting;
     };
 
-    template <class Args>
-    void Subscribe(ZEvent<ZData::IDataBundle&, Args&>& event, const QString& name)
+    template<class Args> void Subscribe(ZEvent<ZData::IDataBundle&, Args&>& event, const QString& name)
     {
         auto* handler = new Handler();
         handler->mRecorder = this;
         handler->mName = name;
         mHandlers.emplace_back(handler);
-        event.AddDelegate(
-            ZTwoArgDelegate<Handler, Handler, ZData::IDataBundle&, Args&>(handler, &Handler::template On<Args>));
+        event.AddDelegate(ZTwoArgDelegate<Handler, Handler, ZData::IDataBundle&, Args&>(
+            handler, &Handler::template On<Args>));
     }
 
     // Every event of the interface except the two histogram ones.
@@ -88,8 +87,7 @@ public:
 private:
     struct Handler : ZEventHandlerHost
     {
-        template <class Args>
-        void On(ZData::IDataBundle& sender, Args& args)
+        template<class Args> void On(ZData::IDataBundle& sender, Args& args)
         {
             const bool connecting = mRecorder->mConnecting && mRecorder->mConnecting();
             mRecorder->mDeliveries.append({ mName, &sender, &args, connecting });
@@ -156,8 +154,7 @@ struct HookCase
     std::function<bool(GateBundle&, EventRecorder&)> raise;
 };
 
-template <class Args>
-bool DeliveredWith(EventRecorder& recorder, const Args& args, int before)
+template<class Args> bool DeliveredWith(EventRecorder& recorder, const Args& args, int before)
 {
     return recorder.mDeliveries.size() == before + 1 && recorder.mDeliveries.last().args == &args;
 }
@@ -167,200 +164,200 @@ QVector<HookCase> HookCases()
     using namespace ZData;
     const ExperimentUID set(QUuid::createUuid());
     auto sub = [](auto member) {
-        return [member](IDataBundle& face, EventRecorder& r) { r.Subscribe(face.*member, QStringLiteral("e")); };
+        return
+            [member](IDataBundle& face, EventRecorder& r) { r.Subscribe(face.*member, QStringLiteral("e")); };
     };
     return {
         { "data", true, sub(&IDataBundle::BundleDataChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZBundleDataChangedEventArgs a(0, 1, 1, DataValueChangeAction::Appended,
-                                            BundleDataChangeAction::UserRequested, DataValueChangeAction::Appended,
-                                            false);
-              b.RaiseBundleDataChangedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZBundleDataChangedEventArgs a(0, 1, 1, DataValueChangeAction::Appended,
+                    BundleDataChangeAction::UserRequested, DataValueChangeAction::Appended, false);
+                b.RaiseBundleDataChangedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "progress", false, sub(&IDataBundle::AlignmentProgressChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZProgressEventArgs a(0, 5);
-              b.RaiseAlignmentProgressChangedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZProgressEventArgs a(0, 5);
+                b.RaiseAlignmentProgressChangedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "baseUnit", true, sub(&IDataBundle::BaseUnitChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputUnitChangedEventArgs a(0, UnitType::Meters, UnitType::Centimeters);
-              b.RaiseBaseUnitChangedEvent(*b.GetInput(0), a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputUnitChangedEventArgs a(0, UnitType::Meters, UnitType::Centimeters);
+                b.RaiseBaseUnitChangedEvent(*b.GetInput(0), a);
+                return DeliveredWith(r, a, n);
+            } },
         { "defaultUnit", true, sub(&IDataBundle::DefaultUnitChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputUnitChangedEventArgs a(0, UnitType::Meters, UnitType::Centimeters);
-              b.RaiseDefaultUnitChangedEvent(*b.GetInput(0), a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputUnitChangedEventArgs a(0, UnitType::Meters, UnitType::Centimeters);
+                b.RaiseDefaultUnitChangedEvent(*b.GetInput(0), a);
+                return DeliveredWith(r, a, n);
+            } },
         { "trackedNewSet", false, sub(&IDataBundle::InputTrackedNewDataSetEvent),
-          [set](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
-              b.RaiseInputTrackedNewDataSetEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [set](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
+                b.RaiseInputTrackedNewDataSetEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "setDeleted", false, sub(&IDataBundle::InputDataSetDeletedEvent),
-          [set](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSetDeletedEventArgs a(0, set, nullptr, true);
-              b.RaiseInputDataSetDeletedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [set](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSetDeletedEventArgs a(0, set, nullptr, true);
+                b.RaiseInputDataSetDeletedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "setRecovered", false, sub(&IDataBundle::InputDataSetRecoveredEvent),
-          [set](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
-              b.RaiseInputDataSetRecoveredEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [set](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
+                b.RaiseInputDataSetRecoveredEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "connectedSource", false, sub(&IDataBundle::InputConnectedToDataSourceEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
-              b.RaiseInputConnectedToDataSourceEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
+                b.RaiseInputConnectedToDataSourceEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "disconnectedSource", false, sub(&IDataBundle::InputDisconnectedFromDataSourceEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
-              b.RaiseInputDisconnectedFromDataSourceEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
+                b.RaiseInputDisconnectedFromDataSourceEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "connectedSet", false, sub(&IDataBundle::InputConnectedToDataSetEvent),
-          [set](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
-              b.RaiseInputConnectedToDataSetEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [set](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
+                b.RaiseInputConnectedToDataSetEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "disconnectedSet", false, sub(&IDataBundle::InputDisconnectedFromDataSetEvent),
-          [set](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
-              b.RaiseInputDisconnectedFromDataSetEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [set](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
+                b.RaiseInputDisconnectedFromDataSetEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "sourceDeleted", false, sub(&IDataBundle::InputDataSourceDeletedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSourceDeletedEventArgs a(0, nullptr, true);
-              b.RaiseInputDataSourceDeletedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSourceDeletedEventArgs a(0, nullptr, true);
+                b.RaiseInputDataSourceDeletedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "sourceRecovered", false, sub(&IDataBundle::InputDataSourceRecoveredEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
-              b.RaiseInputDataSourceRecoveredEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
+                b.RaiseInputDataSourceRecoveredEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "sourceChanging", false, sub(&IDataBundle::InputDataSourceChangingEvent),
-          [set](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSourceTypeChangingEventArgs a(0, nullptr, nullptr, set, set);
-              b.RaiseInputDataSourceChangingEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [set](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSourceTypeChangingEventArgs a(0, nullptr, nullptr, set, set);
+                b.RaiseInputDataSourceChangingEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "sourceChanged", false, sub(&IDataBundle::InputDataSourceChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
-              b.RaiseInputDataSourceChangedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
+                b.RaiseInputDataSourceChangedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "sourceReplaced", false, sub(&IDataBundle::InputDataSourceReplacedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSourceReplacedEventArgs a(0, nullptr, nullptr, true);
-              b.RaiseInputDataSourceReplacedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSourceReplacedEventArgs a(0, nullptr, nullptr, true);
+                b.RaiseInputDataSourceReplacedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "setChanged", false, sub(&IDataBundle::InputDataSetChangedEvent),
-          [set](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
-              b.RaiseInputDataSetChangedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [set](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
+                b.RaiseInputDataSetChangedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "statistics", true, sub(&IDataBundle::StatisticsChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZDataStatsEventArgs a(ZStatisticsInfo(), false);
-              b.RaiseStatisticsChanged(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZDataStatsEventArgs a(ZStatisticsInfo(), false);
+                b.RaiseStatisticsChanged(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "formatter", true, sub(&IDataBundle::InputNumberFormatterChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputNumberFormatterChangedEventArgs a(0, ZNumberFormatter(), ZNumberFormatter(), true);
-              b.RaiseInputNumberFormatterChangedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputNumberFormatterChangedEventArgs a(0, ZNumberFormatter(), ZNumberFormatter(), true);
+                b.RaiseInputNumberFormatterChangedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "adapter", true, sub(&IDataBundle::InputAdapterChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInputAdapterChangedEventArgs a(0, DataAdapterType::Offset, ZAdapterToken(), ZAdapterToken());
-              b.RaiseInputAdapterChangedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInputAdapterChangedEventArgs a(0, DataAdapterType::Offset, ZAdapterToken(), ZAdapterToken());
+                b.RaiseInputAdapterChangedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "errorOptions", false, sub(&IDataBundle::ErrorOptionsChangedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZErrorOptionsChangedEventArgs a(0, true, false, ErrorUncertaintyValue::Maximum, 0.0, 0);
-              b.RaiseErrorOptionsChangedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZErrorOptionsChangedEventArgs a(0, true, false, ErrorUncertaintyValue::Maximum, 0.0, 0);
+                b.RaiseErrorOptionsChangedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "selectionAdded", false, sub(&IDataBundle::SelectionAddedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZSelectionEventArgs a { ZSelection(), ZSelection() };
-              b.RaiseSelectionAddedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZSelectionEventArgs a { ZSelection(), ZSelection() };
+                b.RaiseSelectionAddedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "selectionUpdated", false, sub(&IDataBundle::SelectionUpdatedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZSelectionUpdatedEventArgs a { ZSelection(), ZSelection(), ZSelectionResult() };
-              b.RaiseSelectionUpdatedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZSelectionUpdatedEventArgs a { ZSelection(), ZSelection(), ZSelectionResult() };
+                b.RaiseSelectionUpdatedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "selectionActivated", false, sub(&IDataBundle::SelectionActivatedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZSelectionEventArgs a { ZSelection(), ZSelection() };
-              b.RaiseSelectionActivatedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZSelectionEventArgs a { ZSelection(), ZSelection() };
+                b.RaiseSelectionActivatedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "selectionDeactivated", false, sub(&IDataBundle::SelectionDeactivatedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZSelectionEventArgs a { ZSelection(), ZSelection() };
-              b.RaiseSelectionDeactivatedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZSelectionEventArgs a { ZSelection(), ZSelection() };
+                b.RaiseSelectionDeactivatedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "selectionDeleted", false, sub(&IDataBundle::SelectionDeletedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZSelectionEventArgs a { ZSelection(), ZSelection() };
-              b.RaiseSelectionDeletedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZSelectionEventArgs a { ZSelection(), ZSelection() };
+                b.RaiseSelectionDeletedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
         { "interpolation", false, sub(&IDataBundle::InterpolationCompletedEvent),
-          [](GateBundle& b, EventRecorder& r) {
-              const int n = r.mDeliveries.size();
-              ZInterpolatedValuesResultArgs a;
-              b.RaiseInterpolationCompletedEvent(a);
-              return DeliveredWith(r, a, n);
-          } },
+            [](GateBundle& b, EventRecorder& r) {
+                const int n = r.mDeliveries.size();
+                ZInterpolatedValuesResultArgs a;
+                b.RaiseInterpolationCompletedEvent(a);
+                return DeliveredWith(r, a, n);
+            } },
     };
 }
 
@@ -455,9 +452,8 @@ TEST_F(ZDataBundleInterfaceTest, DestroyingAKindRaisesTheDeletedEventExactlyOnce
         } check;
         check.argument = &argument;
         check.count = &argumentChecks;
-        face->DataBundleDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<ArgumentCheck, ArgumentCheck, ZData::IDataBundle&, ZData::ZDataBundleDeletedEventArgs&>(
-                &check, &ArgumentCheck::On));
+        face->DataBundleDeletedEvent.AddDelegate(ZTwoArgDelegate<ArgumentCheck, ArgumentCheck,
+            ZData::IDataBundle&, ZData::ZDataBundleDeletedEventArgs&>(&check, &ArgumentCheck::On));
 
         delete bundle;
 
@@ -529,7 +525,8 @@ TEST_F(ZDataBundleLifecycleThroughRepositoryTest, AnInputFollowsAReplacedSourceO
         if (c.release)
             mScope.Repository().ReleaseBundleInterface(face);
 
-        mScope.Repository().ReplaceDataSource(old->GetDataSourceEUID(), replacement->GetDataSourceEUID(), false);
+        mScope.Repository().ReplaceDataSource(
+            old->GetDataSourceEUID(), replacement->GetDataSourceEUID(), false);
         // Asked directly too: a released bundle keeps its input all the same.
         bundle->ReplaceDataSource(old->GetDataSourceEUID(), replacement->GetDataSourceEUID(), false);
 
@@ -539,10 +536,12 @@ TEST_F(ZDataBundleLifecycleThroughRepositoryTest, AnInputFollowsAReplacedSourceO
         if (!c.release)
             mScope.Repository().ReleaseBundleInterface(face);
     }
-    ASSERT_TRUE(LvTest::SpinUntil([] { return TestDataBundleFactoryLog().count(QStringLiteral("stage:done")) == 3; }));
+    ASSERT_TRUE(LvTest::SpinUntil(
+        [] { return TestDataBundleFactoryLog().count(QStringLiteral("stage:done")) == 3; }));
 }
 
-TEST_F(ZDataBundleLifecycleThroughRepositoryTest, AReleasedBundleRaisesItsDeletedEventOnceWhenTheRepositoryDeletesIt)
+TEST_F(ZDataBundleLifecycleThroughRepositoryTest,
+    AReleasedBundleRaisesItsDeletedEventOnceWhenTheRepositoryDeletesIt)
 {
     ZData::IDataBundle* face = mScope.Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner);
     ASSERT_NE(face, nullptr);
@@ -620,7 +619,8 @@ TEST_F(ZDataBundleLifecycleThroughRepositoryTest, AConditionTestsNewDataThroughI
 
     // Released with its chain: the tester goes with the bundle.
     mScope.Repository().ReleaseBundleInterface(face);
-    ASSERT_TRUE(LvTest::SpinUntil([] { return TestDataBundleFactoryLog().contains(QStringLiteral("stage:done")); }));
+    ASSERT_TRUE(
+        LvTest::SpinUntil([] { return TestDataBundleFactoryLog().contains(QStringLiteral("stage:done")); }));
     run->AppendDataValue(ZDataValue(5.0), ZDataValue(9.0));
     EXPECT_EQ(condition.triggerTimes.size(), 1);
 }
@@ -640,7 +640,7 @@ TEST_F(ZDataBundleLifecycleThroughRepositoryTest, ASoftTriggerFiresItsConditionT
         control.SetTrigger(face, 0, condition);
         ASSERT_NE(mScope.Repository().GetIBundleDetailInterface(face)->GetInput(0)->FindDataAdapter(
                       ZData::DataAdapterType::SoftTrigger, true),
-                  nullptr);
+            nullptr);
 
         run->AppendDataValue(ZDataValue(1.0), ZDataValue(2.0));
         run->AppendDataValue(ZDataValue(2.0), ZDataValue(4.0));
@@ -741,15 +741,16 @@ TEST_F(ZDataBundleInterfaceTest, AccessorSettersOnlyStoreTheirSetting)
         std::function<bool()> stored;
     };
     const Setting settings[] = {
-        { "preview window", [&] { face.SetPreviewWindowSize(7); }, [&] { return face.GetPreviewWindowSize() == 7; } },
+        { "preview window", [&] { face.SetPreviewWindowSize(7); },
+            [&] { return face.GetPreviewWindowSize() == 7; } },
         { "use preview", [&] { face.SetUsePreviewData(true); }, [&] { return face.GetUsePreviewData(); } },
         { "user-entered preview", [&] { face.SetUserEnteredDataPreview(true); },
-          [&] { return face.GetUserEnteredDataPreview(); } },
+            [&] { return face.GetUserEnteredDataPreview(); } },
         { "row extent", [&] { face.SetRowExtentMode(4); }, [&] { return face.GetRowExtentMode() == 4; } },
         { "generic token mode", [&] { face.SetGenericTokenMode(6); },
-          [&] { return face.GetGenericTokenMode() == 6; } },
+            [&] { return face.GetGenericTokenMode() == 6; } },
         { "force selection adapters", [&] { face.SetForceSelectionAdapters(true); },
-          [&] { return face.GetForceSelectionAdapters(); } },
+            [&] { return face.GetForceSelectionAdapters(); } },
     };
     for (const Setting& s : settings) {
         SCOPED_TRACE(s.name);

@@ -89,9 +89,9 @@ TEST_F(SelectionsMoreTest, TheThreeAddFormsCreateAStoredSelectionOwnedByTheBundl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mSelections.managerUpdates.clear();
-        ZSelection made = c.form == Indexes  ? bundle.AddSelection(0, 3, 1)
-                          : c.form == Values ? bundle.AddSelection(0, ZDataValue(4.0), ZDataValue(2.0))
-                                             : bundle.AddSelection(0);
+        ZSelection made = c.form == Indexes ? bundle.AddSelection(0, 3, 1)
+            : c.form == Values              ? bundle.AddSelection(0, ZDataValue(4.0), ZDataValue(2.0))
+                                            : bundle.AddSelection(0);
         EXPECT_EQ(made.GetSelectionType(), c.type);
         EXPECT_EQ(made.GetOwnerBundle(), &bundle);
         EXPECT_TRUE(made.IsActive());
@@ -367,8 +367,8 @@ TEST_F(SelectionsMoreTest, AnUpdateOfAnIndexSelectionEmptiesTheBundleSelection)
     FakeSelectionSet* set = mSelections.SetOf(id);
     ZSelection selection(id, TokenOf(0));
     selection.SetIndexRange(0, 1);
-    ZData::ZSelectionUpdatedEventArgs updated(selection, ZSelection::EMPTY_SELECTION,
-                                              ZSelectionResult::EMPTY_SELECTION_RESULT);
+    ZData::ZSelectionUpdatedEventArgs updated(
+        selection, ZSelection::EMPTY_SELECTION, ZSelectionResult::EMPTY_SELECTION_RESULT);
     set->SelectionUpdatedEvent.Fire(*set, updated);
     EXPECT_TRUE(bundle.GetBundleSelection().IsEmpty());
     EXPECT_TRUE(bundle.GetBundleSelection().GetID().isNull());
@@ -383,24 +383,25 @@ TEST_F(SelectionsMoreTest, RepeatedRemovalTasksOfTheSameRowsAreQueuedOnce)
     const ZData::ZSelectionEventArgs args(selection, selection);
     for (int i = 0; i < 3; ++i)
         bundle.AddBundleTask(ZDataBundle::BundleTask::RaiseSelectionRemovalEvent,
-                             new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Deleted, args));
+            new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Deleted, args));
     EXPECT_EQ(bundle.GetNumberOfBundleTasks(), 1);
     // Other rows, another event, or kind 1 are queued.
     bundle.AddBundleTask(ZDataBundle::BundleTask::RaiseSelectionRemovalEvent,
-                         new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 3, BundleSelectionEvent::Deleted, args));
+        new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 3, BundleSelectionEvent::Deleted, args));
     bundle.AddBundleTask(ZDataBundle::BundleTask::RaiseSelectionRemovalEvent,
-                         new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Deactivated, args));
+        new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Deactivated, args));
     bundle.AddBundleTask(ZDataBundle::BundleTask::RaiseSelectionEvent,
-                         new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Added, args));
+        new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Added, args));
     bundle.AddBundleTask(ZDataBundle::BundleTask::RaiseSelectionEvent,
-                         new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Added, args));
+        new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Added, args));
     EXPECT_EQ(bundle.GetNumberOfBundleTasks(), 5);
     // A kind-1 task carrying a removal event raises nothing.
     bundle.AddBundleTask(ZDataBundle::BundleTask::RaiseSelectionEvent,
-                         new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Deleted, args));
+        new ZUpdateAlignedDataAttributeTaskArgs(token, 1, 2, BundleSelectionEvent::Deleted, args));
     RunTasks();
-    EXPECT_EQ(SelectionLines(), QStringList({ "selectionDeleted", "selectionDeleted", "selectionDeactivated",
-                                              "selectionAdded", "selectionAdded" }));
+    EXPECT_EQ(SelectionLines(),
+        QStringList({ "selectionDeleted", "selectionDeleted", "selectionDeactivated", "selectionAdded",
+            "selectionAdded" }));
 }
 
 TEST_F(SelectionsMoreTest, TheBundleFollowsOnlyItsCurrentScope)
@@ -574,22 +575,20 @@ TEST_F(SelectionsMoreTest, BatchPreparationsListTheSelectedRuns)
         { "selected", Selected, false, { Info(0, 1, 6, false), Info(0, 8, 9, false) } },
         { "selected, internal only", Selected, true, { Info(0, 8, 9, false) } },
         { "excluded selected", ExcludedSelected, false,
-          { Info(0, 2, 3, false), Info(0, 6, 6, false), Info(0, 8, 8, false) } },
+            { Info(0, 2, 3, false), Info(0, 6, 6, false), Info(0, 8, 8, false) } },
         { "excluded selected, internal only", ExcludedSelected, true, { Info(0, 8, 8, false) } },
         { "only selected", OnlySelected, false,
-          { Info(0, 1, 1, false), Info(0, 4, 5, false), Info(0, 9, 9, false) } },
+            { Info(0, 1, 1, false), Info(0, 4, 5, false), Info(0, 9, 9, false) } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QList<Info> list;
         ZDataInput* input = bundle.GetInput(0);
-        const Error::Enum result
-            = c.kind == Selected           ? bundle.PrepareBatchInfoListToDeleteSelectedDataForInput(input, list,
-                                                                                          c.internalOnly)
-              : c.kind == ExcludedSelected ? bundle.PrepareBatchInfoListToDeleteExcludedSelectedDataForInput(
-                                                 input, list, c.internalOnly)
-                                           : bundle.PrepareBatchInfoListToDeleteOnlySelectedDataForInput(input, list,
-                                                                                                         c.internalOnly);
+        const Error::Enum result = c.kind == Selected
+            ? bundle.PrepareBatchInfoListToDeleteSelectedDataForInput(input, list, c.internalOnly)
+            : c.kind == ExcludedSelected
+            ? bundle.PrepareBatchInfoListToDeleteExcludedSelectedDataForInput(input, list, c.internalOnly)
+            : bundle.PrepareBatchInfoListToDeleteOnlySelectedDataForInput(input, list, c.internalOnly);
         EXPECT_EQ(result, Error::NoError);
         EXPECT_EQ(list, c.expected);
     }
@@ -597,7 +596,7 @@ TEST_F(SelectionsMoreTest, BatchPreparationsListTheSelectedRuns)
     // Deleting only the selected values, as one step, leaves the rest.
     QList<Info> list;
     ASSERT_EQ(bundle.PrepareBatchInfoListToDeleteOnlySelectedDataForInput(bundle.GetInput(0), list, false),
-              Error::NoError);
+        Error::NoError);
     EXPECT_EQ(bundle.DeleteData(list), Error::NoError);
     EXPECT_EQ(Numbers(0), QVector<double>({ 0, 2, 3, 6, 7, 8 }));
 }
@@ -617,7 +616,7 @@ TEST_F(SelectionsMoreTest, ARangeReadThatFailsEndsTheBatchScan)
 
     QList<ZData::ZInputBatchInfo> list;
     EXPECT_NE(bundle.PrepareBatchInfoListToDeleteOnlySelectedDataForInput(bundle.GetInput(0), list, false),
-              Error::NoError);
+        Error::NoError);
     // The first selection's run stays; a value selection has no rows and is passed over.
     EXPECT_EQ(list, QList<ZData::ZInputBatchInfo>({ ZData::ZInputBatchInfo(0, 0, 1, false) }));
 }

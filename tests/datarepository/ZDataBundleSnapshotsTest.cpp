@@ -1,5 +1,5 @@
-#include "UnitTestSupport.h"
 #include "StorageTestSupport.h"
+#include "UnitTestSupport.h"
 #include "base/text/QStringHelper.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverter.h"
@@ -26,9 +26,9 @@ class FaultySnapshotMeasurement : public ZSnapshotMeasurement
 {
 public:
     FaultySnapshotMeasurement(const ExperimentUID& base, ZData::MeasurementSnapshotType::Enum kind)
-        : ZSnapshotMeasurement(ExperimentUID(QUuid::createUuid()), ZData::GenericMeasurementType::Enum(69), base, kind)
-    {
-    }
+        : ZSnapshotMeasurement(
+            ExperimentUID(QUuid::createUuid()), ZData::GenericMeasurementType::Enum(69), base, kind)
+    { }
     bool mMakesSets = true;
     void CreateDataSet(const QString& name, ExperimentUID& id, unsigned int number) override
     {
@@ -38,10 +38,11 @@ public:
             id = ExperimentUID(QUuid::createUuid());
         auto* independent = new FakeSegmentStorage();
         auto* dependent = new FakeSegmentStorage();
-        dependent->FailOperation(FakeSegmentStorage::Operation::Append, ZData::DataError::StorageBufferOverflow);
+        dependent->FailOperation(
+            FakeSegmentStorage::Operation::Append, ZData::DataError::StorageBufferOverflow);
         dependent->SetPartialFailures(true);
-        auto* set = new ZDataSet(id, number, GetDefaultDataGroup(), false, ZData::IndependentVariableType::Enum(2),
-                                 independent, dependent, this);
+        auto* set = new ZDataSet(id, number, GetDefaultDataGroup(), false,
+            ZData::IndependentVariableType::Enum(2), independent, dependent, this);
         set->SetName(name);
         AddDataSetToList(set);
     }
@@ -65,8 +66,8 @@ protected:
         mSource->SetLongName(QStringLiteral("Position"));
         mSource->SetShortName(QStringLiteral("Pos"));
         mSource->SetSymbolName(QStringLiteral("x"));
-        mSource->_SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum(5), ZData::UnitType::Meters, false,
-                                            false, false);
+        mSource->_SetGenericTypeAndBaseUnit(
+            ZData::GenericMeasurementType::Enum(5), ZData::UnitType::Meters, false, false, false);
         // The counts read by the first input.
         BundleMeasurement* counts = Add(ZData::UnitType::Unitless, ZData::UnitType::Unitless, 3);
         ASSERT_EQ(mBundle.AddDataInput(counts->Token()), 0);
@@ -86,15 +87,15 @@ protected:
 
     // Saves a snapshot of the two inputs (second shifted by 50 cm), the
     // second input's values converted back to metres.
-    ZData::DataError::Enum Save(ExperimentUID& setID, ZData::MeasurementSnapshotType::Enum kind, unsigned int number,
-                                unsigned int secondInput = 1)
+    ZData::DataError::Enum Save(ExperimentUID& setID, ZData::MeasurementSnapshotType::Enum kind,
+        unsigned int number, unsigned int secondInput = 1)
     {
         return mBundle.SaveSnapshotData(setID, kind, number, QStringLiteral("Snapshot %1"), *mSource, 50.0,
-                                        *mBundle.GetInput(0), *mBundle.GetInput(secondInput), nullptr, &mToMeters);
+            *mBundle.GetInput(0), *mBundle.GetInput(secondInput), nullptr, &mToMeters);
     }
 
-    ZSnapshotMeasurement* Related(ZDataSource* source, ZDataRelationshipType::Enum type,
-                                  ZRelatedDataSourceType::Enum kind)
+    ZSnapshotMeasurement* Related(
+        ZDataSource* source, ZDataRelationshipType::Enum type, ZRelatedDataSourceType::Enum kind)
     {
         const QVector<ExperimentUID> ids = source->GetRelatedDataSourceIDs(type, kind);
         if (ids.size() != 1)
@@ -150,7 +151,8 @@ TEST_F(ZDataBundleSnapshotsTest, AHistogramSnapshotMakesAPairOfMeasurementsWithO
     EXPECT_EQ(counts->GetBaseUnit(), ZData::UnitType::Unitless);
     EXPECT_EQ(counts->GetNumberFormatter().GetFixedPrecision(), 0);
     ExperimentUID natural;
-    EXPECT_EQ(counts->GetNaturalIndependentVariableType(natural), ZSnapshotMeasurement::NaturalFromDataSource);
+    EXPECT_EQ(
+        counts->GetNaturalIndependentVariableType(natural), ZSnapshotMeasurement::NaturalFromDataSource);
     EXPECT_EQ(natural, bins->GetDataSourceEUID());
     EXPECT_EQ(bins->GetNaturalIndependentVariableType(natural), ZData::IndependentVariableType::Enum(2));
 
@@ -210,7 +212,8 @@ TEST_F(ZDataBundleSnapshotsTest, ASecondSnapshotOfTheSameKindReusesThePairAndAdd
     EXPECT_EQ(frequencies->GetBaseUnit(), ZData::UnitType::Hertz);
     EXPECT_EQ(frequencies->GetGenericMeasurementType(), ZData::GenericMeasurementType::Enum(3));
     ASSERT_NE(frequencies->GetDataSet(spectrum), nullptr);
-    EXPECT_EQ(frequencies->GetDataSet(spectrum)->GetDataGroup(), ZData::DataParameter::DataGroup::FFTSnapshot);
+    EXPECT_EQ(
+        frequencies->GetDataSet(spectrum)->GetDataGroup(), ZData::DataParameter::DataGroup::FFTSnapshot);
 }
 
 TEST_F(ZDataBundleSnapshotsTest, SnapshotsThatCannotBeTakenReportWhyAndLeaveNothingBehind)
@@ -225,8 +228,8 @@ TEST_F(ZDataBundleSnapshotsTest, SnapshotsThatCannotBeTakenReportWhyAndLeaveNoth
     EXPECT_EQ(Save(setID, Kind::None, 1), ZData::DataError::InvalidValue);
     EXPECT_EQ(Save(setID, Kind::Histogram, 1, 2), ZData::DataError::InvalidIndex);
     EXPECT_EQ(mBundle.SaveSnapshotData(setID, Kind::Histogram, 1, QStringLiteral("S %1"), *mSource, 0.0,
-                                       *mBundle.GetInput(3), *mBundle.GetInput(1), nullptr, nullptr),
-              ZData::DataError::InvalidIndex);
+                  *mBundle.GetInput(3), *mBundle.GetInput(1), nullptr, nullptr),
+        ZData::DataError::InvalidIndex);
     EXPECT_TRUE(mSource->GetRelatedDataSourceIDs(SnapshotOf, Horizontal).isEmpty());
     EXPECT_EQ(mScope.Repository().GetNumDataSources(ZData::DataSourceType::Snapshot), 0);
 }
@@ -234,9 +237,11 @@ TEST_F(ZDataBundleSnapshotsTest, SnapshotsThatCannotBeTakenReportWhyAndLeaveNoth
 TEST_F(ZDataBundleSnapshotsTest, AFailedAppendOrAMissingSetLeavesNoHalfSnapshot)
 {
     // The bins measurement is an ordinary one; the counts measurement fails.
-    const ZDataToken binsToken = mScope.Repository().AddSnapshotMeasurement(
-        ZData::GenericMeasurementType::Enum(5), QStringLiteral("Bins"), mSource->GetDataSourceEUID(), Kind::Histogram);
-    auto* bins = dynamic_cast<ZSnapshotMeasurement*>(mScope.Repository().GetDataSource(binsToken.GetDataSourceID()));
+    const ZDataToken binsToken
+        = mScope.Repository().AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum(5),
+            QStringLiteral("Bins"), mSource->GetDataSourceEUID(), Kind::Histogram);
+    auto* bins
+        = dynamic_cast<ZSnapshotMeasurement*>(mScope.Repository().GetDataSource(binsToken.GetDataSourceID()));
     ASSERT_NE(bins, nullptr);
     auto* counts = new FaultySnapshotMeasurement(mSource->GetDataSourceEUID(), Kind::Histogram);
     ASSERT_TRUE(mScope.Repository().Install(counts));

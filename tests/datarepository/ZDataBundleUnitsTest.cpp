@@ -1,11 +1,11 @@
 #include "../datacommon/doubles/FakeHWResourceInfo.h"
+#include "StorageTestSupport.h"
 #include "UnitTestSupport.h"
 #include "base/text/QStringHelper.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZQuickCalcAdapter.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "doubles/TestDataBundle.h"
-#include "StorageTestSupport.h"
 #include "doubles/TestRepository.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +49,7 @@ protected:
         mBundle.mRealUnitChanges = true;
     }
 
-    template <class Measurement = BundleMeasurement>
-    Measurement* AddMeasurement()
+    template<class Measurement = BundleMeasurement> Measurement* AddMeasurement()
     {
         auto* measurement = new Measurement();
         measurement->SetUnits(ZData::UnitType::Meters, ZData::UnitType::Centimeters);
@@ -81,10 +80,10 @@ TEST_F(BundleInputUnitsTest, SettingTheUnitConvertsRealignsAndAnnouncesOnce)
     const QStringList watched { "unit:", "reset:", "defaultUnit:" };
     EXPECT_EQ(mBundle.SetUnitForInput(index, ZData::UnitType::Millimeters), ZData::DataError::NoError);
     EXPECT_EQ(Only(mBundle.Lines(), watched),
-              QStringList({ QStringLiteral("unit:0:%1").arg(int(ZData::UnitType::Millimeters)), "reset:2:0:0",
-                            QStringLiteral("defaultUnit:0:%1>%2")
-                                .arg(int(ZData::UnitType::Centimeters))
-                                .arg(int(ZData::UnitType::Millimeters)) }));
+        QStringList({ QStringLiteral("unit:0:%1").arg(int(ZData::UnitType::Millimeters)), "reset:2:0:0",
+            QStringLiteral("defaultUnit:0:%1>%2")
+                .arg(int(ZData::UnitType::Centimeters))
+                .arg(int(ZData::UnitType::Millimeters)) }));
     EXPECT_EQ(mBundle.GetCurrentUnitForInput(index), ZData::UnitType::Millimeters);
     EXPECT_DOUBLE_EQ(Input(index)->UnitConvertDataOut(ZDataValue(1.0)).GetNumber(), 1000.0);
 
@@ -137,7 +136,8 @@ TEST_F(BundleInputUnitsTest, QualifiedNamesFollowTheQualifierAndQuickCalculation
     ASSERT_EQ(mBundle.AddDataInput(plain->Token()), 0);
     ASSERT_EQ(mBundle.AddDataInput(squared->Token()), 1);
     ASSERT_EQ(mBundle.AddDataInput(ZDataToken()), 2);
-    ASSERT_TRUE(mBundle.ProcessAdapterToken(1, ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Squared)));
+    ASSERT_TRUE(mBundle.ProcessAdapterToken(
+        1, ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Squared)));
 
     struct Case
     {
@@ -163,9 +163,10 @@ TEST_F(BundleInputUnitsTest, QualifiedNamesFollowTheQualifierAndQuickCalculation
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("input %1 mask %2").arg(c.input).arg(c.mask).toStdString());
         EXPECT_EQ(mBundle.GetQualifiedCustomNameForInput(c.input, QStringLiteral("Speed"), Mask(c.mask)),
-                  QString::fromUtf8(c.custom));
-        EXPECT_EQ(mBundle.GetQualifiedSourceNameForInput(c.input, ZData::NamingConventionID::LongName, Mask(c.mask)),
-                  QString::fromUtf8(c.source));
+            QString::fromUtf8(c.custom));
+        EXPECT_EQ(mBundle.GetQualifiedSourceNameForInput(
+                      c.input, ZData::NamingConventionID::LongName, Mask(c.mask)),
+            QString::fromUtf8(c.source));
         EXPECT_EQ(mBundle.GetQualifiedUnitNameForInput(c.input, Mask(c.mask)), QString::fromUtf8(c.unit));
     }
 }
@@ -294,7 +295,7 @@ TEST_F(BundleInputUnitsTest, UncertaintyOperationsForwardToTheInputAndAnswerDefa
     EXPECT_EQ(mBundle.GetErrorUncertainty(index, Side::Maximum), 0.25);
     EXPECT_EQ(mBundle.GetErrorUncertainty(index, Side::Minimum), 0.5);
     EXPECT_EQ(mBundle.GetErrorUncertaintyValueAtIndexFromInput(index, 0, Side::Maximum),
-              Input(index)->GetErrorValueAtIndex(0, Side::Maximum));
+        Input(index)->GetErrorValueAtIndex(0, Side::Maximum));
     EXPECT_FALSE(Input(index)->IsUsingGlobalDefaultAccuracy());
 
     mBundle.SetErrorVisibility(index, true);
@@ -304,9 +305,9 @@ TEST_F(BundleInputUnitsTest, UncertaintyOperationsForwardToTheInputAndAnswerDefa
     formatter.SetFixedPrecision(4);
     mBundle.SetNumberFormatterForInputError(index, formatter);
     EXPECT_EQ(mBundle.GetNumberFormatterForInputError(index).GetFixedPrecision(),
-              Input(index)->GetNumberFormatterForError(Side::Maximum).GetFixedPrecision());
+        Input(index)->GetNumberFormatterForError(Side::Maximum).GetFixedPrecision());
     EXPECT_EQ(mBundle.GetNumberFormatterForInputError(index, Side::Minimum).GetFixedPrecision(),
-              Input(index)->GetNumberFormatterForError(Side::Minimum).GetFixedPrecision());
+        Input(index)->GetNumberFormatterForError(Side::Minimum).GetFixedPrecision());
 
     // Error values from another measurement's data set: a token naming a
     // set keeps it; without one, the bundle chooses, and an error input
@@ -316,7 +317,8 @@ TEST_F(BundleInputUnitsTest, UncertaintyOperationsForwardToTheInputAndAnswerDefa
     errors->AddRunSet(2);
     mBundle.SetErrorUncertaintyType(index, ZData::ErrorUncertaintyType::DataSources);
     mBundle.SetErrorUncertaintyDataToken(index, Side::Minimum, errors->Token(first->GetDataSetID()));
-    EXPECT_EQ(mBundle.GetErrorUncertaintyDataToken(index, Side::Minimum).GetDataSetID(), first->GetDataSetID());
+    EXPECT_EQ(
+        mBundle.GetErrorUncertaintyDataToken(index, Side::Minimum).GetDataSetID(), first->GetDataSetID());
     EXPECT_EQ(mBundle.GetDataSetForErrorInput(index, Side::Minimum, errors->Token()), ZData::NullSetID);
 
     // Re-initialising takes the source's settings and marks them as the defaults.
@@ -330,7 +332,8 @@ TEST_F(BundleInputUnitsTest, UncertaintyOperationsForwardToTheInputAndAnswerDefa
     mBundle.InitializeUncertainty(9);
     EXPECT_FALSE(mBundle.GetErrorVisibility(9));
     EXPECT_EQ(mBundle.GetErrorUncertainty(9, Side::Maximum), 0.0);
-    EXPECT_EQ(mBundle.GetDefaultErrorUncertainty(9, ZData::ErrorUncertaintyType::Default, Side::Maximum), 0.0);
+    EXPECT_EQ(
+        mBundle.GetDefaultErrorUncertainty(9, ZData::ErrorUncertaintyType::Default, Side::Maximum), 0.0);
     EXPECT_EQ(mBundle.GetErrorUncertaintyType(9), ZData::ErrorUncertaintyType::Default);
     EXPECT_EQ(mBundle.GetDefaultErrorUncertaintyType(9), ZData::ErrorUncertaintyType::Default);
     EXPECT_EQ(mBundle.GetErrorUncertaintyValueAtIndexFromInput(9, 0, Side::Maximum), 0.0);

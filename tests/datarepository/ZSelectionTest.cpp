@@ -19,7 +19,7 @@ constexpr unsigned int kNone = 0xFFFFFFFFu;
 ZDataToken MakeSelToken()
 {
     return ZDataToken(ExperimentUID(QUuid::createUuid()), ExperimentUID(QUuid::createUuid()),
-                      ZData::DataSourceType::Enum(1), ZData::UnitType::NoUnit);
+        ZData::DataSourceType::Enum(1), ZData::UnitType::NoUnit);
 }
 
 ZSelection MakeSel()
@@ -49,7 +49,8 @@ class SelTokenRepository : public FakeRepository
 {
 public:
     ZData::MatchCriteria::Enum criteriaAsked = ZData::MatchCriteria::MatchNothing;
-    bool CompareTokens(const ZDataToken& a, const ZDataToken& b, ZData::MatchCriteria::Enum criteria) const override
+    bool CompareTokens(
+        const ZDataToken& a, const ZDataToken& b, ZData::MatchCriteria::Enum criteria) const override
     {
         const_cast<SelTokenRepository*>(this)->criteriaAsked = criteria;
         return a.GetDataSourceID() == b.GetDataSourceID() && a.GetDataSetID() == b.GetDataSetID();
@@ -185,7 +186,8 @@ TEST(ZSelectionTest, InfiniteRangeCoversEverythingButOnlyDataRangesEncloseValues
     {
         double value;
         bool within;
-    } cases[] = { { 2.0, true }, { 3.5, true }, { 5.0, true }, { 5.0 + 5e-10, true }, { 5.1, false }, { 1.9, false } };
+    } cases[] = { { 2.0, true }, { 3.5, true }, { 5.0, true }, { 5.0 + 5e-10, true }, { 5.1, false },
+        { 1.9, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(values.IsDataWithinSelectedDataRange(ZDataValue(c.value)), c.within);
@@ -368,7 +370,8 @@ TEST(ZSelectionTest, ListFindsByEuidAndByToken)
 
     SelTokenRepository repository;
     EXPECT_EQ(list.FindIndexOfItem(second.GetDataToken()), 1);
-    EXPECT_EQ(repository.criteriaAsked, ZData::MatchCriteria::MatchSource | ZData::MatchCriteria::MatchDataSet);
+    EXPECT_EQ(
+        repository.criteriaAsked, ZData::MatchCriteria::MatchSource | ZData::MatchCriteria::MatchDataSet);
     EXPECT_EQ(list.FindIndexOfItem(MakeSelToken()), -1);
 
     // Shared copies detach on change.

@@ -1,7 +1,7 @@
+#include "datarepository/sources/ZSnapshotMeasurement.h"
 #include "StorageTestSupport.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataEdit.h"
-#include "datarepository/sources/ZSnapshotMeasurement.h"
 #include "doubles/RepositorySources.h"
 #include "doubles/TestRepository.h"
 #include "support/EnglishTexts.h"
@@ -75,8 +75,8 @@ protected:
     }
 
     // A new set holding the dependent values at rows 0, 1, 2 ...
-    static ExperimentUID AddFilledSet(ZSnapshotMeasurement& snapshot, const QString& name, unsigned int number,
-        const QVector<double>& values)
+    static ExperimentUID AddFilledSet(ZSnapshotMeasurement& snapshot, const QString& name,
+        unsigned int number, const QVector<double>& values)
     {
         ExperimentUID id = ZData::NullSetID;
         snapshot.CreateDataSet(name, id, number);
@@ -146,7 +146,8 @@ TEST_F(ZSnapshotMeasurementTest, KindGroupSettingsAndSetsSurviveSaveAndOpen)
         EXPECT_EQ(opened.GetBaseSourceID(), mBase->GetDataSourceEUID());
         EXPECT_EQ(opened.GetIndependentVariableType(), IndependentType(2));
         ExperimentUID openedSupplier;
-        EXPECT_EQ(opened.GetNaturalIndependentVariableType(openedSupplier), ZSnapshotMeasurement::NaturalFromDataSource);
+        EXPECT_EQ(opened.GetNaturalIndependentVariableType(openedSupplier),
+            ZSnapshotMeasurement::NaturalFromDataSource);
         EXPECT_EQ(openedSupplier, supplier);
         // The base was open first: its qualifier is copied and followed again.
         EXPECT_EQ(opened.GetDataSourceNameQualifier(), QStringLiteral("Ch 1"));
@@ -181,7 +182,8 @@ TEST_F(ZSnapshotMeasurementTest, SparseElementOpensAsHistogramWithoutBase)
     ZSnapshotMeasurement opened;
     opened.Open(element);
     EXPECT_EQ(opened.GetMeasurementSnapshotType(), Kind::Histogram);
-    EXPECT_EQ(opened.GetDefaultDataGroup(), Group::HistogramSnapshot) << "the group follows the kind, not the file";
+    EXPECT_EQ(opened.GetDefaultDataGroup(), Group::HistogramSnapshot)
+        << "the group follows the kind, not the file";
     EXPECT_EQ(opened.GetIndependentVariableType(), IndependentType(0));
     ExperimentUID supplier(QUuid::createUuid());
     EXPECT_EQ(opened.GetNaturalIndependentVariableType(supplier), IndependentType(2));
@@ -274,7 +276,8 @@ TEST_F(ZSnapshotMeasurementTest, NamesFollowTheBaseQualifierFlags)
         { ZData::NamingConventionID::SymbolName, 9, "b (Ch 2)" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(snapshot->GetQualifiedName(c.convention, ZData::NamingQualifierMask::Enum(c.mask)).toStdString(),
+        EXPECT_EQ(
+            snapshot->GetQualifiedName(c.convention, ZData::NamingQualifierMask::Enum(c.mask)).toStdString(),
             c.name);
     }
 }
@@ -294,7 +297,8 @@ TEST_F(ZSnapshotMeasurementTest, NaturalSourceAndRefusedUnitChanges)
     EXPECT_EQ(snapshot->GetNaturalIndependentVariableType(read), IndependentType(2));
     EXPECT_TRUE(read.isNull()) << "any type but 5 forgets the supplying source";
 
-    snapshot->SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum(3), ZData::UnitType::Seconds, true, true);
+    snapshot->SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Enum(3), ZData::UnitType::Seconds, true, true);
     snapshot->SetCustomUnit(QStringLiteral("furlongs"), true);
     EXPECT_EQ(snapshot->GetGenericMeasurementType(), ZData::GenericMeasurementType::Enum(5));
     EXPECT_EQ(snapshot->GetBaseUnit(), ZData::UnitType::Meters);

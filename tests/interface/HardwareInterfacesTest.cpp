@@ -33,9 +33,13 @@ public:
     }
     void OnMeasurementAdded(Drovek::IDrovek&, Drovek::MeasurementAddedEventArgs& args)
     {
-        mLog.append(QString("MeasurementAdded %1 restore=%2").arg(args.mMeasurement->GetName()).arg(args.mRestore));
+        mLog.append(
+            QString("MeasurementAdded %1 restore=%2").arg(args.mMeasurement->GetName()).arg(args.mRestore));
     }
-    void OnCanRemoveSensor(Drovek::IDrovek&, Drovek::SensorQueryEventArgs& args) { args.mAnswer = mSensorAnswer; }
+    void OnCanRemoveSensor(Drovek::IDrovek&, Drovek::SensorQueryEventArgs& args)
+    {
+        args.mAnswer = mSensorAnswer;
+    }
     void OnBurstDone(int value) { mLog.append(QString("BurstDone %1").arg(value)); }
     void OnNewData(Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs& args)
     {
@@ -95,9 +99,10 @@ protected:
 
 TEST_F(HardwareInterfacesTest, HubEventsReachSubscribersWithTheHubAsSender)
 {
-    using SensorDelegate = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::SensorEventArgs&>;
-    using AddedDelegate =
-        ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::MeasurementAddedEventArgs&>;
+    using SensorDelegate
+        = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::SensorEventArgs&>;
+    using AddedDelegate
+        = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::MeasurementAddedEventArgs&>;
     using BurstDelegate = ZOneArgDelegate<HubListener, HubListener, int>;
     mHub.SensorAdded.AddDelegate(SensorDelegate(&mListener, &HubListener::OnSensorAdded));
     mHub.MeasurementAdded.AddDelegate(AddedDelegate(&mListener, &HubListener::OnMeasurementAdded));
@@ -108,8 +113,9 @@ TEST_F(HardwareInterfacesTest, HubEventsReachSubscribersWithTheHubAsSender)
     mHub.MeasurementAdded.Fire(mHub, added);
     mHub.BurstDone.Fire(0);
 
-    EXPECT_EQ(mListener.mLog, QStringList({ "SensorAdded Temperature Sensor", "MeasurementAdded Temperature restore=0",
-                                            "BurstDone 0" }));
+    EXPECT_EQ(mListener.mLog,
+        QStringList(
+            { "SensorAdded Temperature Sensor", "MeasurementAdded Temperature restore=0", "BurstDone 0" }));
     EXPECT_TRUE(mListener.mSenderWasHub);
 }
 
@@ -117,7 +123,8 @@ TEST_F(HardwareInterfacesTest, QueryAnswerIsPresetAndTheLastHandlerDecides)
 {
     EXPECT_TRUE(mHub.AskCanRemoveSensor(&mSensor)) << "nobody listening keeps the preset answer";
 
-    using QueryDelegate = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::SensorQueryEventArgs&>;
+    using QueryDelegate
+        = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::SensorQueryEventArgs&>;
     HubListener vetoing;
     vetoing.mSensorAnswer = false;
     HubListener allowing;
@@ -136,15 +143,15 @@ TEST(HardwareEventArgsTest, QueriesStartWithTheirPresetAnswers)
         bool expected;
     };
     const Case cases[] = {
-        { "interface type 3 supported", Drovek::InterfaceSupportQueryEventArgs(ZData::InterfaceType::Enum(3)).mSupported,
-          true },
+        { "interface type 3 supported",
+            Drovek::InterfaceSupportQueryEventArgs(ZData::InterfaceType::Enum(3)).mSupported, true },
         { "on-board interface (23) supported",
-          Drovek::InterfaceSupportQueryEventArgs(ZData::InterfaceType::Enum(23)).mSupported, false },
+            Drovek::InterfaceSupportQueryEventArgs(ZData::InterfaceType::Enum(23)).mSupported, false },
         { "sensor supported", Drovek::SensorSupportQueryEventArgs(2004).mSupported, true },
         { "interface kept", Drovek::InterfaceQueryEventArgs(nullptr).mAnswer, true },
         { "output removable", Drovek::OutputQueryEventArgs(nullptr).mAnswer, true },
         { "accessory removable",
-          Drovek::AccessoryQueryEventArgs(nullptr, Drovek::AccessoryDeviceType::Fan).mAnswer, true },
+            Drovek::AccessoryQueryEventArgs(nullptr, Drovek::AccessoryDeviceType::Fan).mAnswer, true },
         { "video sensor removable", Drovek::VideoSensorQueryEventArgs(nullptr).mAnswer, false },
         { "logged data downloaded", Drovek::DownloadLoggedDataQueryArgs().mDownloadData, false },
         { "connect to harvest", Drovek::ConnectAndHarvestDataQueryEventArgs(nullptr).mConnect, true },
@@ -157,10 +164,10 @@ TEST(HardwareEventArgsTest, QueriesStartWithTheirPresetAnswers)
 
 TEST_F(HardwareInterfacesTest, SamplesAndColourChangesLeaveThroughTheMeasurement)
 {
-    using DataDelegate =
-        ZTwoArgDelegate<HubListener, HubListener, Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&>;
+    using DataDelegate
+        = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&>;
     using ColorDelegate = ZTwoArgDelegate<HubListener, HubListener, Drovek::IMeasurement&,
-                                          Drovek::MeasurementPreferredColorChangedEventArgs&>;
+        Drovek::MeasurementPreferredColorChangedEventArgs&>;
     Drovek::IDataStreamProvider* stream = mMeasurement.GetDataStreamProvider();
     ASSERT_NE(stream, nullptr);
     stream->NewData.AddDelegate(DataDelegate(&mListener, &HubListener::OnNewData));
@@ -170,7 +177,7 @@ TEST_F(HardwareInterfacesTest, SamplesAndColourChangesLeaveThroughTheMeasurement
     mMeasurement.SetPreferredColorPreference(true, ZColor(0xffff0000u));
 
     EXPECT_EQ(mListener.mLog,
-              QStringList({ "NewData Temperature [0:21.5 0.5:21.75]", "Color 0->1 ffffffff->ffff0000" }));
+        QStringList({ "NewData Temperature [0:21.5 0.5:21.75]", "Color 0->1 ffffffff->ffff0000" }));
 }
 
 TEST_F(HardwareInterfacesTest, HubQueriesFindTheHardwareThroughItsInterfaces)
@@ -201,8 +208,9 @@ TEST_F(HardwareInterfacesTest, CalibrationCallsReachTheMeasurementsCalibration)
     calibration->SetCalibrationUnitType(ZData::UnitType::Enum(1280));
     calibration->SetCustomCalibrationUnit("furlong");
 
-    EXPECT_EQ(mCalibration.mCalls, QStringList({ "SetGenericMeasurementType(1000, Heat)",
-                                                 "SetCalibrationUnitType(1280)", "SetCustomCalibrationUnit(furlong)" }));
+    EXPECT_EQ(mCalibration.mCalls,
+        QStringList({ "SetGenericMeasurementType(1000, Heat)", "SetCalibrationUnitType(1280)",
+            "SetCustomCalibrationUnit(furlong)" }));
     EXPECT_EQ(calibration->GetMeasurement(), &mMeasurement);
 }
 
@@ -232,9 +240,9 @@ TEST(DrovekHardwareTest, StressStrainSensorsByID)
         bool force;
         bool rotary;
     };
-    const Case cases[] = { { 130, true, false },  { 250, true, false },   { 2023, true, false },
-                           { 1131, false, true }, { 2047, false, true },  { 0, false, false },
-                           { 131, false, false }, { 2004, false, false } };
+    const Case cases[]
+        = { { 130, true, false }, { 250, true, false }, { 2023, true, false }, { 1131, false, true },
+              { 2047, false, true }, { 0, false, false }, { 131, false, false }, { 2004, false, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sensorID);
         EXPECT_EQ(Drovek::IsStressStrainCompatibleForceSensor(c.sensorID), c.force);

@@ -16,7 +16,8 @@ namespace LvTest {
 bool LoadEnglishTexts()
 {
     ZModuleInstance::SetModuleName(QStringLiteral("Lorvanta"));
-    ZModuleInstance::SetResourcePath(QDir(QStringLiteral(LORVANTA_SOURCE_DIR) + QStringLiteral("/resources")));
+    ZModuleInstance::SetResourcePath(
+        QDir(QStringLiteral(LORVANTA_SOURCE_DIR) + QStringLiteral("/resources")));
     ZLocaleSettings::SetPreferredLanguagesOverride({ QStringLiteral("en-US") });
     ZLocaleSettings::sLocaleSettingsInstance.Initialize(QString(), false);
     ZLocaleSettings::ClearPreferredLanguagesOverride();

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         const QByteArray root = QFile::encodeName(home.path());
         QDir(home.path()).mkpath(QStringLiteral("runtime"));
         QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("HOME", root);
         qputenv("XDG_CONFIG_HOME", root + "/.config");
         qputenv("XDG_DATA_HOME", root + "/.local/share");
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("LORVANTA_TEST_KEEP_LOCALE")) {
         qputenv("LANG", "C.UTF-8");
         for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LC_NUMERIC", "LC_TIME",
-                                  "LC_COLLATE", "LC_MONETARY", "LC_PAPER", "LC_MEASUREMENT" })
+                 "LC_COLLATE", "LC_MONETARY", "LC_PAPER", "LC_MEASUREMENT" })
             qunsetenv(name);
     }
 

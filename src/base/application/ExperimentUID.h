@@ -10,7 +10,9 @@ class ExperimentUID : public QUuid
 {
 public:
     constexpr ExperimentUID() noexcept = default;
-    constexpr ExperimentUID(const QUuid& uuid) noexcept : QUuid(uuid) {}
+    constexpr ExperimentUID(const QUuid& uuid) noexcept
+        : QUuid(uuid)
+    { }
 
     static const ExperimentUID Null;
 };

@@ -12,8 +12,8 @@ bool QDirHelper::ClearDirectory(const QString& path)
 
     // Files first; links of any kind count as files so their targets are
     // never entered. System covers broken links, sockets and pipes.
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList entries
+        = folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir() && !entry.isSymLink())
             continue;

@@ -48,7 +48,8 @@ bool ZApplicationFolders::Initialize(const QString& moduleName)
     if (!found) {
         qWarning() << "No resource folder found; looked in" << candidates;
         if (QCoreApplication::instance())
-            resourceFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lorvanta"));
+            resourceFolder = QDir::cleanPath(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lorvanta"));
     }
 
     ZModuleInstance::SetResourcePath(QDir(resourceFolder));

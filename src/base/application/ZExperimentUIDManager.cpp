@@ -11,10 +11,6 @@ ExperimentUID ZExperimentUIDManager::GetNextExperimentUniqueID() const
     return ExperimentUID(QUuid::createUuid());
 }
 
-void ZExperimentUIDManager::Save(QDomElement&)
-{
-}
+void ZExperimentUIDManager::Save(QDomElement&) { }
 
-void ZExperimentUIDManager::Open(QDomElement&)
-{
-}
+void ZExperimentUIDManager::Open(QDomElement&) { }

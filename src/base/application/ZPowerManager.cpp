@@ -1,5 +1,3 @@
 #include "base/application/ZPowerManager.h"
 
-void ZPowerManager::SetPowerMode(PowerMode::Enum)
-{
-}
+void ZPowerManager::SetPowerMode(PowerMode::Enum) { }

@@ -3,11 +3,7 @@
 #include <QString>
 
 namespace PowerMode {
-enum Enum {
-    Normal = 0,
-    Recording = 1,
-    Replaying = 2
-};
+enum Enum { Normal = 0, Recording = 1, Replaying = 2 };
 } // namespace PowerMode
 
 // The hook through which the experiment engine and the media recorder say

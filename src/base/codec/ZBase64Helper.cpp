@@ -2,8 +2,8 @@
 
 #include <limits>
 
-const char ZBase64Helper::mBase64EncodingCharacters[66] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+const char ZBase64Helper::mBase64EncodingCharacters[66]
+    = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 
 namespace ZBase64HelperNs {
 
@@ -15,11 +15,12 @@ class TwoRunReader
 public:
     // A null run counts as empty.
     TwoRunReader(const unsigned char* first, unsigned int firstLength, const unsigned char* second,
-                 unsigned int secondLength)
-        : mFirst(first), mFirstLength(first ? firstLength : 0), mSecond(second),
-          mSecondLength(second ? secondLength : 0)
-    {
-    }
+        unsigned int secondLength)
+        : mFirst(first)
+        , mFirstLength(first ? firstLength : 0)
+        , mSecond(second)
+        , mSecondLength(second ? secondLength : 0)
+    { }
 
     unsigned long long Remaining() const
     {
@@ -97,8 +98,8 @@ void ZBase64Helper::Base64Encode(const unsigned char* data, unsigned int length,
     Base64Encode(data, length, nullptr, 0, out);
 }
 
-void ZBase64Helper::Base64Encode(const unsigned char* first, unsigned int firstLength, const unsigned char* second,
-                                 unsigned int secondLength, char* out)
+void ZBase64Helper::Base64Encode(const unsigned char* first, unsigned int firstLength,
+    const unsigned char* second, unsigned int secondLength, char* out)
 {
     if (!out)
         return;

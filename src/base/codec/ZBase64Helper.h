@@ -24,8 +24,8 @@ public:
     // + 1 characters. Nothing is written when out is null.
     static void Base64Encode(const unsigned char* data, unsigned int length, char* out);
     // The text of two byte runs taken as one continuous run.
-    static void Base64Encode(const unsigned char* first, unsigned int firstLength, const unsigned char* second,
-                             unsigned int secondLength, char* out);
+    static void Base64Encode(const unsigned char* first, unsigned int firstLength,
+        const unsigned char* second, unsigned int secondLength, char* out);
 
     // Decodes length characters and writes a NUL after the bytes; returns the
     // number of bytes written (0 when text or out is null). Only whole groups

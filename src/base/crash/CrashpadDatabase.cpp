@@ -15,11 +15,11 @@ std::unique_ptr<ICrashReportDatabase> CrashpadDatabase::sDatabase;
 std::unique_ptr<ICrashReportClient> CrashpadDatabase::sClient;
 
 bool CrashpadDatabase::InitializeCrashpad(const std::string& product, const std::string& handler,
-                                          const std::string& url, const std::string& attachment,
-                                          bool automaticUploads)
+    const std::string& url, const std::string& attachment, bool automaticUploads)
 {
     const QString productName = QString::fromStdString(product);
-    const QString databasePath = QString::fromStdString(getApplicationSupportPath()) + QLatin1Char('/') + productName;
+    const QString databasePath
+        = QString::fromStdString(getApplicationSupportPath()) + QLatin1Char('/') + productName;
 
     ZCrashHandlerStart start;
     start.handlerPath = QString::fromStdString(getExecutableDir() + handler);
@@ -32,10 +32,10 @@ bool CrashpadDatabase::InitializeCrashpad(const std::string& product, const std:
     start.annotations.insert(QStringLiteral("platform"), QOperatingSystemVersion::current().name());
     start.annotations.insert(QStringLiteral("architecture"), QSysInfo::buildCpuArchitecture());
     start.annotations.insert(QStringLiteral("version"), ZVersion::fromResource());
-    start.arguments = QStringList {QStringLiteral("--no-rate-limit"), QStringLiteral("--no-upload-gzip")};
+    start.arguments = QStringList { QStringLiteral("--no-rate-limit"), QStringLiteral("--no-upload-gzip") };
     start.restartable = true;
     start.asynchronousStart = true;
-    start.attachments = QStringList {QString::fromStdString(attachment)};
+    start.attachments = QStringList { QString::fromStdString(attachment) };
 
     // The database opened before is closed before the folder is opened again.
     sDatabase.reset();
@@ -61,7 +61,7 @@ bool CrashpadDatabase::HasPendnigCrashReport()
     for (const ZCrashReport& report : reports) {
         if (!report.uploaded)
             return true;
-        sDatabase->DeleteReport(report.uuid);    // sent already; nothing left to ask about
+        sDatabase->DeleteReport(report.uuid); // sent already; nothing left to ask about
     }
     return false;
 }

@@ -29,8 +29,8 @@ public:
     // "platform", "architecture" and "version" and the attachment as the only
     // attached file. False when there is no database, no settings or the
     // handler did not start.
-    static bool InitializeCrashpad(const std::string& product, const std::string& handler, const std::string& url,
-                                   const std::string& attachment, bool automaticUploads);
+    static bool InitializeCrashpad(const std::string& product, const std::string& handler,
+        const std::string& url, const std::string& attachment, bool automaticUploads);
 
     // True when a completed report has not been uploaded; uploaded reports met
     // before it are deleted on the way.

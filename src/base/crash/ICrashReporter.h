@@ -26,12 +26,12 @@ struct ZCrashHandlerStart
     QString handlerPath;
     QString databasePath;
     QString metricsPath;
-    QString url;                          // the crash-report upload endpoint
-    QMap<QString, QString> annotations;   // recorded with every report
+    QString url; // the crash-report upload endpoint
+    QMap<QString, QString> annotations; // recorded with every report
     QStringList arguments;
     bool restartable = false;
     bool asynchronousStart = false;
-    QStringList attachments;              // files sent with every report
+    QStringList attachments; // files sent with every report
 };
 
 // An open report database; closed when destroyed.

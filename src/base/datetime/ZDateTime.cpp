@@ -64,16 +64,17 @@ void ZDateTime::InitializeDefaultStrings()
                    << QStringLiteral("!Wed!") << QStringLiteral("!Thur") << QStringLiteral("!Fri!")
                    << QStringLiteral("!Sat!");
     sDOWLongNames << QStringLiteral("!Sunday!") << QStringLiteral("!Monday!") << QStringLiteral("!Tuesday!")
-                  << QStringLiteral("!Wednesday!") << QStringLiteral("!Thursday") << QStringLiteral("!Friday!")
-                  << QStringLiteral("!Saturday!");
+                  << QStringLiteral("!Wednesday!") << QStringLiteral("!Thursday")
+                  << QStringLiteral("!Friday!") << QStringLiteral("!Saturday!");
     sMonthShortNames << QStringLiteral("!Jan!") << QStringLiteral("!Feb!") << QStringLiteral("!Mar!")
                      << QStringLiteral("!Apr!") << QStringLiteral("!May!") << QStringLiteral("!Jun!")
                      << QStringLiteral("!Jul!") << QStringLiteral("!Aug!") << QStringLiteral("!Sep!")
                      << QStringLiteral("!Oct!") << QStringLiteral("!Nov!") << QStringLiteral("!Dec!");
-    sMonthLongNames << QStringLiteral("!January!") << QStringLiteral("!February!") << QStringLiteral("!March!")
-                    << QStringLiteral("!April!") << QStringLiteral("!May!") << QStringLiteral("!June!")
-                    << QStringLiteral("!July!") << QStringLiteral("!August!") << QStringLiteral("!September!")
-                    << QStringLiteral("!October!") << QStringLiteral("!November!") << QStringLiteral("!December!");
+    sMonthLongNames << QStringLiteral("!January!") << QStringLiteral("!February!")
+                    << QStringLiteral("!March!") << QStringLiteral("!April!") << QStringLiteral("!May!")
+                    << QStringLiteral("!June!") << QStringLiteral("!July!") << QStringLiteral("!August!")
+                    << QStringLiteral("!September!") << QStringLiteral("!October!")
+                    << QStringLiteral("!November!") << QStringLiteral("!December!");
 }
 
 // ---------------------------------------------------------------------------
@@ -158,8 +159,8 @@ QString ZDateTime::TimeZoneAbbreviation() const
 // ---------------------------------------------------------------------------
 // Format codes
 
-void ZDateTime::ParseFormatString(const QString& format, QList<int>& codes, QMap<int, QString>& literals,
-                                  bool& hasAmPm)
+void ZDateTime::ParseFormatString(
+    const QString& format, QList<int>& codes, QMap<int, QString>& literals, bool& hasAmPm)
 {
     InitializeDefaultStrings();
     codes.clear();
@@ -242,28 +243,71 @@ QString ZDateTime::ToString(const QString& format) const
     QString text;
     for (int i = 0; i < codes.size(); ++i) {
         switch (codes.at(i)) {
-        case Literal: text += literals.value(i); break;
-        case Day: text += native(QString::number(date.day())); break;
-        case DayTwoDigits: text += native(TwoDigits(date.day())); break;
-        case WeekdayShort: text += ZDateTimeNs::NameAt(sDOWShortNames, date.dayOfWeek() % 7); break;
-        case WeekdayLong: text += ZDateTimeNs::NameAt(sDOWLongNames, date.dayOfWeek() % 7); break;
-        case Month: text += native(QString::number(date.month())); break;
-        case MonthTwoDigits: text += native(TwoDigits(date.month())); break;
-        case MonthShort: text += ZDateTimeNs::NameAt(sMonthShortNames, date.month() - 1); break;
-        case MonthLong: text += ZDateTimeNs::NameAt(sMonthLongNames, date.month() - 1); break;
-        case YearTwoDigits: text += native(TwoDigits(((date.year() % 100) + 100) % 100)); break;
-        case Year: text += native(QString::number(date.year())); break;
-        case Hour12: text += QString::number(hasAmPm ? twelveHour() : time.hour()); break;
-        case Hour12TwoDigits: text += TwoDigits(hasAmPm ? twelveHour() : time.hour()); break;
-        case Hour24: text += QString::number(time.hour()); break;
-        case Hour24TwoDigits: text += TwoDigits(time.hour()); break;
-        case Minute: text += QString::number(time.minute()); break;
-        case MinuteTwoDigits: text += TwoDigits(time.minute()); break;
-        case Second: text += QString::number(time.second()); break;
-        case SecondTwoDigits: text += TwoDigits(time.second()); break;
-        case AmPmUpper: text += beforeNoon ? sAMStringUC : sPMStringUC; break;
-        case AmPmLower: text += beforeNoon ? sAMStringLC : sPMStringLC; break;
-        default: break;
+        case Literal:
+            text += literals.value(i);
+            break;
+        case Day:
+            text += native(QString::number(date.day()));
+            break;
+        case DayTwoDigits:
+            text += native(TwoDigits(date.day()));
+            break;
+        case WeekdayShort:
+            text += ZDateTimeNs::NameAt(sDOWShortNames, date.dayOfWeek() % 7);
+            break;
+        case WeekdayLong:
+            text += ZDateTimeNs::NameAt(sDOWLongNames, date.dayOfWeek() % 7);
+            break;
+        case Month:
+            text += native(QString::number(date.month()));
+            break;
+        case MonthTwoDigits:
+            text += native(TwoDigits(date.month()));
+            break;
+        case MonthShort:
+            text += ZDateTimeNs::NameAt(sMonthShortNames, date.month() - 1);
+            break;
+        case MonthLong:
+            text += ZDateTimeNs::NameAt(sMonthLongNames, date.month() - 1);
+            break;
+        case YearTwoDigits:
+            text += native(TwoDigits(((date.year() % 100) + 100) % 100));
+            break;
+        case Year:
+            text += native(QString::number(date.year()));
+            break;
+        case Hour12:
+            text += QString::number(hasAmPm ? twelveHour() : time.hour());
+            break;
+        case Hour12TwoDigits:
+            text += TwoDigits(hasAmPm ? twelveHour() : time.hour());
+            break;
+        case Hour24:
+            text += QString::number(time.hour());
+            break;
+        case Hour24TwoDigits:
+            text += TwoDigits(time.hour());
+            break;
+        case Minute:
+            text += QString::number(time.minute());
+            break;
+        case MinuteTwoDigits:
+            text += TwoDigits(time.minute());
+            break;
+        case Second:
+            text += QString::number(time.second());
+            break;
+        case SecondTwoDigits:
+            text += TwoDigits(time.second());
+            break;
+        case AmPmUpper:
+            text += beforeNoon ? sAMStringUC : sPMStringUC;
+            break;
+        case AmPmLower:
+            text += beforeNoon ? sAMStringLC : sPMStringLC;
+            break;
+        default:
+            break;
         }
     }
     return text;

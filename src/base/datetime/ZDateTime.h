@@ -22,12 +22,26 @@ public:
     // Code numbers of the format codes, as ParseFormatString reports them.
     enum FormatCode {
         Literal = 0,
-        Day = 1, DayTwoDigits = 2, WeekdayShort = 3, WeekdayLong = 4,
-        Month = 5, MonthTwoDigits = 6, MonthShort = 7, MonthLong = 8,
-        YearTwoDigits = 9, Year = 10,
-        Hour12 = 11, Hour12TwoDigits = 12, Hour24 = 13, Hour24TwoDigits = 14,
-        Minute = 15, MinuteTwoDigits = 16, Second = 17, SecondTwoDigits = 18,
-        AmPmUpper = 19, AmPmLower = 20
+        Day = 1,
+        DayTwoDigits = 2,
+        WeekdayShort = 3,
+        WeekdayLong = 4,
+        Month = 5,
+        MonthTwoDigits = 6,
+        MonthShort = 7,
+        MonthLong = 8,
+        YearTwoDigits = 9,
+        Year = 10,
+        Hour12 = 11,
+        Hour12TwoDigits = 12,
+        Hour24 = 13,
+        Hour24TwoDigits = 14,
+        Minute = 15,
+        MinuteTwoDigits = 16,
+        Second = 17,
+        SecondTwoDigits = 18,
+        AmPmUpper = 19,
+        AmPmLower = 20
     };
 
     static inline QTimeZone sTimeZone;
@@ -76,8 +90,8 @@ public:
     QString ToString(const QString& format) const;
     // Splits a format into code numbers; literals are stored under their
     // position in the code list.
-    static void ParseFormatString(const QString& format, QList<int>& codes, QMap<int, QString>& literals,
-                                  bool& hasAmPm);
+    static void ParseFormatString(
+        const QString& format, QList<int>& codes, QMap<int, QString>& literals, bool& hasAmPm);
 
     // Each replaces the whole list, and only with a list of exactly 7
     // weekday or 12 month names; any other length is ignored.

@@ -28,8 +28,7 @@ protected:
         : mHost(host)
         , mHandlerId(handlerId)
         , mName(QStringLiteral("Unnamed event"))
-    {
-    }
+    { }
     ZDelegateBase(const ZDelegateBase&) = default;
     ZDelegateBase& operator=(const ZDelegateBase&) = delete;
 

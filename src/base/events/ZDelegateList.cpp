@@ -29,7 +29,7 @@ ZDelegateList::FireScope::FireScope(ZDelegateList& list)
 bool ZDelegateList::Contains(const ZDelegateBase& delegate) const
 {
     return std::any_of(mEntries.begin(), mEntries.end(),
-                       [&](const Entry& entry) { return entry.delegate->IsSameSubscription(delegate); });
+        [&](const Entry& entry) { return entry.delegate->IsSameSubscription(delegate); });
 }
 
 void ZDelegateList::Append(ZDelegateBase* delegate)
@@ -42,7 +42,7 @@ void ZDelegateList::Append(ZDelegateBase* delegate)
 void ZDelegateList::Remove(const ZDelegateBase& delegate)
 {
     const auto match = std::find_if(mEntries.begin(), mEntries.end(),
-                                    [&](const Entry& entry) { return entry.delegate->IsSameSubscription(delegate); });
+        [&](const Entry& entry) { return entry.delegate->IsSameSubscription(delegate); });
     if (match == mEntries.end())
         return;
 
@@ -50,7 +50,7 @@ void ZDelegateList::Remove(const ZDelegateBase& delegate)
     mEntries.erase(match);
     if (ZEventHandlerHost* host = removed->GetHost()) {
         const bool hostHasOthers = std::any_of(mEntries.begin(), mEntries.end(),
-                                               [&](const Entry& entry) { return entry.delegate->GetHost() == host; });
+            [&](const Entry& entry) { return entry.delegate->GetHost() == host; });
         if (!hostHasOthers)
             host->RemoveEvent(mEvent);
     }
@@ -60,7 +60,7 @@ void ZDelegateList::Remove(const ZDelegateBase& delegate)
 void ZDelegateList::RemoveDelegatesOfHost(ZEventHandlerHost* host)
 {
     const auto firstRemoved = std::stable_partition(mEntries.begin(), mEntries.end(),
-                                                    [&](const Entry& entry) { return entry.delegate->GetHost() != host; });
+        [&](const Entry& entry) { return entry.delegate->GetHost() != host; });
     std::vector<Entry> removed(firstRemoved, mEntries.end());
     mEntries.erase(firstRemoved, mEntries.end());
     for (const Entry& entry : removed)
@@ -77,7 +77,7 @@ ZDelegateBase* ZDelegateList::FindLiveSearching(quint64 serial, size_t& hint) co
     // The list is sorted by serial: it only grows at the end and removal keeps
     // the order.
     const auto position = std::lower_bound(mEntries.begin(), mEntries.end(), serial,
-                                           [](const Entry& entry, quint64 value) { return entry.serial < value; });
+        [](const Entry& entry, quint64 value) { return entry.serial < value; });
     hint = static_cast<size_t>(position - mEntries.begin());
     if (position != mEntries.end() && position->serial == serial)
         return mEntries[hint++].delegate;

@@ -22,8 +22,7 @@ class ZDelegateList
 public:
     explicit ZDelegateList(ZEventBase* event)
         : mEvent(event)
-    {
-    }
+    { }
     ~ZDelegateList();
 
     ZDelegateList(const ZDelegateList&) = delete;

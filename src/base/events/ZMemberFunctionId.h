@@ -14,8 +14,7 @@ class ZMemberFunctionId
 public:
     ZMemberFunctionId() = default;
 
-    template <class Method>
-    static ZMemberFunctionId Of(Method method)
+    template<class Method> static ZMemberFunctionId Of(Method method)
     {
         static_assert(std::is_member_function_pointer_v<Method>, "a member-function pointer is required");
         static_assert(sizeof(Method) <= kMaxSize, "member-function pointer larger than expected");

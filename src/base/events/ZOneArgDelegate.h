@@ -9,8 +9,7 @@
 // Subscribes member function `void (C::*)(A)` of a T object to a one-argument
 // event. T derives from ZEventHandlerHost; C is T or one of its bases. Usually
 // built on the stack to name a subscription: events store clones.
-template <class T, class C, class A>
-class ZOneArgDelegate : public ZOneArgDelegateBase<A>
+template<class T, class C, class A> class ZOneArgDelegate : public ZOneArgDelegateBase<A>
 {
 public:
     using Method = void (C::*)(A);
@@ -19,8 +18,10 @@ public:
         : ZOneArgDelegateBase<A>(static_cast<ZEventHandlerHost*>(object), ZMemberFunctionId::Of(method))
         , mMethod(method)
     {
-        static_assert(std::is_base_of_v<ZEventHandlerHost, T>, "the handling class must be an event handler host");
-        static_assert(std::is_base_of_v<C, T>, "the member function must belong to the handling class or a base");
+        static_assert(
+            std::is_base_of_v<ZEventHandlerHost, T>, "the handling class must be an event handler host");
+        static_assert(
+            std::is_base_of_v<C, T>, "the member function must belong to the handling class or a base");
     }
 
     ZOneArgDelegate* Clone() const override { return new ZOneArgDelegate(*this); }

@@ -3,8 +3,7 @@
 #include "base/events/ZDelegateBase.h"
 
 // A delegate of a one-argument event: a host's member function taking A.
-template <class A>
-class ZOneArgDelegateBase : public ZDelegateBase
+template<class A> class ZOneArgDelegateBase : public ZDelegateBase
 {
 public:
     ~ZOneArgDelegateBase() override = default;

@@ -7,14 +7,12 @@
 // An event with one argument: an ordered list of owned delegates, called in
 // subscription order on the thread that fires. Not locked: an event, its
 // delegates and its hosts belong to one thread.
-template <class A>
-class ZOneArgEventBase : public ZEventBase
+template<class A> class ZOneArgEventBase : public ZEventBase
 {
 public:
     ZOneArgEventBase()
         : mDelegates(this)
-    {
-    }
+    { }
     ~ZOneArgEventBase() override = default;
 
     ZOneArgEventBase(const ZOneArgEventBase&) = delete;

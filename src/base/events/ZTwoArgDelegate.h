@@ -10,8 +10,7 @@
 // two-argument event. T derives from ZEventHandlerHost; C is T or one of its
 // bases. Usually built on the stack to name a subscription: events store
 // clones.
-template <class T, class C, class A, class B>
-class ZTwoArgDelegate : public ZTwoArgDelegateBase<A, B>
+template<class T, class C, class A, class B> class ZTwoArgDelegate : public ZTwoArgDelegateBase<A, B>
 {
 public:
     using Method = void (C::*)(A, B);
@@ -20,8 +19,10 @@ public:
         : ZTwoArgDelegateBase<A, B>(static_cast<ZEventHandlerHost*>(object), ZMemberFunctionId::Of(method))
         , mMethod(method)
     {
-        static_assert(std::is_base_of_v<ZEventHandlerHost, T>, "the handling class must be an event handler host");
-        static_assert(std::is_base_of_v<C, T>, "the member function must belong to the handling class or a base");
+        static_assert(
+            std::is_base_of_v<ZEventHandlerHost, T>, "the handling class must be an event handler host");
+        static_assert(
+            std::is_base_of_v<C, T>, "the member function must belong to the handling class or a base");
     }
 
     ZTwoArgDelegate* Clone() const override { return new ZTwoArgDelegate(*this); }

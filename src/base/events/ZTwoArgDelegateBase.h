@@ -4,8 +4,7 @@
 
 // A delegate of a two-argument event: a host's member function taking A and B
 // (by convention the sender and its argument object).
-template <class A, class B>
-class ZTwoArgDelegateBase : public ZDelegateBase
+template<class A, class B> class ZTwoArgDelegateBase : public ZDelegateBase
 {
 public:
     ~ZTwoArgDelegateBase() override = default;

@@ -8,14 +8,12 @@
 // object derived from ZEventArgs: an ordered list of owned delegates, called
 // in subscription order on the thread that fires. Not locked: an event, its
 // delegates and its hosts belong to one thread.
-template <class A, class B>
-class ZTwoArgEventBase : public ZEventBase
+template<class A, class B> class ZTwoArgEventBase : public ZEventBase
 {
 public:
     ZTwoArgEventBase()
         : mDelegates(this)
-    {
-    }
+    { }
     ~ZTwoArgEventBase() override = default;
 
     ZTwoArgEventBase(const ZTwoArgEventBase&) = delete;

@@ -6,15 +6,15 @@
 namespace DateTimeFormat {
 
 enum Enum {
-    NoText = 0,           // the empty text
-    LocaleDateTime = 1,   // the language's date and time
-    Year = 2,             // "yyyy"
-    MonthName = 3,        // "MMM"
-    WeekdayName = 4,      // "ddd"
-    LocaleTime = 5,       // the time part of LocaleDateTime
-    MonthNameYear = 6,    // "MMM yyyy"
-    WeekdayDate = 7,      // "ddd " and the date part of LocaleDateTime
-    LocaleDate = 8,       // the language's date
+    NoText = 0, // the empty text
+    LocaleDateTime = 1, // the language's date and time
+    Year = 2, // "yyyy"
+    MonthName = 3, // "MMM"
+    WeekdayName = 4, // "ddd"
+    LocaleTime = 5, // the time part of LocaleDateTime
+    MonthNameYear = 6, // "MMM yyyy"
+    WeekdayDate = 7, // "ddd " and the date part of LocaleDateTime
+    LocaleDate = 8, // the language's date
     FormatCount = 9
 };
 

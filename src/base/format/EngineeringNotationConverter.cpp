@@ -6,7 +6,8 @@ EngineeringNotationConverter EngineeringNotationConverter::sInstance;
 
 namespace EngineeringNotationConverterNs {
 
-struct Prefix {
+struct Prefix
+{
     UnitPrefixesType::Enum type;
     int power;
     const char* longName;
@@ -15,17 +16,28 @@ struct Prefix {
 
 // In search order: descending powers, then the end mark (never returned).
 constexpr Prefix kPrefixes[] = {
-    { UnitPrefixesType::Yotta, 24, "yotta", u"Y" },   { UnitPrefixesType::Zetta, 21, "zetta", u"Z" },
-    { UnitPrefixesType::Exa, 18, "exa", u"E" },       { UnitPrefixesType::Peta, 15, "peta", u"P" },
-    { UnitPrefixesType::Tera, 12, "tera", u"T" },     { UnitPrefixesType::Giga, 9, "giga", u"G" },
-    { UnitPrefixesType::Mega, 6, "mega", u"M" },      { UnitPrefixesType::Kilo, 3, "kilo", u"K" },
-    { UnitPrefixesType::Hecto, 2, "hecto", u"h" },    { UnitPrefixesType::Deka, 1, "deka", u"da" },
-    { UnitPrefixesType::None, 0, "", u"" },           { UnitPrefixesType::Deci, -1, "deci", u"d" },
-    { UnitPrefixesType::Centi, -2, "centi", u"c" },   { UnitPrefixesType::Milli, -3, "milli", u"m" },
-    { UnitPrefixesType::Micro, -6, "micro", u"\u00B5" }, { UnitPrefixesType::Nano, -9, "nano", u"n" },
-    { UnitPrefixesType::Pico, -12, "pico", u"p" },    { UnitPrefixesType::Femto, -15, "femto", u"f" },
-    { UnitPrefixesType::Atto, -18, "atto", u"a" },    { UnitPrefixesType::Zepto, -21, "zepto", u"z" },
-    { UnitPrefixesType::Yocto, -24, "yocto", u"y" },  { UnitPrefixesType::EndMark, 999, "end mark", u" " },
+    { UnitPrefixesType::Yotta, 24, "yotta", u"Y" },
+    { UnitPrefixesType::Zetta, 21, "zetta", u"Z" },
+    { UnitPrefixesType::Exa, 18, "exa", u"E" },
+    { UnitPrefixesType::Peta, 15, "peta", u"P" },
+    { UnitPrefixesType::Tera, 12, "tera", u"T" },
+    { UnitPrefixesType::Giga, 9, "giga", u"G" },
+    { UnitPrefixesType::Mega, 6, "mega", u"M" },
+    { UnitPrefixesType::Kilo, 3, "kilo", u"K" },
+    { UnitPrefixesType::Hecto, 2, "hecto", u"h" },
+    { UnitPrefixesType::Deka, 1, "deka", u"da" },
+    { UnitPrefixesType::None, 0, "", u"" },
+    { UnitPrefixesType::Deci, -1, "deci", u"d" },
+    { UnitPrefixesType::Centi, -2, "centi", u"c" },
+    { UnitPrefixesType::Milli, -3, "milli", u"m" },
+    { UnitPrefixesType::Micro, -6, "micro", u"\u00B5" },
+    { UnitPrefixesType::Nano, -9, "nano", u"n" },
+    { UnitPrefixesType::Pico, -12, "pico", u"p" },
+    { UnitPrefixesType::Femto, -15, "femto", u"f" },
+    { UnitPrefixesType::Atto, -18, "atto", u"a" },
+    { UnitPrefixesType::Zepto, -21, "zepto", u"z" },
+    { UnitPrefixesType::Yocto, -24, "yocto", u"y" },
+    { UnitPrefixesType::EndMark, 999, "end mark", u" " },
 };
 
 // The last entry a search may stop at: the end mark is never returned.
@@ -109,8 +121,8 @@ QString EngineeringNotationConverter::GetAbbreviationName(UnitPrefixesType::Enum
     return EngineeringNotationConverterNs::AbbreviationAt(FindPrefixIndex(type));
 }
 
-double EngineeringNotationConverter::Convert(double value, UnitPrefixesType::Enum first,
-                                             UnitPrefixesType::Enum second) const
+double EngineeringNotationConverter::Convert(
+    double value, UnitPrefixesType::Enum first, UnitPrefixesType::Enum second) const
 {
     return DecimalPowers::Scale(value, GetExponent(second) - GetExponent(first));
 }

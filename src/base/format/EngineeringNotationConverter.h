@@ -7,8 +7,25 @@ namespace UnitPrefixesType {
 
 enum Enum {
     None = 0,
-    Yotta = 1, Zetta = 2, Exa = 3, Peta = 4, Tera = 5, Giga = 6, Mega = 7, Kilo = 8, Hecto = 9, Deka = 10,
-    Deci = 11, Centi = 12, Milli = 13, Micro = 14, Nano = 15, Pico = 16, Femto = 17, Atto = 18, Zepto = 19,
+    Yotta = 1,
+    Zetta = 2,
+    Exa = 3,
+    Peta = 4,
+    Tera = 5,
+    Giga = 6,
+    Mega = 7,
+    Kilo = 8,
+    Hecto = 9,
+    Deka = 10,
+    Deci = 11,
+    Centi = 12,
+    Milli = 13,
+    Micro = 14,
+    Nano = 15,
+    Pico = 16,
+    Femto = 17,
+    Atto = 18,
+    Zepto = 19,
     Yocto = 20,
     EndMark = 21
 };

@@ -144,10 +144,12 @@ bool ZNumberFormatter::operator==(const ZNumberFormatter& other) const
         && mScientificDigits == other.mScientificDigits && mEngineeringDecimals == other.mEngineeringDecimals
         && mShowAccuracy == other.mShowAccuracy && mAllowAutoScientific == other.mAllowAutoScientific
         && mLowerTransitionExponent == other.mLowerTransitionExponent
-        && mUpperTransitionExponent == other.mUpperTransitionExponent && mExponentFormat == other.mExponentFormat
-        && mNegativeNumberLayout == other.mNegativeNumberLayout && mDateTimeFormat == other.mDateTimeFormat
-        && mDateTimeDelta == other.mDateTimeDelta && mAllowZeroThreshold == other.mAllowZeroThreshold
-        && mZeroLowerThreshold == other.mZeroLowerThreshold && mZeroUpperThreshold == other.mZeroUpperThreshold
+        && mUpperTransitionExponent == other.mUpperTransitionExponent
+        && mExponentFormat == other.mExponentFormat && mNegativeNumberLayout == other.mNegativeNumberLayout
+        && mDateTimeFormat == other.mDateTimeFormat && mDateTimeDelta == other.mDateTimeDelta
+        && mAllowZeroThreshold == other.mAllowZeroThreshold
+        && mZeroLowerThreshold == other.mZeroLowerThreshold
+        && mZeroUpperThreshold == other.mZeroUpperThreshold
         && mPerformRangeValidation == other.mPerformRangeValidation
         && mRangeValidationAction == other.mRangeValidationAction && mRangeLower == other.mRangeLower
         && mRangeUpper == other.mRangeUpper && mAccuracy == other.mAccuracy;
@@ -333,8 +335,8 @@ bool ZNumberFormatter::ConvertSpecialValue(const NumberTokens& tokens, double va
 // ---------------------------------------------------------------------------
 // Digit layouts
 
-bool ZNumberFormatter::ChooseLayout(NumberTokens& tokens, FormatControls& controls, double value,
-                                    bool forceScientific) const
+bool ZNumberFormatter::ChooseLayout(
+    NumberTokens& tokens, FormatControls& controls, double value, bool forceScientific) const
 {
     const int scientific = mScientificDigits;
     const int fixed = std::min(mFixedDecimals, ZNumberFormatterNs::kMaxDigitCount);
@@ -350,14 +352,22 @@ bool ZNumberFormatter::ChooseLayout(NumberTokens& tokens, FormatControls& contro
         controls.showDecimalPoint = true;
         controls.showExponent = false;
         switch (mOutputMode) {
-        case ScientificNotationOutput: controls.fractionLeadingZeros = scientific - 1; break;
+        case ScientificNotationOutput:
+            controls.fractionLeadingZeros = scientific - 1;
+            break;
         case FixedDecimalsOutput:
             controls.fractionLeadingZeros = fixed;
             controls.showDecimalPoint = fixed > 0;
             break;
-        case SignificantFiguresOutput: controls.fractionLeadingZeros = significant - 1; break;
-        case EngineeringNotationOutput: controls.fractionLeadingZeros = engineering; break;
-        default: controls.fractionLeadingZeros = 0; break;
+        case SignificantFiguresOutput:
+            controls.fractionLeadingZeros = significant - 1;
+            break;
+        case EngineeringNotationOutput:
+            controls.fractionLeadingZeros = engineering;
+            break;
+        default:
+            controls.fractionLeadingZeros = 0;
+            break;
         }
         return false;
     }
@@ -399,7 +409,8 @@ bool ZNumberFormatter::ChooseLayout(NumberTokens& tokens, FormatControls& contro
     }
 }
 
-void ZNumberFormatter::ApplyScientificLayout(NumberTokens& tokens, FormatControls& controls, int decimals) const
+void ZNumberFormatter::ApplyScientificLayout(
+    NumberTokens& tokens, FormatControls& controls, int decimals) const
 {
     tokens.mantissa += DecimalPowers::HalfUnit(-decimals);
     if (tokens.mantissa >= 10.0) {
@@ -414,13 +425,12 @@ void ZNumberFormatter::ApplyScientificLayout(NumberTokens& tokens, FormatControl
     controls.showExponent = true;
 }
 
-void ZNumberFormatter::ApplyFixedLayout(NumberTokens& tokens, FormatControls& controls, double value,
-                                        int decimals) const
+void ZNumberFormatter::ApplyFixedLayout(
+    NumberTokens& tokens, FormatControls& controls, double value, int decimals) const
 {
     // From the value itself, so that the rounding happens at the last decimal.
     int exponent = tokens.exponent;
-    double mantissa =
-        DecimalPowers::Scale(std::fabs(value) + DecimalPowers::HalfUnit(-decimals), -exponent);
+    double mantissa = DecimalPowers::Scale(std::fabs(value) + DecimalPowers::HalfUnit(-decimals), -exponent);
     if (mantissa >= 10.0) {
         mantissa /= 10.0;
         ++exponent;
@@ -442,7 +452,8 @@ void ZNumberFormatter::ApplyFixedLayout(NumberTokens& tokens, FormatControls& co
     controls.showExponent = false;
 }
 
-void ZNumberFormatter::ApplySignificantLayout(NumberTokens& tokens, FormatControls& controls, int figures) const
+void ZNumberFormatter::ApplySignificantLayout(
+    NumberTokens& tokens, FormatControls& controls, int figures) const
 {
     tokens.mantissa += DecimalPowers::Scale(5.0, -figures);
     if (tokens.mantissa >= 10.0) {
@@ -472,7 +483,8 @@ void ZNumberFormatter::ApplySignificantLayout(NumberTokens& tokens, FormatContro
     }
 }
 
-void ZNumberFormatter::ApplyEngineeringLayout(NumberTokens& tokens, FormatControls& controls, int decimals) const
+void ZNumberFormatter::ApplyEngineeringLayout(
+    NumberTokens& tokens, FormatControls& controls, int decimals) const
 {
     int exponent = tokens.exponent;
     int remainder = std::abs(exponent) % 3;
@@ -507,8 +519,8 @@ void ZNumberFormatter::ApplyEngineeringLayout(NumberTokens& tokens, FormatContro
     }
 }
 
-void ZNumberFormatter::ApplyCommonExponent(NumberTokens& tokens, FormatControls& controls,
-                                           const NumberTokens& unrounded) const
+void ZNumberFormatter::ApplyCommonExponent(
+    NumberTokens& tokens, FormatControls& controls, const NumberTokens& unrounded) const
 {
     // The mantissa written with the owner's power of ten E is the value
     // divided by 10^E, with the mode's digits, rounded at half a unit of its
@@ -517,8 +529,8 @@ void ZNumberFormatter::ApplyCommonExponent(NumberTokens& tokens, FormatControls&
     double mantissa = unrounded.mantissa;
     int shift = mantissa == 0.0 ? 0 : unrounded.exponent - common; // value / 10^E = mantissa × 10^shift
 
-    const bool countsFigures =
-        mOutputMode == ScientificNotationOutput || mOutputMode == SignificantFiguresOutput;
+    const bool countsFigures
+        = mOutputMode == ScientificNotationOutput || mOutputMode == SignificantFiguresOutput;
     const int figures = mOutputMode == SignificantFiguresOutput ? mSignificantFigures : mScientificDigits;
     int decimals = mOutputMode == EngineeringNotationOutput
         ? mEngineeringDecimals
@@ -603,22 +615,32 @@ bool ZNumberFormatter::SetEngineeringNotationDecimals(int decimals)
 bool ZNumberFormatter::SetDisplayDigitsCount(int digits)
 {
     switch (mOutputMode) {
-    case ScientificNotationOutput: return SetScientificNotationDigitsCount(digits);
-    case FixedDecimalsOutput: return SetFixedPrecision(digits);
-    case SignificantFiguresOutput: return SetSignificantFigures(digits);
-    case EngineeringNotationOutput: return SetEngineeringNotationDecimals(digits);
-    default: return false;
+    case ScientificNotationOutput:
+        return SetScientificNotationDigitsCount(digits);
+    case FixedDecimalsOutput:
+        return SetFixedPrecision(digits);
+    case SignificantFiguresOutput:
+        return SetSignificantFigures(digits);
+    case EngineeringNotationOutput:
+        return SetEngineeringNotationDecimals(digits);
+    default:
+        return false;
     }
 }
 
 int ZNumberFormatter::GetDisplayDigitsCount() const
 {
     switch (mOutputMode) {
-    case ScientificNotationOutput: return mScientificDigits;
-    case FixedDecimalsOutput: return mFixedDecimals;
-    case SignificantFiguresOutput: return mSignificantFigures;
-    case EngineeringNotationOutput: return mEngineeringDecimals;
-    default: return 0;
+    case ScientificNotationOutput:
+        return mScientificDigits;
+    case FixedDecimalsOutput:
+        return mFixedDecimals;
+    case SignificantFiguresOutput:
+        return mSignificantFigures;
+    case EngineeringNotationOutput:
+        return mEngineeringDecimals;
+    default:
+        return 0;
     }
 }
 
@@ -636,11 +658,20 @@ bool ZNumberFormatter::IncrementSpecifiedDisplayDigitsCount(NumericOutputFormatM
 {
     using namespace ZNumberFormatterNs;
     switch (mode) {
-    case ScientificNotationOutput: MarkStale(); return IncrementDigitCount(mScientificDigits, 0, 1);
-    case FixedDecimalsOutput: MarkStale(); return IncrementDigitCount(mFixedDecimals, -1, 0);
-    case SignificantFiguresOutput: MarkStale(); return IncrementDigitCount(mSignificantFigures, 0, 1);
-    case EngineeringNotationOutput: MarkStale(); return IncrementDigitCount(mEngineeringDecimals, -1, 0);
-    default: return false;
+    case ScientificNotationOutput:
+        MarkStale();
+        return IncrementDigitCount(mScientificDigits, 0, 1);
+    case FixedDecimalsOutput:
+        MarkStale();
+        return IncrementDigitCount(mFixedDecimals, -1, 0);
+    case SignificantFiguresOutput:
+        MarkStale();
+        return IncrementDigitCount(mSignificantFigures, 0, 1);
+    case EngineeringNotationOutput:
+        MarkStale();
+        return IncrementDigitCount(mEngineeringDecimals, -1, 0);
+    default:
+        return false;
     }
 }
 
@@ -648,11 +679,20 @@ bool ZNumberFormatter::DecrementSpecifiedDisplayDigitsCount(NumericOutputFormatM
 {
     using namespace ZNumberFormatterNs;
     switch (mode) {
-    case ScientificNotationOutput: MarkStale(); return DecrementDigitCount(mScientificDigits, 1);
-    case FixedDecimalsOutput: MarkStale(); return DecrementDigitCount(mFixedDecimals, 0);
-    case SignificantFiguresOutput: MarkStale(); return DecrementDigitCount(mSignificantFigures, 1);
-    case EngineeringNotationOutput: MarkStale(); return DecrementDigitCount(mEngineeringDecimals, 0);
-    default: return false;
+    case ScientificNotationOutput:
+        MarkStale();
+        return DecrementDigitCount(mScientificDigits, 1);
+    case FixedDecimalsOutput:
+        MarkStale();
+        return DecrementDigitCount(mFixedDecimals, 0);
+    case SignificantFiguresOutput:
+        MarkStale();
+        return DecrementDigitCount(mSignificantFigures, 1);
+    case EngineeringNotationOutput:
+        MarkStale();
+        return DecrementDigitCount(mEngineeringDecimals, 0);
+    default:
+        return false;
     }
 }
 

@@ -8,44 +8,46 @@
 
 // Output modes of the number formatter. The numbers are stored in saved files.
 enum NumericOutputFormatMode {
-    ScientificNotationOutput = 0,   // digits: scientific-notation digits
-    FixedDecimalsOutput = 1,        // digits: fixed decimals
-    SignificantFiguresOutput = 2,   // digits: significant figures
-    EngineeringNotationOutput = 3,  // exponent a multiple of 3; digits: engineering decimals
-    DateTimeOutput = 4,             // seconds since 1970-01-01 00:00 UTC; differences in seconds
-    LatitudeLongitudeOutput = 5,    // degrees and minutes; fixed decimals for the minutes
-    DateTimeMillisecondsOutput = 6  // as DateTimeOutput; differences in milliseconds
+    ScientificNotationOutput = 0, // digits: scientific-notation digits
+    FixedDecimalsOutput = 1, // digits: fixed decimals
+    SignificantFiguresOutput = 2, // digits: significant figures
+    EngineeringNotationOutput = 3, // exponent a multiple of 3; digits: engineering decimals
+    DateTimeOutput = 4, // seconds since 1970-01-01 00:00 UTC; differences in seconds
+    LatitudeLongitudeOutput = 5, // degrees and minutes; fixed decimals for the minutes
+    DateTimeMillisecondsOutput = 6 // as DateTimeOutput; differences in milliseconds
 };
 
 // How a power of ten is written.
 enum ScientificNotationExponentFormatMode {
-    ExponentENotation = 0,       // mScientificENotationFormat
-    ExponentStar10Notation = 1,  // mScientificStar10ToTheFormat
-    ExponentX10Notation = 2,     // mScientificX10ToTheFormat
-    ExponentNoNotation = 3       // no power of ten (the parser's answer for a text without one)
+    ExponentENotation = 0, // mScientificENotationFormat
+    ExponentStar10Notation = 1, // mScientificStar10ToTheFormat
+    ExponentX10Notation = 2, // mScientificX10ToTheFormat
+    ExponentNoNotation = 3 // no power of ten (the parser's answer for a text without one)
 };
 
 // What the formatter shows for a value outside its allowed range while
 // range validation is on.
 enum RangeValidationActions {
-    RangeShowAsterisks = 1,  // the whole text is "***"
-    RangeShowMarker = 2,     // " >" above, " <" below
-    RangeClampToLimit = 3    // the displayed value is clamped to the nearer limit
+    RangeShowAsterisks = 1, // the whole text is "***"
+    RangeShowMarker = 2, // " >" above, " <" below
+    RangeClampToLimit = 3 // the displayed value is clamped to the nearer limit
 };
 
 // A value split for display: value = ± mantissa × 10^exponent.
-struct NumberTokens {
-    double mantissa = 0.0;  // in [1, 10) for an ordinary value, else 0
+struct NumberTokens
+{
+    double mantissa = 0.0; // in [1, 10) for an ordinary value, else 0
     int exponent = 0;
     bool negative = false;
-    bool zero = false;      // in the zero band, or too small to scale (< 1e-307)
-    bool infinite = false;  // infinite, or magnitude of 1e308 or more
+    bool zero = false; // in the zero band, or too small to scale (< 1e-307)
+    bool infinite = false; // infinite, or magnitude of 1e308 or more
     bool notANumber = false;
 };
 
 // The digit layout of one conversion: which digits of the rounded mantissa
 // and which zeros are written, and how the power of ten is added.
-struct FormatControls {
+struct FormatControls
+{
     bool superscript = false;
     int integerDigits = 0;
     bool showDecimalPoint = false;
@@ -136,8 +138,8 @@ public:
     // (the latter only when an exponent is written) and the mode used: 0 when
     // the scientific layout was chosen. A non-zero common exponent fixes the
     // written power of ten.
-    QString GetTextualRepresentation(double value, QString& mantissa, QString& exponent,
-                                     NumericOutputFormatMode& modeUsed) const;
+    QString GetTextualRepresentation(
+        double value, QString& mantissa, QString& exponent, NumericOutputFormatMode& modeUsed) const;
     bool IsConversionNeeded(double value) const;
 
     // Output mode and digit counts. The count setters clamp to 1..15
@@ -238,8 +240,8 @@ public:
     static void UpdateDateTimeFormatsAndSeparators();
     static QString ConstructDateLocaleDefaultFormatString();
     static QString ConstructDateTimeLocaleDefaultFormatString();
-    static void SetNonNumericResultStrings(const QString& positiveInfinity, const QString& negativeInfinity,
-                                           const QString& notANumber);
+    static void SetNonNumericResultStrings(
+        const QString& positiveInfinity, const QString& negativeInfinity, const QString& notANumber);
     // Fills the signs, exponent forms and non-numeric result texts from the
     // interface language's numbered texts and re-reads the locale texts;
     // called once at start-up after the texts are loaded.
@@ -265,7 +267,7 @@ public:
     void ConstructExponentString(QString& text, int exponent) const;
     // The split conversion behind the const text operations.
     QString Convert(QString& mantissa, QString& exponent, NumericOutputFormatMode& modeUsed, double value,
-                    bool useGivenValue, bool split) const;
+        bool useGivenValue, bool split) const;
 
     // Date-time, latitude/longitude and plain outputs.
     QString ConvertToDateTime(double value) const;
@@ -275,8 +277,8 @@ public:
 
     // Integers and doubles in the interface language's conventions.
     static QString IntegerToString(int value, bool minusInFront, bool showPlus);
-    static QString DoubleToString(double value, bool trimTrailingZeros, int decimals, bool signInFront,
-                                  bool allowScientific);
+    static QString DoubleToString(
+        double value, bool trimTrailingZeros, int decimals, bool signInFront, bool allowScientific);
     static void SubstituteNativeDigits(QString& text);
     static void CheckSubstituteNativeDigits(QString& text);
     static void SubstituteArabicForIndicDigits(QString& text);
@@ -285,11 +287,11 @@ public:
     // a failure is returned together with the error flag; an empty text
     // gives 0 without an error.
     static double StringToNumber(const QString& text, const QString& decimalPoint, bool* error, int* decimals,
-                                 int* exponent, bool* scientific, int* mantissaDigits, bool* incompleteExponent,
-                                 ScientificNotationExponentFormatMode* form);
-    static double StringToNumber(const QString& text, bool* error, int* decimals = nullptr, int* exponent = nullptr,
-                                 bool* scientific = nullptr, int* mantissaDigits = nullptr,
-                                 bool* incompleteExponent = nullptr, ScientificNotationExponentFormatMode* form = nullptr);
+        int* exponent, bool* scientific, int* mantissaDigits, bool* incompleteExponent,
+        ScientificNotationExponentFormatMode* form);
+    static double StringToNumber(const QString& text, bool* error, int* decimals = nullptr,
+        int* exponent = nullptr, bool* scientific = nullptr, int* mantissaDigits = nullptr,
+        bool* incompleteExponent = nullptr, ScientificNotationExponentFormatMode* form = nullptr);
     static bool CanConvertStringToNumber(const QString& text);
     // The decimals a number text shows, trailing zeros not counted.
     static int GetPrecisionOfString(const QString& text);
@@ -309,12 +311,14 @@ private:
     bool ConvertSpecialValue(const NumberTokens& tokens, double value, QString& text) const;
     // Chooses and applies the digit layout of modes 0 to 3; true when the
     // scientific layout was chosen.
-    bool ChooseLayout(NumberTokens& tokens, FormatControls& controls, double value, bool forceScientific) const;
+    bool ChooseLayout(
+        NumberTokens& tokens, FormatControls& controls, double value, bool forceScientific) const;
     void ApplyScientificLayout(NumberTokens& tokens, FormatControls& controls, int decimals) const;
     void ApplyFixedLayout(NumberTokens& tokens, FormatControls& controls, double value, int decimals) const;
     void ApplySignificantLayout(NumberTokens& tokens, FormatControls& controls, int figures) const;
     void ApplyEngineeringLayout(NumberTokens& tokens, FormatControls& controls, int decimals) const;
-    void ApplyCommonExponent(NumberTokens& tokens, FormatControls& controls, const NumberTokens& unrounded) const;
+    void ApplyCommonExponent(
+        NumberTokens& tokens, FormatControls& controls, const NumberTokens& unrounded) const;
     void ReapplyNumericValue() { SetNumericValue(mNumericValue); }
     void MarkStale() { mTextStale = true; }
 

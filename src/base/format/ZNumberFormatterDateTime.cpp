@@ -107,11 +107,12 @@ QString ZNumberFormatter::ConstructDateLocaleDefaultFormatString()
 QString ZNumberFormatter::ConstructDateTimeLocaleDefaultFormatString()
 {
     const ZLocaleSettings& locale = ZLocaleSettings::sLocaleSettingsInstance;
-    const QString date =
-        ZNumberFormatterDateTimeNs::DateFormatFromOrder(locale.GetApplicationDateComponentOrder(), mDateSeparator);
+    const QString date = ZNumberFormatterDateTimeNs::DateFormatFromOrder(
+        locale.GetApplicationDateComponentOrder(), mDateSeparator);
     if (date.isEmpty())
         return QStringLiteral("!MM/dd/yy hh:mm:ss a!");
-    QString time = locale.GetApplication24HourClock() ? QStringLiteral(" HH%1mm%2ss") : QStringLiteral(" hh%1mm%2ss a");
+    QString time = locale.GetApplication24HourClock() ? QStringLiteral(" HH%1mm%2ss")
+                                                      : QStringLiteral(" hh%1mm%2ss a");
     time.replace(QStringLiteral("%1"), mHoursMinutesSeperator);
     time.replace(QStringLiteral("%2"), mMinutesSecondsSeperator);
     return date + time;
@@ -130,13 +131,13 @@ void ZNumberFormatter::UpdateDateTimeFormatsAndSeparators()
     const QString afterSpace = space < 0 ? dateTime : dateTime.mid(space + 1);
 
     QStringList formats;
-    formats << QString()                        // NoText
-            << dateTime                         // LocaleDateTime
-            << QStringLiteral("yyyy")           // Year
-            << QStringLiteral("MMM")            // MonthName
-            << QStringLiteral("ddd")            // WeekdayName
-            << afterSpace                       // LocaleTime
-            << QStringLiteral("MMM yyyy")       // MonthNameYear
+    formats << QString() // NoText
+            << dateTime // LocaleDateTime
+            << QStringLiteral("yyyy") // Year
+            << QStringLiteral("MMM") // MonthName
+            << QStringLiteral("ddd") // WeekdayName
+            << afterSpace // LocaleTime
+            << QStringLiteral("MMM yyyy") // MonthNameYear
             << QStringLiteral("ddd ") + beforeSpace // WeekdayDate
             << ConstructDateLocaleDefaultFormatString(); // LocaleDate
     sDateTimeFormatStrings = formats;
@@ -157,7 +158,8 @@ QString ZNumberFormatter::ConvertToDateTime(double value) const
     const double seconds = std::trunc(value);
     if (!(std::fabs(seconds) < 9.0e15))
         return QString();
-    return ZDateTime::FromSecsSinceEpoch(static_cast<qint64>(seconds)).ToString(sDateTimeFormatStrings.at(index));
+    return ZDateTime::FromSecsSinceEpoch(static_cast<qint64>(seconds))
+        .ToString(sDateTimeFormatStrings.at(index));
 }
 
 QString ZNumberFormatter::ConvertToDateTimeDelta(double value) const
@@ -184,9 +186,7 @@ QString ZNumberFormatter::ConvertToDateTimeDelta(double value) const
     const double rest = seconds - days * secondsPerDay;
     const int hours = static_cast<int>(rest / 3600.0);
     const int minutes = static_cast<int>((rest - hours * 3600.0) / 60.0);
-    text += QStringLiteral("%1:%2")
-                .arg(hours, 2, 10, QLatin1Char('0'))
-                .arg(minutes, 2, 10, QLatin1Char('0'));
+    text += QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
     return text;
 }
 

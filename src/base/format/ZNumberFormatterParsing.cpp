@@ -47,8 +47,8 @@ double ComposeValue(unsigned long long mantissa, int power)
 } // namespace ZNumberFormatterParsingNs
 
 double ZNumberFormatter::StringToNumber(const QString& text, const QString& decimalPoint, bool* error,
-                                        int* decimals, int* exponent, bool* scientific, int* mantissaDigits,
-                                        bool* incompleteExponent, ScientificNotationExponentFormatMode* form)
+    int* decimals, int* exponent, bool* scientific, int* mantissaDigits, bool* incompleteExponent,
+    ScientificNotationExponentFormatMode* form)
 {
     using namespace ZNumberFormatterParsingNs;
 
@@ -60,8 +60,9 @@ double ZNumberFormatter::StringToNumber(const QString& text, const QString& deci
     QString remaining = text;
     remaining.remove(whiteSpace);
 
-    const int exponentLetters =
-        mScientificExponentSign.isEmpty() ? 0 : remaining.count(mScientificExponentSign, Qt::CaseInsensitive);
+    const int exponentLetters = mScientificExponentSign.isEmpty()
+        ? 0
+        : remaining.count(mScientificExponentSign, Qt::CaseInsensitive);
 
     // The mantissa digits as an integer with a power of ten, so that the
     // value is rounded once at the end.
@@ -196,11 +197,11 @@ double ZNumberFormatter::StringToNumber(const QString& text, const QString& deci
 }
 
 double ZNumberFormatter::StringToNumber(const QString& text, bool* error, int* decimals, int* exponent,
-                                        bool* scientific, int* mantissaDigits, bool* incompleteExponent,
-                                        ScientificNotationExponentFormatMode* form)
+    bool* scientific, int* mantissaDigits, bool* incompleteExponent,
+    ScientificNotationExponentFormatMode* form)
 {
-    return StringToNumber(text, mDecimalPoint, error, decimals, exponent, scientific, mantissaDigits,
-                          incompleteExponent, form);
+    return StringToNumber(
+        text, mDecimalPoint, error, decimals, exponent, scientific, mantissaDigits, incompleteExponent, form);
 }
 
 bool ZNumberFormatter::CanConvertStringToNumber(const QString& text)

@@ -195,9 +195,11 @@ QString ZNumberFormatter::ConstructString(const NumberTokens& tokens, const Form
             // native digits where the language uses them.
             if (exponent < 0)
                 Append(exponentText, mNegativeSign);
-            AppendUnsigned(exponentText, static_cast<unsigned long long>(std::abs(static_cast<long long>(exponent))));
+            AppendUnsigned(
+                exponentText, static_cast<unsigned long long>(std::abs(static_cast<long long>(exponent))));
             if (!european) {
-                const QString nativeDigits = ZLocaleSettings::sLocaleSettingsInstance.GetApplicationNonEuropeanNumerals();
+                const QString nativeDigits
+                    = ZLocaleSettings::sLocaleSettingsInstance.GetApplicationNonEuropeanNumerals();
                 SubstituteInPlace(exponentText, nativeDigits, QString());
             }
         }
@@ -205,8 +207,9 @@ QString ZNumberFormatter::ConstructString(const NumberTokens& tokens, const Form
         switch (controls.exponentFormat) {
         case ExponentX10Notation:
         case ExponentStar10Notation: {
-            const QString& format = controls.exponentFormat == ExponentX10Notation ? mScientificX10ToTheFormat
-                                                                                   : mScientificStar10ToTheFormat;
+            const QString& format = controls.exponentFormat == ExponentX10Notation
+                ? mScientificX10ToTheFormat
+                : mScientificStar10ToTheFormat;
             if (controls.superscript) {
                 FillFormat(composed, format, mantissaText, exponentText);
             } else {
@@ -236,7 +239,8 @@ QString ZNumberFormatter::ConstructString(const NumberTokens& tokens, const Form
         default:
             break;
         }
-        if (controls.exponentFormat == ExponentX10Notation || controls.exponentFormat == ExponentStar10Notation
+        if (controls.exponentFormat == ExponentX10Notation
+            || controls.exponentFormat == ExponentStar10Notation
             || controls.exponentFormat == ExponentENotation)
             out = &composed;
     }
@@ -281,8 +285,8 @@ QString ZNumberFormatter::ConvertToSuperscript(int exponent) const
 
 QChar ZNumberFormatter::ConvertSuperScript(QChar digit) const
 {
-    static const char16_t table[] = { 0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
-                                      0x2075, 0x2076, 0x2077, 0x2078, 0x2079 };
+    static const char16_t table[]
+        = { 0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074, 0x2075, 0x2076, 0x2077, 0x2078, 0x2079 };
     const ushort code = digit.unicode();
     if (code >= u'0' && code <= u'9')
         return QChar(table[code - u'0']);
@@ -309,14 +313,14 @@ QString ZNumberFormatter::GetTextualRepresentation(double value) const
     return Convert(mantissa, exponent, modeUsed, value, true, false);
 }
 
-QString ZNumberFormatter::GetTextualRepresentation(double value, QString& mantissa, QString& exponent,
-                                                   NumericOutputFormatMode& modeUsed) const
+QString ZNumberFormatter::GetTextualRepresentation(
+    double value, QString& mantissa, QString& exponent, NumericOutputFormatMode& modeUsed) const
 {
     return Convert(mantissa, exponent, modeUsed, value, true, true);
 }
 
 QString ZNumberFormatter::Convert(QString& mantissa, QString& exponent, NumericOutputFormatMode& modeUsed,
-                                  double value, bool useGivenValue, bool split) const
+    double value, bool useGivenValue, bool split) const
 {
     const double shown = useGivenValue ? value : mDisplayedValue;
     NumberTokens tokens = useGivenValue ? Tokenize(value, mZeroLowerThreshold, mZeroUpperThreshold) : mTokens;
@@ -406,8 +410,8 @@ void ZNumberFormatter::UpdateCurrentGroupingFormatAndSeparator()
     mGroupingSeparator = ZLocaleSettings::sLocaleSettingsInstance.GetApplicationNumericSeperator();
 }
 
-void ZNumberFormatter::SetNonNumericResultStrings(const QString& positiveInfinity, const QString& negativeInfinity,
-                                                  const QString& notANumber)
+void ZNumberFormatter::SetNonNumericResultStrings(
+    const QString& positiveInfinity, const QString& negativeInfinity, const QString& notANumber)
 {
     // Makes sure the locale texts exist before the first conversion.
     {
@@ -448,7 +452,8 @@ QString ZNumberFormatter::IntegerToString(int value, bool minusInFront, bool sho
             text = digits + mNegativeSign;
         } else {
             text = mNegativeSign + digits;
-            if (locale.GetApplicationUsesRightToLeftLayout() && QStringHelper::StringContainsEnglishDigits(text))
+            if (locale.GetApplicationUsesRightToLeftLayout()
+                && QStringHelper::StringContainsEnglishDigits(text))
                 text.prepend(QStringHelper::mLeftToRightMarker);
         }
     }
@@ -457,8 +462,8 @@ QString ZNumberFormatter::IntegerToString(int value, bool minusInFront, bool sho
     return text;
 }
 
-QString ZNumberFormatter::DoubleToString(double value, bool trimTrailingZeros, int decimals, bool signInFront,
-                                         bool allowScientific)
+QString ZNumberFormatter::DoubleToString(
+    double value, bool trimTrailingZeros, int decimals, bool signInFront, bool allowScientific)
 {
     const ZLocaleSettings& locale = ZLocaleSettings::sLocaleSettingsInstance;
     const bool european = locale.GetApplicationUsesEuropeanNumerals();
@@ -484,12 +489,14 @@ QString ZNumberFormatter::DoubleToString(double value, bool trimTrailingZeros, i
     const int point = mDecimalPoint.isEmpty() ? -1 : text.indexOf(mDecimalPoint);
     if (trimTrailingZeros && point > 0) {
         QString setAside;
-        if (substituting && !mNegativeSign.isEmpty() && !text.isEmpty() && text.back() == mNegativeSign.at(0)) {
+        if (substituting && !mNegativeSign.isEmpty() && !text.isEmpty()
+            && text.back() == mNegativeSign.at(0)) {
             setAside = text.right(1);
             text.chop(1);
         }
         const QString nativeDigits = locale.GetApplicationNonEuropeanNumerals();
-        const QChar zero = substituting ? (nativeDigits.isEmpty() ? QChar(0) : nativeDigits.at(0)) : QChar(u'0');
+        const QChar zero
+            = substituting ? (nativeDigits.isEmpty() ? QChar(0) : nativeDigits.at(0)) : QChar(u'0');
         const int fractionStart = point + mDecimalPoint.size();
         while (text.size() > fractionStart && text.back() == zero)
             text.chop(1);
@@ -503,7 +510,8 @@ QString ZNumberFormatter::DoubleToString(double value, bool trimTrailingZeros, i
     if (value < 0.0 && signInFront) {
         if (signPutInFrontLater)
             text.prepend(mNegativeSign);
-        else if (locale.GetApplicationUsesRightToLeftLayout() && QStringHelper::StringContainsEnglishDigits(text))
+        else if (locale.GetApplicationUsesRightToLeftLayout()
+            && QStringHelper::StringContainsEnglishDigits(text))
             text.prepend(QStringHelper::mLeftToRightMarker);
     }
     return text;
@@ -557,6 +565,6 @@ void ZNumberFormatter::LoadNumberedTexts()
     mExponentionSign = texts.LoadStringResource(9060);
 
     UpdateCurrentLocaleSettings();
-    SetNonNumericResultStrings(texts.LoadStringResource(9070), texts.LoadStringResource(9071),
-                               texts.LoadStringResource(9072));
+    SetNonNumericResultStrings(
+        texts.LoadStringResource(9070), texts.LoadStringResource(9071), texts.LoadStringResource(9072));
 }

@@ -25,8 +25,7 @@ int SizeToInt(double value)
 }
 
 // Shared by QRect and QRectF: the edge tests use the rectangle as given.
-template <typename Rect>
-Rect PinRect(const Rect& rect, const Rect& container)
+template<typename Rect> Rect PinRect(const Rect& rect, const Rect& container)
 {
     Rect result = rect;
     if (rect.width() > container.width())
@@ -76,21 +75,23 @@ QRectF QRectHelper::MakeRectToFitInContainer(double aspect, const QRectF& contai
     return result;
 }
 
-QRect QRectHelper::MakeRectToFitInContainer(Qt::AspectRatioMode mode, const QSize& size, const QRect& container)
+QRect QRectHelper::MakeRectToFitInContainer(
+    Qt::AspectRatioMode mode, const QSize& size, const QRect& container)
 {
     switch (mode) {
     case Qt::IgnoreAspectRatio:
         return container;
     case Qt::KeepAspectRatio:
-        return MakeRectToFitInContainer(static_cast<double>(size.width()) / static_cast<double>(size.height()),
-                                        container);
+        return MakeRectToFitInContainer(
+            static_cast<double>(size.width()) / static_cast<double>(size.height()), container);
     case Qt::KeepAspectRatioByExpanding:
         break;
     }
     return QRect(QPoint(0, 0), size.scaled(container.size(), Qt::KeepAspectRatioByExpanding));
 }
 
-QRectF QRectHelper::MakeRectToFitInContainer(Qt::AspectRatioMode mode, const QSizeF& size, const QRectF& container)
+QRectF QRectHelper::MakeRectToFitInContainer(
+    Qt::AspectRatioMode mode, const QSizeF& size, const QRectF& container)
 {
     switch (mode) {
     case Qt::IgnoreAspectRatio:

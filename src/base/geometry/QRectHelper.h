@@ -22,8 +22,10 @@ public:
     // IgnoreAspectRatio: the container; KeepAspectRatio: the fit above with
     // the aspect of size; KeepAspectRatioByExpanding: size scaled to cover the
     // container's size, with its top-left corner at (0, 0).
-    static QRect MakeRectToFitInContainer(Qt::AspectRatioMode mode, const QSize& size, const QRect& container);
-    static QRectF MakeRectToFitInContainer(Qt::AspectRatioMode mode, const QSizeF& size, const QRectF& container);
+    static QRect MakeRectToFitInContainer(
+        Qt::AspectRatioMode mode, const QSize& size, const QRect& container);
+    static QRectF MakeRectToFitInContainer(
+        Qt::AspectRatioMode mode, const QSizeF& size, const QRectF& container);
 
     // rect shrunk to at most the container's size and moved inside it.
     static QRect PinRectInContainer(const QRect& rect, const QRect& container);

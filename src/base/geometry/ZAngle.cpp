@@ -6,8 +6,7 @@
 
 ZAngle::ZAngle(bool wrap)
     : mWrap(wrap)
-{
-}
+{ }
 
 ZAngle::ZAngle(double degrees, bool wrap)
     : mWrap(wrap)
@@ -18,8 +17,7 @@ ZAngle::ZAngle(double degrees, bool wrap)
 ZAngle::ZAngle(int degrees, bool wrap)
     : mValue(wrap ? Wrap(degrees) : degrees)
     , mWrap(wrap)
-{
-}
+{ }
 
 double ZAngle::Wrap(double degrees)
 {

@@ -59,7 +59,7 @@ private:
     // false when the lines are parallel.
     bool IntersectionParameters(const ZSegmentLine& other, double& thisT, double& otherT) const;
 
-    QPointF mBack;      // start - end
+    QPointF mBack; // start - end
     QPointF mDirection; // end - start
     QPointF mStart;
     QPointF mEnd;

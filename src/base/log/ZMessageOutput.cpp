@@ -24,8 +24,8 @@ namespace ZMessageOutputNs {
 struct LineWork
 {
     std::mutex lock;
-    QString timestamp;    // prefix of the line being written
-    QString truncated;    // the cut message of the line being written
+    QString timestamp; // prefix of the line being written
+    QString truncated; // the cut message of the line being written
 };
 
 LineWork& Work()
@@ -63,7 +63,7 @@ void WriteToStandardError(const QByteArray& bytes)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return;    // nowhere left to report it
+            return; // nowhere left to report it
         }
         next += written;
         left -= written;
@@ -92,9 +92,10 @@ void ZMessageOutput::initialize(const QString& applicationName)
 
     // Owner read/write only: the log names files, folders and devices of the
     // user. Appending keeps lines whole when a child process inherits stderr.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd
+        = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd >= 0) {
-        ::fchmod(fd, S_IRUSR | S_IWUSR);    // an earlier run's file may carry wider rights
+        ::fchmod(fd, S_IRUSR | S_IWUSR); // an earlier run's file may carry wider rights
         std::fflush(stderr);
         ::dup2(fd, STDERR_FILENO);
         ::close(fd);
@@ -123,7 +124,7 @@ void ZMessageOutput::output(QtMsgType type, const QMessageLogContext&, const QSt
     const unsigned long thread = static_cast<unsigned long>(::gettid()) % 10000;
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "%03ld.%03ld %04ld", static_cast<long>(t / 1000),
-                  static_cast<long>(t % 1000), static_cast<long>(thread));
+        static_cast<long>(t % 1000), static_cast<long>(thread));
     work.timestamp.resize(0);
     work.timestamp.append(QLatin1String(prefix));
 
@@ -135,8 +136,9 @@ void ZMessageOutput::output(QtMsgType type, const QMessageLogContext&, const QSt
     }
 
     if (const char* format = ZMessageOutputNs::FormatFor(type)) {
-        std::fflush(stderr);    // whatever a library left buffered goes first
-        ZMessageOutputNs::WriteToStandardError(QString::fromLatin1(format).arg(work.timestamp, *text).toUtf8());
+        std::fflush(stderr); // whatever a library left buffered goes first
+        ZMessageOutputNs::WriteToStandardError(
+            QString::fromLatin1(format).arg(work.timestamp, *text).toUtf8());
     }
 
     // The last line is on disk; the lock stays held so no other thread writes

@@ -13,8 +13,7 @@ public:
     DownloadCompleteEventArgs(bool success, const QString& digest)
         : mSuccess(success)
         , mDigest(digest)
-    {
-    }
+    { }
 
     bool GetSuccess() const { return mSuccess; }
     const QString& GetDigest() const { return mDigest; }

@@ -11,8 +11,7 @@ public:
     DownloadProgressEventArgs(qint64 bytesReceived, qint64 bytesTotal)
         : mBytesReceived(bytesReceived)
         , mBytesTotal(bytesTotal)
-    {
-    }
+    { }
 
     qint64 GetBytesReceived() const { return mBytesReceived; }
     // -1 while the size is not known.

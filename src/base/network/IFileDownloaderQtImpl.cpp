@@ -30,7 +30,7 @@ IFileDownloaderQtImpl::IFileDownloaderQtImpl(QObject* parent)
     , mDigest(std::make_unique<QCryptographicHash>(QCryptographicHash::Md5))
 {
     connect(this, &IFileDownloaderQtImpl::signalMarshalStartDownloadToQApplicationThread, this,
-            &IFileDownloaderQtImpl::slotStartDownloadOnQApplicationThread, Qt::QueuedConnection);
+        &IFileDownloaderQtImpl::slotStartDownloadOnQApplicationThread, Qt::QueuedConnection);
 }
 
 IFileDownloaderQtImpl::~IFileDownloaderQtImpl()
@@ -59,7 +59,8 @@ void IFileDownloaderQtImpl::AbortDownload()
     // The abort itself runs on the downloader's thread, at once rather than
     // at the next progress notification, which a stalled transfer never sends.
     // Queued behind any start asked for earlier, so it reaches that transfer.
-    QMetaObject::invokeMethod(this, [this] { AbandonTransfer(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { AbandonTransfer(); }, Qt::QueuedConnection);
 }
 
 bool IFileDownloaderQtImpl::IsDownloading() const
@@ -77,10 +78,12 @@ void IFileDownloaderQtImpl::SetTransferTimeout(int milliseconds)
     mTransferTimeoutMs = milliseconds;
 }
 
-void IFileDownloaderQtImpl::slotStartDownloadOnQApplicationThread(const QUrl& source, const QString& localFilePath)
+void IFileDownloaderQtImpl::slotStartDownloadOnQApplicationThread(
+    const QUrl& source, const QString& localFilePath)
 {
     if (mDownloading) {
-        qDebug() << "slotStartDownloadOnQApplicationThread" << "Transfer running, request dropped:" << source.toString();
+        qDebug() << "slotStartDownloadOnQApplicationThread"
+                 << "Transfer running, request dropped:" << source.toString();
         return;
     }
     mDownloading = true;
@@ -89,8 +92,8 @@ void IFileDownloaderQtImpl::slotStartDownloadOnQApplicationThread(const QUrl& so
     mDigest->reset();
 
     if (!ZDownloadUrlPolicy::IsAllowed(source, mLoopbackHttpAllowed)) {
-        qDebug() << "slotStartDownloadOnQApplicationThread" << " Refusing address " << source.toString()
-                 << ", only https is fetched.";
+        qDebug() << "slotStartDownloadOnQApplicationThread"
+                 << " Refusing address " << source.toString() << ", only https is fetched.";
         mDownloading = false;
         RaiseCompletion(false, QString());
         return;
@@ -98,18 +101,19 @@ void IFileDownloaderQtImpl::slotStartDownloadOnQApplicationThread(const QUrl& so
 
     mFile.setFileName(localFilePath);
     if (!mFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        qDebug() << "slotStartDownloadOnQApplicationThread" << " Error opening " << mFile.fileName()
-                 << ", download aborted.";
+        qDebug() << "slotStartDownloadOnQApplicationThread"
+                 << " Error opening " << mFile.fileName() << ", download aborted.";
         mDownloading = false;
         RaiseCompletion(false, QString());
         return;
     }
 
-    qDebug() << "slotStartDownloadOnQApplicationThread" << " Downloading from: " << source.toString() << " to: "
-             << mFile.fileName();
+    qDebug() << "slotStartDownloadOnQApplicationThread"
+             << " Downloading from: " << source.toString() << " to: " << mFile.fileName();
 
     QNetworkRequest request(source);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(mTransferTimeoutMs);
     QNetworkReply* reply = mNetworkAccessManager->get(request);
     if (!reply) {
@@ -137,7 +141,8 @@ void IFileDownloaderQtImpl::slotOnRedirected(const QUrl& target)
         emit mReply->redirectAllowed();
         return;
     }
-    qDebug() << "slotOnRedirected" << " Refusing redirect from " << from.toString() << " to " << to.toString();
+    qDebug() << "slotOnRedirected"
+             << " Refusing redirect from " << from.toString() << " to " << to.toString();
     AbandonTransfer();
 }
 
@@ -154,7 +159,8 @@ bool IFileDownloaderQtImpl::WriteReceived(const QByteArray& data)
         return !mWriteFailed;
     if (mFile.write(data) != data.size()) {
         // A file that misses bytes must never be reported as complete.
-        qDebug() << "slotOnReadyRead" << " Error writing " << mFile.fileName() << ":" << mFile.errorString();
+        qDebug() << "slotOnReadyRead"
+                 << " Error writing " << mFile.fileName() << ":" << mFile.errorString();
         mWriteFailed = true;
         AbandonTransfer();
         return false;
@@ -168,7 +174,8 @@ void IFileDownloaderQtImpl::slotOnDownloadProgress(qint64 bytesReceived, qint64 
     if (sender() != mReply || !mReply)
         return;
     if (mReply->error() != QNetworkReply::NoError) {
-        qDebug() << "slotOnDownloadProgress" << "Download error: " << IFileDownloaderQtImplNs::ErrorName(mReply->error());
+        qDebug() << "slotOnDownloadProgress"
+                 << "Download error: " << IFileDownloaderQtImplNs::ErrorName(mReply->error());
         AbandonTransfer();
         return;
     }
@@ -185,7 +192,8 @@ void IFileDownloaderQtImpl::slotOnError(QNetworkReply::NetworkError code)
     if (sender() != mReply)
         return;
     // The finished notification that always follows ends the transfer.
-    qDebug() << "slotOnError" << "Download error: " << IFileDownloaderQtImplNs::ErrorName(code);
+    qDebug() << "slotOnError"
+             << "Download error: " << IFileDownloaderQtImplNs::ErrorName(code);
 }
 
 void IFileDownloaderQtImpl::slotRequestFinished()

@@ -87,7 +87,8 @@ bool FastFourierTransform::FFT(double* data, unsigned long nn)
     // X(m) = E(m) + w^m O(m), X(m + half) = E(m) - w^m O(m), w = exp(2 pi i / full).
     for (unsigned long half = 1; half < nn; half <<= 1) {
         const unsigned long full = half << 1;
-        const FastFourierTransformNs::FastFourierRotation rotation(6.28318530717959 / static_cast<double>(full));
+        const FastFourierTransformNs::FastFourierRotation rotation(
+            6.28318530717959 / static_cast<double>(full));
         double wReal = 1.0;
         double wImaginary = 0.0;
         for (unsigned long m = 0; m < half; ++m) {
@@ -121,7 +122,8 @@ bool FastFourierTransform::ComputeSpectrum(double* data, unsigned long n)
     const unsigned long halfN = n >> 1;
     FFT(data, halfN);
 
-    const FastFourierTransformNs::FastFourierRotation rotation(3.141592653589793 / static_cast<double>(halfN));
+    const FastFourierTransformNs::FastFourierRotation rotation(
+        3.141592653589793 / static_cast<double>(halfN));
     double wReal = 1.0;
     double wImaginary = 0.0;
     rotation.Advance(wReal, wImaginary);
@@ -184,7 +186,8 @@ void FastFourierTransform::GetFrequencyInfo(double* frequencies, double* amplitu
         if (!mBuffer.empty()) {
             for (std::size_t index = 1; index <= mLength / 2; ++index) {
                 const double amplitude = mBuffer[index];
-                const std::size_t distance = index > previousIndex ? index - previousIndex : previousIndex - index;
+                const std::size_t distance
+                    = index > previousIndex ? index - previousIndex : previousIndex - index;
                 if (amplitude < previousAmplitude && distance > 1 && (!found || amplitude > bestAmplitude)) {
                     found = true;
                     bestIndex = index;

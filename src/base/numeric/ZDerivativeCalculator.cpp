@@ -33,22 +33,59 @@ SpanRange RangeOf(ZDerivativeAlgorithm::Enum algorithm)
 } // namespace ZDerivativeCalculatorNs
 
 const double ZDerivativeCalculator::SavitskyGolay1st5[5] = {
-    1.0 / 12, -8.0 / 12, 0.0, 8.0 / 12, -1.0 / 12,
+    1.0 / 12,
+    -8.0 / 12,
+    0.0,
+    8.0 / 12,
+    -1.0 / 12,
 };
 const double ZDerivativeCalculator::SavitskyGolay1st7[7] = {
-    22.0 / 252, -67.0 / 252, -58.0 / 252, 0.0, 58.0 / 252, 67.0 / 252, -22.0 / 252,
+    22.0 / 252,
+    -67.0 / 252,
+    -58.0 / 252,
+    0.0,
+    58.0 / 252,
+    67.0 / 252,
+    -22.0 / 252,
 };
 const double ZDerivativeCalculator::SavitskyGolay1st9[9] = {
-    86.0 / 1188, -142.0 / 1188, -193.0 / 1188, -126.0 / 1188, 0.0,
-    126.0 / 1188, 193.0 / 1188, 142.0 / 1188, -86.0 / 1188,
+    86.0 / 1188,
+    -142.0 / 1188,
+    -193.0 / 1188,
+    -126.0 / 1188,
+    0.0,
+    126.0 / 1188,
+    193.0 / 1188,
+    142.0 / 1188,
+    -86.0 / 1188,
 };
 const double ZDerivativeCalculator::SavitskyGolay1st11[11] = {
-    300.0 / 5148, -294.0 / 5148, -532.0 / 5148, -503.0 / 5148, -296.0 / 5148, 0.0,
-    296.0 / 5148, 503.0 / 5148, 532.0 / 5148, 294.0 / 5148, -300.0 / 5148,
+    300.0 / 5148,
+    -294.0 / 5148,
+    -532.0 / 5148,
+    -503.0 / 5148,
+    -296.0 / 5148,
+    0.0,
+    296.0 / 5148,
+    503.0 / 5148,
+    532.0 / 5148,
+    294.0 / 5148,
+    -300.0 / 5148,
 };
 const double ZDerivativeCalculator::SavitskyGolay1st13[13] = {
-    1133.0 / 24024, -660.0 / 24024, -1578.0 / 24024, -1796.0 / 24024, -1489.0 / 24024, -832.0 / 24024, 0.0,
-    832.0 / 24024, 1489.0 / 24024, 1796.0 / 24024, 1578.0 / 24024, 660.0 / 24024, -1133.0 / 24024,
+    1133.0 / 24024,
+    -660.0 / 24024,
+    -1578.0 / 24024,
+    -1796.0 / 24024,
+    -1489.0 / 24024,
+    -832.0 / 24024,
+    0.0,
+    832.0 / 24024,
+    1489.0 / 24024,
+    1796.0 / 24024,
+    1578.0 / 24024,
+    660.0 / 24024,
+    -1133.0 / 24024,
 };
 
 int ForceSpanRange(ZDerivativeAlgorithm::Enum algorithm, int span)
@@ -162,8 +199,9 @@ bool ZDerivativeCalculator::CalculateDerivative(const ZPointEx<double>& in, ZPoi
     const int last = points - 1;
     const double width = window[last].x() - window[0].x();
 
-    const double x = (mAlignmentIndex >= 1 && mAlignmentIndex <= last) ? window[mAlignmentIndex].x()
-                                                                        : (window[0].x() + window[last].x()) / 2;
+    const double x = (mAlignmentIndex >= 1 && mAlignmentIndex <= last)
+        ? window[mAlignmentIndex].x()
+        : (window[0].x() + window[last].x()) / 2;
     double slope = 0.0;
     switch (mAlgorithm) {
     case ZDerivativeAlgorithm::Averaging: {

@@ -11,10 +11,10 @@
 struct ZDerivativeAlgorithm
 {
     enum Enum : int {
-        Legacy = 0,           // secant through the window's end points
-        Averaging = 1,        // difference of the means of the later and earlier halves
-        SavitskyGolay = 2,    // least-squares convolution, odd spans 5 ... 13
-        Duvazud = 3,          // weighted mean of centred secants, odd spans 3 ... 13
+        Legacy = 0, // secant through the window's end points
+        Averaging = 1, // difference of the means of the later and earlier halves
+        SavitskyGolay = 2, // least-squares convolution, odd spans 5 ... 13
+        Duvazud = 3, // weighted mean of centred secants, odd spans 3 ... 13
         CalculatorLegacy = 4, // least-squares slope about the window's centre
     };
 };

@@ -68,6 +68,4 @@ int ZDoubleHelper::GetNumberOfSignificantDigits(double x)
     return decimals > 0 ? decimals : 0;
 }
 
-void ZDoubleHelper::TestUnusualFPBehavior()
-{
-}
+void ZDoubleHelper::TestUnusualFPBehavior() { }

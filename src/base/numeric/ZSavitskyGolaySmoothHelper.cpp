@@ -35,8 +35,9 @@ void ZSavitskyGolaySmoothHelper::SetCurrentSmoothingSpan(unsigned int span, bool
     mCurrentSpan = span;
     mWindowLength = span | 1u;
     mHalfWindow = span >> 1;
-    ZSavitskyGolayHelper::savgol(StandardSet(), static_cast<int>(mWindowLength), static_cast<int>(mHalfWindow),
-                                 static_cast<int>(mHalfWindow), 0, ZSavitskyGolaySmoothHelperNs::kPolynomialOrder);
+    ZSavitskyGolayHelper::savgol(StandardSet(), static_cast<int>(mWindowLength),
+        static_cast<int>(mHalfWindow), static_cast<int>(mHalfWindow), 0,
+        ZSavitskyGolaySmoothHelperNs::kPolynomialOrder);
 }
 
 const double* ZSavitskyGolaySmoothHelper::GetVolatileCoefficients() const
@@ -63,8 +64,8 @@ void ZSavitskyGolaySmoothHelper::ReallocCoefficientArrays(unsigned int span)
     mCapacity = needed;
 }
 
-bool ZSavitskyGolaySmoothHelper::GetNumLeftRightSuggestion(unsigned int index, unsigned int count, int& left,
-                                                           int& right) const
+bool ZSavitskyGolaySmoothHelper::GetNumLeftRightSuggestion(
+    unsigned int index, unsigned int count, int& left, int& right) const
 {
     if (mWindowLength == 0 || count < mWindowLength || index >= count)
         return false;
@@ -81,7 +82,8 @@ bool ZSavitskyGolaySmoothHelper::GetNumLeftRightSuggestion(unsigned int index, u
     return true;
 }
 
-double ZSavitskyGolaySmoothHelper::GetSmoothedValue(int index, int left, int right, const QVector<double>& data)
+double ZSavitskyGolaySmoothHelper::GetSmoothedValue(
+    int index, int left, int right, const QVector<double>& data)
 {
     const int size = data.size();
     if (left < 0 || right < 0 || left + right >= size || !mCoefficients || mWindowLength == 0)
@@ -96,8 +98,8 @@ double ZSavitskyGolaySmoothHelper::GetSmoothedValue(int index, int left, int rig
         reachLeft = reachRight = static_cast<int>(mHalfWindow);
     } else {
         double* volatileSet = mCoefficients.get();
-        if (!ZSavitskyGolayHelper::savgol(volatileSet, np, left, right, 0,
-                                          ZSavitskyGolaySmoothHelperNs::kPolynomialOrder))
+        if (!ZSavitskyGolayHelper::savgol(
+                volatileSet, np, left, right, 0, ZSavitskyGolaySmoothHelperNs::kPolynomialOrder))
             return 0.0;
         c = volatileSet;
     }

@@ -54,7 +54,7 @@ private:
     unsigned int mRequestedSpan = 0;
     unsigned int mCurrentSpan = 0;
     unsigned int mWindowLength = 0; // current span with bit 0 set
-    unsigned int mHalfWindow = 0;   // current span shifted right by 1
-    std::size_t mCapacity = 0;      // in doubles
+    unsigned int mHalfWindow = 0; // current span shifted right by 1
+    std::size_t mCapacity = 0; // in doubles
     std::unique_ptr<double[]> mCoefficients;
 };

@@ -40,11 +40,13 @@ void ZSimpleDerivativeHelper::Reset()
     mY.Reset();
 }
 
-bool ZSimpleDerivativeHelper::CalculateDerivative(double t, double x, double y, ZPointEx<double>& outX,
-                                                  ZPointEx<double>& outY)
+bool ZSimpleDerivativeHelper::CalculateDerivative(
+    double t, double x, double y, ZPointEx<double>& outX, ZPointEx<double>& outY)
 {
     const double time = ZSimpleDerivativeHelperNs::LimitToFinite(t);
-    const bool producedX = mX.CalculateDerivative(ZPointEx<double>(time, ZSimpleDerivativeHelperNs::LimitToFinite(x)), outX);
-    const bool producedY = mY.CalculateDerivative(ZPointEx<double>(time, ZSimpleDerivativeHelperNs::LimitToFinite(y)), outY);
+    const bool producedX
+        = mX.CalculateDerivative(ZPointEx<double>(time, ZSimpleDerivativeHelperNs::LimitToFinite(x)), outX);
+    const bool producedY
+        = mY.CalculateDerivative(ZPointEx<double>(time, ZSimpleDerivativeHelperNs::LimitToFinite(y)), outY);
     return producedX && producedY;
 }

@@ -16,12 +16,12 @@ namespace ZRtfToHtmlConverterNs {
 // Groups nested deeper than this share the state of the deepest kept level,
 // so hostile nesting cannot grow the state stack without bound.
 constexpr int kMaxGroupDepth = 512;
-constexpr int kDefaultHalfPoints = 24;    // RTF's default font size, 12 pt
+constexpr int kDefaultHalfPoints = 24; // RTF's default font size, 12 pt
 constexpr int kMaxHalfPoints = 2000;
 constexpr int kMaxUnicodeSkip = 16;
 constexpr int kMaxWordLength = 32;
 constexpr int kMaxParameterDigits = 10;
-constexpr char16_t kLineBreak = 0x2028;    // stands for a line break inside a paragraph
+constexpr char16_t kLineBreak = 0x2028; // stands for a line break inside a paragraph
 
 struct CharFormat
 {
@@ -29,7 +29,7 @@ struct CharFormat
     bool italic = false;
     bool underline = false;
     int halfPoints = kDefaultHalfPoints;
-    int colorIndex = 0;    // 0 or unknown: the automatic colour
+    int colorIndex = 0; // 0 or unknown: the automatic colour
 
     bool operator==(const CharFormat& other) const
     {
@@ -57,17 +57,49 @@ struct Run
 struct Paragraph
 {
     QVector<Run> runs;
-    CharFormat endFormat;    // gives an empty paragraph its height
+    CharFormat endFormat; // gives an empty paragraph its height
 };
 
 bool IsSkippedDestination(const QByteArray& word)
 {
     static const char* const kSkipped[] = {
-        "fonttbl", "filetbl", "stylesheet", "listtable", "listoverridetable", "revtbl", "rsidtbl",
-        "info", "generator", "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore",
-        "pict", "object", "shppict", "nonshppict", "header", "headerl", "headerr", "headerf", "footer",
-        "footerl", "footerr", "footerf", "footnote", "annotation", "fldinst", "pn", "pntxta", "pntxtb",
-        "bkmkstart", "bkmkend", "xe", "tc", "txe",
+        "fonttbl",
+        "filetbl",
+        "stylesheet",
+        "listtable",
+        "listoverridetable",
+        "revtbl",
+        "rsidtbl",
+        "info",
+        "generator",
+        "xmlnstbl",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "pict",
+        "object",
+        "shppict",
+        "nonshppict",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "annotation",
+        "fldinst",
+        "pn",
+        "pntxta",
+        "pntxtb",
+        "bkmkstart",
+        "bkmkend",
+        "xe",
+        "tc",
+        "txe",
     };
     for (const char* skipped : kSkipped) {
         if (word == skipped)
@@ -79,8 +111,23 @@ bool IsSkippedDestination(const QByteArray& word)
 bool IsUnderlineWord(const QByteArray& word)
 {
     static const char* const kUnderlines[] = {
-        "ul", "uld", "uldb", "ulw", "ulth", "uldash", "uldashd", "uldashdd", "ulwave", "ulhwave",
-        "ululdbwave", "ulldash", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash",
+        "ul",
+        "uld",
+        "uldb",
+        "ulw",
+        "ulth",
+        "uldash",
+        "uldashd",
+        "uldashdd",
+        "ulwave",
+        "ulhwave",
+        "ululdbwave",
+        "ulldash",
+        "ulthd",
+        "ulthdash",
+        "ulthdashd",
+        "ulthdashdd",
+        "ulthldash",
     };
     for (const char* underline : kUnderlines) {
         if (word == underline)
@@ -91,11 +138,22 @@ bool IsUnderlineWord(const QByteArray& word)
 
 char16_t SymbolFor(const QByteArray& word)
 {
-    struct Symbol { const char* word; char16_t character; };
+    struct Symbol
+    {
+        const char* word;
+        char16_t character;
+    };
     static const Symbol kSymbols[] = {
-        {"emdash", 0x2014}, {"endash", 0x2013}, {"lquote", 0x2018}, {"rquote", 0x2019},
-        {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"bullet", 0x2022}, {"emspace", 0x2003},
-        {"enspace", 0x2002}, {"qmspace", 0x2005},
+        { "emdash", 0x2014 },
+        { "endash", 0x2013 },
+        { "lquote", 0x2018 },
+        { "rquote", 0x2019 },
+        { "ldblquote", 0x201C },
+        { "rdblquote", 0x201D },
+        { "bullet", 0x2022 },
+        { "emspace", 0x2003 },
+        { "enspace", 0x2002 },
+        { "qmspace", 0x2005 },
     };
     for (const Symbol& symbol : kSymbols) {
         if (word == symbol.word)
@@ -122,12 +180,16 @@ QString RewriteStyleDeclaration(QString declaration)
 {
     static const QRegularExpression kPixels(QStringLiteral("(?<![\\w.])(\\d+(?:\\.\\d+)?)px\\b"));
     declaration.replace(kPixels, QStringLiteral("\\1pt"));
-    struct SizeMapping { QRegularExpression from; QString to; };
+    struct SizeMapping
+    {
+        QRegularExpression from;
+        QString to;
+    };
     static const SizeMapping kSizes[] = {
-        {QRegularExpression(QStringLiteral("(?<![\\w.])9\\.0pt\\b")), QStringLiteral("12pt")},
-        {QRegularExpression(QStringLiteral("(?<![\\w.])13\\.0pt\\b")), QStringLiteral("16pt")},
-        {QRegularExpression(QStringLiteral("(?<![\\w.])18\\.0pt\\b")), QStringLiteral("24pt")},
-        {QRegularExpression(QStringLiteral("(?<![\\w.])28\\.0pt\\b")), QStringLiteral("36pt")},
+        { QRegularExpression(QStringLiteral("(?<![\\w.])9\\.0pt\\b")), QStringLiteral("12pt") },
+        { QRegularExpression(QStringLiteral("(?<![\\w.])13\\.0pt\\b")), QStringLiteral("16pt") },
+        { QRegularExpression(QStringLiteral("(?<![\\w.])18\\.0pt\\b")), QStringLiteral("24pt") },
+        { QRegularExpression(QStringLiteral("(?<![\\w.])28\\.0pt\\b")), QStringLiteral("36pt") },
     };
     for (const SizeMapping& size : kSizes)
         declaration.replace(size.from, size.to);
@@ -146,17 +208,31 @@ void AppendEscaped(const QString& text, QString& html)
             continue;
         }
         if (c.isSurrogate()) {
-            html.append(QChar(0xFFFD));    // an unpaired half of a pair
+            html.append(QChar(0xFFFD)); // an unpaired half of a pair
             continue;
         }
         switch (unit) {
-        case u'&': html.append(QLatin1String("&amp;")); break;
-        case u'<': html.append(QLatin1String("&lt;")); break;
-        case u'>': html.append(QLatin1String("&gt;")); break;
-        case u'"': html.append(QLatin1String("&quot;")); break;
-        case 0x00A0: html.append(QLatin1String("&nbsp;")); break;
-        case kLineBreak: html.append(QLatin1String("<br />")); break;
-        case u'\t': html.append(c); break;
+        case u'&':
+            html.append(QLatin1String("&amp;"));
+            break;
+        case u'<':
+            html.append(QLatin1String("&lt;"));
+            break;
+        case u'>':
+            html.append(QLatin1String("&gt;"));
+            break;
+        case u'"':
+            html.append(QLatin1String("&quot;"));
+            break;
+        case 0x00A0:
+            html.append(QLatin1String("&nbsp;"));
+            break;
+        case kLineBreak:
+            html.append(QLatin1String("<br />"));
+            break;
+        case u'\t':
+            html.append(c);
+            break;
         default:
             if (unit >= 0x20)
                 html.append(c);
@@ -169,7 +245,8 @@ class RtfReader
 {
 public:
     RtfReader(const char* data, int size)
-        : mData(data), mSize(size)
+        : mData(data)
+        , mSize(size)
     {
         mCodec = QTextCodec::codecForName("windows-1252");
     }
@@ -198,17 +275,17 @@ private:
     const char* mData;
     int mSize;
     int mPosition = 0;
-    QVector<GroupState> mStates {GroupState()};
-    int mOverflowDepth = 0;    // groups opened beyond kMaxGroupDepth
+    QVector<GroupState> mStates { GroupState() };
+    int mOverflowDepth = 0; // groups opened beyond kMaxGroupDepth
     int mDepth = 0;
-    int mFallbackToSkip = 0;   // characters after \uN that stand in for it
+    int mFallbackToSkip = 0; // characters after \uN that stand in for it
 
     QTextCodec* mCodec = nullptr;
     QByteArray mPendingBytes;
     QVector<Paragraph> mParagraphs;
     Paragraph mParagraph;
 
-    QVector<QColor> mColors;    // invalid: the automatic colour
+    QVector<QColor> mColors; // invalid: the automatic colour
     int mRed = 0;
     int mGreen = 0;
     int mBlue = 0;
@@ -226,7 +303,7 @@ void RtfReader::Read()
             ++mPosition;
             CloseGroup();
             if (mDepth == 0)
-                break;    // the document's outer group is closed
+                break; // the document's outer group is closed
         } else if (c == '\\') {
             ReadControl();
         } else {
@@ -278,14 +355,14 @@ void RtfReader::CloseGroup()
         return;
     }
     if (State().destination == Destination::ColorTable && mColorGiven)
-        EndColorEntry();    // a last entry without its ";"
+        EndColorEntry(); // a last entry without its ";"
     if (mStates.size() > 1)
         mStates.removeLast();
 }
 
 void RtfReader::ReadControl()
 {
-    ++mPosition;    // the backslash
+    ++mPosition; // the backslash
     if (mPosition >= mSize)
         return;
     const char first = mData[mPosition];
@@ -319,7 +396,7 @@ void RtfReader::ReadControl()
             value = -value;
         value = std::clamp<qint64>(value, INT_MIN, INT_MAX);
         if (mPosition < mSize && mData[mPosition] == ' ')
-            ++mPosition;    // the delimiter belongs to the word
+            ++mPosition; // the delimiter belongs to the word
         HandleWord(word, hasParameter, static_cast<int>(value));
         return;
     }
@@ -327,7 +404,7 @@ void RtfReader::ReadControl()
     ++mPosition;
     if (first == '\'') {
         if (mPosition + 1 >= mSize) {
-            mPosition = mSize;    // cut off inside the escape
+            mPosition = mSize; // cut off inside the escape
             return;
         }
         const int high = HexValue(mData[mPosition]);
@@ -370,7 +447,7 @@ void RtfReader::ReadControl()
         EndParagraph();
         break;
     default:
-        break;    // "\-" optional hyphen and unknown symbols
+        break; // "\-" optional hyphen and unknown symbols
     }
 }
 
@@ -521,11 +598,11 @@ void RtfReader::AddCharacter(char16_t character)
     FlushBytes();
     if (!InText())
         return;
-    const QString text {QChar(character)};
+    const QString text { QChar(character) };
     if (!mParagraph.runs.isEmpty() && mParagraph.runs.last().format == State().format)
         mParagraph.runs.last().text.append(text);
     else
-        mParagraph.runs.append(Run {State().format, text});
+        mParagraph.runs.append(Run { State().format, text });
 }
 
 // Bytes are decoded together so that the two bytes of a double-byte code
@@ -541,7 +618,7 @@ void RtfReader::FlushBytes()
     if (!mParagraph.runs.isEmpty() && mParagraph.runs.last().format == State().format)
         mParagraph.runs.last().text.append(text);
     else
-        mParagraph.runs.append(Run {State().format, text});
+        mParagraph.runs.append(Run { State().format, text });
 }
 
 void RtfReader::EndParagraph()
@@ -561,7 +638,8 @@ QString RtfReader::StyleFor(const CharFormat& format) const
         style += QLatin1String(" font-style:italic;");
     if (format.underline)
         style += QLatin1String(" text-decoration:underline;");
-    if (format.colorIndex > 0 && format.colorIndex < mColors.size() && mColors.at(format.colorIndex).isValid())
+    if (format.colorIndex > 0 && format.colorIndex < mColors.size()
+        && mColors.at(format.colorIndex).isValid())
         style += QStringLiteral(" color:%1;").arg(mColors.at(format.colorIndex).name());
     return RewriteStyleDeclaration(style);
 }
@@ -591,8 +669,8 @@ QString RtfReader::ToHtml() const
 int RtfStart(const char* rtf, int size)
 {
     int position = 0;
-    while (position < size && (rtf[position] == ' ' || rtf[position] == '\t' || rtf[position] == '\r'
-                               || rtf[position] == '\n'))
+    while (position < size
+        && (rtf[position] == ' ' || rtf[position] == '\t' || rtf[position] == '\r' || rtf[position] == '\n'))
         ++position;
     static const char kHeader[] = "{\\rtf";
     const int headerLength = static_cast<int>(sizeof(kHeader) - 1);

@@ -55,7 +55,7 @@ bool ZItemSelectionManager::IndexInsideRangeSelection(int index) const
 // ---- pointer input ----
 
 bool ZItemSelectionManager::OnItemTouched(ISelectableItem* item, bool press, bool primaryButton,
-                                          Qt::KeyboardModifiers modifiers, ISelectableItemsOwner* owner)
+    Qt::KeyboardModifiers modifiers, ISelectableItemsOwner* owner)
 {
     if (!item || !owner)
         return false;
@@ -149,7 +149,8 @@ bool ZItemSelectionManager::TouchWithShift(int index, ISelectableItem* item, ISe
     return changed;
 }
 
-bool ZItemSelectionManager::TouchWithShiftAndControl(int index, ISelectableItem* item, ISelectableItemsOwner* owner)
+bool ZItemSelectionManager::TouchWithShiftAndControl(
+    int index, ISelectableItem* item, ISelectableItemsOwner* owner)
 {
     LimitAnchor(owner);
 
@@ -168,7 +169,8 @@ bool ZItemSelectionManager::TouchWithShiftAndControl(int index, ISelectableItem*
     return false;
 }
 
-bool ZItemSelectionManager::TouchWithoutModifiers(int index, ISelectableItem* item, ISelectableItemsOwner* owner)
+bool ZItemSelectionManager::TouchWithoutModifiers(
+    int index, ISelectableItem* item, ISelectableItemsOwner* owner)
 {
     if (mSelectedCount == 1) {
         if (!item->IsSelected())
@@ -180,7 +182,8 @@ bool ZItemSelectionManager::TouchWithoutModifiers(int index, ISelectableItem* it
     return true;
 }
 
-bool ZItemSelectionManager::SelectItemsByRect(const QRect& rect, Qt::KeyboardModifiers, ISelectableItemsOwner* owner)
+bool ZItemSelectionManager::SelectItemsByRect(
+    const QRect& rect, Qt::KeyboardModifiers, ISelectableItemsOwner* owner)
 {
     if (!owner || rect.left() > rect.right() || rect.top() > rect.bottom())
         return false;
@@ -331,8 +334,8 @@ bool ZItemSelectionManager::OnDeleteAllItems()
 
 // ---- building blocks ----
 
-bool ZItemSelectionManager::SelectItem(ISelectableItem* item, ISelectableItemsOwner* owner, bool single,
-                                       bool setAnchor)
+bool ZItemSelectionManager::SelectItem(
+    ISelectableItem* item, ISelectableItemsOwner* owner, bool single, bool setAnchor)
 {
     if (!item || !owner)
         return false;
@@ -355,8 +358,8 @@ bool ZItemSelectionManager::SelectItem(int index, ISelectableItem* item, bool si
     return true;
 }
 
-bool ZItemSelectionManager::DeselectItem(int index, ISelectableItem* item, ISelectableItemsOwner* owner,
-                                         bool clearAll, bool setAnchor)
+bool ZItemSelectionManager::DeselectItem(
+    int index, ISelectableItem* item, ISelectableItemsOwner* owner, bool clearAll, bool setAnchor)
 {
     if (item)
         item->SetSelected(false);
@@ -373,16 +376,16 @@ bool ZItemSelectionManager::DeselectItem(int index, ISelectableItem* item, ISele
     return true;
 }
 
-bool ZItemSelectionManager::DeselectItemInRangeSelection(int index, ISelectableItem* item,
-                                                         ISelectableItemsOwner* owner)
+bool ZItemSelectionManager::DeselectItemInRangeSelection(
+    int index, ISelectableItem* item, ISelectableItemsOwner* owner)
 {
     DeselectItem(index, item, owner, false, true);
     SplitRangeSelection(index);
     return true;
 }
 
-bool ZItemSelectionManager::SetRangeSelection(int from, int to, ISelectableItem* item, ISelectableItemsOwner* owner,
-                                              bool select)
+bool ZItemSelectionManager::SetRangeSelection(
+    int from, int to, ISelectableItem* item, ISelectableItemsOwner* owner, bool select)
 {
     if (from == to)
         return false;
@@ -411,7 +414,8 @@ bool ZItemSelectionManager::SetRangeSelection(int from, int to, ISelectableItem*
     return true;
 }
 
-bool ZItemSelectionManager::AddRangeSelection(int from, int to, ISelectableItem* item, ISelectableItemsOwner* owner)
+bool ZItemSelectionManager::AddRangeSelection(
+    int from, int to, ISelectableItem* item, ISelectableItemsOwner* owner)
 {
     mAnchorIndex = from;
     mCurrentIndex = to;
@@ -569,8 +573,8 @@ void ZItemSelectionManager::LimitAnchor(ISelectableItemsOwner* owner)
 
 // ---- move instructions and drag data ----
 
-QVector<int> ZItemSelectionManager::DetermineMoveInstructions(const QVector<int>& selected, int dropIndex,
-                                                              bool reversed)
+QVector<int> ZItemSelectionManager::DetermineMoveInstructions(
+    const QVector<int>& selected, int dropIndex, bool reversed)
 {
     QVector<int> moves;
     int movedFromBelow = 0;
@@ -605,8 +609,8 @@ int ZItemSelectionManager::DetermineDestinationIndex(int from, int dropIndex)
     return dropIndex < from ? dropIndex : dropIndex - 1;
 }
 
-int ZItemSelectionManager::ConvertSelectionIndicesToQByteArray(int bytesPerIndex, const QVector<int>& indices,
-                                                               QByteArray& out)
+int ZItemSelectionManager::ConvertSelectionIndicesToQByteArray(
+    int bytesPerIndex, const QVector<int>& indices, QByteArray& out)
 {
     if (indices.isEmpty() || bytesPerIndex < 1 || bytesPerIndex > 4)
         return 0;
@@ -620,8 +624,8 @@ int ZItemSelectionManager::ConvertSelectionIndicesToQByteArray(int bytesPerIndex
     return count;
 }
 
-int ZItemSelectionManager::ConvertQByteArrayToSelectionIndices(int bytesPerIndex, const QByteArray& in,
-                                                               QVector<int>& out)
+int ZItemSelectionManager::ConvertQByteArrayToSelectionIndices(
+    int bytesPerIndex, const QByteArray& in, QVector<int>& out)
 {
     if (bytesPerIndex < 1 || bytesPerIndex > 4)
         return 0;
@@ -631,9 +635,10 @@ int ZItemSelectionManager::ConvertQByteArrayToSelectionIndices(int bytesPerIndex
     for (int position = 0; position < count; ++position) {
         quint32 value = 0;
         for (int byte = 0; byte < bytesPerIndex; ++byte)
-            value |= static_cast<quint32>(static_cast<quint8>(in.at(position * bytesPerIndex + byte))) << (8 * byte);
+            value |= static_cast<quint32>(static_cast<quint8>(in.at(position * bytesPerIndex + byte)))
+                << (8 * byte);
         if (bits < 32 && (value & (1u << (bits - 1))) != 0)
-            value |= ~((1u << bits) - 1u);    // sign-extend
+            value |= ~((1u << bits) - 1u); // sign-extend
         out.append(static_cast<int>(value));
     }
     return count;

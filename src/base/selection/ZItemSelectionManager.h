@@ -45,7 +45,7 @@ public:
     // Pointer input. press is false on a release; primaryButton is false for
     // a double click or another button. True when the selection changed.
     bool OnItemTouched(ISelectableItem* item, bool press, bool primaryButton, Qt::KeyboardModifiers modifiers,
-                       ISelectableItemsOwner* owner);
+        ISelectableItemsOwner* owner);
     // The rubber band: selects exactly the items whose rectangles intersect
     // rect. The modifiers do not change the result.
     bool SelectItemsByRect(const QRect& rect, Qt::KeyboardModifiers modifiers, ISelectableItemsOwner* owner);
@@ -66,9 +66,11 @@ public:
     // Building blocks.
     bool SelectItem(ISelectableItem* item, ISelectableItemsOwner* owner, bool single, bool setAnchor);
     bool SelectItem(int index, ISelectableItem* item, bool single, bool setAnchor);
-    bool DeselectItem(int index, ISelectableItem* item, ISelectableItemsOwner* owner, bool clearAll, bool setAnchor);
+    bool DeselectItem(
+        int index, ISelectableItem* item, ISelectableItemsOwner* owner, bool clearAll, bool setAnchor);
     bool DeselectItemInRangeSelection(int index, ISelectableItem* item, ISelectableItemsOwner* owner);
-    bool SetRangeSelection(int from, int to, ISelectableItem* item, ISelectableItemsOwner* owner, bool select);
+    bool SetRangeSelection(
+        int from, int to, ISelectableItem* item, ISelectableItemsOwner* owner, bool select);
     bool AddRangeSelection(int from, int to, ISelectableItem* item, ISelectableItemsOwner* owner);
     bool MergeRangeSelection(int index, ISelectableItem* item, ISelectableItemsOwner* owner);
     bool SplitRangeSelection(int index);
@@ -85,8 +87,10 @@ public:
     // Drag data: each index as bytesPerIndex (1 to 4) little-endian bytes,
     // read back sign-extended. Both return the number of indices, 0 (and
     // leave the output alone) for no indices or an unsupported width.
-    static int ConvertSelectionIndicesToQByteArray(int bytesPerIndex, const QVector<int>& indices, QByteArray& out);
-    static int ConvertQByteArrayToSelectionIndices(int bytesPerIndex, const QByteArray& in, QVector<int>& out);
+    static int ConvertSelectionIndicesToQByteArray(
+        int bytesPerIndex, const QVector<int>& indices, QByteArray& out);
+    static int ConvertQByteArrayToSelectionIndices(
+        int bytesPerIndex, const QByteArray& in, QVector<int>& out);
 
 private:
     bool HasValidRange() const { return mRangeLast > mRangeFirst; }
@@ -104,7 +108,7 @@ private:
     int mSelectedCount = 0;
     int mRangeFirst = -1;
     int mRangeLast = -1;
-    int mAnchorIndex = 0;    // the item from which Shift extends
+    int mAnchorIndex = 0; // the item from which Shift extends
     int mCurrentIndex = -1;
     ISelectableItem* mCurrentItem = nullptr;
 };

@@ -37,7 +37,7 @@ bool ZAvailableLanguageResource::IsPrimaryLanguageRecognized(int primary)
         return false;
     const auto within = [primary](int low, int high) { return primary >= low && primary <= high; };
     return !(within(48, 53) || within(58, 61) || within(81, 85) || within(91, 95) || within(98, 100)
-             || within(102, 118));
+        || within(102, 118));
 }
 
 bool ZAvailableLanguageResource::IsSubLanguageRecognized(int primary, int sub)

@@ -14,7 +14,8 @@ ZLocaleSettings ZLocaleSettings::sLocaleSettingsInstance;
 
 namespace ZLocaleSettingsNs {
 
-struct PreferredLanguageEntry {
+struct PreferredLanguageEntry
+{
     const char* tag;
     int primary;
     int sub;
@@ -23,11 +24,25 @@ struct PreferredLanguageEntry {
 
 // The user's first preferred language, compared exactly, to numbers and code.
 const PreferredLanguageEntry kPreferredLanguageTable[] = {
-    { "en", 9, 1, "enu" },     { "en-US", 9, 1, "enu" },   { "es", 10, 0, "esx" },    { "de", 7, 0, "dex" },
-    { "it", 16, 0, "ita" },    { "pt", 22, 0, "ptb" },     { "nl", 19, 0, "nlx" },    { "da", 6, 0, "dan" },
-    { "sv", 29, 0, "sve" },    { "fr", 12, 0, "frf" },     { "tr", 31, 0, "trx" },    { "nb", 20, 1, "nor" },
-    { "ru", 25, 0, "rux" },    { "kk", 63, 0, "kkz" },     { "es-ES", 10, 3, "esx" }, { "es-419", 10, 21, "esl" },
-    { "fr-CA", 12, 3, "frc" }, { "pt-BR", 22, 1, "ptb" },  { "pt-PT", 22, 2, "ptp" },
+    { "en", 9, 1, "enu" },
+    { "en-US", 9, 1, "enu" },
+    { "es", 10, 0, "esx" },
+    { "de", 7, 0, "dex" },
+    { "it", 16, 0, "ita" },
+    { "pt", 22, 0, "ptb" },
+    { "nl", 19, 0, "nlx" },
+    { "da", 6, 0, "dan" },
+    { "sv", 29, 0, "sve" },
+    { "fr", 12, 0, "frf" },
+    { "tr", 31, 0, "trx" },
+    { "nb", 20, 1, "nor" },
+    { "ru", 25, 0, "rux" },
+    { "kk", 63, 0, "kkz" },
+    { "es-ES", 10, 3, "esx" },
+    { "es-419", 10, 21, "esl" },
+    { "fr-CA", 12, 3, "frc" },
+    { "pt-BR", 22, 1, "ptb" },
+    { "pt-PT", 22, 2, "ptp" },
 };
 
 const PreferredLanguageEntry* FindPreferredLanguage(const QString& tag)
@@ -109,12 +124,12 @@ void ZLocaleSettings::Initialize(const QString& languageCode, bool useSystemForm
     GetSystemSettings();
     mApplication = mSystem;
 
-    const QString folder = QDir::cleanPath(ZModuleInstance::GetResourcePath().absolutePath() + QDir::separator()
-                                           + QStringLiteral("Strings"));
+    const QString folder = QDir::cleanPath(
+        ZModuleInstance::GetResourcePath().absolutePath() + QDir::separator() + QStringLiteral("Strings"));
     const QDir stringsDir(folder);
-    const QStringList files =
-        stringsDir.entryList(QStringList { ZModuleInstance::GetModuleName() + QStringLiteral("_*.txt") },
-                             QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files
+        = stringsDir.entryList(QStringList { ZModuleInstance::GetModuleName() + QStringLiteral("_*.txt") },
+            QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty())
         qDebug() << "WARNING: No candidate resource string files found!";
 
@@ -158,7 +173,8 @@ void ZLocaleSettings::GetSystemSettings()
             entry = ZLocaleSettingsNs::FindPreferredLanguage(tagLocale.bcp47Name());
     }
     if (entry) {
-        mSystem.SetPrimaryLanguageID(static_cast<ZAvailableLanguageResource::PrimaryLanguageIDs>(entry->primary));
+        mSystem.SetPrimaryLanguageID(
+            static_cast<ZAvailableLanguageResource::PrimaryLanguageIDs>(entry->primary));
         mSystem.SetSubLanguageID(static_cast<ZAvailableLanguageResource::SubLanguageIDs>(entry->sub));
         mSystem.SetLanguageAbbreviation(QLatin1String(entry->code));
     }
@@ -188,7 +204,8 @@ void ZLocaleSettings::GetSystemSettings()
     mSystem.SetNumericSeparator(QString(locale.groupSeparator()));
 }
 
-bool ZLocaleSettings::ExtractLanguageDefinitionFromFile(const QString& filePath, ZAvailableLanguageResource& record)
+bool ZLocaleSettings::ExtractLanguageDefinitionFromFile(
+    const QString& filePath, ZAvailableLanguageResource& record)
 {
     using namespace ZLocaleSettingsNs;
 
@@ -220,10 +237,12 @@ bool ZLocaleSettings::ExtractLanguageDefinitionFromFile(const QString& filePath,
 
         switch (entry) {
         case DefPrimary:
-            record.SetPrimaryLanguageID(static_cast<ZAvailableLanguageResource::PrimaryLanguageIDs>(value.toInt(nullptr, 16)));
+            record.SetPrimaryLanguageID(
+                static_cast<ZAvailableLanguageResource::PrimaryLanguageIDs>(value.toInt(nullptr, 16)));
             break;
         case DefSub:
-            record.SetSubLanguageID(static_cast<ZAvailableLanguageResource::SubLanguageIDs>(value.toInt(nullptr, 16)));
+            record.SetSubLanguageID(
+                static_cast<ZAvailableLanguageResource::SubLanguageIDs>(value.toInt(nullptr, 16)));
             break;
         case DefDescription:
             record.SetNativeDescription(value);
@@ -284,7 +303,7 @@ void ZLocaleSettings::InsertSortedByDescription(const ZAvailableLanguageResource
 {
     int position = 0;
     while (position < mAvailableLanguages.size()
-           && !(resource.GetNativeDescription() < mAvailableLanguages.at(position).GetNativeDescription()))
+        && !(resource.GetNativeDescription() < mAvailableLanguages.at(position).GetNativeDescription()))
         ++position;
     mAvailableLanguages.insert(position, resource);
 }
@@ -317,26 +336,60 @@ bool ZLocaleSettings::FindBestLanguageMatch(const QString& code)
     const int sub = mSystem.GetSubLanguageID();
     QString preferred;
     switch (static_cast<int>(mSystem.GetPrimaryLanguageID())) {
-    case 1: preferred = QStringLiteral("arx"); break;
-    case 4: preferred = sub == 1 ? QStringLiteral("chx") : QStringLiteral("chz"); break;
-    case 6: preferred = QStringLiteral("dan"); break;
-    case 7: preferred = QStringLiteral("dex"); break;
-    case 9: preferred = QStringLiteral("enu"); break;
-    case 10:
-        preferred = sub == 3 ? QStringLiteral("esx") : (sub == 2 ? QStringLiteral("esm") : QStringLiteral("esl"));
+    case 1:
+        preferred = QStringLiteral("arx");
         break;
-    case 12: preferred = sub == 1 ? QStringLiteral("frf") : QStringLiteral("frc"); break;
-    case 13: preferred = QStringLiteral("heb"); break;
-    case 16: preferred = QStringLiteral("ita"); break;
-    case 17: preferred = QStringLiteral("jpn"); break;
-    case 18: preferred = QStringLiteral("kor"); break;
-    case 19: preferred = QStringLiteral("nlx"); break;
-    case 20: preferred = QStringLiteral("nor"); break;
-    case 22: preferred = sub == 2 ? QStringLiteral("ptp") : QStringLiteral("ptb"); break;
-    case 25: preferred = QStringLiteral("rux"); break;
-    case 29: preferred = QStringLiteral("sve"); break;
-    case 31: preferred = QStringLiteral("trx"); break;
-    default: break;
+    case 4:
+        preferred = sub == 1 ? QStringLiteral("chx") : QStringLiteral("chz");
+        break;
+    case 6:
+        preferred = QStringLiteral("dan");
+        break;
+    case 7:
+        preferred = QStringLiteral("dex");
+        break;
+    case 9:
+        preferred = QStringLiteral("enu");
+        break;
+    case 10:
+        preferred
+            = sub == 3 ? QStringLiteral("esx") : (sub == 2 ? QStringLiteral("esm") : QStringLiteral("esl"));
+        break;
+    case 12:
+        preferred = sub == 1 ? QStringLiteral("frf") : QStringLiteral("frc");
+        break;
+    case 13:
+        preferred = QStringLiteral("heb");
+        break;
+    case 16:
+        preferred = QStringLiteral("ita");
+        break;
+    case 17:
+        preferred = QStringLiteral("jpn");
+        break;
+    case 18:
+        preferred = QStringLiteral("kor");
+        break;
+    case 19:
+        preferred = QStringLiteral("nlx");
+        break;
+    case 20:
+        preferred = QStringLiteral("nor");
+        break;
+    case 22:
+        preferred = sub == 2 ? QStringLiteral("ptp") : QStringLiteral("ptb");
+        break;
+    case 25:
+        preferred = QStringLiteral("rux");
+        break;
+    case 29:
+        preferred = QStringLiteral("sve");
+        break;
+    case 31:
+        preferred = QStringLiteral("trx");
+        break;
+    default:
+        break;
     }
     if (!preferred.isEmpty() && ChangeSelectedLanguageByAbbreviation(preferred))
         return true;
@@ -404,9 +457,8 @@ void ZLocaleSettings::ForceLanguageCode(const QString& code, int primary, int su
 QString ZLocaleSettings::GetQtSpecificLanguageAbbreviation() const
 {
     const QString code = mApplication.GetLanguageAbbreviation();
-    const auto is = [&code](const char* text) {
-        return code.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
-    };
+    const auto is
+        = [&code](const char* text) { return code.compare(QLatin1String(text), Qt::CaseInsensitive) == 0; };
     if (is("chx"))
         return QStringLiteral("zh_TW");
     if (is("chz"))
@@ -457,7 +509,8 @@ QString ZLocaleSettings::GetLanguageAbbreviation(int primary, int sub) const
     return samePrimary;
 }
 
-bool ZLocaleSettings::GetLanguageResource(int primary, int sub, const ZAvailableLanguageResource*& resource) const
+bool ZLocaleSettings::GetLanguageResource(
+    int primary, int sub, const ZAvailableLanguageResource*& resource) const
 {
     resource = nullptr;
     for (const ZAvailableLanguageResource& language : mAvailableLanguages) {
@@ -489,14 +542,15 @@ int ZLocaleSettings::GetSpecifiedLanguagePrimaryID(int index, int* sub) const
 {
     if (mAvailableLanguages.isEmpty() || index < 0)
         return 0;
-    const ZAvailableLanguageResource& language = mAvailableLanguages.at(qMin(index, mAvailableLanguages.size() - 1));
+    const ZAvailableLanguageResource& language
+        = mAvailableLanguages.at(qMin(index, mAvailableLanguages.size() - 1));
     if (sub)
         *sub = language.GetSubLanguageID();
     return language.GetPrimaryLanguageID();
 }
 
-bool ZLocaleSettings::ReplaceEuropeanNumeralsWithNativeDigits(QString& text, const QString& digits,
-                                                             bool skipBeforePi) const
+bool ZLocaleSettings::ReplaceEuropeanNumeralsWithNativeDigits(
+    QString& text, const QString& digits, bool skipBeforePi) const
 {
     if (digits.isEmpty())
         return false;
@@ -532,9 +586,8 @@ bool ZLocaleSettings::ReplaceEuropeanNumeralsWithNativeDigits(QString& text, con
 
 void ZLocaleSettings::GetPrimaryAndSubLanguageIDFromLocaleID(unsigned int localeId, int& primary, int& sub)
 {
-    static const unsigned int known[] = { 1028, 1029, 1030, 1031, 1033, 1036, 1040, 1041,
-                                          1042, 1044, 1046, 1049, 1053, 1055, 1087, 1143,
-                                          2052, 2058, 2070, 3073, 3082, 3084, 21514 };
+    static const unsigned int known[] = { 1028, 1029, 1030, 1031, 1033, 1036, 1040, 1041, 1042, 1044, 1046,
+        1049, 1053, 1055, 1087, 1143, 2052, 2058, 2070, 3073, 3082, 3084, 21514 };
     for (unsigned int id : known) {
         if (id == localeId) {
             primary = static_cast<int>(localeId & 0x3FFu);
@@ -627,13 +680,16 @@ QString ZLocaleSettings::ConvertAndroidLanguageTag(const QString& tag)
     return QStringLiteral("enu");
 }
 
-void ZLocaleSettings::FindLanguageAbbreviation(int primary, int sub, QString& code, QString& descriptionFile,
-                                               QString& nativeName)
+void ZLocaleSettings::FindLanguageAbbreviation(
+    int primary, int sub, QString& code, QString& descriptionFile, QString& nativeName)
 {
     const char* codeText = "enu";
     const char* name = "English";
     switch (primary) {
-    case 1: codeText = "arx"; name = "&#1575;&#1604;&#1593;&#1585;&#1576;&#1610;&#1577;"; break;
+    case 1:
+        codeText = "arx";
+        name = "&#1575;&#1604;&#1593;&#1585;&#1576;&#1610;&#1577;";
+        break;
     case 4:
         if (sub == 1) {
             codeText = "chx";
@@ -643,9 +699,18 @@ void ZLocaleSettings::FindLanguageAbbreviation(int primary, int sub, QString& co
             name = "&#20013;&#25991; (&#31616;&#20307;)";
         }
         break;
-    case 5: codeText = "ces"; name = "&#269;esky"; break;
-    case 6: codeText = "dan"; name = "Dansk"; break;
-    case 7: codeText = "dex"; name = "Deutsch"; break;
+    case 5:
+        codeText = "ces";
+        name = "&#269;esky";
+        break;
+    case 6:
+        codeText = "dan";
+        name = "Dansk";
+        break;
+    case 7:
+        codeText = "dex";
+        name = "Deutsch";
+        break;
     case 10:
         if (sub == 2) {
             codeText = "esm";
@@ -658,7 +723,10 @@ void ZLocaleSettings::FindLanguageAbbreviation(int primary, int sub, QString& co
             name = "Espa&#241;ol (Am&#233rica Latina)";
         }
         break;
-    case 11: codeText = "fin"; name = "Suomi"; break;
+    case 11:
+        codeText = "fin";
+        name = "Suomi";
+        break;
     case 12:
         if (sub == 1) {
             codeText = "frf";
@@ -668,13 +736,34 @@ void ZLocaleSettings::FindLanguageAbbreviation(int primary, int sub, QString& co
             name = "Fran&#231;ais (Canada)";
         }
         break;
-    case 13: codeText = "heb"; name = "&#1506;&#1489;&#1512;&#1497;&#1514;"; break;
-    case 16: codeText = "ita"; name = "Italiano"; break;
-    case 17: codeText = "jpn"; name = "&#26085;&#26412;&#35486;"; break;
-    case 18: codeText = "kor"; name = "&#54620;&#44397;&#50612;"; break;
-    case 19: codeText = "nlx"; name = "Nederlands"; break;
-    case 20: codeText = "nor"; name = "Norsk"; break;
-    case 21: codeText = "pol"; name = "Polski"; break;
+    case 13:
+        codeText = "heb";
+        name = "&#1506;&#1489;&#1512;&#1497;&#1514;";
+        break;
+    case 16:
+        codeText = "ita";
+        name = "Italiano";
+        break;
+    case 17:
+        codeText = "jpn";
+        name = "&#26085;&#26412;&#35486;";
+        break;
+    case 18:
+        codeText = "kor";
+        name = "&#54620;&#44397;&#50612;";
+        break;
+    case 19:
+        codeText = "nlx";
+        name = "Nederlands";
+        break;
+    case 20:
+        codeText = "nor";
+        name = "Norsk";
+        break;
+    case 21:
+        codeText = "pol";
+        name = "Polski";
+        break;
     case 22:
         if (sub == 2) {
             codeText = "ptp";
@@ -684,14 +773,36 @@ void ZLocaleSettings::FindLanguageAbbreviation(int primary, int sub, QString& co
             name = "Portugu&#234;s (Brasil)";
         }
         break;
-    case 25: codeText = "rux"; name = "Pycck&#1080;&#1081"; break;
-    case 27: codeText = "skx"; name = "Slovak"; break;
-    case 29: codeText = "sve"; name = "Svenska"; break;
-    case 30: codeText = "tha"; name = "&#3742;&#3762;&#3754;&#3762;&#3780;&#3735;"; break;
-    case 31: codeText = "trx"; name = "T&#252;rk&#231;e"; break;
-    case 42: codeText = "vix"; name = "Ti&#x1EBF;ng Vi&#xEA;&#x323;t"; break;
-    case 63: codeText = "kkz"; name = "&#1050;&#1072;&#1079;&#1072;&#1082;"; break;
-    default: break;
+    case 25:
+        codeText = "rux";
+        name = "Pycck&#1080;&#1081";
+        break;
+    case 27:
+        codeText = "skx";
+        name = "Slovak";
+        break;
+    case 29:
+        codeText = "sve";
+        name = "Svenska";
+        break;
+    case 30:
+        codeText = "tha";
+        name = "&#3742;&#3762;&#3754;&#3762;&#3780;&#3735;";
+        break;
+    case 31:
+        codeText = "trx";
+        name = "T&#252;rk&#231;e";
+        break;
+    case 42:
+        codeText = "vix";
+        name = "Ti&#x1EBF;ng Vi&#xEA;&#x323;t";
+        break;
+    case 63:
+        codeText = "kkz";
+        name = "&#1050;&#1072;&#1079;&#1072;&#1082;";
+        break;
+    default:
+        break;
     }
     code = QLatin1String(codeText);
     nativeName = QLatin1String(name);

@@ -48,7 +48,8 @@ public:
 
     // Reads the language-definition lines of one string file into record;
     // true when the file defines a language (all required entries present).
-    static bool ExtractLanguageDefinitionFromFile(const QString& filePath, ZAvailableLanguageResource& record);
+    static bool ExtractLanguageDefinitionFromFile(
+        const QString& filePath, ZAvailableLanguageResource& record);
 
     // Selection.
     void SetLanguageCode(const QString& code);
@@ -60,7 +61,10 @@ public:
     // The chosen language.
     QString GetApplicationLanguageAbbreviation() const { return mApplication.GetLanguageAbbreviation(); }
     QString GetCompleteFilenameSuffix() const { return mApplication.GetLanguageAbbreviation(); }
-    QString GetPrimaryLanguageFilenameSuffix() const { return mApplication.GetLanguageAbbreviation().left(2); }
+    QString GetPrimaryLanguageFilenameSuffix() const
+    {
+        return mApplication.GetLanguageAbbreviation().left(2);
+    }
     QString GetSubLanguageFilenameSuffix() const { return mApplication.GetLanguageAbbreviation().right(1); }
     int GetApplicationPrimaryLanguageID() const { return mApplication.GetPrimaryLanguageID(); }
     int GetApplicationSubLanguageID() const { return mApplication.GetSubLanguageID(); }
@@ -73,11 +77,23 @@ public:
     QString GetApplicationArgumentSeparator() const { return mApplication.GetArgumentSeparator(); }
     void SetApplicationArgumentSeparator(const QString& text) { mApplication.SetArgumentSeparator(text); }
     QString GetApplicationHoursMinutesSeparator() const { return mApplication.GetHoursMinutesSeparator(); }
-    void SetApplicationHoursMinutesSeparator(const QString& text) { mApplication.SetHoursMinutesSeparator(text); }
-    QString GetApplicationMinutesSecondsSeparator() const { return mApplication.GetMinutesSecondsSeparator(); }
-    void SetApplicationMinutesSecondsSeparator(const QString& text) { mApplication.SetMinutesSecondsSeparator(text); }
+    void SetApplicationHoursMinutesSeparator(const QString& text)
+    {
+        mApplication.SetHoursMinutesSeparator(text);
+    }
+    QString GetApplicationMinutesSecondsSeparator() const
+    {
+        return mApplication.GetMinutesSecondsSeparator();
+    }
+    void SetApplicationMinutesSecondsSeparator(const QString& text)
+    {
+        mApplication.SetMinutesSecondsSeparator(text);
+    }
     QString GetApplicationNumericDateSeparator() const { return mApplication.GetNumericDateSeparator(); }
-    void SetApplicationNumericDateSeparator(const QString& text) { mApplication.SetNumericDateSeparator(text); }
+    void SetApplicationNumericDateSeparator(const QString& text)
+    {
+        mApplication.SetNumericDateSeparator(text);
+    }
     QString GetApplicationDateComponentOrder() const { return mApplication.GetDateComponentOrder(); }
     void SetApplicationDateComponentOrder(const QString& text) { mApplication.SetDateComponentOrder(text); }
     bool GetApplication24HourClock() const { return mApplication.Get24HourClock(); }
@@ -105,7 +121,8 @@ public:
     // Replaces each occurrence of the European digit run with the chosen
     // language's native digits; with skipBeforePi an occurrence whose first
     // character is followed by π stays. True when the text changed.
-    bool ReplaceEuropeanNumeralsWithNativeDigits(QString& text, const QString& digits, bool skipBeforePi) const;
+    bool ReplaceEuropeanNumeralsWithNativeDigits(
+        QString& text, const QString& digits, bool skipBeforePi) const;
 
     bool ReadSavedSensorMeasurementNamesFromFile() const { return mReadSavedSensorMeasurementNames; }
     void SetReadSavedSensorMeasurementNamesFromFile(bool value) { mReadSavedSensorMeasurementNames = value; }
@@ -113,8 +130,8 @@ public:
     static void GetPrimaryAndSubLanguageIDFromLocaleID(unsigned int localeId, int& primary, int& sub);
     static QString GetTalvoRecognizedLanguageDescriptiveName(int primary, int sub);
     static QString ConvertAndroidLanguageTag(const QString& tag);
-    static void FindLanguageAbbreviation(int primary, int sub, QString& code, QString& descriptionFile,
-                                         QString& nativeName);
+    static void FindLanguageAbbreviation(
+        int primary, int sub, QString& code, QString& descriptionFile, QString& nativeName);
 
     // Customers (not owned).
     void AddCustomer(LocaleSettingsCustomer* customer);

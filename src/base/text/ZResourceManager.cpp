@@ -39,8 +39,8 @@ bool ZResourceManager::LoadLanguageResources(const QString& baseName)
     mStrings.clear();
 
     const QString suffix = ZLocaleSettings::sLocaleSettingsInstance.GetCompleteFilenameSuffix();
-    const QString path =
-        BuildResourceFileName(QStringLiteral("Strings") + QDir::separator() + baseName, QStringLiteral("txt"), suffix, true);
+    const QString path = BuildResourceFileName(
+        QStringLiteral("Strings") + QDir::separator() + baseName, QStringLiteral("txt"), suffix, true);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -51,7 +51,8 @@ bool ZResourceManager::LoadLanguageResources(const QString& baseName)
     // Thai breaks lines at zero-width spaces; every other language uses "~"
     // for the right-to-left mark.
     const QChar tilde(QLatin1Char('~'));
-    const QChar tildeReplacement = suffix == QLatin1String("tha") ? QChar(0x200B) : QStringHelper::mRightToLeftMarker;
+    const QChar tildeReplacement
+        = suffix == QLatin1String("tha") ? QChar(0x200B) : QStringHelper::mRightToLeftMarker;
     const QChar lineFeedSymbol(0x240A);
     const QChar tab(QLatin1Char('\t'));
 
@@ -66,8 +67,8 @@ bool ZResourceManager::LoadLanguageResources(const QString& baseName)
         if (secondTab >= 0 && line.indexOf(tab, secondTab + 1) >= 0)
             continue;
 
-        const QStringRef numberField =
-            secondTab < 0 ? line.midRef(firstTab + 1) : line.midRef(firstTab + 1, secondTab - firstTab - 1);
+        const QStringRef numberField
+            = secondTab < 0 ? line.midRef(firstTab + 1) : line.midRef(firstTab + 1, secondTab - firstTab - 1);
         const int number = numberField.toInt();
 
         if (secondTab < 0) {
@@ -90,7 +91,7 @@ bool ZResourceManager::LoadLanguageResources(const QString& baseName)
 bool ZResourceManager::LoadCalculatorTokenResources(const QString& baseName)
 {
     const QString path = ZResourceManagerNs::ResourceFolder() + QDir::separator() + QStringLiteral("Strings")
-                         + QDir::separator() + baseName + QStringLiteral("_calc_tokens.txt");
+        + QDir::separator() + baseName + QStringLiteral("_calc_tokens.txt");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -117,7 +118,8 @@ bool ZResourceManager::LoadCalculatorTokenResources(const QString& baseName)
                     continue;
                 const unsigned int primary = pair.at(0).toUInt(nullptr, 16);
                 const unsigned int sub = pair.at(1).toUInt(nullptr, 16);
-                mCalculatorTokenLanguages.append(static_cast<unsigned short>(((sub << 10) | primary) & 0xFFFFu));
+                mCalculatorTokenLanguages.append(
+                    static_cast<unsigned short>(((sub << 10) | primary) & 0xFFFFu));
             }
             continue;
         }
@@ -148,7 +150,8 @@ void ZResourceManager::ReadCalculatorTokenLine(const QVector<QStringRef>& fields
                 break;
             if (fields.at(i).isEmpty())
                 continue;
-            mLegacyTokens.append(LegacyToken { tokenId, mCalculatorTokenLanguages.at(column), fields.at(i).toString() });
+            mLegacyTokens.append(
+                LegacyToken { tokenId, mCalculatorTokenLanguages.at(column), fields.at(i).toString() });
         }
     }
 }
@@ -177,7 +180,8 @@ int ZResourceManager::StringResourceLength(unsigned int id) const
     return found == mStrings.constEnd() ? 0 : found.value().size();
 }
 
-QString ZResourceManager::LoadTwoLineStringResource(unsigned int firstId, unsigned int secondId, bool blankLine) const
+QString ZResourceManager::LoadTwoLineStringResource(
+    unsigned int firstId, unsigned int secondId, bool blankLine) const
 {
     const auto first = mStrings.constFind(static_cast<int>(firstId));
     if (first == mStrings.constEnd())
@@ -193,8 +197,8 @@ QString ZResourceManager::LoadTwoLineStringResource(unsigned int firstId, unsign
     return text;
 }
 
-QString ZResourceManager::LoadThreeLineStringResource(unsigned int firstId, unsigned int secondId,
-                                                      unsigned int thirdId) const
+QString ZResourceManager::LoadThreeLineStringResource(
+    unsigned int firstId, unsigned int secondId, unsigned int thirdId) const
 {
     const auto first = mStrings.constFind(static_cast<int>(firstId));
     if (first == mStrings.constEnd())
@@ -226,18 +230,18 @@ QString ZResourceManager::GetResourcePath(const QString& relativePath) const
 
 QString ZResourceManager::GetPathToIconResource(const QString& fileName) const
 {
-    return ZResourceManagerNs::ResourceFolder() + QDir::separator() + QStringLiteral("Images") + QDir::separator()
-           + fileName;
+    return ZResourceManagerNs::ResourceFolder() + QDir::separator() + QStringLiteral("Images")
+        + QDir::separator() + fileName;
 }
 
 QString ZResourceManager::GetPathToSplashImageResource(const QString& fileName) const
 {
-    return ZResourceManagerNs::ResourceFolder() + QDir::separator() + QStringLiteral("Images") + QDir::separator()
-           + QStringLiteral("Splash") + QDir::separator() + fileName;
+    return ZResourceManagerNs::ResourceFolder() + QDir::separator() + QStringLiteral("Images")
+        + QDir::separator() + QStringLiteral("Splash") + QDir::separator() + fileName;
 }
 
-QString ZResourceManager::BuildResourceFileName(const QString& name, const QString& extension, const QString& suffix,
-                                                bool withSuffix) const
+QString ZResourceManager::BuildResourceFileName(
+    const QString& name, const QString& extension, const QString& suffix, bool withSuffix) const
 {
     QString path = ZResourceManagerNs::ResourceFolder() + QDir::separator() + name;
     if (withSuffix)
@@ -245,11 +249,11 @@ QString ZResourceManager::BuildResourceFileName(const QString& name, const QStri
     return path + QLatin1Char('.') + extension;
 }
 
-QString ZResourceManager::FindAndPickResourceLanguageFile(const QString& name, const QString& extension,
-                                                          bool withSuffix) const
+QString ZResourceManager::FindAndPickResourceLanguageFile(
+    const QString& name, const QString& extension, bool withSuffix) const
 {
-    return BuildResourceFileName(name, extension, ZLocaleSettings::sLocaleSettingsInstance.GetCompleteFilenameSuffix(),
-                                 withSuffix);
+    return BuildResourceFileName(
+        name, extension, ZLocaleSettings::sLocaleSettingsInstance.GetCompleteFilenameSuffix(), withSuffix);
 }
 
 QString ZResourceManager::PickResourceLanguageFile(const QStringList& candidates) const
@@ -307,8 +311,8 @@ QStringList ZResourceManager::GetCalculatorTokenListByIndex(int index, unsigned 
     return GetCalculatorTokenListByID(tokenId);
 }
 
-QStringList ZResourceManager::GetCalculatorTokenListByName(const QString& name, unsigned short languageId,
-                                                           unsigned int& tokenId) const
+QStringList ZResourceManager::GetCalculatorTokenListByName(
+    const QString& name, unsigned short languageId, unsigned int& tokenId) const
 {
     tokenId = 0;
     const int column = mCalculatorTokenLanguages.indexOf(languageId);
@@ -329,8 +333,8 @@ int ZResourceManager::GetNumCalculatorLegacyTokens() const
     return mLegacyTokens.size();
 }
 
-bool ZResourceManager::GetCalculatorLegacyTokenByIndex(int index, QString& standardName, unsigned short& languageId,
-                                                       QString& name) const
+bool ZResourceManager::GetCalculatorLegacyTokenByIndex(
+    int index, QString& standardName, unsigned short& languageId, QString& name) const
 {
     if (index < 0 || index >= mLegacyTokens.size())
         return false;
@@ -344,8 +348,8 @@ bool ZResourceManager::GetCalculatorLegacyTokenByIndex(int index, QString& stand
     return true;
 }
 
-bool ZResourceManager::GetCalculatorLegacyTokensByResource(unsigned int tokenId, QStringList& names,
-                                                           QList<unsigned short>& languageIds) const
+bool ZResourceManager::GetCalculatorLegacyTokensByResource(
+    unsigned int tokenId, QStringList& names, QList<unsigned short>& languageIds) const
 {
     bool found = false;
     for (const LegacyToken& legacy : mLegacyTokens) {

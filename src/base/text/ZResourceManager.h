@@ -33,7 +33,8 @@ public:
     bool HasStringResource(unsigned int id) const;
     int StringResourceLength(unsigned int id) const;
     QString LoadTwoLineStringResource(unsigned int firstId, unsigned int secondId, bool blankLine) const;
-    QString LoadThreeLineStringResource(unsigned int firstId, unsigned int secondId, unsigned int thirdId) const;
+    QString LoadThreeLineStringResource(
+        unsigned int firstId, unsigned int secondId, unsigned int thirdId) const;
     // A Qt date-time pattern in the language's date order.
     QString GetDateTimeFormatString() const;
 
@@ -41,9 +42,10 @@ public:
     QString GetResourcePath(const QString& relativePath) const;
     QString GetPathToIconResource(const QString& fileName) const;
     QString GetPathToSplashImageResource(const QString& fileName) const;
-    QString BuildResourceFileName(const QString& name, const QString& extension, const QString& suffix,
-                                  bool withSuffix) const;
-    QString FindAndPickResourceLanguageFile(const QString& name, const QString& extension, bool withSuffix) const;
+    QString BuildResourceFileName(
+        const QString& name, const QString& extension, const QString& suffix, bool withSuffix) const;
+    QString FindAndPickResourceLanguageFile(
+        const QString& name, const QString& extension, bool withSuffix) const;
     QString PickResourceLanguageFile(const QStringList& candidates) const;
 
     // Calculator tokens: names of each function token, one per language column.
@@ -52,13 +54,13 @@ public:
     int GetNumCalculatorTokenIDs() const;
     QStringList GetCalculatorTokenListByID(unsigned int tokenId) const;
     QStringList GetCalculatorTokenListByIndex(int index, unsigned int& tokenId) const;
-    QStringList GetCalculatorTokenListByName(const QString& name, unsigned short languageId,
-                                             unsigned int& tokenId) const;
+    QStringList GetCalculatorTokenListByName(
+        const QString& name, unsigned short languageId, unsigned int& tokenId) const;
     int GetNumCalculatorLegacyTokens() const;
-    bool GetCalculatorLegacyTokenByIndex(int index, QString& standardName, unsigned short& languageId,
-                                         QString& name) const;
-    bool GetCalculatorLegacyTokensByResource(unsigned int tokenId, QStringList& names,
-                                             QList<unsigned short>& languageIds) const;
+    bool GetCalculatorLegacyTokenByIndex(
+        int index, QString& standardName, unsigned short& languageId, QString& name) const;
+    bool GetCalculatorLegacyTokensByResource(
+        unsigned int tokenId, QStringList& names, QList<unsigned short>& languageIds) const;
 
     // Translator aids, set from the command line before loading: every text
     // gets its symbolic name, then its number, appended in parentheses.
@@ -66,7 +68,8 @@ public:
     bool mShowStringNumbers = false;
 
 private:
-    struct LegacyToken {
+    struct LegacyToken
+    {
         unsigned int tokenId;
         unsigned short languageId;
         QString name;

@@ -17,8 +17,7 @@ public:
     explicit CallbackEvent(const ZCallback& callback)
         : QEvent(kType)
         , mCallback(callback)
-    {
-    }
+    { }
     ZCallback& GetCallback() { return mCallback; }
 
 private:
@@ -34,8 +33,7 @@ public:
     explicit QuitCallbackEvent(const ZCallback& callback)
         : QEvent(kType)
         , mCallback(callback)
-    {
-    }
+    { }
     ZCallback& GetCallback() { return mCallback; }
 
 private:

@@ -2,8 +2,7 @@
 
 // A call that receives a result of type Args (a value, or a reference for
 // results the caller keeps alive).
-template <class Args>
-class ICallbackWithOutput
+template<class Args> class ICallbackWithOutput
 {
 public:
     virtual ~ICallbackWithOutput() = default;

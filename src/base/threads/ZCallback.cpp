@@ -6,23 +6,19 @@
 
 ZCallback::ZCallback(const ICallback& callback)
     : mCallback(callback.Clone())
-{
-}
+{ }
 
 ZCallback::ZCallback(ICallback* callback)
     : mCallback(callback)
-{
-}
+{ }
 
 ZCallback::ZCallback(const ZCallback& other)
     : mCallback(other.mCallback ? other.mCallback->Clone() : nullptr)
-{
-}
+{ }
 
 ZCallback::ZCallback(ZCallback&& other) noexcept
     : mCallback(std::exchange(other.mCallback, nullptr))
-{
-}
+{ }
 
 ZCallback& ZCallback::operator=(const ZCallback& other)
 {

@@ -5,8 +5,7 @@
 #include <type_traits>
 
 // Calls `void (C::*)()` on a T object (C is T or a base of T).
-template <class T, class C>
-class ZCallback0 : public ICallback
+template<class T, class C> class ZCallback0 : public ICallback
 {
 public:
     using Method = void (C::*)();
@@ -15,7 +14,8 @@ public:
         : mTarget(target)
         , mMethod(method)
     {
-        static_assert(std::is_base_of_v<C, T>, "the member function must belong to the target class or a base");
+        static_assert(
+            std::is_base_of_v<C, T>, "the member function must belong to the target class or a base");
     }
 
     void Invoke() override { (mTarget->*mMethod)(); }

@@ -6,8 +6,7 @@
 
 // Calls `void (C::*)(A&)` on a T object with an argument that the caller keeps
 // alive until the call has run (clones share the same argument).
-template <class T, class C, class A>
-class ZCallback1 : public ICallback
+template<class T, class C, class A> class ZCallback1 : public ICallback
 {
 public:
     using Method = void (C::*)(A&);
@@ -17,7 +16,8 @@ public:
         , mMethod(method)
         , mArgument(&argument)
     {
-        static_assert(std::is_base_of_v<C, T>, "the member function must belong to the target class or a base");
+        static_assert(
+            std::is_base_of_v<C, T>, "the member function must belong to the target class or a base");
     }
 
     void Invoke() override { (mTarget->*mMethod)(*mArgument); }

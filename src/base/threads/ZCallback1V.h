@@ -8,8 +8,7 @@
 // call gets a fresh copy of the stored value, so the stored one never changes;
 // clones copy the value too. This is how a job's parameters travel to another
 // thread.
-template <class T, class C, class A>
-class ZCallback1V : public ICallback
+template<class T, class C, class A> class ZCallback1V : public ICallback
 {
 public:
     using Method = void (C::*)(A);
@@ -19,7 +18,8 @@ public:
         , mMethod(method)
         , mArgument(argument)
     {
-        static_assert(std::is_base_of_v<C, T>, "the member function must belong to the target class or a base");
+        static_assert(
+            std::is_base_of_v<C, T>, "the member function must belong to the target class or a base");
     }
 
     void Invoke() override

@@ -7,8 +7,7 @@
 
 // Calls `void (C::*)(Args)` on a T object with the result it is given; owners
 // use it as the result handler of a ZThreadCompletionCallback.
-template <class T, class C, class Args>
-class ZCallbackWithOutput1 : public ICallbackWithOutput<Args>
+template<class T, class C, class Args> class ZCallbackWithOutput1 : public ICallbackWithOutput<Args>
 {
 public:
     using Method = void (C::*)(Args);
@@ -17,7 +16,8 @@ public:
         : mTarget(target)
         , mMethod(method)
     {
-        static_assert(std::is_base_of_v<C, T>, "the member function must belong to the target class or a base");
+        static_assert(
+            std::is_base_of_v<C, T>, "the member function must belong to the target class or a base");
     }
 
     void Invoke(Args args) override { (mTarget->*mMethod)(std::forward<Args>(args)); }

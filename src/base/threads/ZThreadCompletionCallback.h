@@ -27,8 +27,7 @@
 // result. That form must never be used on the owner's own thread, and the
 // owner must keep its thread's event loop running and the completion callback
 // alive until the result is handled.
-template <class Args>
-class ZThreadCompletionCallback : public ICallbackWithOutput<Args>
+template<class Args> class ZThreadCompletionCallback : public ICallbackWithOutput<Args>
 {
 public:
     // Takes ownership of the handler and the messenger.
@@ -36,8 +35,7 @@ public:
         : mHandler(handler)
         , mMessenger(messenger)
         , mWait(wait)
-    {
-    }
+    { }
 
     ~ZThreadCompletionCallback() override
     {
@@ -80,8 +78,7 @@ public:
     ZThreadCompletionCallback* Clone() const override
     {
         return new ZThreadCompletionCallback(mHandler ? mHandler->Clone() : nullptr,
-                                             new ZThreadMessenger(mMessenger ? mMessenger->GetThread() : nullptr),
-                                             mWait);
+            new ZThreadMessenger(mMessenger ? mMessenger->GetThread() : nullptr), mWait);
     }
 
     // Runs on the owner's thread: hands the result to the handler and wakes a
@@ -103,7 +100,8 @@ private:
     ICallback* MakeReturnCall(Args args)
     {
         if constexpr (std::is_reference_v<Args>)
-            return new ZCallback1<Self, Self, std::remove_reference_t<Args>>(this, &Self::ReturnThreadCallback, args);
+            return new ZCallback1<Self, Self, std::remove_reference_t<Args>>(
+                this, &Self::ReturnThreadCallback, args);
         else
             return new ZCallback1V<Self, Self, Args>(this, &Self::ReturnThreadCallback, args);
     }

@@ -51,13 +51,11 @@ private:
 
 ZThreadMessenger::ZThreadMessenger()
     : mThread(_ThreadWithMessageQueueQT::GetCurrentThread())
-{
-}
+{ }
 
 ZThreadMessenger::ZThreadMessenger(_ThreadWithMessageQueueQT* thread)
     : mThread(thread)
-{
-}
+{ }
 
 ZThreadMessenger::~ZThreadMessenger() = default;
 

@@ -50,8 +50,7 @@ void LogNotStarted()
 
 _ThreadWithMessageQueueQT::_ThreadWithMessageQueueQT()
     : QObject(nullptr)
-{
-}
+{ }
 
 _ThreadWithMessageQueueQT::~_ThreadWithMessageQueueQT()
 {

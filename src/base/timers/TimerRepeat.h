@@ -4,8 +4,7 @@
 class TimerRepeat
 {
 public:
-    enum Enum
-    {
+    enum Enum {
         Repeating = 0,
         Once = 1,
     };

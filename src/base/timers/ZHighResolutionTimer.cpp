@@ -10,8 +10,8 @@
 
 ZHighResolutionTimer::ZHighResolutionTimer() = default;
 
-ZHighResolutionTimer::ZHighResolutionTimer(bool startNow, const QString& label, double thresholdMs,
-                                           bool reportOnDestruction)
+ZHighResolutionTimer::ZHighResolutionTimer(
+    bool startNow, const QString& label, double thresholdMs, bool reportOnDestruction)
     : mReportOnDestruction(reportOnDestruction)
     , mLabel(label)
     , mThresholdMs(thresholdMs)
@@ -67,7 +67,8 @@ double ZHighResolutionTimer::GetAccumulatedTimeInMs(bool reset)
 double ZHighResolutionTimer::GetCurrentTimeInMs()
 {
     const quint64 microseconds = ZSystemUtility::GetWallClockMicroseconds();
-    return static_cast<double>(microseconds / 1000000) * 1000.0 + static_cast<double>(microseconds % 1000000) / 1000.0;
+    return static_cast<double>(microseconds / 1000000) * 1000.0
+        + static_cast<double>(microseconds % 1000000) / 1000.0;
 }
 
 QString ZHighResolutionTimer::GetElapsedTimeInMsText(bool withTimestamp, bool withParentheses) const
@@ -91,7 +92,8 @@ QString ZHighResolutionTimer::BuildElapsedText(bool withTimestamp, bool withPare
         if (inSeconds)
             value = withParentheses ? QStringLiteral("%1(S)").arg(number) : QStringLiteral("%1S").arg(number);
         else
-            value = withParentheses ? QStringLiteral("%1(MS)").arg(number) : QStringLiteral("%1MS").arg(number);
+            value
+                = withParentheses ? QStringLiteral("%1(MS)").arg(number) : QStringLiteral("%1MS").arg(number);
     } else {
         const QString number = QString::number(mThresholdMs / scale, 'f', 0);
         if (inSeconds)
@@ -113,7 +115,8 @@ QString ZHighResolutionTimer::BuildElapsedText(bool withTimestamp, bool withPare
 void ZHighResolutionTimer::OutputElapsedTimeInMs(const QString& label) const
 {
     // One arg() call with both texts, so a "%" in the label stays literal.
-    const QString line = QStringLiteral("%1: %2(ms)").arg(label, QString::number(GetElapsedTimeInMs(), 'f', 0));
+    const QString line
+        = QStringLiteral("%1: %2(ms)").arg(label, QString::number(GetElapsedTimeInMs(), 'f', 0));
     qDebug("%s", qUtf8Printable(line));
 }
 

@@ -5,8 +5,7 @@
 
 ZProgressTask::ZProgressTask(int totalSteps)
     : mTotalSteps(totalSteps)
-{
-}
+{ }
 
 void ZProgressTask::StartTask()
 {

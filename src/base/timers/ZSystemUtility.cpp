@@ -7,7 +7,7 @@
 namespace {
 std::atomic<ZSystemUtility::ClockFunction> gWallClockSource { nullptr };
 std::atomic<ZSystemUtility::ClockFunction> gMonotonicClockSource { nullptr };
-}
+} // namespace
 
 quint64 ZSystemUtility::GetTickCountMilliseconds()
 {

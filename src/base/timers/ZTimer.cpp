@@ -4,10 +4,9 @@
 #include "base/timers/_TimerQT.h"
 
 ZTimer::ZTimer(TimerRepeat::Enum repeat)
-    : mTimer(new _TimerQT(ZCallback(ZCallback0<ZTimer, ZTimer>(this, &ZTimer::OnTimerEvent)),
-                          repeat == TimerRepeat::Once))
-{
-}
+    : mTimer(new _TimerQT(
+        ZCallback(ZCallback0<ZTimer, ZTimer>(this, &ZTimer::OnTimerEvent)), repeat == TimerRepeat::Once))
+{ }
 
 ZTimer::~ZTimer()
 {

@@ -10,8 +10,7 @@ class ZTimerElapsedEventArgs : public ZEventArgs
 public:
     explicit ZTimerElapsedEventArgs(int timerId)
         : mTimerId(timerId)
-    {
-    }
+    { }
 
     int GetTimerId() const { return mTimerId; }
 

@@ -26,7 +26,7 @@ public:
     bool operator<(const ZCheckListType& other) const { return mNames.size() < other.mNames.size(); }
 
     QStringList mNames;
-    QMap<int, bool> mChecked;  // position (0 for the first name) to checked
+    QMap<int, bool> mChecked; // position (0 for the first name) to checked
 };
 
 Q_DECLARE_METATYPE(ZCheckListType)

@@ -19,9 +19,9 @@ public:
     bool operator<(const ZCheckListWithStateType& other) const { return mNames.size() < other.mNames.size(); }
 
     QStringList mNames;
-    QMap<int, bool> mChecked;  // position (0 for the first name) to checked
+    QMap<int, bool> mChecked; // position (0 for the first name) to checked
     bool mState = false;
-    int mLastToggled = -1;     // -1 for none
+    int mLastToggled = -1; // -1 for none
 };
 
 Q_DECLARE_METATYPE(ZCheckListWithStateType)

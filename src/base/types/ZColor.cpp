@@ -55,15 +55,14 @@ bool ParseHex(const QString& text, int from, int count, unsigned int& value)
 
 ZColor::ZColor(unsigned char alpha, unsigned char red, unsigned char green, unsigned char blue)
     : mARGB((static_cast<unsigned int>(alpha) << ZColorNs::kAlphaShift)
-            | (static_cast<unsigned int>(red) << ZColorNs::kRedShift)
-            | (static_cast<unsigned int>(green) << ZColorNs::kGreenShift)
-            | (static_cast<unsigned int>(blue) << ZColorNs::kBlueShift))
-{
-}
+        | (static_cast<unsigned int>(red) << ZColorNs::kRedShift)
+        | (static_cast<unsigned int>(green) << ZColorNs::kGreenShift)
+        | (static_cast<unsigned int>(blue) << ZColorNs::kBlueShift))
+{ }
 
-ZColor::ZColor(unsigned char red, unsigned char green, unsigned char blue) : ZColor(255, red, green, blue)
-{
-}
+ZColor::ZColor(unsigned char red, unsigned char green, unsigned char blue)
+    : ZColor(255, red, green, blue)
+{ }
 
 void ZColor::SetComponentLevel(int shift, double level)
 {
@@ -99,7 +98,7 @@ double ZColor::GetAlphaLevel() const
 QString ZColor::GetRGBHexString() const
 {
     return QString::asprintf("#%02x%02x%02x", (mARGB >> ZColorNs::kRedShift) & 0xFFu,
-                             (mARGB >> ZColorNs::kGreenShift) & 0xFFu, (mARGB >> ZColorNs::kBlueShift) & 0xFFu);
+        (mARGB >> ZColorNs::kGreenShift) & 0xFFu, (mARGB >> ZColorNs::kBlueShift) & 0xFFu);
 }
 
 ZColor ZColor::FromRGBHexString(const QString& text)
@@ -116,14 +115,15 @@ ZColor ZColor::FromRGBHexString(const QString& text)
     if (text.size() > 7 && !ZColorNs::ParseHex(text, 7, text.size() - 7, alpha))
         return white;
     return ZColor(static_cast<unsigned char>(alpha), static_cast<unsigned char>(red),
-                  static_cast<unsigned char>(green), static_cast<unsigned char>(blue));
+        static_cast<unsigned char>(green), static_cast<unsigned char>(blue));
 }
 
 int ZColor::SaveToBuffer(unsigned char* buffer, int size) const
 {
     if (!buffer || size < sBinarySize)
         return 0;
-    const int shifts[] = { ZColorNs::kAlphaShift, ZColorNs::kRedShift, ZColorNs::kGreenShift, ZColorNs::kBlueShift };
+    const int shifts[]
+        = { ZColorNs::kAlphaShift, ZColorNs::kRedShift, ZColorNs::kGreenShift, ZColorNs::kBlueShift };
     for (int i = 0; i < 4; ++i) {
         const double component = static_cast<double>((mARGB >> shifts[i]) & 0xFFu);
         quint64 bits = 0;
@@ -135,7 +135,8 @@ int ZColor::SaveToBuffer(unsigned char* buffer, int size) const
 
 int ZColor::OpenFromBuffer(const unsigned char* buffer, int size)
 {
-    const int shifts[] = { ZColorNs::kAlphaShift, ZColorNs::kRedShift, ZColorNs::kGreenShift, ZColorNs::kBlueShift };
+    const int shifts[]
+        = { ZColorNs::kAlphaShift, ZColorNs::kRedShift, ZColorNs::kGreenShift, ZColorNs::kBlueShift };
     const int available = (buffer && size > 0) ? size / 8 : 0;
     const int count = available < 4 ? available : 4;
     unsigned int argb = 0;

@@ -12,7 +12,9 @@ public:
     static constexpr int sBinarySize = 32;
 
     ZColor() = default;
-    ZColor(unsigned int argb) : mARGB(argb) {}
+    ZColor(unsigned int argb)
+        : mARGB(argb)
+    { }
     ZColor(unsigned char alpha, unsigned char red, unsigned char green, unsigned char blue);
     ZColor(unsigned char red, unsigned char green, unsigned char blue);
 

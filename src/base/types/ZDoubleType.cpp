@@ -13,7 +13,7 @@ void ZDoubleType::SetValue(double value, const ZNumberFormatter& formatter)
     ScientificNotationExponentFormatMode form = ExponentNoNotation;
     bool error = false;
     ZNumberFormatter::StringToNumber(mText, ZNumberFormatter::GetDecimalPoint(), &error, &decimals, &exponent,
-                                     nullptr, nullptr, nullptr, &form);
+        nullptr, nullptr, nullptr, &form);
 
     ZNumberFormatter styled(formatter);
     styled.SetCommonExponent(exponent);

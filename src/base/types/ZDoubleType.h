@@ -23,7 +23,7 @@ public:
     bool operator<(const ZDoubleType& other) const { return mValue < other.mValue; }
 
     double mValue = 0.0;
-    QString mText;  // as shown or typed; empty for none
+    QString mText; // as shown or typed; empty for none
 };
 
 Q_DECLARE_METATYPE(ZDoubleType)

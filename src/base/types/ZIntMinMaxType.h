@@ -7,7 +7,10 @@
 class ZIntMinMaxType
 {
 public:
-    bool operator==(const ZIntMinMaxType& other) const { return mLower == other.mLower && mUpper == other.mUpper; }
+    bool operator==(const ZIntMinMaxType& other) const
+    {
+        return mLower == other.mLower && mUpper == other.mUpper;
+    }
     bool operator!=(const ZIntMinMaxType& other) const { return !(*this == other); }
     // Meta-type ordering: by the lower limit.
     bool operator<(const ZIntMinMaxType& other) const { return mLower < other.mLower; }

@@ -10,7 +10,7 @@ public:
     bool operator==(const ZIntRangeWithStateType& other) const
     {
         return mMinimum == other.mMinimum && mMaximum == other.mMaximum && mValue == other.mValue
-               && mState == other.mState;
+            && mState == other.mState;
     }
     bool operator!=(const ZIntRangeWithStateType& other) const { return !(*this == other); }
     // Meta-type ordering: by minimum.

@@ -25,9 +25,9 @@ public:
     // Meta-type ordering: by current index.
     bool operator<(const ZListType& other) const { return mCurrentIndex < other.mCurrentIndex; }
 
-    int mCurrentIndex = -1;  // -1 for none
+    int mCurrentIndex = -1; // -1 for none
     QStringList mNames;
-    QList<bool> mEnabled;    // parallel to mNames, or empty
+    QList<bool> mEnabled; // parallel to mNames, or empty
 };
 
 // The same value shown as a group of buttons; a type of its own so that a

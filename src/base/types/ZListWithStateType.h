@@ -30,9 +30,9 @@ public:
     // Meta-type ordering: by current index.
     bool operator<(const ZListWithStateType& other) const { return mCurrentIndex < other.mCurrentIndex; }
 
-    int mCurrentIndex = -1;  // -1 for none
+    int mCurrentIndex = -1; // -1 for none
     QStringList mNames;
-    QList<bool> mEnabled;    // parallel to mNames, or empty
+    QList<bool> mEnabled; // parallel to mNames, or empty
     bool mState = false;
 };
 

@@ -57,24 +57,24 @@ bool IsHexDigest(const QString& text, int length)
 ZUpdateManager* ZUpdateManager::sInstance = nullptr;
 
 void ZUpdateManager::Initialize(const QUrl& feedUrl, const QString& applicationId, const QString& platform,
-                                const ZVersion& installedVersion)
+    const ZVersion& installedVersion)
 {
     if (sInstance)
         return;
-    ZUpdateManagerNs::InstanceOwner() = std::make_unique<ZUpdateManager>(feedUrl, applicationId, platform, installedVersion);
+    ZUpdateManagerNs::InstanceOwner()
+        = std::make_unique<ZUpdateManager>(feedUrl, applicationId, platform, installedVersion);
     sInstance = ZUpdateManagerNs::InstanceOwner().get();
     qDebug().noquote() << "Initialize" << feedUrl.toString() << installedVersion.ToString();
 }
 
 ZUpdateManager::ZUpdateManager(const QUrl& feedUrl, const QString& applicationId, const QString& platform,
-                               const ZVersion& installedVersion)
+    const ZVersion& installedVersion)
     : mDownloader(CreateFileDownloader())
     , mApplicationId(applicationId)
     , mPlatform(platform)
     , mFeedUrl(feedUrl)
     , mInstalledVersion(installedVersion)
-{
-}
+{ }
 
 ZUpdateManager::~ZUpdateManager()
 {
@@ -103,10 +103,11 @@ bool ZUpdateManager::isOlderVersion(const ZVersion& a, const ZVersion& b)
     const int first[] = { a.GetMajor(), a.GetMinor(), a.GetBuild(), a.GetRevision() };
     const int second[] = { b.GetMajor(), b.GetMinor(), b.GetBuild(), b.GetRevision() };
     const auto inRange = [](int component) { return component >= 0 && component <= 0xFFFF; };
-    if (!std::all_of(std::begin(first), std::end(first), inRange) ||
-        !std::all_of(std::begin(second), std::end(second), inRange))
+    if (!std::all_of(std::begin(first), std::end(first), inRange)
+        || !std::all_of(std::begin(second), std::end(second), inRange))
         return false;
-    return std::lexicographical_compare(std::begin(first), std::end(first), std::begin(second), std::end(second));
+    return std::lexicographical_compare(
+        std::begin(first), std::end(first), std::begin(second), std::end(second));
 }
 
 bool ZUpdateManager::CanStartTransfer() const
@@ -118,12 +119,14 @@ void ZUpdateManager::CheckForUpdates()
 {
     qDebug().noquote() << "Checking for updates at: " << mFeedUrl.toString();
     if (!CanStartTransfer()) {
-        qDebug() << "CheckForUpdates" << " A transfer is running; check not started.";
+        qDebug() << "CheckForUpdates"
+                 << " A transfer is running; check not started.";
         return;
     }
     setState(SoftwareUpdateState::Checking);
     if (!ZDownloadUrlPolicy::IsAllowed(mFeedUrl, mLoopbackHttpAllowed)) {
-        qDebug() << "CheckForUpdates" << " Refusing update feed address; only https is used.";
+        qDebug() << "CheckForUpdates"
+                 << " Refusing update feed address; only https is used.";
         setState(SoftwareUpdateState::Idle);
         return;
     }
@@ -141,7 +144,8 @@ void ZUpdateManager::OnMetadataDownloadComplete(DownloadCompleteEventArgs& args)
 
     if (!args.GetSuccess()) {
         setState(SoftwareUpdateState::Idle);
-        qDebug() << "OnMetadataDownloadComplete" << ": Failed downloading update metadata.";
+        qDebug() << "OnMetadataDownloadComplete"
+                 << ": Failed downloading update metadata.";
         return;
     }
     ReadMetadata();
@@ -150,32 +154,38 @@ void ZUpdateManager::OnMetadataDownloadComplete(DownloadCompleteEventArgs& args)
 void ZUpdateManager::ReadMetadata()
 {
     const QString path = getLocalMetadataFilePath();
-    qDebug().noquote() << "OnMetadataDownloadComplete" << " Loading local update metadata from " << path;
+    qDebug().noquote() << "OnMetadataDownloadComplete"
+                       << " Loading local update metadata from " << path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         setState(SoftwareUpdateState::Idle);
-        qDebug().noquote() << "OnMetadataDownloadComplete" << ": Error reading local metadata from file " << path;
+        qDebug().noquote() << "OnMetadataDownloadComplete"
+                           << ": Error reading local metadata from file " << path;
         return;
     }
     QDomDocument document;
-    if (file.size() > ZUpdateManagerNs::kMaxFeedBytes || !document.setContent(file.read(ZUpdateManagerNs::kMaxFeedBytes))) {
+    if (file.size() > ZUpdateManagerNs::kMaxFeedBytes
+        || !document.setContent(file.read(ZUpdateManagerNs::kMaxFeedBytes))) {
         setState(SoftwareUpdateState::Idle);
-        qDebug() << "OnMetadataDownloadComplete" << ": Update data received, but is bad formatted.";
+        qDebug() << "OnMetadataDownloadComplete"
+                 << ": Update data received, but is bad formatted.";
         return;
     }
     const QDomElement root = document.elementsByTagName(QStringLiteral("Applications")).item(0).toElement();
     if (root.isNull()) {
         setState(SoftwareUpdateState::Idle);
-        qDebug() << "OnMetadataDownloadComplete" << ": Update data missing root element.";
+        qDebug() << "OnMetadataDownloadComplete"
+                 << ": Update data missing root element.";
         return;
     }
 
-    qDebug() << "OnMetadataDownloadComplete" << ": Checking metadata.";
+    qDebug() << "OnMetadataDownloadComplete"
+             << ": Checking metadata.";
     const QString applicationId = mApplicationId.toLower();
     const QString platform = mPlatform.toLower();
     // The first newer update in document order is taken, not the newest.
-    for (QDomElement application = root.firstChildElement(QStringLiteral("Application")); !application.isNull();
-         application = application.nextSiblingElement(QStringLiteral("Application"))) {
+    for (QDomElement application = root.firstChildElement(QStringLiteral("Application"));
+         !application.isNull(); application = application.nextSiblingElement(QStringLiteral("Application"))) {
         if (application.attribute(QStringLiteral("id")).toLower() != applicationId)
             continue;
         for (QDomElement update = application.firstChildElement(QStringLiteral("Update")); !update.isNull();
@@ -191,15 +201,17 @@ void ZUpdateManager::ReadMetadata()
             mInstallerUrl = QUrl(update.attribute(QStringLiteral("InstallerURL")));
             mApplicationPageUrl = QUrl(update.attribute(QStringLiteral("ApplicationPageURL")));
             if (!ZDownloadUrlPolicy::IsAllowed(mApplicationPageUrl, mLoopbackHttpAllowed)) {
-                qDebug().noquote() << "OnMetadataDownloadComplete" << " Ignoring application page "
-                                   << mApplicationPageUrl.toString() << "; only https pages are offered.";
+                qDebug().noquote() << "OnMetadataDownloadComplete"
+                                   << " Ignoring application page " << mApplicationPageUrl.toString()
+                                   << "; only https pages are offered.";
                 mApplicationPageUrl.clear();
             }
             mExpectedMd5 = update.attribute(QStringLiteral("MD5FileHash")).toLower();
             mExpectedSha256 = update.attribute(QStringLiteral("SHA256FileHash")).toLower();
             setState(SoftwareUpdateState::UpdateAvailable);
-            qDebug().noquote() << "OnMetadataDownloadComplete" << " Found software update "
-                               << mAvailableVersion.ToString() << " at " << mInstallerUrl.toString();
+            qDebug().noquote() << "OnMetadataDownloadComplete"
+                               << " Found software update " << mAvailableVersion.ToString() << " at "
+                               << mInstallerUrl.toString();
 
             if (localUpdatePackageExists()) {
                 if (verifyLocalUpdatePackage()) {
@@ -216,7 +228,8 @@ void ZUpdateManager::ReadMetadata()
         }
     }
 
-    qDebug() << "OnMetadataDownloadComplete" << ": No update available.";
+    qDebug() << "OnMetadataDownloadComplete"
+             << ": No update available.";
     setState(SoftwareUpdateState::Idle);
     doCleanup();
 }
@@ -224,11 +237,13 @@ void ZUpdateManager::ReadMetadata()
 void ZUpdateManager::DownloadUpdate()
 {
     if (mInstallerUrl.isEmpty()) {
-        qDebug() << "DownloadUpdate" << " No update is known.";
+        qDebug() << "DownloadUpdate"
+                 << " No update is known.";
         return;
     }
     if (!CanStartTransfer()) {
-        qDebug() << "DownloadUpdate" << " A transfer is running; download not started.";
+        qDebug() << "DownloadUpdate"
+                 << " A transfer is running; download not started.";
         return;
     }
     if (localUpdatePackageExists()) {
@@ -285,8 +300,10 @@ void ZUpdateManager::OnUpdateDownloadComplete(DownloadCompleteEventArgs& args)
             return;
         }
         qDebug() << "Downloaded package corrupted.";
-        qDebug().noquote() << "OnUpdateDownloadComplete" << " Downloaded file hash is: " << args.GetDigest();
-        qDebug().noquote() << "OnUpdateDownloadComplete" << " Installer  file hash is: " << mExpectedMd5;
+        qDebug().noquote() << "OnUpdateDownloadComplete"
+                           << " Downloaded file hash is: " << args.GetDigest();
+        qDebug().noquote() << "OnUpdateDownloadComplete"
+                           << " Installer  file hash is: " << mExpectedMd5;
         RemoveLocalUpdatePackage("Removing corrupt local package: ");
         setState(SoftwareUpdateState::DownloadFailed);
         setState(SoftwareUpdateState::UpdateAvailable);

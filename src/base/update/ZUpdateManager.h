@@ -37,13 +37,13 @@ public:
     // Creates the process-wide instance once (later calls do nothing); it is
     // deleted at program exit.
     static void Initialize(const QUrl& feedUrl, const QString& applicationId, const QString& platform,
-                           const ZVersion& installedVersion);
+        const ZVersion& installedVersion);
     static ZUpdateManager* sInstance;
 
     // Takes the application's downloader (CreateFileDownloader): the
     // application object must exist.
     ZUpdateManager(const QUrl& feedUrl, const QString& applicationId, const QString& platform,
-                   const ZVersion& installedVersion);
+        const ZVersion& installedVersion);
     ~ZUpdateManager() override;
 
     ZUpdateManager(const ZUpdateManager&) = delete;

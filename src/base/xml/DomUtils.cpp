@@ -259,8 +259,14 @@ bool DomUtils::ReadRect(const QDomElement& element, const QString& name, QRectF&
 namespace DomUtilsNs {
 
 // One attribute in the integer or the real form, chosen by the value's type.
-void SetNumber(QDomElement& target, const QString& name, int value) { SetInteger(target, name, value); }
-void SetNumber(QDomElement& target, const QString& name, qreal value) { SetReal(target, name, value); }
+void SetNumber(QDomElement& target, const QString& name, int value)
+{
+    SetInteger(target, name, value);
+}
+void SetNumber(QDomElement& target, const QString& name, qreal value)
+{
+    SetReal(target, name, value);
+}
 void ToNumber(const QDomElement& source, const QString& name, int& value, bool* ok)
 {
     value = ToInteger(source, name, ok);
@@ -274,7 +280,7 @@ void ToNumber(const QDomElement& source, const QString& name, qreal& value, bool
 // new child element (or the element itself when the name is empty).
 template<typename Number, size_t Count>
 bool WriteNumbers(QDomElement& element, const QString& name, const QString* const (&names)[Count],
-                  const Number (&values)[Count])
+    const Number (&values)[Count])
 {
     QDomElement target = DomUtils::WriteSetup(element, name);
     if (target.isNull())
@@ -289,7 +295,7 @@ bool WriteNumbers(QDomElement& element, const QString& name, const QString* cons
 // missing or a value did not convert.
 template<typename Number, size_t Count>
 bool ReadNumbers(const QDomElement& element, const QString& name, const QString* const (&names)[Count],
-                 Number (&values)[Count])
+    Number (&values)[Count])
 {
     const QDomElement source = FindChild(element, name);
     if (source.isNull())
@@ -303,22 +309,21 @@ bool ReadNumbers(const QDomElement& element, const QString& name, const QString*
     return true;
 }
 
-template<typename Size>
-bool WriteSizeOf(QDomElement& element, const QString& name, const Size& value)
+template<typename Size> bool WriteSizeOf(QDomElement& element, const QString& name, const Size& value)
 {
     using Number = decltype(value.width());
-    return WriteNumbers<Number, 2>(element, name, { &DomUtils::WidthText, &DomUtils::HeightText },
-                                   { value.width(), value.height() });
+    return WriteNumbers<Number, 2>(
+        element, name, { &DomUtils::WidthText, &DomUtils::HeightText }, { value.width(), value.height() });
 }
 
 // Like the other readers, a width that converted is kept even when the
 // height then fails.
-template<typename Size>
-bool ReadSizeOf(const QDomElement& element, const QString& name, Size& value)
+template<typename Size> bool ReadSizeOf(const QDomElement& element, const QString& name, Size& value)
 {
     using Number = decltype(value.width());
     Number numbers[2] = { value.width(), value.height() };
-    const bool ok = ReadNumbers<Number, 2>(element, name, { &DomUtils::WidthText, &DomUtils::HeightText }, numbers);
+    const bool ok
+        = ReadNumbers<Number, 2>(element, name, { &DomUtils::WidthText, &DomUtils::HeightText }, numbers);
     if (!FindChild(element, name).isNull()) {
         value.setWidth(numbers[0]);
         value.setHeight(numbers[1]);
@@ -326,15 +331,14 @@ bool ReadSizeOf(const QDomElement& element, const QString& name, Size& value)
     return ok;
 }
 
-template<typename Point>
-bool WritePointOf(QDomElement& element, const QString& name, const Point& value)
+template<typename Point> bool WritePointOf(QDomElement& element, const QString& name, const Point& value)
 {
     using Number = decltype(value.x());
-    return WriteNumbers<Number, 2>(element, name, { &DomUtils::XText, &DomUtils::YText }, { value.x(), value.y() });
+    return WriteNumbers<Number, 2>(
+        element, name, { &DomUtils::XText, &DomUtils::YText }, { value.x(), value.y() });
 }
 
-template<typename Point>
-bool ReadPointOf(const QDomElement& element, const QString& name, Point& value)
+template<typename Point> bool ReadPointOf(const QDomElement& element, const QString& name, Point& value)
 {
     using Number = decltype(value.x());
     Number numbers[2] = { value.x(), value.y() };
@@ -346,17 +350,15 @@ bool ReadPointOf(const QDomElement& element, const QString& name, Point& value)
     return ok;
 }
 
-template<typename Line>
-bool WriteLineOf(QDomElement& element, const QString& name, const Line& value)
+template<typename Line> bool WriteLineOf(QDomElement& element, const QString& name, const Line& value)
 {
     using Number = decltype(value.x1());
     return WriteNumbers<Number, 4>(element, name, { &kLineX1, &kLineY1, &kLineX2, &kLineY2 },
-                                   { value.x1(), value.y1(), value.x2(), value.y2() });
+        { value.x1(), value.y1(), value.x2(), value.y2() });
 }
 
 // A line is taken only when all four ends converted.
-template<typename Line>
-bool ReadLineOf(const QDomElement& element, const QString& name, Line& value)
+template<typename Line> bool ReadLineOf(const QDomElement& element, const QString& name, Line& value)
 {
     using Number = decltype(value.x1());
     Number numbers[4] = {};
@@ -569,7 +571,8 @@ bool DomUtils::ReadListType(const QDomElement& element, const QString& name, ZLi
     return true;
 }
 
-bool DomUtils::WriteListWithStateType(QDomElement& element, const QString& name, const ZListWithStateType& value)
+bool DomUtils::WriteListWithStateType(
+    QDomElement& element, const QString& name, const ZListWithStateType& value)
 {
     using namespace DomUtilsNs;
     QDomElement target = WriteSetup(element, name);
@@ -580,7 +583,8 @@ bool DomUtils::WriteListWithStateType(QDomElement& element, const QString& name,
     return true;
 }
 
-bool DomUtils::ReadListWithStateType(const QDomElement& element, const QString& name, ZListWithStateType& value)
+bool DomUtils::ReadListWithStateType(
+    const QDomElement& element, const QString& name, ZListWithStateType& value)
 {
     using namespace DomUtilsNs;
     const QDomElement source = FindChild(element, name);
@@ -611,8 +615,8 @@ bool DomUtils::ReadCheckListType(const QDomElement& element, const QString& name
     return ReadCheckedItems(source, value.mNames, value.mChecked);
 }
 
-bool DomUtils::WriteCheckListWithStateType(QDomElement& element, const QString& name,
-                                           const ZCheckListWithStateType& value)
+bool DomUtils::WriteCheckListWithStateType(
+    QDomElement& element, const QString& name, const ZCheckListWithStateType& value)
 {
     using namespace DomUtilsNs;
     QDomElement target = WriteSetup(element, name);
@@ -624,8 +628,8 @@ bool DomUtils::WriteCheckListWithStateType(QDomElement& element, const QString& 
     return true;
 }
 
-bool DomUtils::ReadCheckListWithStateType(const QDomElement& element, const QString& name,
-                                          ZCheckListWithStateType& value)
+bool DomUtils::ReadCheckListWithStateType(
+    const QDomElement& element, const QString& name, ZCheckListWithStateType& value)
 {
     using namespace DomUtilsNs;
     const QDomElement source = FindChild(element, name);

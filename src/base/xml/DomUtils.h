@@ -76,7 +76,8 @@ public:
     // The formatter's mode, digit counts, range, accuracy, scientific switch
     // and zero band. The reader applies each setting through its setter and
     // stops at the first one that fails; true only when all were read.
-    static bool WriteNumberFormatter(QDomElement& element, const QString& name, const ZNumberFormatter& value);
+    static bool WriteNumberFormatter(
+        QDomElement& element, const QString& name, const ZNumberFormatter& value);
     static bool ReadNumberFormatter(const QDomElement& element, const QString& name, ZNumberFormatter& value);
 
     // List values: the current index (and state); the choice names belong to
@@ -84,17 +85,19 @@ public:
     // exists.
     static bool WriteListType(QDomElement& element, const QString& name, const ZListType& value);
     static bool ReadListType(const QDomElement& element, const QString& name, ZListType& value);
-    static bool WriteListWithStateType(QDomElement& element, const QString& name, const ZListWithStateType& value);
-    static bool ReadListWithStateType(const QDomElement& element, const QString& name, ZListWithStateType& value);
+    static bool WriteListWithStateType(
+        QDomElement& element, const QString& name, const ZListWithStateType& value);
+    static bool ReadListWithStateType(
+        const QDomElement& element, const QString& name, ZListWithStateType& value);
     // Check lists: names with their check states. The readers append to the
     // value's names (read into an empty value) and return false when an entry
     // or the name count is damaged, after reading what they could.
     static bool WriteCheckListType(QDomElement& element, const QString& name, const ZCheckListType& value);
     static bool ReadCheckListType(const QDomElement& element, const QString& name, ZCheckListType& value);
-    static bool WriteCheckListWithStateType(QDomElement& element, const QString& name,
-                                            const ZCheckListWithStateType& value);
-    static bool ReadCheckListWithStateType(const QDomElement& element, const QString& name,
-                                           ZCheckListWithStateType& value);
+    static bool WriteCheckListWithStateType(
+        QDomElement& element, const QString& name, const ZCheckListWithStateType& value);
+    static bool ReadCheckListWithStateType(
+        const QDomElement& element, const QString& name, ZCheckListWithStateType& value);
 
     // Attributes of the element itself. A reader leaves the value unchanged
     // when the attribute is missing or empty.

@@ -10,8 +10,7 @@ namespace ZCalcParserLib {
 
 // Built-in function; the value is the function's row in the function table.
 // Operators 0 to 10 are also the functions that evaluate operator nodes.
-enum FuncType : int32_t
-{
+enum FuncType : int32_t {
     kFuncAdd = 0,
     kFuncSubtract = 1,
     kFuncMultiply = 2,
@@ -88,8 +87,7 @@ enum FuncType : int32_t
 };
 
 // What an expression produces.
-enum ResultType : int32_t
-{
+enum ResultType : int32_t {
     kResultNone = 0,
     kResultSingleValue = 1,
     kResultDataSet = 2,
@@ -104,8 +102,7 @@ enum ResultType : int32_t
 };
 
 // Which symbol container a symbol belongs to.
-enum ScopeType : int32_t
-{
+enum ScopeType : int32_t {
     kScopeNone = -1,
     kScopeLocal = 0,
     kScopeCalculator = 1,
@@ -116,8 +113,7 @@ enum ScopeType : int32_t
 };
 
 // Validity code of an expression; kValidityUndefinedSymbol counts as valid.
-enum ExpressionValidity : int32_t
-{
+enum ExpressionValidity : int32_t {
     kValidityValid = 0,
     kValidityUndefinedSymbol = 1,
     kValidityEmptyAssignment = 2,
@@ -175,8 +171,7 @@ enum ExpressionValidity : int32_t
 namespace ZCalculationSupport {
 
 // Why an expression is revalidated; receivers may ignore it.
-enum ValidationReason : int32_t
-{
+enum ValidationReason : int32_t {
     kReasonMeasurementRequest = 0,
     kReasonSymbolChanged = 2,
 };

@@ -77,14 +77,16 @@ public:
     virtual bool MayHaveIrregularInterval(bool& other, bool& intervalShift) = 0;
     // New data at index of the data set requires computing again from `from`.
     virtual bool LosslessCalculationRequiresRecalculationFromIndex(
-        const ExperimentUID& dataSetId, unsigned int index, unsigned int& from) = 0;
+        const ExperimentUID& dataSetId, unsigned int index, unsigned int& from)
+        = 0;
     // The expression is computed in timer mode.
     virtual bool GetExpressionTimerMode() = 0;
     // False when the expression is not a model range. Otherwise first and
     // last, and either the step (stepForm true, count 0) or the number of
     // steps (stepForm false, step 0).
     virtual bool GetExpressionModelRangeInfo(
-        bool& stepForm, double& first, double& last, double& step, int& count) = 0;
+        bool& stepForm, double& first, double& last, double& step, int& count)
+        = 0;
     // Writes the number format the expression's literals suggest into the
     // formatter; false when it has none.
     virtual bool GetNumberFormatterHint(ZNumberFormatter& formatter) = 0;
@@ -103,11 +105,15 @@ public:
     // The measurement tells which input is the independent variable, and
     // when it no longer is.
     virtual void IndependentDataDependencyIdentified(
-        int dependency, const ExperimentUID& sourceId, unsigned int input) = 0;
-    virtual void ClearIndependentDataDependency(int dependency, const ExperimentUID& sourceId, unsigned int input) = 0;
+        int dependency, const ExperimentUID& sourceId, unsigned int input)
+        = 0;
+    virtual void ClearIndependentDataDependency(
+        int dependency, const ExperimentUID& sourceId, unsigned int input)
+        = 0;
     // An input's data set was replaced.
     virtual void DataDependencyDataSetChanged(int dependency, const ExperimentUID& sourceId,
-        const ExperimentUID& oldSetId, const ExperimentUID& newSetId) = 0;
+        const ExperimentUID& oldSetId, const ExperimentUID& newSetId)
+        = 0;
     // The measurement assigned the input indices.
     virtual void DataDependencyInputIndicesReady(QList<ZExpressionDataDependencyInfo>& dependencies) = 0;
     // Begins (true) or ends (false) holding back the evaluation of the
@@ -116,7 +122,9 @@ public:
     // An input's base unit changed from previousUnit to newUnit;
     // referencedUnit is the unit the measurement recorded for that input.
     virtual void OnDataDependencyBaseUnitChanged(unsigned int dependency, const ExperimentUID& sourceId,
-        ZData::UnitType::Enum previousUnit, ZData::UnitType::Enum referencedUnit, ZData::UnitType::Enum newUnit) = 0;
+        ZData::UnitType::Enum previousUnit, ZData::UnitType::Enum referencedUnit,
+        ZData::UnitType::Enum newUnit)
+        = 0;
     // Validation ran again; true when the validity changed.
     virtual bool RevalidateExpression(ValidationReason reason) = 0;
 
@@ -126,11 +134,13 @@ public:
     // 5 the index lies beyond the inputs' data.
     // One data point of a data set, read through the calculated
     // measurement's bundle; called only by the calculation thread.
-    virtual int32_t OnEvaluate(const ExperimentUID& dataSetId, unsigned int index, ZData::IDataBundlenD* bundle,
-        QVector<ZDataValue>* values, bool timerMode, ZDataPoint2D& point) = 0;
+    virtual int32_t OnEvaluate(const ExperimentUID& dataSetId, unsigned int index,
+        ZData::IDataBundlenD* bundle, QVector<ZDataValue>* values, bool timerMode, ZDataPoint2D& point)
+        = 0;
     // One value of the independent variable with curve-fit parameter values.
     virtual int32_t OnEvaluate(
-        ZDataValue independent, const QVector<ZData::CurveFit::Params>& params, ZDataValue& dependent) = 0;
+        ZDataValue independent, const QVector<ZData::CurveFit::Params>& params, ZDataValue& dependent)
+        = 0;
     // One value of the independent variable.
     virtual int32_t OnEvaluate(ZDataValue independent, ZDataValue& dependent) = 0;
 

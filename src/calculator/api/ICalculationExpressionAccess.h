@@ -42,7 +42,8 @@ public:
     virtual QString GetExpressionName(bool delimited) = 0;
     // Infix text; the switches are bits 0 to 3 of the option form.
     virtual QString GetExpressionString(
-        bool markup, bool omitAssignmentTarget, bool showAllRuns, bool directionMarkers) = 0;
+        bool markup, bool omitAssignmentTarget, bool showAllRuns, bool directionMarkers)
+        = 0;
     // MathML; the switches are bits 12 to 14 of the option form.
     virtual QString GetExpressionMMLString(bool asTableRow, bool showValue, bool plain) = 0;
     virtual QString GetExpressionString(unsigned int options) = 0;

@@ -23,7 +23,8 @@ public:
     // exist yet: its type, number of data sets and whether they follow the
     // runs. False when nothing is known about it.
     virtual bool GetImportRepositoryDataSourceInfo(
-        const ExperimentUID& sourceId, ZData::DataSourceType::Enum& type, int& dataSetCount, bool& tracksRuns) = 0;
+        const ExperimentUID& sourceId, ZData::DataSourceType::Enum& type, int& dataSetCount, bool& tracksRuns)
+        = 0;
     // True while the computation of that calculation is to wait (an import is
     // still creating its inputs).
     virtual bool GetDelayComputation(const ExperimentUID& sourceId) const = 0;

@@ -9,16 +9,17 @@ class ZExpressionChangedEventArgs : public ZEventArgs
 public:
     enum ChangeType : int {
         kChangeExpressionReplaced = 0, // a newly parsed expression took the slot's place
-        kChangeAssignedSymbol = 1,     // the assigned symbol was renamed or replaced
-        kChangeInvalidated = 2,        // a symbol the expression uses became invalid
-        kChangeValidityRestored = 3,   // a symbol the expression uses is valid again
-        kChangeConfiguration = 4       // degrees or timer mode changed
+        kChangeAssignedSymbol = 1, // the assigned symbol was renamed or replaced
+        kChangeInvalidated = 2, // a symbol the expression uses became invalid
+        kChangeValidityRestored = 3, // a symbol the expression uses is valid again
+        kChangeConfiguration = 4 // degrees or timer mode changed
     };
 
     ZExpressionChangedEventArgs(int changeType, bool requiresReevaluation, bool isReversal)
-        : mChangeType(changeType), mRequiresReevaluation(requiresReevaluation), mIsReversal(isReversal)
-    {
-    }
+        : mChangeType(changeType)
+        , mRequiresReevaluation(requiresReevaluation)
+        , mIsReversal(isReversal)
+    { }
     ~ZExpressionChangedEventArgs() override = default;
 
     int mChangeType;

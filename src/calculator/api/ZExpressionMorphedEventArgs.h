@@ -7,10 +7,12 @@
 class ZExpressionMorphedEventArgs : public ZEventArgs
 {
 public:
-    ZExpressionMorphedEventArgs(const ExperimentUID& previousSourceId, const ExperimentUID& newSourceId, bool isUndo)
-        : mPreviousSourceId(previousSourceId), mNewSourceId(newSourceId), mIsUndo(isUndo)
-    {
-    }
+    ZExpressionMorphedEventArgs(
+        const ExperimentUID& previousSourceId, const ExperimentUID& newSourceId, bool isUndo)
+        : mPreviousSourceId(previousSourceId)
+        , mNewSourceId(newSourceId)
+        , mIsUndo(isUndo)
+    { }
     ~ZExpressionMorphedEventArgs() override = default;
 
     ExperimentUID mPreviousSourceId;

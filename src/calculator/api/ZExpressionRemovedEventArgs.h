@@ -11,9 +11,10 @@ class ZExpressionRemovedEventArgs : public ZEventArgs
 {
 public:
     ZExpressionRemovedEventArgs(const ExperimentUID& dataSourceId, int32_t scope, bool dataSourceKept)
-        : mDataSourceId(dataSourceId), mScope(scope), mDataSourceKept(dataSourceKept)
-    {
-    }
+        : mDataSourceId(dataSourceId)
+        , mScope(scope)
+        , mDataSourceKept(dataSourceKept)
+    { }
     ~ZExpressionRemovedEventArgs() override = default;
 
     // The data source the removed calculation fed.

@@ -9,9 +9,9 @@ class ZImmediateCalculationValueChangedEventArgs : public ZEventArgs
 {
 public:
     ZImmediateCalculationValueChangedEventArgs(const ZDataValue& previousValue, const ZDataValue& newValue)
-        : mPreviousValue(previousValue), mNewValue(newValue)
-    {
-    }
+        : mPreviousValue(previousValue)
+        , mNewValue(newValue)
+    { }
     ~ZImmediateCalculationValueChangedEventArgs() override = default;
 
     ZDataValue mPreviousValue;

@@ -41,15 +41,14 @@ public:
 // One slot of a node: a child node or the payload its kind keeps there.
 // Engine texts are NUL-terminated UTF-8 arrays made with new[] (see
 // CalcText.h) and owned by the node.
-union ZCalcNodeSlot
-{
-    ASTNode* node;                              // a child
-    double number;                              // number literal's value
-    char* text;                                 // typed number, name, expression text
-    symbol* sym;                                // referenced, called or assigned symbol (not owned)
+union ZCalcNodeSlot {
+    ASTNode* node; // a child
+    double number; // number literal's value
+    char* text; // typed number, name, expression text
+    symbol* sym; // referenced, called or assigned symbol (not owned)
     ZCalcParserLib::ICalcNodeTransform* transform; // kNodeTransform left (owned)
-    int32_t integer;                            // unit, data group, group number, error column, marker
-    int8_t sign;                                // kNodeInfinity left: <0 minus, 0 unsigned, >0 plus
+    int32_t integer; // unit, data group, group number, error column, marker
+    int8_t sign; // kNodeInfinity left: <0 minus, 0 unsigned, >0 plus
 };
 
 // One node of an expression tree; all fields are zero at creation.

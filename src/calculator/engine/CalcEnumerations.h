@@ -15,8 +15,7 @@
 namespace ZCalcParserLib {
 
 // Kind of an expression-tree node; "left" and "right" are the node's slots.
-enum NodeType : int32_t
-{
+enum NodeType : int32_t {
     kNodeNone = 0,
     kNodeNumber = 1,
     kNodeDegreeNumber = 2,
@@ -59,8 +58,7 @@ enum NodeType : int32_t
 };
 
 // Kind of a function argument; the function table's result column uses it too.
-enum ArgType : int32_t
-{
+enum ArgType : int32_t {
     kArgNone = 0,
     kArgNumber = 1,
     kArgMeasurement = 2,
@@ -73,8 +71,7 @@ enum ArgType : int32_t
 };
 
 // Kind of a symbol record.
-enum SymbolType : int32_t
-{
+enum SymbolType : int32_t {
     kSymbolUndefined = 0,
     kSymbolParameter = 1,
     kSymbolValue = 2,
@@ -95,18 +92,16 @@ enum SymbolType : int32_t
 };
 
 // Evaluation state of one node.
-enum EvaluationState : int32_t
-{
+enum EvaluationState : int32_t {
     kEvalNone = 0,
-    kEvalDone = 1,    // value cached in the node
+    kEvalDone = 1, // value cached in the node
     kEvalVarying = 2, // depends on data or undefined symbols; never cached
-    kEvalInput = 3,   // bound to a measurement input; the node holds the input index
+    kEvalInput = 3, // bound to a measurement input; the node holds the input index
     kEvalError = 4,
 };
 
 // Whether a name must be written between double quotes.
-enum DelimiterUse : int32_t
-{
+enum DelimiterUse : int32_t {
     kDelimiterNotNeeded = 0,
     kDelimiterNeeded = 1,
     kDelimiterNeededForOperator = 2,
@@ -114,8 +109,7 @@ enum DelimiterUse : int32_t
 
 // What a transaction does with the data source of an expression whose result
 // kind changes.
-enum PreferredSourceBehavior : int32_t
-{
+enum PreferredSourceBehavior : int32_t {
     kSourceBehaviorDefault = 0,
     kSourceBehaviorRedo = 1,
     kSourceBehaviorEdit = 2,
@@ -123,14 +117,12 @@ enum PreferredSourceBehavior : int32_t
     kSourceBehaviorKeepSource = 4,
 };
 
-enum PreferredNameChangeBehavior : int32_t
-{
+enum PreferredNameChangeBehavior : int32_t {
     kNameChangeDefault = 0,
     kNameChangeReplaceSymbol = 1,
 };
 
-enum GreekLetter : int32_t
-{
+enum GreekLetter : int32_t {
     kGreekAlpha = 0,
     kGreekBeta = 1,
     kGreekGamma = 2,
@@ -158,16 +150,14 @@ enum GreekLetter : int32_t
 };
 
 // Texts the application hands to the calculation manager.
-enum CalcStringResourceID : int32_t
-{
+enum CalcStringResourceID : int32_t {
     kCalcStringUndefinedValue = 0, // written in MathML for a value that is not a number
-    kCalcStringAllRuns = 1,        // stands for all runs in a measurement reference
+    kCalcStringAllRuns = 1, // stands for all runs in a measurement reference
 };
 
 // Processing class of a built-in function; classes 2 to 9 need a
 // whole-data-set transform.
-enum ProcessingType : int32_t
-{
+enum ProcessingType : int32_t {
     kProcessingOutput = 0,
     kProcessingPointwise = 1,
     kProcessingBounded = 2,
@@ -189,8 +179,8 @@ struct ExpressionResultInfo
 {
     uint64_t behaviorFlags = 0;
     uint64_t measurementFlags = 0;
-    uint64_t dataSpan = 0;     // the largest smoothing window, in points
-    uint64_t leadingLoss = 0;  // points a calculated point needs before it
+    uint64_t dataSpan = 0; // the largest smoothing window, in points
+    uint64_t leadingLoss = 0; // points a calculated point needs before it
     uint64_t trailingLoss = 0; // points a calculated point needs after it
     ExpressionValidity validity = kValidityIncomplete;
     ResultType resultType = kResultNone;

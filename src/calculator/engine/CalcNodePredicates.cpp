@@ -53,13 +53,15 @@ bool IsFactorOperation(NodeType type)
 
 bool UsesLeftNode(NodeType type)
 {
-    return (type >= kNodeAdd && type <= kNodeLessEqual) || type == kNodeArgumentList || type == kNodeStatementList
-        || type == kNodeQuantity || (type >= kNodeModelRange && type <= kNodeBranches);
+    return (type >= kNodeAdd && type <= kNodeLessEqual) || type == kNodeArgumentList
+        || type == kNodeStatementList || type == kNodeQuantity
+        || (type >= kNodeModelRange && type <= kNodeBranches);
 }
 
 bool UsesRightNode(NodeType type)
 {
-    return (type >= kNodeRunQualifier && type <= kNodeImpliedMultiply) || (type >= kNodePower && type <= kNodeAssignment)
+    return (type >= kNodeRunQualifier && type <= kNodeImpliedMultiply)
+        || (type >= kNodePower && type <= kNodeAssignment)
         || (type >= kNodeBadAssignment && type <= kNodeBranches);
 }
 
@@ -186,7 +188,8 @@ int NameRequiresDelimiter(const char* name)
     const auto* bytes = reinterpret_cast<const unsigned char*>(name);
     for (size_t i = 0; i < length; ++i) {
         // Superscripts U+2070..U+207F, and superscript one, two and three.
-        if (bytes[i] == 0xE2 && i + 2 < length && bytes[i + 1] == 0x81 && bytes[i + 2] >= 0xB0 && bytes[i + 2] <= 0xBF)
+        if (bytes[i] == 0xE2 && i + 2 < length && bytes[i + 1] == 0x81 && bytes[i + 2] >= 0xB0
+            && bytes[i + 2] <= 0xBF)
             return kDelimiterNeeded;
         if (bytes[i] == 0xC2 && i + 1 < length
             && (bytes[i + 1] == 0xB2 || bytes[i + 1] == 0xB3 || bytes[i + 1] == 0xB9))
@@ -300,7 +303,8 @@ int AnalyzeSeparatorCharacters(QChar decimalPoint, QChar argumentSeparator)
 {
     const bool knownPoint = decimalPoint == QLatin1Char('.') || decimalPoint == QLatin1Char(',')
         || decimalPoint == QChar(0x066B);
-    const bool knownSeparator = argumentSeparator == QLatin1Char(',') || argumentSeparator == QLatin1Char(';');
+    const bool knownSeparator
+        = argumentSeparator == QLatin1Char(',') || argumentSeparator == QLatin1Char(';');
     const bool same = decimalPoint == argumentSeparator;
     if (knownPoint) {
         if (same)

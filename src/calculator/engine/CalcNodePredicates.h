@@ -14,12 +14,12 @@ struct ASTNode;
 namespace ZCalcParserLib {
 
 // Node kinds.
-bool IsConstant(NodeType type);        // 1, 2, 36
-bool IsRealConstant(NodeType type);    // 1, 2
-bool IsReference(NodeType type);       // 3
-bool IsConstantOrRef(NodeType type);   // 1, 2, 3, 36
+bool IsConstant(NodeType type); // 1, 2, 36
+bool IsRealConstant(NodeType type); // 1, 2
+bool IsReference(NodeType type); // 3
+bool IsConstantOrRef(NodeType type); // 1, 2, 3, 36
 bool IsSimpleOperation(NodeType type); // 5 to 9
-bool IsUnaryOperation(NodeType type);  // 10, 11, 12, 28
+bool IsUnaryOperation(NodeType type); // 10, 11, 12, 28
 bool IsBinaryOperation(NodeType type); // 5 to 9, 13 to 20
 bool IsFactorOperation(NodeType type); // 7, 8, 9, 13, 14
 // Which slots hold child nodes for a kind.
@@ -36,14 +36,14 @@ int64_t GetNodePrecedence(NodeType type);
 int ComparePrecedence(NodeType a, NodeType b);
 
 // Validity, result and symbol classes.
-bool IsValidExpression(ExpressionValidity validity);    // 0, 1
-bool IsInvalidModelRange(ExpressionValidity validity);  // 22 to 29
+bool IsValidExpression(ExpressionValidity validity); // 0, 1
+bool IsInvalidModelRange(ExpressionValidity validity); // 22 to 29
 bool IsObsoleteExpression(ExpressionValidity validity); // 44 to 46
-bool IsSingleValueData(ResultType type);                // 1, 4
-bool IsMultiValueData(ResultType type);                 // 2, 5
-bool IsModelRangeData(ResultType type);                 // 3, 6
-bool IsSingleValueData(SymbolType type);                // 2, 3, 4
-bool IsMultiValueData(SymbolType type);                 // 5 to 11
+bool IsSingleValueData(ResultType type); // 1, 4
+bool IsMultiValueData(ResultType type); // 2, 5
+bool IsModelRangeData(ResultType type); // 3, 6
+bool IsSingleValueData(SymbolType type); // 2, 3, 4
+bool IsMultiValueData(SymbolType type); // 5 to 11
 
 // Whether a name must be written between double quotes (a DelimiterUse).
 int NameRequiresDelimiter(const char* name);

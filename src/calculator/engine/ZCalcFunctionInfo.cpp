@@ -283,7 +283,8 @@ ArgType ZCalcFunctionInfo::GetFunctionReturnType(unsigned int index) const
 
 FuncType ZCalcFunctionInfo::GetFunctionAliasType(unsigned int index) const
 {
-    return index < ZCalcFunctionInfoNs::kAliasCount ? ZCalcFunctionInfoNs::kAliasRows[index].function : kFuncNone;
+    return index < ZCalcFunctionInfoNs::kAliasCount ? ZCalcFunctionInfoNs::kAliasRows[index].function
+                                                    : kFuncNone;
 }
 
 const char* ZCalcFunctionInfo::GetFunctionAliasName(unsigned int index) const

@@ -13,7 +13,8 @@ bool MeasurementNodeSource(const ASTNode* node, ExperimentUID& id)
     if (node == nullptr)
         return false;
     if (node->nodeType == ZCalcParserLib::kNodeTransform) {
-        id = node->left.transform != nullptr ? node->left.transform->GetDataSourceID() : ZData::NullDataSourceID;
+        id = node->left.transform != nullptr ? node->left.transform->GetDataSourceID()
+                                             : ZData::NullDataSourceID;
         return true;
     }
     if (node->nodeType == ZCalcParserLib::kNodeReference && node->left.sym != nullptr) {
@@ -86,13 +87,15 @@ bool ZCalcNodeArray::IdentifyContainedMeasurements(QList<ExperimentUID>& ids) co
 {
     for (const ASTNode* node : mNodes) {
         ExperimentUID id;
-        if (ZCalcNodeArrayNs::MeasurementNodeSource(node, id) && id != ZData::NullDataSourceID && !ids.contains(id))
+        if (ZCalcNodeArrayNs::MeasurementNodeSource(node, id) && id != ZData::NullDataSourceID
+            && !ids.contains(id))
             ids.append(id);
     }
     return !ids.isEmpty();
 }
 
-bool ZCalcNodeArray::AssignNodesMeasurementInputIds(const QList<ExperimentUID>& ids, const QVector<unsigned int>& inputs)
+bool ZCalcNodeArray::AssignNodesMeasurementInputIds(
+    const QList<ExperimentUID>& ids, const QVector<unsigned int>& inputs)
 {
     if (ids.size() != inputs.size())
         return false;

@@ -38,5 +38,4 @@ public:
 private:
     QVector<ASTNode*> mNodes;
     QSet<ASTNode*> mMembers; // the same nodes, for the no-duplicate rule
-
 };

@@ -124,7 +124,8 @@ void ZCalcNodeHelper::DumpCalcNode(ASTNode* root)
             std::fprintf(stderr, "Expression String: %s\n", OrEmpty(node->left.text));
             break;
         case kNodeBadAssignment:
-            std::fprintf(stderr, "Bad Assignment %s = \n", node->left.sym != nullptr ? OrEmpty(node->left.sym->name) : "");
+            std::fprintf(stderr, "Bad Assignment %s = \n",
+                node->left.sym != nullptr ? OrEmpty(node->left.sym->name) : "");
             pending.push_back({ node->right.node, childDepth, "L " });
             break;
         case kNodeInfinity:

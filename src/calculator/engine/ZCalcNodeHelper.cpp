@@ -30,8 +30,8 @@ void PushChildren(std::vector<ASTNode*>& pending, ASTNode* node)
 bool IsNegationCall(const ASTNode* node)
 {
     const symbol* function = node->left.sym;
-    return node->nodeType == kNodeFunctionCall && function != nullptr && function->symbolType == kSymbolFunction
-        && function->functionType == kFuncNeg;
+    return node->nodeType == kNodeFunctionCall && function != nullptr
+        && function->symbolType == kSymbolFunction && function->functionType == kFuncNeg;
 }
 
 bool ListHolds(const symlist* list, const symbol* sym)
@@ -56,7 +56,8 @@ bool ListReaches(symlist* start, const symbol* b, QSet<symbol*>& visited)
             symbol* sym = element->sym;
             if (sym == nullptr)
                 continue;
-            if (sym == b || (sym->dataSourceId == b->dataSourceId && sym->dataSourceId != ZData::NullUniqueID))
+            if (sym == b
+                || (sym->dataSourceId == b->dataSourceId && sym->dataSourceId != ZData::NullUniqueID))
                 return true;
             if (visited.contains(sym))
                 continue;
@@ -221,7 +222,8 @@ ASTNode* ZCalcNodeHelper::RecCloneCalcNode(ASTNode* node)
         case kNodeTransform:
             // The copy is the plain call; its transform is bound again later.
             copy->nodeType = kNodeFunctionCall;
-            copy->left.sym = source->left.transform != nullptr ? source->left.transform->GetFunctionSymbol() : nullptr;
+            copy->left.sym
+                = source->left.transform != nullptr ? source->left.transform->GetFunctionSymbol() : nullptr;
             pending.push_back({ source->right.node, &copy->right.node });
             break;
         case kNodeRunQualifier:
@@ -280,7 +282,8 @@ void ZCalcNodeHelper::CopyNode(ASTNode* target, ASTNode* source)
         break;
     case kNodeTransform:
         target->nodeType = kNodeFunctionCall;
-        target->left.sym = source->left.transform != nullptr ? source->left.transform->GetFunctionSymbol() : nullptr;
+        target->left.sym
+            = source->left.transform != nullptr ? source->left.transform->GetFunctionSymbol() : nullptr;
         break;
     default:
         if (IsUnaryOperation(source->nodeType))

@@ -17,13 +17,12 @@ namespace ZCalcNodeSpacingNs {
 // leaves a checkpoint: when anything inside it fails, the text position and
 // the step list go back to the checkpoint and the comparison is tried once
 // more with its single-character sign.
-enum class StepKind
-{
-    Visit,          // expand a node into its steps
-    Character,      // search one byte
-    Text,           // search a text piece (quoted names allowed)
-    Separator,      // the nearer of "," and ";"
-    EndComparison,  // a comparison matched: drop its checkpoint
+enum class StepKind {
+    Visit, // expand a node into its steps
+    Character, // search one byte
+    Text, // search a text piece (quoted names allowed)
+    Separator, // the nearer of "," and ";"
+    EndComparison, // a comparison matched: drop its checkpoint
 };
 
 struct Step
@@ -49,8 +48,7 @@ public:
         : mText(text)
         , mLength(std::strlen(text))
         , mTypedNames(typedNames)
-    {
-    }
+    { }
 
     bool Run(ASTNode* root)
     {
@@ -205,7 +203,8 @@ private:
     void PushComparison(ASTNode* node, bool singleCharacter)
     {
         Push({ VisitStep(node->left.node),
-            Step { StepKind::Text, nullptr, &node->spacing[0], ComparisonText(node->nodeType, singleCharacter) },
+            Step {
+                StepKind::Text, nullptr, &node->spacing[0], ComparisonText(node->nodeType, singleCharacter) },
             VisitStep(node->right.node) });
     }
 
@@ -334,7 +333,8 @@ private:
         case kNodeBadAssignment:
             if (node->left.sym == nullptr || node->left.sym->name == nullptr)
                 return false;
-            Push({ TextStep(node->left.sym->name, &s[0]), CharacterStep('=', &s[1]), VisitStep(node->right.node) });
+            Push({ TextStep(node->left.sym->name, &s[0]), CharacterStep('=', &s[1]),
+                VisitStep(node->right.node) });
             return true;
         case kNodeQuantity:
             Push({ CharacterStep('(', &s[0]), VisitStep(node->left.node), CharacterStep(')', &s[1]) });
@@ -405,7 +405,8 @@ private:
 
 } // namespace ZCalcNodeSpacingNs
 
-bool ZCalcNodeHelper::DetermineNodeSpacing(ASTNode* root, const char* text, const QMap<symbol*, char*>& typedNames)
+bool ZCalcNodeHelper::DetermineNodeSpacing(
+    ASTNode* root, const char* text, const QMap<symbol*, char*>& typedNames)
 {
     if (root == nullptr || text == nullptr)
         return false;

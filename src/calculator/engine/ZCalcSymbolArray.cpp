@@ -10,8 +10,7 @@
 
 ZCalcSymbolArray::ZCalcSymbolArray(const ZCalcSymbolArray& other)
     : mSymbols(other.mSymbols)
-{
-}
+{ }
 
 ZCalcSymbolArray& ZCalcSymbolArray::operator=(const ZCalcSymbolArray& other)
 {
@@ -100,8 +99,9 @@ symbol* ZCalcSymbolArray::FindSymbolByType(ZCalcParserLib::SymbolType type) cons
     for (symbol* sym : mSymbols) {
         if (sym == nullptr)
             continue;
-        const bool matches = type == ZCalcParserLib::kSymbolData ? ZCalcParserLib::IsMultiValueData(sym->symbolType)
-                                                                  : sym->symbolType == type;
+        const bool matches = type == ZCalcParserLib::kSymbolData
+            ? ZCalcParserLib::IsMultiValueData(sym->symbolType)
+            : sym->symbolType == type;
         if (matches)
             return sym;
     }

@@ -59,7 +59,8 @@ symbol* ZCalcSymbolContainer::LookupPartial(const char* name)
     for (auto it = mTable.constBegin(); it != mTable.constEnd(); ++it) {
         const QByteArray& key = it.key();
         size_t shared = 0;
-        while (shared < length && shared < static_cast<size_t>(key.size()) && key[static_cast<int>(shared)] == name[shared])
+        while (shared < length && shared < static_cast<size_t>(key.size())
+            && key[static_cast<int>(shared)] == name[shared])
             ++shared;
         if (shared > best) {
             best = shared;
@@ -258,7 +259,8 @@ int ZCalcSymbolContainer::ListSymbols(unsigned int max)
         // A built-in function keeps an argument count where others keep a list.
         if (sym->symbolType != ZCalcParserLib::kSymbolFunction) {
             for (const symlist* element = sym->dependencies; element != nullptr; element = element->next)
-                std::printf("%s ", element->sym != nullptr && element->sym->name != nullptr ? element->sym->name : "");
+                std::printf("%s ",
+                    element->sym != nullptr && element->sym->name != nullptr ? element->sym->name : "");
         }
         std::printf("\n");
         ++printed;

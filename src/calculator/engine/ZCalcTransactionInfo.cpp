@@ -4,8 +4,7 @@
 
 ZCalcTransactionInfo::ZCalcTransactionInfo(ZCalcParserLib::PreferredSourceBehavior behavior)
     : mBehavior(behavior)
-{
-}
+{ }
 
 void ZCalcTransactionInfo::SetBehavior(ZCalcParserLib::PreferredSourceBehavior behavior)
 {

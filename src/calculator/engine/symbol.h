@@ -27,19 +27,20 @@ struct symbol
     // Current value of single-value symbols; for kSymbolFitParameter the low
     // 32 bits hold the parameter's index (SetFitParameterIndex).
     double value = 0.0;
-    union
-    {
-        ASTNode* definition;                  // defining tree (owned by kind)
+    union {
+        ASTNode* definition; // defining tree (owned by kind)
         ZCalcParserLib::FuncType functionType; // kSymbolFunction: the built-in function
     };
-    union
-    {
+    union {
         symlist* dependencies; // symbols this one uses (elements owned)
         int32_t argumentCount; // kSymbolFunction: number of arguments
     };
     ExperimentUID dataSourceId; // the data source the symbol stands for or feeds
 
-    symbol() : definition(nullptr), dependencies(nullptr) {}
+    symbol()
+        : definition(nullptr)
+        , dependencies(nullptr)
+    { }
 
     // The fit-parameter index kept in the low 32 bits of value.
     uint32_t GetFitParameterIndex() const;

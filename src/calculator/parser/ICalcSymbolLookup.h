@@ -40,8 +40,9 @@ public:
     virtual ExperimentUID FindMeasurementRunID(symbol* measurement, const char* runName) = 0;
     // The data-set group and group number of a set of the symbol's data
     // source; false when the source holds no such set.
-    virtual bool GetDataSetGroupNumberFromID(symbol* dataSourceSymbol, const ExperimentUID& setId, int& group,
-                                             int& number) = 0;
+    virtual bool GetDataSetGroupNumberFromID(
+        symbol* dataSourceSymbol, const ExperimentUID& setId, int& group, int& number)
+        = 0;
 };
 
 } // namespace ZCalcParserLib

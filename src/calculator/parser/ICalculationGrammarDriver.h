@@ -37,16 +37,21 @@ public:
     virtual void FoundCloseParen(int column) = 0;
 
     // Spans are lines and columns counted from 1, the end column one past the text.
-    virtual void SetLocationSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) = 0;
-    virtual void SetErrorSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) = 0;
+    virtual void SetLocationSpan(
+        unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
+        = 0;
+    virtual void SetErrorSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
+        = 0;
     virtual void ReportLexicalError(ExpressionValidity validity, char* text, unsigned beginLine,
-                                    unsigned beginColumn, unsigned endLine, unsigned endColumn) = 0;
+        unsigned beginColumn, unsigned endLine, unsigned endColumn)
+        = 0;
 
     // Token listing: one entry per listed text; position is the byte offset
     // of the text in the listed string, counted from 0.
     virtual void ReportToken(int token, char* text, int position) = 0;
-    virtual void ReportLexicalErrorToken(ExpressionValidity validity, char* text, int position, unsigned beginLine,
-                                         unsigned beginColumn, unsigned endLine, unsigned endColumn) = 0;
+    virtual void ReportLexicalErrorToken(ExpressionValidity validity, char* text, int position,
+        unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
+        = 0;
 
     // Name lookups.
     virtual meassymref* LookupMeasurement(const char* text) = 0;

@@ -1,10 +1,10 @@
 #include "calculator/parser/ZCalcLanguage.h"
 
-#define LORVANTA_CALC_LANGUAGE_TEXT(function, text)                                                                    \
-    const QString& ZCalcLanguage::function()                                                                           \
-    {                                                                                                                  \
-        static const QString value = QStringLiteral(text);                                                             \
-        return value;                                                                                                  \
+#define LORVANTA_CALC_LANGUAGE_TEXT(function, text)                                                          \
+    const QString& ZCalcLanguage::function()                                                                 \
+    {                                                                                                        \
+        static const QString value = QStringLiteral(text);                                                   \
+        return value;                                                                                        \
     }
 
 LORVANTA_CALC_LANGUAGE_TEXT(EqualText, "==")

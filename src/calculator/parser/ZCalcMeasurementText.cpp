@@ -29,7 +29,7 @@ char* Owned(const std::string& text)
 using namespace ZCalcMeasurementTextNs;
 
 bool ZCalcMeasurementText::ParseMeasurementString(const char* text, char** name, char** unit, char** run,
-                                                  const std::function<bool(const char*)>& isMeasurementName)
+    const std::function<bool(const char*)>& isMeasurementName)
 {
     if (!text || !name || !unit || !run)
         return false;
@@ -37,36 +37,30 @@ bool ZCalcMeasurementText::ParseMeasurementString(const char* text, char** name,
     const size_t open = source.rfind('(');
     const size_t comma = source.rfind(',');
     const bool hasRun = comma != std::string::npos && comma + 1 < source.size() && source[comma + 1] == ' '
-                        && (open == std::string::npos || open < comma);
+        && (open == std::string::npos || open < comma);
     std::string runText;
-    if (hasRun)
-    {
+    if (hasRun) {
         runText = source.substr(comma + 2);
         if (!runText.empty() && runText.back() == ']')
             runText.pop_back();
     }
 
-    if (open != std::string::npos)
-    {
+    if (open != std::string::npos) {
         const size_t close = source.find(')', open);
         if (close == std::string::npos)
             return false;
         size_t unitOpen = open;
         size_t unitEnd = close; // one past the unit's last byte
-        if (close + 1 < source.size() && source[close + 1] == ')' && open > 0)
-        {
+        if (close + 1 < source.size() && source[close + 1] == ')' && open > 0) {
             const size_t earlier = source.rfind('(', open - 1);
-            if (earlier != std::string::npos)
-            {
+            if (earlier != std::string::npos) {
                 unitOpen = earlier;
                 unitEnd = close + 1;
             }
         }
-        if (hasRun && isMeasurementName)
-        {
+        if (hasRun && isMeasurementName) {
             const std::string whole = BracketedNameUpTo(source, comma);
-            if (isMeasurementName(whole.c_str()))
-            {
+            if (isMeasurementName(whole.c_str())) {
                 *name = Owned(whole);
                 *unit = nullptr;
                 *run = Owned(runText);

@@ -15,7 +15,7 @@ namespace ZCalcMeasurementText {
 // names a measurement: a name that itself ends in a parenthesised part then
 // wins over reading that part as a unit.
 bool ParseMeasurementString(const char* text, char** name, char** unit, char** run,
-                            const std::function<bool(const char*)>& isMeasurementName = {});
+    const std::function<bool(const char*)>& isMeasurementName = {});
 
 } // namespace ZCalcMeasurementText
 

@@ -10,7 +10,8 @@ namespace ZCalcNodeFoldingNs {
 bool IsLiteral(const ASTNode* node)
 {
     return node
-           && (node->nodeType == ZCalcParserLib::kNodeNumber || node->nodeType == ZCalcParserLib::kNodeDegreeNumber);
+        && (node->nodeType == ZCalcParserLib::kNodeNumber
+            || node->nodeType == ZCalcParserLib::kNodeDegreeNumber);
 }
 
 void NegateLiteral(ASTNode* literal)
@@ -32,16 +33,14 @@ ASTNode* ZCalcNodeFolding::GetConsolidatedNode(ZCalcParserLib::NodeType type, AS
     using namespace ZCalcParserLib;
     if (type != kNodeNegate || !left || right)
         return nullptr;
-    if (ZCalcNodeFoldingNs::IsLiteral(left))
-    {
+    if (ZCalcNodeFoldingNs::IsLiteral(left)) {
         if (!(left->left.number > 0.0))
             return nullptr;
         ZCalcNodeFoldingNs::NegateLiteral(left);
         return left;
     }
     if (left->nodeType >= kNodeAdd && left->nodeType <= kNodeImpliedMultiply
-        && ZCalcNodeFoldingNs::IsLiteral(left->left.node))
-    {
+        && ZCalcNodeFoldingNs::IsLiteral(left->left.node)) {
         ZCalcNodeFoldingNs::NegateLiteral(left->left.node);
         return left;
     }

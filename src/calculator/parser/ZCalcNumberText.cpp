@@ -29,21 +29,18 @@ double LeadingNumberValue(const std::string& text)
     while (at < size && text[at] >= '0' && text[at] <= '9')
         ++at;
     bool digits = at > mantissaStart;
-    if (at < size && text[at] == '.')
-    {
+    if (at < size && text[at] == '.') {
         size_t fraction = at + 1;
         while (fraction < size && text[fraction] >= '0' && text[fraction] <= '9')
             ++fraction;
-        if (digits || fraction > at + 1)
-        {
+        if (digits || fraction > at + 1) {
             digits = true;
             at = fraction;
         }
     }
     if (!digits)
         return 0.0;
-    if (at < size && (text[at] == 'e' || text[at] == 'E'))
-    {
+    if (at < size && (text[at] == 'e' || text[at] == 'E')) {
         size_t exponent = at + 1;
         if (exponent < size && (text[exponent] == '+' || text[exponent] == '-'))
             ++exponent;
@@ -62,10 +59,8 @@ double LeadingNumberValue(const std::string& text)
 // Step two of the conversion: the decimal comma read as "." and the leading number taken.
 double PlainNumberValue(std::string text, bool decimalComma)
 {
-    if (decimalComma)
-    {
-        for (char& c : text)
-        {
+    if (decimalComma) {
+        for (char& c : text) {
             if (c == ',')
                 c = '.';
         }
@@ -86,27 +81,22 @@ char* superscriptToNumString(const char* text)
 {
     if (!text)
         return nullptr;
-    static const char16_t kSuperscriptDigits[] = { 0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
-                                                   0x2075, 0x2076, 0x2077, 0x2078, 0x2079 };
+    static const char16_t kSuperscriptDigits[]
+        = { 0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074, 0x2075, 0x2076, 0x2077, 0x2078, 0x2079 };
     const QString source = QString::fromUtf8(text);
     std::string result;
-    for (int i = 0; i < source.size(); ++i)
-    {
+    for (int i = 0; i < source.size(); ++i) {
         const char16_t c = source.at(i).unicode();
-        if (i == 0 && c == 0x207B)
-        {
+        if (i == 0 && c == 0x207B) {
             result += '-';
             continue;
         }
-        if (i == 0 && c == 0x207A)
-        {
+        if (i == 0 && c == 0x207A) {
             result += '+';
             continue;
         }
-        for (int digit = 0; digit < 10; ++digit)
-        {
-            if (kSuperscriptDigits[digit] == c)
-            {
+        for (int digit = 0; digit < 10; ++digit) {
+            if (kSuperscriptDigits[digit] == c) {
                 result += static_cast<char>('0' + digit);
                 break;
             }
@@ -119,8 +109,7 @@ double utf8ToFloat(const QString& text, bool decimalComma)
 {
     QString ascii;
     ascii.reserve(text.size());
-    for (const QChar c : text)
-    {
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u >= 0x660 && u <= 0x669)
             ascii += QChar(u'0' + (u - 0x660));
@@ -140,12 +129,11 @@ double utf8ToFloat(const char* text, bool decimalComma)
 {
     if (!text)
         return 0.0;
-    for (const char* c = text; *c; ++c)
-    {
+    for (const char* c = text; *c; ++c) {
         const bool plain = std::strchr("-+0123456789.,eE;", *c) != nullptr;
-        const bool degreeSign = static_cast<unsigned char>(c[0]) == 0xC2 && static_cast<unsigned char>(c[1]) == 0xB0;
-        if (degreeSign)
-        {
+        const bool degreeSign
+            = static_cast<unsigned char>(c[0]) == 0xC2 && static_cast<unsigned char>(c[1]) == 0xB0;
+        if (degreeSign) {
             ++c;
             continue;
         }

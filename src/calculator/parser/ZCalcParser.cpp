@@ -12,10 +12,10 @@
 #include <QByteArray>
 #include <QDebug>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <new>
 
 namespace ZCalcParserNs {
@@ -30,8 +30,7 @@ constexpr uint64_t kBehaviorRecommendMeasurement = uint64_t(1) << 7;
 QByteArray LowerAscii(const char* name)
 {
     QByteArray lower(name);
-    for (char& c : lower)
-    {
+    for (char& c : lower) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
@@ -40,8 +39,7 @@ QByteArray LowerAscii(const char* name)
 
 bool HasUpperAscii(const char* name)
 {
-    for (; *name; ++name)
-    {
+    for (; *name; ++name) {
         if (*name >= 'A' && *name <= 'Z')
             return true;
     }
@@ -74,8 +72,8 @@ void ZCalcParser::GetExpressionConfiguration(ZCalcParserLib::ExpressionConfigura
 
 // ---------------------------------------------------------------- function table
 
-bool ZCalcParser::AddFunction(const char* name, ZCalcParserLib::FuncType function, unsigned argumentCount,
-                              unsigned short languageId)
+bool ZCalcParser::AddFunction(
+    const char* name, ZCalcParserLib::FuncType function, unsigned argumentCount, unsigned short languageId)
 {
     if (!name || !*name)
         return false;
@@ -121,31 +119,30 @@ bool ZCalcParser::AddStandardFunctions()
 {
     if (!mFunctionInfo || mFunctionInfo->GetFunctionCount() <= 0)
         return false;
-    for (int row = 0; row < mFunctionInfo->GetFunctionCount(); ++row)
-    {
+    for (int row = 0; row < mFunctionInfo->GetFunctionCount(); ++row) {
         const unsigned index = static_cast<unsigned>(row);
         const char* name = mFunctionInfo->GetFunctionName(index);
         if (AddFunction(name, mFunctionInfo->GetFunctionType(index),
-                        static_cast<unsigned>(mFunctionInfo->GetFunctionArgCount(index)), mFunctionInfo->languageId))
+                static_cast<unsigned>(mFunctionInfo->GetFunctionArgCount(index)), mFunctionInfo->languageId))
             AddStandardLowerCaseFunction(name, mFunctionInfo->languageId);
     }
     return true;
 }
 
-bool ZCalcParser::AddMultiLanguageFunctionTokens(const QString& standardName, const QList<unsigned short>& languageIds,
-                                                 const QStringList& names)
+bool ZCalcParser::AddMultiLanguageFunctionTokens(
+    const QString& standardName, const QList<unsigned short>& languageIds, const QStringList& names)
 {
     bool added = false;
-    for (int i = 0; i < names.size(); ++i)
-    {
-        if (AddMultiLanguageFunctionToken(standardName, i < languageIds.size() ? languageIds[i] : 0, names[i]))
+    for (int i = 0; i < names.size(); ++i) {
+        if (AddMultiLanguageFunctionToken(
+                standardName, i < languageIds.size() ? languageIds[i] : 0, names[i]))
             added = true;
     }
     return added;
 }
 
-bool ZCalcParser::AddMultiLanguageFunctionToken(const QString& standardName, unsigned short languageId,
-                                                const QString& name)
+bool ZCalcParser::AddMultiLanguageFunctionToken(
+    const QString& standardName, unsigned short languageId, const QString& name)
 {
     const QByteArray standard = standardName.toUtf8();
     const QByteArray added = name.toUtf8();
@@ -153,13 +150,14 @@ bool ZCalcParser::AddMultiLanguageFunctionToken(const QString& standardName, uns
     if (!entry || entry->symbolType != ZCalcParserLib::kSymbolFunction || added.isEmpty()
         || mFunctionTable.Lookup(added.constData()))
         return false;
-    const int argumentCount = mFunctionInfo ? mFunctionInfo->GetFunctionArgCount(entry->functionType)
-                                            : entry->argumentCount;
-    return AddFunction(added.constData(), entry->functionType, static_cast<unsigned>(argumentCount), languageId);
+    const int argumentCount
+        = mFunctionInfo ? mFunctionInfo->GetFunctionArgCount(entry->functionType) : entry->argumentCount;
+    return AddFunction(
+        added.constData(), entry->functionType, static_cast<unsigned>(argumentCount), languageId);
 }
 
-bool ZCalcParser::RemoveMultiLanguageFunctionTokens(const QString& standardName, const QList<unsigned short>&,
-                                                    const QStringList& names)
+bool ZCalcParser::RemoveMultiLanguageFunctionTokens(
+    const QString& standardName, const QList<unsigned short>&, const QStringList& names)
 {
     const QByteArray standard = standardName.toUtf8();
     symbol* entry = mFunctionTable.Lookup(standard.constData());
@@ -167,16 +165,15 @@ bool ZCalcParser::RemoveMultiLanguageFunctionTokens(const QString& standardName,
         return false;
     const ZCalcParserLib::FuncType function = entry->functionType;
     bool removed = false;
-    for (const QString& name : names)
-    {
+    for (const QString& name : names) {
         if (name != standardName && RemoveFunction(name.toUtf8().constData(), function))
             removed = true;
     }
     return removed;
 }
 
-bool ZCalcParser::RemoveMultiLanguageFunctionToken(const QString& standardName, unsigned short languageId,
-                                                   const QString& name)
+bool ZCalcParser::RemoveMultiLanguageFunctionToken(
+    const QString& standardName, unsigned short languageId, const QString& name)
 {
     RemoveMultiLanguageFunctionTokens(standardName, { languageId }, QStringList { name });
     return false;
@@ -184,12 +181,10 @@ bool ZCalcParser::RemoveMultiLanguageFunctionToken(const QString& standardName, 
 
 void ZCalcParser::SetFunctionDisabled(ZCalcParserLib::FuncType function, bool disabled)
 {
-    if (disabled)
-    {
+    if (disabled) {
         if (!mDisabledFunctions.contains(function))
             mDisabledFunctions.append(function);
-    }
-    else
+    } else
         mDisabledFunctions.removeAll(function);
 }
 
@@ -220,8 +215,7 @@ symbol* ZCalcParser::LookupFunction(const char* name)
     symbol* found = mFunctionTable.Lookup(name);
     if (!found)
         found = LookupFunctionHandlingCaseSensitivity(name);
-    if (!found && mLookup)
-    {
+    if (!found && mLookup) {
         symbol* user = mLookup->FindSymbol(name, mCurrentScope);
         if (user && user->symbolType == ZCalcParserLib::kSymbolUserFunction)
             found = user;
@@ -248,12 +242,10 @@ symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType sc
     char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(name, use);
     const char* key = letter ? letter : converted ? converted : name;
     symbol* found = mLookup->FindSymbol(key, scope);
-    if (!found)
-    {
+    if (!found) {
         if (scope == kScopeScratch)
             found = mLookup->FindSymbol(key, kScopeGlobal);
-        else if (scope <= kScopeGlobal)
-        {
+        else if (scope <= kScopeGlobal) {
             found = mLookup->FindExperimentalConstant(key);
             if (!found && asMeasurement)
                 found = mLookup->FindAsMeasurement(key);
@@ -262,8 +254,7 @@ symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType sc
     if (!found)
         found = mLookup->AddSymbol(key, scope);
     FreeCalcText(converted);
-    if (found && letter)
-    {
+    if (found && letter) {
         // The spacing pass needs the name as typed.
         const auto previous = mSymbolAliasMap.find(found);
         if (previous != mSymbolAliasMap.end())
@@ -296,8 +287,7 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
     ClearParseState(true);
     mStaging = stage;
 
-    if (!text || !*text)
-    {
+    if (!text || !*text) {
         InitializeExpressionResultInfo(mResultInfo);
         mResultInfo.validity = kValidityEmpty;
         Stage(nullptr, mResultInfo);
@@ -324,10 +314,8 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
     mResultInfo.validity = kValidityValid;
     ParseString(parsed.constData());
 
-    if (!mErrorDetected)
-    {
-        if (!mHasStaged)
-        {
+    if (!mErrorDetected) {
+        if (!mHasStaged) {
             // A text without statement, such as a comment alone.
             mErrorSpan[1] = 0;
             InitializeExpressionResultInfo(mResultInfo);
@@ -337,8 +325,7 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
             mNodes.ClearNodes();
             Stage(root, mResultInfo);
         }
-    }
-    else
+    } else
         StageFailedParse(parsed);
     if (mStagedRoot)
         ZCalcNodeHelper::DetermineNodeSpacing(mStagedRoot, mParsedText.constData(), mSymbolAliasMap);
@@ -352,18 +339,18 @@ bool ZCalcParser::StageFailedParse(QByteArray& parsed)
     int assignIndex = -1;
     if (validity == kValidityIncomplete || validity == kValidityLexicalError
         || validity == kValidityUnbalancedParenthesis || validity == kValidityUnterminatedName
-        || validity == kValidityUnterminatedReference)
-    {
+        || validity == kValidityUnterminatedReference) {
         if (validity == kValidityIncomplete)
             validity = kValidityValid;
         const int beginColumn = mErrorSpan[1];
         GenerateTokenList(parsed.constData());
-        const ZCalcTokenListAnalysis::Findings findings = ZCalcTokenListAnalysis::AnalyzeTokenList(mTokenList);
+        const ZCalcTokenListAnalysis::Findings findings
+            = ZCalcTokenListAnalysis::AnalyzeTokenList(mTokenList);
         ApplyTokenAnalysis(findings);
         assignIndex = findings.assignIndex;
         const int count = static_cast<int>(mTokenList.size());
-        if ((assignIndex == 1 && findings.functionNameAssigned) || (assignIndex >= 2 && assignIndex < count))
-        {
+        if ((assignIndex == 1 && findings.functionNameAssigned)
+            || (assignIndex >= 2 && assignIndex < count)) {
             // Everything before the "=" becomes one quoted name.
             const ZCalcTokenEntry& left = mTokenList[static_cast<size_t>(assignIndex - 1)];
             const int leftLength = left.position + static_cast<int>(left.text.size());
@@ -376,8 +363,7 @@ bool ZCalcParser::StageFailedParse(QByteArray& parsed)
             if (!mErrorDetected)
                 return false;
         }
-        if (validity == kValidityLexicalError)
-        {
+        if (validity == kValidityLexicalError) {
             mErrorSpan[1] = beginColumn;
             mErrorSpan[3] = beginColumn + mInvalidCharacterLength;
         }
@@ -386,24 +372,22 @@ bool ZCalcParser::StageFailedParse(QByteArray& parsed)
     const int count = static_cast<int>(mTokenList.size());
     ASTNode* root = nullptr;
     EvaluationState state = kEvalError;
-    if (assignIndex == 1 && count >= 2)
-    {
+    if (assignIndex == 1 && count >= 2) {
         bool moved = false;
-        symbol* target = BadAssignmentTarget(LookupSymbol(mTokenList[0].text.c_str(), mCurrentScope, true), moved);
-        if (target)
-        {
+        symbol* target
+            = BadAssignmentTarget(LookupSymbol(mTokenList[0].text.c_str(), mCurrentScope, true), moved);
+        if (target) {
             if (moved)
                 mResultInfo.behaviorFlags |= ZCalcParserNs::kBehaviorTargetMovedToScope;
             target->symbolType = kSymbolUndefined;
             // The right side: from its first token; nothing when it has none.
             const int offset = std::min(count > 2 ? mTokenList[2].position : mTokenList[1].position + 1,
-                                        static_cast<int>(parsed.size()));
+                static_cast<int>(parsed.size()));
             ASTNode* rest = CreateNewExpStringNode(count > 2 ? parsed.constData() + offset : "");
             rest->right.integer = std::max(0, rest->right.integer - offset);
             root = CreateNewNode(kNodeBadAssignment, nullptr, rest);
             root->left.sym = target;
-            if (count == 2)
-            {
+            if (count == 2) {
                 mResultInfo.validity = kValidityEmptyAssignment;
                 state = kEvalVarying;
             }
@@ -432,11 +416,9 @@ symbol* ZCalcParser::BadAssignmentTarget(symbol* found, bool& moved)
     // a repository symbol or a symbol of another scope, so the name moves
     // into the current scope first.
     symbol* local = nullptr;
-    if (found->isDataSourceSymbol)
-    {
+    if (found->isDataSourceSymbol) {
         const int length = found->name ? static_cast<int>(std::strlen(found->name)) : 0;
-        if (length >= 2 && found->name[0] == '[')
-        {
+        if (length >= 2 && found->name[0] == '[') {
             char* inner = DuplicateCalcText(found->name + 1, length - 2);
             local = mLookup->AddSymbol(inner, mCurrentScope);
             FreeCalcText(inner);
@@ -459,12 +441,9 @@ int ZCalcParser::ParseString(const char* text)
     int result = 1;
     {
         yy::CalculationParser parser(*this);
-        try
-        {
+        try {
             result = parser.parse();
-        }
-        catch (const std::bad_alloc&)
-        {
+        } catch (const std::bad_alloc&) {
             // Running out of memory fails this parse only.
             SetErrorSpan(1, 1, 1, 2);
             result = 1;
@@ -519,16 +498,14 @@ bool ZCalcParser::PreprocessExpressionString(QString& text, QString& name, ZCalc
     bool trimmed = false;
     int start = 0;
     int end = 0;
-    use = static_cast<DelimiterUse>(LHSRequiresDelimiterAndOrTrim(utf8.constData(), length, trimmed, start, end));
-    if (use != kDelimiterNotNeeded)
-    {
+    use = static_cast<DelimiterUse>(
+        LHSRequiresDelimiterAndOrTrim(utf8.constData(), length, trimmed, start, end));
+    if (use != kDelimiterNotNeeded) {
         char* quoted = GetDelimitedString(utf8.constData(), length, start, end, false);
         text = QString::fromUtf8(quoted);
         FreeCalcText(quoted);
         name = QLatin1Char('"') + QString::fromUtf8(utf8.mid(start, end - start)) + QLatin1Char('"');
-    }
-    else if (trimmed)
-    {
+    } else if (trimmed) {
         char* trimmedText = GetTrimmedString(utf8.constData(), length, start, end, false);
         text = QString::fromUtf8(trimmedText);
         FreeCalcText(trimmedText);
@@ -536,11 +513,9 @@ bool ZCalcParser::PreprocessExpressionString(QString& text, QString& name, ZCalc
         name = QString::fromUtf8(bytes);
         if (bytes.startsWith('"'))
             use = static_cast<DelimiterUse>(NameRequiresDelimiter(bytes.constData()));
-    }
-    else if (length <= 0)
+    } else if (length <= 0)
         return true;
-    else
-    {
+    else {
         const QByteArray bytes = utf8.left(length);
         name = QString::fromUtf8(bytes);
         if (bytes.startsWith('"') && !KeepDelimitersForDelimitedString(bytes.constData()))
@@ -552,35 +527,28 @@ bool ZCalcParser::PreprocessExpressionString(QString& text, QString& name, ZCalc
 void ZCalcParser::ExpressionComplete(ASTNode* root)
 {
     using namespace ZCalcParserLib;
-    if (mResultInfo.validity != kValidityValid)
-    {
+    if (mResultInfo.validity != kValidityValid) {
         mNodes.DestroyNodes();
         return;
     }
     uint64_t flags = 0;
     if (root && root->nodeType == kNodeAssignment && root->left.sym && root->left.sym->scope != mCurrentScope
-        && mLookup)
-    {
+        && mLookup) {
         symbol* target = root->left.sym;
         symbol* local = nullptr;
-        if (target->isDataSourceSymbol)
-        {
+        if (target->isDataSourceSymbol) {
             const int length = target->name ? static_cast<int>(std::strlen(target->name)) : 0;
-            if (length >= 2)
-            {
+            if (length >= 2) {
                 char* inner = DuplicateCalcText(target->name + 1, length - 2);
                 local = mLookup->AddSymbol(inner, mCurrentScope);
                 FreeCalcText(inner);
             }
-        }
-        else if (target->scope != kScopeGlobal)
-        {
+        } else if (target->scope != kScopeGlobal) {
             local = mLookup->AddSymbol(target->name, mCurrentScope);
             if (local)
                 flags |= ZCalcParserNs::kBehaviorTargetMovedToScope;
         }
-        if (local)
-        {
+        if (local) {
             root->left.sym = local;
             if (local->symbolType == kSymbolUndefined)
                 mNewAssignmentSymbol = local;
@@ -623,11 +591,12 @@ void ZCalcParser::FoundOpenParen(int)
 void ZCalcParser::FoundCloseParen(int column)
 {
     if (mOpenParenthesisCount-- <= 0)
-        ReportLexicalError(ZCalcParserLib::kValidityUnbalancedParenthesis, nullptr, 0, static_cast<unsigned>(column),
-                           0, static_cast<unsigned>(column + 1));
+        ReportLexicalError(ZCalcParserLib::kValidityUnbalancedParenthesis, nullptr, 0,
+            static_cast<unsigned>(column), 0, static_cast<unsigned>(column + 1));
 }
 
-void ZCalcParser::SetLocationSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
+void ZCalcParser::SetLocationSpan(
+    unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
 {
     if (mErrorDetected)
         return;
@@ -642,8 +611,7 @@ void ZCalcParser::SetErrorSpan(unsigned beginLine, unsigned beginColumn, unsigne
     SetLocationSpan(beginLine, beginColumn, endLine, endColumn);
     LogString(1, "Detected error between %d,%d and %d,%d", beginLine, beginColumn, endLine, endColumn);
     mResultInfo.resultValue = 0.0;
-    if (!mErrorDetected)
-    {
+    if (!mErrorDetected) {
         mErrorDetected = true;
         mResultInfo.validity = ZCalcParserLib::kValidityIncomplete;
     }
@@ -661,8 +629,8 @@ bool ZCalcParser::GetErrorSpan(int& beginLine, int& beginColumn, int& endLine, i
     return true;
 }
 
-void ZCalcParser::ReportLexicalError(ZCalcParserLib::ExpressionValidity validity, char* text, unsigned beginLine,
-                                     unsigned beginColumn, unsigned endLine, unsigned endColumn)
+void ZCalcParser::ReportLexicalError(ZCalcParserLib::ExpressionValidity validity, char* text,
+    unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
 {
     using namespace ZCalcParserLib;
     if (mResultInfo.validity == kValidityLexicalError && mInvalidCharacterLength > 0)
@@ -681,20 +649,17 @@ void ZCalcParser::ReportLexicalError(ZCalcParserLib::ExpressionValidity validity
         mInvalidCharacterLength = length;
         mInvalidBytes.clear();
     };
-    if (span == 1 && byte >= 0xC2 && byte <= 0xEF)
-    {
+    if (span == 1 && byte >= 0xC2 && byte <= 0xEF) {
         mInvalidBytes = QByteArray(1, static_cast<char>(byte));
         return;
     }
-    if (span == 2 && mInvalidBytes.size() == 1)
-    {
+    if (span == 2 && mInvalidBytes.size() == 1) {
         mInvalidBytes += static_cast<char>(byte);
         if (static_cast<unsigned char>(mInvalidBytes[0]) <= 0xDF)
             complete(2);
         return;
     }
-    if (span == 3 && mInvalidBytes.size() == 2)
-    {
+    if (span == 3 && mInvalidBytes.size() == 2) {
         mInvalidBytes += static_cast<char>(byte);
         complete(3);
         return;
@@ -713,7 +678,8 @@ bool ZCalcParser::LogString(int level, const char* format, ...)
     std::vsnprintf(buffer, sizeof buffer, format ? format : "", arguments);
     va_end(arguments);
     if (level > 0)
-        qDebug().noquote() << QStringLiteral("%1: error: %2").arg(mScanner.GetLineNumber()).arg(QString::fromUtf8(buffer));
+        qDebug().noquote()
+            << QStringLiteral("%1: error: %2").arg(mScanner.GetLineNumber()).arg(QString::fromUtf8(buffer));
     else
         qDebug().noquote() << QString::fromUtf8(buffer);
     return true;
@@ -767,12 +733,13 @@ symbol* ZCalcParser::GetStagedExpressionAssignmentSymbol() const
     using namespace ZCalcParserLib;
     if (!mStagedRoot)
         return nullptr;
-    switch (mStagedRoot->nodeType)
-    {
+    switch (mStagedRoot->nodeType) {
     case kNodeAssignment:
     case kNodeBadAssignment:
-    case kNodeFunctionDeclaration: return mStagedRoot->left.sym;
-    default: return nullptr;
+    case kNodeFunctionDeclaration:
+        return mStagedRoot->left.sym;
+    default:
+        return nullptr;
     }
 }
 

@@ -68,7 +68,7 @@ public:
 
     // Function table.
     bool AddFunction(const char* name, ZCalcParserLib::FuncType function, unsigned argumentCount,
-                     unsigned short languageId);
+        unsigned short languageId);
     bool RemoveFunction(const char* name, ZCalcParserLib::FuncType function);
     // The entry of the lower-case form of name, made from name's entry when
     // absent; null when name has no entry.
@@ -78,13 +78,14 @@ public:
     bool AddStandardFunctions();
     // Further names of a built-in function (one language each); true when
     // any was added. The standard name itself is never removed.
-    bool AddMultiLanguageFunctionTokens(const QString& standardName, const QList<unsigned short>& languageIds,
-                                        const QStringList& names);
-    bool AddMultiLanguageFunctionToken(const QString& standardName, unsigned short languageId, const QString& name);
-    bool RemoveMultiLanguageFunctionTokens(const QString& standardName, const QList<unsigned short>& languageIds,
-                                           const QStringList& names);
-    bool RemoveMultiLanguageFunctionToken(const QString& standardName, unsigned short languageId,
-                                          const QString& name);
+    bool AddMultiLanguageFunctionTokens(
+        const QString& standardName, const QList<unsigned short>& languageIds, const QStringList& names);
+    bool AddMultiLanguageFunctionToken(
+        const QString& standardName, unsigned short languageId, const QString& name);
+    bool RemoveMultiLanguageFunctionTokens(
+        const QString& standardName, const QList<unsigned short>& languageIds, const QStringList& names);
+    bool RemoveMultiLanguageFunctionToken(
+        const QString& standardName, unsigned short languageId, const QString& name);
     void SetFunctionDisabled(ZCalcParserLib::FuncType function, bool disabled);
     ZCalcSymbolContainer& GetFunctionTable() { return mFunctionTable; }
 
@@ -146,14 +147,15 @@ public:
     void SetInterpretNextTokenAsUnaryOperatorIsOk(bool signAllowed, int token) override;
     void FoundOpenParen(int column) override;
     void FoundCloseParen(int column) override;
-    void SetLocationSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
-    void SetErrorSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
+    void SetLocationSpan(
+        unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
+    void SetErrorSpan(
+        unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
     void ReportLexicalError(ZCalcParserLib::ExpressionValidity validity, char* text, unsigned beginLine,
-                            unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
+        unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
     void ReportToken(int token, char* text, int position) override;
     void ReportLexicalErrorToken(ZCalcParserLib::ExpressionValidity validity, char* text, int position,
-                                 unsigned beginLine, unsigned beginColumn, unsigned endLine,
-                                 unsigned endColumn) override;
+        unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
 
     // Name lookups.
     meassymref* LookupMeasurement(const char* text) override;

@@ -37,8 +37,7 @@ ASTNode* ZCalcParser::CreateNewNode(ZCalcParserLib::NodeType type, ASTNode* left
     using namespace ZCalcParserLib;
     if (ASTNode* folded = ZCalcNodeFolding::GetConsolidatedNode(type, left, right))
         return folded;
-    if (type == kNodeArgumentList)
-    {
+    if (type == kNodeArgumentList) {
         if (!left)
             left = CreateEmptyParameter();
         if (!right)
@@ -70,18 +69,15 @@ ASTNode* ZCalcParser::CreateNewMeasRef(meassymref* reference)
     if (!reference)
         return ZCalcNodeHelper::NewCalcNode(kNodeNone, &mNodes);
     ASTNode* node = nullptr;
-    if (reference->sym)
-    {
+    if (reference->sym) {
         node = CreateNewRef(reference->sym);
-        if (reference->runIndex != -1 || !reference->setId.isNull())
-        {
+        if (reference->runIndex != -1 || !reference->setId.isNull()) {
             ASTNode* qualifier = ZCalcNodeHelper::NewCalcNode(kNodeRunQualifier, &mNodes);
             qualifier->left.integer = reference->runIndex;
             int group = 0;
             int number = 0;
             if (mLookup && !reference->setId.isNull()
-                && mLookup->GetDataSetGroupNumberFromID(reference->sym, reference->setId, group, number))
-            {
+                && mLookup->GetDataSetGroupNumberFromID(reference->sym, reference->setId, group, number)) {
                 ASTNode* dataGroup = ZCalcNodeHelper::NewCalcNode(kNodeDataGroupQualifier, &mNodes);
                 dataGroup->left.integer = group;
                 dataGroup->right.integer = number;
@@ -89,9 +85,7 @@ ASTNode* ZCalcParser::CreateNewMeasRef(meassymref* reference)
             }
             node->right.node = qualifier;
         }
-    }
-    else
-    {
+    } else {
         // Unresolved: the reference keeps its text for the validator's report.
         node = ZCalcNodeHelper::NewCalcNode(kNodeReference, &mNodes);
         node->right.text = reference->nameNode;
@@ -108,11 +102,9 @@ ASTNode* ZCalcParser::CreateNewNumber(char* text, bool degrees, bool superscript
     ASTNode* node = ZCalcNodeHelper::NewCalcNode(degrees ? kNodeDegreeNumber : kNodeNumber, &mNodes);
     node->left.number = ZCalcNumberText::utf8ToFloat(text, mConfig.usesDecimalComma);
     if (text && !superscript && !ZLocaleSettings::sLocaleSettingsInstance.GetApplicationUsesEuropeanNumerals()
-        && ZNumberFormatter::ContainsNonNativeDigits(text))
-    {
+        && ZNumberFormatter::ContainsNonNativeDigits(text)) {
         char* native = nullptr;
-        if (ZNumberFormatter::SubstituteNativeDigits(text, &native) && native)
-        {
+        if (ZNumberFormatter::SubstituteNativeDigits(text, &native) && native) {
             delete[] text;
             text = native;
         }
@@ -148,11 +140,10 @@ ASTNode* ZCalcParser::CreateNewComparison(ZCalcParserLib::NodeType type, ASTNode
 ASTNode* ZCalcParser::CreateNewAssignment(symbol* target, ASTNode* expression)
 {
     using namespace ZCalcParserLib;
-    if (!target)
-    {
+    if (!target) {
         // A name that resolved to nothing (no symbol lookup) cannot be assigned.
         SetErrorSpan(static_cast<unsigned>(mErrorSpan[0] + 1), static_cast<unsigned>(mErrorSpan[1] + 1),
-                     static_cast<unsigned>(mErrorSpan[2] + 1), static_cast<unsigned>(mErrorSpan[3] + 1));
+            static_cast<unsigned>(mErrorSpan[2] + 1), static_cast<unsigned>(mErrorSpan[3] + 1));
     }
     ASTNode* node = ZCalcNodeHelper::NewCalcNode(kNodeAssignment, &mNodes);
     node->left.sym = target;
@@ -166,7 +157,8 @@ ASTNode* ZCalcParser::CreateNewFunctionCall(symbol* function, ASTNode* arguments
 {
     using namespace ZCalcParserLib;
     const bool builtIn = function && function->symbolType == kSymbolFunction;
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(builtIn ? kNodeFunctionCall : kNodeUserFunctionCall, &mNodes);
+    ASTNode* node
+        = ZCalcNodeHelper::NewCalcNode(builtIn ? kNodeFunctionCall : kNodeUserFunctionCall, &mNodes);
     node->left.sym = function;
     node->right.node = arguments;
     return node;
@@ -225,12 +217,11 @@ symbol* ZCalcParser::CreateEmptySymbol()
 
 symlist* ZCalcParser::CreateNewSymbolList(symbol* sym, symlist* next)
 {
-    if (sym && sym->symbolType == ZCalcParserLib::kSymbolUndefined)
-    {
+    if (sym && sym->symbolType == ZCalcParserLib::kSymbolUndefined) {
         sym->symbolType = ZCalcParserLib::kSymbolParameter;
         RemoveUndefinedSymbol(sym);
     }
-    mSymbolLists.push_back(new symlist{ sym, next });
+    mSymbolLists.push_back(new symlist { sym, next });
     return mSymbolLists.back();
 }
 
@@ -247,22 +238,17 @@ meassymref* ZCalcParser::LookupMeasurement(const char* text)
     symbol* found = nullptr;
     int unit = -1;
     ExperimentUID setId;
-    if (length >= 2 && text[1] == kEncodedFrame)
-    {
+    if (length >= 2 && text[1] == kEncodedFrame) {
         if (length >= 4 && text[length - 2] == kEncodedFrame)
             found = ParseEncodedMeasurementString(text, unit, setId);
-    }
-    else
-    {
+    } else {
         found = mLookup->FindMeasurement(text);
         char* name = nullptr;
         char* unitText = nullptr;
         char* runText = nullptr;
         if (!found
-            && ZCalcMeasurementText::ParseMeasurementString(
-                text, &name, &unitText, &runText,
-                [this](const char* bracketed) { return mLookup->FindMeasurement(bracketed) != nullptr; }))
-        {
+            && ZCalcMeasurementText::ParseMeasurementString(text, &name, &unitText, &runText,
+                [this](const char* bracketed) { return mLookup->FindMeasurement(bracketed) != nullptr; })) {
             found = mLookup->FindMeasurement(name);
             if (found && unitText)
                 unit = mLookup->FindMeasurementUnitID(found, unitText);
@@ -273,16 +259,14 @@ meassymref* ZCalcParser::LookupMeasurement(const char* text)
             delete[] runText;
         }
     }
-    if (!found && mCurrentScope == kScopeSandbox && length >= 2)
-    {
+    if (!found && mCurrentScope == kScopeSandbox && length >= 2) {
         char* inner = DuplicateCalcText(text + 1, length - 2);
         found = mLookup->FindSymbol(inner, kScopeSandbox);
         FreeCalcText(inner);
     }
     if (!found)
         reference->nameNode = DuplicateCalcText(text);
-    else
-    {
+    else {
         reference->sym = found;
         reference->runIndex = unit != -1 ? unit : mLookup->FindMeasurementDefaultUnitID(found);
         reference->setId = setId;
@@ -308,19 +292,17 @@ symbol* ZCalcParser::ParseEncodedMeasurementString(const char* text, int& unit, 
         return nullptr;
     int at = 2 + kIdentityLength;
     int runMarker = -1;
-    for (int i = at; i < closing; ++i)
-    {
-        if (text[i] == kEncodedRun)
-        {
+    for (int i = at; i < closing; ++i) {
+        if (text[i] == kEncodedRun) {
             runMarker = i;
             break;
         }
     }
-    if (at < closing && (text[at] == kEncodedUnitNumber || text[at] == kEncodedUnitName))
-    {
+    if (at < closing && (text[at] == kEncodedUnitNumber || text[at] == kEncodedUnitName)) {
         const int fieldEnd = runMarker >= 0 ? runMarker : closing;
         char* field = ZCalcParserLib::DuplicateCalcText(text + at + 1, fieldEnd - at - 1);
-        unit = text[at] == kEncodedUnitNumber ? std::atoi(field) : mLookup->FindMeasurementUnitID(source, field);
+        unit = text[at] == kEncodedUnitNumber ? std::atoi(field)
+                                              : mLookup->FindMeasurementUnitID(source, field);
         ZCalcParserLib::FreeCalcText(field);
     }
     if (runMarker >= 0 && closing - (runMarker + 1) >= kIdentityLength)
@@ -355,12 +337,9 @@ void ZCalcParser::GenerateTokenList(const char* text)
         // The listing has no line break, so the parse ends in a syntax error
         // that leaves a frozen error span alone.
         yy::CalculationParser parser(*this);
-        try
-        {
+        try {
             parser.parse();
-        }
-        catch (const std::bad_alloc&)
-        {
+        } catch (const std::bad_alloc&) {
             // The entries listed so far stay.
         }
     }
@@ -377,13 +356,12 @@ void ZCalcParser::ReportToken(int token, char* text, int position)
     mTokenList.push_back({ token, text ? std::string(text) : std::string(), position });
 }
 
-void ZCalcParser::ReportLexicalErrorToken(ZCalcParserLib::ExpressionValidity validity, char* text, int position,
-                                          unsigned beginLine, unsigned beginColumn, unsigned endLine,
-                                          unsigned endColumn)
+void ZCalcParser::ReportLexicalErrorToken(ZCalcParserLib::ExpressionValidity validity, char* text,
+    int position, unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
 {
     ReportLexicalError(validity, text, beginLine, beginColumn, endLine, endColumn);
-    const bool openBracket =
-        validity == ZCalcParserLib::kValidityLexicalError && text && std::strcmp(text, "[") == 0;
+    const bool openBracket
+        = validity == ZCalcParserLib::kValidityLexicalError && text && std::strcmp(text, "[") == 0;
     ReportToken(openBracket ? 269 : 258, text, position);
 }
 
@@ -391,19 +369,16 @@ void ZCalcParser::ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& fin
 {
     if (findings.found)
         mResultInfo.validity = findings.validity;
-    if (findings.spanSet)
-    {
+    if (findings.spanSet) {
         mErrorSpan[1] = findings.beginColumn;
         mErrorSpan[3] = findings.endColumn;
     }
-    if (findings.unknownFunctionToken >= 0 && findings.unknownFunctionToken < static_cast<int>(mTokenList.size()))
-    {
+    if (findings.unknownFunctionToken >= 0
+        && findings.unknownFunctionToken < static_cast<int>(mTokenList.size())) {
         const std::string& name = mTokenList[static_cast<size_t>(findings.unknownFunctionToken)].text;
         mResultInfo.functionText = QString::fromStdString(name);
-        for (symbol* sym : qAsConst(mUndefinedSymbols))
-        {
-            if (sym->name && name == sym->name)
-            {
+        for (symbol* sym : qAsConst(mUndefinedSymbols)) {
+            if (sym->name && name == sym->name) {
                 RemoveUndefinedSymbol(sym);
                 break;
             }

@@ -14,8 +14,7 @@
 namespace ZCalcScannerNs {
 
 // Rule numbers of the normal start state, in priority order.
-enum Rule
-{
+enum Rule {
     kRuleNone = 0,
     kRulePlus = 1,
     kRuleMinus,
@@ -101,8 +100,8 @@ CodePoint DecodeAt(const QByteArray& text, int at)
         return { b0, 1 };
     if (b0 >= 0xC2 && b0 <= 0xDF && at + 1 < size && (byte(at + 1) & 0xC0) == 0x80)
         return { ((b0 & 0x1F) << 6) | (byte(at + 1) & 0x3F), 2 };
-    if (b0 >= 0xE0 && b0 <= 0xEF && at + 2 < size && (byte(at + 1) & 0xC0) == 0x80 && (byte(at + 2) & 0xC0) == 0x80)
-    {
+    if (b0 >= 0xE0 && b0 <= 0xEF && at + 2 < size && (byte(at + 1) & 0xC0) == 0x80
+        && (byte(at + 2) & 0xC0) == 0x80) {
         const int value = ((b0 & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) | (byte(at + 2) & 0x3F);
         if (value >= 0x800 && (value < 0xD800 || value > 0xDFFF))
             return { value, 3 };
@@ -113,7 +112,7 @@ CodePoint DecodeAt(const QByteArray& text, int at)
 bool IsDigit(int c)
 {
     return (c >= '0' && c <= '9') || (c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9)
-           || (c >= 0xFF10 && c <= 0xFF19);
+        || (c >= 0xFF10 && c <= 0xFF19);
 }
 
 bool IsSuperscriptDigit(int c)
@@ -123,8 +122,7 @@ bool IsSuperscriptDigit(int c)
 
 bool IsExcluded(int c)
 {
-    switch (c)
-    {
+    switch (c) {
     case 0xA0:
     case 0xAC:
     case 0xB2:
@@ -139,7 +137,7 @@ bool IsExcluded(int c)
         break;
     }
     return (c >= 0x2000 && c <= 0x2070) || (c >= 0x2074 && c <= 0x207B) || (c >= 0x2200 && c <= 0x22FF)
-           || (c >= 0x2700 && c <= 0x27FF);
+        || (c >= 0x2700 && c <= 0x27FF);
 }
 
 bool IsNameStart(int c)
@@ -166,8 +164,7 @@ int NumberLength(const QByteArray& text, int at, char mark)
     const int size = text.size();
     const auto mantissa = [&](int from) {
         int end = from;
-        while (end < size)
-        {
+        while (end < size) {
             const CodePoint c = DecodeAt(text, end);
             if (!(IsDigit(c.value) || c.value == mark || c.value == 0x66B))
                 break;
@@ -178,8 +175,7 @@ int NumberLength(const QByteArray& text, int at, char mark)
     const int end = mantissa(at);
     if (end == at)
         return 0;
-    if (end < size && (text.at(end) == 'e' || text.at(end) == 'E'))
-    {
+    if (end < size && (text.at(end) == 'e' || text.at(end) == 'E')) {
         int exponent = end + 1;
         if (exponent < size && (text.at(exponent) == '+' || text.at(exponent) == '-'))
             ++exponent;
@@ -193,7 +189,7 @@ int NumberLength(const QByteArray& text, int at, char mark)
 bool HasDegreeSignAt(const QByteArray& text, int at)
 {
     return at + 1 < text.size() && static_cast<unsigned char>(text.at(at)) == 0xC2
-           && static_cast<unsigned char>(text.at(at + 1)) == 0xB0;
+        && static_cast<unsigned char>(text.at(at + 1)) == 0xB0;
 }
 
 // Length of a run of the given code points (any of them) at `at`, one only.
@@ -210,8 +206,7 @@ using namespace ZCalcScannerNs;
 
 ZCalcScanner::ZCalcScanner()
     : mFileName("stdin")
-{
-}
+{ }
 
 ZCalcScanner::~ZCalcScanner() = default;
 
@@ -293,14 +288,11 @@ ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
     }
     // A number rule that the decimal-comma setting refuses never accepts, so
     // leaving it out gives the shorter or later match the refusal hands on to.
-    if (!decimalComma)
-    {
+    if (!decimalComma) {
         length[kRuleDotNumber] = NumberLength(text, at, '.');
         if (length[kRuleDotNumber] > 0 && HasDegreeSignAt(text, at + length[kRuleDotNumber]))
             length[kRuleDotDegrees] = length[kRuleDotNumber] + 2;
-    }
-    else
-    {
+    } else {
         length[kRuleCommaNumber] = NumberLength(text, at, ',');
         if (length[kRuleCommaNumber] > 0 && HasDegreeSignAt(text, at + length[kRuleCommaNumber]))
             length[kRuleCommaDegrees] = length[kRuleCommaNumber] + 2;
@@ -311,8 +303,7 @@ ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
         if (first.value == 0x207A || first.value == 0x207B)
             end += first.length;
         int digitsEnd = end;
-        while (digitsEnd < size)
-        {
+        while (digitsEnd < size) {
             const CodePoint d = DecodeAt(text, digitsEnd);
             if (!IsSuperscriptDigit(d.value))
                 break;
@@ -323,18 +314,15 @@ ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
     }
     // In the listing state a line break only passes by (no token).
     length[kRuleLineBreak] = b == '\n' ? 1 : 0;
-    if (!listing)
-    {
-        if (b == '/' && next(1) == '/')
-        {
+    if (!listing) {
+        if (b == '/' && next(1) == '/') {
             const int lineBreak = NextOffsetOf('\n', at, mNextLineBreak);
             length[kRuleComment] = (lineBreak >= 0 ? lineBreak : size) - at;
         }
         length[kRuleContinuation] = b == '\\' && next(1) == '\n' ? 2 : 0;
     }
     length[kRuleBlank] = IsBlank(c.value) ? c.length : 0;
-    if (b == '[')
-    {
+    if (b == '[') {
         const int close = NextOffsetOf(']', at + 1, mNextBracketClose);
         if (close >= 0)
             length[kRuleReference] = close - at + 1;
@@ -342,11 +330,9 @@ ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
         if (lineBreak >= 0 && (close < 0 || lineBreak < close))
             length[kRuleUnterminatedReference] = lineBreak - at + 1;
     }
-    if (IsNameStart(c.value))
-    {
+    if (IsNameStart(c.value)) {
         int end = at + c.length;
-        while (end < size)
-        {
+        while (end < size) {
             const CodePoint n = DecodeAt(text, end);
             if (!IsNameCharacter(n.value))
                 break;
@@ -354,8 +340,7 @@ ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
         }
         length[kRuleName] = end - at;
     }
-    if (b == '"')
-    {
+    if (b == '"') {
         const int quote = NextOffsetOf('"', at + 1, mNextQuote);
         const int lineBreak = NextOffsetOf('\n', at + 1, mNextLineBreak);
         if (quote >= 0 && (lineBreak < 0 || quote < lineBreak))
@@ -366,8 +351,7 @@ ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
     length[kRuleInvalidByte] = b != '\n' ? 1 : 0;
 
     Match best;
-    for (int rule = 1; rule < kRuleCount; ++rule)
-    {
+    for (int rule = 1; rule < kRuleCount; ++rule) {
         if (length[rule] > best.length)
             best = { rule, length[rule] };
     }
@@ -384,8 +368,8 @@ int ZCalcScanner::DepthOf(const ASTNode* node) const
     return found != mNodeDepths.end() ? found->second : 1;
 }
 
-bool ZCalcScanner::RecordNodeDepth(const ASTNode* made, const ASTNode* first, const ASTNode* second,
-                                   const ASTNode* third)
+bool ZCalcScanner::RecordNodeDepth(
+    const ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third)
 {
     if (!made || made == first || made == second || made == third)
         return !made || DepthOf(made) <= ZCalcParserLib::kMaxExpressionDepth;
@@ -395,24 +379,27 @@ bool ZCalcScanner::RecordNodeDepth(const ASTNode* made, const ASTNode* first, co
 }
 
 void ZCalcScanner::ReportSyntaxError(ZCalcParserLib::ICalculationGrammarDriver& driver,
-                                     const yy::location& location, const std::string& message)
+    const yy::location& location, const std::string& message)
 {
     // file:line.column, then the last column (or line.column) when the span is longer.
-    QString where = QStringLiteral("%1:%2.%3")
-                        .arg(location.begin.filename ? QString::fromStdString(*location.begin.filename) : QString())
-                        .arg(location.begin.line)
-                        .arg(location.begin.column);
+    QString where
+        = QStringLiteral("%1:%2.%3")
+              .arg(location.begin.filename ? QString::fromStdString(*location.begin.filename) : QString())
+              .arg(location.begin.line)
+              .arg(location.begin.column);
     const int lastColumn = location.end.column - 1;
     if (location.begin.line != location.end.line)
         where += QStringLiteral("-%1.%2").arg(location.end.line).arg(lastColumn);
     else if (location.begin.column < lastColumn)
         where += QStringLiteral("-%1").arg(lastColumn);
     qDebug().noquote() << QStringLiteral("error at %1: %2").arg(where, QString::fromStdString(message));
-    driver.SetErrorSpan(static_cast<unsigned>(location.begin.line), static_cast<unsigned>(location.begin.column),
-                        static_cast<unsigned>(location.end.line), static_cast<unsigned>(location.end.column));
+    driver.SetErrorSpan(static_cast<unsigned>(location.begin.line),
+        static_cast<unsigned>(location.begin.column), static_cast<unsigned>(location.end.line),
+        static_cast<unsigned>(location.end.column));
 }
 
-int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParserLib::ICalculationGrammarDriver& driver)
+int ZCalcScanner::Lex(
+    void* valueSlot, yy::location* location, ZCalcParserLib::ICalculationGrammarDriver& driver)
 {
     using namespace ZCalcParserLib;
     auto* value = static_cast<yy::CalculationParser::value_type*>(valueSlot);
@@ -422,23 +409,22 @@ int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParserLib::I
 
     const auto span = [&]() {
         driver.SetLocationSpan(static_cast<unsigned>(location->begin.line),
-                               static_cast<unsigned>(location->begin.column),
-                               static_cast<unsigned>(location->end.line), static_cast<unsigned>(location->end.column));
+            static_cast<unsigned>(location->begin.column), static_cast<unsigned>(location->end.line),
+            static_cast<unsigned>(location->end.column));
     };
     const auto signFlag = [&](bool flag, int token) {
         driver.SetInterpretNextTokenAsUnaryOperatorIsOk(flag, token);
         return token;
     };
 
-    while (mPosition < mInput.size())
-    {
+    while (mPosition < mInput.size()) {
         const bool decimalComma = driver.GetUsesDecimalComma();
         const bool listing = mStartState == StartState::TokenListing;
         const Match match = LongestMatch(listing, decimalComma);
         const int start = mPosition;
         // Unterminated texts give their line break back to the input.
-        const bool givesBackLineBreak =
-            match.rule == kRuleUnterminatedReference || match.rule == kRuleUnterminatedName;
+        const bool givesBackLineBreak
+            = match.rule == kRuleUnterminatedReference || match.rule == kRuleUnterminatedName;
         const int consumed = givesBackLineBreak ? match.length - 1 : match.length;
         mPosition += consumed;
         if (match.rule == kRuleLineBreak || match.rule == kRuleContinuation)
@@ -449,11 +435,9 @@ int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParserLib::I
         mScratch.assign(mInput.constData() + start, static_cast<size_t>(consumed));
         char* text = listing || match.rule == kRuleInfinity ? KeepText(start, consumed) : mScratch.data();
 
-        if (listing)
-        {
+        if (listing) {
             int token = 0;
-            switch (match.rule)
-            {
+            switch (match.rule) {
             case kRuleBlank:
                 location->step();
                 continue;
@@ -462,48 +446,87 @@ int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParserLib::I
             case kRuleUnterminatedReference:
             case kRuleUnterminatedName:
             case kRuleInvalidByte:
-                driver.ReportLexicalErrorToken(match.rule == kRuleUnterminatedReference ? kValidityUnterminatedReference
-                                               : match.rule == kRuleUnterminatedName    ? kValidityUnterminatedName
-                                                                                        : kValidityLexicalError,
-                                               text, start, static_cast<unsigned>(location->begin.line),
-                                               static_cast<unsigned>(location->begin.column),
-                                               static_cast<unsigned>(location->end.line),
-                                               static_cast<unsigned>(location->end.column));
+                driver.ReportLexicalErrorToken(match.rule == kRuleUnterminatedReference
+                        ? kValidityUnterminatedReference
+                        : match.rule == kRuleUnterminatedName ? kValidityUnterminatedName
+                                                              : kValidityLexicalError,
+                    text, start, static_cast<unsigned>(location->begin.line),
+                    static_cast<unsigned>(location->begin.column), static_cast<unsigned>(location->end.line),
+                    static_cast<unsigned>(location->end.column));
                 value->text = text;
                 return kTokenListed;
-            case kRulePlus: token = kTokenPlus; break;
-            case kRuleMinus: token = kTokenMinus; break;
-            case kRuleTimes: token = kTokenTimes; break;
-            case kRuleDivide: token = kTokenDivide; break;
-            case kRulePower: token = kTokenPower; break;
-            case kRuleOpenParen: token = kTokenOpenParen; break;
-            case kRuleCloseParen: token = kTokenCloseParen; break;
-            case kRuleOpenBrace: token = kTokenOpenBrace; break;
-            case kRuleCloseBrace: token = kTokenCloseBrace; break;
-            case kRuleAssign: token = kTokenAssign; break;
-            case kRuleComma: token = kTokenComma; break;
-            case kRuleSemicolon: token = kTokenSemicolon; break;
-            case kRuleRangeDots: token = kTokenRangeDots; break;
+            case kRulePlus:
+                token = kTokenPlus;
+                break;
+            case kRuleMinus:
+                token = kTokenMinus;
+                break;
+            case kRuleTimes:
+                token = kTokenTimes;
+                break;
+            case kRuleDivide:
+                token = kTokenDivide;
+                break;
+            case kRulePower:
+                token = kTokenPower;
+                break;
+            case kRuleOpenParen:
+                token = kTokenOpenParen;
+                break;
+            case kRuleCloseParen:
+                token = kTokenCloseParen;
+                break;
+            case kRuleOpenBrace:
+                token = kTokenOpenBrace;
+                break;
+            case kRuleCloseBrace:
+                token = kTokenCloseBrace;
+                break;
+            case kRuleAssign:
+                token = kTokenAssign;
+                break;
+            case kRuleComma:
+                token = kTokenComma;
+                break;
+            case kRuleSemicolon:
+                token = kTokenSemicolon;
+                break;
+            case kRuleRangeDots:
+                token = kTokenRangeDots;
+                break;
             case kRuleGreater:
             case kRuleLess:
             case kRuleLessEqual:
             case kRuleGreaterEqual:
             case kRuleNotEqual:
-            case kRuleEqual: token = kTokenCompare; break;
-            case kRuleReals: token = kTokenReals; break;
-            case kRuleInfinity: token = kTokenInfinity; break;
+            case kRuleEqual:
+                token = kTokenCompare;
+                break;
+            case kRuleReals:
+                token = kTokenReals;
+                break;
+            case kRuleInfinity:
+                token = kTokenInfinity;
+                break;
             case kRuleDotNumber:
-            case kRuleCommaNumber: token = kTokenNumber; break;
+            case kRuleCommaNumber:
+                token = kTokenNumber;
+                break;
             case kRuleDotDegrees:
-            case kRuleCommaDegrees: token = kTokenDegreeNumber; break;
-            case kRuleSuperscript: token = kTokenSuperscript; break;
-            case kRuleReference: token = kTokenMeasurement; break;
+            case kRuleCommaDegrees:
+                token = kTokenDegreeNumber;
+                break;
+            case kRuleSuperscript:
+                token = kTokenSuperscript;
+                break;
+            case kRuleReference:
+                token = kTokenMeasurement;
+                break;
             case kRuleName:
             case kRuleQuotedName:
                 if (symbol* function = driver.LookupFunction(text))
                     token = driver.IsUserFunctionSymbol(function) ? kTokenUserFunction : kTokenFunction;
-                else
-                {
+                else {
                     driver.LookupSymbol(text, driver.GetCurrentScope(), true);
                     token = kTokenSymbol;
                 }
@@ -516,56 +539,61 @@ int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParserLib::I
             return kTokenListed;
         }
 
-        switch (match.rule)
-        {
+        switch (match.rule) {
         case kRulePlus:
             return driver.GetInterpretTokenAsUnaryPlusIsOk() ? signFlag(false, kTokenUnaryPlus)
                                                              : signFlag(true, kTokenPlus);
         case kRuleMinus:
             return driver.GetInterpretTokenAsUnaryOperatorIsOk() ? signFlag(false, kTokenUnaryMinus)
                                                                  : signFlag(true, kTokenMinus);
-        case kRuleTimes: return signFlag(true, kTokenTimes);
-        case kRuleDivide: return signFlag(true, kTokenDivide);
-        case kRulePower: return signFlag(true, kTokenPower);
+        case kRuleTimes:
+            return signFlag(true, kTokenTimes);
+        case kRuleDivide:
+            return signFlag(true, kTokenDivide);
+        case kRulePower:
+            return signFlag(true, kTokenPower);
         case kRuleOpenParen:
             driver.FoundOpenParen(location->begin.column);
             return signFlag(true, kTokenOpenParen);
         case kRuleCloseParen:
             driver.FoundCloseParen(location->begin.column);
             return signFlag(false, kTokenCloseParen);
-        case kRuleOpenBrace: return signFlag(true, kTokenOpenBrace);
-        case kRuleCloseBrace: return signFlag(false, kTokenCloseBrace);
-        case kRuleAssign: return signFlag(true, kTokenAssign);
+        case kRuleOpenBrace:
+            return signFlag(true, kTokenOpenBrace);
+        case kRuleCloseBrace:
+            return signFlag(false, kTokenCloseBrace);
+        case kRuleAssign:
+            return signFlag(true, kTokenAssign);
         case kRuleComma:
-            if (decimalComma)
-            {
+            if (decimalComma) {
                 driver.SetInterpretNextTokenAsUnaryOperatorIsOk(true, kTokenComma);
                 continue;
             }
             return signFlag(true, kTokenComma);
-        case kRuleSemicolon: return signFlag(true, kTokenSemicolon);
-        case kRuleRangeDots: return signFlag(true, kTokenRangeDots);
+        case kRuleSemicolon:
+            return signFlag(true, kTokenSemicolon);
+        case kRuleRangeDots:
+            return signFlag(true, kTokenRangeDots);
         case kRuleGreater:
         case kRuleLess:
         case kRuleLessEqual:
         case kRuleGreaterEqual:
         case kRuleNotEqual:
-        case kRuleEqual:
-        {
-            static const NodeType kinds[] = { kNodeGreater, kNodeLess, kNodeLessEqual,
-                                              kNodeGreaterEqual, kNodeNotEqual, kNodeEqual };
+        case kRuleEqual: {
+            static const NodeType kinds[]
+                = { kNodeGreater, kNodeLess, kNodeLessEqual, kNodeGreaterEqual, kNodeNotEqual, kNodeEqual };
             value->compare = kinds[match.rule - kRuleGreater];
             return signFlag(true, kTokenCompare);
         }
-        case kRuleReals: return signFlag(false, kTokenReals);
+        case kRuleReals:
+            return signFlag(false, kTokenReals);
         case kRuleInfinity:
             value->text = text;
             return signFlag(false, kTokenInfinity);
         case kRuleDotNumber:
         case kRuleCommaNumber:
         case kRuleDotDegrees:
-        case kRuleCommaDegrees:
-        {
+        case kRuleCommaDegrees: {
             span();
             value->text = ZCalcNumberText::utf8ToNumString(text);
             const bool degrees = match.rule == kRuleDotDegrees || match.rule == kRuleCommaDegrees;
@@ -591,8 +619,7 @@ int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParserLib::I
         case kRuleName:
         case kRuleQuotedName:
             span();
-            if (symbol* function = driver.LookupFunction(text))
-            {
+            if (symbol* function = driver.LookupFunction(text)) {
                 value->sym = function;
                 return driver.IsUserFunctionSymbol(function) ? kTokenUserFunction : kTokenFunction;
             }
@@ -601,13 +628,13 @@ int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParserLib::I
         case kRuleUnterminatedReference:
         case kRuleUnterminatedName:
         case kRuleInvalidByte:
-            driver.ReportLexicalError(match.rule == kRuleUnterminatedReference ? kValidityUnterminatedReference
-                                      : match.rule == kRuleUnterminatedName    ? kValidityUnterminatedName
-                                                                               : kValidityLexicalError,
-                                      text, static_cast<unsigned>(location->begin.line),
-                                      static_cast<unsigned>(location->begin.column),
-                                      static_cast<unsigned>(location->end.line),
-                                      static_cast<unsigned>(location->end.column));
+            driver.ReportLexicalError(match.rule == kRuleUnterminatedReference
+                    ? kValidityUnterminatedReference
+                    : match.rule == kRuleUnterminatedName ? kValidityUnterminatedName
+                                                          : kValidityLexicalError,
+                text, static_cast<unsigned>(location->begin.line),
+                static_cast<unsigned>(location->begin.column), static_cast<unsigned>(location->end.line),
+                static_cast<unsigned>(location->end.column));
             continue;
         default:
             continue;
@@ -617,14 +644,11 @@ int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParserLib::I
 }
 
 int yylex(yy::CalculationParser::value_type* value, yy::location* location,
-          ZCalcParserLib::ICalculationGrammarDriver& driver)
+    ZCalcParserLib::ICalculationGrammarDriver& driver)
 {
-    try
-    {
+    try {
         return driver.GetScanner().Lex(value, location, driver);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         // Running out of memory fails this parse, not the process.
         throw yy::CalculationParser::syntax_error(*location, "memory exhausted");
     }

@@ -33,11 +33,7 @@ public:
     ZCalcScanner(const ZCalcScanner&) = delete;
     ZCalcScanner& operator=(const ZCalcScanner&) = delete;
 
-    enum class StartState
-    {
-        Normal,
-        TokenListing
-    };
+    enum class StartState { Normal, TokenListing };
 
     // Scans text (the caller appends the line break that ends a statement).
     void SetInput(const QByteArray& text, StartState state = StartState::Normal);
@@ -58,12 +54,13 @@ public:
     // Records the depth of a node built from up to three children; false
     // when the tree would be deeper than the calculator accepts. A node that
     // is one of its children (a builder that folded) keeps its depth.
-    bool RecordNodeDepth(const ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third);
+    bool RecordNodeDepth(
+        const ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third);
 
     // The grammar's error report: writes the message with the location to
     // the calculator's debug output and records the span with the driver.
-    static void ReportSyntaxError(ZCalcParserLib::ICalculationGrammarDriver& driver, const yy::location& location,
-                                  const std::string& message);
+    static void ReportSyntaxError(ZCalcParserLib::ICalculationGrammarDriver& driver,
+        const yy::location& location, const std::string& message);
 
 private:
     struct Match

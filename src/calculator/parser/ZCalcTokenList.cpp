@@ -4,8 +4,7 @@
 
 namespace ZCalcTokenListNs {
 
-enum TokenClass
-{
+enum TokenClass {
     kClassStart,
     kClassOperand,
     kClassFunction,
@@ -17,8 +16,7 @@ enum TokenClass
 
 TokenClass ClassOf(int token)
 {
-    switch (token)
-    {
+    switch (token) {
     case 259:
     case 260:
     case 263:
@@ -54,14 +52,11 @@ struct PairCount
 
     void Note(int token, int openToken, int closeToken, int index)
     {
-        if (token == openToken)
-        {
+        if (token == openToken) {
             if (opens == closes)
                 openIndex = index;
             ++opens;
-        }
-        else if (token == closeToken)
-        {
+        } else if (token == closeToken) {
             if (closes >= opens)
                 closeIndex = index;
             ++closes;
@@ -73,22 +68,21 @@ struct PairCount
 
 using namespace ZCalcTokenListNs;
 
-int ZCalcTokenListAnalysis::AnalyzeTokenListForNumber(const std::vector<ZCalcTokenEntry>& tokens, int index, int count,
-                                                      bool& isSigned, bool& degrees)
+int ZCalcTokenListAnalysis::AnalyzeTokenListForNumber(
+    const std::vector<ZCalcTokenEntry>& tokens, int index, int count, bool& isSigned, bool& degrees)
 {
     isSigned = false;
     degrees = false;
     if (index < 0 || index >= count)
         return 0;
-    const auto isNumber = [&](int at) { return at < count && (tokens[at].token == 259 || tokens[at].token == 260); };
+    const auto isNumber
+        = [&](int at) { return at < count && (tokens[at].token == 259 || tokens[at].token == 260); };
     const int token = tokens[index].token;
-    if (isNumber(index))
-    {
+    if (isNumber(index)) {
         degrees = token == 260;
         return 1;
     }
-    if ((token == 281 || token == 282 || token == 286 || token == 287) && isNumber(index + 1))
-    {
+    if ((token == 281 || token == 282 || token == 286 || token == 287) && isNumber(index + 1)) {
         isSigned = true;
         degrees = tokens[index + 1].token == 260;
         return 2;
@@ -96,8 +90,8 @@ int ZCalcTokenListAnalysis::AnalyzeTokenListForNumber(const std::vector<ZCalcTok
     return 0;
 }
 
-int ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(const std::vector<ZCalcTokenEntry>& tokens, int first,
-                                                          int count)
+int ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(
+    const std::vector<ZCalcTokenEntry>& tokens, int first, int count)
 {
     if (first < 0 || count < first + 7 || tokens[first].token != 271)
         return 0;
@@ -120,7 +114,8 @@ int ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(const std::vector<ZCal
     return 0;
 }
 
-ZCalcTokenListAnalysis::Findings ZCalcTokenListAnalysis::AnalyzeTokenList(const std::vector<ZCalcTokenEntry>& tokens)
+ZCalcTokenListAnalysis::Findings ZCalcTokenListAnalysis::AnalyzeTokenList(
+    const std::vector<ZCalcTokenEntry>& tokens)
 {
     Findings findings;
     const int count = static_cast<int>(tokens.size());
@@ -150,8 +145,7 @@ ZCalcTokenListAnalysis::Findings ZCalcTokenListAnalysis::AnalyzeTokenList(const 
     int assignCount = 0;
     TokenClass previous = kClassStart;
 
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         const int token = tokens[i].token;
         const TokenClass current = ClassOf(token);
         parentheses.Note(token, 267, 268, i);
@@ -160,75 +154,60 @@ ZCalcTokenListAnalysis::Findings ZCalcTokenListAnalysis::AnalyzeTokenList(const 
 
         if (token == 267)
             openParentheses.emplace_back(i, false);
-        else if (token == 268 && !openParentheses.empty())
-        {
+        else if (token == 268 && !openParentheses.empty()) {
             const auto [open, separated] = openParentheses.back();
             openParentheses.pop_back();
             if ((separated || open == i - 1) && open > 0 && tokens[open - 1].token == 263)
                 unknownFunction(open - 1);
-        }
-        else if ((token == 289 || token == 290) && !openParentheses.empty())
+        } else if ((token == 289 || token == 290) && !openParentheses.empty())
             openParentheses.back().second = true;
 
-        if (token == 271 && assignCount > 0)
-        {
+        if (token == 271 && assignCount > 0) {
             const int length = AnalyzeTokenListForModelRange(tokens, i, count);
-            if (length > 0)
-            {
+            if (length > 0) {
                 setValidity(ZCalcParserLib::kValidityModelRangeMisplaced);
-                if (tokens[i - 1].token == 280)
-                {
+                if (tokens[i - 1].token == 280) {
                     const int last = count - 1;
                     const int endOfLast = tokens[last].position + static_cast<int>(tokens[last].text.size());
                     if (i + length < count)
                         setSpan(tokens[i + length].position, endOfLast);
                     else
                         setSpan(tokens[i].position, endOfLast);
-                }
-                else
+                } else
                     setSpan(tokens[findings.assignIndex].position + 1, tokens[i].position);
                 return findings;
             }
         }
 
-        if (token == 280)
-        {
+        if (token == 280) {
             if (assignCount == 0)
                 findings.assignIndex = i;
             ++assignCount;
         }
 
-        if (previous == kClassFunction && token != 267)
-        {
+        if (previous == kClassFunction && token != 267) {
             if (token == 280 && assignCount == 1)
                 findings.functionNameAssigned = true;
             else
                 setValidity(ZCalcParserLib::kValidityFunctionWithoutArguments);
         }
-        if (current == kClassOperator)
-        {
-            if (previous == kClassOperator || previous == kClassAdditive)
-            {
+        if (current == kClassOperator) {
+            if (previous == kClassOperator || previous == kClassAdditive) {
                 setValidity(ZCalcParserLib::kValidityMissingRightOperand);
                 spanOfToken(i - 1);
-            }
-            else if (previous == kClassStart || previous == kClassOther || previous == kClassAssignment)
-            {
+            } else if (previous == kClassStart || previous == kClassOther || previous == kClassAssignment) {
                 setValidity(ZCalcParserLib::kValidityMissingLeftOperand);
                 spanOfToken(i);
             }
         }
         if (current == kClassAssignment && previous == kClassStart)
             setValidity(ZCalcParserLib::kValidityBadAssignment);
-        if (current == kClassOther)
-        {
-            if (previous == kClassOperator || previous == kClassAdditive)
-            {
+        if (current == kClassOther) {
+            if (previous == kClassOperator || previous == kClassAdditive) {
                 setValidity(ZCalcParserLib::kValidityMissingRightOperand);
                 spanOfToken(i - 1);
-            }
-            else if (previous == kClassOther && i > 1 && token == 268 && tokens[i - 1].token == 267
-                     && tokens[i - 2].token == 263)
+            } else if (previous == kClassOther && i > 1 && token == 268 && tokens[i - 1].token == 267
+                && tokens[i - 2].token == 263)
                 unknownFunction(i - 2);
         }
         previous = current;
@@ -252,7 +231,8 @@ ZCalcTokenListAnalysis::Findings ZCalcTokenListAnalysis::AnalyzeTokenList(const 
         if (index >= 0)
             setSpan(tokens[index].position, tokens[index].position + 1);
     };
-    checkPair(parentheses, ZCalcParserLib::kValidityUnclosedParenthesis, ZCalcParserLib::kValidityUnbalancedParenthesis);
+    checkPair(parentheses, ZCalcParserLib::kValidityUnclosedParenthesis,
+        ZCalcParserLib::kValidityUnbalancedParenthesis);
     checkPair(brackets, ZCalcParserLib::kValidityUnclosedBracket, ZCalcParserLib::kValidityUnbalancedBracket);
     checkPair(braces, ZCalcParserLib::kValidityUnclosedBrace, ZCalcParserLib::kValidityUnbalancedBrace);
     return findings;

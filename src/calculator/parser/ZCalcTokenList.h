@@ -42,9 +42,10 @@ public:
     static Findings AnalyzeTokenList(const std::vector<ZCalcTokenEntry>& tokens);
     // Number of tokens of a well-formed model range "{" number ".." number
     // ";" number "}" starting at first, else 0.
-    static int AnalyzeTokenListForModelRange(const std::vector<ZCalcTokenEntry>& tokens, int first, int count);
+    static int AnalyzeTokenListForModelRange(
+        const std::vector<ZCalcTokenEntry>& tokens, int first, int count);
     // Number of tokens of a number, optionally after a sign token, at index;
     // else 0.
-    static int AnalyzeTokenListForNumber(const std::vector<ZCalcTokenEntry>& tokens, int index, int count,
-                                         bool& isSigned, bool& degrees);
+    static int AnalyzeTokenListForNumber(
+        const std::vector<ZCalcTokenEntry>& tokens, int index, int count, bool& isSigned, bool& degrees);
 };

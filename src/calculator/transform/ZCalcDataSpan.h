@@ -20,7 +20,9 @@ public:
 
     // Nothing held, data span 0.
     ZCalcDataSpan() = default;
-    explicit ZCalcDataSpan(unsigned long span) : mDataSpan(span) {}
+    explicit ZCalcDataSpan(unsigned long span)
+        : mDataSpan(span)
+    { }
 
     // Drops every value held and keeps at most n from now on.
     void SetDataSpan(unsigned long n);

@@ -154,8 +154,7 @@ bool ZSmoothOperator::Savgol(double* c, int n, int nl, int nr) const
     // comes down to what the points determine instead of leaving a singular
     // fit.
     const int order = std::min(mPolynomialOrder, points - 1);
-    if (points >= 1 && points <= n && order >= 0
-        && ZSavitskyGolayHelper::savgol(c, n, nl, nr, 0, order))
+    if (points >= 1 && points <= n && order >= 0 && ZSavitskyGolayHelper::savgol(c, n, nl, nr, 0, order))
         return true;
     std::fill(c + 1, c + n + 1, 0.0);
     c[1] = 1.0;
@@ -269,7 +268,8 @@ ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const QVector
         return ZDataValue(window[centre].GetAttributes(), sum);
     // Attributes survive only where the centre value carries them too.
     const quint32 flags = result.GetFlags();
-    result.SetFlags(flags & ((flags & ZDataValue::KindMask) | (window[centre].GetFlags() & ZDataValue::AttributeMask)));
+    result.SetFlags(
+        flags & ((flags & ZDataValue::KindMask) | (window[centre].GetFlags() & ZDataValue::AttributeMask)));
     return result;
 }
 

@@ -26,7 +26,7 @@ class ZSmoothOperator
 public:
     enum SmoothingType {
         kSmoothSimpleAverage = 0, // equal weights
-        kSmoothSavitzkyGolay = 1  // polynomial least-squares fit, value at the centre
+        kSmoothSavitzkyGolay = 1 // polynomial least-squares fit, value at the centre
     };
 
     static constexpr unsigned int kDefaultSpan = 5;

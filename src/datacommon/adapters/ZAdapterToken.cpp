@@ -26,8 +26,7 @@ ZAdapterToken::ZAdapterToken(int operation, ZData::DataAdapterType::Enum type, i
     : mOperation(operation)
     , mAdapterType(type)
     , mCode(code)
-{
-}
+{ }
 
 ZAdapterToken ZAdapterToken::CreateAdapterRemovalToken(ZData::DataAdapterType::Enum type)
 {
@@ -50,7 +49,8 @@ ZAdapterToken ZAdapterToken::CreateEditOffsetAdapterToken(double offset)
 
 ZAdapterToken ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::Enum type)
 {
-    ZAdapterToken token(Operation::AddOrSet, ZData::DataAdapterType::QuickCalc, ZAdapterTokenNs::kQuickCalcRank);
+    ZAdapterToken token(
+        Operation::AddOrSet, ZData::DataAdapterType::QuickCalc, ZAdapterTokenNs::kQuickCalcRank);
     token.mParameter1 = static_cast<int>(type);
     return token;
 }
@@ -58,28 +58,28 @@ ZAdapterToken ZAdapterToken::CreateQuickCalcAdapterToken(ZData::QuickCalcType::E
 ZAdapterToken ZAdapterToken::CreatePreviewSlidingWindowAdapterToken(unsigned int first, unsigned int second)
 {
     ZAdapterToken token(Operation::AddOrSet, ZData::DataAdapterType::PreviewSlidingWindow,
-                        ZAdapterTokenNs::kPreviewSlidingWindowCode);
+        ZAdapterTokenNs::kPreviewSlidingWindowCode);
     token.mParameter1 = first;
     token.mParameter2 = second;
     return token;
 }
 
-ZAdapterToken ZAdapterToken::CreatePreviewFixedValueAdapterToken(unsigned int first, unsigned int second,
-                                                                 const ZDataValue& value)
+ZAdapterToken ZAdapterToken::CreatePreviewFixedValueAdapterToken(
+    unsigned int first, unsigned int second, const ZDataValue& value)
 {
     ZAdapterToken token(Operation::AddOrSet, ZData::DataAdapterType::PreviewFixedValue,
-                        ZAdapterTokenNs::kPreviewFixedValueCode);
+        ZAdapterTokenNs::kPreviewFixedValueCode);
     token.mParameter1 = first;
     token.mParameter2 = second;
     token.mParameter3 = value.ToDouble();
     return token;
 }
 
-ZAdapterToken ZAdapterToken::CreatePreviewFixedStringValueAdapterToken(unsigned int first, unsigned int second,
-                                                                       const ZStringValue& value)
+ZAdapterToken ZAdapterToken::CreatePreviewFixedStringValueAdapterToken(
+    unsigned int first, unsigned int second, const ZStringValue& value)
 {
     ZAdapterToken token(Operation::AddOrSet, ZData::DataAdapterType::PreviewFixedStringValue,
-                        ZAdapterTokenNs::kPreviewFixedStringValueCode);
+        ZAdapterTokenNs::kPreviewFixedStringValueCode);
     token.mParameter1 = first;
     token.mParameter2 = second;
     token.mParameter3 = value.GetText();
@@ -89,7 +89,7 @@ ZAdapterToken ZAdapterToken::CreatePreviewFixedStringValueAdapterToken(unsigned 
 ZAdapterToken ZAdapterToken::CreatePreviewFixedLengthAdapterToken(unsigned int count, double length)
 {
     ZAdapterToken token(Operation::AddOrSet, ZData::DataAdapterType::PreviewFixedLength,
-                        ZAdapterTokenNs::kPreviewFixedLengthCode);
+        ZAdapterTokenNs::kPreviewFixedLengthCode);
     token.mParameter1 = count;
     token.mParameter2 = length;
     return token;
@@ -112,7 +112,8 @@ ZAdapterToken ZAdapterToken::CreateUndoAdapterToken(const ZAdapterToken& action,
     case Operation::SetParameters:
         return hadAdapter ? beforeWith(Operation::SetParameters) : ZAdapterToken();
     case Operation::AddOrSet:
-        return hadAdapter ? beforeWith(Operation::SetParameters) : CreateAdapterRemovalToken(action.mAdapterType);
+        return hadAdapter ? beforeWith(Operation::SetParameters)
+                          : CreateAdapterRemovalToken(action.mAdapterType);
     default:
         return ZAdapterToken();
     }

@@ -19,10 +19,10 @@ public:
     struct Operation
     {
         enum Enum : int {
-            None = 0,           // the empty token
-            Add = 1,            // only when the input has no adapter of the type
-            Remove = 2,         // only when the adapter exists and may be removed
-            SetParameters = 3,  // only when the adapter exists
+            None = 0, // the empty token
+            Add = 1, // only when the input has no adapter of the type
+            Remove = 2, // only when the adapter exists and may be removed
+            SetParameters = 3, // only when the adapter exists
             AddOrSet = 4
         };
     };
@@ -39,10 +39,10 @@ public:
     static ZAdapterToken CreateQuickCalcAdapterToken(ZData::QuickCalcType::Enum type);
     static ZAdapterToken CreatePreviewSlidingWindowAdapterToken(unsigned int first, unsigned int second);
     // Parameter 3 is the value's number (NaN for an imaginary value).
-    static ZAdapterToken CreatePreviewFixedValueAdapterToken(unsigned int first, unsigned int second,
-                                                             const ZDataValue& value);
-    static ZAdapterToken CreatePreviewFixedStringValueAdapterToken(unsigned int first, unsigned int second,
-                                                                   const ZStringValue& value);
+    static ZAdapterToken CreatePreviewFixedValueAdapterToken(
+        unsigned int first, unsigned int second, const ZDataValue& value);
+    static ZAdapterToken CreatePreviewFixedStringValueAdapterToken(
+        unsigned int first, unsigned int second, const ZStringValue& value);
     static ZAdapterToken CreatePreviewFixedLengthAdapterToken(unsigned int count, double length);
     // The edit that undoes action, given the input's adapter of the action's
     // type as it was before (adapter type 0 when there was none).

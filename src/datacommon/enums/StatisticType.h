@@ -10,12 +10,12 @@ struct StatisticType
         Minimum = 0,
         Maximum = 1,
         Mean = 2,
-        StandardDeviation = 3,  // of the sample, divided by n - 1
+        StandardDeviation = 3, // of the sample, divided by n - 1
         Count = 4,
         MostProbableValue = 5,
         AreaUnderCurve = 6,
         RootMeanSquare = 7,
-        ExaminedCount = 8       // points examined in the last completed pass
+        ExaminedCount = 8 // points examined in the last completed pass
     };
 
     static constexpr int NumberOfStatistics = 9;

@@ -59,7 +59,10 @@ struct DataSourceType
         return t == ImmediateCalculation || t == Calculation || IsParameterBasedCalculation(t);
     }
     static constexpr bool IsCalculationDerived(Enum t) { return IsCalculation(t) || t == ModelRange; }
-    static constexpr bool IsConstant(Enum t) { return t == ExperimentalConstant || t == ImmediateCalculation; }
+    static constexpr bool IsConstant(Enum t)
+    {
+        return t == ExperimentalConstant || t == ImmediateCalculation;
+    }
     static constexpr bool IsMedia(Enum t) { return t >= 200 && t <= 202; }
     static constexpr bool IsParameterBasedMeasurement(Enum t)
     {
@@ -97,11 +100,11 @@ struct DataGroup
         ScopeSnapshot = 9,
         MixedDataCalculation = 10,
         HistogramSnapshot = 11,
-        Prediction = 12,          // drawn by the user
-        ParameterAggregate = 13,  // aggregate sets of run and trial parameters
+        Prediction = 12, // drawn by the user
+        ParameterAggregate = 13, // aggregate sets of run and trial parameters
         CrossRunMean = 14,
         CrossRunStandardDeviation = 15,
-        CalibrationRun = 0x600,   // runs taken during calibration; never saved
+        CalibrationRun = 0x600, // runs taken during calibration; never saved
         ExplanatoryVideo = 0x700,
         VideoSnapshot = 0x701,
         Trial = 0x800,
@@ -114,7 +117,10 @@ struct DataGroup
     // The group's name, or "InvalidDataGroupEnum" for a value without one.
     static QString GetDataGroupName(Enum group);
 
-    static constexpr bool IsRunLike(Enum g) { return g == Run || g == CrossRunMean || g == CrossRunStandardDeviation; }
+    static constexpr bool IsRunLike(Enum g)
+    {
+        return g == Run || g == CrossRunMean || g == CrossRunStandardDeviation;
+    }
     static constexpr bool IsSnapshotData(Enum g)
     {
         return g == FFTSnapshot || g == ScopeSnapshot || g == HistogramSnapshot;
@@ -130,9 +136,9 @@ struct Attribute
     enum Enum : unsigned int {
         None = 0,
         UserParameter = 0x001, // defined by the user
-        ReadOnly = 0x100,      // only a forced set changes it
-        Hidden = 0x200,        // not shown to the user
-        Numeric = 0x400        // every value is a number
+        ReadOnly = 0x100, // only a forced set changes it
+        Hidden = 0x200, // not shown to the user
+        Numeric = 0x400 // every value is a number
     };
 };
 
@@ -286,12 +292,18 @@ struct InterfaceType
     // Indexed by the interface types below 18.
     static const QString names[18];
 
-    static constexpr bool IsWirelessSensorInterface6(Enum t) { return t >= FirstWireless && t <= LastWireless; }
+    static constexpr bool IsWirelessSensorInterface6(Enum t)
+    {
+        return t >= FirstWireless && t <= LastWireless;
+    }
     static constexpr bool IsWirelessSensorInterface(Enum t)
     {
         return t == WirelessHeartRate || IsWirelessSensorInterface6(t);
     }
-    static constexpr bool IsConfigurableWirelessSensorInterface(Enum t) { return t == Pellion3 || t == WirelessDravin; }
+    static constexpr bool IsConfigurableWirelessSensorInterface(Enum t)
+    {
+        return t == Pellion3 || t == WirelessDravin;
+    }
     static constexpr bool IsNonConfigurableWirelessSensorInterface(Enum t)
     {
         return IsWirelessSensorInterface(t) && !IsConfigurableWirelessSensorInterface(t);
@@ -377,7 +389,10 @@ struct UnitType
     };
 
     // True when bits 8 to 15 are 0x80; higher bits are ignored.
-    static constexpr bool IsCustomUnitType(Enum u) { return ((static_cast<unsigned int>(u) >> 8) & 0xFFu) == 0x80u; }
+    static constexpr bool IsCustomUnitType(Enum u)
+    {
+        return ((static_cast<unsigned int>(u) >> 8) & 0xFFu) == 0x80u;
+    }
 };
 
 // Which default unit a caller asks for; any other value means "the unit as given".
@@ -467,7 +482,10 @@ struct DataStorageType
     };
 
     // The buffer caches and the run and parameter reference caches.
-    static constexpr bool IsActualStorageType(Enum t) { return t == DataCache || t == StringCache || t == ParameterReferenceCache; }
+    static constexpr bool IsActualStorageType(Enum t)
+    {
+        return t == DataCache || t == StringCache || t == ParameterReferenceCache;
+    }
 };
 
 // The kind of a link in a bundle input's adapter chain.
@@ -493,7 +511,10 @@ struct DataAdapterType
         DateTimeOffset = 1017
     };
 
-    static constexpr bool IsPreviewAdapter(Enum t) { return t >= PreviewFixedValue && t <= PreviewFixedStringValue; }
+    static constexpr bool IsPreviewAdapter(Enum t)
+    {
+        return t >= PreviewFixedValue && t <= PreviewFixedStringValue;
+    }
 };
 
 // How a recording collects its data.
@@ -516,28 +537,20 @@ struct RecordingMode
 // subclasses; the other values belong to the callers that delete runs.
 struct DeleteRunReason
 {
-    enum Enum : int {
-        UserDeletedRun = 1
-    };
+    enum Enum : int { UserDeletedRun = 1 };
 };
 
 // What the independent values of a data set are. Time sets take a time-zero
 // offset and can be replayed; other codes pass through unchanged.
 struct IndependentVariableType
 {
-    enum Enum : int {
-        None = 0,
-        Time = 1
-    };
+    enum Enum : int { None = 0, Time = 1 };
 };
 
 // The kind of buffer storage a measurement keeps its dependent values in.
 struct BufferStorageType
 {
-    enum Enum : int {
-        Text = -1,
-        Numeric = 1
-    };
+    enum Enum : int { Text = -1, Numeric = 1 };
 };
 
 // A photogate timer's timing configuration: configurations 0 to 31, 32 when

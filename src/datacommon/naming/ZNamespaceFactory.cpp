@@ -18,14 +18,14 @@ void ZNamespaceFactory::Initialize()
     Instance();
 }
 
-void ZNamespaceFactory::Startup() {}
+void ZNamespaceFactory::Startup() { }
 
 void ZNamespaceFactory::Reset()
 {
     ZNumberedObjectID::Reset();
 }
 
-void ZNamespaceFactory::Shutdown() {}
+void ZNamespaceFactory::Shutdown() { }
 
 QString ZNamespaceFactory::GetDefaultName(const ZNumberedObjectID& id) const
 {

@@ -20,26 +20,32 @@ ZNumberedObjectID::Cleanup::~Cleanup()
     ZNumberedObjectID::Reset();
 }
 
-ZNumberedObjectID::ZNumberedObjectID() : mNamespace(QStringLiteral("None")) {}
+ZNumberedObjectID::ZNumberedObjectID()
+    : mNamespace(QStringLiteral("None"))
+{ }
 
-ZNumberedObjectID::ZNumberedObjectID(unsigned int number) : mNumber(number), mNamespace(QStringLiteral("None")) {}
+ZNumberedObjectID::ZNumberedObjectID(unsigned int number)
+    : mNumber(number)
+    , mNamespace(QStringLiteral("None"))
+{ }
 
 ZNumberedObjectID::ZNumberedObjectID(int number)
-    : mNumber(static_cast<unsigned int>(number)), mNamespace(QStringLiteral("None"))
-{
-}
+    : mNumber(static_cast<unsigned int>(number))
+    , mNamespace(QStringLiteral("None"))
+{ }
 
 ZNumberedObjectID::ZNumberedObjectID(const QString& nameSpace)
-    : mNumber(GetNextObjectNumber(nameSpace)), mNamespace(nameSpace)
+    : mNumber(GetNextObjectNumber(nameSpace))
+    , mNamespace(nameSpace)
 {
     CreatedList(mNamespace).append(mNumber);
     RecycledList(mNamespace).removeOne(mNumber);
 }
 
 ZNumberedObjectID::ZNumberedObjectID(const QString& nameSpace, unsigned int number)
-    : mNumber(number), mNamespace(nameSpace)
-{
-}
+    : mNumber(number)
+    , mNamespace(nameSpace)
+{ }
 
 ZNumberedObjectID ZNumberedObjectID::FromValue(const QString& nameSpace, unsigned int number)
 {
@@ -143,8 +149,8 @@ void ZNumberedObjectID::Restore()
     if (!recycled.removeOne(mNumber))
         return;
     QList<unsigned int>& created = CreatedList(mNamespace);
-    const auto before = std::find_if(created.begin(), created.end(),
-                                     [this](unsigned int existing) { return existing > mNumber; });
+    const auto before = std::find_if(
+        created.begin(), created.end(), [this](unsigned int existing) { return existing > mNumber; });
     created.insert(before, mNumber);
 }
 

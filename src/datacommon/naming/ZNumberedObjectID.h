@@ -102,7 +102,8 @@ private:
     using NumberLists = QMap<QString, QList<unsigned int>>;
 
     // Empties the registry when the process ends.
-    struct Cleanup {
+    struct Cleanup
+    {
         ~Cleanup();
     };
 

@@ -10,21 +10,16 @@ namespace ZDataSymbolNs {
 
 // Put into an empty standard list by the first symbol constructed before the
 // renderer installs the real colours (alpha 0, as they always were).
-constexpr unsigned int kFallbackColors[] = {
-    0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x0000FFFFu, 0x00FF00FFu, 0x00FFFF00u
-};
+constexpr unsigned int kFallbackColors[]
+    = { 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x0000FFFFu, 0x00FF00FFu, 0x00FFFF00u };
 
-constexpr unsigned int kStandardColors[] = {
-    0xFF7F00FFu, 0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFF00FFFFu, 0xFFFF00FFu,
-    0xFFFF7F00u, 0xFFC84242u, 0xFF4242C8u, 0xFF42C842u, 0xFFC842C8u, 0xFF42C8C8u,
-    0xFFC88542u, 0xFF4285C8u, 0xFFC84285u, 0xFF42C885u, 0xFF8542C8u, 0xFF85C842u,
-    0xFFC80000u, 0xFF0000C8u, 0xFF00C800u, 0xFFC800C8u, 0xFF00C8C8u, 0xFFC86400u,
-    0xFF0064C8u, 0xFFC80064u, 0xFF00C864u, 0xFF6400C8u, 0xFF64C800u, 0xFFB43C3Cu,
-    0xFF3C3CB4u, 0xFF3CB43Cu, 0xFFB43CB4u, 0xFF3CB4B4u, 0xFFB4783Cu, 0xFF3C78B4u,
-    0xFFB43C78u, 0xFF3CB478u, 0xFF783CB4u, 0xFF78B43Cu, 0xFFB40000u, 0xFF0000B4u,
-    0xFF00B400u, 0xFFB400B4u, 0xFF00B4B4u, 0xFFB45A00u, 0xFF005AB4u, 0xFFB4005Au,
-    0xFF00B45Au, 0xFF5A00B4u, 0xFF5AB400u
-};
+constexpr unsigned int kStandardColors[] = { 0xFF7F00FFu, 0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFF00FFFFu,
+    0xFFFF00FFu, 0xFFFF7F00u, 0xFFC84242u, 0xFF4242C8u, 0xFF42C842u, 0xFFC842C8u, 0xFF42C8C8u, 0xFFC88542u,
+    0xFF4285C8u, 0xFFC84285u, 0xFF42C885u, 0xFF8542C8u, 0xFF85C842u, 0xFFC80000u, 0xFF0000C8u, 0xFF00C800u,
+    0xFFC800C8u, 0xFF00C8C8u, 0xFFC86400u, 0xFF0064C8u, 0xFFC80064u, 0xFF00C864u, 0xFF6400C8u, 0xFF64C800u,
+    0xFFB43C3Cu, 0xFF3C3CB4u, 0xFF3CB43Cu, 0xFFB43CB4u, 0xFF3CB4B4u, 0xFFB4783Cu, 0xFF3C78B4u, 0xFFB43C78u,
+    0xFF3CB478u, 0xFF783CB4u, 0xFF78B43Cu, 0xFFB40000u, 0xFF0000B4u, 0xFF00B400u, 0xFFB400B4u, 0xFF00B4B4u,
+    0xFFB45A00u, 0xFF005AB4u, 0xFFB4005Au, 0xFF00B45Au, 0xFF5A00B4u, 0xFF5AB400u };
 static_assert(sizeof(kStandardColors) / sizeof(kStandardColors[0]) == 51, "51 standard colours");
 
 // The shape value from which Reset starts, so that the next step gives 0.
@@ -53,11 +48,12 @@ const QString ZDataSymbol::RText = QStringLiteral("R");
 const QString ZDataSymbol::GText = QStringLiteral("G");
 const QString ZDataSymbol::BText = QStringLiteral("B");
 
-ZDataSymbol::ZDataSymbol() : ZDataSymbol(DefaultShape)
-{
-}
+ZDataSymbol::ZDataSymbol()
+    : ZDataSymbol(DefaultShape)
+{ }
 
-ZDataSymbol::ZDataSymbol(SymbolShape shape) : mShape(shape)
+ZDataSymbol::ZDataSymbol(SymbolShape shape)
+    : mShape(shape)
 {
     QVector<ZColor>& colors = StandardColorList();
     if (colors.isEmpty()) {
@@ -190,16 +186,32 @@ ZColor ZDataSymbol::HSVtoRGB(unsigned int hue, double saturation, double value)
     double g = 0.0;
     double b = 0.0;
     switch (static_cast<int>(h)) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
+    case 0:
+        r = c;
+        g = x;
+        break;
+    case 1:
+        r = x;
+        g = c;
+        break;
+    case 2:
+        g = c;
+        b = x;
+        break;
+    case 3:
+        g = x;
+        b = c;
+        break;
+    case 4:
+        r = x;
+        b = c;
+        break;
+    default:
+        r = c;
+        b = x;
+        break;
     }
-    const auto channel = [m](double level) {
-        return static_cast<unsigned int>((level + m) * 255.0 + 0.5);
-    };
+    const auto channel = [m](double level) { return static_cast<unsigned int>((level + m) * 255.0 + 0.5); };
     return ZColor(0xFF000000u + channel(r) * 0x10000u + channel(g) * 0x100u + channel(b));
 }
 
@@ -227,8 +239,8 @@ void ZDataSymbol::Open(QDomElement& element)
             DomUtils::ReadInt(colorElement, name, value);
             return static_cast<unsigned int>(value);
         };
-        mColor = ZColor((component(AText) << 24) + (component(RText) << 16) + (component(GText) << 8)
-                        + component(BText));
+        mColor = ZColor(
+            (component(AText) << 24) + (component(RText) << 16) + (component(GText) << 8) + component(BText));
     } else if (element.hasAttribute(ZDataSymbolNs::kRGBColorAttribute)) {
         unsigned int argb = 0;
         DomUtils::ReadInt(element, ZDataSymbolNs::kRGBColorAttribute, argb);

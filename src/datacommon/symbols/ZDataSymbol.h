@@ -23,12 +23,7 @@ class ZDataSymbol : public ISavable
 public:
     // Shapes 0 to 8 are drawn by the symbol renderer, which gives them their
     // meaning; NoShape draws no marker.
-    enum SymbolShape : int {
-        NoShape = -1,
-        FirstShape = 0,
-        DefaultShape = 6,
-        LastShape = 8
-    };
+    enum SymbolShape : int { NoShape = -1, FirstShape = 0, DefaultShape = 6, LastShape = 8 };
 
     // A position of the sequence.
     struct State

@@ -47,8 +47,8 @@ bool ParseBracedUuid(const QString& text, ExperimentUID& uuid)
 const ZDataToken ZDataToken::EMPTY_TOKEN {};
 const QString ZDataToken::sMimeTypeName = QStringLiteral("ZDataToken");
 const QString ZDataToken::sIndependentMimeTypeName = QStringLiteral("ZDataTokenInd");
-const ExperimentUID ZDataToken::WildCardDataSourceID =
-    ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
+const ExperimentUID ZDataToken::WildCardDataSourceID
+    = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
 
 ZDataToken::ZDataToken(const QMimeData& mime)
 {
@@ -156,9 +156,7 @@ QByteArray ZDataToken::ToMimePayload() const
     QByteArray payload;
     QDataStream stream(&payload, QIODevice::WriteOnly);
     stream.setVersion(ZDataTokenNs::kPayloadStreamVersion);
-    stream << static_cast<qint32>(mSourceType)
-           << mSourceID.toString()
-           << mSetID.toString()
+    stream << static_cast<qint32>(mSourceType) << mSourceID.toString() << mSetID.toString()
            << static_cast<qint32>(mUnitType);
     return payload;
 }

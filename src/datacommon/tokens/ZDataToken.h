@@ -26,7 +26,7 @@ class ZDataToken : public ISavable
 public:
     // Null source and set, source type 0, unit -1.
     static const ZDataToken EMPTY_TOKEN;
-    static const QString sMimeTypeName;            // "ZDataToken"
+    static const QString sMimeTypeName; // "ZDataToken"
     static const QString sIndependentMimeTypeName; // "ZDataTokenInd"
     // Drawn once per process; a token with this source matches any source in
     // the repository's comparison.
@@ -38,10 +38,12 @@ public:
     // The empty token.
     constexpr ZDataToken() = default;
     constexpr ZDataToken(const ExperimentUID& source, const ExperimentUID& set,
-                         ZData::DataSourceType::Enum sourceType, ZData::UnitType::Enum unit)
-        : mSourceID(source), mSetID(set), mSourceType(sourceType), mUnitType(unit)
-    {
-    }
+        ZData::DataSourceType::Enum sourceType, ZData::UnitType::Enum unit)
+        : mSourceID(source)
+        , mSetID(set)
+        , mSourceType(sourceType)
+        , mUnitType(unit)
+    { }
     // The empty token, then loaded from the "ZDataToken" drag data.
     explicit ZDataToken(const QMimeData& mime);
     ZDataToken(const ZDataToken& other) = default;

@@ -22,9 +22,15 @@ constexpr int kFrequencyGroup = 0x1F;
 constexpr int kCustomGroup = 0x80;
 constexpr int kMaxListedUnits = 20;
 
-int GroupOf(Unit unit) { return (static_cast<int>(unit) >> 8) & 0xFF; }
+int GroupOf(Unit unit)
+{
+    return (static_cast<int>(unit) >> 8) & 0xFF;
+}
 
-bool IsUsableScale(double scale) { return scale != 0.0 && std::isfinite(scale); }
+bool IsUsableScale(double scale)
+{
+    return scale != 0.0 && std::isfinite(scale);
+}
 
 } // namespace ZUnitManagerNs
 
@@ -41,7 +47,8 @@ bool ZUnitManager::Initialize()
         int line = 0;
         loaded = library.setContent(&file, &error, &line);
         if (!loaded) {
-            qWarning().noquote() << QStringLiteral("Unit table: %1 line %2: %3").arg(path).arg(line).arg(error);
+            qWarning().noquote()
+                << QStringLiteral("Unit table: %1 line %2: %3").arg(path).arg(line).arg(error);
             library.clear();
         }
     }
@@ -72,13 +79,15 @@ void ZUnitManager::Initialize(const QDomDocument& library)
              unit = unit.nextSiblingElement(QStringLiteral("Unit"))) {
             const int index = unit.attribute(QStringLiteral("ID")).toInt(nullptr, 10);
             if (index < 0 || index > 0xFF) {
-                qWarning().noquote() << QStringLiteral("Unit table: unit %1 of group %2 ignored").arg(index).arg(groupNumber);
+                qWarning().noquote()
+                    << QStringLiteral("Unit table: unit %1 of group %2 ignored").arg(index).arg(groupNumber);
                 continue;
             }
             const Unit code = static_cast<Unit>(groupNumber * 256 + index);
             tagMap.insert(unit.attribute(QStringLiteral("Tag")), code);
-            infoList.insert(code, UnitConversionInfo { code, unit.attribute(QStringLiteral("Scale")).toDouble(),
-                                                       unit.attribute(QStringLiteral("Offset")).toDouble() });
+            infoList.insert(code,
+                UnitConversionInfo { code, unit.attribute(QStringLiteral("Scale")).toDouble(),
+                    unit.attribute(QStringLiteral("Offset")).toDouble() });
         }
 
         const auto storeDefault = [&](const QString& attribute, QMap<int, Unit>& defaults) {
@@ -96,7 +105,8 @@ void ZUnitManager::Initialize(const QDomDocument& library)
     }
 
     // The one row shared by every user-defined unit.
-    infoList.insert(ZData::UnitType::CustomUnit, UnitConversionInfo { ZData::UnitType::CustomUnit, 1.0, 0.0 });
+    infoList.insert(
+        ZData::UnitType::CustomUnit, UnitConversionInfo { ZData::UnitType::CustomUnit, 1.0, 0.0 });
 
     mUnitInfoList.swap(infoList);
     mUnitMetricMap.swap(metricMap);
@@ -146,8 +156,8 @@ ZData::UnitType::Enum ZUnitManager::GetDefaultUSCustomaryUnit(ZData::UnitType::E
     return mUnitUSCustomaryMap.value(base, base);
 }
 
-void ZUnitManager::GetUnitInfoForUnitFormat(ZData::UnitType::Enum unit, ZData::UnitFormat::Enum format,
-                                            ZData::UnitInfo& info)
+void ZUnitManager::GetUnitInfoForUnitFormat(
+    ZData::UnitType::Enum unit, ZData::UnitFormat::Enum format, ZData::UnitInfo& info)
 {
     ZData::UnitType::Enum chosen = unit;
     if (format == ZData::UnitFormat::Metric)
@@ -158,33 +168,32 @@ void ZUnitManager::GetUnitInfoForUnitFormat(ZData::UnitType::Enum unit, ZData::U
     info.name = IHWResourceInfo::LocalizedUnitNameOrEmpty(chosen);
 }
 
-ZData::UnitType::Enum ZUnitManager::GetDefaultMetricSensorMeasurementUnit(int sensorId, int measurementId,
-                                                                          ZData::UnitType::Enum unit)
+ZData::UnitType::Enum ZUnitManager::GetDefaultMetricSensorMeasurementUnit(
+    int sensorId, int measurementId, ZData::UnitType::Enum unit)
 {
     ZData::UnitType::Enum metric = ZData::UnitType::NoUnit;
     ZData::UnitType::Enum usCustomary = ZData::UnitType::NoUnit;
     if (IDatasheetManager::sInstance
-        && IDatasheetManager::sInstance->GetUnitFormatTypesFromSensorMeasurement(sensorId, measurementId, metric,
-                                                                                 usCustomary))
+        && IDatasheetManager::sInstance->GetUnitFormatTypesFromSensorMeasurement(
+            sensorId, measurementId, metric, usCustomary))
         return metric;
     return GetDefaultMetricUnit(unit);
 }
 
-ZData::UnitType::Enum ZUnitManager::GetDefaultUSCustomarySensorMeasurementUnit(int sensorId, int measurementId,
-                                                                               ZData::UnitType::Enum unit)
+ZData::UnitType::Enum ZUnitManager::GetDefaultUSCustomarySensorMeasurementUnit(
+    int sensorId, int measurementId, ZData::UnitType::Enum unit)
 {
     ZData::UnitType::Enum metric = ZData::UnitType::NoUnit;
     ZData::UnitType::Enum usCustomary = ZData::UnitType::NoUnit;
     if (IDatasheetManager::sInstance
-        && IDatasheetManager::sInstance->GetUnitFormatTypesFromSensorMeasurement(sensorId, measurementId, metric,
-                                                                                 usCustomary))
+        && IDatasheetManager::sInstance->GetUnitFormatTypesFromSensorMeasurement(
+            sensorId, measurementId, metric, usCustomary))
         return usCustomary;
     return GetDefaultUSCustomaryUnit(unit);
 }
 
 void ZUnitManager::GetSnsorMeasurementUnitInfoForUnitFormat(int sensorId, int measurementId,
-                                                            ZData::UnitType::Enum unit,
-                                                            ZData::UnitFormat::Enum format, ZData::UnitInfo& info)
+    ZData::UnitType::Enum unit, ZData::UnitFormat::Enum format, ZData::UnitInfo& info)
 {
     ZData::UnitType::Enum chosen = unit;
     if (format == ZData::UnitFormat::Metric)
@@ -209,7 +218,8 @@ bool ZUnitManager::UnitsAreConvertable(ZData::UnitType::Enum a, ZData::UnitType:
     if (a >= 0 && b >= 0) {
         const int groupA = GroupOf(a);
         const int groupB = GroupOf(b);
-        if ((groupA == kTimeGroup && groupB == kFrequencyGroup) || (groupA == kFrequencyGroup && groupB == kTimeGroup))
+        if ((groupA == kTimeGroup && groupB == kFrequencyGroup)
+            || (groupA == kFrequencyGroup && groupB == kTimeGroup))
             return true;
     }
     if (!UnitsAreInSameGroup(a, b))
@@ -241,7 +251,8 @@ bool ZUnitManager::GetConversionParameters(ZData::UnitType::Enum unit, double& s
     return true;
 }
 
-bool ZUnitManager::ConvertValue(double value, ZData::UnitType::Enum from, ZData::UnitType::Enum to, double& result)
+bool ZUnitManager::ConvertValue(
+    double value, ZData::UnitType::Enum from, ZData::UnitType::Enum to, double& result)
 {
     if (from == to) {
         result = value;
@@ -250,7 +261,8 @@ bool ZUnitManager::ConvertValue(double value, ZData::UnitType::Enum from, ZData:
     if (!UnitsAreInSameGroup(from, to))
         return false;
     double fromScale = 1.0, fromOffset = 0.0, toScale = 1.0, toOffset = 0.0;
-    if (!GetConversionParameters(from, fromScale, fromOffset) || !GetConversionParameters(to, toScale, toOffset))
+    if (!GetConversionParameters(from, fromScale, fromOffset)
+        || !GetConversionParameters(to, toScale, toOffset))
         return false;
     const double inBase = (value - fromOffset) / fromScale;
     result = inBase * toScale + toOffset;

@@ -54,17 +54,17 @@ public:
 
     // Format 0: the group's default metric unit; 1: its default US customary
     // unit; any other value: the unit as given; with its localized name.
-    static void GetUnitInfoForUnitFormat(ZData::UnitType::Enum unit, ZData::UnitFormat::Enum format,
-                                         ZData::UnitInfo& info);
+    static void GetUnitInfoForUnitFormat(
+        ZData::UnitType::Enum unit, ZData::UnitFormat::Enum format, ZData::UnitInfo& info);
 
     // The default unit that the sensor measurement's datasheet names; the
     // group default of the given unit when the datasheet names none.
-    static ZData::UnitType::Enum GetDefaultMetricSensorMeasurementUnit(int sensorId, int measurementId,
-                                                                       ZData::UnitType::Enum unit);
-    static ZData::UnitType::Enum GetDefaultUSCustomarySensorMeasurementUnit(int sensorId, int measurementId,
-                                                                            ZData::UnitType::Enum unit);
-    static void GetSnsorMeasurementUnitInfoForUnitFormat(int sensorId, int measurementId, ZData::UnitType::Enum unit,
-                                                         ZData::UnitFormat::Enum format, ZData::UnitInfo& info);
+    static ZData::UnitType::Enum GetDefaultMetricSensorMeasurementUnit(
+        int sensorId, int measurementId, ZData::UnitType::Enum unit);
+    static ZData::UnitType::Enum GetDefaultUSCustomarySensorMeasurementUnit(
+        int sensorId, int measurementId, ZData::UnitType::Enum unit);
+    static void GetSnsorMeasurementUnitInfoForUnitFormat(int sensorId, int measurementId,
+        ZData::UnitType::Enum unit, ZData::UnitFormat::Enum format, ZData::UnitInfo& info);
 
     // False when either unit is negative or user-defined; else whether bits 8
     // to 15 agree.
@@ -85,12 +85,13 @@ public:
     // Equal units give the value unchanged. False, result unchanged, when the
     // units are in different groups or either cannot be converted (time and
     // frequency are not converted here).
-    static bool ConvertValue(double value, ZData::UnitType::Enum from, ZData::UnitType::Enum to, double& result);
+    static bool ConvertValue(
+        double value, ZData::UnitType::Enum from, ZData::UnitType::Enum to, double& result);
 
 private:
     static bool HasUnusableRow(ZData::UnitType::Enum unit);
 
-    static inline QMap<int, UnitConversionInfo> mUnitInfoList;          // unit code → row
-    static inline QMap<int, ZData::UnitType::Enum> mUnitMetricMap;      // base unit → default metric unit
+    static inline QMap<int, UnitConversionInfo> mUnitInfoList; // unit code → row
+    static inline QMap<int, ZData::UnitType::Enum> mUnitMetricMap; // base unit → default metric unit
     static inline QMap<int, ZData::UnitType::Enum> mUnitUSCustomaryMap; // base unit → default US unit
 };

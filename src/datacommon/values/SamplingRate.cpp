@@ -20,13 +20,11 @@ SamplingRate::SamplingRate() = default;
 
 SamplingRate::SamplingRate(double value, ZData::UnitType::Enum unit)
     : ZPhysicalQuantity(value, unit)
-{
-}
+{ }
 
 SamplingRate::SamplingRate(const ZPhysicalQuantity& quantity)
     : ZPhysicalQuantity(quantity)
-{
-}
+{ }
 
 SamplingRate::SamplingRate(int /*tableCreator*/)
 {
@@ -116,8 +114,8 @@ QString SamplingRate::ToDebugString() const
 {
     QString number;
     QTextStream(&number) << ToDouble();
-    return QStringLiteral("{Value: ") + number + QStringLiteral(", UnitType: ") + QString::number(static_cast<int>(mUnit))
-        + QLatin1Char('}');
+    return QStringLiteral("{Value: ") + number + QStringLiteral(", UnitType: ")
+        + QString::number(static_cast<int>(mUnit)) + QLatin1Char('}');
 }
 
 ZData::UnitType::Enum SamplingRate::DetermineBestUnit(double seconds)

@@ -22,9 +22,9 @@ public:
     // Fills sConversionTable when built.
     static const SamplingRate sConversionTableCreator;
 
-    static const SamplingRate Fastest;  // the largest finite double in hertz
-    static const SamplingRate Slowest;  // the largest finite double in seconds
-    static const SamplingRate Null;     // 0 with unit -1
+    static const SamplingRate Fastest; // the largest finite double in hertz
+    static const SamplingRate Slowest; // the largest finite double in seconds
+    static const SamplingRate Null; // 0 with unit -1
 
     // "%1 %2" (number, unit) and the hour and day symbols; the application
     // replaces them with its interface texts at start-up.

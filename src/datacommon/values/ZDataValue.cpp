@@ -166,20 +166,20 @@ ZDataValue ZDataValue::operator-() const
 // Compound assignment with a data value: the binary result where both are
 // non-empty and equally imaginary; otherwise an empty right operand empties
 // the left one and a non-empty one leaves it as it was.
-#define LV_DATAVALUE_COMPOUND(op, operation)                                        \
-    ZDataValue& ZDataValue::operator op(const ZDataValue& other)                    \
-    {                                                                               \
-        if (!IsEmpty() && !other.IsEmpty() && IsImaginary() == other.IsImaginary()) \
-            *this = ZDataValueNs::Combine(operation, *this, other);                 \
-        else if (other.IsEmpty())                                                   \
-            SetEmpty();                                                             \
-        return *this;                                                               \
-    }                                                                               \
-    ZDataValue& ZDataValue::operator op(double other)                               \
-    {                                                                               \
-        if (!IsEmpty() && !IsImaginary())                                           \
-            mNumber = ZDataValueNs::Apply(operation, mNumber, other);               \
-        return *this;                                                               \
+#define LV_DATAVALUE_COMPOUND(op, operation)                                                                 \
+    ZDataValue& ZDataValue::operator op(const ZDataValue& other)                                             \
+    {                                                                                                        \
+        if (!IsEmpty() && !other.IsEmpty() && IsImaginary() == other.IsImaginary())                          \
+            *this = ZDataValueNs::Combine(operation, *this, other);                                          \
+        else if (other.IsEmpty())                                                                            \
+            SetEmpty();                                                                                      \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    ZDataValue& ZDataValue::operator op(double other)                                                        \
+    {                                                                                                        \
+        if (!IsEmpty() && !IsImaginary())                                                                    \
+            mNumber = ZDataValueNs::Apply(operation, mNumber, other);                                        \
+        return *this;                                                                                        \
     }
 
 LV_DATAVALUE_COMPOUND(+=, Operation::Add)
@@ -188,18 +188,18 @@ LV_DATAVALUE_COMPOUND(*=, Operation::Multiply)
 LV_DATAVALUE_COMPOUND(/=, Operation::Divide)
 #undef LV_DATAVALUE_COMPOUND
 
-#define LV_DATAVALUE_BINARY(op, operation)                                                \
-    ZDataValue operator op(const ZDataValue& a, const ZDataValue& b)                      \
-    {                                                                                     \
-        return ZDataValueNs::Combine(operation, a, b);                                    \
-    }                                                                                     \
-    ZDataValue operator op(const ZDataValue& a, double b)                                 \
-    {                                                                                     \
-        return ZDataValueNs::CombineWithDouble(a, ZDataValueNs::Apply(operation, a.GetNumber(), b)); \
-    }                                                                                     \
-    ZDataValue operator op(double a, const ZDataValue& b)                                 \
-    {                                                                                     \
-        return ZDataValueNs::CombineWithDouble(b, ZDataValueNs::Apply(operation, a, b.GetNumber())); \
+#define LV_DATAVALUE_BINARY(op, operation)                                                                   \
+    ZDataValue operator op(const ZDataValue& a, const ZDataValue& b)                                         \
+    {                                                                                                        \
+        return ZDataValueNs::Combine(operation, a, b);                                                       \
+    }                                                                                                        \
+    ZDataValue operator op(const ZDataValue& a, double b)                                                    \
+    {                                                                                                        \
+        return ZDataValueNs::CombineWithDouble(a, ZDataValueNs::Apply(operation, a.GetNumber(), b));         \
+    }                                                                                                        \
+    ZDataValue operator op(double a, const ZDataValue& b)                                                    \
+    {                                                                                                        \
+        return ZDataValueNs::CombineWithDouble(b, ZDataValueNs::Apply(operation, a, b.GetNumber()));         \
     }
 
 LV_DATAVALUE_BINARY(+, Operation::Add)
@@ -362,19 +362,19 @@ ZDataValue ZDataValue::NOT(const ZDataValue& a)
     return ZDataValueNs::Truth(a.mNumber == 0.0, a.GetAttributes());
 }
 
-#define LV_DATAVALUE_LOGIC(name, expression)                              \
-    ZDataValue ZDataValue::name(const ZDataValue& a, const ZDataValue& b) \
-    {                                                                     \
-        if (a.IsEmpty() || b.IsEmpty())                                   \
-            return ZDataValue();                                          \
-        if (a.IsImaginary() || b.IsImaginary())                           \
-            return MakeEmptyNan();                                        \
-        const bool left = a.mNumber != 0.0;                               \
-        const bool right = b.mNumber != 0.0;                              \
-        return ZDataValueNs::Truth(expression, CompositeAttributes(a, b)); \
+#define LV_DATAVALUE_LOGIC(name, expression)                                                                 \
+    ZDataValue ZDataValue::name(const ZDataValue& a, const ZDataValue& b)                                    \
+    {                                                                                                        \
+        if (a.IsEmpty() || b.IsEmpty())                                                                      \
+            return ZDataValue();                                                                             \
+        if (a.IsImaginary() || b.IsImaginary())                                                              \
+            return MakeEmptyNan();                                                                           \
+        const bool left = a.mNumber != 0.0;                                                                  \
+        const bool right = b.mNumber != 0.0;                                                                 \
+        return ZDataValueNs::Truth(expression, CompositeAttributes(a, b));                                   \
     }
 
-LV_DATAVALUE_LOGIC(AND, left && right)
+LV_DATAVALUE_LOGIC(AND, left&& right)
 LV_DATAVALUE_LOGIC(OR, left || right)
 LV_DATAVALUE_LOGIC(XOR, left != right)
 #undef LV_DATAVALUE_LOGIC
@@ -410,20 +410,20 @@ bool operator!=(const ZDataValue& a, const ZDataValue& b)
     return !ZDataValueNs::BothUsable(a, b) || ZDataValueNs::CompareNumbers(a, b) != 0;
 }
 
-#define LV_DATAVALUE_ORDER(op, bothEmpty, test)                                               \
-    bool operator op(const ZDataValue& a, const ZDataValue& b)                                \
-    {                                                                                         \
-        using ZDataValueNs::Pairing;                                                          \
-        switch (ZDataValueNs::Pair(a, b)) {                                                   \
-        case Pairing::BothEmpty:                                                              \
-            return bothEmpty;                                                                 \
-        case Pairing::OneEmpty:                                                               \
-        case Pairing::MixedImaginary:                                                         \
-            return false;                                                                     \
-        case Pairing::Comparable:                                                             \
-            break;                                                                            \
-        }                                                                                     \
-        return ZDataValueNs::BothUsable(a, b) && ZDataValueNs::CompareNumbers(a, b) test 0;   \
+#define LV_DATAVALUE_ORDER(op, bothEmpty, test)                                                              \
+    bool operator op(const ZDataValue& a, const ZDataValue& b)                                               \
+    {                                                                                                        \
+        using ZDataValueNs::Pairing;                                                                         \
+        switch (ZDataValueNs::Pair(a, b)) {                                                                  \
+        case Pairing::BothEmpty:                                                                             \
+            return bothEmpty;                                                                                \
+        case Pairing::OneEmpty:                                                                              \
+        case Pairing::MixedImaginary:                                                                        \
+            return false;                                                                                    \
+        case Pairing::Comparable:                                                                            \
+            break;                                                                                           \
+        }                                                                                                    \
+        return ZDataValueNs::BothUsable(a, b) && ZDataValueNs::CompareNumbers(a, b) test 0;                  \
     }
 
 LV_DATAVALUE_ORDER(>=, true, >=)
@@ -449,7 +449,8 @@ unsigned int ZDataValue::StoreValueInBuffer(unsigned char* buffer) const
     return kRecordLength;
 }
 
-unsigned int ZDataValue::RetrieveValueFromBuffer(const unsigned char* buffer, std::size_t bufferLength, double offset)
+unsigned int ZDataValue::RetrieveValueFromBuffer(
+    const unsigned char* buffer, std::size_t bufferLength, double offset)
 {
     if (buffer == nullptr || bufferLength < kRecordLength) {
         SetEmpty();

@@ -26,8 +26,8 @@ public:
     enum Kind : quint32 {
         EmptyKind = 0,
         RealKind = 1,
-        TextKind = 2,      // behaves as real in arithmetic and comparison
-        ImaginaryKind = 3  // the number times the imaginary unit
+        TextKind = 2, // behaves as real in arithmetic and comparison
+        ImaginaryKind = 3 // the number times the imaginary unit
     };
 
     // Attribute bits, bits 8 to 31. Only NegativeRoot and the invalid marks
@@ -35,14 +35,14 @@ public:
     enum Attribute : quint32 {
         KindMask = 0x000000FFu,
         AttributeMask = 0xFFFFFF00u,
-        KeepAsValue = 0x00000100u,      // buffer the value itself, not a reference to it
-        Reference = 0x00000200u,        // the number is a row index or run number
-        Preview = 0x00000400u,          // part of a preview that may be withdrawn
-        NegativeRoot = 0x00000800u,     // Sqrt negates its result
-        PresetReference = 0x00001000u,  // a run number answered with the run's preset value
+        KeepAsValue = 0x00000100u, // buffer the value itself, not a reference to it
+        Reference = 0x00000200u, // the number is a row index or run number
+        Preview = 0x00000400u, // part of a preview that may be withdrawn
+        NegativeRoot = 0x00000800u, // Sqrt negates its result
+        PresetReference = 0x00001000u, // a run number answered with the run's preset value
         Selected = 0x00010000u,
         Excluded = 0x00020000u,
-        InvalidMarks = 0xF0000000u      // never compared or used as a number
+        InvalidMarks = 0xF0000000u // never compared or used as a number
     };
 
     // Bytes of the stored record; InitializeEnvironment sets it (to the same
@@ -52,9 +52,15 @@ public:
     static void InitializeEnvironment();
 
     ZDataValue() = default;
-    ZDataValue(double value) : mFlags(RealKind), mNumber(value) {}
+    ZDataValue(double value)
+        : mFlags(RealKind)
+        , mNumber(value)
+    { }
     // The low byte of the attributes is ignored: the value is real.
-    ZDataValue(unsigned int attributes, double value) : mFlags((attributes & AttributeMask) | RealKind), mNumber(value) {}
+    ZDataValue(unsigned int attributes, double value)
+        : mFlags((attributes & AttributeMask) | RealKind)
+        , mNumber(value)
+    { }
     ZDataValue(const ZStringValue& text);
     ZDataValue(const ZDataValue&) = default;
     ZDataValue& operator=(const ZDataValue&) = default;
@@ -126,7 +132,8 @@ public:
     // Reads one record and adds the offset to its number (whatever the kind).
     // A buffer shorter than a record is not read: the value becomes empty and
     // the result is 0; otherwise the result is the 12 bytes read.
-    unsigned int RetrieveValueFromBuffer(const unsigned char* buffer, std::size_t bufferLength, double offset);
+    unsigned int RetrieveValueFromBuffer(
+        const unsigned char* buffer, std::size_t bufferLength, double offset);
 
     // XML form: attributes "Value" and "Attribute" on the caller's element.
     static void Save(const ZDataValue& value, QDomElement& element);

@@ -14,8 +14,7 @@ ZDuration::ZDuration() = default;
 
 ZDuration::ZDuration(double value, ZData::UnitType::Enum unit)
     : ZPhysicalQuantity(value, unit)
-{
-}
+{ }
 
 ZDuration::ZDuration(void** /*tableCreator*/)
 {

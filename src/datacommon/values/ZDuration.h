@@ -17,9 +17,9 @@ public:
     // Fills sConversionTable when built.
     static const ZDuration sConversionTableCreator;
 
-    static const ZDuration Shortest;  // 0 seconds
-    static const ZDuration Longest;   // the largest finite double in seconds
-    static const ZDuration Null;      // 0 with unit -1
+    static const ZDuration Shortest; // 0 seconds
+    static const ZDuration Longest; // the largest finite double in seconds
+    static const ZDuration Null; // 0 with unit -1
 
     ZDuration();
     ZDuration(double value, ZData::UnitType::Enum unit);

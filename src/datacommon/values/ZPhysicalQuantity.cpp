@@ -10,20 +10,17 @@ ZPhysicalQuantity::ZPhysicalQuantity() = default;
 ZPhysicalQuantity::ZPhysicalQuantity(const ZDataValue& value, ZData::UnitType::Enum unit)
     : ZDataValue(value)
     , mUnit(unit)
-{
-}
+{ }
 
 ZPhysicalQuantity::ZPhysicalQuantity(int value, ZData::UnitType::Enum unit)
     : ZDataValue(static_cast<double>(value))
     , mUnit(unit)
-{
-}
+{ }
 
 ZPhysicalQuantity::ZPhysicalQuantity(double value, ZData::UnitType::Enum unit)
     : ZDataValue(value)
     , mUnit(unit)
-{
-}
+{ }
 
 void ZPhysicalQuantity::Save(QDomElement& element)
 {

@@ -32,7 +32,10 @@ public:
     void SetFlags(quint32 flags) { mFlags = flags; }
     quint32 GetAttributes() const { return mFlags & ZDataValue::AttributeMask; }
     // Kind 0, or no text to read.
-    bool IsEmpty() const { return (mFlags & ZDataValue::KindMask) == ZDataValue::EmptyKind || mText.isEmpty(); }
+    bool IsEmpty() const
+    {
+        return (mFlags & ZDataValue::KindMask) == ZDataValue::EmptyKind || mText.isEmpty();
+    }
 
     // The text the formatter writes for the value's number (NaN for an
     // imaginary value, the stored number of an empty one), with the value's

@@ -15,8 +15,7 @@ constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 ConditionTesterAdapter::ConditionTesterAdapter(Conditions::ICondition& condition)
     : ZDataAdapter(Rank)
     , mCondition(condition)
-{
-}
+{ }
 
 void ConditionTesterAdapter::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {

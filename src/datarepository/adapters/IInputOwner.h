@@ -20,7 +20,7 @@ class ZDataStatsEventArgs;
 class ZDataTypeChangedEventArgs;
 class ZIndependentVariableTypeChangedEventArgs;
 class ZUnitChangedEventArgs;
-}
+} // namespace ZData
 
 // What a data input asks of the bundle that owns it: every event the input
 // hears from its source, measurement and chain reaches the owner through one
@@ -33,19 +33,23 @@ public:
     virtual void NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeletedEventArgs& args) = 0;
     virtual void NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEventArgs& args) = 0;
     virtual void NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceDeletedEventArgs& args) = 0;
-    virtual void NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSourceTypeChangingArgs& args) = 0;
+    virtual void NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSourceTypeChangingArgs& args)
+        = 0;
     virtual void NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args) = 0;
     virtual void NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args) = 0;
     virtual void NotifyFrameStarted(ZDataInput& input) = 0;
     virtual void NotifyFrameDone(ZDataInput& input) = 0;
     virtual void NotifyUsageDataTypeChanged(ZDataInput& input, ZData::ZDataTypeChangedEventArgs& args) = 0;
     virtual void NotifyStatisticsChanged(ZDataInput& input, ZData::ZDataStatsEventArgs& args) = 0;
-    virtual void NotifyNumberFormatterChanged(ZDataInput& input,
-                                              ZData::ZInputNumberFormatterChangedEventArgs& args) = 0;
+    virtual void NotifyNumberFormatterChanged(
+        ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args)
+        = 0;
     virtual void NotifyMeasurementDataSetSingletonValueChanged(
-        ZDataInput& input, ZData::ZDataSetSingletonValueChangedEventArgs& args) = 0;
+        ZDataInput& input, ZData::ZDataSetSingletonValueChangedEventArgs& args)
+        = 0;
     virtual void NotifyMeasurementIndependentVariableTypeChanged(
-        ZDataInput& input, ZData::ZIndependentVariableTypeChangedEventArgs& args) = 0;
+        ZDataInput& input, ZData::ZIndependentVariableTypeChangedEventArgs& args)
+        = 0;
     virtual void NotifyErrorOptionsChanged(ZDataInput& input, ZData::ZErrorOptionsChangedEventArgs& args) = 0;
     // The owner's private independent measurements, whose associations
     // follow the data sets the inputs show.
@@ -55,8 +59,9 @@ public:
     virtual bool AnyInputHasSelections() = 0;
     // The data set an error input of that input and side should read when
     // the token names a source but no set.
-    virtual ExperimentUID GetErrorInputDataSet(int inputIndex, ZData::ErrorUncertaintyValue::Enum side,
-                                               const ZDataToken& token) = 0;
+    virtual ExperimentUID GetErrorInputDataSet(
+        int inputIndex, ZData::ErrorUncertaintyValue::Enum side, const ZDataToken& token)
+        = 0;
     // The input's buffered rows could not all be stored: it kept the rows up
     // to lastGoodRow (-1 for none), dropped the rest and takes no more
     // buffered values until the owner aligns it again from that row

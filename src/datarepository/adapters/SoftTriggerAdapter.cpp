@@ -13,8 +13,7 @@ constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 SoftTriggerAdapter::SoftTriggerAdapter(Conditions::ICondition& condition)
     : ZDataAdapter(Rank)
     , mCondition(condition)
-{
-}
+{ }
 
 SoftTriggerAdapter::~SoftTriggerAdapter()
 {

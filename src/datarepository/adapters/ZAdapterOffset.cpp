@@ -12,15 +12,13 @@ const char* const ZAdapterOffset::OffsetAttribute = "Offset";
 
 ZAdapterOffset::ZAdapterOffset()
     : ZDataAdapter(DefaultRank)
-{
-}
+{ }
 
 ZAdapterOffset::ZAdapterOffset(ZData::DataAdapterType::Enum type, double offset)
     : ZDataAdapter(DefaultRank)
     , mType(type)
     , mOffset(offset)
-{
-}
+{ }
 
 void ZAdapterOffset::ConvertDataValueOut(ZDataValue& value) const
 {
@@ -44,8 +42,8 @@ ZData::DataError::Enum ZAdapterOffset::GetDataAtIndex(unsigned int index, ZDataV
     return result;
 }
 
-ZData::DataError::Enum ZAdapterOffset::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                           QVector<ZDataValue>& values)
+ZData::DataError::Enum ZAdapterOffset::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataRangeAtIndex(first, count, values);
     if (result != ZData::DataError::NoError)
@@ -57,8 +55,8 @@ ZData::DataError::Enum ZAdapterOffset::GetDataRangeAtIndex(unsigned int first, u
     return result;
 }
 
-ZData::DataError::Enum ZAdapterOffset::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                               ZDataValue& value)
+ZData::DataError::Enum ZAdapterOffset::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     if (result == ZData::DataError::NoError)
@@ -99,7 +97,8 @@ ZData::DataError::Enum ZAdapterOffset::EvaluateAt(const ZDataValue& at, ZDataVal
     return error;
 }
 
-unsigned int ZAdapterOffset::GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist)
+unsigned int ZAdapterOffset::GetIndexOfNearestIndependentValue(
+    const ZDataValue& value, bool next, bool mustExist)
 {
     ZDataValue unshifted(value);
     ConvertDataValueIn(unshifted);

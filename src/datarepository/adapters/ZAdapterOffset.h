@@ -33,11 +33,11 @@ public:
     using ZDataAdapter::GetDataByIndependentVar;
     using ZDataAdapter::GetDataRangeAtIndex;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     // The independent value is passed on as given; the found value is shifted.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     // The upstream current value (not its preview value), shifted.
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value) override;
@@ -48,7 +48,8 @@ public:
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
     // Search upstream for the value minus the offset; no index (0xFFFFFFFF)
     // without an upstream neighbour.
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override;
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override;
     unsigned int GetIndexOfIndependentData(const ZDataValue& value) override;
     // Upstream links transform first; the offset is then added.
     void TransformAttributeValueOut(ZDataValue& value) override;

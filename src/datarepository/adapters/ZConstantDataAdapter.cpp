@@ -10,9 +10,9 @@
 namespace ZConstantDataAdapterNs {
 
 using ValueChangedDelegate = ZTwoArgDelegate<ZConstantDataAdapter, ZConstantDataAdapter,
-                                             ZData::ISingleValueDataSource&, ZData::ZSingleValueChangedEventArgs&>;
+    ZData::ISingleValueDataSource&, ZData::ZSingleValueChangedEventArgs&>;
 using SourceDeletedDelegate = ZTwoArgDelegate<ZConstantDataAdapter, ZConstantDataAdapter, ZData::IDataSource&,
-                                              ZData::ZDataSourceDeletedEventArgs&>;
+    ZData::ZDataSourceDeletedEventArgs&>;
 
 constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 
@@ -36,7 +36,8 @@ ZConstantDataAdapter::ZConstantDataAdapter(ZData::ISingleValueDataSource* source
         return;
     mSource->DataSourceDeletedEvent.AddDelegate(
         SourceDeletedDelegate(this, &ZConstantDataAdapter::OnDataSourceDeleted));
-    mSource->DataValueChangedEvent.AddDelegate(ValueChangedDelegate(this, &ZConstantDataAdapter::OnDataValueChanged));
+    mSource->DataValueChangedEvent.AddDelegate(
+        ValueChangedDelegate(this, &ZConstantDataAdapter::OnDataValueChanged));
 }
 
 ZConstantDataAdapter::~ZConstantDataAdapter()
@@ -58,8 +59,8 @@ void ZConstantDataAdapter::DisconnectFromDataSource()
 
 // ---- Source events ----------------------------------------------------------------
 
-void ZConstantDataAdapter::OnDataValueChanged(ZData::ISingleValueDataSource& source,
-                                              ZData::ZSingleValueChangedEventArgs& args)
+void ZConstantDataAdapter::OnDataValueChanged(
+    ZData::ISingleValueDataSource& source, ZData::ZSingleValueChangedEventArgs& args)
 {
     Q_UNUSED(source);
     Q_UNUSED(args);
@@ -67,7 +68,8 @@ void ZConstantDataAdapter::OnDataValueChanged(ZData::ISingleValueDataSource& sou
     RaiseDataValuesChanged(changed);
 }
 
-void ZConstantDataAdapter::OnDataSourceDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args)
+void ZConstantDataAdapter::OnDataSourceDeleted(
+    ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args)
 {
     Q_UNUSED(source);
     Q_UNUSED(args);
@@ -105,8 +107,8 @@ ZData::DataError::Enum ZConstantDataAdapter::GetDataAtIndex(unsigned int index, 
     return result;
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                 QVector<ZDataValue>& values)
+ZData::DataError::Enum ZConstantDataAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     if (!mSource)
         return ZData::DataError::NoDataConnection;
@@ -122,8 +124,8 @@ ZData::DataError::Enum ZConstantDataAdapter::GetDataRangeAtIndex(unsigned int fi
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                     unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZConstantDataAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     index = ZConstantDataAdapterNs::NoIndex;
     value.SetEmpty();
@@ -137,8 +139,8 @@ ZData::DataError::Enum ZConstantDataAdapter::GetDataByIndependentVar(const ZData
     return result;
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                     unsigned int& index, ZStringValue& value)
+ZData::DataError::Enum ZConstantDataAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     ZDataValue number;
     const ZData::DataError::Enum result = GetDataByIndependentVar(independent, index, number);
@@ -168,8 +170,8 @@ ZData::DataError::Enum ZConstantDataAdapter::GetIndependentValueAtIndex(unsigned
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                            QVector<ZDataValue>& values)
+ZData::DataError::Enum ZConstantDataAdapter::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     if (!mSource)
         return ZData::DataError::NoDataConnection;
@@ -230,15 +232,15 @@ ZData::DataError::Enum ZConstantDataAdapter::CheckWritablePoint(unsigned int ind
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue&,
-                                                               const ZDataValue& dependent)
+ZData::DataError::Enum ZConstantDataAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue&, const ZDataValue& dependent)
 {
     const ZData::DataError::Enum result = CheckWritablePoint(index);
     return result != ZData::DataError::NoError ? result : mSource->SetDataValue(dependent);
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue&,
-                                                               const ZStringValue& dependent)
+ZData::DataError::Enum ZConstantDataAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue&, const ZStringValue& dependent)
 {
     // The place is checked first, so a bad text at a bad place reports the place.
     const ZData::DataError::Enum result = CheckWritablePoint(index);
@@ -250,14 +252,14 @@ ZData::DataError::Enum ZConstantDataAdapter::ModifyDataAtIndex(unsigned int inde
     return mSource->SetDataValue(number);
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                            const ZDataValue& dependent)
+ZData::DataError::Enum ZConstantDataAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return ModifyDataAtIndex(index, independent, dependent);
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                            const ZStringValue& dependent)
+ZData::DataError::Enum ZConstantDataAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return ModifyDataAtIndex(index, independent, dependent);
 }
@@ -272,12 +274,14 @@ ZData::DataError::Enum ZConstantDataAdapter::AppendDataValue(const ZDataValue&, 
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::InsertDataAtIndex(unsigned int, const ZDataValue&, const ZDataValue&)
+ZData::DataError::Enum ZConstantDataAdapter::InsertDataAtIndex(
+    unsigned int, const ZDataValue&, const ZDataValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZConstantDataAdapter::InsertDataAtIndex(unsigned int, const ZDataValue&, const ZStringValue&)
+ZData::DataError::Enum ZConstantDataAdapter::InsertDataAtIndex(
+    unsigned int, const ZDataValue&, const ZStringValue&)
 {
     return ZData::DataError::InvalidOperation;
 }

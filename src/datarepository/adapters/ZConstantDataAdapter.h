@@ -39,22 +39,23 @@ public:
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
     // count comes back as 1 whatever was asked.
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     // The independent value matches 0 within the usual 1e-9 tolerance.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZStringValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value) override;
     ZData::DataError::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     // InvalidOperation: a single point has no curve to evaluate.
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
     // No index (0xFFFFFFFF).
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override;
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override;
     unsigned int GetIndexOfIndependentData(const ZDataValue& value) override;
 
     // ---- What the adapter says about itself ---------------------------------
@@ -77,24 +78,28 @@ public:
     using ZDataAdapter::InsertDataAtIndex;
     using ZDataAdapter::ModifyDataAtIndex;
     using ZDataAdapter::SetDataAtIndex;
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZDataValue& dependent) override;
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZStringValue& dependent) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
     ZData::DataError::Enum ClearDataAtIndex(unsigned int index) override;
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
-    ZData::DataError::Enum ExcludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last) override;
-    ZData::DataError::Enum IncludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last) override;
+    ZData::DataError::Enum ExcludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last) override;
+    ZData::DataError::Enum IncludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last) override;
     ZData::DataError::Enum ReverseIncludeExcludeTransaction(const ExperimentUID& id) override;
 
     // ---- Source events ----------------------------------------------------------

@@ -11,10 +11,11 @@
 
 namespace ZDataAdapterNs {
 
-using ValuesChangedDelegate =
-    ZTwoArgDelegate<ZDataAdapter, ZDataAdapter, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>;
+using ValuesChangedDelegate
+    = ZTwoArgDelegate<ZDataAdapter, ZDataAdapter, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>;
 using FrameDelegate = ZOneArgDelegate<ZDataAdapter, ZDataAdapter, ZData::IDataRead&>;
-using StatsDelegate = ZTwoArgDelegate<ZDataAdapter, ZDataAdapter, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>;
+using StatsDelegate
+    = ZTwoArgDelegate<ZDataAdapter, ZDataAdapter, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>;
 
 constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 
@@ -24,8 +25,7 @@ const char* const ZDataAdapter::RankAttribute = "DataAdapterRank";
 
 ZDataAdapter::ZDataAdapter(unsigned int rank)
     : mRank(rank)
-{
-}
+{ }
 
 ZDataAdapter::~ZDataAdapter()
 {
@@ -63,43 +63,46 @@ void ZDataAdapter::GetPreviewDataInfo(unsigned int& size, unsigned int& nonPrevi
 
 ZData::DataError::Enum ZDataAdapter::GetDataAtIndex(unsigned int index, ZDataValue& value)
 {
-    return mUpstreamAdapter ? mUpstreamAdapter->GetDataAtIndex(index, value) : ZData::DataError::NoDataConnection;
+    return mUpstreamAdapter ? mUpstreamAdapter->GetDataAtIndex(index, value)
+                            : ZData::DataError::NoDataConnection;
 }
 
 ZData::DataError::Enum ZDataAdapter::GetDataAtIndex(unsigned int index, ZStringValue& value)
 {
-    return mUpstreamAdapter ? mUpstreamAdapter->GetDataAtIndex(index, value) : ZData::DataError::NoDataConnection;
+    return mUpstreamAdapter ? mUpstreamAdapter->GetDataAtIndex(index, value)
+                            : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                         QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return mUpstreamAdapter ? mUpstreamAdapter->GetDataRangeAtIndex(first, count, values)
                             : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                         QVector<ZStringValue>& values)
+ZData::DataError::Enum ZDataAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     return mUpstreamAdapter ? mUpstreamAdapter->GetDataRangeAtIndex(first, count, values)
                             : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty)
+ZData::DataError::Enum ZDataAdapter::GetDataRangeEmptyAtIndex(
+    unsigned int first, unsigned int& count, bool& empty)
 {
     return mUpstreamAdapter ? mUpstreamAdapter->GetDataRangeEmptyAtIndex(first, count, empty)
                             : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                             ZDataValue& value)
+ZData::DataError::Enum ZDataAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     return mUpstreamAdapter ? mUpstreamAdapter->GetDataByIndependentVar(independent, index, value)
                             : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                             ZStringValue& value)
+ZData::DataError::Enum ZDataAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     return mUpstreamAdapter ? mUpstreamAdapter->GetDataByIndependentVar(independent, index, value)
                             : ZData::DataError::NoDataConnection;
@@ -107,12 +110,14 @@ ZData::DataError::Enum ZDataAdapter::GetDataByIndependentVar(const ZDataValue& i
 
 ZData::DataError::Enum ZDataAdapter::GetCurrentDataValue(ZDataValue& value)
 {
-    return mUpstreamAdapter ? mUpstreamAdapter->GetCurrentDataValue(value) : ZData::DataError::NoDataConnection;
+    return mUpstreamAdapter ? mUpstreamAdapter->GetCurrentDataValue(value)
+                            : ZData::DataError::NoDataConnection;
 }
 
 ZData::DataError::Enum ZDataAdapter::GetCurrentDataValue(ZStringValue& value)
 {
-    return mUpstreamAdapter ? mUpstreamAdapter->GetCurrentDataValue(value) : ZData::DataError::NoDataConnection;
+    return mUpstreamAdapter ? mUpstreamAdapter->GetCurrentDataValue(value)
+                            : ZData::DataError::NoDataConnection;
 }
 
 ZData::DataError::Enum ZDataAdapter::GetCurrentPreviewDataValue(ZDataValue& value)
@@ -129,7 +134,8 @@ ZData::DataError::Enum ZDataAdapter::GetCurrentPreviewDataValue(ZStringValue& va
 
 ZData::DataError::Enum ZDataAdapter::GetDefaultDataValue(ZDataValue& value)
 {
-    return mUpstreamAdapter ? mUpstreamAdapter->GetDefaultDataValue(value) : ZData::DataError::NoDataConnection;
+    return mUpstreamAdapter ? mUpstreamAdapter->GetDefaultDataValue(value)
+                            : ZData::DataError::NoDataConnection;
 }
 
 ZData::DataError::Enum ZDataAdapter::EvaluateAt(const ZDataValue& at, ZDataValue& result)
@@ -143,14 +149,15 @@ ZData::DataError::Enum ZDataAdapter::GetIndependentValueAtIndex(unsigned int ind
                             : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                    QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataAdapter::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return mUpstreamAdapter ? mUpstreamAdapter->GetIndependentDataRangeAtIndex(first, count, values)
                             : ZData::DataError::NoDataConnection;
 }
 
-unsigned int ZDataAdapter::GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist)
+unsigned int ZDataAdapter::GetIndexOfNearestIndependentValue(
+    const ZDataValue& value, bool next, bool mustExist)
 {
     return mUpstreamAdapter ? mUpstreamAdapter->GetIndexOfNearestIndependentValue(value, next, mustExist)
                             : ZDataAdapterNs::NoIndex;
@@ -197,8 +204,8 @@ void ZDataAdapter::AddUpstreamAdapter(ZDataAdapter* adapter)
     if (!adapter)
         return;
     if (adapter->mRank >= mRank) {
-        qDebug().noquote() << QString::asprintf("ERROR: ZDataAdapter::AddUpstreamAdapter: my pri = %ud, added pri = %ud",
-                                                mRank, adapter->mRank);
+        qDebug().noquote() << QString::asprintf(
+            "ERROR: ZDataAdapter::AddUpstreamAdapter: my pri = %ud, added pri = %ud", mRank, adapter->mRank);
         return;
     }
     if (!mUpstreamAdapter) {
@@ -280,7 +287,8 @@ void ZDataAdapter::SetRank(unsigned int rank)
 
 ZDataAdapter* ZDataAdapter::FindDataAdapter(ZData::DataAdapterType::Enum type, bool towardsRoot)
 {
-    for (ZDataAdapter* link = this; link; link = towardsRoot ? link->mUpstreamAdapter : link->mDownstreamAdapter) {
+    for (ZDataAdapter* link = this; link;
+         link = towardsRoot ? link->mUpstreamAdapter : link->mDownstreamAdapter) {
         if (link->GetAdapterType() == type)
             return link;
     }
@@ -347,92 +355,92 @@ void ZDataAdapter::RaiseStatsCalculationComplete(ZData::ZDataStatsEventArgs& arg
 
 // ---- ZData::IDataEdit ------------------------------------------------------------
 
-ZData::DataError::Enum ZDataAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                    const ZDataValue& dependent)
+ZData::DataError::Enum ZDataAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->SetDataAtIndex(index, independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                    const ZStringValue& dependent)
+ZData::DataError::Enum ZDataAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->SetDataAtIndex(index, independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                                      const ZDataValue& dependent)
+ZData::DataError::Enum ZDataAdapter::SetDataByOrderedIndependentValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->SetDataByOrderedIndependentValue(independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent)
+ZData::DataError::Enum ZDataAdapter::AppendDataValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->AppendDataValue(independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent)
+ZData::DataError::Enum ZDataAdapter::AppendDataValue(
+    const ZDataValue& independent, const ZStringValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->AppendDataValue(independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::AppendDataRange(const QVector<ZDataValue>& independents,
-                                                     const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataAdapter::AppendDataRange(
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return mUpstreamEdit ? mUpstreamEdit->AppendDataRange(independents, dependents)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                       const ZDataValue& dependent)
+ZData::DataError::Enum ZDataAdapter::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->InsertDataAtIndex(index, independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                       const ZStringValue& dependent)
+ZData::DataError::Enum ZDataAdapter::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->InsertDataAtIndex(index, independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::InsertDataRangeAtIndex(unsigned int index,
-                                                            const QVector<ZDataValue>& independents,
-                                                            const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataAdapter::InsertDataRangeAtIndex(
+    unsigned int index, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return mUpstreamEdit ? mUpstreamEdit->InsertDataRangeAtIndex(index, independents, dependents)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                       const ZDataValue& dependent)
+ZData::DataError::Enum ZDataAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->ModifyDataAtIndex(index, independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                       const ZStringValue& dependent)
+ZData::DataError::Enum ZDataAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return mUpstreamEdit ? mUpstreamEdit->ModifyDataAtIndex(index, independent, dependent)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::ModifyDataRangeAtIndex(unsigned int first,
-                                                            const QVector<ZDataValue>& independents,
-                                                            const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataAdapter::ModifyDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return mUpstreamEdit ? mUpstreamEdit->ModifyDataRangeAtIndex(first, independents, dependents)
                          : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::ModifyDependentDataRangeAtIndex(unsigned int first,
-                                                                     const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataAdapter::ModifyDependentDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& dependents)
 {
     return mUpstreamEdit ? mUpstreamEdit->ModifyDependentDataRangeAtIndex(first, dependents)
                          : ZData::DataError::NoDataConnection;
@@ -445,7 +453,8 @@ ZData::DataError::Enum ZDataAdapter::ClearDataAtIndex(unsigned int index)
 
 ZData::DataError::Enum ZDataAdapter::ClearDataRangeAtIndex(unsigned int first, unsigned int last)
 {
-    return mUpstreamEdit ? mUpstreamEdit->ClearDataRangeAtIndex(first, last) : ZData::DataError::NoDataConnection;
+    return mUpstreamEdit ? mUpstreamEdit->ClearDataRangeAtIndex(first, last)
+                         : ZData::DataError::NoDataConnection;
 }
 
 ZData::DataError::Enum ZDataAdapter::ClearAllData()
@@ -458,8 +467,8 @@ ZData::DataError::Enum ZDataAdapter::DeleteDataAtIndex(unsigned int index)
     return mUpstreamEdit ? mUpstreamEdit->DeleteDataAtIndex(index) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                                     bool keepForRecovery)
+ZData::DataError::Enum ZDataAdapter::DeleteDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last, bool keepForRecovery)
 {
     return mUpstreamEdit ? mUpstreamEdit->DeleteDataRange(id, first, last, keepForRecovery)
                          : ZData::DataError::NoDataConnection;
@@ -470,19 +479,24 @@ ZData::DataError::Enum ZDataAdapter::RecoverDeletedDataBlock(const ExperimentUID
     return mUpstreamEdit ? mUpstreamEdit->RecoverDeletedDataBlock(id) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::ExcludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last)
+ZData::DataError::Enum ZDataAdapter::ExcludeDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last)
 {
-    return mUpstreamEdit ? mUpstreamEdit->ExcludeDataRange(id, first, last) : ZData::DataError::NoDataConnection;
+    return mUpstreamEdit ? mUpstreamEdit->ExcludeDataRange(id, first, last)
+                         : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataAdapter::IncludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last)
+ZData::DataError::Enum ZDataAdapter::IncludeDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last)
 {
-    return mUpstreamEdit ? mUpstreamEdit->IncludeDataRange(id, first, last) : ZData::DataError::NoDataConnection;
+    return mUpstreamEdit ? mUpstreamEdit->IncludeDataRange(id, first, last)
+                         : ZData::DataError::NoDataConnection;
 }
 
 ZData::DataError::Enum ZDataAdapter::ReverseIncludeExcludeTransaction(const ExperimentUID& id)
 {
-    return mUpstreamEdit ? mUpstreamEdit->ReverseIncludeExcludeTransaction(id) : ZData::DataError::NoDataConnection;
+    return mUpstreamEdit ? mUpstreamEdit->ReverseIncludeExcludeTransaction(id)
+                         : ZData::DataError::NoDataConnection;
 }
 
 // ---- ISavable --------------------------------------------------------------------

@@ -29,25 +29,26 @@ namespace ZDataInputNs {
 
 using Error = ZData::DataError;
 
-using TypeChangingDelegate =
-    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZDataSourceTypeChangingArgs&>;
-using UnitChangedDelegate = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZUnitChangedEventArgs&>;
-using SourceDeletedDelegate =
-    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
-using FormatterChangedDelegate =
-    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>;
-using ErrorChangedDelegate =
-    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZErrorChangedEventArgs&>;
-using SetAddedDelegate =
-    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
-using SetDeletedDelegate =
-    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
-using SingletonDelegate =
-    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZDataSetSingletonValueChangedEventArgs&>;
+using TypeChangingDelegate
+    = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZDataSourceTypeChangingArgs&>;
+using UnitChangedDelegate
+    = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZUnitChangedEventArgs&>;
+using SourceDeletedDelegate
+    = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
+using FormatterChangedDelegate
+    = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>;
+using ErrorChangedDelegate
+    = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataSource&, ZData::ZErrorChangedEventArgs&>;
+using SetAddedDelegate
+    = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
+using SetDeletedDelegate
+    = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
+using SingletonDelegate = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&,
+    ZData::ZDataSetSingletonValueChangedEventArgs&>;
 using UsageTypeDelegate = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IUserEnteredDataMeasurement&,
     ZData::ZDataTypeChangedEventArgs&>;
-using IndependentTypeDelegate =
-    ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&, ZData::ZIndependentVariableTypeChangedEventArgs&>;
+using IndependentTypeDelegate = ZTwoArgDelegate<ZDataInput, ZDataInput, ZData::IDataMeasurement&,
+    ZData::ZIndependentVariableTypeChangedEventArgs&>;
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
@@ -67,7 +68,9 @@ using namespace ZDataInputNs;
 class ZDataInput::UpstreamReader : public ZData::IDataRead
 {
 public:
-    explicit UpstreamReader(ZDataInput& input) : mInput(input) { }
+    explicit UpstreamReader(ZDataInput& input)
+        : mInput(input)
+    { }
 
     ZData::IDataInfo* GetDataInfo() override { return mInput.ZDataAdapter::GetDataInfo(); }
     unsigned int GetDataSize() override { return mInput.ZDataAdapter::GetDataSize(); }
@@ -84,11 +87,13 @@ public:
     {
         return mInput.ZDataAdapter::GetDataAtIndex(index, value);
     }
-    Error::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
+    Error::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         return mInput.ZDataAdapter::GetDataRangeAtIndex(first, count, values);
     }
-    Error::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override
+    Error::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override
     {
         return mInput.ZDataAdapter::GetDataRangeAtIndex(first, count, values);
     }
@@ -96,16 +101,20 @@ public:
     {
         return mInput.ZDataAdapter::GetDataRangeEmptyAtIndex(first, count, empty);
     }
-    Error::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index, ZDataValue& value) override
+    Error::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     }
-    Error::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                        ZStringValue& value) override
+    Error::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value) override
     {
         return mInput.ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     }
-    Error::Enum GetCurrentDataValue(ZDataValue& value) override { return mInput.ZDataAdapter::GetCurrentDataValue(value); }
+    Error::Enum GetCurrentDataValue(ZDataValue& value) override
+    {
+        return mInput.ZDataAdapter::GetCurrentDataValue(value);
+    }
     Error::Enum GetCurrentDataValue(ZStringValue& value) override
     {
         return mInput.ZDataAdapter::GetCurrentDataValue(value);
@@ -118,7 +127,10 @@ public:
     {
         return mInput.ZDataAdapter::GetCurrentPreviewDataValue(value);
     }
-    Error::Enum GetDefaultDataValue(ZDataValue& value) override { return mInput.ZDataAdapter::GetDefaultDataValue(value); }
+    Error::Enum GetDefaultDataValue(ZDataValue& value) override
+    {
+        return mInput.ZDataAdapter::GetDefaultDataValue(value);
+    }
     Error::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override
     {
         return mInput.ZDataAdapter::EvaluateAt(at, result);
@@ -127,12 +139,13 @@ public:
     {
         return mInput.ZDataAdapter::GetIndependentValueAtIndex(index, value);
     }
-    Error::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    Error::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         return mInput.ZDataAdapter::GetIndependentDataRangeAtIndex(first, count, values);
     }
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override
     {
         return mInput.ZDataAdapter::GetIndexOfNearestIndependentValue(value, next, mustExist);
     }
@@ -140,7 +153,10 @@ public:
     {
         return mInput.ZDataAdapter::GetIndexOfIndependentData(value);
     }
-    void TransformAttributeValueOut(ZDataValue& value) override { mInput.ZDataAdapter::TransformAttributeValueOut(value); }
+    void TransformAttributeValueOut(ZDataValue& value) override
+    {
+        mInput.ZDataAdapter::TransformAttributeValueOut(value);
+    }
     Error::Enum GetAbsoluteDataTime(unsigned int index, ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetAbsoluteDataTime(index, value);
@@ -222,8 +238,8 @@ ZData::DataError::Enum ZDataInput::GetDataAtIndex(unsigned int index, ZDataValue
     return ZDataAdapter::GetDataAtIndex(index, value);
 }
 
-ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                       QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     {
         QReadLocker locker(mLock);
@@ -243,8 +259,8 @@ ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZDataValue& value)
     return ZDataAdapter::GetCurrentDataValue(value);
 }
 
-ZData::DataError::Enum ZDataInput::TextFromValue(ZData::DataError::Enum result, const ZDataValue& value,
-                                                 ZStringValue& text) const
+ZData::DataError::Enum ZDataInput::TextFromValue(
+    ZData::DataError::Enum result, const ZDataValue& value, ZStringValue& text) const
 {
     text.SetEmpty();
     if (result != Error::NoError)
@@ -276,8 +292,8 @@ ZData::DataError::Enum ZDataInput::GetDataAtIndex(unsigned int index, ZStringVal
     return Error::InvalidIndex;
 }
 
-ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                       QVector<ZStringValue>& values)
+ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     QVector<ZDataValue> numbers;
     ZData::DataError::Enum result = Error::NoError;
@@ -313,7 +329,8 @@ ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZStringValue& value)
     {
         QReadLocker locker(mLock);
         if (mFrontCache)
-            return TextFromValue(mFrontCache->GetDataAtIndex(mFrontCache->GetDataSize() - 1, number), number, value);
+            return TextFromValue(
+                mFrontCache->GetDataAtIndex(mFrontCache->GetDataSize() - 1, number), number, value);
     }
     if (!mUpstreamAdapter)
         return Error::NoDataConnection;
@@ -335,8 +352,8 @@ ZData::DataError::Enum ZDataInput::GetCurrentPreviewDataValue(ZStringValue& valu
     return TextFromValue(ZDataAdapter::GetCurrentPreviewDataValue(number), number, value);
 }
 
-ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                           ZDataValue& value)
+ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     {
         QReadLocker locker(mLock);
@@ -346,8 +363,8 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(const ZDataValue& ind
     return ZDataAdapter::GetDataByIndependentVar(independent, index, value);
 }
 
-ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                           ZStringValue& value)
+ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     {
         QReadLocker locker(mLock);
@@ -364,7 +381,8 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(const ZDataValue& ind
     case ZData::DataType::DecidedFromValues:
         return ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     case ZData::DataType::Numbers:
-        return TextFromValue(ZDataAdapter::GetDataByIndependentVar(independent, index, number), number, value);
+        return TextFromValue(
+            ZDataAdapter::GetDataByIndependentVar(independent, index, number), number, value);
     }
     return Error::InvalidIndex;
 }
@@ -379,7 +397,8 @@ ZData::DataError::Enum ZDataInput::EvaluateAt(const ZDataValue& at, ZDataValue& 
     return ZDataAdapter::EvaluateAt(at, result);
 }
 
-ZData::DataError::Enum ZDataInput::GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty)
+ZData::DataError::Enum ZDataInput::GetDataRangeEmptyAtIndex(
+    unsigned int first, unsigned int& count, bool& empty)
 {
     {
         QReadLocker locker(mLock);
@@ -415,8 +434,8 @@ ZData::DataError::Enum ZDataInput::CheckEdit(unsigned int first, unsigned int la
     return Error::NoError;
 }
 
-void ZDataInput::LogEditFailure(const char* format, ZData::DataError::Enum code, const QString& third,
-                                const QString& fourth)
+void ZDataInput::LogEditFailure(
+    const char* format, ZData::DataError::Enum code, const QString& third, const QString& fourth)
 {
     // One multi-argument substitution, so no argument is substituted twice.
     const QString text = fourth.isNull()
@@ -425,47 +444,35 @@ void ZDataInput::LogEditFailure(const char* format, ZData::DataError::Enum code,
     qDebug().noquote() << text;
 }
 
-ZData::DataError::Enum ZDataInput::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                  const ZDataValue& dependent)
+ZData::DataError::Enum ZDataInput::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     ZData::DataError::Enum result = CheckEdit(index, index);
     if (result != Error::NoError)
         return result;
     result = mUpstreamEdit->SetDataAtIndex(index, independent, dependent);
     if (result != Error::NoError)
-        LogEditFailure("ZDataInput::SetDataAtIndex: Error adding/modifying data, error(%1) = %2, index = %3", result,
-                       QString::number(index));
+        LogEditFailure("ZDataInput::SetDataAtIndex: Error adding/modifying data, error(%1) = %2, index = %3",
+            result, QString::number(index));
     return result;
 }
 
-ZData::DataError::Enum ZDataInput::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                  const ZStringValue& dependent)
+ZData::DataError::Enum ZDataInput::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     ZData::DataError::Enum result = CheckEdit(index, index);
     if (result != Error::NoError)
         return result;
     result = mUpstreamEdit->SetDataAtIndex(index, independent, dependent);
     if (result != Error::NoError)
-        LogEditFailure("ZDataInput::SetDataAtIndex: Error adding/modifying string data, error(%1) = %2, index = %3",
-                       result, QString::number(index));
+        LogEditFailure(
+            "ZDataInput::SetDataAtIndex: Error adding/modifying string data, error(%1) = %2, index = %3",
+            result, QString::number(index));
     return result;
 }
 
-ZData::DataError::Enum ZDataInput::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                     const ZDataValue& dependent)
-{
-    ZData::DataError::Enum result = CheckEdit(index, index);
-    if (result != Error::NoError)
-        return result;
-    result = mUpstreamEdit->InsertDataAtIndex(index, independent, dependent);
-    if (result != Error::NoError)
-        LogEditFailure("ZDataInput::InsertDataAtIndex: Error inserting data, error(%1) = %2, beforeIndex = %3",
-                       result, QString::number(index));
-    return result;
-}
-
-ZData::DataError::Enum ZDataInput::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                     const ZStringValue& dependent)
+ZData::DataError::Enum ZDataInput::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     ZData::DataError::Enum result = CheckEdit(index, index);
     if (result != Error::NoError)
@@ -473,7 +480,21 @@ ZData::DataError::Enum ZDataInput::InsertDataAtIndex(unsigned int index, const Z
     result = mUpstreamEdit->InsertDataAtIndex(index, independent, dependent);
     if (result != Error::NoError)
         LogEditFailure(
-            "ZDataInput::InsertDataAtIndex: Error adding/modifying string data, error(%1) = %2, beforeIndex = %3",
+            "ZDataInput::InsertDataAtIndex: Error inserting data, error(%1) = %2, beforeIndex = %3", result,
+            QString::number(index));
+    return result;
+}
+
+ZData::DataError::Enum ZDataInput::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
+{
+    ZData::DataError::Enum result = CheckEdit(index, index);
+    if (result != Error::NoError)
+        return result;
+    result = mUpstreamEdit->InsertDataAtIndex(index, independent, dependent);
+    if (result != Error::NoError)
+        LogEditFailure("ZDataInput::InsertDataAtIndex: Error adding/modifying string data, error(%1) = %2, "
+                       "beforeIndex = %3",
             result, QString::number(index));
     return result;
 }
@@ -487,12 +508,12 @@ ZData::DataError::Enum ZDataInput::ClearDataRangeAtIndex(unsigned int first, uns
     if (result != Error::NoError)
         LogEditFailure("ZDataInput::ClearDataRangeAtIndex: Error clearing data range, error(%1) = %2, "
                        "begin index = %3, end index = %4",
-                       result, QString::number(first), QString::number(last));
+            result, QString::number(first), QString::number(last));
     return result;
 }
 
-ZData::DataError::Enum ZDataInput::DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                                   bool keepForRecovery)
+ZData::DataError::Enum ZDataInput::DeleteDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last, bool keepForRecovery)
 {
     ZData::DataError::Enum result = CheckEdit(first, last);
     if (result != Error::NoError)
@@ -501,7 +522,7 @@ ZData::DataError::Enum ZDataInput::DeleteDataRange(ExperimentUID& id, unsigned i
     if (result != Error::NoError)
         LogEditFailure("ZDataInput::DeleteDataRangeAtIndex: Error deleting data range, error(%1) = %2, "
                        "begin index = %3, end index = %4",
-                       result, QString::number(first), QString::number(last));
+            result, QString::number(first), QString::number(last));
     return result;
 }
 
@@ -514,7 +535,7 @@ ZData::DataError::Enum ZDataInput::RecoverDeletedDataBlock(const ExperimentUID& 
     if (result != Error::NoError)
         LogEditFailure("ZDataInput::RecoverDeletedDataBlock: Error deleting data range, error(%1) = %2, "
                        "transaction ID = %3",
-                       result, id.toString());
+            result, id.toString());
     return result;
 }
 
@@ -534,7 +555,7 @@ ZData::DataError::Enum ZDataInput::ExcludeData(ExperimentUID& id, unsigned int f
     if (result != Error::NoError)
         LogEditFailure("ZDataInput::ExludeData: Error excluding data range, error(%1) = %2, "
                        "begin index = %3, end index = %4",
-                       result, QString::number(first), QString::number(last));
+            result, QString::number(first), QString::number(last));
     return result;
 }
 
@@ -547,7 +568,7 @@ ZData::DataError::Enum ZDataInput::IncludeData(ExperimentUID& id, unsigned int f
     if (result != Error::NoError)
         LogEditFailure("ZDataInput::ExludeData: Error including data range, error(%1) = %2, "
                        "begin index = %3, end index = %4",
-                       result, QString::number(first), QString::number(last));
+            result, QString::number(first), QString::number(last));
     return result;
 }
 
@@ -585,9 +606,7 @@ void ZDataInput::AddDownstreamAdapter(ZDataAdapter* adapter)
     Q_UNUSED(adapter);
 }
 
-void ZDataInput::RemoveAdapter()
-{
-}
+void ZDataInput::RemoveAdapter() { }
 
 ZDataAdapter* ZDataInput::GetRootAdapter()
 {
@@ -607,9 +626,10 @@ void ZDataInput::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChang
         // An append may also rewrite rows already read: a smoothing adapter
         // upstream reports the rows whose smoothed values the new ones changed.
         const bool rewritesCachedRows = mReadBlockStart >= 0 && !mReadBlockValues.isEmpty()
-                                        && args.mFirstIndex != NoIndex
-                                        && args.mFirstIndex < unsigned(mReadBlockStart) + unsigned(mReadBlockValues.size());
-        if (args.mAction == ZData::DataValueChangeAction::Appended && !rewritesCachedRows && args.mFirstIndex != 0)
+            && args.mFirstIndex != NoIndex
+            && args.mFirstIndex < unsigned(mReadBlockStart) + unsigned(mReadBlockValues.size());
+        if (args.mAction == ZData::DataValueChangeAction::Appended && !rewritesCachedRows
+            && args.mFirstIndex != 0)
             mLastIndependent.SetEmpty();
         else
             _ClearReadCacheBuffers();
@@ -667,8 +687,8 @@ void ZDataInput::ConnectToData(ZData::IDataSource* source, const ExperimentUID& 
     Connect(source, dataSetID, keepAdapters, nullptr);
 }
 
-void ZDataInput::ConnectToDataSetRoot(ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root,
-                                      bool keepAdapters)
+void ZDataInput::ConnectToDataSetRoot(
+    ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root, bool keepAdapters)
 {
     Connect(source, dataSetID, keepAdapters, root);
     // A root that was not needed (same set, refused source) is ours to free.
@@ -676,8 +696,8 @@ void ZDataInput::ConnectToDataSetRoot(ZData::IDataSource* source, const Experime
         delete root;
 }
 
-void ZDataInput::Connect(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters,
-                         ZDataAdapter* root)
+void ZDataInput::Connect(
+    ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root)
 {
     if (source) {
         const ZData::DataSourceType::Enum type = source->GetDataSourceType();
@@ -701,8 +721,7 @@ void ZDataInput::Connect(ZData::IDataSource* source, const ExperimentUID& dataSe
 }
 
 void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID,
-                                          bool keepAdapters, ZDataAdapter* root, bool& sourceChanged,
-                                          bool& dataChanged)
+    bool keepAdapters, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged)
 {
     if (source && !ZData::DataSourceType::SupportsIDataMeasurement(source->GetDataSourceType()))
         return;
@@ -727,7 +746,8 @@ void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const Expe
             SetDefaultNumberFormatter();
         mDataSource->AddMeasurementReference();
     }
-    const ExperimentUID connectedSet = mDataInfo ? mDataInfo->GetDataSetID() : ExperimentUID(ZData::NullSetID);
+    const ExperimentUID connectedSet
+        = mDataInfo ? mDataInfo->GetDataSetID() : ExperimentUID(ZData::NullSetID);
     if (!sourceChanged && mDataInfo && connectedSet == dataSetID)
         return;
     if (mDataInfo && connectedSet != dataSetID) {
@@ -751,8 +771,8 @@ void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const Expe
     mPendingDataSetID = ZData::NullSetID;
 }
 
-void ZDataInput::ConnectToSingleValueDataSource(ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged,
-                                                bool& dataChanged)
+void ZDataInput::ConnectToSingleValueDataSource(
+    ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged)
 {
     if ((source && !ZData::DataSourceType::IsConstant(source->GetDataSourceType())) || source == mDataSource)
         return;
@@ -779,23 +799,27 @@ void ZDataInput::ConnectToSingleValueDataSource(ZData::IDataSource* source, ZDat
 void ZDataInput::SubscribeToSource()
 {
     ZData::IDataSource& source = *mDataSource;
-    source.DataSourceTypeChangingEvent.AddDelegate(TypeChangingDelegate(this, &ZDataInput::OnDataSourceChangingType));
+    source.DataSourceTypeChangingEvent.AddDelegate(
+        TypeChangingDelegate(this, &ZDataInput::OnDataSourceChangingType));
     source.BaseUnitChangedEvent.AddDelegate(UnitChangedDelegate(this, &ZDataInput::OnBaseUnitChanged));
     source.DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &ZDataInput::OnDataSourceDeleted));
     source.NumberFormatterChangedEvent.AddDelegate(
         FormatterChangedDelegate(this, &ZDataInput::OnDefaultNumberFormatterChanged));
     if (ZData::DataSourceType::IsConstant(source.GetDataSourceType()))
         return; // a constant has no default error to follow
-    source.DefaultErrorChangedEvent.AddDelegate(ErrorChangedDelegate(this, &ZDataInput::OnDefaultErrorChanged));
+    source.DefaultErrorChangedEvent.AddDelegate(
+        ErrorChangedDelegate(this, &ZDataInput::OnDefaultErrorChanged));
     if (mDataMeasurement) {
         mDataMeasurement->DataSetAddedEvent.AddDelegate(SetAddedDelegate(this, &ZDataInput::OnDataSetAdded));
-        mDataMeasurement->DataSetDeletedEvent.AddDelegate(SetDeletedDelegate(this, &ZDataInput::OnDataSetDeleted));
+        mDataMeasurement->DataSetDeletedEvent.AddDelegate(
+            SetDeletedDelegate(this, &ZDataInput::OnDataSetDeleted));
         mDataMeasurement->DataSetSingletonValueChangedEvent.AddDelegate(
             SingletonDelegate(this, &ZDataInput::OnDataSetSingletonValueChanged));
         mDataMeasurement->IndependentVariableTypeChangedEvent.AddDelegate(
             IndependentTypeDelegate(this, &ZDataInput::OnMeasurementIndependentVariableTypeChanged));
         if (ZData::IUserEnteredDataMeasurement* entered = UserEnteredFace())
-            entered->DataTypeChangedEvent.AddDelegate(UsageTypeDelegate(this, &ZDataInput::OnUsageDataTypeChanged));
+            entered->DataTypeChangedEvent.AddDelegate(
+                UsageTypeDelegate(this, &ZDataInput::OnUsageDataTypeChanged));
     }
 }
 
@@ -805,12 +829,15 @@ void ZDataInput::UnsubscribeFromSource()
     source.DataSourceTypeChangingEvent.RemoveDelegate(
         TypeChangingDelegate(this, &ZDataInput::OnDataSourceChangingType));
     source.BaseUnitChangedEvent.RemoveDelegate(UnitChangedDelegate(this, &ZDataInput::OnBaseUnitChanged));
-    source.DataSourceDeletedEvent.RemoveDelegate(SourceDeletedDelegate(this, &ZDataInput::OnDataSourceDeleted));
+    source.DataSourceDeletedEvent.RemoveDelegate(
+        SourceDeletedDelegate(this, &ZDataInput::OnDataSourceDeleted));
     source.NumberFormatterChangedEvent.RemoveDelegate(
         FormatterChangedDelegate(this, &ZDataInput::OnDefaultNumberFormatterChanged));
-    source.DefaultErrorChangedEvent.RemoveDelegate(ErrorChangedDelegate(this, &ZDataInput::OnDefaultErrorChanged));
+    source.DefaultErrorChangedEvent.RemoveDelegate(
+        ErrorChangedDelegate(this, &ZDataInput::OnDefaultErrorChanged));
     if (mDataMeasurement) {
-        mDataMeasurement->DataSetAddedEvent.RemoveDelegate(SetAddedDelegate(this, &ZDataInput::OnDataSetAdded));
+        mDataMeasurement->DataSetAddedEvent.RemoveDelegate(
+            SetAddedDelegate(this, &ZDataInput::OnDataSetAdded));
         mDataMeasurement->DataSetDeletedEvent.RemoveDelegate(
             SetDeletedDelegate(this, &ZDataInput::OnDataSetDeleted));
         mDataMeasurement->DataSetSingletonValueChangedEvent.RemoveDelegate(
@@ -885,7 +912,8 @@ bool ZDataInput::IsConnectedToData()
     ZDataAdapter* root = GetRootAdapter();
     if (root && root->GetAdapterType() == ZData::DataAdapterType::DataSet)
         return true;
-    return mDataSource && mDataSource->GetDataSourceType() == ZData::DataSourceType::VideoSnapshot && mDataInfo;
+    return mDataSource && mDataSource->GetDataSourceType() == ZData::DataSourceType::VideoSnapshot
+        && mDataInfo;
 }
 
 void ZDataInput::SetInfoOnly(bool infoOnly)
@@ -933,9 +961,8 @@ bool ZDataInput::MatchesToken(const ZDataToken& token) const
 ZDataToken ZDataInput::GetDataToken()
 {
     return ZDataToken(mDataSource ? mDataSource->GetDataSourceEUID() : ExperimentUID(ZData::NullDataSourceID),
-                      mDataInfo ? mDataInfo->GetDataSetID() : ExperimentUID(ZData::NullSetID),
-                      mDataSource ? mDataSource->GetDataSourceType() : ZData::DataSourceType::Enum(0),
-                      GetCurrentUnit());
+        mDataInfo ? mDataInfo->GetDataSetID() : ExperimentUID(ZData::NullSetID),
+        mDataSource ? mDataSource->GetDataSourceType() : ZData::DataSourceType::Enum(0), GetCurrentUnit());
 }
 
 ZData::UnitType::Enum ZDataInput::GetCurrentUnit()
@@ -962,8 +989,8 @@ bool ZDataInput::IsDiscreteData() const
 
 bool ZDataInput::PrefersTimeIndependentVariable() const
 {
-    return mDataMeasurement && mDataInfo &&
-           mDataInfo->GetIndependentVariableType() == ZData::IndependentVariableType::Time;
+    return mDataMeasurement && mDataInfo
+        && mDataInfo->GetIndependentVariableType() == ZData::IndependentVariableType::Time;
 }
 
 bool ZDataInput::GetDataSymbol(ZDataSymbol& symbol) const
@@ -1073,7 +1100,8 @@ bool ZDataInput::HasNonExcludedDataInRange(unsigned int first, unsigned int last
 
 // ---- Source and measurement events ---------------------------------------------------
 
-void ZDataInput::OnDataSourceChangingType(ZData::IDataSource& source, ZData::ZDataSourceTypeChangingArgs& args)
+void ZDataInput::OnDataSourceChangingType(
+    ZData::IDataSource& source, ZData::ZDataSourceTypeChangingArgs& args)
 {
     Q_UNUSED(source);
     if (mOwner)
@@ -1098,8 +1126,8 @@ void ZDataInput::OnDataSourceDeleted(ZData::IDataSource& source, ZData::ZDataSou
     DisconnectFromDataSource(false);
 }
 
-void ZDataInput::OnDefaultNumberFormatterChanged(ZData::IDataSource& source,
-                                                 ZData::ZNumberFormatterChangedEventArgs& args)
+void ZDataInput::OnDefaultNumberFormatterChanged(
+    ZData::IDataSource& source, ZData::ZNumberFormatterChangedEventArgs& args)
 {
     Q_UNUSED(source);
     Q_UNUSED(args);

@@ -37,7 +37,7 @@ class ZDataSourceTypeChangingArgs;
 class ZErrorChangedEventArgs;
 class ZNumberFormatterChangedEventArgs;
 class ZUnitChangedEventArgs;
-}
+} // namespace ZData
 
 // One input of a data bundle: the downstream end of an adapter chain
 // (highest rank), owned by the bundle, through which every reader of the
@@ -89,41 +89,42 @@ public:
     unsigned int GetDataSize() override;
     unsigned int GetNonPreviewDataSize() override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     // Texts: numeric values formatted with the input's formatter (an empty
     // value gives an empty text); text sources are read as text upstream.
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value) override;
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value) override;
     // InvalidOperation while a front cache replaces the chain.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZStringValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value) override;
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
     // The front cache answers when there is one; user-entered data count as
     // not empty below the data size; otherwise upstream answers.
-    ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty) override;
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(
+        unsigned int first, unsigned int& count, bool& empty) override;
 
     // ---- Guarded edits -----------------------------------------------------
     // Index checks (InvalidIndex), then a data connection (NoDataConnection),
     // then no time or index source (InvalidOperation); a failure upstream
     // writes one debug line and returns its code.
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZDataValue& dependent) override;
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZStringValue& dependent) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
     ZData::DataError::Enum ClearDataRangeAtIndex(unsigned int first, unsigned int last) override;
-    ZData::DataError::Enum DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                           bool keepForRecovery) override;
+    ZData::DataError::Enum DeleteDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last, bool keepForRecovery) override;
     ZData::DataError::Enum RecoverDeletedDataBlock(const ExperimentUID& id) override;
     // Only the connection is checked.
     ZData::DataError::Enum ReverseIncludeExcludeTransaction(const ExperimentUID& id) override;
@@ -163,8 +164,8 @@ public:
     // measurement the one over that set, for a constant its constant
     // adapter. The input takes ownership of it (a root it does not link is
     // deleted). A null root leaves a measurement's set pending.
-    void ConnectToDataSetRoot(ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root,
-                              bool keepAdapters);
+    void ConnectToDataSetRoot(
+        ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root, bool keepAdapters);
     // Drops the data-set connection (root and buffered storage), keeps the source.
     void DisconnectFromData();
     // Drops the source and its events; unless keepAdapters, also the whole
@@ -214,8 +215,8 @@ public:
     // ---- Block read cache (sequential readers) --------------------------------
     ZData::DataError::Enum GetDataAtIndexFromDataStream(unsigned int index, ZDataValue& value);
     ZData::DataError::Enum GetIndependentVarAtIndexFromDataStream(unsigned int index, ZDataValue& value);
-    ZData::DataError::Enum GetDataByIndependentVarFromDataStream(const ZDataValue& independent, unsigned int& index,
-                                                                 ZDataValue& value);
+    ZData::DataError::Enum GetDataByIndependentVarFromDataStream(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value);
     ZData::DataError::Enum GetFirstIndependentValueFromDataStream(ZDataValue& value);
     ZData::DataError::Enum GetLastIndependentValueFromDataStream(ZDataValue& value);
     ZData::DataError::Enum FetchDataBlock(unsigned int index);
@@ -280,8 +281,8 @@ public:
     // Type 0 with a source: the source's accuracy now, in its default unit.
     double GetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side) const;
     void SetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side, double amount);
-    double GetDefaultErrorUncertainty(ZData::ErrorUncertaintyType::Enum type,
-                                      ZData::ErrorUncertaintyValue::Enum side) const;
+    double GetDefaultErrorUncertainty(
+        ZData::ErrorUncertaintyType::Enum type, ZData::ErrorUncertaintyValue::Enum side) const;
     ZDataToken GetDefaultErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Enum side) const;
     ZData::ErrorUncertaintyType::Enum GetDefaultErrorUncertaintyType() const;
     ZDataToken GetErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Enum side) const;
@@ -326,7 +327,8 @@ protected:
     void OnDataSourceChangingType(ZData::IDataSource& source, ZData::ZDataSourceTypeChangingArgs& args);
     void OnBaseUnitChanged(ZData::IDataSource& source, ZData::ZUnitChangedEventArgs& args);
     void OnDataSourceDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args);
-    void OnDefaultNumberFormatterChanged(ZData::IDataSource& source, ZData::ZNumberFormatterChangedEventArgs& args);
+    void OnDefaultNumberFormatterChanged(
+        ZData::IDataSource& source, ZData::ZNumberFormatterChangedEventArgs& args);
     void OnDefaultErrorChanged(ZData::IDataSource& source, ZData::ZErrorChangedEventArgs& args);
     void OnDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args);
     void OnDataSetDeleted(ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
@@ -334,7 +336,8 @@ protected:
         ZData::IDataMeasurement& measurement, ZData::ZDataSetSingletonValueChangedEventArgs& args);
     void OnMeasurementIndependentVariableTypeChanged(
         ZData::IDataMeasurement& measurement, ZData::ZIndependentVariableTypeChangedEventArgs& args);
-    void OnUsageDataTypeChanged(ZData::IUserEnteredDataMeasurement& measurement, ZData::ZDataTypeChangedEventArgs& args);
+    void OnUsageDataTypeChanged(
+        ZData::IUserEnteredDataMeasurement& measurement, ZData::ZDataTypeChangedEventArgs& args);
     // The source's user-entered face when it is plain user-entered data (type 1001), else null.
     ZData::IUserEnteredDataMeasurement* UserEnteredFace() const;
 
@@ -343,11 +346,12 @@ private:
     // What the reference caches read through.
     ZData::IDataRead* CacheReader();
 
-    void ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters,
-                                  ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
-    void ConnectToSingleValueDataSource(ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged,
-                                        bool& dataChanged);
-    void Connect(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root);
+    void ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID,
+        bool keepAdapters, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
+    void ConnectToSingleValueDataSource(
+        ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
+    void Connect(
+        ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root);
     void SubscribeToSource();
     void UnsubscribeFromSource();
     void DeleteAllAdapters();
@@ -357,9 +361,9 @@ private:
     bool IsTimeOrIndexSource() const;
     ZData::DataError::Enum CheckEdit(unsigned int first, unsigned int last);
     void LogEditFailure(const char* format, ZData::DataError::Enum code, const QString& third,
-                        const QString& fourth = QString());
-    ZData::DataError::Enum TextFromValue(ZData::DataError::Enum result, const ZDataValue& value,
-                                         ZStringValue& text) const;
+        const QString& fourth = QString());
+    ZData::DataError::Enum TextFromValue(
+        ZData::DataError::Enum result, const ZDataValue& value, ZStringValue& text) const;
 
     // Without the lock; the callers hold it.
     void _ClearReadCacheBuffers();
@@ -367,8 +371,8 @@ private:
     ZData::DataError::Enum _FlushWriteCache();
     ZData::DataError::Enum ReadCachedBlockValue(unsigned int index, ZDataValue& value, bool independent);
 
-    void SendErrorOptionsChanged(bool uncertaintyChanged, ZData::ErrorUncertaintyValue::Enum side, double amount,
-                                 int type);
+    void SendErrorOptionsChanged(
+        bool uncertaintyChanged, ZData::ErrorUncertaintyValue::Enum side, double amount, int type);
     void LoadUncertaintyFromSource();
     double ConvertAmountToDefaultUnit(double amount) const;
     void FillStatisticsFromDataSet(ZStatisticsInfo& info);

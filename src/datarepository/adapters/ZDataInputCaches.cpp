@@ -56,14 +56,16 @@ ZData::DataError::Enum ZDataInput::FetchDataBlock(unsigned int index)
     return Error::NoError;
 }
 
-ZData::DataError::Enum ZDataInput::ReadCachedBlockValue(unsigned int index, ZDataValue& value, bool independent)
+ZData::DataError::Enum ZDataInput::ReadCachedBlockValue(
+    unsigned int index, ZDataValue& value, bool independent)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
             QReadLocker locker(mLock);
             const int blockSize = mReadBlockValues.size();
-            if (mReadBlockStart >= 0 && blockSize > 0 && index >= static_cast<unsigned int>(mReadBlockStart) &&
-                index - static_cast<unsigned int>(mReadBlockStart) < static_cast<unsigned int>(blockSize)) {
+            if (mReadBlockStart >= 0 && blockSize > 0 && index >= static_cast<unsigned int>(mReadBlockStart)
+                && index - static_cast<unsigned int>(mReadBlockStart)
+                    < static_cast<unsigned int>(blockSize)) {
                 const int offset = static_cast<int>(index - static_cast<unsigned int>(mReadBlockStart));
                 if (offset >= mReadBlockIndependents.size()) {
                     value.SetEmpty();
@@ -93,15 +95,16 @@ ZData::DataError::Enum ZDataInput::GetDataAtIndexFromDataStream(unsigned int ind
     return ReadCachedBlockValue(index, value, false);
 }
 
-ZData::DataError::Enum ZDataInput::GetIndependentVarAtIndexFromDataStream(unsigned int index, ZDataValue& value)
+ZData::DataError::Enum ZDataInput::GetIndependentVarAtIndexFromDataStream(
+    unsigned int index, ZDataValue& value)
 {
     if (!mReadCacheEnabled)
         return ZDataAdapter::GetIndependentValueAtIndex(index, value);
     return ReadCachedBlockValue(index, value, true);
 }
 
-ZData::DataError::Enum ZDataInput::GetDataByIndependentVarFromDataStream(const ZDataValue& independent,
-                                                                         unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZDataInput::GetDataByIndependentVarFromDataStream(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     if (!mReadCacheEnabled)
         return ZDataAdapter::GetDataByIndependentVar(independent, index, value);
@@ -116,8 +119,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVarFromDataStream(const Z
         searched = true;
         // The first cached independent value not less than the one asked for.
         const auto found = std::lower_bound(mReadBlockIndependents.cbegin(), mReadBlockIndependents.cend(),
-                                            independent,
-                                            [](const ZDataValue& a, const ZDataValue& b) { return a < b; });
+            independent, [](const ZDataValue& a, const ZDataValue& b) { return a < b; });
         if (found == mReadBlockIndependents.cend() || !(*found == independent))
             return Error::ValueNotFound;
         const int offset = static_cast<int>(found - mReadBlockIndependents.cbegin());
@@ -275,8 +277,9 @@ ZData::DataError::Enum ZDataInput::_FlushWriteCache()
     if (result == Error::NoError)
         return result;
     if (!mWriteErrorLogged) {
-        qDebug().noquote() << QStringLiteral("ZDataInput::_FlushWriteCache failed to write to storage buffer: "
-                                             "error = %1(%2)")
+        qDebug().noquote() << QStringLiteral(
+            "ZDataInput::_FlushWriteCache failed to write to storage buffer: "
+            "error = %1(%2)")
                                   .arg(ZDataInputCachesNs::CacheErrorName(result), QString::number(result));
         mWriteErrorLogged = true;
     }

@@ -17,15 +17,14 @@ class ZErrorOptionsChangedEventArgs : public ZEventArgs
 {
 public:
     ZErrorOptionsChangedEventArgs(int inputIndex, bool visible, bool uncertaintyChanged,
-                                  ErrorUncertaintyValue::Enum side, double amount, int type)
+        ErrorUncertaintyValue::Enum side, double amount, int type)
         : mInputIndex(inputIndex)
         , mErrorVisibility(visible)
         , mUncertaintyChanged(uncertaintyChanged)
         , mUncertaintySide(side)
         , mUncertaintyAmount(amount)
         , mUncertaintyType(type)
-    {
-    }
+    { }
 
     int mInputIndex;
     bool mErrorVisibility;
@@ -39,11 +38,13 @@ public:
 class ZInputNumberFormatterChangedEventArgs : public ZEventArgs
 {
 public:
-    ZInputNumberFormatterChangedEventArgs(int inputIndex, const ZNumberFormatter& previous,
-                                          const ZNumberFormatter& current, bool isDefault)
-        : mInputIndex(inputIndex), mPrevious(previous), mNew(current), mDefault(isDefault)
-    {
-    }
+    ZInputNumberFormatterChangedEventArgs(
+        int inputIndex, const ZNumberFormatter& previous, const ZNumberFormatter& current, bool isDefault)
+        : mInputIndex(inputIndex)
+        , mPrevious(previous)
+        , mNew(current)
+        , mDefault(isDefault)
+    { }
 
     int mInputIndex;
     ZNumberFormatter mPrevious;

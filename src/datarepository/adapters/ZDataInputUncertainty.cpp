@@ -19,7 +19,8 @@ namespace ZDataInputUncertaintyNs {
 using Error = ZData::DataError;
 using Side = ZData::ErrorUncertaintyValue;
 using UType = ZData::ErrorUncertaintyType;
-using SelfStatsDelegate = ZTwoArgDelegate<ZDataAdapter, ZDataAdapter, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>;
+using SelfStatsDelegate
+    = ZTwoArgDelegate<ZDataAdapter, ZDataAdapter, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>;
 
 constexpr double UncertaintyNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -39,10 +40,11 @@ using namespace ZDataInputUncertaintyNs;
 
 // ---- Uncertainty --------------------------------------------------------------------
 
-void ZDataInput::SendErrorOptionsChanged(bool uncertaintyChanged, ZData::ErrorUncertaintyValue::Enum side,
-                                         double amount, int type)
+void ZDataInput::SendErrorOptionsChanged(
+    bool uncertaintyChanged, ZData::ErrorUncertaintyValue::Enum side, double amount, int type)
 {
-    ZData::ZErrorOptionsChangedEventArgs args(mInputIndex, mErrorVisibility, uncertaintyChanged, side, amount, type);
+    ZData::ZErrorOptionsChangedEventArgs args(
+        mInputIndex, mErrorVisibility, uncertaintyChanged, side, amount, type);
     ErrorChanged(args);
 }
 
@@ -161,8 +163,8 @@ void ZDataInput::SetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side, do
         SendErrorOptionsChanged(true, side, amount, mErrorUncertaintyType);
 }
 
-double ZDataInput::GetDefaultErrorUncertainty(ZData::ErrorUncertaintyType::Enum type,
-                                              ZData::ErrorUncertaintyValue::Enum side) const
+double ZDataInput::GetDefaultErrorUncertainty(
+    ZData::ErrorUncertaintyType::Enum type, ZData::ErrorUncertaintyValue::Enum side) const
 {
     if (!mDataSource)
         return 0.0;
@@ -198,7 +200,8 @@ ZDataToken ZDataInput::GetErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue
     return ZDataToken();
 }
 
-void ZDataInput::SetErrorUncertaintyDataToken(const ZDataToken& token, ZData::ErrorUncertaintyValue::Enum side)
+void ZDataInput::SetErrorUncertaintyDataToken(
+    const ZDataToken& token, ZData::ErrorUncertaintyValue::Enum side)
 {
     if (!IsSide(side))
         return;
@@ -223,7 +226,7 @@ double ZDataInput::GetErrorValueAtIndex(unsigned int index, ZData::ErrorUncertai
 {
     if (mErrorUncertaintyType == UType::DataSources) {
         ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput
-                               : side == Side::Minimum ? mMinErrorInput
+            : side == Side::Minimum                    ? mMinErrorInput
                                                        : nullptr;
         if (!errorInput)
             return UncertaintyNaN;
@@ -334,7 +337,8 @@ void ZDataInput::SetInputForStats(ZDataInput* independentInput)
         return;
     if (!mStatsRequest.mActive) {
         mStatsRequest.mActive = true;
-        StatsCalculationComplete.AddDelegate(SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
+        StatsCalculationComplete.AddDelegate(
+            SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
     }
     mStatsRequest.mIndependentInput = independentInput;
 }
@@ -393,7 +397,8 @@ void ZDataInput::DeleteStats()
 {
     if (!mStatsRequest.mActive)
         return;
-    StatsCalculationComplete.RemoveDelegate(SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
+    StatsCalculationComplete.RemoveDelegate(
+        SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
     mStatsRequest = StatisticsRequest();
 }
 
@@ -443,7 +448,8 @@ ZData::DataError::Enum ZDataInput::GetDataRange(ZDataValue& low, ZDataValue& hig
 {
     if (mStatsRequest.mActive) {
         const ZStatisticsInfo info = GetStatistics();
-        if (info.mStatistics.size() == 9 && info.mStatistics.at(1).IsValid() && info.mStatistics.at(0).IsValid()) {
+        if (info.mStatistics.size() == 9 && info.mStatistics.at(1).IsValid()
+            && info.mStatistics.at(0).IsValid()) {
             empty = false;
             high = info.mStatistics.at(1);
             low = info.mStatistics.at(0);

@@ -11,11 +11,11 @@
 
 namespace ZDataSetAdapterNs {
 
-using ChangedDelegate =
-    ZTwoArgDelegate<ZDataSetAdapter, ZDataSetAdapter, ZDataSet&, ZData::ZDataChangedEventArgs&>;
+using ChangedDelegate
+    = ZTwoArgDelegate<ZDataSetAdapter, ZDataSetAdapter, ZDataSet&, ZData::ZDataChangedEventArgs&>;
 using FrameDelegate = ZOneArgDelegate<ZDataSetAdapter, ZDataSetAdapter, ZDataSet&>;
-using DeletedDelegate =
-    ZTwoArgDelegate<ZDataSetAdapter, ZDataSetAdapter, ZDataSet&, ZData::ZDataSetDeletedEventArgs&>;
+using DeletedDelegate
+    = ZTwoArgDelegate<ZDataSetAdapter, ZDataSetAdapter, ZDataSet&, ZData::ZDataSetDeletedEventArgs&>;
 
 constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 
@@ -27,7 +27,8 @@ ZDataSetAdapter::ZDataSetAdapter(ZDataSet* dataSet)
 {
     using namespace ZDataSetAdapterNs;
     if (mDataSet) {
-        mDataSet->DataSetValuesChanged.AddDelegate(ChangedDelegate(this, &ZDataSetAdapter::OnDataValuesChanged));
+        mDataSet->DataSetValuesChanged.AddDelegate(
+            ChangedDelegate(this, &ZDataSetAdapter::OnDataValuesChanged));
         mDataSet->DataSetFrameBegin.AddDelegate(FrameDelegate(this, &ZDataSetAdapter::OnFrameBegin));
         mDataSet->DataSetFrameEnd.AddDelegate(FrameDelegate(this, &ZDataSetAdapter::OnFrameEnd));
         mDataSet->DataSetDeleted.AddDelegate(DeletedDelegate(this, &ZDataSetAdapter::OnDataSetDeleted));
@@ -72,7 +73,8 @@ void ZDataSetAdapter::DisconnectFromDataSet()
     using namespace ZDataSetAdapterNs;
     if (!mDataSet)
         return;
-    mDataSet->DataSetValuesChanged.RemoveDelegate(ChangedDelegate(this, &ZDataSetAdapter::OnDataValuesChanged));
+    mDataSet->DataSetValuesChanged.RemoveDelegate(
+        ChangedDelegate(this, &ZDataSetAdapter::OnDataValuesChanged));
     mDataSet->DataSetFrameBegin.RemoveDelegate(FrameDelegate(this, &ZDataSetAdapter::OnFrameBegin));
     mDataSet->DataSetFrameEnd.RemoveDelegate(FrameDelegate(this, &ZDataSetAdapter::OnFrameEnd));
     mDataSet->DataSetDeleted.RemoveDelegate(DeletedDelegate(this, &ZDataSetAdapter::OnDataSetDeleted));
@@ -152,35 +154,36 @@ ZData::DataError::Enum ZDataSetAdapter::GetDataAtIndex(unsigned int index, ZStri
     return mCurrentView ? mCurrentView->GetDataAtIndex(index, value) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                            QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSetAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return mCurrentView ? mCurrentView->GetDataRangeAtIndex(first, count, values)
                         : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                            QVector<ZStringValue>& values)
+ZData::DataError::Enum ZDataSetAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     return mCurrentView ? mCurrentView->GetDataRangeAtIndex(first, count, values)
                         : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count,
-                                                                 bool& empty)
+ZData::DataError::Enum ZDataSetAdapter::GetDataRangeEmptyAtIndex(
+    unsigned int first, unsigned int& count, bool& empty)
 {
-    return mDataSet ? mDataSet->GetDataRangeEmptyAtIndex(first, count, empty) : ZData::DataError::NoDataConnection;
+    return mDataSet ? mDataSet->GetDataRangeEmptyAtIndex(first, count, empty)
+                    : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                                ZDataValue& value)
+ZData::DataError::Enum ZDataSetAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     return mCurrentView ? mCurrentView->GetDataByIndependentVar(independent, index, value)
                         : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                                ZStringValue& value)
+ZData::DataError::Enum ZDataSetAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     return mCurrentView ? mCurrentView->GetDataByIndependentVar(independent, index, value)
                         : ZData::DataError::NoDataConnection;
@@ -198,12 +201,14 @@ ZData::DataError::Enum ZDataSetAdapter::GetCurrentDataValue(ZStringValue& value)
 
 ZData::DataError::Enum ZDataSetAdapter::GetCurrentPreviewDataValue(ZDataValue& value)
 {
-    return mCurrentView ? mCurrentView->GetCurrentPreviewDataValue(value) : ZData::DataError::NoDataConnection;
+    return mCurrentView ? mCurrentView->GetCurrentPreviewDataValue(value)
+                        : ZData::DataError::NoDataConnection;
 }
 
 ZData::DataError::Enum ZDataSetAdapter::GetCurrentPreviewDataValue(ZStringValue& value)
 {
-    return mCurrentView ? mCurrentView->GetCurrentPreviewDataValue(value) : ZData::DataError::NoDataConnection;
+    return mCurrentView ? mCurrentView->GetCurrentPreviewDataValue(value)
+                        : ZData::DataError::NoDataConnection;
 }
 
 ZData::DataError::Enum ZDataSetAdapter::EvaluateAt(const ZDataValue& at, ZDataValue& result)
@@ -217,14 +222,15 @@ ZData::DataError::Enum ZDataSetAdapter::GetIndependentValueAtIndex(unsigned int 
                         : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                       QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSetAdapter::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return mCurrentView ? mCurrentView->GetIndependentDataRangeAtIndex(first, count, values)
                         : ZData::DataError::NoDataConnection;
 }
 
-unsigned int ZDataSetAdapter::GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist)
+unsigned int ZDataSetAdapter::GetIndexOfNearestIndependentValue(
+    const ZDataValue& value, bool next, bool mustExist)
 {
     return mCurrentView ? mCurrentView->GetIndexOfNearestIndependentValue(value, next, mustExist)
                         : ZDataSetAdapterNs::NoIndex;
@@ -237,7 +243,8 @@ unsigned int ZDataSetAdapter::GetIndexOfIndependentData(const ZDataValue& value)
 
 ZData::DataError::Enum ZDataSetAdapter::GetAbsoluteDataTime(unsigned int index, ZDataValue& value)
 {
-    return mCurrentView ? mCurrentView->GetAbsoluteDataTime(index, value) : ZData::DataError::NoDataConnection;
+    return mCurrentView ? mCurrentView->GetAbsoluteDataTime(index, value)
+                        : ZData::DataError::NoDataConnection;
 }
 
 // ---- Kind ------------------------------------------------------------------------
@@ -294,88 +301,90 @@ void ZDataSetAdapter::RemoveAdapter()
 
 // ---- Edits -----------------------------------------------------------------------
 
-ZData::DataError::Enum ZDataSetAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                       const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
-    return mDataSet ? mDataSet->SetDataAtIndex(index, independent, dependent) : ZData::DataError::NoDataConnection;
+    return mDataSet ? mDataSet->SetDataAtIndex(index, independent, dependent)
+                    : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                       const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
-    return mDataSet ? mDataSet->SetDataAtIndex(index, independent, dependent) : ZData::DataError::NoDataConnection;
+    return mDataSet ? mDataSet->SetDataAtIndex(index, independent, dependent)
+                    : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                                         const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::SetDataByOrderedIndependentValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mDataSet ? mDataSet->SetDataByOrderedIndependentValue(independent, dependent)
                     : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::AppendDataValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mDataSet ? mDataSet->AppendDataValue(independent, dependent) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::AppendDataValue(const ZDataValue& independent,
-                                                        const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::AppendDataValue(
+    const ZDataValue& independent, const ZStringValue& dependent)
 {
     return mDataSet ? mDataSet->AppendDataValue(independent, dependent) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::AppendDataRange(const QVector<ZDataValue>& independents,
-                                                        const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSetAdapter::AppendDataRange(
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
-    return mDataSet ? mDataSet->AppendDataRange(independents, dependents) : ZData::DataError::NoDataConnection;
+    return mDataSet ? mDataSet->AppendDataRange(independents, dependents)
+                    : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                          const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mDataSet ? mDataSet->InsertDataAtIndex(index, independent, dependent)
                     : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                          const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return mDataSet ? mDataSet->InsertDataAtIndex(index, independent, dependent)
                     : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::InsertDataRangeAtIndex(unsigned int index,
-                                                               const QVector<ZDataValue>& independents,
-                                                               const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSetAdapter::InsertDataRangeAtIndex(
+    unsigned int index, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return mDataSet ? mDataSet->InsertDataRangeAtIndex(index, independents, dependents)
                     : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                          const ZDataValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return mDataSet ? mDataSet->ModifyDataAtIndex(index, independent, dependent)
                     : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                          const ZStringValue& dependent)
+ZData::DataError::Enum ZDataSetAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return mDataSet ? mDataSet->ModifyDataAtIndex(index, independent, dependent)
                     : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::ModifyDataRangeAtIndex(unsigned int first,
-                                                               const QVector<ZDataValue>& independents,
-                                                               const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSetAdapter::ModifyDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return mDataSet ? mDataSet->ModifyDataRangeAtIndex(first, independents, dependents)
                     : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::ModifyDependentDataRangeAtIndex(unsigned int first,
-                                                                        const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSetAdapter::ModifyDependentDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& dependents)
 {
     return mDataSet ? mDataSet->ModifyDependentDataRangeAtIndex(first, dependents)
                     : ZData::DataError::NoDataConnection;
@@ -401,8 +410,8 @@ ZData::DataError::Enum ZDataSetAdapter::DeleteDataAtIndex(unsigned int index)
     return mDataSet ? mDataSet->DeleteDataAtIndex(index) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                                        bool keepForRecovery)
+ZData::DataError::Enum ZDataSetAdapter::DeleteDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last, bool keepForRecovery)
 {
     return mDataSet ? mDataSet->DeleteDataRange(id, first, last, keepForRecovery)
                     : ZData::DataError::NoDataConnection;
@@ -413,12 +422,14 @@ ZData::DataError::Enum ZDataSetAdapter::RecoverDeletedDataBlock(const Experiment
     return mDataSet ? mDataSet->RecoverDeletedDataBlock(id) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::ExcludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last)
+ZData::DataError::Enum ZDataSetAdapter::ExcludeDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last)
 {
     return mDataSet ? mDataSet->ExcludeDataRange(id, first, last) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetAdapter::IncludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last)
+ZData::DataError::Enum ZDataSetAdapter::IncludeDataRange(
+    ExperimentUID& id, unsigned int first, unsigned int last)
 {
     return mDataSet ? mDataSet->IncludeDataRange(id, first, last) : ZData::DataError::NoDataConnection;
 }

@@ -46,25 +46,27 @@ public:
     void GetPreviewDataInfo(unsigned int& size, unsigned int& nonPreview) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     // From the set itself, whatever the view.
-    ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZStringValue& value) override;
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(
+        unsigned int first, unsigned int& count, bool& empty) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value) override;
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value) override;
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
     ZData::DataError::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZDataValue>& values) override;
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override;
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override;
     unsigned int GetIndexOfIndependentData(const ZDataValue& value) override;
     ZData::DataError::Enum GetAbsoluteDataTime(unsigned int index, ZDataValue& value) override;
 
@@ -82,39 +84,43 @@ public:
     void RemoveAdapter() override;
 
     // ---- Edits go to the set (NoDataConnection without one) ----------------
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZDataValue& dependent) override;
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZStringValue& dependent) override;
-    ZData::DataError::Enum SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                            const ZDataValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent) override;
-    ZData::DataError::Enum AppendDataRange(const QVector<ZDataValue>& independents,
-                                           const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum SetDataByOrderedIndependentValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum AppendDataRange(
+        const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, const QVector<ZDataValue>& independents,
-                                                  const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
+        const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int first, const QVector<ZDataValue>& independents,
-                                                  const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(unsigned int first,
-                                                           const QVector<ZDataValue>& dependents) override;
+        const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(
+        unsigned int first, const QVector<ZDataValue>& dependents) override;
     ZData::DataError::Enum ClearDataAtIndex(unsigned int index) override;
     ZData::DataError::Enum ClearDataRangeAtIndex(unsigned int first, unsigned int last) override;
     ZData::DataError::Enum ClearAllData() override;
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
-    ZData::DataError::Enum DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                           bool keepForRecovery) override;
+    ZData::DataError::Enum DeleteDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last, bool keepForRecovery) override;
     ZData::DataError::Enum RecoverDeletedDataBlock(const ExperimentUID& id) override;
-    ZData::DataError::Enum ExcludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last) override;
-    ZData::DataError::Enum IncludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last) override;
+    ZData::DataError::Enum ExcludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last) override;
+    ZData::DataError::Enum IncludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last) override;
     ZData::DataError::Enum ReverseIncludeExcludeTransaction(const ExperimentUID& id) override;
 
 protected:

@@ -7,11 +7,7 @@
 // last completed frame, or every point whatever the replay time.
 struct ZDataSetAdapterAccessMode
 {
-    enum Enum : int {
-        DataSetAccess = 0,
-        CompletedBufferAccess = 1,
-        FullReplayAccess = 2
-    };
+    enum Enum : int { DataSetAccess = 0, CompletedBufferAccess = 1, FullReplayAccess = 2 };
 
     static const QString names[3];
 };

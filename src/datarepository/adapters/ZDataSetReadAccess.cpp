@@ -6,8 +6,7 @@
 
 ZDataSetReadAccess::ZDataSetReadAccess(ZDataSet* dataSet)
     : mDataSet(dataSet)
-{
-}
+{ }
 
 ZDataSetReadAccess::~ZDataSetReadAccess() = default;
 
@@ -44,27 +43,29 @@ ZData::DataError::Enum ZDataSetReadAccess::GetDataAtIndex(unsigned int index, ZS
     return mDataSet ? mDataSet->GetDataAtIndex(index, value) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetReadAccess::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                               QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSetReadAccess::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
-    return mDataSet ? mDataSet->GetDataRangeAtIndex(first, count, values) : ZData::DataError::NoDataConnection;
+    return mDataSet ? mDataSet->GetDataRangeAtIndex(first, count, values)
+                    : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetReadAccess::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                               QVector<ZStringValue>& values)
+ZData::DataError::Enum ZDataSetReadAccess::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
-    return mDataSet ? mDataSet->GetDataRangeAtIndex(first, count, values) : ZData::DataError::NoDataConnection;
+    return mDataSet ? mDataSet->GetDataRangeAtIndex(first, count, values)
+                    : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetReadAccess::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                   unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZDataSetReadAccess::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     return mDataSet ? mDataSet->GetDataByIndependentVar(independent, index, value)
                     : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetReadAccess::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                   unsigned int& index, ZStringValue& value)
+ZData::DataError::Enum ZDataSetReadAccess::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     return mDataSet ? mDataSet->GetDataByIndependentVar(independent, index, value)
                     : ZData::DataError::NoDataConnection;
@@ -100,15 +101,15 @@ ZData::DataError::Enum ZDataSetReadAccess::GetIndependentValueAtIndex(unsigned i
     return mDataSet ? mDataSet->GetIndependentValueAtIndex(index, value) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZDataSetReadAccess::GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                          QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSetReadAccess::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return mDataSet ? mDataSet->GetIndependentDataRangeAtIndex(first, count, values)
                     : ZData::DataError::NoDataConnection;
 }
 
-unsigned int ZDataSetReadAccess::GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next,
-                                                                   bool mustExist)
+unsigned int ZDataSetReadAccess::GetIndexOfNearestIndependentValue(
+    const ZDataValue& value, bool next, bool mustExist)
 {
     return mDataSet ? mDataSet->GetIndexOfNearestIndependentValue(value, next, mustExist) : NoIndex;
 }

@@ -34,23 +34,24 @@ public:
     virtual void GetPreviewDataInfo(unsigned int& size, unsigned int& nonPreview);
     virtual ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value);
     virtual ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value);
-    virtual ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                       QVector<ZDataValue>& values);
-    virtual ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                       QVector<ZStringValue>& values);
-    virtual ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                           ZDataValue& value);
-    virtual ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                           ZStringValue& value);
+    virtual ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values);
+    virtual ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values);
+    virtual ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value);
+    virtual ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value);
     virtual ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value);
     virtual ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value);
     virtual ZData::DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value);
     virtual ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value);
     virtual ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result);
     virtual ZData::DataError::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value);
-    virtual ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                  QVector<ZDataValue>& values);
-    virtual unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist);
+    virtual ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values);
+    virtual unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist);
     virtual unsigned int GetIndexOfIndependentData(const ZDataValue& value);
     virtual ZData::DataError::Enum GetAbsoluteDataTime(unsigned int index, ZDataValue& value);
     virtual ZDataSetAdapterAccessMode::Enum GetAccessMode() const;

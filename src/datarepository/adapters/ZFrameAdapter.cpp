@@ -9,8 +9,7 @@
 ZFrameAdapter::ZFrameAdapter(bool relativeToTrigger)
     : ZDataAdapter(Rank)
     , mRelativeToTrigger(relativeToTrigger)
-{
-}
+{ }
 
 ZFrameAdapter::~ZFrameAdapter()
 {
@@ -53,8 +52,8 @@ void ZFrameAdapter::SetFrameSize(double pre, double post)
     Update();
     const unsigned int size = GetDataSize();
     if (size > 0) {
-        ZData::ZDataChangedEventArgs args(mFirstIndex, mFirstIndex + size - 1, ZData::DataValueChangeAction::Modified,
-                                          true);
+        ZData::ZDataChangedEventArgs args(
+            mFirstIndex, mFirstIndex + size - 1, ZData::DataValueChangeAction::Modified, true);
         OnDataValuesChanged(*this, args);
     }
 }
@@ -116,8 +115,8 @@ ZData::DataError::Enum ZFrameAdapter::GetDataAtIndex(unsigned int index, ZDataVa
     return result;
 }
 
-ZData::DataError::Enum ZFrameAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZDataValue>& values)
+ZData::DataError::Enum ZFrameAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     const unsigned int upstream = mActivated ? UpstreamIndex(first) : NoIndex;
     if (upstream == NoIndex) {
@@ -135,8 +134,8 @@ ZData::DataError::Enum ZFrameAdapter::GetDataRangeAtIndex(unsigned int first, un
     return result;
 }
 
-ZData::DataError::Enum ZFrameAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                              ZDataValue& value)
+ZData::DataError::Enum ZFrameAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     const double x = independent.ToDouble();
     if (!mActivated || !(x >= mFrameStart && x <= mFrameEnd) || mFirstIndex == NoIndex) {
@@ -182,8 +181,8 @@ ZData::DataError::Enum ZFrameAdapter::GetIndependentValueAtIndex(unsigned int in
     return ZDataAdapter::GetIndependentValueAtIndex(upstream, value);
 }
 
-ZData::DataError::Enum ZFrameAdapter::GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                     QVector<ZDataValue>& values)
+ZData::DataError::Enum ZFrameAdapter::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     const unsigned int upstream = mActivated ? UpstreamIndex(first) : NoIndex;
     if (upstream == NoIndex) {
@@ -202,8 +201,8 @@ ZData::DataError::Enum ZFrameAdapter::GetDataAtIndex(unsigned int index, ZString
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZFrameAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZStringValue>& values)
+ZData::DataError::Enum ZFrameAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     Q_UNUSED(first);
     Q_UNUSED(count);
@@ -217,8 +216,8 @@ ZData::DataError::Enum ZFrameAdapter::GetCurrentDataValue(ZStringValue& value)
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZFrameAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                              ZStringValue& value)
+ZData::DataError::Enum ZFrameAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     Q_UNUSED(independent);
     Q_UNUSED(index);
@@ -250,9 +249,9 @@ void ZFrameAdapter::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataCh
     // Only the part that lies in the frame goes on; a change wholly before
     // the frame's first point (or with no first point known) is dropped.
     if (mFirstIndex != NoIndex && last >= mFirstIndex) {
-        ZData::ZDataChangedEventArgs relayed(qMax(args.mFirstIndex, mFirstIndex) - mFirstIndex, last - mFirstIndex,
-                                             args.mAction, args.mLive, args.mSwitchingFromPreStart,
-                                             args.mDependentOnly, args.mReplay);
+        ZData::ZDataChangedEventArgs relayed(qMax(args.mFirstIndex, mFirstIndex) - mFirstIndex,
+            last - mFirstIndex, args.mAction, args.mLive, args.mSwitchingFromPreStart, args.mDependentOnly,
+            args.mReplay);
         RaiseDataValuesChanged(relayed);
     }
     if (last == mLastIndex) {

@@ -6,8 +6,7 @@
 ZFrequencyDataSetAdapter::ZFrequencyDataSetAdapter(ZData::IDataRead* measurement)
     : ZDataAdapter(0)
     , mMeasurement(measurement)
-{
-}
+{ }
 
 void ZFrequencyDataSetAdapter::DisconnectFromDataSet()
 {
@@ -36,15 +35,15 @@ ZData::DataError::Enum ZFrequencyDataSetAdapter::GetDataAtIndex(unsigned int ind
     return mMeasurement ? mMeasurement->GetDataAtIndex(index, value) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                     unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     return mMeasurement ? mMeasurement->GetDataByIndependentVar(independent, index, value)
                         : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                     unsigned int& index, ZStringValue& value)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     return mMeasurement ? mMeasurement->GetDataByIndependentVar(independent, index, value)
                         : ZData::DataError::NoDataConnection;
@@ -103,12 +102,14 @@ void ZFrequencyDataSetAdapter::RemoveAdapter()
 
 // ---- Edits ----------------------------------------------------------------------
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::SetDataAtIndex(unsigned int, const ZDataValue&, const ZDataValue&)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::SetDataAtIndex(
+    unsigned int, const ZDataValue&, const ZDataValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::SetDataAtIndex(unsigned int, const ZDataValue&, const ZStringValue&)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::SetDataAtIndex(
+    unsigned int, const ZDataValue&, const ZStringValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
@@ -123,28 +124,32 @@ ZData::DataError::Enum ZFrequencyDataSetAdapter::AppendDataValue(const ZDataValu
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::InsertDataAtIndex(unsigned int, const ZDataValue&, const ZDataValue&)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::InsertDataAtIndex(
+    unsigned int, const ZDataValue&, const ZDataValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::InsertDataAtIndex(unsigned int, const ZDataValue&, const ZStringValue&)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::InsertDataAtIndex(
+    unsigned int, const ZDataValue&, const ZStringValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::InsertDataRangeAtIndex(unsigned int, const QVector<ZDataValue>&,
-                                                                    const QVector<ZDataValue>&)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::InsertDataRangeAtIndex(
+    unsigned int, const QVector<ZDataValue>&, const QVector<ZDataValue>&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::ModifyDataAtIndex(unsigned int, const ZDataValue&, const ZDataValue&)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::ModifyDataAtIndex(
+    unsigned int, const ZDataValue&, const ZDataValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZFrequencyDataSetAdapter::ModifyDataAtIndex(unsigned int, const ZDataValue&, const ZStringValue&)
+ZData::DataError::Enum ZFrequencyDataSetAdapter::ModifyDataAtIndex(
+    unsigned int, const ZDataValue&, const ZStringValue&)
 {
     return ZData::DataError::InvalidOperation;
 }

@@ -6,8 +6,7 @@
 ZIndexDataSetAdapter::ZIndexDataSetAdapter(ZData::IDataRead* measurement)
     : ZDataAdapter(0)
     , mMeasurement(measurement)
-{
-}
+{ }
 
 void ZIndexDataSetAdapter::DisconnectFromDataSet()
 {
@@ -41,22 +40,22 @@ ZData::DataError::Enum ZIndexDataSetAdapter::GetDataAtIndex(unsigned int index, 
     return mMeasurement ? mMeasurement->GetDataAtIndex(index, value) : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                 QVector<ZDataValue>& values)
+ZData::DataError::Enum ZIndexDataSetAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return mMeasurement ? mMeasurement->GetDataRangeAtIndex(first, count, values)
                         : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                     unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZIndexDataSetAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     return mMeasurement ? mMeasurement->GetDataByIndependentVar(independent, index, value)
                         : ZData::DataError::NoDataConnection;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                     unsigned int& index, ZStringValue& value)
+ZData::DataError::Enum ZIndexDataSetAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     return mMeasurement ? mMeasurement->GetDataByIndependentVar(independent, index, value)
                         : ZData::DataError::NoDataConnection;
@@ -77,10 +76,11 @@ ZData::DataError::Enum ZIndexDataSetAdapter::EvaluateAt(const ZDataValue& at, ZD
     return mMeasurement ? mMeasurement->EvaluateAt(at, result) : ZData::DataError::NoDataConnection;
 }
 
-unsigned int ZIndexDataSetAdapter::GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next,
-                                                                     bool mustExist)
+unsigned int ZIndexDataSetAdapter::GetIndexOfNearestIndependentValue(
+    const ZDataValue& value, bool next, bool mustExist)
 {
-    return mMeasurement ? mMeasurement->GetIndexOfNearestIndependentValue(value, next, mustExist) : 0xFFFFFFFFu;
+    return mMeasurement ? mMeasurement->GetIndexOfNearestIndependentValue(value, next, mustExist)
+                        : 0xFFFFFFFFu;
 }
 
 // ---- What the adapter says about itself ---------------------------------------
@@ -121,12 +121,14 @@ void ZIndexDataSetAdapter::RemoveAdapter()
 
 // ---- Edits ----------------------------------------------------------------------
 
-ZData::DataError::Enum ZIndexDataSetAdapter::SetDataAtIndex(unsigned int, const ZDataValue&, const ZDataValue&)
+ZData::DataError::Enum ZIndexDataSetAdapter::SetDataAtIndex(
+    unsigned int, const ZDataValue&, const ZDataValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::SetDataAtIndex(unsigned int, const ZDataValue&, const ZStringValue&)
+ZData::DataError::Enum ZIndexDataSetAdapter::SetDataAtIndex(
+    unsigned int, const ZDataValue&, const ZStringValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
@@ -141,28 +143,32 @@ ZData::DataError::Enum ZIndexDataSetAdapter::AppendDataValue(const ZDataValue&, 
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::InsertDataAtIndex(unsigned int, const ZDataValue&, const ZDataValue&)
+ZData::DataError::Enum ZIndexDataSetAdapter::InsertDataAtIndex(
+    unsigned int, const ZDataValue&, const ZDataValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::InsertDataAtIndex(unsigned int, const ZDataValue&, const ZStringValue&)
+ZData::DataError::Enum ZIndexDataSetAdapter::InsertDataAtIndex(
+    unsigned int, const ZDataValue&, const ZStringValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::InsertDataRangeAtIndex(unsigned int, const QVector<ZDataValue>&,
-                                                                    const QVector<ZDataValue>&)
+ZData::DataError::Enum ZIndexDataSetAdapter::InsertDataRangeAtIndex(
+    unsigned int, const QVector<ZDataValue>&, const QVector<ZDataValue>&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::ModifyDataAtIndex(unsigned int, const ZDataValue&, const ZDataValue&)
+ZData::DataError::Enum ZIndexDataSetAdapter::ModifyDataAtIndex(
+    unsigned int, const ZDataValue&, const ZDataValue&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIndexDataSetAdapter::ModifyDataAtIndex(unsigned int, const ZDataValue&, const ZStringValue&)
+ZData::DataError::Enum ZIndexDataSetAdapter::ModifyDataAtIndex(
+    unsigned int, const ZDataValue&, const ZStringValue&)
 {
     return ZData::DataError::InvalidOperation;
 }

@@ -29,16 +29,17 @@ public:
     unsigned int GetNonPreviewDataSize() override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZStringValue& value) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value) override;
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override;
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override;
 
     // ---- What the adapter says about itself ---------------------------------
     // Not copied: only the measurement makes its roots.
@@ -61,26 +62,30 @@ public:
     using ZDataAdapter::InsertDataAtIndex;
     using ZDataAdapter::ModifyDataAtIndex;
     using ZDataAdapter::SetDataAtIndex;
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZDataValue& dependent) override;
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZStringValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, const QVector<ZDataValue>& independents,
-                                                  const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
+        const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
     ZData::DataError::Enum ClearDataAtIndex(unsigned int index) override;
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
-    ZData::DataError::Enum ExcludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last) override;
-    ZData::DataError::Enum IncludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last) override;
+    ZData::DataError::Enum ExcludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last) override;
+    ZData::DataError::Enum IncludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last) override;
     ZData::DataError::Enum ReverseIncludeExcludeTransaction(const ExperimentUID& id) override;
 
 private:

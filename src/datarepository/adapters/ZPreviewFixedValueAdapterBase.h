@@ -15,8 +15,7 @@
 // fixed value. The size S is n + W while the fixed value is not empty, else
 // n. Kept-region values that still carry the preview attribute read as
 // empty; the fixed value carries it.
-template <class Value>
-class ZPreviewFixedValueAdapterBase : public ZDataAdapter
+template<class Value> class ZPreviewFixedValueAdapterBase : public ZDataAdapter
 {
 public:
     unsigned int GetNumberOfKeptValues() const { return mKeptValues; }
@@ -98,18 +97,22 @@ public:
     void SetAdapterParameter2(const QVariant& value) override { SetAdapterWindowSize(value.toUInt()); }
 
 protected:
-    explicit ZPreviewFixedValueAdapterBase(unsigned int rank) : ZDataAdapter(rank) { }
-    ZPreviewFixedValueAdapterBase(unsigned int rank, unsigned int keptValues, unsigned int windowSize,
-                                  const Value& value)
-        : ZDataAdapter(rank), mKeptValues(keptValues), mWindowSize(windowSize), mValue(AsPreview(value))
+    explicit ZPreviewFixedValueAdapterBase(unsigned int rank)
+        : ZDataAdapter(rank)
+    { }
+    ZPreviewFixedValueAdapterBase(
+        unsigned int rank, unsigned int keptValues, unsigned int windowSize, const Value& value)
+        : ZDataAdapter(rank)
+        , mKeptValues(keptValues)
+        , mWindowSize(windowSize)
+        , mValue(AsPreview(value))
     {
         RecomputeSize();
     }
 
     // Below n the upstream value (blank while it is a preview value); up to
     // S the fixed value; InvalidIndex past. Target is a number or a text.
-    template <class Target>
-    ZData::DataError::Enum ReadViewAt(unsigned int index, Target& value)
+    template<class Target> ZData::DataError::Enum ReadViewAt(unsigned int index, Target& value)
     {
         value.SetEmpty();
         if (index < mKeptValues) {

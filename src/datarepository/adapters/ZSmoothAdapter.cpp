@@ -82,8 +82,8 @@ ZData::DataError::Enum ZSmoothAdapter::GetDataAtIndex(unsigned int index, ZDataV
     return SmoothAt(index, n, value);
 }
 
-ZData::DataError::Enum ZSmoothAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                           QVector<ZDataValue>& values)
+ZData::DataError::Enum ZSmoothAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     const unsigned int n = GetDataSize();
     if (n <= 2)
@@ -98,7 +98,8 @@ ZData::DataError::Enum ZSmoothAdapter::GetDataRangeAtIndex(unsigned int first, u
     if (n > static_cast<unsigned int>(INT_MAX))
         return ZData::DataError::NoError; // beyond the operator's index range: left as read
 
-    const int read = static_cast<int>(std::min<unsigned int>(count, static_cast<unsigned int>(values.size())));
+    const int read
+        = static_cast<int>(std::min<unsigned int>(count, static_cast<unsigned int>(values.size())));
     // The values as read: windows that lie inside them are taken from here
     // rather than read from upstream again.
     const QVector<ZDataValue> raw = values;
@@ -108,7 +109,8 @@ ZData::DataError::Enum ZSmoothAdapter::GetDataRangeAtIndex(unsigned int first, u
         const unsigned int index = first + static_cast<unsigned int>(k);
         int left = 0;
         int right = 0;
-        if (!mSmoothOperator.GetNumLeftRightSuggestion(static_cast<int>(index), static_cast<int>(n), left, right))
+        if (!mSmoothOperator.GetNumLeftRightSuggestion(
+                static_cast<int>(index), static_cast<int>(n), left, right))
             continue;
         const unsigned int windowFirst = index - static_cast<unsigned int>(left);
         const unsigned int windowLast = index + static_cast<unsigned int>(right);
@@ -130,8 +132,8 @@ ZData::DataError::Enum ZSmoothAdapter::GetDataRangeAtIndex(unsigned int first, u
     return lastFailure;
 }
 
-ZData::DataError::Enum ZSmoothAdapter::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                               ZDataValue& value)
+ZData::DataError::Enum ZSmoothAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     if (result != ZData::DataError::NoError)
@@ -213,7 +215,7 @@ void ZSmoothAdapter::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataC
         unsigned int heldFirst = 0;
         unsigned int heldEnd = 0;
         const bool overlaps = mWindowCache.GetIndexRange(heldFirst, heldEnd) && args.mFirstIndex < heldEnd
-                              && args.mLastIndex >= heldFirst;
+            && args.mLastIndex >= heldFirst;
         if (args.mAction != ZData::DataValueChangeAction::Appended || overlaps)
             DiscardWindow();
     }

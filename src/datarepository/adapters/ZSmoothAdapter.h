@@ -44,11 +44,11 @@ public:
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     // Values whose window does not fit the data stay as read; the result is
     // the code of the last failed window read, else 0.
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     // Upstream finds the index; the value there is read smoothed.
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
     // UndefinedResult without values; else the smoothed last value.
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
 
@@ -87,11 +87,11 @@ private:
     // Under mMutex: forgets the window of upstream values kept.
     void DiscardWindow();
 
-    unsigned int mSpan = kDefaultSpan;     // always odd
+    unsigned int mSpan = kDefaultSpan; // always odd
     unsigned int mHalfSpan = kDefaultSpan / 2;
-    ZSmoothOperator mSmoothOperator;       // Savitzky-Golay, order 4
-    ZCalcDataSpan mWindowCache;            // up to mSpan consecutive upstream values
-    QVector<ZDataValue> mUpstreamRead;     // reused buffer of window reads
-    QVector<ZDataValue> mWindow;           // reused buffer of one window of a range read
+    ZSmoothOperator mSmoothOperator; // Savitzky-Golay, order 4
+    ZCalcDataSpan mWindowCache; // up to mSpan consecutive upstream values
+    QVector<ZDataValue> mUpstreamRead; // reused buffer of window reads
+    QVector<ZDataValue> mWindow; // reused buffer of one window of a range read
     mutable QMutex mMutex;
 };

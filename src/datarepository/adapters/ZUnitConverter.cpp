@@ -9,7 +9,10 @@ namespace ZUnitConverterNs {
 
 // A scale that can divide and be divided by: the conversion divides by the
 // in and out scales, and both are ratios over the base unit's scale.
-bool IsUsableScale(double scale) { return scale != 0.0 && std::isfinite(scale); }
+bool IsUsableScale(double scale)
+{
+    return scale != 0.0 && std::isfinite(scale);
+}
 
 } // namespace ZUnitConverterNs
 
@@ -66,7 +69,8 @@ int ZUnitConverter::ComputeConversionParameters()
     const double outScale = out.scale / base.scale;
     const double inOffset = in.offset - base.offset;
     const double outOffset = out.offset - base.offset;
-    if (!IsUsableScale(inScale) || !IsUsableScale(outScale) || !std::isfinite(inOffset) || !std::isfinite(outOffset))
+    if (!IsUsableScale(inScale) || !IsUsableScale(outScale) || !std::isfinite(inOffset)
+        || !std::isfinite(outOffset))
         return SetupResult::NotConvertible;
 
     mInScale = inScale;

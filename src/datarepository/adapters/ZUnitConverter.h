@@ -20,9 +20,9 @@ public:
     struct SetupResult
     {
         enum Enum : int {
-            Ready = 0,          // conversion set up, or the units are equal
-            UnitUnset = 1,      // the in or the out unit is -1
-            NotConvertible = 2  // different groups, or a unit row the table marks unusable
+            Ready = 0, // conversion set up, or the units are equal
+            UnitUnset = 1, // the in or the out unit is -1
+            NotConvertible = 2 // different groups, or a unit row the table marks unusable
         };
     };
 

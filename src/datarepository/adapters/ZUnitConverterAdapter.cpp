@@ -18,8 +18,7 @@ const char* const ZUnitConverterAdapter::OutUnitAttribute = "ConverterConverterU
 
 ZUnitConverterAdapter::ZUnitConverterAdapter()
     : ZDataAdapter(DefaultRank)
-{
-}
+{ }
 
 // ---- Reads ------------------------------------------------------------------
 
@@ -31,8 +30,8 @@ ZData::DataError::Enum ZUnitConverterAdapter::GetDataAtIndex(unsigned int index,
     return result;
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                  QVector<ZDataValue>& values)
+ZData::DataError::Enum ZUnitConverterAdapter::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataRangeAtIndex(first, count, values);
     if (result == ZData::DataError::NoError && mUnitConverter.IsConverting()) {
@@ -42,8 +41,8 @@ ZData::DataError::Enum ZUnitConverterAdapter::GetDataRangeAtIndex(unsigned int f
     return result;
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::GetDataByIndependentVar(const ZDataValue& independent,
-                                                                      unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZUnitConverterAdapter::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     const ZData::DataError::Enum result = ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     if (result == ZData::DataError::NoError)
@@ -75,8 +74,8 @@ ZData::DataError::Enum ZUnitConverterAdapter::EvaluateAt(const ZDataValue& at, Z
     return error;
 }
 
-unsigned int ZUnitConverterAdapter::GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next,
-                                                                      bool mustExist)
+unsigned int ZUnitConverterAdapter::GetIndexOfNearestIndependentValue(
+    const ZDataValue& value, bool next, bool mustExist)
 {
     ZDataValue inDataUnit(value);
     mUnitConverter.ConvertDataValueIn(inDataUnit);
@@ -136,63 +135,62 @@ QVector<ZDataValue> ZUnitConverterAdapter::ConvertedIn(const QVector<ZDataValue>
     return converted;
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                             const ZDataValue& dependent)
+ZData::DataError::Enum ZUnitConverterAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return ZDataAdapter::SetDataAtIndex(index, independent, ConvertedIn(dependent));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                             const ZStringValue& dependent)
+ZData::DataError::Enum ZUnitConverterAdapter::SetDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return ZDataAdapter::SetDataAtIndex(index, independent, ConditionallyConvertStringValueIn(dependent));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::AppendDataValue(const ZDataValue& independent,
-                                                              const ZDataValue& dependent)
+ZData::DataError::Enum ZUnitConverterAdapter::AppendDataValue(
+    const ZDataValue& independent, const ZDataValue& dependent)
 {
     return ZDataAdapter::AppendDataValue(independent, ConvertedIn(dependent));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::AppendDataValue(const ZDataValue& independent,
-                                                              const ZStringValue& dependent)
+ZData::DataError::Enum ZUnitConverterAdapter::AppendDataValue(
+    const ZDataValue& independent, const ZStringValue& dependent)
 {
     return ZDataAdapter::AppendDataValue(independent, ConditionallyConvertStringValueIn(dependent));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::AppendDataRange(const QVector<ZDataValue>& independents,
-                                                              const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZUnitConverterAdapter::AppendDataRange(
+    const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return ZDataAdapter::AppendDataRange(independents, ConvertedIn(dependents));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                                const ZDataValue& dependent)
+ZData::DataError::Enum ZUnitConverterAdapter::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return ZDataAdapter::InsertDataAtIndex(index, independent, ConvertedIn(dependent));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                                const ZStringValue& dependent)
+ZData::DataError::Enum ZUnitConverterAdapter::InsertDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return ZDataAdapter::InsertDataAtIndex(index, independent, ConditionallyConvertStringValueIn(dependent));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                                const ZDataValue& dependent)
+ZData::DataError::Enum ZUnitConverterAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
     return ZDataAdapter::ModifyDataAtIndex(index, independent, ConvertedIn(dependent));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                                                const ZStringValue& dependent)
+ZData::DataError::Enum ZUnitConverterAdapter::ModifyDataAtIndex(
+    unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
     return ZDataAdapter::ModifyDataAtIndex(index, independent, ConditionallyConvertStringValueIn(dependent));
 }
 
-ZData::DataError::Enum ZUnitConverterAdapter::ModifyDataRangeAtIndex(unsigned int first,
-                                                                     const QVector<ZDataValue>& independents,
-                                                                     const QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZUnitConverterAdapter::ModifyDataRangeAtIndex(
+    unsigned int first, const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     return ZDataAdapter::ModifyDataRangeAtIndex(first, independents, ConvertedIn(dependents));
 }
@@ -203,7 +201,8 @@ void ZUnitConverterAdapter::Save(QDomElement& element)
 {
     ZDataAdapter::Save(element);
     element.setAttribute(QString::fromLatin1(InUnitAttribute), static_cast<int>(mUnitConverter.GetInUnit()));
-    element.setAttribute(QString::fromLatin1(OutUnitAttribute), static_cast<int>(mUnitConverter.GetOutUnit()));
+    element.setAttribute(
+        QString::fromLatin1(OutUnitAttribute), static_cast<int>(mUnitConverter.GetOutUnit()));
 }
 
 void ZUnitConverterAdapter::Open(QDomElement& element)
@@ -224,8 +223,8 @@ ZNumberFormatter ZUnitConverterAdapter::FormatterForWrittenText()
     // source's other values.
     if (ZData::IDataInfo* info = GetDataInfo()) {
         ZData::IRepository* repository = ZData::Repository();
-        ZData::IDataSource* source =
-            repository ? repository->GetDataSource(info->GetDataToken().GetDataSourceID()) : nullptr;
+        ZData::IDataSource* source
+            = repository ? repository->GetDataSource(info->GetDataToken().GetDataSourceID()) : nullptr;
         if (source)
             return source->GetNumberFormatter();
     }

@@ -28,7 +28,10 @@ class ZDataAddress : public ZDataToken
 {
 public:
     ZDataAddress() = default;
-    ZDataAddress(const ZDataToken& token, int index) : ZDataToken(token), mIndex(index) { }
+    ZDataAddress(const ZDataToken& token, int index)
+        : ZDataToken(token)
+        , mIndex(index)
+    { }
     ZDataAddress(const ZDataAddress& other) = default;
     ZDataAddress& operator=(const ZDataAddress& other) = default;
 
@@ -60,15 +63,14 @@ class DataCollectionEventArgs : public ZEventArgs
 public:
     DataCollectionEventArgs() = default;
     DataCollectionEventArgs(RecordingMode::Enum mode, RecordingMode::Enum previousMode, double countdownTime,
-                            bool countdownOn, const ExperimentUID& runGroupID, bool resumed)
+        bool countdownOn, const ExperimentUID& runGroupID, bool resumed)
         : mRecordingMode(mode)
         , mPreviousRecordingMode(previousMode)
         , mCountdownTime(countdownTime)
         , mCountdownOn(countdownOn)
         , mRunGroupID(runGroupID)
         , mResumed(resumed)
-    {
-    }
+    { }
 
     RecordingMode::Enum mRecordingMode = RecordingMode::None;
     RecordingMode::Enum mPreviousRecordingMode = RecordingMode::None;
@@ -85,11 +87,11 @@ public:
 class ManualSamplingTargetsChangedEventArgs : public ZEventArgs
 {
 public:
-    ManualSamplingTargetsChangedEventArgs(const QVector<ZDataAddress>& oldTargets,
-                                          const QVector<ZDataAddress>& newTargets)
-        : mOldTargets(oldTargets), mNewTargets(newTargets)
-    {
-    }
+    ManualSamplingTargetsChangedEventArgs(
+        const QVector<ZDataAddress>& oldTargets, const QVector<ZDataAddress>& newTargets)
+        : mOldTargets(oldTargets)
+        , mNewTargets(newTargets)
+    { }
     QVector<ZDataAddress> mOldTargets;
     QVector<ZDataAddress> mNewTargets;
 };
@@ -100,9 +102,10 @@ class ZDataSourceGenericTypeUnitChangedArgs : public ZEventArgs
 {
 public:
     ZDataSourceGenericTypeUnitChangedArgs(IDataSource* source, int previousGenericType, int previousBaseUnit)
-        : mSource(source), mPreviousGenericType(previousGenericType), mPreviousBaseUnit(previousBaseUnit)
-    {
-    }
+        : mSource(source)
+        , mPreviousGenericType(previousGenericType)
+        , mPreviousBaseUnit(previousBaseUnit)
+    { }
     IDataSource* mSource;
     int mPreviousGenericType;
     int mPreviousBaseUnit;
@@ -178,21 +181,29 @@ public:
     virtual ISensorMeasurement* GetSensorMeasurement(const ExperimentUID& id) = 0;
     // Experimental constants and immediate calculations.
     virtual ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID& id) = 0;
-    virtual IDataInfo* GetDataMeasurementDataSetInfo(const ExperimentUID& sourceID, const ExperimentUID& setID) = 0;
+    virtual IDataInfo* GetDataMeasurementDataSetInfo(
+        const ExperimentUID& sourceID, const ExperimentUID& setID)
+        = 0;
 
     // ---- System constants, added to every new experiment ----
     virtual void RegisterSystemConstant(ConfiguredSystemConstantType::Enum type, const QString& name,
-        const QString& symbol, const ZDataValue& value, GenericMeasurementType::Enum generic, UnitType::Enum unit) = 0;
+        const QString& symbol, const ZDataValue& value, GenericMeasurementType::Enum generic,
+        UnitType::Enum unit)
+        = 0;
     virtual void RegisterSystemConstant(ConfiguredSystemConstantType::Enum type, const QString& name,
-        const QString& symbol, const ZDataValue& value, const QString& customUnit) = 0;
+        const QString& symbol, const ZDataValue& value, const QString& customUnit)
+        = 0;
 
     // ---- Experimental constants ----
     // Makes a constant with a new identifier, named and given the value,
     // and registers it; its token, or the empty token when it could not be
     // registered. The second form gives the constant a custom unit text.
-    virtual ZDataToken AddExperimentalConstant(const QString& name, const ZDataValue& value, bool userConstant) = 0;
     virtual ZDataToken AddExperimentalConstant(
-        const QString& name, const ZDataValue& value, bool userConstant, const QString& unit) = 0;
+        const QString& name, const ZDataValue& value, bool userConstant)
+        = 0;
+    virtual ZDataToken AddExperimentalConstant(
+        const QString& name, const ZDataValue& value, bool userConstant, const QString& unit)
+        = 0;
     // A virtual sensor measurement: a second source of the real one's
     // hardware measurement, named name; its token, or the empty token.
     virtual ZDataToken AddVirtualSensorMeasurement(ISensorMeasurement* real, const QString& name) = 0;
@@ -203,13 +214,17 @@ public:
     // its token, or the empty token when the identifier is already held.
     virtual ZDataToken AddUserEnteredData(const QString& name, DataType::Enum type, bool followsRuns) = 0;
     virtual ZDataToken AddUserEnteredData(
-        const QString& name, DataType::Enum type, bool followsRuns, const ExperimentUID& id) = 0;
+        const QString& name, DataType::Enum type, bool followsRuns, const ExperimentUID& id)
+        = 0;
     // The same with a new identifier, the given storage and independent variable, persistent.
     virtual ZDataToken AddBufferedUserEnteredData(const QString& name, BufferStorageType::Enum storage,
-        IndependentVariableType::Enum independent, bool followsRuns) = 0;
+        IndependentVariableType::Enum independent, bool followsRuns)
+        = 0;
     // A block program's output: follows the runs; a new identifier when id is null.
     virtual ZDataToken AddSenseAndControlMeasurement(const QString& name, DataType::Enum type,
-        IndependentVariableType::Enum independent, IndependentVariableType::Enum natural, const ExperimentUID& id) = 0;
+        IndependentVariableType::Enum independent, IndependentVariableType::Enum natural,
+        const ExperimentUID& id)
+        = 0;
 
     // ---- Registering, deleting, recovering, replacing ----
     // Registers a source made by a create operation. False, leaving the
@@ -224,7 +239,8 @@ public:
     virtual bool RecoverDataSource(const ExperimentUID& id) = 0;
     // The replacement takes over the old source's names and display
     // settings; both must be live. The old source stays registered.
-    virtual void ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag) = 0;
+    virtual void ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag)
+        = 0;
 
     // ---- Collection state ----
     virtual bool IsCollectingData() = 0;
@@ -244,25 +260,27 @@ public:
 
     // ---- Data tokens: each answers the empty token when it finds nothing ----
     virtual ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID) const = 0;
-    virtual ZDataToken GetDataToken(const ExperimentUID& sourceID, const ExperimentUID& setID,
-        UnitType::Enum unit) const = 0;
-    virtual ZDataToken GetDataToken(const ExperimentUID& sourceID, const QString& setName,
-        UnitType::Enum unit) const = 0;
+    virtual ZDataToken GetDataToken(
+        const ExperimentUID& sourceID, const ExperimentUID& setID, UnitType::Enum unit) const = 0;
+    virtual ZDataToken GetDataToken(
+        const ExperimentUID& sourceID, const QString& setName, UnitType::Enum unit) const = 0;
     virtual ZDataToken GetTimeDataToken() const = 0;
     virtual ZDataToken GetDateTimeDataToken() const = 0;
     virtual ZDataToken GetIndexDataToken() const = 0;
     virtual ZDataToken GetWavelengthDataToken() const = 0;
     virtual ZDataToken GetWildCardDataToken() const = 0;
-    virtual bool CompareTokens(const ZDataToken& a, const ZDataToken& b, MatchCriteria::Enum criteria) const = 0;
-    virtual ExperimentUID GetDataSetIDFromDataGroupID(const ExperimentUID& sourceID,
-        DataParameter::DataGroup::Enum group, unsigned int number) const = 0;
+    virtual bool CompareTokens(
+        const ZDataToken& a, const ZDataToken& b, MatchCriteria::Enum criteria) const = 0;
+    virtual ExperimentUID GetDataSetIDFromDataGroupID(
+        const ExperimentUID& sourceID, DataParameter::DataGroup::Enum group, unsigned int number) const = 0;
     // Group 0xFFF and number 0xFFFFFFFF when nothing is found.
-    virtual void GetDataGroupAndNumber(const ZDataToken& token, DataParameter::DataGroup::Enum& group,
-        unsigned int& number) const = 0;
+    virtual void GetDataGroupAndNumber(
+        const ZDataToken& token, DataParameter::DataGroup::Enum& group, unsigned int& number) const = 0;
     virtual void GetDataGroupAndNumber(const ExperimentUID& sourceID, const ExperimentUID& setID,
         DataParameter::DataGroup::Enum& group, unsigned int& number) const = 0;
-    virtual void GetListOfDataGroupsForDataSource(const ExperimentUID& sourceID,
-        QList<DataParameter::DataGroup::Enum>& groups) = 0;
+    virtual void GetListOfDataGroupsForDataSource(
+        const ExperimentUID& sourceID, QList<DataParameter::DataGroup::Enum>& groups)
+        = 0;
     // The read face of the token's data set, or null.
     virtual IDataRead* GetDataFromToken(const ZDataToken& token) const = 0;
     virtual ExperimentUID GetCurrentMonitorSetID() const = 0;
@@ -276,13 +294,15 @@ public:
     virtual void SetAutoReferenceSensorMeasurements(bool on) = 0;
     virtual IDataSource* FindDataSource(const QString& name, NamingConventionID::Enum convention) const = 0;
     // True when the name is already taken under the convention.
-    virtual bool CheckDuplicateMeasurementName(const QString& name, NamingConventionID::Enum convention) const = 0;
-    virtual bool CheckDuplicateMeasurementNameWithID(const QString& name, NamingConventionID::Enum convention,
-        const ExperimentUID& id) const = 0;
+    virtual bool CheckDuplicateMeasurementName(
+        const QString& name, NamingConventionID::Enum convention) const = 0;
+    virtual bool CheckDuplicateMeasurementNameWithID(
+        const QString& name, NamingConventionID::Enum convention, const ExperimentUID& id) const = 0;
 
     // Called after a source's long name changed, before its name event.
     virtual void DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
-        ZDataSource* source, const QString& previousName, const QString& newName) = 0;
+        ZDataSource* source, const QString& previousName, const QString& newName)
+        = 0;
     // Called after a source's symbol name changed and its event was raised.
     virtual void DetermineWhichMeasurementsNeedToShowSymbolChannelID() = 0;
 
@@ -299,7 +319,8 @@ public:
     // Makes a snapshot measurement of the base source with a new identifier
     // and files it as a data measurement under the name; its token.
     virtual ZDataToken AddSnapshotMeasurement(GenericMeasurementType::Enum generic, const QString& name,
-        const ExperimentUID& baseSourceID, MeasurementSnapshotType::Enum kind) = 0;
+        const ExperimentUID& baseSourceID, MeasurementSnapshotType::Enum kind)
+        = 0;
     // The name format of kind 0 (horizontal) or 1 (vertical) measurements.
     virtual QString GetSnapshotNameFormat(MeasurementSnapshotType::Enum kind, int relationshipKind) const = 0;
     // ---- Calculation services ----

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/application/ExperimentUID.h"
-#include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataEnums.h"
 #include "datarepository/api/IRepository.h"
 #include "interface/api/HardwareCollections.h"
 
@@ -22,7 +22,8 @@ public:
     // ---- Deleting runs and data sets ----
     // The run with that number (the group is not used to find it).
     virtual void DeleteDataRun(DataParameter::DataGroup::Enum group, unsigned int number, bool recoverable,
-        DeleteRunReason::Enum reason) = 0;
+        DeleteRunReason::Enum reason)
+        = 0;
     // Brings back a recoverably deleted run: its parameters and data sets.
     virtual void RecoverDataRun(const ExperimentUID& run) = 0;
     // Deletes the run for good.
@@ -31,12 +32,17 @@ public:
     // holds a data set for the run.
     virtual bool DoesRunDataSetExist(DataParameter::DataGroup::Enum group, unsigned int number) const = 0;
     // The same, but a measurement's set counts only when it holds values.
-    virtual bool DoesRunDataExistInAnySet(DataParameter::DataGroup::Enum group, unsigned int number) const = 0;
-    virtual void DeleteCalibrationDataRun(const ExperimentUID& run, bool recoverable, DeleteRunReason::Enum reason) = 0;
+    virtual bool DoesRunDataExistInAnySet(
+        DataParameter::DataGroup::Enum group, unsigned int number) const = 0;
+    virtual void DeleteCalibrationDataRun(
+        const ExperimentUID& run, bool recoverable, DeleteRunReason::Enum reason)
+        = 0;
     virtual void RecoverCalibrationDataRun(const ExperimentUID& run) = 0;
     // Every data measurement's set with that identifier, for the groups whose
     // sets are deleted together (snapshots, predictions); others do nothing.
-    virtual void DeleteDataSets(DataParameter::DataGroup::Enum group, const ExperimentUID& set, bool recoverable) = 0;
+    virtual void DeleteDataSets(
+        DataParameter::DataGroup::Enum group, const ExperimentUID& set, bool recoverable)
+        = 0;
     virtual void RecoverDataSets(DataParameter::DataGroup::Enum group, const ExperimentUID& set) = 0;
     virtual void DeleteDataSets(DataParameter::DataGroup::Enum group, const ExperimentUID& set) = 0;
 
@@ -53,7 +59,8 @@ public:
     // records runs and raises StartedRecordingData; ignored while collecting.
     // Sources get the stop time only in Continuous mode.
     virtual void StartCollectingRunData(DataParameter::DataGroup::Enum group, unsigned int number,
-        const QString& name, RecordingMode::Enum mode, double countdown, bool countdownOn, double stopTime) = 0;
+        const QString& name, RecordingMode::Enum mode, double countdown, bool countdownOn, double stopTime)
+        = 0;
     // Carries on recording into an existing run (raised as resumed).
     virtual void ResumeCollectingRunData(unsigned int number) = 0;
     // PreStart only: the start condition fired at start; before seconds of
@@ -67,18 +74,22 @@ public:
     // in every case stamps the run's stop time and forgets the run.
     virtual void StopCollectingRunData() = 0;
     // Data logged inside a device, fetched for these sensors into a run.
-    virtual void StartCollectingLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
-        const QString& name) = 0;
-    virtual void StartCollectingRemoteLoggedData(Drovek::SensorCollection& sensors, unsigned int number,
-        const QString& name) = 0;
+    virtual void StartCollectingLoggedData(
+        Drovek::SensorCollection& sensors, unsigned int number, const QString& name)
+        = 0;
+    virtual void StartCollectingRemoteLoggedData(
+        Drovek::SensorCollection& sensors, unsigned int number, const QString& name)
+        = 0;
     virtual void StopCollectingLoggedData() = 0;
     virtual void StopCollectingRemoteLoggedData() = 0;
     // A device records on its own; its data arrives later.
     virtual void StartCollectingRemoteRunData(DataParameter::DataGroup::Enum group, unsigned int number,
-        const QString& name, RecordingMode::Enum mode) = 0;
+        const QString& name, RecordingMode::Enum mode)
+        = 0;
     virtual void StopCollectingRemoteRunData() = 0;
     // A run without samples: its parameters and the parameter sources' sets.
-    virtual void CreateRun(DataParameter::DataGroup::Enum group, unsigned int number, const QString& name) = 0;
+    virtual void CreateRun(DataParameter::DataGroup::Enum group, unsigned int number, const QString& name)
+        = 0;
     // Raise ManualSamplingTargetsChanged when the targets change.
     virtual void SetManualSamplingTarget(const ZDataAddress& address) = 0;
     virtual void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) = 0;

@@ -14,9 +14,11 @@ class TrialEventArgs : public ZEventArgs
 {
 public:
     TrialEventArgs(const ExperimentUID& trialID, unsigned int trialNumber, void* reserved, bool recoverable)
-        : mTrialID(trialID), mTrialNumber(trialNumber), mReserved(reserved), mRecoverable(recoverable)
-    {
-    }
+        : mTrialID(trialID)
+        , mTrialNumber(trialNumber)
+        , mReserved(reserved)
+        , mRecoverable(recoverable)
+    { }
     ExperimentUID mTrialID;
     unsigned int mTrialNumber;
     void* mReserved; // always null
@@ -27,10 +29,12 @@ public:
 class ZRunMovedToTrialEventArgs : public ZEventArgs
 {
 public:
-    ZRunMovedToTrialEventArgs(unsigned int runNumber, unsigned int previousTrialNumber, unsigned int newTrialNumber)
-        : mRunNumber(runNumber), mPreviousTrialNumber(previousTrialNumber), mNewTrialNumber(newTrialNumber)
-    {
-    }
+    ZRunMovedToTrialEventArgs(
+        unsigned int runNumber, unsigned int previousTrialNumber, unsigned int newTrialNumber)
+        : mRunNumber(runNumber)
+        , mPreviousTrialNumber(previousTrialNumber)
+        , mNewTrialNumber(newTrialNumber)
+    { }
     unsigned int mRunNumber;
     unsigned int mPreviousTrialNumber;
     unsigned int mNewTrialNumber;

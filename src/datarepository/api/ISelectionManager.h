@@ -38,20 +38,23 @@ public:
     virtual void CreateSelectionScope(const ExperimentUID& scopeID) = 0;
     virtual bool SelectionScopeExists(const ExperimentUID& scopeID) = 0;
     // Every set of the token in the scope.
-    virtual QVector<ISelectionSet*> GetSelectionSetList(const ZDataToken& token, const ExperimentUID& scopeID) = 0;
+    virtual QVector<ISelectionSet*> GetSelectionSetList(const ZDataToken& token, const ExperimentUID& scopeID)
+        = 0;
     virtual bool DataHasSelections(const ZDataToken& token, const ExperimentUID& scopeID) = 0;
     // Whether both indexes lie in one selection segment: of the set that
     // holds the selection, respectively of some set of the token in the scope.
     virtual bool IsDataWithinSameSelectionSegment(
         const ExperimentUID& selectionID, unsigned int a, unsigned int b) const = 0;
     virtual bool IsDataWithinSameSelectionSegment(
-        const ZDataToken& token, const ExperimentUID& scopeID, unsigned int a, unsigned int b) = 0;
+        const ZDataToken& token, const ExperimentUID& scopeID, unsigned int a, unsigned int b)
+        = 0;
     virtual void DeleteSelection(const ExperimentUID& selectionID) = 0;
     // Moves or shortens the index selections of the data when the points
     // first to last are deleted; transactionID receives the adjustment's ID
     // (null when no selection was touched).
     virtual void AdjustSelectionsForDataDeletion(ExperimentUID& transactionID, const ZDataToken& token,
-        const ExperimentUID& dataSetID, unsigned int first, unsigned int last, const ExperimentUID& selectionID)
+        const ExperimentUID& dataSetID, unsigned int first, unsigned int last,
+        const ExperimentUID& selectionID)
         = 0;
     // Puts back the selections of the newest adjustment.
     virtual void RecoverSelectionsForDataUndeletion(const ExperimentUID& transactionID) = 0;
@@ -66,7 +69,8 @@ public:
     virtual ZSelection GetSelection(const ExperimentUID& selectionID) const = 0;
     // Adds the selection to its set when the set does not hold it yet,
     // updates it there with the result and lets the scope announce it.
-    virtual void UpdateSelection(const ZSelection& selection, bool background, bool notify, ZSelectionResult& result)
+    virtual void UpdateSelection(
+        const ZSelection& selection, bool background, bool notify, ZSelectionResult& result)
         = 0;
     // Removes every selection with that EUID from the sets that hold one.
     virtual void DeleteAllSelectionsForSelectionID(const ExperimentUID& selectionID) = 0;

@@ -5,7 +5,7 @@
 namespace ZData {
 class ZSelectionEventArgs;
 class ZSelectionUpdatedEventArgs;
-}
+} // namespace ZData
 
 // One view in which selections are shared. The selection manager raises the
 // scope's events for every set filed under it, so that every bundle of the

@@ -11,7 +11,7 @@ class ZSelectionResult;
 namespace ZData {
 class ZSelectionEventArgs;
 class ZSelectionUpdatedEventArgs;
-}
+} // namespace ZData
 
 // The selections made on one data token, as the readers of data see them:
 // is one value selected, and mark the selected values of a block. The
@@ -47,7 +47,9 @@ public:
     // none) and announces a changed range (with notify, or always with
     // force) or activation; a change of the excluded flag alone is stored
     // silently.
-    virtual void UpdateSelection(const ZSelection& selection, bool force, bool notify, ZSelectionResult& result) = 0;
+    virtual void UpdateSelection(
+        const ZSelection& selection, bool force, bool notify, ZSelectionResult& result)
+        = 0;
 
     // Raised on the thread that changed the set, the set as sender.
     ZEvent<ISelectionSet&, ZData::ZSelectionEventArgs&> SelectionAddedEvent;

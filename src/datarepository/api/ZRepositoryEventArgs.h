@@ -15,7 +15,9 @@ class IDataSource;
 class ZDataSourceEventArgs : public ZEventArgs
 {
 public:
-    explicit ZDataSourceEventArgs(IDataSource* source) : mSource(source) { }
+    explicit ZDataSourceEventArgs(IDataSource* source)
+        : mSource(source)
+    { }
     IDataSource* mSource;
 };
 
@@ -26,7 +28,9 @@ class RepositoryErrorEventArgs : public ZEventArgs
 public:
     enum { StorageOverflow = 1 };
 
-    explicit RepositoryErrorEventArgs(int errorCode) : mErrorCode(errorCode) { }
+    explicit RepositoryErrorEventArgs(int errorCode)
+        : mErrorCode(errorCode)
+    { }
     int mErrorCode;
 };
 
@@ -35,10 +39,12 @@ class ZDataSourceReplacedEventArgs : public ZEventArgs
 {
 public:
     ZDataSourceReplacedEventArgs(const ExperimentUID& replaced, const ExperimentUID& replacing, bool flag,
-                                 const QString& replacingName)
-        : mReplacedID(replaced), mReplacingID(replacing), mFlag(flag), mReplacingName(replacingName)
-    {
-    }
+        const QString& replacingName)
+        : mReplacedID(replaced)
+        , mReplacingID(replacing)
+        , mFlag(flag)
+        , mReplacingName(replacingName)
+    { }
     ExperimentUID mReplacedID;
     ExperimentUID mReplacingID;
     bool mFlag; // as handed to ReplaceDataSource

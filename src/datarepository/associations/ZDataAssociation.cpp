@@ -15,16 +15,20 @@
 namespace ZDataAssociationNs {
 
 using A = ZDataAssociation;
-using AssocSourceDeletedDelegate = ZTwoArgDelegate<A, A, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
-using AssocSourceUndeletedDelegate = ZTwoArgDelegate<A, A, ZData::IDataSource&, ZData::ZDataSourceUndeletedEventArgs&>;
+using AssocSourceDeletedDelegate
+    = ZTwoArgDelegate<A, A, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
+using AssocSourceUndeletedDelegate
+    = ZTwoArgDelegate<A, A, ZData::IDataSource&, ZData::ZDataSourceUndeletedEventArgs&>;
 using AssocUnitDelegate = ZTwoArgDelegate<A, A, ZData::IDataSource&, ZData::ZUnitChangedEventArgs&>;
 using AssocSetAddedDelegate = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
-using AssocSetDeletedDelegate = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
-using AssocSetUndeletedDelegate = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>;
-using AssocTracksRunsDelegate =
-    ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetsTrackRunsChangedEventArgs&>;
-using AssocSingletonDelegate =
-    ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetSingletonValueChangedEventArgs&>;
+using AssocSetDeletedDelegate
+    = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
+using AssocSetUndeletedDelegate
+    = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>;
+using AssocTracksRunsDelegate
+    = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetsTrackRunsChangedEventArgs&>;
+using AssocSingletonDelegate
+    = ZTwoArgDelegate<A, A, ZData::IDataMeasurement&, ZData::ZDataSetSingletonValueChangedEventArgs&>;
 using AssocTrialDelegate = ZTwoArgDelegate<A, A, ZData::ITrialMeasurement&, ZData::TrialEventArgs&>;
 using AssocValuesDelegate = ZTwoArgDelegate<A, A, ZDataSet&, ZData::ZDataChangedEventArgs&>;
 using AssocFrameDelegate = ZOneArgDelegate<A, A, ZDataSet&>;
@@ -34,7 +38,9 @@ constexpr ZData::DataSetFilter::Enum EverySet = ZData::DataSetFilter::All;
 
 } // namespace ZDataAssociationNs
 
-ZDataAssociation::ZDataAssociation(ZDataAssociationContainer* container) : mContainer(container) { }
+ZDataAssociation::ZDataAssociation(ZDataAssociationContainer* container)
+    : mContainer(container)
+{ }
 
 ZDataAssociation::~ZDataAssociation()
 {
@@ -51,8 +57,10 @@ void ZDataAssociation::SetMeasurement(ZData::IDataMeasurement* measurement)
     mActualMeasurement = dynamic_cast<ZDataMeasurement*>(ZDataRepository::GetActualDataSource(measurement));
     mDataMeasurement = measurement;
 
-    measurement->DataSourceDeletedEvent.AddDelegate(AssocSourceDeletedDelegate(this, &A::OnDataSourceDeleted));
-    measurement->DataSourceUndeletedEvent.AddDelegate(AssocSourceUndeletedDelegate(this, &A::OnDataSourceUndeleted));
+    measurement->DataSourceDeletedEvent.AddDelegate(
+        AssocSourceDeletedDelegate(this, &A::OnDataSourceDeleted));
+    measurement->DataSourceUndeletedEvent.AddDelegate(
+        AssocSourceUndeletedDelegate(this, &A::OnDataSourceUndeleted));
     measurement->DataSetAddedEvent.AddDelegate(AssocSetAddedDelegate(this, &A::OnDataSetAdded));
     measurement->DataSetDeletedEvent.AddDelegate(AssocSetDeletedDelegate(this, &A::OnDataSetDeleted));
     measurement->DataSetUndeletedEvent.AddDelegate(AssocSetUndeletedDelegate(this, &A::OnDataSetUndeleted));
@@ -81,11 +89,14 @@ void ZDataAssociation::ClearMeasurement()
     if (!mDataMeasurement)
         return;
     ZData::IDataMeasurement* measurement = mDataMeasurement;
-    measurement->DataSourceDeletedEvent.RemoveDelegate(AssocSourceDeletedDelegate(this, &A::OnDataSourceDeleted));
-    measurement->DataSourceUndeletedEvent.RemoveDelegate(AssocSourceUndeletedDelegate(this, &A::OnDataSourceUndeleted));
+    measurement->DataSourceDeletedEvent.RemoveDelegate(
+        AssocSourceDeletedDelegate(this, &A::OnDataSourceDeleted));
+    measurement->DataSourceUndeletedEvent.RemoveDelegate(
+        AssocSourceUndeletedDelegate(this, &A::OnDataSourceUndeleted));
     measurement->DataSetAddedEvent.RemoveDelegate(AssocSetAddedDelegate(this, &A::OnDataSetAdded));
     measurement->DataSetDeletedEvent.RemoveDelegate(AssocSetDeletedDelegate(this, &A::OnDataSetDeleted));
-    measurement->DataSetUndeletedEvent.RemoveDelegate(AssocSetUndeletedDelegate(this, &A::OnDataSetUndeleted));
+    measurement->DataSetUndeletedEvent.RemoveDelegate(
+        AssocSetUndeletedDelegate(this, &A::OnDataSetUndeleted));
     measurement->DefaultUnitChangedEvent.RemoveDelegate(AssocUnitDelegate(this, &A::OnDefaultUnitChanged));
     measurement->BaseUnitChangedEvent.RemoveDelegate(AssocUnitDelegate(this, &A::OnBaseUnitChanged));
     measurement->DataSetsTrackRunsChangedEvent.RemoveDelegate(
@@ -317,7 +328,8 @@ bool ZDataAssociation::PassesSpecificSet(ZDataSet& set) const
 
 ZData::ITrialMeasurement* ZDataAssociation::TrialFace() const
 {
-    if (!mDataMeasurement || !ZData::DataSourceType::IsTrialParameterDataSource(mDataMeasurement->GetDataSourceType()))
+    if (!mDataMeasurement
+        || !ZData::DataSourceType::IsTrialParameterDataSource(mDataMeasurement->GetDataSourceType()))
         return nullptr;
     return dynamic_cast<ZData::ITrialMeasurement*>(mDataMeasurement);
 }

@@ -77,7 +77,8 @@ public:
     void OnDataSetUndeleted(ZData::IDataMeasurement& measurement, ZData::ZDataSetUndeletedEventArgs& args);
     void OnDefaultUnitChanged(ZData::IDataSource& source, ZData::ZUnitChangedEventArgs& args);
     void OnBaseUnitChanged(ZData::IDataSource& source, ZData::ZUnitChangedEventArgs& args);
-    void OnDataSetsTrackRunsChanged(ZData::IDataMeasurement& measurement, ZData::ZDataSetsTrackRunsChangedEventArgs& args);
+    void OnDataSetsTrackRunsChanged(
+        ZData::IDataMeasurement& measurement, ZData::ZDataSetsTrackRunsChangedEventArgs& args);
     void OnDataSetSingletonValueChanged(
         ZData::IDataMeasurement& measurement, ZData::ZDataSetSingletonValueChangedEventArgs& args);
     void OnTrialAdded(ZData::ITrialMeasurement& measurement, ZData::TrialEventArgs& args);

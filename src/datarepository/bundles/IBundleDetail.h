@@ -17,7 +17,9 @@ class IDataBundle;
 class ZAlignmentResetEventArgs : public ZEventArgs
 {
 public:
-    explicit ZAlignmentResetEventArgs(double interval) : mCurrentAligningInterval(interval) { }
+    explicit ZAlignmentResetEventArgs(double interval)
+        : mCurrentAligningInterval(interval)
+    { }
     double mCurrentAligningInterval;
 };
 

@@ -103,20 +103,21 @@ public:
     virtual bool IsActivelyReplayingData() const = 0;
 
     // Reads.
-    virtual DataError::Enum GetDataFromInput(unsigned int input, unsigned int index, ZDataValue& value) const = 0;
-    virtual DataError::Enum GetDataFromInput(unsigned int input, unsigned int index, ZStringValue& text) const = 0;
+    virtual DataError::Enum GetDataFromInput(
+        unsigned int input, unsigned int index, ZDataValue& value) const = 0;
+    virtual DataError::Enum GetDataFromInput(
+        unsigned int input, unsigned int index, ZStringValue& text) const = 0;
     // The count the bundle reports back is not returned to the caller.
-    virtual DataError::Enum GetDataRangeAtIndexFromInput(unsigned int input, unsigned int index, unsigned int count,
-                                                         QVector<ZDataValue>& values) const = 0;
-    virtual DataError::Enum GetDataRangeAtIndexFromInput(unsigned int input, unsigned int index, unsigned int count,
-                                                         QVector<ZStringValue>& texts) const = 0;
-    virtual DataError::Enum GetDataRangeEmptyAtIndex(unsigned int input, unsigned int index, unsigned int count,
-                                                     bool& empty) const = 0;
+    virtual DataError::Enum GetDataRangeAtIndexFromInput(
+        unsigned int input, unsigned int index, unsigned int count, QVector<ZDataValue>& values) const = 0;
+    virtual DataError::Enum GetDataRangeAtIndexFromInput(
+        unsigned int input, unsigned int index, unsigned int count, QVector<ZStringValue>& texts) const = 0;
+    virtual DataError::Enum GetDataRangeEmptyAtIndex(
+        unsigned int input, unsigned int index, unsigned int count, bool& empty) const = 0;
     virtual unsigned int GetAlignedDataSize() const = 0;
     virtual unsigned int GetDataSizeForInput(unsigned int input) const = 0;
     virtual DataError::Enum FindClosestDataValueInInput(unsigned int input, ZDataValue target, bool forward,
-                                                        ZDataValue& value, ZStringValue& text, unsigned int& index,
-                                                        bool& more) const = 0;
+        ZDataValue& value, ZStringValue& text, unsigned int& index, bool& more) const = 0;
 
     // Inputs and their connections.
     virtual void BeginBatchAdd() = 0;
@@ -131,7 +132,8 @@ public:
     // caller still owns it.
     virtual bool AddAdapter(unsigned int input, ZDataAdapter* adapter) = 0;
     virtual bool ProcessAdapterToken(unsigned int input, const ZAdapterToken& token) = 0;
-    virtual bool QueryAdapterToken(unsigned int input, DataAdapterType::Enum type, ZAdapterToken& token) const = 0;
+    virtual bool QueryAdapterToken(
+        unsigned int input, DataAdapterType::Enum type, ZAdapterToken& token) const = 0;
     virtual void ChangeInputMeasurementConnection(unsigned int input, const ExperimentUID& sourceID) = 0;
     virtual void ChangeInputDataConnection(unsigned int input, const ExperimentUID& dataSetID) = 0;
     virtual bool IsInputEmpty(unsigned int input) const = 0;
@@ -149,9 +151,11 @@ public:
     virtual bool IsInputConnectedToData(unsigned int input) const = 0;
     virtual bool IsInputDataEditable(unsigned int input) const = 0;
     virtual bool IsInputDataSortedAsceding(unsigned int input) const = 0;
-    virtual DataError::Enum GetTypicalDataRangeForInput(unsigned int input, ZDataValue& low, ZDataValue& high) = 0;
-    virtual DataError::Enum GetDataRangeForInput(unsigned int input, ZDataValue& low, ZDataValue& high,
-                                                 bool& empty) = 0;
+    virtual DataError::Enum GetTypicalDataRangeForInput(unsigned int input, ZDataValue& low, ZDataValue& high)
+        = 0;
+    virtual DataError::Enum GetDataRangeForInput(
+        unsigned int input, ZDataValue& low, ZDataValue& high, bool& empty)
+        = 0;
     virtual ZDataToken GetDataTokenForInput(unsigned int input) const = 0;
     virtual ZDataToken GetPersistableDataTokenForInput(unsigned int input) const = 0;
     virtual ZDataToken GetDataTokenForInput(unsigned int input, bool resolvePending) const = 0;
@@ -161,11 +165,12 @@ public:
     virtual DataError::Enum SetUnitForInput(unsigned int input, UnitType::Enum unit) = 0;
     virtual UnitType::Enum GetCurrentUnitForInput(unsigned int input) const = 0;
     virtual UnitType::Enum GetCurrentUnitForInput(unsigned int input, QString& text) const = 0;
-    virtual QString GetQualifiedSourceNameForInput(unsigned int input, NamingConventionID::Enum convention,
-                                                   NamingQualifierMask::Enum mask) const = 0;
-    virtual QString GetQualifiedCustomNameForInput(unsigned int input, const QString& name,
-                                                   NamingQualifierMask::Enum mask) const = 0;
-    virtual QString GetQualifiedUnitNameForInput(unsigned int input, NamingQualifierMask::Enum mask) const = 0;
+    virtual QString GetQualifiedSourceNameForInput(
+        unsigned int input, NamingConventionID::Enum convention, NamingQualifierMask::Enum mask) const = 0;
+    virtual QString GetQualifiedCustomNameForInput(
+        unsigned int input, const QString& name, NamingQualifierMask::Enum mask) const = 0;
+    virtual QString GetQualifiedUnitNameForInput(
+        unsigned int input, NamingQualifierMask::Enum mask) const = 0;
     virtual bool GetDataSymbolForInput(unsigned int input, ZDataSymbol& symbol) const = 0;
     virtual unsigned int GetSmoothingValueForInput(unsigned int input) const = 0;
     virtual void SetNumberFormatterForInput(unsigned int input, const ZNumberFormatter& formatter) = 0;
@@ -200,23 +205,25 @@ public:
 
     // Error uncertainty.
     virtual void InitializeUncertainty(unsigned int input) = 0;
-    virtual double GetErrorUncertaintyValueAtIndexFromInput(unsigned int input, unsigned int index,
-                                                            ErrorUncertaintyValue::Enum side) const = 0;
-    virtual double GetDefaultErrorUncertainty(unsigned int input, ErrorUncertaintyType::Enum type,
-                                              ErrorUncertaintyValue::Enum side) const = 0;
+    virtual double GetErrorUncertaintyValueAtIndexFromInput(
+        unsigned int input, unsigned int index, ErrorUncertaintyValue::Enum side) const = 0;
+    virtual double GetDefaultErrorUncertainty(
+        unsigned int input, ErrorUncertaintyType::Enum type, ErrorUncertaintyValue::Enum side) const = 0;
     virtual double GetErrorUncertainty(unsigned int input, ErrorUncertaintyValue::Enum side) const = 0;
     virtual void SetErrorUncertainty(unsigned int input, ErrorUncertaintyValue::Enum side, double amount) = 0;
-    virtual ZDataToken GetErrorUncertaintyDataToken(unsigned int input, ErrorUncertaintyValue::Enum side) const = 0;
-    virtual void SetErrorUncertaintyDataToken(unsigned int input, ErrorUncertaintyValue::Enum side,
-                                              ZDataToken token) = 0;
-    virtual ZDataToken GetDefaultErrorUncertaintyDataToken(unsigned int input,
-                                                           ErrorUncertaintyValue::Enum side) const = 0;
+    virtual ZDataToken GetErrorUncertaintyDataToken(
+        unsigned int input, ErrorUncertaintyValue::Enum side) const = 0;
+    virtual void SetErrorUncertaintyDataToken(
+        unsigned int input, ErrorUncertaintyValue::Enum side, ZDataToken token)
+        = 0;
+    virtual ZDataToken GetDefaultErrorUncertaintyDataToken(
+        unsigned int input, ErrorUncertaintyValue::Enum side) const = 0;
     virtual ErrorUncertaintyType::Enum GetDefaultErrorUncertaintyType(unsigned int input) const = 0;
     virtual ErrorUncertaintyType::Enum GetErrorUncertaintyType(unsigned int input) const = 0;
     virtual void SetErrorUncertaintyType(unsigned int input, ErrorUncertaintyType::Enum type) = 0;
     virtual ZNumberFormatter GetNumberFormatterForInputError(unsigned int input) const = 0;
-    virtual ZNumberFormatter GetNumberFormatterForInputError(unsigned int input,
-                                                             ErrorUncertaintyValue::Enum side) const = 0;
+    virtual ZNumberFormatter GetNumberFormatterForInputError(
+        unsigned int input, ErrorUncertaintyValue::Enum side) const = 0;
     virtual void SetNumberFormatterForInputError(unsigned int input, ZNumberFormatter formatter) = 0;
     virtual void SetErrorVisibility(unsigned int input, bool visible) = 0;
     virtual bool GetErrorVisibility(unsigned int input) = 0;
@@ -224,7 +231,8 @@ public:
     // Alignment.
     virtual void PauseAlignment() = 0;
     virtual void ResumeAlignment(bool flag) = 0;
-    virtual bool GetCompleteAlignmentInfo(unsigned int count, unsigned int& maxRows, unsigned int& totalRows) = 0;
+    virtual bool GetCompleteAlignmentInfo(unsigned int count, unsigned int& maxRows, unsigned int& totalRows)
+        = 0;
     // A progress handler cancels by throwing ProgressCancelException, which
     // reaches the caller.
     virtual void CompleteAlignment(unsigned int count, bool showProgress) = 0;
@@ -235,7 +243,7 @@ public:
     // Diagnostics.
     virtual void ShowBundleDiagram(IDiagramScene* scene, unsigned int colour) const = 0;
     virtual void ShowBundlesDiagram(IDiagramScene* scene, const QList<IDataBundle*>& bundles,
-                                    const QList<unsigned int>& colours) const = 0;
+        const QList<unsigned int>& colours) const = 0;
 
     // Selections.
     virtual void SetSelectionScopeID(const ExperimentUID& scopeID) = 0;
@@ -252,8 +260,8 @@ public:
     virtual bool IsDataManuallySelected(unsigned int input, unsigned int index) const = 0;
     virtual bool IsInputUsingSelections(unsigned int input) const = 0;
     virtual ExperimentUID GetSelectionScopeID() const = 0;
-    virtual bool IsDataWithinSameSelectionSegment(ZDataToken token, const ExperimentUID& dataSetID, unsigned int a,
-                                                  unsigned int b) const = 0;
+    virtual bool IsDataWithinSameSelectionSegment(
+        ZDataToken token, const ExperimentUID& dataSetID, unsigned int a, unsigned int b) const = 0;
     // Stored only: every input gets a selection adapter even before a
     // selection set exists, from the next check on.
     virtual void SetForceSelectionAdapters(bool force) = 0;

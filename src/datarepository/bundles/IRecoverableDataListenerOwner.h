@@ -9,7 +9,7 @@ class ZDataSourceDeletedEventArgs;
 class ZDataSourceTypeChangingArgs;
 class ZDataSourceUndeletedEventArgs;
 class ZUnitChangedEventArgs;
-}
+} // namespace ZData
 
 // What a recoverable-data listener calls on the bundle that left it behind:
 // the deleted data set or source came back or is gone for good, or a type or
@@ -18,19 +18,27 @@ class ZUnitChangedEventArgs;
 class IRecoverableDataListenerOwner
 {
 public:
-    virtual void NotifyDataSetRecovered(ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args) = 0;
-    virtual void NotifyRecoverableDataSetPermanentlyDeleted(ZRecoverableDataListener& listener,
-                                                            ZData::ZDataSetDeletedEventArgs& args) = 0;
-    virtual void NotifyDataSourceRecovered(ZRecoverableDataListener& listener,
-                                           ZData::ZDataSourceUndeletedEventArgs& args) = 0;
-    virtual void NotifyRecoverableDataSourcePermanentlyDeleted(ZRecoverableDataListener& listener,
-                                                               ZData::ZDataSourceDeletedEventArgs& args) = 0;
-    virtual void NotifyDataTypeChangeReversal(ZRecoverableDataListener& listener,
-                                              ZData::ZDataSourceTypeChangingArgs& args) = 0;
-    virtual void NotifyBaseUnitChangeReversal(ZRecoverableDataListener& listener,
-                                              ZData::ZUnitChangedEventArgs& args) = 0;
-    virtual void NotifyRecoverableDataListenerDataSourceDeleted(ZRecoverableDataListener& listener,
-                                                                ZData::ZDataSourceDeletedEventArgs& args) = 0;
+    virtual void NotifyDataSetRecovered(
+        ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args)
+        = 0;
+    virtual void NotifyRecoverableDataSetPermanentlyDeleted(
+        ZRecoverableDataListener& listener, ZData::ZDataSetDeletedEventArgs& args)
+        = 0;
+    virtual void NotifyDataSourceRecovered(
+        ZRecoverableDataListener& listener, ZData::ZDataSourceUndeletedEventArgs& args)
+        = 0;
+    virtual void NotifyRecoverableDataSourcePermanentlyDeleted(
+        ZRecoverableDataListener& listener, ZData::ZDataSourceDeletedEventArgs& args)
+        = 0;
+    virtual void NotifyDataTypeChangeReversal(
+        ZRecoverableDataListener& listener, ZData::ZDataSourceTypeChangingArgs& args)
+        = 0;
+    virtual void NotifyBaseUnitChangeReversal(
+        ZRecoverableDataListener& listener, ZData::ZUnitChangedEventArgs& args)
+        = 0;
+    virtual void NotifyRecoverableDataListenerDataSourceDeleted(
+        ZRecoverableDataListener& listener, ZData::ZDataSourceDeletedEventArgs& args)
+        = 0;
 
 protected:
     IRecoverableDataListenerOwner() = default;

@@ -28,7 +28,9 @@ struct BundleType
 class ZDataBundleDeletedEventArgs : public ZEventArgs
 {
 public:
-    explicit ZDataBundleDeletedEventArgs(IDataBundle* bundle) : mBundle(bundle) { }
+    explicit ZDataBundleDeletedEventArgs(IDataBundle* bundle)
+        : mBundle(bundle)
+    { }
     IDataBundle* mBundle;
 };
 
@@ -37,9 +39,10 @@ class ZInputDataSourceDeletedEventArgs : public ZEventArgs
 {
 public:
     ZInputDataSourceDeletedEventArgs(std::uint32_t input, IDataSource* source, bool recoverable)
-        : mInputIndex(input), mSource(source), mRecoverable(recoverable)
-    {
-    }
+        : mInputIndex(input)
+        , mSource(source)
+        , mRecoverable(recoverable)
+    { }
     std::uint32_t mInputIndex;
     IDataSource* mSource;
     // The deletion can still be undone.
@@ -51,14 +54,13 @@ class ZInputDataSourceTypeChangingEventArgs : public ZEventArgs
 {
 public:
     ZInputDataSourceTypeChangingEventArgs(std::uint32_t input, IDataSource* source, IDataSource* replacement,
-                                          const ExperimentUID& newDataSetID, const ExperimentUID& oldDataSetID)
+        const ExperimentUID& newDataSetID, const ExperimentUID& oldDataSetID)
         : mInputIndex(input)
         , mSource(source)
         , mReplacement(replacement)
         , mNewDataSetID(newDataSetID)
         , mOldDataSetID(oldDataSetID)
-    {
-    }
+    { }
     std::uint32_t mInputIndex;
     IDataSource* mSource;
     IDataSource* mReplacement;
@@ -71,9 +73,10 @@ class ZInputDataSourceChangedEventArgs : public ZEventArgs
 {
 public:
     ZInputDataSourceChangedEventArgs(std::uint32_t input, IDataSource* source, IDataSource* previous)
-        : mInputIndex(input), mSource(source), mPreviousSource(previous)
-    {
-    }
+        : mInputIndex(input)
+        , mSource(source)
+        , mPreviousSource(previous)
+    { }
     std::uint32_t mInputIndex;
     // Null when the input is disconnected.
     IDataSource* mSource;
@@ -84,10 +87,13 @@ public:
 class ZInputDataSourceReplacedEventArgs : public ZEventArgs
 {
 public:
-    ZInputDataSourceReplacedEventArgs(std::uint32_t input, IDataSource* source, IDataSource* previous, bool flag)
-        : mInputIndex(input), mSource(source), mPreviousSource(previous), mFlag(flag)
-    {
-    }
+    ZInputDataSourceReplacedEventArgs(
+        std::uint32_t input, IDataSource* source, IDataSource* previous, bool flag)
+        : mInputIndex(input)
+        , mSource(source)
+        , mPreviousSource(previous)
+        , mFlag(flag)
+    { }
     std::uint32_t mInputIndex;
     IDataSource* mSource;
     IDataSource* mPreviousSource;
@@ -99,11 +105,13 @@ public:
 class ZInputDataSetChangedEventArgs : public ZEventArgs
 {
 public:
-    ZInputDataSetChangedEventArgs(std::uint32_t input, const ExperimentUID& dataSetID, IDataInfo* dataSet,
-                                  IDataInfo* previous)
-        : mInputIndex(input), mDataSetID(dataSetID), mDataSet(dataSet), mPreviousDataSet(previous)
-    {
-    }
+    ZInputDataSetChangedEventArgs(
+        std::uint32_t input, const ExperimentUID& dataSetID, IDataInfo* dataSet, IDataInfo* previous)
+        : mInputIndex(input)
+        , mDataSetID(dataSetID)
+        , mDataSet(dataSet)
+        , mPreviousDataSet(previous)
+    { }
     std::uint32_t mInputIndex;
     // NullSetID when the input has no data set now.
     ExperimentUID mDataSetID;
@@ -115,11 +123,13 @@ public:
 class ZInputDataSetDeletedEventArgs : public ZEventArgs
 {
 public:
-    ZInputDataSetDeletedEventArgs(std::uint32_t input, const ExperimentUID& dataSetID, IDataInfo* dataSet,
-                                  bool recoverable)
-        : mInputIndex(input), mDataSetID(dataSetID), mDataSet(dataSet), mRecoverable(recoverable)
-    {
-    }
+    ZInputDataSetDeletedEventArgs(
+        std::uint32_t input, const ExperimentUID& dataSetID, IDataInfo* dataSet, bool recoverable)
+        : mInputIndex(input)
+        , mDataSetID(dataSetID)
+        , mDataSet(dataSet)
+        , mRecoverable(recoverable)
+    { }
     std::uint32_t mInputIndex;
     ExperimentUID mDataSetID;
     IDataInfo* mDataSet;
@@ -131,9 +141,10 @@ class ZInputUnitChangedEventArgs : public ZEventArgs
 {
 public:
     ZInputUnitChangedEventArgs(std::uint32_t input, UnitType::Enum previous, UnitType::Enum unit)
-        : mInputIndex(input), mPreviousUnit(previous), mNewUnit(unit)
-    {
-    }
+        : mInputIndex(input)
+        , mPreviousUnit(previous)
+        , mNewUnit(unit)
+    { }
     std::uint32_t mInputIndex;
     UnitType::Enum mPreviousUnit;
     UnitType::Enum mNewUnit;
@@ -145,8 +156,8 @@ class ZBundleDataChangedEventArgs : public ZEventArgs
 {
 public:
     ZBundleDataChangedEventArgs(std::uint32_t firstRow, std::uint32_t lastRow, std::uint32_t rowMark,
-                                DataValueChangeAction::Enum rowChange, BundleDataChangeAction::Enum bundleAction,
-                                DataValueChangeAction::Enum valueAction, bool flag)
+        DataValueChangeAction::Enum rowChange, BundleDataChangeAction::Enum bundleAction,
+        DataValueChangeAction::Enum valueAction, bool flag)
         : mFirstRow(firstRow)
         , mLastRow(lastRow)
         , mRowMark(rowMark)
@@ -154,8 +165,7 @@ public:
         , mBundleAction(bundleAction)
         , mValueAction(valueAction)
         , mFlag(flag)
-    {
-    }
+    { }
     std::uint32_t mFirstRow;
     std::uint32_t mLastRow;
     // The last common row, or the aligned row count before a reset.
@@ -174,7 +184,10 @@ public:
     // done (value 1), 3 finished.
     enum Kind : std::int32_t { Start = 0, StepCount = 1, StepDone = 2, Finished = 3 };
 
-    ZProgressEventArgs(std::int32_t kind, std::int32_t value) : mKind(kind), mValue(value) { }
+    ZProgressEventArgs(std::int32_t kind, std::int32_t value)
+        : mKind(kind)
+        , mValue(value)
+    { }
     std::int32_t mKind;
     std::int32_t mValue;
 };
@@ -184,11 +197,13 @@ public:
 class ZInputAdapterChangedEventArgs : public ZEventArgs
 {
 public:
-    ZInputAdapterChangedEventArgs(std::uint32_t input, DataAdapterType::Enum type, const ZAdapterToken& previous,
-                                  const ZAdapterToken& token)
-        : mInputIndex(input), mAdapterType(type), mPreviousToken(previous), mNewToken(token)
-    {
-    }
+    ZInputAdapterChangedEventArgs(std::uint32_t input, DataAdapterType::Enum type,
+        const ZAdapterToken& previous, const ZAdapterToken& token)
+        : mInputIndex(input)
+        , mAdapterType(type)
+        , mPreviousToken(previous)
+        , mNewToken(token)
+    { }
     std::uint32_t mInputIndex;
     DataAdapterType::Enum mAdapterType;
     ZAdapterToken mPreviousToken;

@@ -13,7 +13,7 @@ namespace ZDataBundleNs {
 using RecordingDelegate
     = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZData::IRepository&, ZData::DataCollectionEventArgs&>;
 using TargetsDelegate = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZData::IRepository&,
-                                        const ZData::ManualSamplingTargetsChangedEventArgs&>;
+    const ZData::ManualSamplingTargetsChangedEventArgs&>;
 using MeasurementDeletedDelegate
     = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
 using BundleTimerDelegate = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZTimer&, ZTimerElapsedEventArgs&>;
@@ -182,7 +182,7 @@ void ZDataBundle::SetInformationOnly(bool informationOnly)
     if (mTimeInput)
         mTimeInput->SetInfoOnly(informationOnly);
     ResetAlignment(ZData::BundleDataChangeAction::InputChangedDataConnection,
-                   ZData::DataValueChangeAction::Undefined, true);
+        ZData::DataValueChangeAction::Undefined, true);
 }
 
 // ---- Data access and statistics -----------------------------------------------------------
@@ -235,8 +235,8 @@ bool ZDataBundle::AllInputFramesHaveCompleted() const
 
 // ---- The repository's recording events -------------------------------------------------------
 
-void ZDataBundle::OnRepositoryStartedRecordingData(ZData::IRepository& repository,
-                                                   ZData::DataCollectionEventArgs& args)
+void ZDataBundle::OnRepositoryStartedRecordingData(
+    ZData::IRepository& repository, ZData::DataCollectionEventArgs& args)
 {
     Q_UNUSED(repository);
     if (mInformationOnly)
@@ -266,8 +266,8 @@ void ZDataBundle::OnRepositoryStartedRecordingData(ZData::IRepository& repositor
         CheckDateTimeOffsetAdapter(*input);
 }
 
-void ZDataBundle::OnRepositoryStoppedRecordingData(ZData::IRepository& repository,
-                                                   ZData::DataCollectionEventArgs& args)
+void ZDataBundle::OnRepositoryStoppedRecordingData(
+    ZData::IRepository& repository, ZData::DataCollectionEventArgs& args)
 {
     Q_UNUSED(repository);
     if (mInformationOnly)
@@ -284,8 +284,8 @@ void ZDataBundle::OnRepositoryStoppedRecordingData(ZData::IRepository& repositor
     mCurrentManualSamplingTarget = ZDataAddress(ZDataToken::EMPTY_TOKEN, -1);
 }
 
-void ZDataBundle::OnManualSamplingTargetsChanged(ZData::IRepository& repository,
-                                                 const ZData::ManualSamplingTargetsChangedEventArgs& args)
+void ZDataBundle::OnManualSamplingTargetsChanged(
+    ZData::IRepository& repository, const ZData::ManualSamplingTargetsChangedEventArgs& args)
 {
     Q_UNUSED(repository);
     if (mInformationOnly)

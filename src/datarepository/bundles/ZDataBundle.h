@@ -58,7 +58,7 @@ class ZProgressEventArgs;
 // Bundle interface: the selection hooks' argument records.
 class ZSelectionEventArgs;
 class ZSelectionUpdatedEventArgs;
-}
+} // namespace ZData
 
 // Units, names, offsets, statistics, uncertainty and snapshots.
 class ZDataSource;
@@ -87,9 +87,9 @@ class ZDataBundle : public IInputOwner,
 public:
     // The generic-token-mode bits: how a newly connected input chooses its data set.
     enum GenericTokenBits : unsigned int {
-        LatestDataSetBit = 1,   // a fresh input takes the source's latest data set
-        BestMatchBit = 2,       // with two inputs, match the other input's data set
-        KeepCurrentSetBit = 4   // keep the input's current data set
+        LatestDataSetBit = 1, // a fresh input takes the source's latest data set
+        BestMatchBit = 2, // with two inputs, match the other input's data set
+        KeepCurrentSetBit = 4 // keep the input's current data set
     };
     // Input tracking modes: 0 stays on its data set, 3 follows the latest one.
     static constexpr int TrackingLocked = 0;
@@ -110,8 +110,8 @@ public:
     // ---- Error-input data sets asked of the owner --------------------------
     // GetDataSetForErrorInput for that input; the null set for an index that
     // names no input.
-    ExperimentUID GetErrorInputDataSet(int inputIndex, ZData::ErrorUncertaintyValue::Enum side,
-                                       const ZDataToken& token) override;
+    ExperimentUID GetErrorInputDataSet(
+        int inputIndex, ZData::ErrorUncertaintyValue::Enum side, const ZDataToken& token) override;
 
     // ---- Identity and settings ---------------------------------------------
     ExperimentUID GetBundleID() const override { return mBundleID; }
@@ -185,8 +185,9 @@ public:
     virtual void ChangeInputDataConnection(unsigned int index, const ExperimentUID& dataSetID);
     // The connection every other form ends in. Independent-measurement
     // sources are replaced by the bundle's own of the same kind.
-    virtual void ConnectInputToData(ZDataInput* input, ZData::IDataSource* source, const ExperimentUID& dataSetID,
-                                    bool useDataSetAsGiven, bool raiseEvents, bool connectFlag, bool changeFlag);
+    virtual void ConnectInputToData(ZDataInput* input, ZData::IDataSource* source,
+        const ExperimentUID& dataSetID, bool useDataSetAsGiven, bool raiseEvents, bool connectFlag,
+        bool changeFlag);
 
     // ---- Per-input queries (false, null, 0 or a default out of range) -------
     bool IsInputEmpty(unsigned int index) const;
@@ -215,8 +216,8 @@ public:
     int GetLatestDataSetTrackingModeForInput(unsigned int index) const;
     void SetAllInputsTrackingModeForLatestDataSet(int mode);
     int GetAllInputsTrackingModeForLatestDataSet() const { return mAllInputsTrackingMode; }
-    ExperimentUID ChooseDataSetID(ZDataInput* input, ZData::IDataSource* source, const ExperimentUID& requested,
-                                  bool noLatest);
+    ExperimentUID ChooseDataSetID(
+        ZDataInput* input, ZData::IDataSource* source, const ExperimentUID& requested, bool noLatest);
     ExperimentUID GetBestMatchDataSetIDForInput(const ZDataInput* input, ZData::IDataSource* source);
 
     // ---- Number formatters ------------------------------------------------------
@@ -232,10 +233,14 @@ public:
     // none and the repository cannot make one.
     virtual ZData::IIndependentMeasurement* CreateIndependentMeasurement(
         ZData::IndependentMeasurementType::Enum kind);
-    ZData::IIndependentMeasurement* FindIndepedentMeasurementInList(ZData::IndependentMeasurementType::Enum kind) const;
+    ZData::IIndependentMeasurement* FindIndepedentMeasurementInList(
+        ZData::IndependentMeasurementType::Enum kind) const;
     // The bundle holds a measurement of elapsed time or date and time.
     bool HasTimeIndependentMeasurement() const;
-    const QList<ZData::IIndependentMeasurement*>& GetIndependentMeasurements() const { return mIndependentMeasurements; }
+    const QList<ZData::IIndependentMeasurement*>& GetIndependentMeasurements() const
+    {
+        return mIndependentMeasurements;
+    }
     // The input on the bundle's own time measurement; owned, without owner.
     ZDataInput* GetTimeInput() const { return mTimeInput; }
     // Inputs that prefer time alignment, not counting the first of them that
@@ -262,20 +267,23 @@ public:
     const ZDataAddress& GetCurrentManualSamplingTarget() const { return mCurrentManualSamplingTarget; }
 
     // ---- Repository and measurement events ---------------------------------------------
-    void OnRepositoryStartedRecordingData(ZData::IRepository& repository, ZData::DataCollectionEventArgs& args);
-    void OnRepositoryStoppedRecordingData(ZData::IRepository& repository, ZData::DataCollectionEventArgs& args);
-    void OnManualSamplingTargetsChanged(ZData::IRepository& repository,
-                                        const ZData::ManualSamplingTargetsChangedEventArgs& args);
-    void OnIndependentMeasurementDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args);
+    void OnRepositoryStartedRecordingData(
+        ZData::IRepository& repository, ZData::DataCollectionEventArgs& args);
+    void OnRepositoryStoppedRecordingData(
+        ZData::IRepository& repository, ZData::DataCollectionEventArgs& args);
+    void OnManualSamplingTargetsChanged(
+        ZData::IRepository& repository, const ZData::ManualSamplingTargetsChangedEventArgs& args);
+    void OnIndependentMeasurementDeleted(
+        ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args);
 
     // ---- Operations the later layers of the bundle define -------------------------------
     // Alignment: clears the aligned rows and schedules them again (defined with
     // the alignment operations; virtual so that test kinds can observe it).
     virtual void ResetAlignment(ZData::BundleDataChangeAction::Enum action,
-                                ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows);
+        ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows);
     // Change propagation: the input's source or data set changed.
-    virtual void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource* previous, bool replaced,
-                                         bool flag);
+    virtual void NotifyDataSourceChanged(
+        ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag);
     virtual void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous);
     // Preview adapters of one input, kept in step with the recording mode.
     virtual void CheckPreviewAdaptersforInput(ZDataInput& input);
@@ -302,7 +310,8 @@ public:
     virtual void RaiseInputDataSourceReplacedEvent(ZData::ZInputDataSourceReplacedEventArgs& args) = 0;
     virtual void RaiseInputDataSetChangedEvent(ZData::ZInputDataSetChangedEventArgs& args) = 0;
     virtual void RaiseStatisticsChanged(ZData::ZDataStatsEventArgs& args) = 0;
-    virtual void RaiseInputNumberFormatterChangedEvent(ZData::ZInputNumberFormatterChangedEventArgs& args) = 0;
+    virtual void RaiseInputNumberFormatterChangedEvent(ZData::ZInputNumberFormatterChangedEventArgs& args)
+        = 0;
     virtual void RaiseInputAdapterChangedEvent(ZData::ZInputAdapterChangedEventArgs& args) = 0;
     virtual void RaiseErrorOptionsChangedEvent(ZData::ZErrorOptionsChangedEventArgs& args) = 0;
 
@@ -313,7 +322,8 @@ public:
     virtual bool ProcessAdapterToken(unsigned int index, const ZAdapterToken& token);
     // The token of the input's adapter of that type; false and the empty
     // token when there is none.
-    virtual bool QueryAdapterToken(unsigned int index, ZData::DataAdapterType::Enum type, ZAdapterToken& token);
+    virtual bool QueryAdapterToken(
+        unsigned int index, ZData::DataAdapterType::Enum type, ZAdapterToken& token);
     // A new adapter built from the token, owned by the caller; null for a
     // type tokens do not build.
     static ZDataAdapter* CreateAdapterFromToken(const ZAdapterToken& token);
@@ -332,8 +342,8 @@ public:
     void SetAdapterManualSampleTargetValue(const ZDataAddress& address);
     // Diagnostic drawing of the inputs and their adapter chains.
     void ShowBundleDiagram(IDiagramScene* scene, unsigned int colour);
-    static void ShowBundlesDiagram(IDiagramScene* scene, const QList<ZDataBundle*>& bundles,
-                                   const QList<unsigned int>& colours);
+    static void ShowBundlesDiagram(
+        IDiagramScene* scene, const QList<ZDataBundle*>& bundles, const QList<unsigned int>& colours);
     void ConstructBundleDiagram(IDiagramScene* scene, IDiagramItem* parent, unsigned int colour);
     // The saved attribute names of the bundle and its inputs.
     static const char* const BundleInputElement;
@@ -368,9 +378,9 @@ public:
     bool RequiresRealignment() const { return mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index; }
     void SetFrameMode(ZData::FrameMode::Enum mode) override;
     void AddAligningTask(unsigned int first, unsigned int last, ZData::BundleDataChangeAction::Enum action,
-                         ZData::DataValueChangeAction::Enum valueAction, unsigned int resetRow, unsigned int flags);
+        ZData::DataValueChangeAction::Enum valueAction, unsigned int resetRow, unsigned int flags);
     void AddAligningTask(unsigned int first, unsigned int last, ZData::BundleDataChangeAction::Enum action,
-                         ZData::DataValueChangeAction::Enum valueAction)
+        ZData::DataValueChangeAction::Enum valueAction)
     {
         AddAligningTask(first, last, action, valueAction, NoRow, 0);
     }
@@ -407,12 +417,13 @@ public:
     // Interpolated values of a y input where an x input takes a value; the
     // answer comes as the interpolation-completed event.
     void RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Enum method, ZDataInput* yInput,
-                                             ZDataInput* xInput, const ZDataValue& value);
+        ZDataInput* xInput, const ZDataValue& value);
     void CancelInterpolatedValuesRequest();
     // Cancels a request that reads the input and waits until no worker pass
     // reads it any more; call before the input is reconnected, removed or deleted.
     void CancelInterpolationForInput(ZDataInput* input);
-    void OnInterpolationCompleted(ZInterpolationController& controller, ZData::ZInterpolatedValuesResultArgs& args);
+    void OnInterpolationCompleted(
+        ZInterpolationController& controller, ZData::ZInterpolatedValuesResultArgs& args);
     void OnInterpolationControllerRequestDeletion(ZInterpolationController& controller);
     bool HasInterpolationController() const { return mInterpolationController != nullptr; }
     virtual void RaiseInterpolationCompletedEvent(ZData::ZInterpolatedValuesResultArgs& args) = 0;
@@ -431,9 +442,9 @@ public:
     // Mask bit 1 adds the source's qualifier to a custom name, bit 4 the
     // quick-calculation decoration when the input has such an adapter.
     QString GetQualifiedSourceNameForInput(unsigned int index, ZData::NamingConventionID::Enum convention,
-                                           ZData::NamingQualifierMask::Enum mask) const;
-    QString GetQualifiedCustomNameForInput(unsigned int index, const QString& name,
-                                           ZData::NamingQualifierMask::Enum mask) const;
+        ZData::NamingQualifierMask::Enum mask) const;
+    QString GetQualifiedCustomNameForInput(
+        unsigned int index, const QString& name, ZData::NamingQualifierMask::Enum mask) const;
     QString GetQualifiedUnitNameForInput(unsigned int index, ZData::NamingQualifierMask::Enum mask) const;
     bool GetDataSymbolForInput(unsigned int index, ZDataSymbol& symbol) const;
     // The span of the input's smoothing adapter; 0 without one.
@@ -472,23 +483,27 @@ public:
 
     // Error uncertainty: each forwards to the input.
     void InitializeUncertainty(unsigned int index);
-    void SetErrorUncertaintyDataToken(unsigned int index, ZData::ErrorUncertaintyValue::Enum side, ZDataToken token);
+    void SetErrorUncertaintyDataToken(
+        unsigned int index, ZData::ErrorUncertaintyValue::Enum side, ZDataToken token);
     // The data set the input's error input of that side should read for the token.
-    ExperimentUID GetDataSetForErrorInput(unsigned int index, ZData::ErrorUncertaintyValue::Enum side,
-                                          const ZDataToken& token) const;
-    ZDataToken GetDefaultErrorUncertaintyDataToken(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
+    ExperimentUID GetDataSetForErrorInput(
+        unsigned int index, ZData::ErrorUncertaintyValue::Enum side, const ZDataToken& token) const;
+    ZDataToken GetDefaultErrorUncertaintyDataToken(
+        unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
     ZData::ErrorUncertaintyType::Enum GetDefaultErrorUncertaintyType(unsigned int index) const;
     double GetDefaultErrorUncertainty(unsigned int index, ZData::ErrorUncertaintyType::Enum type,
-                                      ZData::ErrorUncertaintyValue::Enum side) const;
+        ZData::ErrorUncertaintyValue::Enum side) const;
     double GetErrorUncertainty(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
     void SetErrorUncertainty(unsigned int index, ZData::ErrorUncertaintyValue::Enum side, double amount);
-    ZDataToken GetErrorUncertaintyDataToken(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
+    ZDataToken GetErrorUncertaintyDataToken(
+        unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
     ZData::ErrorUncertaintyType::Enum GetErrorUncertaintyType(unsigned int index) const;
     void SetErrorUncertaintyType(unsigned int index, ZData::ErrorUncertaintyType::Enum type);
-    double GetErrorUncertaintyValueAtIndexFromInput(unsigned int index, unsigned int row,
-                                                    ZData::ErrorUncertaintyValue::Enum side) const;
+    double GetErrorUncertaintyValueAtIndexFromInput(
+        unsigned int index, unsigned int row, ZData::ErrorUncertaintyValue::Enum side) const;
     ZNumberFormatter GetNumberFormatterForInputError(unsigned int index) const;
-    ZNumberFormatter GetNumberFormatterForInputError(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
+    ZNumberFormatter GetNumberFormatterForInputError(
+        unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const;
     void SetNumberFormatterForInputError(unsigned int index, ZNumberFormatter formatter);
     void SetErrorVisibility(unsigned int index, bool visible);
     bool GetErrorVisibility(unsigned int index) const;
@@ -502,10 +517,9 @@ public:
     // StorageBufferError when a set could not be made. A failed append
     // leaves both sets empty.
     ZData::DataError::Enum SaveSnapshotData(ExperimentUID& setID, ZData::MeasurementSnapshotType::Enum kind,
-                                            unsigned int number, const QString& setNameFormat, ZDataSource& source,
-                                            double offset, const ZDataInput& first, const ZDataInput& second,
-                                            const ZUnitConverter* firstConverter,
-                                            const ZUnitConverter* secondConverter);
+        unsigned int number, const QString& setNameFormat, ZDataSource& source, double offset,
+        const ZDataInput& first, const ZDataInput& second, const ZUnitConverter* firstConverter,
+        const ZUnitConverter* secondConverter);
     // ---- Change propagation and data recovery ----------------------------------------------
     // What the inputs report (ZDataBundleChanges.cpp). None of them does heavy
     // work inside the notification: data changes become aligning tasks.
@@ -521,9 +535,10 @@ public:
     void NotifyFrameDone(ZDataInput& input) override;
     void NotifyUsageDataTypeChanged(ZDataInput& input, ZData::ZDataTypeChangedEventArgs& args) override;
     void NotifyStatisticsChanged(ZDataInput& input, ZData::ZDataStatsEventArgs& args) override;
-    void NotifyNumberFormatterChanged(ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args) override;
-    void NotifyMeasurementDataSetSingletonValueChanged(ZDataInput& input,
-                                                       ZData::ZDataSetSingletonValueChangedEventArgs& args) override;
+    void NotifyNumberFormatterChanged(
+        ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args) override;
+    void NotifyMeasurementDataSetSingletonValueChanged(
+        ZDataInput& input, ZData::ZDataSetSingletonValueChangedEventArgs& args) override;
     void NotifyMeasurementIndependentVariableTypeChanged(
         ZDataInput& input, ZData::ZIndependentVariableTypeChangedEventArgs& args) override;
     void NotifyErrorOptionsChanged(ZDataInput& input, ZData::ZErrorOptionsChangedEventArgs& args) override;
@@ -531,18 +546,20 @@ public:
 
     // The listener calls back; each call ends with the listener removed from
     // the list and deleted.
-    void NotifyDataSetRecovered(ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args) override;
-    void NotifyRecoverableDataSetPermanentlyDeleted(ZRecoverableDataListener& listener,
-                                                    ZData::ZDataSetDeletedEventArgs& args) override;
-    void NotifyDataSourceRecovered(ZRecoverableDataListener& listener,
-                                   ZData::ZDataSourceUndeletedEventArgs& args) override;
-    void NotifyRecoverableDataSourcePermanentlyDeleted(ZRecoverableDataListener& listener,
-                                                       ZData::ZDataSourceDeletedEventArgs& args) override;
-    void NotifyDataTypeChangeReversal(ZRecoverableDataListener& listener,
-                                      ZData::ZDataSourceTypeChangingArgs& args) override;
-    void NotifyBaseUnitChangeReversal(ZRecoverableDataListener& listener, ZData::ZUnitChangedEventArgs& args) override;
-    void NotifyRecoverableDataListenerDataSourceDeleted(ZRecoverableDataListener& listener,
-                                                        ZData::ZDataSourceDeletedEventArgs& args) override;
+    void NotifyDataSetRecovered(
+        ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args) override;
+    void NotifyRecoverableDataSetPermanentlyDeleted(
+        ZRecoverableDataListener& listener, ZData::ZDataSetDeletedEventArgs& args) override;
+    void NotifyDataSourceRecovered(
+        ZRecoverableDataListener& listener, ZData::ZDataSourceUndeletedEventArgs& args) override;
+    void NotifyRecoverableDataSourcePermanentlyDeleted(
+        ZRecoverableDataListener& listener, ZData::ZDataSourceDeletedEventArgs& args) override;
+    void NotifyDataTypeChangeReversal(
+        ZRecoverableDataListener& listener, ZData::ZDataSourceTypeChangingArgs& args) override;
+    void NotifyBaseUnitChangeReversal(
+        ZRecoverableDataListener& listener, ZData::ZUnitChangedEventArgs& args) override;
+    void NotifyRecoverableDataListenerDataSourceDeleted(
+        ZRecoverableDataListener& listener, ZData::ZDataSourceDeletedEventArgs& args) override;
 
     // Listener bookkeeping: for each input and kind only the newest listener
     // reacts; -1 when there is none.
@@ -569,9 +586,16 @@ public:
     // Deferred work, one task per tick of the 10 ms task timer.
     struct BundleTask
     {
-        enum Enum : int { RaiseSelectionEvent = 1, RaiseSelectionRemovalEvent = 2, DeleteInterpolationController = 3 };
+        enum Enum : int {
+            RaiseSelectionEvent = 1,
+            RaiseSelectionRemovalEvent = 2,
+            DeleteInterpolationController = 3
+        };
         // Takes args (may be null).
-        BundleTask(Enum kind, ZEventArgs* args) : mKind(kind), mArgs(args) { }
+        BundleTask(Enum kind, ZEventArgs* args)
+            : mKind(kind)
+            , mArgs(args)
+        { }
         ~BundleTask();
         BundleTask(const BundleTask&) = delete;
         BundleTask& operator=(const BundleTask&) = delete;
@@ -600,37 +624,39 @@ public:
     using DataSetTransactionReversalRec = ZDataSetTransactionReversalRec;
     ZData::DataError::Enum GetDataFromInput(unsigned int index, unsigned int row, ZDataValue& value) const;
     ZData::DataError::Enum GetDataFromInput(unsigned int index, unsigned int row, ZStringValue& text) const;
-    ZData::DataError::Enum GetDataRangeAtIndexFromInput(unsigned int index, unsigned int row, unsigned int& count,
-                                                        QVector<ZDataValue>& values) const;
-    ZData::DataError::Enum GetDataRangeAtIndexFromInput(unsigned int index, unsigned int row, unsigned int& count,
-                                                        QVector<ZStringValue>& texts) const;
+    ZData::DataError::Enum GetDataRangeAtIndexFromInput(
+        unsigned int index, unsigned int row, unsigned int& count, QVector<ZDataValue>& values) const;
+    ZData::DataError::Enum GetDataRangeAtIndexFromInput(
+        unsigned int index, unsigned int row, unsigned int& count, QVector<ZStringValue>& texts) const;
     ZData::DataError::Enum GetCurrentDataFromInput(unsigned int index, ZDataValue& value) const;
     ZData::DataError::Enum GetCurrentDataFromInput(unsigned int index, ZStringValue& text) const;
     unsigned int GetDataSizeForInput(unsigned int index) const;
     // The caller passes a valid input index.
-    ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int index, unsigned int first, unsigned int& count,
-                                                    bool& empty) const;
-    ZData::DataError::Enum SetDataAtIndexForInput(unsigned int index, unsigned int row, const ZDataValue& independent,
-                                                  const ZDataValue& value);
-    ZData::DataError::Enum SetDataAtIndexForInput(unsigned int index, unsigned int row, const ZDataValue& independent,
-                                                  const ZStringValue& text);
-    ZData::DataError::Enum InsertDataAtIndexForInput(unsigned int index, unsigned int row,
-                                                     const ZDataValue& independent, const ZDataValue& value);
-    ZData::DataError::Enum InsertDataAtIndexForInput(unsigned int index, unsigned int row,
-                                                     const ZDataValue& independent, const ZStringValue& text);
-    ZData::DataError::Enum ClearDataRangeAtIndexForInput(unsigned int index, unsigned int first, unsigned int last);
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(
+        unsigned int index, unsigned int first, unsigned int& count, bool& empty) const;
+    ZData::DataError::Enum SetDataAtIndexForInput(
+        unsigned int index, unsigned int row, const ZDataValue& independent, const ZDataValue& value);
+    ZData::DataError::Enum SetDataAtIndexForInput(
+        unsigned int index, unsigned int row, const ZDataValue& independent, const ZStringValue& text);
+    ZData::DataError::Enum InsertDataAtIndexForInput(
+        unsigned int index, unsigned int row, const ZDataValue& independent, const ZDataValue& value);
+    ZData::DataError::Enum InsertDataAtIndexForInput(
+        unsigned int index, unsigned int row, const ZDataValue& independent, const ZStringValue& text);
+    ZData::DataError::Enum ClearDataRangeAtIndexForInput(
+        unsigned int index, unsigned int first, unsigned int last);
     // A deletion the bundle cannot take back (see DeleteData for one it can).
-    ZData::DataError::Enum DeleteDataRangeAtIndexForInput(unsigned int index, unsigned int first, unsigned int last);
+    ZData::DataError::Enum DeleteDataRangeAtIndexForInput(
+        unsigned int index, unsigned int first, unsigned int last);
     bool IsInputDataEditable(unsigned int index) const;
     bool IsInputDataSortedAsceding(unsigned int index) const;
     // Both values are made empty first.
     ZData::DataError::Enum GetTypicalDataRangeForInput(unsigned int index, ZDataValue& low, ZDataValue& high);
-    ZData::DataError::Enum GetDataRangeForInput(unsigned int index, ZDataValue& low, ZDataValue& high, bool& empty);
+    ZData::DataError::Enum GetDataRangeForInput(
+        unsigned int index, ZDataValue& low, ZDataValue& high, bool& empty);
     // The usable value nearest to the target above it (forward) or below
     // it; row -1 and empty values when there is none.
     ZData::DataError::Enum FindClosestDataValueInInput(unsigned int index, ZDataValue target, bool forward,
-                                                       ZDataValue& value, ZStringValue& text, unsigned int& row,
-                                                       bool& more) const;
+        ZDataValue& value, ZStringValue& text, unsigned int& row, bool& more) const;
     // Deletes the listed ranges of several inputs as one undoable step
     // (every range of one data once, highest first). The result is the
     // first failure (InvalidOperation ignored); failed ranges keep going.
@@ -640,9 +666,8 @@ public:
     ZData::DataError::Enum ReverseLastDeleteData();
     // Appends one entry per run of excluded values of the input. A failed
     // read adds nothing and is returned, leaving the list as it was.
-    ZData::DataError::Enum PrepareBatchInfoListToDeleteExcludedDataForInput(ZDataInput* input,
-                                                                           QList<ZData::ZInputBatchInfo>& list,
-                                                                           bool internalOnly);
+    ZData::DataError::Enum PrepareBatchInfoListToDeleteExcludedDataForInput(
+        ZDataInput* input, QList<ZData::ZInputBatchInfo>& list, bool internalOnly);
     bool HasDeleteDataToReverse() const { return !mDeleteReversalRecords.isEmpty(); }
 
     // Selection scope and the inputs' selection adapters.
@@ -662,17 +687,18 @@ public:
     bool IsDataManuallySelected(unsigned int row, unsigned int index) const;
     bool IsInputUsingSelections(unsigned int index) const;
     bool AnyInputHasSelections() override;
-    bool IsDataWithinSameSelectionSegment(const ZDataToken& token, const ExperimentUID& dataSetID, unsigned int a,
-                                          unsigned int b) const;
+    bool IsDataWithinSameSelectionSegment(
+        const ZDataToken& token, const ExperimentUID& dataSetID, unsigned int a, unsigned int b) const;
     bool TimeValueIsSelected(ZDataInput* input, unsigned int row) const;
 
     // Exclusion and inclusion: rows are turned into data-set indexes; on
     // success the transaction is appended to the vector.
     ZData::DataError::Enum ExcludeDataForInput(ZDataInput& input, unsigned int first, unsigned int last,
-                                               QVector<DataSetTransactionReversalRec>& records);
+        QVector<DataSetTransactionReversalRec>& records);
     ZData::DataError::Enum IncludeDataForInput(ZDataInput& input, unsigned int first, unsigned int last,
-                                               QVector<DataSetTransactionReversalRec>& records);
-    ZData::DataError::Enum IncludeAllDataForInput(ZDataInput& input, QVector<DataSetTransactionReversalRec>& records);
+        QVector<DataSetTransactionReversalRec>& records);
+    ZData::DataError::Enum IncludeAllDataForInput(
+        ZDataInput& input, QVector<DataSetTransactionReversalRec>& records);
     // Files the records of one exclusion or inclusion step for reversal
     // (nothing for an empty vector).
     void PushIncludeExcludeTransaction(const QVector<DataSetTransactionReversalRec>& records);
@@ -726,24 +752,22 @@ public:
     bool IsSelectionInList(const ZSelection& selection) const;
     // (-1, -1) unless a is an index selection; else a's ordered range,
     // widened by b's when b is not empty.
-    void GetCombinedOrderedIndexes(unsigned int& first, unsigned int& last, const ZSelection& a,
-                                   const ZSelection& b) const;
+    void GetCombinedOrderedIndexes(
+        unsigned int& first, unsigned int& last, const ZSelection& a, const ZSelection& b) const;
     // Excludes the index selections of the input's set, marking each as
     // excluded; stops at the first failure and returns it.
-    ZData::DataError::Enum ExcludeSelectedDataForInput(ZDataInput& input,
-                                                       QVector<DataSetTransactionReversalRec>& records);
+    ZData::DataError::Enum ExcludeSelectedDataForInput(
+        ZDataInput& input, QVector<DataSetTransactionReversalRec>& records);
     // Entries for the selections of the input's set (only the internal ones
     // with internalOnly): their ordered index ranges, the runs of excluded
     // values inside them, or the runs of values not excluded. A failed read
     // ends the scan and is returned; entries already added stay.
-    ZData::DataError::Enum PrepareBatchInfoListToDeleteSelectedDataForInput(ZDataInput* input,
-                                                                            QList<ZData::ZInputBatchInfo>& list,
-                                                                            bool internalOnly);
+    ZData::DataError::Enum PrepareBatchInfoListToDeleteSelectedDataForInput(
+        ZDataInput* input, QList<ZData::ZInputBatchInfo>& list, bool internalOnly);
     ZData::DataError::Enum PrepareBatchInfoListToDeleteExcludedSelectedDataForInput(
         ZDataInput* input, QList<ZData::ZInputBatchInfo>& list, bool internalOnly);
-    ZData::DataError::Enum PrepareBatchInfoListToDeleteOnlySelectedDataForInput(ZDataInput* input,
-                                                                                QList<ZData::ZInputBatchInfo>& list,
-                                                                                bool internalOnly);
+    ZData::DataError::Enum PrepareBatchInfoListToDeleteOnlySelectedDataForInput(
+        ZDataInput* input, QList<ZData::ZInputBatchInfo>& list, bool internalOnly);
     // The selection the bundle keeps for its consumers.
     const ZSelection& GetBundleSelection() const { return mBundleSelection; }
 
@@ -779,7 +803,7 @@ protected:
     void AlignDataByTime(bool interleaved, bool commonRows);
     void RollBackAlignmentTo(unsigned int row);
     void RaiseRowsChanged(unsigned int first, unsigned int last, ZData::DataValueChangeAction::Enum rowChange,
-                          const AligningTask& task);
+        const AligningTask& task);
     // Cancels every interpolation and waits for its acknowledgement; deletes
     // the controllers (destruction).
     void DeleteInterpolationControllers();
@@ -880,8 +904,8 @@ private:
     ZDataInput* InputAt(unsigned int index) const;
     // Connects the input through the root adapter the source makes for that
     // data set (a constant's value adapter for a constant).
-    static void ConnectInputThroughRoot(ZDataInput& input, ZData::IDataSource* source, const ExperimentUID& dataSetID,
-                                        bool keepAdapters);
+    static void ConnectInputThroughRoot(
+        ZDataInput& input, ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters);
     void SubscribeToRepository();
     void UnsubscribeFromRepository();
 };

@@ -52,7 +52,6 @@ double ComparableNumber(const ZDataValue& value)
 
 } // namespace ZDataBundleAlignmentNs
 
-
 // ---- Modes -------------------------------------------------------------------------------
 
 void ZDataBundle::SetAlignmentMode(ZData::ZAlignmentMode::Enum mode)
@@ -61,8 +60,8 @@ void ZDataBundle::SetAlignmentMode(ZData::ZAlignmentMode::Enum mode)
         return;
     mRequestedAlignmentMode = mode;
     if (AtLeastOneInputConnectedToData())
-        ResetAlignment(ZData::BundleDataChangeAction::AlignmentModeChanged, ZData::DataValueChangeAction::Undefined,
-                       true);
+        ResetAlignment(ZData::BundleDataChangeAction::AlignmentModeChanged,
+            ZData::DataValueChangeAction::Undefined, true);
 }
 
 void ZDataBundle::SetFrameMode(ZData::FrameMode::Enum mode)
@@ -72,8 +71,10 @@ void ZDataBundle::SetFrameMode(ZData::FrameMode::Enum mode)
     mFrameMode = mode;
     CheckCurrentAlignmentMode();
     SetAllInputsToCurrentDataAccessMode();
-    if (std::any_of(mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) { return input->GetDataSource(); }))
-        ResetAlignment(ZData::BundleDataChangeAction::FrameModeChanged, ZData::DataValueChangeAction::Undefined, true);
+    if (std::any_of(
+            mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) { return input->GetDataSource(); }))
+        ResetAlignment(
+            ZData::BundleDataChangeAction::FrameModeChanged, ZData::DataValueChangeAction::Undefined, true);
 }
 
 void ZDataBundle::ResumeAlignment(bool flag)
@@ -81,7 +82,8 @@ void ZDataBundle::ResumeAlignment(bool flag)
     Q_UNUSED(flag);
     mAlignmentPaused = false;
     if (AtLeastOneInputConnectedToData())
-        ResetAlignment(ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined, true);
+        ResetAlignment(
+            ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined, true);
 }
 
 void ZDataBundle::CheckCurrentAlignmentMode()
@@ -111,10 +113,11 @@ void ZDataBundle::CheckCurrentAlignmentMode()
 void ZDataBundle::PrepareTimeAlignedInputs()
 {
     const bool timeRows = ZData::ZAlignmentMode::IsTimeBased(mEffectiveAlignmentMode)
-                          || mFrameMode == ZData::FrameMode::CompleteFrame;
+        || mFrameMode == ZData::FrameMode::CompleteFrame;
     for (ZDataInput* input : qAsConst(mInputs)) {
         ZData::IDataSource* source = input->GetDataSource();
-        const bool measured = !source || ZData::DataSourceType::IsDataMeasurement(source->GetDataSourceType());
+        const bool measured
+            = !source || ZData::DataSourceType::IsDataMeasurement(source->GetDataSourceType());
         input->SetAlignedByTime(timeRows && measured && input->PrefersToBeAlignedByTime());
     }
 }
@@ -178,7 +181,7 @@ ZDataInput* ZDataBundle::GetAligningInputForInterpolation() const
 void ZDataBundle::CreateOrClearAllAlignedStorage()
 {
     const bool doubleBuffer = mFrameMode == ZData::FrameMode::CompleteFrame
-                              && mDataCollectionState.mRecordingMode != ZData::RecordingMode::None;
+        && mDataCollectionState.mRecordingMode != ZData::RecordingMode::None;
     for (ZDataInput* input : qAsConst(mInputs)) {
         // A worker pass may be reading the rows about to be cleared.
         CancelInterpolationForInput(input);
@@ -213,7 +216,7 @@ ZDataSetAdapterAccessMode::Enum ZDataBundle::GetAlignmentDataAccessMode() const
 // ---- Reset -------------------------------------------------------------------------------
 
 void ZDataBundle::ResetAlignment(ZData::BundleDataChangeAction::Enum action,
-                                 ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows)
+    ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows)
 {
     if (mBatchAddInProgress || mRemovingAllInputs || mAlignmentPaused
         || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
@@ -254,9 +257,9 @@ void ZDataBundle::ResetAlignment(ZData::BundleDataChangeAction::Enum action,
         AlignmentResetEvent.Fire(*this, args);
     }
     if (reportOldRows && lastOldRow != NoRow) {
-        ZData::ZBundleDataChangedEventArgs args(0, lastOldRow, oldCount, ZData::DataValueChangeAction::Deleted,
-                                                ZData::BundleDataChangeAction::MeasurementDataChanged,
-                                                ZData::DataValueChangeAction::Deleted, false);
+        ZData::ZBundleDataChangedEventArgs args(0, lastOldRow, oldCount,
+            ZData::DataValueChangeAction::Deleted, ZData::BundleDataChangeAction::MeasurementDataChanged,
+            ZData::DataValueChangeAction::Deleted, false);
         RaiseBundleDataChangedEvent(args);
     }
     mPassTimeBudget = 10.0;
@@ -282,9 +285,9 @@ void ZDataBundle::RollBackAlignmentTo(unsigned int row)
 
 // ---- The task queue ----------------------------------------------------------------------
 
-void ZDataBundle::AddAligningTask(unsigned int first, unsigned int last, ZData::BundleDataChangeAction::Enum action,
-                                  ZData::DataValueChangeAction::Enum valueAction, unsigned int resetRow,
-                                  unsigned int flags)
+void ZDataBundle::AddAligningTask(unsigned int first, unsigned int last,
+    ZData::BundleDataChangeAction::Enum action, ZData::DataValueChangeAction::Enum valueAction,
+    unsigned int resetRow, unsigned int flags)
 {
     if (mBatchAddInProgress || mRemovingAllInputs || mAlignmentPaused || mInformationOnly
         || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
@@ -318,10 +321,10 @@ void ZDataBundle::AddAligningTask(unsigned int first, unsigned int last, ZData::
             AligningTask& back = mAligningTasks.last();
             // A deletion never absorbs other work: its rows would be lost.
             const bool mergeable = back.mBundleAction == action && (back.mFlags & TaskEventFlag) == eventFlag
-                                   && !ZDataBundleAlignmentNs::IsDeletion(back.mBundleAction, back.mValueAction)
-                                   && (back.mValueAction == ZData::DataValueChangeAction::Undefined
-                                       || ZData::DataValueChangeAction::IsAttributeChange(back.mValueAction)
-                                       || back.mValueAction <= valueAction);
+                && !ZDataBundleAlignmentNs::IsDeletion(back.mBundleAction, back.mValueAction)
+                && (back.mValueAction == ZData::DataValueChangeAction::Undefined
+                    || ZData::DataValueChangeAction::IsAttributeChange(back.mValueAction)
+                    || back.mValueAction <= valueAction);
             if (mergeable) {
                 ZDataBundleAlignmentNs::MergeRows(back, first, last);
                 if (flags & TaskRollBackFirst) {
@@ -377,8 +380,8 @@ ZDataBundle::AligningTask* ZDataBundle::InitializeForAligningPass()
             EndAligningData();
             mChangeFromReplayTransition = (deletion.mFlags & TaskFromReplayTransition) != 0;
             ZData::ZBundleDataChangedEventArgs args(deletion.mFirstRow, deletion.mLastRow, mLastCommonRow,
-                                                    ZData::DataValueChangeAction::Deleted, deletion.mBundleAction,
-                                                    deletion.mValueAction, (deletion.mFlags & TaskEventFlag) != 0);
+                ZData::DataValueChangeAction::Deleted, deletion.mBundleAction, deletion.mValueAction,
+                (deletion.mFlags & TaskEventFlag) != 0);
             RaiseBundleDataChangedEvent(args);
             mChangeFromReplayTransition = false;
             continue;
@@ -387,7 +390,7 @@ ZDataBundle::AligningTask* ZDataBundle::InitializeForAligningPass()
             return &task;
         if (task.mFlags & TaskPreviewAdaptersReset) {
             const bool anyPreview = std::any_of(mInputs.cbegin(), mInputs.cend(),
-                                                [](ZDataInput* input) { return input->GetPreviewAdapterType() != 0; });
+                [](ZDataInput* input) { return input->GetPreviewAdapterType() != 0; });
             if (!anyPreview)
                 PrepareTimeAlignedInputs();
             mPreviewAdaptersReset = true;
@@ -406,11 +409,11 @@ ZDataBundle::AligningTask* ZDataBundle::InitializeForAligningPass()
 }
 
 void ZDataBundle::RaiseRowsChanged(unsigned int first, unsigned int last,
-                                   ZData::DataValueChangeAction::Enum rowChange, const AligningTask& task)
+    ZData::DataValueChangeAction::Enum rowChange, const AligningTask& task)
 {
     mChangeFromReplayTransition = (task.mFlags & TaskFromReplayTransition) != 0;
     ZData::ZBundleDataChangedEventArgs args(first, last, mLastCommonRow, rowChange, task.mBundleAction,
-                                            task.mValueAction, (task.mFlags & TaskEventFlag) != 0);
+        task.mValueAction, (task.mFlags & TaskEventFlag) != 0);
     RaiseBundleDataChangedEvent(args);
     mChangeFromReplayTransition = false;
 }
@@ -450,8 +453,8 @@ void ZDataBundle::AlignData()
 void ZDataBundle::CompleteScheduledAlignement()
 {
     mAlignmentTimer.Stop();
-    if (mAlignmentPaused || mBatchAddInProgress || mRemovingAllInputs || mInformationOnly || mAligningInProgress
-        || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+    if (mAlignmentPaused || mBatchAddInProgress || mRemovingAllInputs || mInformationOnly
+        || mAligningInProgress || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
         return;
     const double budget = mPassTimeBudget;
     mPassTimeBudget = 1e9;
@@ -501,12 +504,13 @@ void ZDataBundle::AlignDataByIndex(bool commonRows)
     if (lastRow != NoRow) {
         unsigned int first = 0;
         if (mLastReportedRow != NoRow)
-            first = smallestLast == NoRow ? mLastReportedRow + 1 : std::min(mLastReportedRow + 1, smallestLast);
+            first
+                = smallestLast == NoRow ? mLastReportedRow + 1 : std::min(mLastReportedRow + 1, smallestLast);
         if (first <= lastRow) {
             bool raise = true;
             if (mFrameMode == ZData::FrameMode::CompleteFrame
                 && ((task.mBundleAction == ZData::BundleDataChangeAction::MeasurementDataChanged
-                     && task.mValueAction != ZData::DataValueChangeAction::FrameComplete)
+                        && task.mValueAction != ZData::DataValueChangeAction::FrameComplete)
                     || !AllInputFramesHaveCompleted()))
                 raise = false;
             if (raise) {
@@ -533,8 +537,9 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
     const unsigned int aligningSize = ZDataBundleAlignmentNs::UpstreamSize(aligning);
     bool complete = aligning->GetUpstreamAdapter() == nullptr || aligningSize == 0;
 
-    const unsigned int last
-        = current->mBundleAction == ZData::BundleDataChangeAction::UserRequested ? current->mLastRow : aligningSize - 1;
+    const unsigned int last = current->mBundleAction == ZData::BundleDataChangeAction::UserRequested
+        ? current->mLastRow
+        : aligningSize - 1;
     unsigned int start = current->mFirstRow == NoRow ? 0 : current->mFirstRow;
     if (commonRows)
         start = std::min(start, mLastCommonRow + 1);
@@ -556,7 +561,8 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         const Error::Enum readResult = aligning->GetIndependentVarAtIndexFromDataStream(row, at);
         if (readResult != Error::NoError) {
             if (readResult != Error::InvalidIndex)
-                qDebug().noquote() << QStringLiteral("Error getting data from Time Measurement: %1").arg(readResult);
+                qDebug().noquote()
+                    << QStringLiteral("Error getting data from Time Measurement: %1").arg(readResult);
             complete = true;
             rowsEnded = true;
             break;
@@ -567,7 +573,8 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
                 continue;
             unsigned int sourceIndex = ZDataInput::NoIndex;
             ZDataValue value;
-            if (input->GetDataByIndependentVarFromDataStream(at, sourceIndex, value) != Error::ValueNotFound) {
+            if (input->GetDataByIndependentVarFromDataStream(at, sourceIndex, value)
+                != Error::ValueNotFound) {
                 if (row >= input->GetAlignedDataSize())
                     input->AddBufferedData(value, sourceIndex);
                 continue;
@@ -575,8 +582,8 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
             ZDataValue lastTime;
             if (input->GetLastIndependentValueFromDataStream(lastTime) != Error::NoError
                 || ZDoubleHelper::Compare(ZDataBundleAlignmentNs::ComparableNumber(at),
-                                          ZDataBundleAlignmentNs::ComparableNumber(lastTime), mMeasurementResolution)
-                       > 0) {
+                       ZDataBundleAlignmentNs::ComparableNumber(lastTime), mMeasurementResolution)
+                    > 0) {
                 // The input has not reached this time yet.
                 rowCovered = false;
                 continue;
@@ -649,7 +656,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         if (mFrameMode == ZData::FrameMode::CompleteFrame) {
             rowChange = ZData::DataValueChangeAction::FrameComplete;
             if ((task.mBundleAction == ZData::BundleDataChangeAction::MeasurementDataChanged
-                 && task.mValueAction != ZData::DataValueChangeAction::FrameComplete)
+                    && task.mValueAction != ZData::DataValueChangeAction::FrameComplete)
                 || !AllInputFramesHaveCompleted())
                 raise = false;
         }
@@ -704,7 +711,8 @@ void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
         if (mAligningInput) {
             bool special = false;
             ZData::IDataSource* source = mAligningInput->GetDataSource();
-            if ((source && source->IsTimerBased(special)) || mAligningInput->PrefersTimeIndependentVariable()) {
+            if ((source && source->IsTimerBased(special))
+                || mAligningInput->PrefersTimeIndependentVariable()) {
                 checkEnd = true;
                 for (ZDataInput* input : qAsConst(mInputs)) {
                     if (!input->PrefersTimeIndependentVariable())
@@ -722,7 +730,7 @@ void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
         unsigned int row = mark + 1;
         while (row < end) {
             AddAligningTask(row, std::min(end, row + chunk - 1), ZData::BundleDataChangeAction::UserRequested,
-                            ZData::DataValueChangeAction::Undefined, NoRow, 0);
+                ZData::DataValueChangeAction::Undefined, NoRow, 0);
             CompleteScheduledAlignement();
             unsigned int next = 0;
             bool stop = false;
@@ -732,7 +740,8 @@ void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
                     stop = true;
                 } else if (checkEnd) {
                     ZDataValue at;
-                    if (mAligningInput->GetIndependentVarAtIndexFromDataStream(next, at) != ZData::DataError::NoError
+                    if (mAligningInput->GetIndependentVarAtIndexFromDataStream(next, at)
+                            != ZData::DataError::NoError
                         || at.IsEmpty() || at.GetNumber() > endValue)
                         stop = true;
                 }

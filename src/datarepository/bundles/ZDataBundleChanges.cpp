@@ -54,7 +54,8 @@ std::uint32_t IndexOf(const ZDataInput& input)
 
 ZUnitConverterAdapter* ConverterOf(ZDataInput& input)
 {
-    return dynamic_cast<ZUnitConverterAdapter*>(input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
+    return dynamic_cast<ZUnitConverterAdapter*>(
+        input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
 }
 
 ZData::IRepository* Repo()
@@ -67,7 +68,7 @@ ZData::IRepository* Repo()
 bool SamePreviewToken(const ZAdapterToken& a, const ZAdapterToken& b)
 {
     return a.GetOperation() == b.GetOperation() && a.GetAdapterType() == b.GetAdapterType()
-           && a.GetParameter1() == b.GetParameter1() && a.GetParameter2() == b.GetParameter2();
+        && a.GetParameter1() == b.GetParameter1() && a.GetParameter2() == b.GetParameter2();
 }
 
 ZAdapterToken FixedValueToken(unsigned int window)
@@ -94,7 +95,8 @@ unsigned int RowsInSpan(double span, double interval)
 QDomDocument* SaveInputState(ZDataBundle& bundle, ZDataInput& input)
 {
     auto* document = new QDomDocument();
-    QDomElement element = document->createElement(QString::fromLatin1(ZDataBundle::BundleInputSaveStateElement));
+    QDomElement element
+        = document->createElement(QString::fromLatin1(ZDataBundle::BundleInputSaveStateElement));
     document->appendChild(element);
     bundle.SaveInput(&input, element);
     return document;
@@ -118,7 +120,8 @@ const char* const ZDataBundle::BundleInputSaveStateElement = "BundleInputSaveSta
 
 // ---- The input's source or data set changed ---------------------------------------------------
 
-void ZDataBundle::NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag)
+void ZDataBundle::NotifyDataSourceChanged(
+    ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag)
 {
     CheckCurrentAlignmentMode();
     CheckForSelection(input);
@@ -157,21 +160,22 @@ void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChanged
             return;
         mChangeFromReplayTransition = false;
         ZData::ZBundleDataChangedEventArgs changed(first, last, last, ValueAction::Modified,
-                                                   BundleAction::MeasurementDataChanged, ValueAction::Modified, false);
+            BundleAction::MeasurementDataChanged, ValueAction::Modified, false);
         RaiseBundleDataChangedEvent(changed);
         mLastReportedRow = last;
         return;
     }
 
     const SourceType::Enum type = TypeOf(input);
-    if ((input.GetDataSource() && !SourceType::IsDataMeasurement(type)) || ValueAction::IsAttributeChange(args.mAction)) {
+    if ((input.GetDataSource() && !SourceType::IsDataMeasurement(type))
+        || ValueAction::IsAttributeChange(args.mAction)) {
         if (switching) {
             RemoveAllPreviewAdapters();
             mPreviewAdaptersReset = true;
         }
         mChangeFromReplayTransition = replayChanging;
         ZData::ZBundleDataChangedEventArgs changed(first, last, mLastCommonRow, args.mAction,
-                                                   BundleAction::MeasurementDataChanged, args.mAction, carry);
+            BundleAction::MeasurementDataChanged, args.mAction, carry);
         RaiseBundleDataChangedEvent(changed);
         mChangeFromReplayTransition = false;
         mPreviewAdaptersReset = false;
@@ -202,7 +206,7 @@ void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChanged
     bool rollBack = false;
     if (deletion) {
         AddAligningTask(firstRow, last, BundleAction::MeasurementDataChanged, ValueAction::Deleted, kNoRow,
-                        carry ? unsigned(TaskEventFlag) : 0u);
+            carry ? unsigned(TaskEventFlag) : 0u);
         valueAction = ValueAction::Modified;
     } else {
         rollBack = lastBundleRow != kNoRow && lastBundleRow >= firstRow;
@@ -230,8 +234,8 @@ void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChanged
 void ZDataBundle::NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args)
 {
     Q_UNUSED(input);
-    ZData::ZBundleDataChangedEventArgs changed(args.mFirstIndex, args.mLastIndex, mLastCommonRow, args.mAction,
-                                               BundleAction::MeasurementDataChanged, args.mAction, args.mReplay);
+    ZData::ZBundleDataChangedEventArgs changed(args.mFirstIndex, args.mLastIndex, mLastCommonRow,
+        args.mAction, BundleAction::MeasurementDataChanged, args.mAction, args.mReplay);
     RaiseBundleDataChangedEvent(changed);
 }
 
@@ -258,8 +262,7 @@ void ZDataBundle::NotifyFrameDone(ZDataInput& input)
     for (ZDataInput* each : qAsConst(mInputs))
         each->SetLastAlignedIndex(-1);
     AddAligningTask(0, kNoRow, BundleAction::MeasurementDataChanged,
-                    mFrameMode != ZData::FrameMode::Off ? ValueAction::FrameComplete : ValueAction::Modified, kNoRow,
-                    0);
+        mFrameMode != ZData::FrameMode::Off ? ValueAction::FrameComplete : ValueAction::Modified, kNoRow, 0);
     CompleteScheduledAlignement();
     SetAllInputsToCurrentDataAccessMode();
 }
@@ -278,7 +281,8 @@ void ZDataBundle::NotifyStatisticsChanged(ZDataInput& input, ZData::ZDataStatsEv
     RaiseStatisticsChanged(args);
 }
 
-void ZDataBundle::NotifyNumberFormatterChanged(ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args)
+void ZDataBundle::NotifyNumberFormatterChanged(
+    ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args)
 {
     Q_UNUSED(input);
     RaiseInputNumberFormatterChangedEvent(args);
@@ -290,8 +294,8 @@ void ZDataBundle::NotifyErrorOptionsChanged(ZDataInput& input, ZData::ZErrorOpti
     RaiseErrorOptionsChangedEvent(args);
 }
 
-void ZDataBundle::NotifyMeasurementDataSetSingletonValueChanged(ZDataInput& input,
-                                                                ZData::ZDataSetSingletonValueChangedEventArgs& args)
+void ZDataBundle::NotifyMeasurementDataSetSingletonValueChanged(
+    ZDataInput& input, ZData::ZDataSetSingletonValueChangedEventArgs& args)
 {
     Q_UNUSED(args);
     unsigned int last = 0;
@@ -300,8 +304,8 @@ void ZDataBundle::NotifyMeasurementDataSetSingletonValueChanged(ZDataInput& inpu
         const unsigned int size = read ? read->GetDataSize() : 0;
         last = size == 0 ? 0 : size - 1;
     }
-    ZData::ZBundleDataChangedEventArgs changed(0, last, 0, ValueAction::Modified, BundleAction::MeasurementDataChanged,
-                                               ValueAction::Modified, false);
+    ZData::ZBundleDataChangedEventArgs changed(0, last, 0, ValueAction::Modified,
+        BundleAction::MeasurementDataChanged, ValueAction::Modified, false);
     RaiseBundleDataChangedEvent(changed);
 }
 
@@ -336,9 +340,8 @@ void ZDataBundle::NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEven
     using Group = ZData::DataParameter::DataGroup;
     const Group::Enum group = args.mDataGroup;
     const bool ordinary = mRespondToNewDataSets && !mRespondToNewCalibrationRunsOnly
-                          && (Group::IsRunLike(group)
-                              || (!input.IsConnectedToData()
-                                  && (group == Group::UserEnteredData || group == Group::Model)));
+        && (Group::IsRunLike(group)
+            || (!input.IsConnectedToData() && (group == Group::UserEnteredData || group == Group::Model)));
     const bool calibration = mRespondToNewCalibrationRunsOnly && group == Group::CalibrationRun;
     if (!ordinary && !calibration)
         return;
@@ -347,8 +350,8 @@ void ZDataBundle::NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEven
         ZData::IDataInfo* previous = input.GetDataInfo();
         ConnectInputToData(&input, input.GetDataSource(), args.mDataSetID, true, false, false, false);
         if (input.GetDataInfo() != previous) {
-            ZData::ZInputDataSetChangedEventArgs tracked(IndexOf(input), args.mDataSetID, input.GetDataInfo(),
-                                                         previous);
+            ZData::ZInputDataSetChangedEventArgs tracked(
+                IndexOf(input), args.mDataSetID, input.GetDataInfo(), previous);
             RaiseInputTrackedNewDataSetEvent(tracked);
         }
     } else if (input.GetPendingDataSetID() != ZData::NullSetID) {
@@ -382,7 +385,8 @@ void ZDataBundle::NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeleted
     ConnectInputToData(&input, input.GetDataSource(), next, true, false, false, false);
 }
 
-// ---- Sources deleted or changing ---------------------------------------------------------------------------
+// ---- Sources deleted or changing
+// ---------------------------------------------------------------------------
 
 void ZDataBundle::NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceDeletedEventArgs& args)
 {
@@ -405,7 +409,8 @@ void ZDataBundle::NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSo
     if (args.mFlag)
         return;
     ZData::IRepository* repository = Repo();
-    ZData::IDataSource* replacement = repository ? repository->GetDataSource(args.mToken.GetDataSourceID()) : nullptr;
+    ZData::IDataSource* replacement
+        = repository ? repository->GetDataSource(args.mToken.GetDataSourceID()) : nullptr;
     const unsigned int index = IndexOf(input);
     auto* listener = new ZRecoverableDataListener(this, index);
     listener->ListenForDataTypeChangeReversal(replacement, SaveInputState(*this, input));
@@ -415,8 +420,8 @@ void ZDataBundle::NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSo
     ZData::IDataSource* previous = input.GetDataSource();
     const ExperimentUID previousSetID = SetIDOf(input);
     ConnectInputToData(&input, replacement, args.mToken.GetDataSetID(), false, true, false, false);
-    ZData::ZInputDataSourceTypeChangingEventArgs changing(index, previous, replacement, SetIDOf(input),
-                                                          previousSetID);
+    ZData::ZInputDataSourceTypeChangingEventArgs changing(
+        index, previous, replacement, SetIDOf(input), previousSetID);
     RaiseInputDataSourceChangingEvent(changing);
 }
 
@@ -456,25 +461,27 @@ void ZDataBundle::NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEv
         ResetAlignment(BundleAction::UnitChanged, ValueAction::Undefined, false);
 }
 
-// ---- Recovery: the listener calls back -----------------------------------------------------------------------
+// ---- Recovery: the listener calls back
+// -----------------------------------------------------------------------
 
-void ZDataBundle::NotifyDataSetRecovered(ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args)
+void ZDataBundle::NotifyDataSetRecovered(
+    ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args)
 {
     Q_UNUSED(args);
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::IDataInfo* previous = input->GetDataInfo();
         RestoreInputState(*this, *input, listener.GetSavedInputState());
         if (input->GetDataInfo() != previous) {
-            ZData::ZInputDataSetChangedEventArgs recovered(IndexOf(*input), SetIDOf(*input), input->GetDataInfo(),
-                                                           previous);
+            ZData::ZInputDataSetChangedEventArgs recovered(
+                IndexOf(*input), SetIDOf(*input), input->GetDataInfo(), previous);
             RaiseInputDataSetRecoveredEvent(recovered);
         }
     }
     RemoveRecoverableListenerFromList(listener);
 }
 
-void ZDataBundle::NotifyRecoverableDataSetPermanentlyDeleted(ZRecoverableDataListener& listener,
-                                                             ZData::ZDataSetDeletedEventArgs& args)
+void ZDataBundle::NotifyRecoverableDataSetPermanentlyDeleted(
+    ZRecoverableDataListener& listener, ZData::ZDataSetDeletedEventArgs& args)
 {
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::ZInputDataSetDeletedEventArgs deleted(IndexOf(*input), args.mDataSetID, args.mDataSet, false);
@@ -483,8 +490,8 @@ void ZDataBundle::NotifyRecoverableDataSetPermanentlyDeleted(ZRecoverableDataLis
     RemoveRecoverableListenerFromList(listener);
 }
 
-void ZDataBundle::NotifyDataSourceRecovered(ZRecoverableDataListener& listener,
-                                            ZData::ZDataSourceUndeletedEventArgs& args)
+void ZDataBundle::NotifyDataSourceRecovered(
+    ZRecoverableDataListener& listener, ZData::ZDataSourceUndeletedEventArgs& args)
 {
     Q_UNUSED(args);
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
@@ -499,15 +506,16 @@ void ZDataBundle::NotifyDataSourceRecovered(ZRecoverableDataListener& listener,
                         ConnectInputToData(other, other->GetDataSource(), setID, true, false, false, false);
                 }
             }
-            ZData::ZInputDataSourceChangedEventArgs recovered(IndexOf(*input), input->GetDataSource(), previous);
+            ZData::ZInputDataSourceChangedEventArgs recovered(
+                IndexOf(*input), input->GetDataSource(), previous);
             RaiseInputDataSourceRecoveredEvent(recovered);
         }
     }
     RemoveRecoverableListenerFromList(listener);
 }
 
-void ZDataBundle::NotifyRecoverableDataSourcePermanentlyDeleted(ZRecoverableDataListener& listener,
-                                                                ZData::ZDataSourceDeletedEventArgs& args)
+void ZDataBundle::NotifyRecoverableDataSourcePermanentlyDeleted(
+    ZRecoverableDataListener& listener, ZData::ZDataSourceDeletedEventArgs& args)
 {
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::ZInputDataSourceDeletedEventArgs deleted(IndexOf(*input), args.mSource, false);
@@ -516,8 +524,8 @@ void ZDataBundle::NotifyRecoverableDataSourcePermanentlyDeleted(ZRecoverableData
     RemoveRecoverableListenerFromList(listener);
 }
 
-void ZDataBundle::NotifyDataTypeChangeReversal(ZRecoverableDataListener& listener,
-                                               ZData::ZDataSourceTypeChangingArgs& args)
+void ZDataBundle::NotifyDataTypeChangeReversal(
+    ZRecoverableDataListener& listener, ZData::ZDataSourceTypeChangingArgs& args)
 {
     const unsigned int index = listener.GetInputIndex();
     ZDataInput* input = GetInput(index);
@@ -527,18 +535,21 @@ void ZDataBundle::NotifyDataTypeChangeReversal(ZRecoverableDataListener& listene
     }
     if (args.mFlag) {
         ZData::IRepository* repository = Repo();
-        ZData::IDataSource* named = repository ? repository->GetDataSource(args.mToken.GetDataSourceID()) : nullptr;
+        ZData::IDataSource* named
+            = repository ? repository->GetDataSource(args.mToken.GetDataSourceID()) : nullptr;
         ZData::IDataSource* previous = input->GetDataSource();
         const ExperimentUID previousSetID = SetIDOf(*input);
         RestoreInputState(*this, *input, listener.GetSavedInputState());
-        ZData::ZInputDataSourceTypeChangingEventArgs changing(index, previous, named, SetIDOf(*input), previousSetID);
+        ZData::ZInputDataSourceTypeChangingEventArgs changing(
+            index, previous, named, SetIDOf(*input), previousSetID);
         RaiseInputDataSourceChangingEvent(changing);
     }
     RemoveRecoverableListenerFromList(listener);
     RestoreCurrentListener(Kind::TypeChangeReversal, index);
 }
 
-void ZDataBundle::NotifyBaseUnitChangeReversal(ZRecoverableDataListener& listener, ZData::ZUnitChangedEventArgs& args)
+void ZDataBundle::NotifyBaseUnitChangeReversal(
+    ZRecoverableDataListener& listener, ZData::ZUnitChangedEventArgs& args)
 {
     const unsigned int index = listener.GetInputIndex();
     ZDataInput* input = GetInput(index);
@@ -569,14 +580,15 @@ void ZDataBundle::NotifyBaseUnitChangeReversal(ZRecoverableDataListener& listene
     RestoreCurrentListener(Kind::BaseUnitChangeReversal, index);
 }
 
-void ZDataBundle::NotifyRecoverableDataListenerDataSourceDeleted(ZRecoverableDataListener& listener,
-                                                                 ZData::ZDataSourceDeletedEventArgs& args)
+void ZDataBundle::NotifyRecoverableDataListenerDataSourceDeleted(
+    ZRecoverableDataListener& listener, ZData::ZDataSourceDeletedEventArgs& args)
 {
     Q_UNUSED(args);
     RemoveRecoverableListenerFromList(listener);
 }
 
-// ---- Listener bookkeeping ----------------------------------------------------------------------------------
+// ---- Listener bookkeeping
+// ----------------------------------------------------------------------------------
 
 int ZDataBundle::GetCurrentListenerIndex(int kind, unsigned int inputIndex) const
 {
@@ -636,14 +648,16 @@ ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index, bool resolvePen
     } else if (token.GetDataSetID() == ZData::NullSetID) {
         for (const ZRecoverableDataListener* listener : mRecoverableListeners) {
             if (listener->GetListeningKind() == Kind::DataSetRecovery && listener->GetInputIndex() == index
-                && listener->GetDataToken(ZData::UnitType::NoUnit).GetDataSourceID() == token.GetDataSourceID())
+                && listener->GetDataToken(ZData::UnitType::NoUnit).GetDataSourceID()
+                    == token.GetDataSourceID())
                 return listener->GetDataToken(token.GetUnitType());
         }
     }
     return token;
 }
 
-// ---- Preview adapters --------------------------------------------------------------------------------------------
+// ---- Preview adapters
+// --------------------------------------------------------------------------------------------
 
 void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
 {
@@ -683,7 +697,7 @@ void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
         bool onThisRun = setID == runID;
         if ((type == SourceType::Time && setID == ZData::AutoSetID) || type == SourceType::Index)
             onThisRun = std::any_of(mInputs.cbegin(), mInputs.cend(),
-                                    [&runID](ZDataInput* each) { return SetIDOf(*each) == runID; });
+                [&runID](ZDataInput* each) { return SetIDOf(*each) == runID; });
         // An input on another run keeps whatever it has.
         if (!onThisRun)
             return;
@@ -706,7 +720,7 @@ void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
                 if (rows != 0)
                     token = ZAdapterToken::CreatePreviewFixedLengthAdapterToken(rows, -span);
             } else if (SourceType::IsDataMeasurement(type) && !input.IsInfoOnly()
-                       && info->IndependentDataHasRegularInterval()) {
+                && info->IndependentDataHasRegularInterval()) {
                 const unsigned int rows = RowsInSpan(span, info->GetIndependentDataInterval());
                 if (rows != 0)
                     token = ZAdapterToken::CreatePreviewSlidingWindowAdapterToken(0, rows);
@@ -719,10 +733,10 @@ void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
     case ZData::RecordingMode::Manual: {
         if (!mInputs.isEmpty()) {
             if (!std::all_of(mInputs.cbegin(), mInputs.cend(),
-                             [](ZDataInput* each) { return each->IsConnectedToData(); }))
+                    [](ZDataInput* each) { return each->IsConnectedToData(); }))
                 return;
             const bool hasTime = std::any_of(mInputs.cbegin(), mInputs.cend(),
-                                             [](ZDataInput* each) { return TypeOf(*each) == SourceType::Time; });
+                [](ZDataInput* each) { return TypeOf(*each) == SourceType::Time; });
             if (hasTime && !mUserEnteredDataPreview) {
                 RemoveAllPreviewAdapters();
                 return;
@@ -730,7 +744,8 @@ void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
         }
         const bool collecting = std::any_of(mInputs.cbegin(), mInputs.cend(), [&runID](ZDataInput* each) {
             ZData::IDataInfo* info = each->GetDataInfo();
-            return !each->IsInfoOnly() && info && info->IsCollectingPreviewData() && info->GetDataSetID() == runID;
+            return !each->IsInfoOnly() && info && info->IsCollectingPreviewData()
+                && info->GetDataSetID() == runID;
         });
         if (!collecting) {
             RemoveAllPreviewAdapters();
@@ -743,8 +758,8 @@ void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
             bool fixed = false;
             if (type == SourceType::UserEnteredData) {
                 token = each->GetDataSource()->GetDataType() == ZData::DataType::Text
-                            ? FixedTextToken(mPreviewWindowSize)
-                            : FixedValueToken(mPreviewWindowSize);
+                    ? FixedTextToken(mPreviewWindowSize)
+                    : FixedValueToken(mPreviewWindowSize);
                 fixed = true;
             } else if (type == SourceType::Index) {
                 token = FixedValueToken(mPreviewWindowSize);
@@ -806,7 +821,7 @@ void ZDataBundle::RemoveAllPreviewAdapters()
 bool ZDataBundle::AllInputsHaveNoPreviewAdapters() const
 {
     return std::all_of(mInputs.cbegin(), mInputs.cend(),
-                       [](ZDataInput* input) { return input->GetPreviewAdapterType() == 0; });
+        [](ZDataInput* input) { return input->GetPreviewAdapterType() == 0; });
 }
 
 bool ZDataBundle::BothInputsAreDataParametersOrIndex() const
@@ -828,7 +843,8 @@ int ZDataBundle::GetBestSamplingTargetIndex() const
     return targets.isEmpty() ? 0 : targets.first().mIndex;
 }
 
-// ---- The bundle task queue -------------------------------------------------------------------------------------------
+// ---- The bundle task queue
+// -------------------------------------------------------------------------------------------
 
 ZDataBundle::BundleTask::~BundleTask()
 {
@@ -846,8 +862,8 @@ void ZDataBundle::AddBundleTask(BundleTask::Enum kind, ZEventArgs* args)
         const auto* added = dynamic_cast<ZUpdateAlignedDataAttributeTaskArgs*>(args);
         for (const BundleTask* queued : qAsConst(mBundleTasks)) {
             const auto* other = queued->mKind == BundleTask::RaiseSelectionRemovalEvent
-                                    ? dynamic_cast<const ZUpdateAlignedDataAttributeTaskArgs*>(queued->mArgs)
-                                    : nullptr;
+                ? dynamic_cast<const ZUpdateAlignedDataAttributeTaskArgs*>(queued->mArgs)
+                : nullptr;
             if (added && other && other->mDataToken == added->mDataToken && other->mFirst == added->mFirst
                 && other->mLast == added->mLast && other->mEvent == added->mEvent) {
                 delete args;

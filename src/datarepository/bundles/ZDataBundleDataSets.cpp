@@ -48,8 +48,8 @@ void ZDataBundle::SetLockAllInputs(bool lock)
 
 // ---- Choosing a data set ---------------------------------------------------------------------
 
-ExperimentUID ZDataBundle::ChooseDataSetID(ZDataInput* input, ZData::IDataSource* source,
-                                           const ExperimentUID& requested, bool noLatest)
+ExperimentUID ZDataBundle::ChooseDataSetID(
+    ZDataInput* input, ZData::IDataSource* source, const ExperimentUID& requested, bool noLatest)
 {
     ExperimentUID result = requested;
     if (!input || !source || requested != ZData::NullSetID
@@ -64,11 +64,13 @@ ExperimentUID ZDataBundle::ChooseDataSetID(ZDataInput* input, ZData::IDataSource
     auto* measurement = dynamic_cast<ZData::IDataMeasurement*>(source);
     ZData::IDataSource* current = input->GetDataSource();
     ZData::IDataInfo* currentSet = input->GetDataInfo();
-    const ExperimentUID currentSetID = currentSet ? currentSet->GetDataSetID() : ExperimentUID(ZData::NullSetID);
+    const ExperimentUID currentSetID
+        = currentSet ? currentSet->GetDataSetID() : ExperimentUID(ZData::NullSetID);
 
     if (mGenericTokenMode & BestMatchBit)
         result = GetBestMatchDataSetIDForInput(input, source);
-    if (result == ZData::NullSetID && (mGenericTokenMode & LatestDataSetBit) && !current && !noLatest && measurement)
+    if (result == ZData::NullSetID && (mGenericTokenMode & LatestDataSetBit) && !current && !noLatest
+        && measurement)
         result = measurement->GetLatestDataSetID();
     if (result == ZData::NullSetID && (mGenericTokenMode & KeepCurrentSetBit))
         result = currentSetID;

@@ -49,11 +49,11 @@ QString DataSetLabel(ZDataAdapter& adapter, int inputIndex)
     if (!info->GetDataMeasurement())
         return info->GetName();
     return QStringLiteral("%1 (0x%2)").arg(info->GetName(), Address(info))
-         + QStringLiteral("\n%1/%2:%3")
-               .arg(info->GetDataSetID().toString().left(10))
-               .arg(int(info->GetDataGroup()))
-               .arg(info->GetDataGroupNumber())
-         + QStringLiteral("\n%1").arg(adapter.GetDataSize());
+        + QStringLiteral("\n%1/%2:%3")
+              .arg(info->GetDataSetID().toString().left(10))
+              .arg(int(info->GetDataGroup()))
+              .arg(info->GetDataGroupNumber())
+        + QStringLiteral("\n%1").arg(adapter.GetDataSize());
 }
 
 // The label of one link of an input's chain.
@@ -72,7 +72,7 @@ QString AdapterLabel(ZDataAdapter& adapter, int inputIndex)
         const ZUnitConverter& converter = static_cast<ZUnitConverterAdapter&>(adapter).mUnitConverter;
         return QStringLiteral("[%1->%2]")
             .arg(IHWResourceInfo::LocalizedUnitNameOrEmpty(converter.GetInUnit()),
-                 IHWResourceInfo::LocalizedUnitNameOrEmpty(converter.GetOutUnit()));
+                IHWResourceInfo::LocalizedUnitNameOrEmpty(converter.GetOutUnit()));
     }
     case ZData::DataAdapterType::QuickCalc:
         return QuickCalcLabel(static_cast<ZQuickCalcAdapter&>(adapter).GetQuickCalcType());
@@ -107,8 +107,8 @@ void ZDataBundle::ShowBundleDiagram(IDiagramScene* scene, unsigned int colour)
         ConstructBundleDiagram(scene, nullptr, colour);
 }
 
-void ZDataBundle::ShowBundlesDiagram(IDiagramScene* scene, const QList<ZDataBundle*>& bundles,
-                                     const QList<unsigned int>& colours)
+void ZDataBundle::ShowBundlesDiagram(
+    IDiagramScene* scene, const QList<ZDataBundle*>& bundles, const QList<unsigned int>& colours)
 {
     if (!scene)
         return;
@@ -124,9 +124,10 @@ void ZDataBundle::ConstructBundleDiagram(IDiagramScene* scene, IDiagramItem* par
     if (!scene)
         return;
     const int mode = int(mEffectiveAlignmentMode);
-    const QString modeName = mode >= 0 && mode < 4 ? ZData::ZAlignmentMode::names[mode] : QString::number(mode);
+    const QString modeName
+        = mode >= 0 && mode < 4 ? ZData::ZAlignmentMode::names[mode] : QString::number(mode);
     const QString label = QStringLiteral("Bundle(0x%1)\nAligned:%2").arg(Address(this), modeName)
-                        + QStringLiteral("\nlast index=%1").arg(int(mLastCommonRow));
+        + QStringLiteral("\nlast index=%1").arg(int(mLastCommonRow));
     IDiagramItem* bundleItem = scene->AddItem(parent, label, colour);
     for (ZDataInput* input : qAsConst(mInputs)) {
         IDiagramItem* under = bundleItem;

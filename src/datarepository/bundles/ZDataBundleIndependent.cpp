@@ -1,9 +1,9 @@
 #include "base/datetime/ZDateTime.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/interfaces/IDataInfo.h"
@@ -17,14 +17,16 @@ using DeletedDelegate
 
 bool IsTimeKind(ZData::IndependentMeasurementType::Enum kind)
 {
-    return kind == ZData::IndependentMeasurementType::ElapsedTime || kind == ZData::IndependentMeasurementType::DateTime;
+    return kind == ZData::IndependentMeasurementType::ElapsedTime
+        || kind == ZData::IndependentMeasurementType::DateTime;
 }
 
 } // namespace ZDataBundleIndependentNs
 
 // ---- The bundle's own independent measurements -------------------------------------------------
 
-ZData::IIndependentMeasurement* ZDataBundle::CreateIndependentMeasurement(ZData::IndependentMeasurementType::Enum kind)
+ZData::IIndependentMeasurement* ZDataBundle::CreateIndependentMeasurement(
+    ZData::IndependentMeasurementType::Enum kind)
 {
     if (ZData::IIndependentMeasurement* held = FindIndepedentMeasurementInList(kind))
         return held;
@@ -71,10 +73,11 @@ ZData::IIndependentMeasurement* ZDataBundle::FindIndepedentMeasurementInList(
 bool ZDataBundle::HasTimeIndependentMeasurement() const
 {
     return FindIndepedentMeasurementInList(ZData::IndependentMeasurementType::ElapsedTime)
-           || FindIndepedentMeasurementInList(ZData::IndependentMeasurementType::DateTime);
+        || FindIndepedentMeasurementInList(ZData::IndependentMeasurementType::DateTime);
 }
 
-void ZDataBundle::OnIndependentMeasurementDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args)
+void ZDataBundle::OnIndependentMeasurementDeleted(
+    ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args)
 {
     Q_UNUSED(args);
     const ExperimentUID id = source.GetDataSourceEUID();
@@ -111,9 +114,11 @@ void ZDataBundle::CheckDateTimeOffsetAdapter(ZDataInput& input)
     if (!source || source->GetDataSourceType() != ZData::DataSourceType::Time || !source->DataSetsTrackRuns()
         || !input.IsConnectedToData())
         return;
-    auto* existing = dynamic_cast<ZAdapterOffset*>(input.FindDataAdapter(ZData::DataAdapterType::DateTimeOffset, true));
+    auto* existing
+        = dynamic_cast<ZAdapterOffset*>(input.FindDataAdapter(ZData::DataAdapterType::DateTimeOffset, true));
     auto* independent = dynamic_cast<ZData::IIndependentMeasurement*>(source);
-    if (independent && independent->GetIndependentMeasurementType() == ZData::IndependentMeasurementType::DateTime) {
+    if (independent
+        && independent->GetIndependentMeasurementType() == ZData::IndependentMeasurementType::DateTime) {
         ZAdapterOffset* offset = existing;
         if (!offset) {
             offset = new ZAdapterOffset(ZData::DataAdapterType::DateTimeOffset, 0.0);
@@ -134,8 +139,8 @@ void ZDataBundle::InsertInputDefaultUnitConverter(ZDataInput& input)
     ZData::IDataSource* source = input.GetDataSource();
     if (!source)
         return;
-    auto* converter
-        = dynamic_cast<ZUnitConverterAdapter*>(input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
+    auto* converter = dynamic_cast<ZUnitConverterAdapter*>(
+        input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
     ZData::UnitType::Enum previous = ZData::UnitType::NoUnit;
     if (!converter) {
         converter = new ZUnitConverterAdapter();
@@ -155,13 +160,14 @@ void ZDataBundle::InsertInputDefaultUnitConverter(ZDataInput& input)
 
 void ZDataBundle::RemoveInputUnitConverter(ZDataInput& input)
 {
-    auto* converter
-        = dynamic_cast<ZUnitConverterAdapter*>(input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
+    auto* converter = dynamic_cast<ZUnitConverterAdapter*>(
+        input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
     if (!converter)
         return;
     const ZData::UnitType::Enum previous = converter->mUnitConverter.GetOutUnit();
     converter->RemoveAdapter();
-    ZData::ZInputUnitChangedEventArgs args(std::uint32_t(input.GetInputIndex()), previous, ZData::UnitType::NoUnit);
+    ZData::ZInputUnitChangedEventArgs args(
+        std::uint32_t(input.GetInputIndex()), previous, ZData::UnitType::NoUnit);
     RaiseDefaultUnitChangedEvent(input, args);
     if (converter->IsRemovable())
         delete converter;

@@ -1,4 +1,5 @@
 #include "datarepository/ZDataRepository.h"
+#include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/bundles/IDataBundle.h"
@@ -13,7 +14,6 @@
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZPointAxisMeasurement.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
-#include "datarepository/adapters/ZConstantDataAdapter.h"
 
 #include <algorithm>
 
@@ -96,7 +96,8 @@ int ZDataBundle::AddDataInput(const ZDataToken& token)
 void ZDataBundle::RemoveDataInput(unsigned int index)
 {
     _RemoveDataInput(index);
-    ResetAlignment(ZData::BundleDataChangeAction::InputAddedRemoved, ZData::DataValueChangeAction::Undefined, true);
+    ResetAlignment(
+        ZData::BundleDataChangeAction::InputAddedRemoved, ZData::DataValueChangeAction::Undefined, true);
 }
 
 void ZDataBundle::_RemoveDataInput(unsigned int index)
@@ -122,13 +123,13 @@ void ZDataBundle::EndBatchAdd(bool alignmentOnlyReset)
         return;
     ResetAlignment(alignmentOnlyReset ? ZData::BundleDataChangeAction::Undefined
                                       : ZData::BundleDataChangeAction::InputAddedRemoved,
-                   ZData::DataValueChangeAction::Undefined, false);
+        ZData::DataValueChangeAction::Undefined, false);
 }
 
 // ---- Connecting ----------------------------------------------------------------------------
 
-void ZDataBundle::ConnectInputThroughRoot(ZDataInput& input, ZData::IDataSource* source,
-                                          const ExperimentUID& dataSetID, bool keepAdapters)
+void ZDataBundle::ConnectInputThroughRoot(
+    ZDataInput& input, ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters)
 {
     // The measurement interface hands out no root adapters, so the bundle asks
     // the object behind it; sources of other kinds leave the set pending.
@@ -147,8 +148,9 @@ void ZDataBundle::ConnectInputThroughRoot(ZDataInput& input, ZData::IDataSource*
     input.ConnectToDataSetRoot(source, dataSetID, root, keepAdapters);
 }
 
-void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* source, const ExperimentUID& dataSetID,
-                                     bool useDataSetAsGiven, bool raiseEvents, bool connectFlag, bool changeFlag)
+void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* source,
+    const ExperimentUID& dataSetID, bool useDataSetAsGiven, bool raiseEvents, bool connectFlag,
+    bool changeFlag)
 {
     if (!input)
         return;
@@ -157,7 +159,8 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     // rather than connect it to nothing.
     if (source && !target)
         return;
-    const ExperimentUID setID = useDataSetAsGiven ? dataSetID : ChooseDataSetID(input, target, dataSetID, false);
+    const ExperimentUID setID
+        = useDataSetAsGiven ? dataSetID : ChooseDataSetID(input, target, dataSetID, false);
 
     ZData::IDataSource* oldSource = input->GetDataSource();
     ZData::IDataInfo* oldSet = input->GetDataInfo();
@@ -215,7 +218,7 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
         CreateIndependentMeasurement(ZData::IndependentMeasurementType::ElapsedTime);
     if ((sourceChanged || setChanged) && AtLeastOneInputConnectedToData())
         ResetAlignment(ZData::BundleDataChangeAction::InputChangedDataConnection,
-                       ZData::DataValueChangeAction::Undefined, false);
+            ZData::DataValueChangeAction::Undefined, false);
 }
 
 void ZDataBundle::ConnectInputToData(unsigned int index, const ZDataToken& token)
@@ -224,8 +227,8 @@ void ZDataBundle::ConnectInputToData(unsigned int index, const ZDataToken& token
     if (!input)
         return;
     ZData::IDataSource* source = token.GetDataSourceID() == ZData::UseCurrentSourceID
-                                     ? input->GetDataSource()
-                                     : ZDataBundleInputsNs::RepositorySource(token.GetDataSourceID());
+        ? input->GetDataSource()
+        : ZDataBundleInputsNs::RepositorySource(token.GetDataSourceID());
     ConnectInputToData(input, source, token.GetDataSetID(), false, true, false, false);
     if (token.GetUnitType() != ZData::UnitType::NoUnit)
         SetUnitForInput(*input, token.GetUnitType());
@@ -244,8 +247,7 @@ void ZDataBundle::ChangeInputMeasurementConnection(unsigned int index, const Exp
         return;
     ZData::IDataInfo* current = input->GetDataInfo();
     ConnectInputToData(input, ZDataBundleInputsNs::RepositorySource(sourceID),
-                       current ? current->GetDataSetID() : ExperimentUID(ZData::NullSetID), false, true, false,
-                       false);
+        current ? current->GetDataSetID() : ExperimentUID(ZData::NullSetID), false, true, false, false);
 }
 
 void ZDataBundle::ChangeInputDataConnection(unsigned int index, const ExperimentUID& dataSetID)
@@ -297,7 +299,8 @@ bool ZDataBundle::IsInputConnectedToData(unsigned int index) const
 
 bool ZDataBundle::AtLeastOneInputConnectedToData() const
 {
-    return std::any_of(mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) { return input->IsConnectedToData(); });
+    return std::any_of(
+        mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) { return input->IsConnectedToData(); });
 }
 
 ZData::DataSourceType::Enum ZDataBundle::GetSourceTypeOfInput(unsigned int index) const
@@ -398,7 +401,8 @@ ZNumberFormatter ZDataBundle::GetCurrentNumberFormatterForInput(unsigned int ind
 ZNumberFormatter ZDataBundle::GetDefaultNumberFormatterForInput(unsigned int index) const
 {
     ZDataInput* input = InputAt(index);
-    return input && input->GetDataSource() ? input->GetDataSource()->GetNumberFormatter() : ZNumberFormatter();
+    return input && input->GetDataSource() ? input->GetDataSource()->GetNumberFormatter()
+                                           : ZNumberFormatter();
 }
 
 void ZDataBundle::SetDefaultNumberFormatterForInput(unsigned int index)

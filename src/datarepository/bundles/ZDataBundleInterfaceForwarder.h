@@ -1,10 +1,10 @@
 #pragma once
 
+#include "datacommon/values/ZStatisticsInfo.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZInterpolationResultArgs.h"
-#include "datacommon/values/ZStatisticsInfo.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
 
 #include <QDomElement>
@@ -29,14 +29,16 @@
 // run them itself in its own order): the bundle's first clean-up stage, the
 // bundle-deleted event, removal of every input. The events go next, then the
 // ZDataBundle part.
-template <class Interface = ZData::IDataBundle>
+template<class Interface = ZData::IDataBundle>
 class ZDataBundleInterfaceForwarder : public ZDataBundle, public Interface
 {
     static_assert(std::is_base_of<ZData::IDataBundle, Interface>::value,
-                  "the interface must be the bundle interface or derive from it");
+        "the interface must be the bundle interface or derive from it");
 
 public:
-    explicit ZDataBundleInterfaceForwarder(ZData::IDataBundleOwner* owner) : ZDataBundle(owner) { }
+    explicit ZDataBundleInterfaceForwarder(ZData::IDataBundleOwner* owner)
+        : ZDataBundle(owner)
+    { }
     ~ZDataBundleInterfaceForwarder() override
     {
         if (!mCleanUpDone)
@@ -74,12 +76,18 @@ public:
     }
     void RespondToNewDataSets(bool respond) override { ZDataBundle::RespondToNewDataSets(respond); }
     void RespondToManualSampling(bool respond) override { ZDataBundle::RespondToManualSampling(respond); }
-    void RespondToNewCalibrationRunsOnly(bool only) override { ZDataBundle::RespondToNewCalibrationRunsOnly(only); }
+    void RespondToNewCalibrationRunsOnly(bool only) override
+    {
+        ZDataBundle::RespondToNewCalibrationRunsOnly(only);
+    }
     bool IsRespondingToNewDataSets() const override { return mRespondToNewDataSets; }
     bool IsRespondingToManualSampling() const override { return mRespondToManualSampling; }
     bool IsChangeFromReplayTransition() const override { return mChangeFromReplayTransition; }
     bool WerePreviewAdaptersReset() const override { return mPreviewAdaptersReset; }
-    void SetInformationOnly(bool informationOnly) override { ZDataBundle::SetInformationOnly(informationOnly); }
+    void SetInformationOnly(bool informationOnly) override
+    {
+        ZDataBundle::SetInformationOnly(informationOnly);
+    }
     bool IsInformationOnly() const override { return mInformationOnly; }
     void SetPreviewWindowSize(unsigned int rows) override { mPreviewWindowSize = rows; }
     unsigned int GetPreviewWindowSize() const override { return mPreviewWindowSize; }
@@ -93,30 +101,32 @@ public:
     bool IsActivelyReplayingData() const override { return ZDataBundle::IsActivelyReplayingData(); }
 
     // ---- Reads ----
-    ZData::DataError::Enum GetDataFromInput(unsigned int input, unsigned int index, ZDataValue& value) const override
+    ZData::DataError::Enum GetDataFromInput(
+        unsigned int input, unsigned int index, ZDataValue& value) const override
     {
         return ZDataBundle::GetDataFromInput(input, index, value);
     }
-    ZData::DataError::Enum GetDataFromInput(unsigned int input, unsigned int index, ZStringValue& text) const override
+    ZData::DataError::Enum GetDataFromInput(
+        unsigned int input, unsigned int index, ZStringValue& text) const override
     {
         return ZDataBundle::GetDataFromInput(input, index, text);
     }
-    ZData::DataError::Enum GetDataRangeAtIndexFromInput(unsigned int input, unsigned int index, unsigned int count,
-                                                        QVector<ZDataValue>& values) const override
+    ZData::DataError::Enum GetDataRangeAtIndexFromInput(unsigned int input, unsigned int index,
+        unsigned int count, QVector<ZDataValue>& values) const override
     {
         unsigned int local = count;
         return ZDataBundle::GetDataRangeAtIndexFromInput(input, index, local, values);
     }
-    ZData::DataError::Enum GetDataRangeAtIndexFromInput(unsigned int input, unsigned int index, unsigned int count,
-                                                        QVector<ZStringValue>& texts) const override
+    ZData::DataError::Enum GetDataRangeAtIndexFromInput(unsigned int input, unsigned int index,
+        unsigned int count, QVector<ZStringValue>& texts) const override
     {
         unsigned int local = count;
         return ZDataBundle::GetDataRangeAtIndexFromInput(input, index, local, texts);
     }
     // The bundle's own form expects a valid input: an input out of range is
     // answered here.
-    ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int input, unsigned int index, unsigned int count,
-                                                    bool& empty) const override
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(
+        unsigned int input, unsigned int index, unsigned int count, bool& empty) const override
     {
         if (input >= GetNumberOfInputs())
             return ZData::DataError::InputIndexInvalid;
@@ -132,8 +142,7 @@ public:
         return ZDataBundle::GetDataSizeForInput(input);
     }
     ZData::DataError::Enum FindClosestDataValueInInput(unsigned int input, ZDataValue target, bool forward,
-                                                       ZDataValue& value, ZStringValue& text, unsigned int& index,
-                                                       bool& more) const override
+        ZDataValue& value, ZStringValue& text, unsigned int& index, bool& more) const override
     {
         return ZDataBundle::FindClosestDataValueInInput(input, target, forward, value, text, index, more);
     }
@@ -159,8 +168,8 @@ public:
         return ZDataBundle::ProcessAdapterToken(input, token);
     }
     using ZDataBundle::QueryAdapterToken;
-    bool QueryAdapterToken(unsigned int input, ZData::DataAdapterType::Enum type,
-                           ZAdapterToken& token) const override
+    bool QueryAdapterToken(
+        unsigned int input, ZData::DataAdapterType::Enum type, ZAdapterToken& token) const override
     {
         // The bundle's form is virtual and not const; bundles are never const objects.
         return const_cast<ZDataBundleInterfaceForwarder*>(this)->QueryAdapterToken(input, type, token);
@@ -174,9 +183,18 @@ public:
         ZDataBundle::ChangeInputDataConnection(input, dataSetID);
     }
     bool IsInputEmpty(unsigned int input) const override { return ZDataBundle::IsInputEmpty(input); }
-    bool IsInputDiscreteData(unsigned int input) const override { return ZDataBundle::IsInputDiscreteData(input); }
-    void LockInputDataSetTracking(unsigned int input) override { ZDataBundle::LockInputDataSetTracking(input); }
-    void UnlockInputDataSetTracking(unsigned int input) override { ZDataBundle::UnlockInputDataSetTracking(input); }
+    bool IsInputDiscreteData(unsigned int input) const override
+    {
+        return ZDataBundle::IsInputDiscreteData(input);
+    }
+    void LockInputDataSetTracking(unsigned int input) override
+    {
+        ZDataBundle::LockInputDataSetTracking(input);
+    }
+    void UnlockInputDataSetTracking(unsigned int input) override
+    {
+        ZDataBundle::UnlockInputDataSetTracking(input);
+    }
     bool IsInputTrackingDataSets(unsigned int input) const override
     {
         return ZDataBundle::IsInputTrackingDataSets(input);
@@ -206,17 +224,21 @@ public:
     {
         return ZDataBundle::IsInputConnectedToData(input);
     }
-    bool IsInputDataEditable(unsigned int input) const override { return ZDataBundle::IsInputDataEditable(input); }
+    bool IsInputDataEditable(unsigned int input) const override
+    {
+        return ZDataBundle::IsInputDataEditable(input);
+    }
     bool IsInputDataSortedAsceding(unsigned int input) const override
     {
         return ZDataBundle::IsInputDataSortedAsceding(input);
     }
-    ZData::DataError::Enum GetTypicalDataRangeForInput(unsigned int input, ZDataValue& low, ZDataValue& high) override
+    ZData::DataError::Enum GetTypicalDataRangeForInput(
+        unsigned int input, ZDataValue& low, ZDataValue& high) override
     {
         return ZDataBundle::GetTypicalDataRangeForInput(input, low, high);
     }
-    ZData::DataError::Enum GetDataRangeForInput(unsigned int input, ZDataValue& low, ZDataValue& high,
-                                                bool& empty) override
+    ZData::DataError::Enum GetDataRangeForInput(
+        unsigned int input, ZDataValue& low, ZDataValue& high, bool& empty) override
     {
         return ZDataBundle::GetDataRangeForInput(input, low, high, empty);
     }
@@ -253,16 +275,17 @@ public:
         return ZDataBundle::GetCurrentUnitForInput(input, text);
     }
     QString GetQualifiedSourceNameForInput(unsigned int input, ZData::NamingConventionID::Enum convention,
-                                           ZData::NamingQualifierMask::Enum mask) const override
+        ZData::NamingQualifierMask::Enum mask) const override
     {
         return ZDataBundle::GetQualifiedSourceNameForInput(input, convention, mask);
     }
-    QString GetQualifiedCustomNameForInput(unsigned int input, const QString& name,
-                                           ZData::NamingQualifierMask::Enum mask) const override
+    QString GetQualifiedCustomNameForInput(
+        unsigned int input, const QString& name, ZData::NamingQualifierMask::Enum mask) const override
     {
         return ZDataBundle::GetQualifiedCustomNameForInput(input, name, mask);
     }
-    QString GetQualifiedUnitNameForInput(unsigned int input, ZData::NamingQualifierMask::Enum mask) const override
+    QString GetQualifiedUnitNameForInput(
+        unsigned int input, ZData::NamingQualifierMask::Enum mask) const override
     {
         return ZDataBundle::GetQualifiedUnitNameForInput(input, mask);
     }
@@ -297,8 +320,14 @@ public:
     }
 
     // ---- Statistics, offsets and sources ----
-    ZStatisticsInfo GetStatistics(unsigned int input) const override { return ZDataBundle::GetStatistics(input); }
-    void RequestStatisticsEvent(unsigned int input) const override { ZDataBundle::RequestStatisticsEvent(input); }
+    ZStatisticsInfo GetStatistics(unsigned int input) const override
+    {
+        return ZDataBundle::GetStatistics(input);
+    }
+    void RequestStatisticsEvent(unsigned int input) const override
+    {
+        ZDataBundle::RequestStatisticsEvent(input);
+    }
     void RecalculateStats(unsigned int input) const override { ZDataBundle::RecalculateStats(input); }
     void DisableBundleStatistics() override { ZDataBundle::DisableBundleStatistics(); }
     // The bundle's own form expects a valid input.
@@ -323,7 +352,10 @@ public:
     {
         return ZDataBundle::OffsetInputDataByDelta(input, delta);
     }
-    bool CanOffsetInputData(unsigned int input) const override { return ZDataBundle::CanOffsetInputData(input); }
+    bool CanOffsetInputData(unsigned int input) const override
+    {
+        return ZDataBundle::CanOffsetInputData(input);
+    }
     double GetCurrentOffsetValueForInput(unsigned int input) const override
     {
         return ZDataBundle::GetCurrentOffsetValueForInput(input);
@@ -375,13 +407,13 @@ public:
 
     // ---- Error uncertainty ----
     void InitializeUncertainty(unsigned int input) override { ZDataBundle::InitializeUncertainty(input); }
-    double GetErrorUncertaintyValueAtIndexFromInput(unsigned int input, unsigned int index,
-                                                    ZData::ErrorUncertaintyValue::Enum side) const override
+    double GetErrorUncertaintyValueAtIndexFromInput(
+        unsigned int input, unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const override
     {
         return ZDataBundle::GetErrorUncertaintyValueAtIndexFromInput(input, index, side);
     }
     double GetDefaultErrorUncertainty(unsigned int input, ZData::ErrorUncertaintyType::Enum type,
-                                      ZData::ErrorUncertaintyValue::Enum side) const override
+        ZData::ErrorUncertaintyValue::Enum side) const override
     {
         return ZDataBundle::GetDefaultErrorUncertainty(input, type, side);
     }
@@ -389,21 +421,23 @@ public:
     {
         return ZDataBundle::GetErrorUncertainty(input, side);
     }
-    void SetErrorUncertainty(unsigned int input, ZData::ErrorUncertaintyValue::Enum side, double amount) override
+    void SetErrorUncertainty(
+        unsigned int input, ZData::ErrorUncertaintyValue::Enum side, double amount) override
     {
         ZDataBundle::SetErrorUncertainty(input, side, amount);
     }
-    ZDataToken GetErrorUncertaintyDataToken(unsigned int input, ZData::ErrorUncertaintyValue::Enum side) const override
+    ZDataToken GetErrorUncertaintyDataToken(
+        unsigned int input, ZData::ErrorUncertaintyValue::Enum side) const override
     {
         return ZDataBundle::GetErrorUncertaintyDataToken(input, side);
     }
-    void SetErrorUncertaintyDataToken(unsigned int input, ZData::ErrorUncertaintyValue::Enum side,
-                                      ZDataToken token) override
+    void SetErrorUncertaintyDataToken(
+        unsigned int input, ZData::ErrorUncertaintyValue::Enum side, ZDataToken token) override
     {
         ZDataBundle::SetErrorUncertaintyDataToken(input, side, token);
     }
-    ZDataToken GetDefaultErrorUncertaintyDataToken(unsigned int input,
-                                                   ZData::ErrorUncertaintyValue::Enum side) const override
+    ZDataToken GetDefaultErrorUncertaintyDataToken(
+        unsigned int input, ZData::ErrorUncertaintyValue::Enum side) const override
     {
         return ZDataBundle::GetDefaultErrorUncertaintyDataToken(input, side);
     }
@@ -423,8 +457,8 @@ public:
     {
         return ZDataBundle::GetNumberFormatterForInputError(input);
     }
-    ZNumberFormatter GetNumberFormatterForInputError(unsigned int input,
-                                                     ZData::ErrorUncertaintyValue::Enum side) const override
+    ZNumberFormatter GetNumberFormatterForInputError(
+        unsigned int input, ZData::ErrorUncertaintyValue::Enum side) const override
     {
         return ZDataBundle::GetNumberFormatterForInputError(input, side);
     }
@@ -460,7 +494,7 @@ public:
     }
     // Bundles that are not ZDataBundles (none exist) are left out.
     void ShowBundlesDiagram(IDiagramScene* scene, const QList<ZData::IDataBundle*>& bundles,
-                            const QList<unsigned int>& colours) const override
+        const QList<unsigned int>& colours) const override
     {
         QList<ZDataBundle*> own;
         QList<unsigned int> ownColours;
@@ -474,8 +508,14 @@ public:
     }
 
     // ---- Selections ----
-    void SetSelectionScopeID(const ExperimentUID& scopeID) override { ZDataBundle::SetSelectionScopeID(scopeID); }
-    bool IsSelectionInList(ZSelection selection) override { return ZDataBundle::IsSelectionInList(selection); }
+    void SetSelectionScopeID(const ExperimentUID& scopeID) override
+    {
+        ZDataBundle::SetSelectionScopeID(scopeID);
+    }
+    bool IsSelectionInList(ZSelection selection) override
+    {
+        return ZDataBundle::IsSelectionInList(selection);
+    }
     // The bundle's own value-range form stays callable with temporaries.
     using ZDataBundle::AddSelection;
     ZSelection AddSelection(unsigned int input, unsigned int first, unsigned int last) override
@@ -520,8 +560,8 @@ public:
         return ZDataBundle::IsInputUsingSelections(input);
     }
     ExperimentUID GetSelectionScopeID() const override { return ZDataBundle::GetSelectionScopeID(); }
-    bool IsDataWithinSameSelectionSegment(ZDataToken token, const ExperimentUID& dataSetID, unsigned int a,
-                                          unsigned int b) const override
+    bool IsDataWithinSameSelectionSegment(
+        ZDataToken token, const ExperimentUID& dataSetID, unsigned int a, unsigned int b) const override
     {
         return ZDataBundle::IsDataWithinSameSelectionSegment(token, dataSetID, a, b);
     }
@@ -661,8 +701,7 @@ protected:
 
     // The hook rule: the connecting gate (for gated events), then the
     // subscribers, then the event with the interface as sender.
-    template <class Args>
-    void Raise(ZEvent<ZData::IDataBundle&, Args&>& event, Args& args, bool gated)
+    template<class Args> void Raise(ZEvent<ZData::IDataBundle&, Args&>& event, Args& args, bool gated)
     {
         if (gated && IsConnecting())
             return;

@@ -10,27 +10,29 @@
 namespace ZDataBundleInterpolationNs {
 
 using CompletedDelegate = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZInterpolationController&,
-                                          ZData::ZInterpolatedValuesResultArgs&>;
+    ZData::ZInterpolatedValuesResultArgs&>;
 using DeletionDelegate = ZOneArgDelegate<ZDataBundle, ZDataBundle, ZInterpolationController&>;
 
 void Unsubscribe(ZDataBundle* bundle, ZInterpolationController* controller)
 {
-    controller->CompletedEvent.RemoveDelegate(CompletedDelegate(bundle, &ZDataBundle::OnInterpolationCompleted));
+    controller->CompletedEvent.RemoveDelegate(
+        CompletedDelegate(bundle, &ZDataBundle::OnInterpolationCompleted));
     controller->RequestDeletionEvent.RemoveDelegate(
         DeletionDelegate(bundle, &ZDataBundle::OnInterpolationControllerRequestDeletion));
 }
 
 } // namespace ZDataBundleInterpolationNs
 
-void ZDataBundle::RequestInterpolatedValuesForInputAt(ZData::InterpolationMethod::Enum method, ZDataInput* yInput,
-                                                      ZDataInput* xInput, const ZDataValue& value)
+void ZDataBundle::RequestInterpolatedValuesForInputAt(
+    ZData::InterpolationMethod::Enum method, ZDataInput* yInput, ZDataInput* xInput, const ZDataValue& value)
 {
     if (!mInterpolationController) {
         mInterpolationController = new ZInterpolationController();
         mInterpolationController->CompletedEvent.AddDelegate(
             ZDataBundleInterpolationNs::CompletedDelegate(this, &ZDataBundle::OnInterpolationCompleted));
-        mInterpolationController->RequestDeletionEvent.AddDelegate(ZDataBundleInterpolationNs::DeletionDelegate(
-            this, &ZDataBundle::OnInterpolationControllerRequestDeletion));
+        mInterpolationController->RequestDeletionEvent.AddDelegate(
+            ZDataBundleInterpolationNs::DeletionDelegate(
+                this, &ZDataBundle::OnInterpolationControllerRequestDeletion));
     }
     mInterpolationController->RequestListOfInterpolatedValues(method, yInput, xInput, value);
 }
@@ -62,8 +64,8 @@ void ZDataBundle::CancelInterpolationForInput(ZDataInput* input)
         mRetiredInterpolationController->WaitForCancellation();
 }
 
-void ZDataBundle::OnInterpolationCompleted(ZInterpolationController& controller,
-                                           ZData::ZInterpolatedValuesResultArgs& args)
+void ZDataBundle::OnInterpolationCompleted(
+    ZInterpolationController& controller, ZData::ZInterpolatedValuesResultArgs& args)
 {
     Q_UNUSED(controller);
     RaiseInterpolationCompletedEvent(args);

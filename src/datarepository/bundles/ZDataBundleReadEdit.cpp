@@ -20,19 +20,21 @@
 
 namespace ZDataBundleReadEditNs {
 
-
 constexpr unsigned int kScanBlock = 100000;
 constexpr quint32 kAttributeLimit = 0x0FFFFFFFu;
 constexpr ZData::MatchCriteria::Enum kSameData
     = ZData::MatchCriteria::Enum(ZData::MatchCriteria::MatchSource | ZData::MatchCriteria::MatchDataSet);
 
-bool IsExcluded(const ZDataValue& value) { return (value.GetFlags() & ZDataValue::Excluded) != 0; }
+bool IsExcluded(const ZDataValue& value)
+{
+    return (value.GetFlags() & ZDataValue::Excluded) != 0;
+}
 
 // A value the closest-value search may answer with.
 bool IsSearchable(const ZDataValue& value)
 {
     return !std::isnan(value.GetNumber()) && !value.IsEmpty() && !value.IsImaginary()
-           && value.GetFlags() <= kAttributeLimit && !IsExcluded(value);
+        && value.GetFlags() <= kAttributeLimit && !IsExcluded(value);
 }
 
 bool IsTimeOrIndexInput(const ZDataInput* input)
@@ -89,32 +91,31 @@ struct DeleteGroup
 
 namespace ZBundleRENs = ZDataBundleReadEditNs;
 
-
 // ---- Reads --------------------------------------------------------------------------------
 
-ZData::DataError::Enum ZDataBundle::GetDataFromInput(unsigned int index, unsigned int row, ZDataValue& value) const
+ZData::DataError::Enum ZDataBundle::GetDataFromInput(
+    unsigned int index, unsigned int row, ZDataValue& value) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetDataAtIndex(row, value) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::GetDataFromInput(unsigned int index, unsigned int row, ZStringValue& text) const
+ZData::DataError::Enum ZDataBundle::GetDataFromInput(
+    unsigned int index, unsigned int row, ZStringValue& text) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetDataAtIndex(row, text) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::GetDataRangeAtIndexFromInput(unsigned int index, unsigned int row,
-                                                                 unsigned int& count,
-                                                                 QVector<ZDataValue>& values) const
+ZData::DataError::Enum ZDataBundle::GetDataRangeAtIndexFromInput(
+    unsigned int index, unsigned int row, unsigned int& count, QVector<ZDataValue>& values) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetDataRangeAtIndex(row, count, values) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::GetDataRangeAtIndexFromInput(unsigned int index, unsigned int row,
-                                                                 unsigned int& count,
-                                                                 QVector<ZStringValue>& texts) const
+ZData::DataError::Enum ZDataBundle::GetDataRangeAtIndexFromInput(
+    unsigned int index, unsigned int row, unsigned int& count, QVector<ZStringValue>& texts) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetDataRangeAtIndex(row, count, texts) : ZData::DataError::InputIndexInvalid;
@@ -138,8 +139,8 @@ unsigned int ZDataBundle::GetDataSizeForInput(unsigned int index) const
     return input ? input->GetDataSize() : 0;
 }
 
-ZData::DataError::Enum ZDataBundle::GetDataRangeEmptyAtIndex(unsigned int index, unsigned int first,
-                                                             unsigned int& count, bool& empty) const
+ZData::DataError::Enum ZDataBundle::GetDataRangeEmptyAtIndex(
+    unsigned int index, unsigned int first, unsigned int& count, bool& empty) const
 {
     ZDataInput* input = InputAt(index);
     // The caller's duty; answered rather than dereferenced all the same.
@@ -150,44 +151,43 @@ ZData::DataError::Enum ZDataBundle::GetDataRangeEmptyAtIndex(unsigned int index,
 
 // ---- Edits --------------------------------------------------------------------------------
 
-ZData::DataError::Enum ZDataBundle::SetDataAtIndexForInput(unsigned int index, unsigned int row,
-                                                           const ZDataValue& independent, const ZDataValue& value)
+ZData::DataError::Enum ZDataBundle::SetDataAtIndexForInput(
+    unsigned int index, unsigned int row, const ZDataValue& independent, const ZDataValue& value)
 {
     ZDataInput* input = InputAt(index);
     return input ? input->SetDataAtIndex(row, independent, value) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::SetDataAtIndexForInput(unsigned int index, unsigned int row,
-                                                           const ZDataValue& independent, const ZStringValue& text)
+ZData::DataError::Enum ZDataBundle::SetDataAtIndexForInput(
+    unsigned int index, unsigned int row, const ZDataValue& independent, const ZStringValue& text)
 {
     ZDataInput* input = InputAt(index);
     return input ? input->SetDataAtIndex(row, independent, text) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::InsertDataAtIndexForInput(unsigned int index, unsigned int row,
-                                                              const ZDataValue& independent, const ZDataValue& value)
+ZData::DataError::Enum ZDataBundle::InsertDataAtIndexForInput(
+    unsigned int index, unsigned int row, const ZDataValue& independent, const ZDataValue& value)
 {
     ZDataInput* input = InputAt(index);
     return input ? input->InsertDataAtIndex(row, independent, value) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::InsertDataAtIndexForInput(unsigned int index, unsigned int row,
-                                                              const ZDataValue& independent,
-                                                              const ZStringValue& text)
+ZData::DataError::Enum ZDataBundle::InsertDataAtIndexForInput(
+    unsigned int index, unsigned int row, const ZDataValue& independent, const ZStringValue& text)
 {
     ZDataInput* input = InputAt(index);
     return input ? input->InsertDataAtIndex(row, independent, text) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::ClearDataRangeAtIndexForInput(unsigned int index, unsigned int first,
-                                                                  unsigned int last)
+ZData::DataError::Enum ZDataBundle::ClearDataRangeAtIndexForInput(
+    unsigned int index, unsigned int first, unsigned int last)
 {
     ZDataInput* input = InputAt(index);
     return input ? input->ClearDataRangeAtIndex(first, last) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::DeleteDataRangeAtIndexForInput(unsigned int index, unsigned int first,
-                                                                   unsigned int last)
+ZData::DataError::Enum ZDataBundle::DeleteDataRangeAtIndexForInput(
+    unsigned int index, unsigned int first, unsigned int last)
 {
     ZDataInput* input = InputAt(index);
     if (!input)
@@ -218,8 +218,8 @@ bool ZDataBundle::IsInputDataSortedAsceding(unsigned int index) const
     return info && info->IsDependentDataSortedAscending();
 }
 
-ZData::DataError::Enum ZDataBundle::GetTypicalDataRangeForInput(unsigned int index, ZDataValue& low,
-                                                                ZDataValue& high)
+ZData::DataError::Enum ZDataBundle::GetTypicalDataRangeForInput(
+    unsigned int index, ZDataValue& low, ZDataValue& high)
 {
     low = ZDataValue();
     high = ZDataValue();
@@ -227,8 +227,8 @@ ZData::DataError::Enum ZDataBundle::GetTypicalDataRangeForInput(unsigned int ind
     return input ? input->GetTypicalDataRange(low, high) : ZData::DataError::InputIndexInvalid;
 }
 
-ZData::DataError::Enum ZDataBundle::GetDataRangeForInput(unsigned int index, ZDataValue& low, ZDataValue& high,
-                                                         bool& empty)
+ZData::DataError::Enum ZDataBundle::GetDataRangeForInput(
+    unsigned int index, ZDataValue& low, ZDataValue& high, bool& empty)
 {
     low = ZDataValue();
     high = ZDataValue();
@@ -238,9 +238,8 @@ ZData::DataError::Enum ZDataBundle::GetDataRangeForInput(unsigned int index, ZDa
 
 // ---- Closest value ----------------------------------------------------------------------------
 
-ZData::DataError::Enum ZDataBundle::FindClosestDataValueInInput(unsigned int index, ZDataValue target, bool forward,
-                                                                ZDataValue& value, ZStringValue& text,
-                                                                unsigned int& row, bool& more) const
+ZData::DataError::Enum ZDataBundle::FindClosestDataValueInInput(unsigned int index, ZDataValue target,
+    bool forward, ZDataValue& value, ZStringValue& text, unsigned int& row, bool& more) const
 {
     value = ZDataValue();
     text = ZStringValue();
@@ -337,7 +336,8 @@ ZData::DataError::Enum ZDataBundle::FindClosestDataValueInInput(unsigned int ind
     }
 
     // Unsorted data: scan every value, block after block.
-    double bestDifference = forward ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+    double bestDifference
+        = forward ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
     unsigned int bestRow = NoRow;
     ZDataValue best;
     bool moreFound = false;
@@ -355,7 +355,8 @@ ZData::DataError::Enum ZDataBundle::FindClosestDataValueInInput(unsigned int ind
                 continue;
             const double d = v.GetNumber() - aim;
             if (forward) {
-                if (bestRow != NoRow && ZDoubleHelper::Compare(v.GetNumber(), best.GetNumber(), tolerance) > 0)
+                if (bestRow != NoRow
+                    && ZDoubleHelper::Compare(v.GetNumber(), best.GetNumber(), tolerance) > 0)
                     moreFound = true;
                 if (ZDoubleHelper::Compare(v.GetNumber(), aim, tolerance) > 0 && d < bestDifference) {
                     bestDifference = d;
@@ -363,7 +364,8 @@ ZData::DataError::Enum ZDataBundle::FindClosestDataValueInInput(unsigned int ind
                     bestRow = first + unsigned(i);
                 }
             } else if (ZDoubleHelper::Compare(v.GetNumber(), aim, tolerance) < 0) {
-                if (bestRow != NoRow && ZDoubleHelper::Compare(v.GetNumber(), best.GetNumber(), tolerance) != 0)
+                if (bestRow != NoRow
+                    && ZDoubleHelper::Compare(v.GetNumber(), best.GetNumber(), tolerance) != 0)
                     moreFound = true;
                 if (d > bestDifference) {
                     bestDifference = d;
@@ -439,8 +441,8 @@ ZData::DataError::Enum ZDataBundle::DeleteData(const QList<ZData::ZInputBatchInf
             continue;
         ExperimentUID adjustmentID;
         if (ISelectionManager::sInstance)
-            ISelectionManager::sInstance->AdjustSelectionsForDataDeletion(
-                adjustmentID, token, mSelectionScopeID, item.mFirst, item.mLast, item.mInput->GetSelectionSet());
+            ISelectionManager::sInstance->AdjustSelectionsForDataDeletion(adjustmentID, token,
+                mSelectionScopeID, item.mFirst, item.mLast, item.mInput->GetSelectionSet());
         step.mRecords.append({ token, transactionID, adjustmentID, ZData::DataError::NoError });
     }
     mDeleteReversalRecords.append(step);
@@ -467,7 +469,8 @@ ZData::DataError::Enum ZDataBundle::ReverseLastDeleteData()
             ISelectionManager::sInstance->RecoverSelectionsForDataUndeletion(record.mSecondaryID);
     }
     for (const DataSetTransactionReversalRec& record : step.mRecords) {
-        if (record.mResult != ZData::DataError::NoError && record.mResult != ZData::DataError::TransactionIDNotFound)
+        if (record.mResult != ZData::DataError::NoError
+            && record.mResult != ZData::DataError::TransactionIDNotFound)
             return record.mResult;
     }
     return ZData::DataError::NoError;
@@ -493,8 +496,8 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForI
             // A half-read input must not delete a half-found set of runs:
             // nothing of it is added and the caller learns why.
             qDebug().noquote() << QStringLiteral(
-                                      "ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForInput: reading "
-                                      "input %1 at %2 failed, error %3")
+                "ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForInput: reading "
+                "input %1 at %2 failed, error %3")
                                       .arg(inputIndex)
                                       .arg(first)
                                       .arg(int(read));
@@ -518,8 +521,8 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForI
         // block continues it, a further entry from the same first row follows
         // and DeleteData merges the two.
         if (runStart >= 0)
-            collected.append(
-                ZData::ZInputBatchInfo(inputIndex, unsigned(runStart), first + unsigned(block.size()) - 1, true));
+            collected.append(ZData::ZInputBatchInfo(
+                inputIndex, unsigned(runStart), first + unsigned(block.size()) - 1, true));
         first += unsigned(block.size());
     }
     list.append(collected);

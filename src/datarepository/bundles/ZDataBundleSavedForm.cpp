@@ -49,7 +49,8 @@ constexpr unsigned int kLastTrackingMode = 3;
 
 void RefuseSavedValue(const QString& name, const QString& text)
 {
-    qWarning().noquote() << QStringLiteral("Data bundle: saved value %1=\"%2\" is not usable; ignored").arg(name, text);
+    qWarning().noquote()
+        << QStringLiteral("Data bundle: saved value %1=\"%2\" is not usable; ignored").arg(name, text);
 }
 
 // An unsigned attribute no larger than last. Absent: false, value kept;
@@ -157,7 +158,8 @@ bool LinkOrDelete(ZDataInput& input, ZDataAdapter* adapter)
     input.AddUpstreamAdapter(adapter);
     if (adapter->GetDownstreamAdapter())
         return true;
-    qWarning().noquote() << QStringLiteral("Data bundle: adapter of type %1 with rank %2 does not fit the chain; dropped")
+    qWarning().noquote() << QStringLiteral(
+        "Data bundle: adapter of type %1 with rank %2 does not fit the chain; dropped")
                                 .arg(int(adapter->GetAdapterType()))
                                 .arg(adapter->GetRank());
     delete adapter;
@@ -166,7 +168,7 @@ bool LinkOrDelete(ZDataInput& input, ZDataAdapter* adapter)
 
 // Opens an adapter element into the input's adapter of that type (taken out
 // while it opens, so that a changed rank re-sorts it) or into a new one.
-template <class Adapter, class Make>
+template<class Adapter, class Make>
 void OpenIntoChain(ZDataInput& input, QDomElement& element, ZData::DataAdapterType::Enum type, Make make)
 {
     auto* existing = dynamic_cast<Adapter*>(input.FindDataAdapter(type, true));
@@ -215,8 +217,8 @@ ZDataAdapter* ZDataBundle::CreateAdapterFromToken(const ZAdapterToken& token)
     }
     case ZData::DataAdapterType::PreviewFixedValue: {
         const double value = token.GetParameter3().toDouble(&ok);
-        if (!ParameterToUnsigned(token.GetParameter1(), first) || !ParameterToUnsigned(token.GetParameter2(), second)
-            || !ok)
+        if (!ParameterToUnsigned(token.GetParameter1(), first)
+            || !ParameterToUnsigned(token.GetParameter2(), second) || !ok)
             return nullptr;
         return new ZPreviewDataFixedValueAdapter(first, second, ZDataValue(value));
     }
@@ -227,19 +229,23 @@ ZDataAdapter* ZDataBundle::CreateAdapterFromToken(const ZAdapterToken& token)
         return new ZPreviewFixedLengthAdapter(first, spacing);
     }
     case ZData::DataAdapterType::PreviewSlidingWindow:
-        if (!ParameterToUnsigned(token.GetParameter1(), first) || !ParameterToUnsigned(token.GetParameter2(), second))
+        if (!ParameterToUnsigned(token.GetParameter1(), first)
+            || !ParameterToUnsigned(token.GetParameter2(), second))
             return nullptr;
         return new ZPreviewDataSlidingWindowAdapter(first, second);
     case ZData::DataAdapterType::PreviewFixedStringValue:
-        if (!ParameterToUnsigned(token.GetParameter1(), first) || !ParameterToUnsigned(token.GetParameter2(), second))
+        if (!ParameterToUnsigned(token.GetParameter1(), first)
+            || !ParameterToUnsigned(token.GetParameter2(), second))
             return nullptr;
-        return new ZPreviewDataFixedStringValueAdapter(first, second, ZStringValue(token.GetParameter3().toString()));
+        return new ZPreviewDataFixedStringValueAdapter(
+            first, second, ZStringValue(token.GetParameter3().toString()));
     default:
         return nullptr;
     }
 }
 
-bool ZDataBundle::QueryAdapterToken(unsigned int index, ZData::DataAdapterType::Enum type, ZAdapterToken& token)
+bool ZDataBundle::QueryAdapterToken(
+    unsigned int index, ZData::DataAdapterType::Enum type, ZAdapterToken& token)
 {
     token = ZAdapterToken::EMPTY_TOKEN;
     token.SetParameter1(QVariant());
@@ -313,19 +319,19 @@ bool ZDataBundle::ProcessAdapterToken(unsigned int index, const ZAdapterToken& t
         return false;
 
     ZDataAdapter* now = input->FindDataAdapter(type, true);
-    ZData::ZInputAdapterChangedEventArgs changed(std::uint32_t(index), type, previous,
-                                                 now ? now->GetAdapterToken() : ZAdapterToken::EMPTY_TOKEN);
+    ZData::ZInputAdapterChangedEventArgs changed(
+        std::uint32_t(index), type, previous, now ? now->GetAdapterToken() : ZAdapterToken::EMPTY_TOKEN);
     RaiseInputAdapterChangedEvent(changed);
 
     // Only time alignment rebuilds rows when values change; index-aligned
     // rows are reported as modified in place.
     if (RequiresRealignment() && AtLeastOneInputConnectedToData()) {
-        ResetAlignment(ZData::BundleDataChangeAction::AdapterChanged, ZData::DataValueChangeAction::Modified, false);
+        ResetAlignment(
+            ZData::BundleDataChangeAction::AdapterChanged, ZData::DataValueChangeAction::Modified, false);
     } else {
         ZData::ZBundleDataChangedEventArgs args(0, input->GetDataSize() - 1, mLastCommonRow,
-                                                ZData::DataValueChangeAction::Modified,
-                                                ZData::BundleDataChangeAction::AdapterChanged,
-                                                ZData::DataValueChangeAction::Modified, false);
+            ZData::DataValueChangeAction::Modified, ZData::BundleDataChangeAction::AdapterChanged,
+            ZData::DataValueChangeAction::Modified, false);
         RaiseBundleDataChangedEvent(args);
     }
     if (input->IsConnectedToData())
@@ -379,8 +385,8 @@ void ZDataBundle::Open(QDomElement& element)
             mAllInputsTrackingMode = int(tracking);
     }
 
-    for (QDomElement child = element.firstChildElement(QString::fromLatin1(BundleInputElement)); !child.isNull();
-         child = child.nextSiblingElement(QString::fromLatin1(BundleInputElement))) {
+    for (QDomElement child = element.firstChildElement(QString::fromLatin1(BundleInputElement));
+         !child.isNull(); child = child.nextSiblingElement(QString::fromLatin1(BundleInputElement))) {
         unsigned int index = 0;
         if (!DomUtils::ReadInt(child, kBundleIndex, index) || index >= GetNumberOfInputs()) {
             RefuseSavedValue(kBundleIndex, child.attribute(kBundleIndex));
@@ -392,7 +398,8 @@ void ZDataBundle::Open(QDomElement& element)
     mConnecting = wasConnecting;
     if (!mInformationOnly) {
         ClearAligningTasks();
-        ResetAlignment(ZData::BundleDataChangeAction::BundleOpened, ZData::DataValueChangeAction::Undefined, false);
+        ResetAlignment(
+            ZData::BundleDataChangeAction::BundleOpened, ZData::DataValueChangeAction::Undefined, false);
         CompleteScheduledAlignement();
     }
 }
@@ -449,7 +456,8 @@ void ZDataBundle::SaveInput(ZDataInput* input, QDomElement& element)
     DomUtils::WriteBool(element, kUsingGlobalAccuracy, input->IsUsingGlobalDefaultAccuracy());
 
     QDomDocument document = element.ownerDocument();
-    for (ZDataAdapter* adapter = input->GetUpstreamAdapter(); adapter; adapter = adapter->GetUpstreamAdapter()) {
+    for (ZDataAdapter* adapter = input->GetUpstreamAdapter(); adapter;
+         adapter = adapter->GetUpstreamAdapter()) {
         const ZData::DataAdapterType::Enum type = adapter->GetAdapterType();
         if (type == ZData::DataAdapterType::DataSet || type == ZData::DataAdapterType::Constant)
             continue;
@@ -473,8 +481,8 @@ void ZDataBundle::OpenInput(ZDataInput* input, QDomElement& element)
         ReadUID(element, kDataSetID, dataSetID);
         ZData::IRepository* repository = ZData::Repository();
         ZData::IDataSource* source = repository && sourceID != ZData::NullDataSourceID
-                                         ? repository->GetDataSource(sourceID)
-                                         : nullptr;
+            ? repository->GetDataSource(sourceID)
+            : nullptr;
         ConnectInputToData(input, source, dataSetID, true, false, false, false);
     }
 
@@ -513,11 +521,13 @@ void ZDataBundle::OpenInput(ZDataInput* input, QDomElement& element)
                     ReadUID(element, kMaxErrorSetID, maxSet);
                 if (ReadUID(element, kMinAccuracy, minSource))
                     input->SetErrorUncertaintyDataToken(
-                        ZDataToken(minSource, minSet, ZData::DataSourceType::Enum(0), ZData::UnitType::Enum(-1)),
+                        ZDataToken(
+                            minSource, minSet, ZData::DataSourceType::Enum(0), ZData::UnitType::Enum(-1)),
                         Side::Minimum);
                 if (ReadUID(element, kMaxAccuracy, maxSource))
                     input->SetErrorUncertaintyDataToken(
-                        ZDataToken(maxSource, maxSet, ZData::DataSourceType::Enum(0), ZData::UnitType::Enum(-1)),
+                        ZDataToken(
+                            maxSource, maxSet, ZData::DataSourceType::Enum(0), ZData::UnitType::Enum(-1)),
                         Side::Maximum);
             } else {
                 double amount = 0.0;
@@ -539,11 +549,12 @@ void ZDataBundle::OpenInput(ZDataInput* input, QDomElement& element)
     bool usingGlobal = false;
     // The global default follows the source's own accuracy: reloading it
     // sets the flag again; amounts read above already cleared it.
-    if (DomUtils::ReadBool(element, kUsingGlobalAccuracy, usingGlobal) && usingGlobal && input->GetDataSource())
+    if (DomUtils::ReadBool(element, kUsingGlobalAccuracy, usingGlobal) && usingGlobal
+        && input->GetDataSource())
         input->UpdateUncertaintyFromDataSource();
 
-    for (QDomElement child = element.firstChildElement(QString::fromLatin1(DataAdapterElement)); !child.isNull();
-         child = child.nextSiblingElement(QString::fromLatin1(DataAdapterElement))) {
+    for (QDomElement child = element.firstChildElement(QString::fromLatin1(DataAdapterElement));
+         !child.isNull(); child = child.nextSiblingElement(QString::fromLatin1(DataAdapterElement))) {
         int type = 0;
         if (!DomUtils::ReadInt(child, kAdapterType, type)) {
             RefuseSavedValue(kAdapterType, child.attribute(kAdapterType));
@@ -557,14 +568,14 @@ void ZDataBundle::OpenInput(ZDataInput* input, QDomElement& element)
             break;
         }
         case ZData::DataAdapterType::QuickCalc:
-            OpenIntoChain<ZQuickCalcAdapter>(*input, child, ZData::DataAdapterType::QuickCalc,
-                                             []() { return new ZQuickCalcAdapter(); });
+            OpenIntoChain<ZQuickCalcAdapter>(
+                *input, child, ZData::DataAdapterType::QuickCalc, []() { return new ZQuickCalcAdapter(); });
             break;
         case ZData::DataAdapterType::Offset:
         case ZData::DataAdapterType::XOffset: {
             const auto offsetType = ZData::DataAdapterType::Enum(type);
-            OpenIntoChain<ZAdapterOffset>(*input, child, offsetType,
-                                          [offsetType]() { return new ZAdapterOffset(offsetType, 0.0); });
+            OpenIntoChain<ZAdapterOffset>(
+                *input, child, offsetType, [offsetType]() { return new ZAdapterOffset(offsetType, 0.0); });
             break;
         }
         default:
@@ -581,7 +592,8 @@ void ZDataBundle::SetAdapterManualSampleTargetValue(const ZDataAddress& address)
 {
     if (address.GetDataSourceID() == ZData::NullDataSourceID)
         return;
-    ZDataInput* input = FindMatchingInput(address, ZData::MatchCriteria::Enum(ZData::MatchCriteria::MatchSource | ZData::MatchCriteria::MatchDataSet));
+    ZDataInput* input = FindMatchingInput(address,
+        ZData::MatchCriteria::Enum(ZData::MatchCriteria::MatchSource | ZData::MatchCriteria::MatchDataSet));
     if (!input)
         return;
     // The value is read through the chain below the input, not from the

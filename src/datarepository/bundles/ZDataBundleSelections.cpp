@@ -1,10 +1,10 @@
 #include "datarepository/bundles/ZDataBundle.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZSelectionAdapter.h"
-#include "base/events/ZTwoArgDelegate.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/api/ISelectionScope.h"
 #include "datarepository/api/ISelectionSet.h"
@@ -30,7 +30,7 @@ ZSelectionAdapter* FindSelectionAdapter(ZDataInput& input)
 bool IsTimeSource(const ZDataInput* input)
 {
     return input && input->GetDataSource()
-           && input->GetDataSource()->GetDataSourceType() == ZData::DataSourceType::Time;
+        && input->GetDataSource()->GetDataSourceType() == ZData::DataSourceType::Time;
 }
 
 bool IsTimeOrIndexSource(const ZDataInput* input)
@@ -41,10 +41,12 @@ bool IsTimeOrIndexSource(const ZDataInput* input)
     return type == ZData::DataSourceType::Time || type == ZData::DataSourceType::Index;
 }
 
-using SetAddedDelegate = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ISelectionSet&, ZData::ZSelectionEventArgs&>;
+using SetAddedDelegate
+    = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ISelectionSet&, ZData::ZSelectionEventArgs&>;
 using SetUpdatedDelegate
     = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ISelectionSet&, ZData::ZSelectionUpdatedEventArgs&>;
-using ScopeDelegate = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ISelectionScope&, ZData::ZSelectionEventArgs&>;
+using ScopeDelegate
+    = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ISelectionScope&, ZData::ZSelectionEventArgs&>;
 using ScopeUpdatedDelegate
     = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ISelectionScope&, ZData::ZSelectionUpdatedEventArgs&>;
 
@@ -88,11 +90,12 @@ void ZDataBundle::SetSelectionScopeID(const ExperimentUID& scopeID)
 
 void ZDataBundle::SubscribeToSelectionScope(const ExperimentUID& scopeID)
 {
-    ISelectionScope* scope = ISelectionManager::sInstance ? ISelectionManager::sInstance->GetSelectionScope(scopeID)
-                                                          : nullptr;
+    ISelectionScope* scope
+        = ISelectionManager::sInstance ? ISelectionManager::sInstance->GetSelectionScope(scopeID) : nullptr;
     if (!scope)
         return;
-    scope->SelectionAddedEvent.AddDelegate(ZBundleSelNs::ScopeDelegate(this, &ZDataBundle::OnSelectionScopeAdded));
+    scope->SelectionAddedEvent.AddDelegate(
+        ZBundleSelNs::ScopeDelegate(this, &ZDataBundle::OnSelectionScopeAdded));
     scope->SelectionUpdatedEvent.AddDelegate(
         ZBundleSelNs::ScopeUpdatedDelegate(this, &ZDataBundle::OnSelectionScopeUpdated));
     scope->SelectionActivationChangedEvent.AddDelegate(
@@ -103,8 +106,8 @@ void ZDataBundle::SubscribeToSelectionScope(const ExperimentUID& scopeID)
 
 void ZDataBundle::UnsubscribeFromSelectionScope(const ExperimentUID& scopeID)
 {
-    ISelectionScope* scope = ISelectionManager::sInstance ? ISelectionManager::sInstance->GetSelectionScope(scopeID)
-                                                          : nullptr;
+    ISelectionScope* scope
+        = ISelectionManager::sInstance ? ISelectionManager::sInstance->GetSelectionScope(scopeID) : nullptr;
     if (!scope)
         return;
     scope->SelectionAddedEvent.RemoveDelegate(
@@ -120,10 +123,12 @@ void ZDataBundle::UnsubscribeFromSelectionScope(const ExperimentUID& scopeID)
 void ZDataBundle::SubscribeToSelectionSet(ISelectionSet& set)
 {
     set.SelectionAddedEvent.AddDelegate(ZBundleSelNs::SetAddedDelegate(this, &ZDataBundle::OnSelectionAdded));
-    set.SelectionUpdatedEvent.AddDelegate(ZBundleSelNs::SetUpdatedDelegate(this, &ZDataBundle::OnSelectionUpdated));
+    set.SelectionUpdatedEvent.AddDelegate(
+        ZBundleSelNs::SetUpdatedDelegate(this, &ZDataBundle::OnSelectionUpdated));
     set.SelectionActivationChangedEvent.AddDelegate(
         ZBundleSelNs::SetAddedDelegate(this, &ZDataBundle::OnSelectionActivationChanged));
-    set.SelectionRemovedEvent.AddDelegate(ZBundleSelNs::SetAddedDelegate(this, &ZDataBundle::OnSelectionDeleted));
+    set.SelectionRemovedEvent.AddDelegate(
+        ZBundleSelNs::SetAddedDelegate(this, &ZDataBundle::OnSelectionDeleted));
 }
 
 void ZDataBundle::CheckForSelection(ZDataInput& input)
@@ -147,8 +152,8 @@ void ZDataBundle::InsertInputSelectionAdapter(ZDataInput& input, ISelectionSet* 
         return;
     if (!set && !mForceSelectionAdapters)
         return;
-    auto* adapter
-        = new ZSelectionAdapter(input.GetSelectionSet(), GetPersistableDataTokenForInput(input), mSelectionScopeID);
+    auto* adapter = new ZSelectionAdapter(
+        input.GetSelectionSet(), GetPersistableDataTokenForInput(input), mSelectionScopeID);
     adapter->SetTokenLookup(mForceSelectionAdapters);
     input.AddUpstreamAdapter(adapter);
     input.SetHasSelectionAdapter(true);
@@ -236,8 +241,8 @@ bool ZDataBundle::AnyInputHasSelections()
     return false;
 }
 
-bool ZDataBundle::IsDataWithinSameSelectionSegment(const ZDataToken& token, const ExperimentUID& dataSetID,
-                                                   unsigned int a, unsigned int b) const
+bool ZDataBundle::IsDataWithinSameSelectionSegment(
+    const ZDataToken& token, const ExperimentUID& dataSetID, unsigned int a, unsigned int b) const
 {
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!manager)
@@ -267,8 +272,8 @@ bool ZDataBundle::TimeValueIsSelected(ZDataInput* input, unsigned int row) const
 
 // ---- Exclusion and inclusion ------------------------------------------------------------------
 
-ZData::DataError::Enum ZDataBundle::ExcludeDataForInput(ZDataInput& input, unsigned int first, unsigned int last,
-                                                        QVector<DataSetTransactionReversalRec>& records)
+ZData::DataError::Enum ZDataBundle::ExcludeDataForInput(
+    ZDataInput& input, unsigned int first, unsigned int last, QVector<DataSetTransactionReversalRec>& records)
 {
     ExperimentUID transactionID;
     const ZData::DataError::Enum result = input.ExcludeData(
@@ -279,8 +284,8 @@ ZData::DataError::Enum ZDataBundle::ExcludeDataForInput(ZDataInput& input, unsig
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataBundle::IncludeDataForInput(ZDataInput& input, unsigned int first, unsigned int last,
-                                                        QVector<DataSetTransactionReversalRec>& records)
+ZData::DataError::Enum ZDataBundle::IncludeDataForInput(
+    ZDataInput& input, unsigned int first, unsigned int last, QVector<DataSetTransactionReversalRec>& records)
 {
     ExperimentUID transactionID;
     const ZData::DataError::Enum result = input.IncludeData(
@@ -291,8 +296,8 @@ ZData::DataError::Enum ZDataBundle::IncludeDataForInput(ZDataInput& input, unsig
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataBundle::IncludeAllDataForInput(ZDataInput& input,
-                                                           QVector<DataSetTransactionReversalRec>& records)
+ZData::DataError::Enum ZDataBundle::IncludeAllDataForInput(
+    ZDataInput& input, QVector<DataSetTransactionReversalRec>& records)
 {
     const unsigned int size = input.GetDataSize();
     // An input without values has nothing to include.
@@ -369,15 +374,16 @@ bool ZDataBundle::HasExcludedDataInRangeForInput(unsigned int index, unsigned in
 {
     ZDataInput* input = InputAt(index);
     return input
-           && input->HasExcludedDataInRange(input->GetReferenceIndex(first, true), input->GetReferenceIndex(last, false));
+        && input->HasExcludedDataInRange(
+            input->GetReferenceIndex(first, true), input->GetReferenceIndex(last, false));
 }
 
 bool ZDataBundle::HasNonExcludedDataInRangeForInput(unsigned int index, unsigned int first, unsigned int last)
 {
     ZDataInput* input = InputAt(index);
     return input
-           && input->HasNonExcludedDataInRange(input->GetReferenceIndex(first, true),
-                                               input->GetReferenceIndex(last, false));
+        && input->HasNonExcludedDataInRange(
+            input->GetReferenceIndex(first, true), input->GetReferenceIndex(last, false));
 }
 
 // ---- Creating and changing the inputs' selections ---------------------------------------------
@@ -388,7 +394,8 @@ ExperimentUID ZDataBundle::CreateSelection(unsigned int index)
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!input || !manager || mSelectionScopeID == ZData::NullSelectionID)
         return ZData::NullSelectionID;
-    const ExperimentUID id = manager->CreateSelection(GetPersistableDataTokenForInput(*input), mSelectionScopeID);
+    const ExperimentUID id
+        = manager->CreateSelection(GetPersistableDataTokenForInput(*input), mSelectionScopeID);
     input->SetSelectionSet(id);
     if (ISelectionSet* set = manager->GetSelectionSet(id))
         SubscribeToSelectionSet(*set);
@@ -448,15 +455,15 @@ void ZDataBundle::UpdateSelection(unsigned int index, ZSelection& selection, boo
         return;
     manager->DeleteAllSelectionsForSelectionID(selection.GetID());
     if (selection.IsActive() && selection.GetSelectionType() == ZSelection::IndexRange
-        && mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index && !ZBundleSelNs::IsTimeOrIndexSource(input)
-        && !selection.GetIndexesConverted()) {
+        && mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index
+        && !ZBundleSelNs::IsTimeOrIndexSource(input) && !selection.GetIndexesConverted()) {
         unsigned int begin = 0;
         unsigned int end = 0;
         selection.GetOrderedIndexRange(begin, end);
         ZData::IRepository* repository = ZData::Repository();
         if (begin != ZSelection::kNoIndex && end != ZSelection::kNoIndex && repository
-            && repository->CompareTokens(input->GetDataToken(), selection.GetDataToken(),
-                                         ZBundleSelNs::kSelectionMatch)) {
+            && repository->CompareTokens(
+                input->GetDataToken(), selection.GetDataToken(), ZBundleSelNs::kSelectionMatch)) {
             // The first row from the begin that maps to a data-set index, and
             // the last one from the end down to it.
             unsigned int first = ZSelection::kNoIndex;
@@ -507,8 +514,8 @@ bool ZDataBundle::IsSelectionInList(const ZSelection& selection) const
     return manager && manager->GetSelectionSet(selection.GetID()) != nullptr;
 }
 
-void ZDataBundle::GetCombinedOrderedIndexes(unsigned int& first, unsigned int& last, const ZSelection& a,
-                                            const ZSelection& b) const
+void ZDataBundle::GetCombinedOrderedIndexes(
+    unsigned int& first, unsigned int& last, const ZSelection& a, const ZSelection& b) const
 {
     first = last = ZSelection::kNoIndex;
     if (a.GetSelectionType() != ZSelection::IndexRange)
@@ -533,8 +540,8 @@ QList<ZDataInput*> ZDataBundle::InputsMatchingSelection(const ZSelection& select
         return matching;
     for (ZDataInput* input : mInputs) {
         if (input
-            && repository->CompareTokens(input->GetDataToken(), selection.GetDataToken(),
-                                         ZBundleSelNs::kSelectionMatch))
+            && repository->CompareTokens(
+                input->GetDataToken(), selection.GetDataToken(), ZBundleSelNs::kSelectionMatch))
             matching.append(input);
     }
     return matching;
@@ -551,8 +558,8 @@ void ZDataBundle::HandleSelectionAdded(ISelectionSet* set, ZData::ZSelectionEven
             unsigned int last = 0;
             GetCombinedOrderedIndexes(first, last, selection, args.mPreviousSelection);
             AddBundleTask(BundleTask::RaiseSelectionEvent,
-                          new ZUpdateAlignedDataAttributeTaskArgs(selection.GetDataToken(), first, last,
-                                                                  BundleSelectionEvent::Added, args));
+                new ZUpdateAlignedDataAttributeTaskArgs(
+                    selection.GetDataToken(), first, last, BundleSelectionEvent::Added, args));
         }
     }
 }
@@ -570,8 +577,8 @@ void ZDataBundle::HandleSelectionUpdated(ISelectionSet* set, ZData::ZSelectionUp
     unsigned int last = 0;
     GetCombinedOrderedIndexes(first, last, selection, args.mPreviousSelection);
     AddBundleTask(BundleTask::RaiseSelectionEvent,
-                  new ZUpdateAlignedDataAttributeTaskArgs(selection.GetDataToken(), first, last,
-                                                          BundleSelectionEvent::Updated, args));
+        new ZUpdateAlignedDataAttributeTaskArgs(
+            selection.GetDataToken(), first, last, BundleSelectionEvent::Updated, args));
 }
 
 void ZDataBundle::HandleSelectionActivationChanged(ZData::ZSelectionEventArgs& args)
@@ -584,15 +591,16 @@ void ZDataBundle::HandleSelectionActivationChanged(ZData::ZSelectionEventArgs& a
     GetCombinedOrderedIndexes(first, last, selection, args.mPreviousSelection);
     if (selection.IsActive())
         AddBundleTask(BundleTask::RaiseSelectionEvent,
-                      new ZUpdateAlignedDataAttributeTaskArgs(selection.GetDataToken(), first, last,
-                                                              BundleSelectionEvent::Activated, args));
+            new ZUpdateAlignedDataAttributeTaskArgs(
+                selection.GetDataToken(), first, last, BundleSelectionEvent::Activated, args));
     else
         AddBundleTask(BundleTask::RaiseSelectionRemovalEvent,
-                      new ZUpdateAlignedDataAttributeTaskArgs(selection.GetDataToken(), first, last,
-                                                              BundleSelectionEvent::Deactivated, args));
+            new ZUpdateAlignedDataAttributeTaskArgs(
+                selection.GetDataToken(), first, last, BundleSelectionEvent::Deactivated, args));
 }
 
-void ZDataBundle::HandleSelectionDeleted(ISelectionSet* set, bool scopeEvent, ZData::ZSelectionEventArgs& args)
+void ZDataBundle::HandleSelectionDeleted(
+    ISelectionSet* set, bool scopeEvent, ZData::ZSelectionEventArgs& args)
 {
     const ZSelection& previous = args.mPreviousSelection;
     if (previous.GetSelectionType() != ZSelection::NoRange && previous.IsActive()) {
@@ -601,8 +609,8 @@ void ZDataBundle::HandleSelectionDeleted(ISelectionSet* set, bool scopeEvent, ZD
         if (previous.GetSelectionType() == ZSelection::IndexRange)
             previous.GetOrderedIndexRange(first, last);
         AddBundleTask(BundleTask::RaiseSelectionRemovalEvent,
-                      new ZUpdateAlignedDataAttributeTaskArgs(args.mSelection.GetDataToken(), first, last,
-                                                              BundleSelectionEvent::Deleted, args));
+            new ZUpdateAlignedDataAttributeTaskArgs(
+                args.mSelection.GetDataToken(), first, last, BundleSelectionEvent::Deleted, args));
     }
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!manager)
@@ -662,8 +670,8 @@ void ZDataBundle::OnSelectionScopeDeleted(ISelectionScope&, ZData::ZSelectionEve
 
 // ---- Exclusion and deletion of selected data --------------------------------------------------------
 
-ZData::DataError::Enum ZDataBundle::ExcludeSelectedDataForInput(ZDataInput& input,
-                                                                QVector<DataSetTransactionReversalRec>& records)
+ZData::DataError::Enum ZDataBundle::ExcludeSelectedDataForInput(
+    ZDataInput& input, QVector<DataSetTransactionReversalRec>& records)
 {
     ISelectionSet* set = GetSelectionSetFromInput(input);
     if (ZBundleSelNs::IsTimeOrIndexSource(&input) || !set)
@@ -708,8 +716,8 @@ ZSelectionList SelectionsForBatch(ISelectionSet& set, bool internalOnly)
 
 // Appends an entry per run of values of the kind inside each selection's
 // index range (read in one go). A failed read ends the scan.
-ZData::DataError::Enum AppendSelectedRuns(ZDataInput& input, qint32 inputIndex, const ZSelectionList& selections,
-                                          SelectionRunKind kind, QList<ZData::ZInputBatchInfo>& list)
+ZData::DataError::Enum AppendSelectedRuns(ZDataInput& input, qint32 inputIndex,
+    const ZSelectionList& selections, SelectionRunKind kind, QList<ZData::ZInputBatchInfo>& list)
 {
     for (const ZSelection& selection : selections) {
         unsigned int first = 0;
@@ -722,8 +730,9 @@ ZData::DataError::Enum AppendSelectedRuns(ZDataInput& input, qint32 inputIndex, 
         QVector<ZDataValue> values;
         const ZData::DataError::Enum read = input.GetDataRangeAtIndex(first, count, values);
         if (read != ZData::DataError::NoError) {
-            qDebug().noquote() << QStringLiteral("ZDataBundle: reading the selected rows %1 to %2 of input %3 "
-                                                 "failed, error %4")
+            qDebug().noquote() << QStringLiteral(
+                "ZDataBundle: reading the selected rows %1 to %2 of input %3 "
+                "failed, error %4")
                                       .arg(first)
                                       .arg(last)
                                       .arg(inputIndex)
@@ -743,8 +752,8 @@ ZData::DataError::Enum AppendSelectedRuns(ZDataInput& input, qint32 inputIndex, 
             }
         }
         if (runStart >= 0)
-            list.append(ZData::ZInputBatchInfo(inputIndex, unsigned(runStart), first + unsigned(values.size()) - 1,
-                                               false));
+            list.append(ZData::ZInputBatchInfo(
+                inputIndex, unsigned(runStart), first + unsigned(values.size()) - 1, false));
     }
     return ZData::DataError::NoError;
 }
@@ -778,8 +787,7 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteExcludedSelected
     if (!set)
         return ZData::DataError::NoError;
     return ZBundleSelNs::AppendSelectedRuns(*input, qint32(mInputs.indexOf(input)),
-                                            ZBundleSelNs::SelectionsForBatch(*set, internalOnly),
-                                            ZBundleSelNs::SelectionRunKind::Excluded, list);
+        ZBundleSelNs::SelectionsForBatch(*set, internalOnly), ZBundleSelNs::SelectionRunKind::Excluded, list);
 }
 
 ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteOnlySelectedDataForInput(
@@ -791,6 +799,6 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteOnlySelectedData
     if (!set)
         return ZData::DataError::NoError;
     return ZBundleSelNs::AppendSelectedRuns(*input, qint32(mInputs.indexOf(input)),
-                                            ZBundleSelNs::SelectionsForBatch(*set, internalOnly),
-                                            ZBundleSelNs::SelectionRunKind::NotExcluded, list);
+        ZBundleSelNs::SelectionsForBatch(*set, internalOnly), ZBundleSelNs::SelectionRunKind::NotExcluded,
+        list);
 }

@@ -35,15 +35,16 @@ struct Units
 
 Units UnitsFor(Kind kind, int relationshipKind, ZDataSource& source)
 {
-    const Units fromSource { source.GetGenericMeasurementType(), source.GetBaseUnit(), source.GetDefaultUnit() };
+    const Units fromSource { source.GetGenericMeasurementType(), source.GetBaseUnit(),
+        source.GetDefaultUnit() };
     if (kind == ZData::MeasurementSnapshotType::FFT)
         return relationshipKind == HorizontalKind
-                   ? Units { GenericFrequency, ZData::UnitType::Hertz, ZData::UnitType::Hertz }
-                   : fromSource;
+            ? Units { GenericFrequency, ZData::UnitType::Hertz, ZData::UnitType::Hertz }
+            : fromSource;
     if (kind == ZData::MeasurementSnapshotType::Histogram)
         return relationshipKind == HorizontalKind
-                   ? fromSource
-                   : Units { GenericCount, ZData::UnitType::Enum(0), ZData::UnitType::Enum(0) };
+            ? fromSource
+            : Units { GenericCount, ZData::UnitType::Enum(0), ZData::UnitType::Enum(0) };
     return Units { ZData::GenericMeasurementType::Unknown, ZData::UnitType::NoUnit, ZData::UnitType::NoUnit };
 }
 
@@ -77,7 +78,8 @@ ZSnapshotMeasurement* CreateSnapshotMeasurement(ZDataSource& source, Kind kind, 
         = relationshipKind == HorizontalKind ? source.GetGenericMeasurementType() : GenericCount;
     const ZDataToken token = repository->AddSnapshotMeasurement(
         filedGeneric, format.arg(source.GetLongName()), source.GetDataSourceEUID(), kind);
-    auto* measurement = dynamic_cast<ZSnapshotMeasurement*>(repository->GetDataSource(token.GetDataSourceID()));
+    auto* measurement
+        = dynamic_cast<ZSnapshotMeasurement*>(repository->GetDataSource(token.GetDataSourceID()));
     if (!measurement)
         return nullptr;
     measurement->SetShortName(format.arg(source.GetShortName()));
@@ -100,11 +102,10 @@ void ConvertIn(const ZUnitConverter* converter, QVector<ZDataValue>& values)
 
 } // namespace ZDataBundleSnapshotsNs
 
-ZData::DataError::Enum ZDataBundle::SaveSnapshotData(ExperimentUID& setID, ZData::MeasurementSnapshotType::Enum kind,
-                                                     unsigned int number, const QString& setNameFormat,
-                                                     ZDataSource& source, double offset, const ZDataInput& first,
-                                                     const ZDataInput& second, const ZUnitConverter* firstConverter,
-                                                     const ZUnitConverter* secondConverter)
+ZData::DataError::Enum ZDataBundle::SaveSnapshotData(ExperimentUID& setID,
+    ZData::MeasurementSnapshotType::Enum kind, unsigned int number, const QString& setNameFormat,
+    ZDataSource& source, double offset, const ZDataInput& first, const ZDataInput& second,
+    const ZUnitConverter* firstConverter, const ZUnitConverter* secondConverter)
 {
     using namespace ZDataBundleSnapshotsNs;
     if (kind == ZData::MeasurementSnapshotType::None)
@@ -151,8 +152,8 @@ ZData::DataError::Enum ZDataBundle::SaveSnapshotData(ExperimentUID& setID, ZData
         if (!horizontal)
             return ZData::DataError::StorageBufferError;
         horizontal->SetNaturalIndependentDataType(IndexIndependent);
-        source.AddDataSourceRelationship(ZDataRelationshipType::Enum(0), ZRelatedDataSourceType::Enum(HorizontalKind),
-                                         horizontal->GetDataSourceEUID());
+        source.AddDataSourceRelationship(ZDataRelationshipType::Enum(0),
+            ZRelatedDataSourceType::Enum(HorizontalKind), horizontal->GetDataSourceEUID());
         created = true;
     }
     ZSnapshotMeasurement* vertical = FindSnapshotMeasurement(source, kind, VerticalKind);
@@ -168,15 +169,15 @@ ZData::DataError::Enum ZDataBundle::SaveSnapshotData(ExperimentUID& setID, ZData
             formatter.SetFixedPrecision(0);
             vertical->SetNumberFormatter(formatter);
         }
-        source.AddDataSourceRelationship(ZDataRelationshipType::Enum(0), ZRelatedDataSourceType::Enum(VerticalKind),
-                                         vertical->GetDataSourceEUID());
+        source.AddDataSourceRelationship(ZDataRelationshipType::Enum(0),
+            ZRelatedDataSourceType::Enum(VerticalKind), vertical->GetDataSourceEUID());
         created = true;
     }
     if (created) {
-        vertical->AddDataSourceRelationship(PairRelationship, ZRelatedDataSourceType::Enum(HorizontalKind),
-                                            horizontal->GetDataSourceEUID());
-        horizontal->AddDataSourceRelationship(PairRelationship, ZRelatedDataSourceType::Enum(VerticalKind),
-                                              vertical->GetDataSourceEUID());
+        vertical->AddDataSourceRelationship(
+            PairRelationship, ZRelatedDataSourceType::Enum(HorizontalKind), horizontal->GetDataSourceEUID());
+        horizontal->AddDataSourceRelationship(
+            PairRelationship, ZRelatedDataSourceType::Enum(VerticalKind), vertical->GetDataSourceEUID());
     }
 
     setID = ZData::NullSetID;

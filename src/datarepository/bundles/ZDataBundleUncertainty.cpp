@@ -48,14 +48,14 @@ void ZDataBundle::InitializeUncertainty(unsigned int index)
         return;
     input->InitializeUncertainty();
     // The tokens the source gave name no data set: the bundle chooses one.
-    for (ZData::ErrorUncertaintyValue::Enum side : { ZData::ErrorUncertaintyValue::Maximum,
-                                                     ZData::ErrorUncertaintyValue::Minimum })
+    for (ZData::ErrorUncertaintyValue::Enum side :
+        { ZData::ErrorUncertaintyValue::Maximum, ZData::ErrorUncertaintyValue::Minimum })
         SetErrorUncertaintyDataToken(index, side, input->GetErrorUncertaintyDataToken(side));
     input->SetUsingGlobalDefaultAccuracy(true);
 }
 
-void ZDataBundle::SetErrorUncertaintyDataToken(unsigned int index, ZData::ErrorUncertaintyValue::Enum side,
-                                               ZDataToken token)
+void ZDataBundle::SetErrorUncertaintyDataToken(
+    unsigned int index, ZData::ErrorUncertaintyValue::Enum side, ZDataToken token)
 {
     ZDataInput* input = InputAt(index);
     if (!input)
@@ -65,8 +65,8 @@ void ZDataBundle::SetErrorUncertaintyDataToken(unsigned int index, ZData::ErrorU
     input->SetErrorUncertaintyDataToken(token, side);
 }
 
-ExperimentUID ZDataBundle::GetDataSetForErrorInput(unsigned int index, ZData::ErrorUncertaintyValue::Enum side,
-                                                   const ZDataToken& token) const
+ExperimentUID ZDataBundle::GetDataSetForErrorInput(
+    unsigned int index, ZData::ErrorUncertaintyValue::Enum side, const ZDataToken& token) const
 {
     ZDataInput* input = InputAt(index);
     ZData::IRepository* repository = ZData::Repository();
@@ -74,20 +74,20 @@ ExperimentUID ZDataBundle::GetDataSetForErrorInput(unsigned int index, ZData::Er
         return ZData::NullSetID;
     ZData::IDataSource* source = repository->GetDataSource(token.GetDataSourceID());
     // Choosing only reads the bundle's and the inputs' state.
-    return const_cast<ZDataBundle*>(this)->ChooseDataSetID(input->GetErrorInput(side), source, token.GetDataSetID(),
-                                                           true);
+    return const_cast<ZDataBundle*>(this)->ChooseDataSetID(
+        input->GetErrorInput(side), source, token.GetDataSetID(), true);
 }
 
-ExperimentUID ZDataBundle::GetErrorInputDataSet(int inputIndex, ZData::ErrorUncertaintyValue::Enum side,
-                                               const ZDataToken& token)
+ExperimentUID ZDataBundle::GetErrorInputDataSet(
+    int inputIndex, ZData::ErrorUncertaintyValue::Enum side, const ZDataToken& token)
 {
     if (inputIndex < 0)
         return ZData::NullSetID;
     return GetDataSetForErrorInput(unsigned(inputIndex), side, token);
 }
 
-ZDataToken ZDataBundle::GetDefaultErrorUncertaintyDataToken(unsigned int index,
-                                                            ZData::ErrorUncertaintyValue::Enum side) const
+ZDataToken ZDataBundle::GetDefaultErrorUncertaintyDataToken(
+    unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetDefaultErrorUncertaintyDataToken(side) : ZDataToken();
@@ -99,8 +99,8 @@ ZData::ErrorUncertaintyType::Enum ZDataBundle::GetDefaultErrorUncertaintyType(un
     return input ? input->GetDefaultErrorUncertaintyType() : ZData::ErrorUncertaintyType::Default;
 }
 
-double ZDataBundle::GetDefaultErrorUncertainty(unsigned int index, ZData::ErrorUncertaintyType::Enum type,
-                                               ZData::ErrorUncertaintyValue::Enum side) const
+double ZDataBundle::GetDefaultErrorUncertainty(
+    unsigned int index, ZData::ErrorUncertaintyType::Enum type, ZData::ErrorUncertaintyValue::Enum side) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetDefaultErrorUncertainty(type, side) : 0.0;
@@ -112,13 +112,15 @@ double ZDataBundle::GetErrorUncertainty(unsigned int index, ZData::ErrorUncertai
     return input ? input->GetErrorUncertainty(side) : 0.0;
 }
 
-void ZDataBundle::SetErrorUncertainty(unsigned int index, ZData::ErrorUncertaintyValue::Enum side, double amount)
+void ZDataBundle::SetErrorUncertainty(
+    unsigned int index, ZData::ErrorUncertaintyValue::Enum side, double amount)
 {
     if (ZDataInput* input = InputAt(index))
         input->SetErrorUncertainty(side, amount);
 }
 
-ZDataToken ZDataBundle::GetErrorUncertaintyDataToken(unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const
+ZDataToken ZDataBundle::GetErrorUncertaintyDataToken(
+    unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetErrorUncertaintyDataToken(side) : ZDataToken();
@@ -136,8 +138,8 @@ void ZDataBundle::SetErrorUncertaintyType(unsigned int index, ZData::ErrorUncert
         input->SetErrorUncertaintyType(type);
 }
 
-double ZDataBundle::GetErrorUncertaintyValueAtIndexFromInput(unsigned int index, unsigned int row,
-                                                             ZData::ErrorUncertaintyValue::Enum side) const
+double ZDataBundle::GetErrorUncertaintyValueAtIndexFromInput(
+    unsigned int index, unsigned int row, ZData::ErrorUncertaintyValue::Enum side) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetErrorValueAtIndex(row, side) : 0.0;
@@ -148,8 +150,8 @@ ZNumberFormatter ZDataBundle::GetNumberFormatterForInputError(unsigned int index
     return GetNumberFormatterForInputError(index, ZData::ErrorUncertaintyValue::Maximum);
 }
 
-ZNumberFormatter ZDataBundle::GetNumberFormatterForInputError(unsigned int index,
-                                                              ZData::ErrorUncertaintyValue::Enum side) const
+ZNumberFormatter ZDataBundle::GetNumberFormatterForInputError(
+    unsigned int index, ZData::ErrorUncertaintyValue::Enum side) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetNumberFormatterForError(side) : ZNumberFormatter();

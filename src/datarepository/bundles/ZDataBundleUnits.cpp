@@ -25,15 +25,17 @@ constexpr int QuickCalcBit = 4;
 
 // The quick-calculation decoration of a name or unit text, when asked for
 // and the input has a quick-calculation adapter.
-QString DecorateQuickCalc(ZDataInput* input, const QString& text, ZData::NamingQualifierMask::Enum mask, bool isUnit)
+QString DecorateQuickCalc(
+    ZDataInput* input, const QString& text, ZData::NamingQualifierMask::Enum mask, bool isUnit)
 {
     if (!(int(mask) & QuickCalcBit) || text.isEmpty() || !input)
         return text;
-    auto* quickCalc = dynamic_cast<ZQuickCalcAdapter*>(input->FindDataAdapter(ZData::DataAdapterType::QuickCalc, true));
+    auto* quickCalc
+        = dynamic_cast<ZQuickCalcAdapter*>(input->FindDataAdapter(ZData::DataAdapterType::QuickCalc, true));
     if (!quickCalc)
         return text;
-    return ZQuickCalcAdapter::FormatQuickCalcName(ZData::QuickCalcType::Enum(quickCalc->GetQuickCalcType()), text,
-                                                  isUnit);
+    return ZQuickCalcAdapter::FormatQuickCalcName(
+        ZData::QuickCalcType::Enum(quickCalc->GetQuickCalcType()), text, isUnit);
 }
 
 double NumberOrNaN(const ZDataValue& value)
@@ -45,13 +47,14 @@ double NumberOrNaN(const ZDataValue& value)
 // zero offset of its own (degrees Celsius to kelvin) adds nothing to it.
 double OffsetIn(ZDataInput& input, double offset)
 {
-    return NumberOrNaN(input.UnitConvertDataIn(ZDataValue(offset))) - NumberOrNaN(input.UnitConvertDataIn(ZDataValue(0.0)));
+    return NumberOrNaN(input.UnitConvertDataIn(ZDataValue(offset)))
+        - NumberOrNaN(input.UnitConvertDataIn(ZDataValue(0.0)));
 }
 
 double OffsetOut(ZDataInput& input, double offset)
 {
     return NumberOrNaN(input.UnitConvertDataOut(ZDataValue(offset)))
-           - NumberOrNaN(input.UnitConvertDataOut(ZDataValue(0.0)));
+        - NumberOrNaN(input.UnitConvertDataOut(ZDataValue(0.0)));
 }
 
 bool IsIndependentSource(ZData::IDataSource* source)
@@ -93,8 +96,8 @@ int OffsetDataOfInput(ZDataInput* input, double amount, bool relative)
 
 void ZDataBundle::SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit)
 {
-    auto* converter
-        = dynamic_cast<ZUnitConverterAdapter*>(input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
+    auto* converter = dynamic_cast<ZUnitConverterAdapter*>(
+        input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true));
     if (!converter)
         return;
     const ZData::UnitType::Enum previous = converter->mUnitConverter.GetOutUnit();
@@ -103,7 +106,8 @@ void ZDataBundle::SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit)
     converter->mUnitConverter.SetOutUnit(unit);
     input.SetErrorInputUnit(unit);
     if (input.IsConnectedToData())
-        ResetAlignment(ZData::BundleDataChangeAction::UnitChanged, ZData::DataValueChangeAction::Undefined, false);
+        ResetAlignment(
+            ZData::BundleDataChangeAction::UnitChanged, ZData::DataValueChangeAction::Undefined, false);
     if (input.GetDataInfo())
         input.RestartStats();
     ZData::ZInputUnitChangedEventArgs args(std::uint32_t(input.GetInputIndex()), previous, unit);
@@ -139,18 +143,18 @@ ZData::UnitType::Enum ZDataBundle::GetCurrentUnitForInput(unsigned int index, QS
 
 // ---- Names -----------------------------------------------------------------------------
 
-QString ZDataBundle::GetQualifiedSourceNameForInput(unsigned int index, ZData::NamingConventionID::Enum convention,
-                                                    ZData::NamingQualifierMask::Enum mask) const
+QString ZDataBundle::GetQualifiedSourceNameForInput(unsigned int index,
+    ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) const
 {
     ZData::IDataSource* source = GetDataSourceAccess(index);
     if (!source)
         return QString();
-    return ZDataBundleUnitsNs::DecorateQuickCalc(InputAt(index), source->GetQualifiedName(convention, mask), mask,
-                                                 false);
+    return ZDataBundleUnitsNs::DecorateQuickCalc(
+        InputAt(index), source->GetQualifiedName(convention, mask), mask, false);
 }
 
-QString ZDataBundle::GetQualifiedCustomNameForInput(unsigned int index, const QString& name,
-                                                    ZData::NamingQualifierMask::Enum mask) const
+QString ZDataBundle::GetQualifiedCustomNameForInput(
+    unsigned int index, const QString& name, ZData::NamingQualifierMask::Enum mask) const
 {
     QString result = name;
     ZData::IDataSource* source = GetDataSourceAccess(index);
@@ -159,7 +163,8 @@ QString ZDataBundle::GetQualifiedCustomNameForInput(unsigned int index, const QS
     return ZDataBundleUnitsNs::DecorateQuickCalc(InputAt(index), result, mask, false);
 }
 
-QString ZDataBundle::GetQualifiedUnitNameForInput(unsigned int index, ZData::NamingQualifierMask::Enum mask) const
+QString ZDataBundle::GetQualifiedUnitNameForInput(
+    unsigned int index, ZData::NamingQualifierMask::Enum mask) const
 {
     QString text;
     GetCurrentUnitForInput(index, text);
@@ -209,8 +214,9 @@ ZDataToken ZDataBundle::GetGeneralDataTokenForInput(unsigned int index) const
     ZData::IDataSource* source = input ? input->GetDataSource() : nullptr;
     if (!source)
         return ZDataToken();
-    ZDataToken token = ZDataBundleUnitsNs::IsIndependentSource(source) ? ZDataBundleUnitsNs::SharedIndependentToken(source)
-                                                                       : source->GetDataToken();
+    ZDataToken token = ZDataBundleUnitsNs::IsIndependentSource(source)
+        ? ZDataBundleUnitsNs::SharedIndependentToken(source)
+        : source->GetDataToken();
     ZDataRepository::SetTokenUnit(token, input->GetCurrentUnit());
     return token;
 }
@@ -238,14 +244,16 @@ bool ZDataBundle::IsInputConnectedToDateTime(unsigned int index) const
     if (!ZDataBundleUnitsNs::IsIndependentSource(source))
         return false;
     auto* independent = dynamic_cast<ZData::IIndependentMeasurement*>(source);
-    return independent && independent->GetIndependentMeasurementType() == ZData::IndependentMeasurementType::DateTime;
+    return independent
+        && independent->GetIndependentMeasurementType() == ZData::IndependentMeasurementType::DateTime;
 }
 
 double ZDataBundle::GetDateTimeToRelativeTimeConversion(unsigned int index) const
 {
     ZDataInput* input = InputAt(index);
-    auto* offset = input ? dynamic_cast<ZAdapterOffset*>(input->FindDataAdapter(ZData::DataAdapterType::DateTimeOffset, true))
-                         : nullptr;
+    auto* offset = input
+        ? dynamic_cast<ZAdapterOffset*>(input->FindDataAdapter(ZData::DataAdapterType::DateTimeOffset, true))
+        : nullptr;
     return offset ? offset->GetOffset() : 0.0;
 }
 
@@ -269,8 +277,8 @@ bool ZDataBundle::CanOffsetInputData(unsigned int index) const
         return false;
     // A transformed value has no single offset that the data set could carry.
     return !input->FindDataAdapter(ZData::DataAdapterType::QuickCalc, true)
-           && !input->FindDataAdapter(ZData::DataAdapterType::Smooth, true)
-           && !input->FindDataAdapter(ZData::DataAdapterType::Offset, true);
+        && !input->FindDataAdapter(ZData::DataAdapterType::Smooth, true)
+        && !input->FindDataAdapter(ZData::DataAdapterType::Offset, true);
 }
 
 double ZDataBundle::GetCurrentOffsetValueForInput(unsigned int index) const

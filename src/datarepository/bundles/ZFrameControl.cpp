@@ -20,11 +20,12 @@ using BundleDeletedDelegate = ZOneArgDelegate<ZFrameControl, ZFrameControl, IBun
 using AlignmentResetDelegate
     = ZTwoArgDelegate<ZFrameControl, ZFrameControl, IBundleDetail&, ZAlignmentResetEventArgs&>;
 using TriggeredDelegate = ZTwoArgDelegate<ZFrameControl, ZFrameControl, Conditions::ICondition&,
-                                          Conditions::ZConditionTriggeredEventArgs&>;
+    Conditions::ZConditionTriggeredEventArgs&>;
 using FrameEndDelegate = ZOneArgDelegate<ZFrameControl, ZFrameControl, ZData::IDataRead&>;
 using FrameAdapterDeletedDelegate = ZOneArgDelegate<ZFrameControl, ZFrameControl, ZFrameAdapter&>;
 using SoftTriggerDeletedDelegate = ZOneArgDelegate<ZFrameControl, ZFrameControl, SoftTriggerAdapter&>;
-using CompletionTimerDelegate = ZTwoArgDelegate<ZFrameControl, ZFrameControl, ZTimer&, ZTimerElapsedEventArgs&>;
+using CompletionTimerDelegate
+    = ZTwoArgDelegate<ZFrameControl, ZFrameControl, ZTimer&, ZTimerElapsedEventArgs&>;
 
 // Frames follow inputs that show recorded runs.
 bool TakesFrameAdapter(ZDataInput& input)
@@ -120,7 +121,8 @@ void ZFrameControl::AddLinkedBundle(IBundleDetail* bundle)
     if (!bundle || IsLinked(bundle) || mLinkedBundles.contains(bundle->GetBundleID()))
         return;
     bundle->SetFrameMode(mFrameMode);
-    bundle->BundleDeletedEvent.AddDelegate(ZFrameControlNs::BundleDeletedDelegate(this, &ZFrameControl::OnBundleDeleted));
+    bundle->BundleDeletedEvent.AddDelegate(
+        ZFrameControlNs::BundleDeletedDelegate(this, &ZFrameControl::OnBundleDeleted));
     mLinkedBundles.insert(bundle->GetBundleID(), bundle);
     if (mActive)
         AddBundleFrameAdapters(*bundle);
@@ -179,7 +181,8 @@ void ZFrameControl::UnsubscribeFromAlignmentReset(IBundleDetail& bundle)
         ZFrameControlNs::AlignmentResetDelegate(this, &ZFrameControl::OnBundleAlignmentReset));
 }
 
-void ZFrameControl::SetTrigger(ZData::IDataBundle* bundle, unsigned int input, Conditions::ICondition& condition)
+void ZFrameControl::SetTrigger(
+    ZData::IDataBundle* bundle, unsigned int input, Conditions::ICondition& condition)
 {
     IBundleDetail* detail = FindLinkedBundle(bundle);
     if (!detail)
@@ -359,7 +362,8 @@ void ZFrameControl::RemoveBundleFrameAdapters(IBundleDetail& bundle)
         ZDataInput* input = bundle.GetInput(index);
         if (!input)
             continue;
-        auto* adapter = dynamic_cast<ZFrameAdapter*>(input->FindDataAdapter(ZData::DataAdapterType::Frame, true));
+        auto* adapter
+            = dynamic_cast<ZFrameAdapter*>(input->FindDataAdapter(ZData::DataAdapterType::Frame, true));
         if (adapter)
             DropFrameAdapter(adapter);
     }
@@ -395,7 +399,8 @@ void ZFrameControl::OnBundleAlignmentReset(IBundleDetail& bundle, ZAlignmentRese
     UpdatePrePostDataAmount(args.mCurrentAligningInterval);
 }
 
-void ZFrameControl::OnTriggered(Conditions::ICondition& condition, Conditions::ZConditionTriggeredEventArgs& args)
+void ZFrameControl::OnTriggered(
+    Conditions::ICondition& condition, Conditions::ZConditionTriggeredEventArgs& args)
 {
     Q_UNUSED(condition);
     const ZDataValue& value = args.GetValue();

@@ -20,12 +20,12 @@ class ZTimerElapsedEventArgs;
 namespace Conditions {
 class ICondition;
 class ZConditionTriggeredEventArgs;
-}
+} // namespace Conditions
 
 namespace ZData {
 class IDataBundle;
 class IDataRead;
-}
+} // namespace ZData
 
 // Triggered framing over a set of linked bundles, in the manner of an
 // oscilloscope. A soft trigger in one input of one linked bundle watches the

@@ -17,13 +17,15 @@ struct ZInputBatchInfo
 
     ZInputBatchInfo() = default;
     ZInputBatchInfo(qint32 inputIndex, unsigned int first, unsigned int last, bool alignedRows)
-        : mInputIndex(inputIndex), mFirstIndex(first), mLastIndex(last), mAlignedRows(alignedRows)
-    {
-    }
+        : mInputIndex(inputIndex)
+        , mFirstIndex(first)
+        , mLastIndex(last)
+        , mAlignedRows(alignedRows)
+    { }
     bool operator==(const ZInputBatchInfo& other) const
     {
         return mInputIndex == other.mInputIndex && mFirstIndex == other.mFirstIndex
-               && mLastIndex == other.mLastIndex && mAlignedRows == other.mAlignedRows;
+            && mLastIndex == other.mLastIndex && mAlignedRows == other.mAlignedRows;
     }
 };
 

@@ -21,10 +21,10 @@
 namespace ZInterpolationControllerNs {
 
 using Error = ZData::DataError;
-using TimerDelegate =
-    ZTwoArgDelegate<ZInterpolationController, ZInterpolationController, ZTimer&, ZTimerElapsedEventArgs&>;
-using DoneHandler =
-    ZCallbackWithOutput1<ZInterpolationController, ZInterpolationController, InterpolationThreadCompletionArgs>;
+using TimerDelegate
+    = ZTwoArgDelegate<ZInterpolationController, ZInterpolationController, ZTimer&, ZTimerElapsedEventArgs&>;
+using DoneHandler = ZCallbackWithOutput1<ZInterpolationController, ZInterpolationController,
+    InterpolationThreadCompletionArgs>;
 using StartCall = ZCallback1V<ZInterpolationWorker, ZInterpolationWorker, InterpolationParameters>;
 
 constexpr unsigned int kNoRow = 0xFFFFFFFFu;
@@ -33,14 +33,15 @@ constexpr unsigned int kBlockSize = ZInterpolationWorker::sBlockSize;
 // Reads rows first..first+count-1 of both inputs; the pairs read are as many
 // as the shorter read returned. False when a read fails.
 bool ReadPairs(ZDataInput* xInput, ZDataInput* yInput, unsigned int first, unsigned int count,
-               QVector<ZDataValue>& xs, QVector<ZDataValue>& ys, unsigned int& pairs)
+    QVector<ZDataValue>& xs, QVector<ZDataValue>& ys, unsigned int& pairs)
 {
     unsigned int xCount = count;
     unsigned int yCount = count;
-    if (xInput->GetDataRangeAtIndex(first, xCount, xs) != Error::NoError ||
-        yInput->GetDataRangeAtIndex(first, yCount, ys) != Error::NoError)
+    if (xInput->GetDataRangeAtIndex(first, xCount, xs) != Error::NoError
+        || yInput->GetDataRangeAtIndex(first, yCount, ys) != Error::NoError)
         return false;
-    pairs = std::min({ xCount, yCount, static_cast<unsigned int>(xs.size()), static_cast<unsigned int>(ys.size()) });
+    pairs = std::min(
+        { xCount, yCount, static_cast<unsigned int>(xs.size()), static_cast<unsigned int>(ys.size()) });
     return true;
 }
 
@@ -106,9 +107,8 @@ ZInterpolationController::~ZInterpolationController()
     mWorker = nullptr;
 }
 
-void ZInterpolationController::RequestListOfInterpolatedValues(ZData::InterpolationMethod::Enum method,
-                                                               ZDataInput* yInput, ZDataInput* xInput,
-                                                               const ZDataValue& value)
+void ZInterpolationController::RequestListOfInterpolatedValues(
+    ZData::InterpolationMethod::Enum method, ZDataInput* yInput, ZDataInput* xInput, const ZDataValue& value)
 {
     using ZInterpolationControllerNs::Error;
     StopTimeoutTimer();
@@ -117,8 +117,8 @@ void ZInterpolationController::RequestListOfInterpolatedValues(ZData::Interpolat
         args.mError = Error::InvalidValue;
     } else if (!yInput || !yInput->IsConnectedToData()) {
         args.mError = Error::NoDataConnection;
-    } else if (xInput && xInput->IsConnectedToData() && !xInput->HasBufferedStorage() && xInput->GetDataInfo() &&
-               xInput->GetDataInfo()->IsDependentDataSortedAscending()) {
+    } else if (xInput && xInput->IsConnectedToData() && !xInput->HasBufferedStorage() && xInput->GetDataInfo()
+        && xInput->GetDataInfo()->IsDependentDataSortedAscending()) {
         AnswerFromSortedData(args, yInput, xInput);
     } else {
         HandToWorker(method, yInput, xInput, value);
@@ -128,8 +128,8 @@ void ZInterpolationController::RequestListOfInterpolatedValues(ZData::Interpolat
     StartTimeoutTimer();
 }
 
-void ZInterpolationController::AnswerFromSortedData(ZData::ZInterpolatedValuesResultArgs& args, ZDataInput* yInput,
-                                                    ZDataInput* xInput)
+void ZInterpolationController::AnswerFromSortedData(
+    ZData::ZInterpolatedValuesResultArgs& args, ZDataInput* yInput, ZDataInput* xInput)
 {
     using namespace ZInterpolationControllerNs;
     const ZDataValue& v = args.mRequestedValue;
@@ -151,7 +151,8 @@ void ZInterpolationController::AnswerFromSortedData(ZData::ZInterpolatedValuesRe
             return;
         for (unsigned int i = pairs; i-- > 0;) {
             const int at = static_cast<int>(i);
-            if (ZInterpolationHelper::IsUsablePoint(xs.at(at)) && ZInterpolationHelper::IsUsablePoint(ys.at(at))) {
+            if (ZInterpolationHelper::IsUsablePoint(xs.at(at))
+                && ZInterpolationHelper::IsUsablePoint(ys.at(at))) {
                 x0 = xs.at(at);
                 y0 = ys.at(at);
                 previousRow = first + i;
@@ -175,12 +176,15 @@ void ZInterpolationController::AnswerFromSortedData(ZData::ZInterpolatedValuesRe
     const unsigned int rows = std::min(xInput->GetDataSize(), yInput->GetDataSize());
     for (unsigned int first = nearest + 1; first < rows;) {
         unsigned int pairs = 0;
-        if (!ReadPairs(xInput, yInput, first, std::min(rows - first, kBlockSize), xs, ys, pairs) || pairs == 0)
+        if (!ReadPairs(xInput, yInput, first, std::min(rows - first, kBlockSize), xs, ys, pairs)
+            || pairs == 0)
             return;
         for (unsigned int i = 0; i < pairs; ++i) {
             const int at = static_cast<int>(i);
-            if (ZInterpolationHelper::IsUsablePoint(xs.at(at)) && ZInterpolationHelper::IsUsablePoint(ys.at(at))) {
-                args.mValues = { ZInterpolationHelper::Interpolate(args.mMethod, v, x0, xs.at(at), y0, ys.at(at)) };
+            if (ZInterpolationHelper::IsUsablePoint(xs.at(at))
+                && ZInterpolationHelper::IsUsablePoint(ys.at(at))) {
+                args.mValues
+                    = { ZInterpolationHelper::Interpolate(args.mMethod, v, x0, xs.at(at), y0, ys.at(at)) };
                 args.mHasNext = true;
                 args.mError = Error::NoError;
                 return;
@@ -190,8 +194,8 @@ void ZInterpolationController::AnswerFromSortedData(ZData::ZInterpolatedValuesRe
     }
 }
 
-void ZInterpolationController::HandToWorker(ZData::InterpolationMethod::Enum method, ZDataInput* yInput,
-                                            ZDataInput* xInput, const ZDataValue& value)
+void ZInterpolationController::HandToWorker(
+    ZData::InterpolationMethod::Enum method, ZDataInput* yInput, ZDataInput* xInput, const ZDataValue& value)
 {
     if (!mWorkerThread)
         StartThread();
@@ -273,8 +277,8 @@ void ZInterpolationController::OnTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
 
 void ZInterpolationController::OnDoneProcessing(InterpolationThreadCompletionArgs args)
 {
-    ZData::ZInterpolatedValuesResultArgs result(args.mError, args.mValues, args.mMethod, args.mRequestedValue, true,
-                                                args.mHasPrevious, args.mHasNext);
+    ZData::ZInterpolatedValuesResultArgs result(args.mError, args.mValues, args.mMethod, args.mRequestedValue,
+        true, args.mHasPrevious, args.mHasNext);
     RaiseCompleted(result);
     StartTimeoutTimer();
 }

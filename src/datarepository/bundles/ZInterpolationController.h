@@ -51,7 +51,7 @@ public:
     // be given; the y input may be null or unconnected (answered with
     // NoDataConnection).
     void RequestListOfInterpolatedValues(ZData::InterpolationMethod::Enum method, ZDataInput* yInput,
-                                         ZDataInput* xInput, const ZDataValue& value);
+        ZDataInput* xInput, const ZDataValue& value);
     // Forgets the pending request and cancels every pass handed to the
     // worker so far (running or still queued). Does not wait.
     void CancelInterpolation();
@@ -75,8 +75,9 @@ public:
 private:
     void StartThread();
     void HandToWorker(ZData::InterpolationMethod::Enum method, ZDataInput* yInput, ZDataInput* xInput,
-                      const ZDataValue& value);
-    void AnswerFromSortedData(ZData::ZInterpolatedValuesResultArgs& args, ZDataInput* yInput, ZDataInput* xInput);
+        const ZDataValue& value);
+    void AnswerFromSortedData(
+        ZData::ZInterpolatedValuesResultArgs& args, ZDataInput* yInput, ZDataInput* xInput);
     void RaiseCompleted(ZData::ZInterpolatedValuesResultArgs& args);
 
     _ThreadWithMessageQueueQT* mWorkerThread = nullptr;

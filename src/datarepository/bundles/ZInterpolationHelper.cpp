@@ -10,8 +10,8 @@ namespace ZInterpolationHelperNs {
 using Error = ZData::DataError;
 
 constexpr quint32 kInterpolatedMark = 0x00000100u;
-constexpr quint32 kKeptOnInterpolation = ZDataValue::KindMask | ZDataValue::Reference | ZDataValue::Preview |
-                                         ZDataValue::NegativeRoot | ZDataValue::Excluded;
+constexpr quint32 kKeptOnInterpolation = ZDataValue::KindMask | ZDataValue::Reference | ZDataValue::Preview
+    | ZDataValue::NegativeRoot | ZDataValue::Excluded;
 // Flag words from this value up carry invalid marks.
 constexpr quint32 kFirstInvalidFlags = 0x10000000u;
 
@@ -25,8 +25,8 @@ void ZInterpolationHelper::MarkAsInterpolated(ZDataValue& value)
 
 bool ZInterpolationHelper::IsValidRequestedValue(const ZDataValue& value)
 {
-    return !value.IsEmpty() && !value.IsImaginary() && !ZDoubleHelper::IsNan(value.GetNumber()) &&
-           value.GetFlags() < ZInterpolationHelperNs::kFirstInvalidFlags;
+    return !value.IsEmpty() && !value.IsImaginary() && !ZDoubleHelper::IsNan(value.GetNumber())
+        && value.GetFlags() < ZInterpolationHelperNs::kFirstInvalidFlags;
 }
 
 bool ZInterpolationHelper::IsUsablePoint(const ZDataValue& value)
@@ -40,8 +40,7 @@ int ZInterpolationHelper::Compare(const ZDataValue& a, const ZDataValue& b)
 }
 
 ZDataValue ZInterpolationHelper::DoLinearInterpolation(const ZDataValue& v, const ZDataValue& x0,
-                                                       const ZDataValue& x1, const ZDataValue& y0,
-                                                       const ZDataValue& y1)
+    const ZDataValue& x1, const ZDataValue& y0, const ZDataValue& y1)
 {
     const ZDataValue run = x1 - x0;
     ZDataValue result;
@@ -60,22 +59,20 @@ ZDataValue ZInterpolationHelper::DoLinearInterpolation(const ZDataValue& v, cons
     return result;
 }
 
-ZDataValue ZInterpolationHelper::DoNextValueInterpolation(const ZDataValue&, const ZDataValue&, const ZDataValue&,
-                                                          const ZDataValue&, const ZDataValue& y1)
+ZDataValue ZInterpolationHelper::DoNextValueInterpolation(
+    const ZDataValue&, const ZDataValue&, const ZDataValue&, const ZDataValue&, const ZDataValue& y1)
 {
     return y1;
 }
 
-ZDataValue ZInterpolationHelper::DoPreviousValueInterpolation(const ZDataValue&, const ZDataValue&,
-                                                              const ZDataValue&, const ZDataValue& y0,
-                                                              const ZDataValue&)
+ZDataValue ZInterpolationHelper::DoPreviousValueInterpolation(
+    const ZDataValue&, const ZDataValue&, const ZDataValue&, const ZDataValue& y0, const ZDataValue&)
 {
     return y0;
 }
 
 ZDataValue ZInterpolationHelper::DoNearestPointInterpolation(const ZDataValue& v, const ZDataValue& x0,
-                                                             const ZDataValue& x1, const ZDataValue& y0,
-                                                             const ZDataValue& y1)
+    const ZDataValue& x1, const ZDataValue& y0, const ZDataValue& y1)
 {
     // Distances, so that a falling segment (x0 above x1) picks its nearer
     // point too.
@@ -85,8 +82,7 @@ ZDataValue ZInterpolationHelper::DoNearestPointInterpolation(const ZDataValue& v
 }
 
 ZDataValue ZInterpolationHelper::Interpolate(ZData::InterpolationMethod::Enum method, const ZDataValue& v,
-                                             const ZDataValue& x0, const ZDataValue& x1, const ZDataValue& y0,
-                                             const ZDataValue& y1)
+    const ZDataValue& x0, const ZDataValue& x1, const ZDataValue& y0, const ZDataValue& y1)
 {
     switch (method) {
     case ZData::InterpolationMethod::Linear:
@@ -103,9 +99,8 @@ ZDataValue ZInterpolationHelper::Interpolate(ZData::InterpolationMethod::Enum me
     return ZDataValue();
 }
 
-ZData::DataError::Enum ZInterpolationHelper::CalculateInterpolatedValueForAlignment(ZDataValue& result,
-                                                                                   ZDataInput* input,
-                                                                                   const ZDataValue& v)
+ZData::DataError::Enum ZInterpolationHelper::CalculateInterpolatedValueForAlignment(
+    ZDataValue& result, ZDataInput* input, const ZDataValue& v)
 {
     using ZInterpolationHelperNs::Error;
     result.SetEmpty();
@@ -121,10 +116,10 @@ ZData::DataError::Enum ZInterpolationHelper::CalculateInterpolatedValueForAlignm
     if (Compare(v, first) < 0) {
         // Before the first sample: extrapolated along the first two rows; the
         // search position stays where it was.
-        if ((error = input->GetIndependentVarAtIndexFromDataStream(0, x0)) != Error::NoError ||
-            (error = input->GetIndependentVarAtIndexFromDataStream(1, x1)) != Error::NoError ||
-            (error = input->GetDataAtIndexFromDataStream(0, y0)) != Error::NoError ||
-            (error = input->GetDataAtIndexFromDataStream(1, y1)) != Error::NoError)
+        if ((error = input->GetIndependentVarAtIndexFromDataStream(0, x0)) != Error::NoError
+            || (error = input->GetIndependentVarAtIndexFromDataStream(1, x1)) != Error::NoError
+            || (error = input->GetDataAtIndexFromDataStream(0, y0)) != Error::NoError
+            || (error = input->GetDataAtIndexFromDataStream(1, y1)) != Error::NoError)
             return error;
         result = DoLinearInterpolation(v, x0, x1, y0, y1);
         return Error::NoError;
@@ -132,7 +127,8 @@ ZData::DataError::Enum ZInterpolationHelper::CalculateInterpolatedValueForAlignm
 
     // Forward to the first row at or after v, then back to the last row at
     // or before it; consecutive rows of an alignment pass move a short step.
-    unsigned int row = input->GetAlignmentIndex() < 0 ? 0u : static_cast<unsigned int>(input->GetAlignmentIndex());
+    unsigned int row
+        = input->GetAlignmentIndex() < 0 ? 0u : static_cast<unsigned int>(input->GetAlignmentIndex());
     if ((error = input->GetIndependentVarAtIndexFromDataStream(row, x1)) != Error::NoError)
         return error;
     while (Compare(x1, v) < 0) {
@@ -153,8 +149,8 @@ ZData::DataError::Enum ZInterpolationHelper::CalculateInterpolatedValueForAlignm
     }
 
     unsigned int index = ZDataInput::NoIndex;
-    if ((error = input->GetDataByIndependentVarFromDataStream(x0, index, y0)) != Error::NoError ||
-        (error = input->GetDataByIndependentVarFromDataStream(x1, index, y1)) != Error::NoError)
+    if ((error = input->GetDataByIndependentVarFromDataStream(x0, index, y0)) != Error::NoError
+        || (error = input->GetDataByIndependentVarFromDataStream(x1, index, y1)) != Error::NoError)
         return error;
     result = DoLinearInterpolation(v, x0, x1, y0, y1);
     input->SetAlignmentIndex(static_cast<int>(row));

@@ -22,28 +22,28 @@ public:
     // (v - x0) * ((y1 - y0) / (x1 - x0)) + y0, marked as interpolated. Two
     // points at the same x have no slope: the result is then y0, marked.
     static ZDataValue DoLinearInterpolation(const ZDataValue& v, const ZDataValue& x0, const ZDataValue& x1,
-                                            const ZDataValue& y0, const ZDataValue& y1);
+        const ZDataValue& y0, const ZDataValue& y1);
     // A copy of y1.
-    static ZDataValue DoNextValueInterpolation(const ZDataValue& v, const ZDataValue& x0, const ZDataValue& x1,
-                                               const ZDataValue& y0, const ZDataValue& y1);
+    static ZDataValue DoNextValueInterpolation(const ZDataValue& v, const ZDataValue& x0,
+        const ZDataValue& x1, const ZDataValue& y0, const ZDataValue& y1);
     // A copy of y0.
-    static ZDataValue DoPreviousValueInterpolation(const ZDataValue& v, const ZDataValue& x0, const ZDataValue& x1,
-                                                   const ZDataValue& y0, const ZDataValue& y1);
+    static ZDataValue DoPreviousValueInterpolation(const ZDataValue& v, const ZDataValue& x0,
+        const ZDataValue& x1, const ZDataValue& y0, const ZDataValue& y1);
     // A copy of the y of the nearer point (by distance, whichever way the
     // segment runs); a tie goes to the previous point.
-    static ZDataValue DoNearestPointInterpolation(const ZDataValue& v, const ZDataValue& x0, const ZDataValue& x1,
-                                                  const ZDataValue& y0, const ZDataValue& y1);
+    static ZDataValue DoNearestPointInterpolation(const ZDataValue& v, const ZDataValue& x0,
+        const ZDataValue& x1, const ZDataValue& y0, const ZDataValue& y1);
     // The formula of the method; an empty value for no method.
-    static ZDataValue Interpolate(ZData::InterpolationMethod::Enum method, const ZDataValue& v, const ZDataValue& x0,
-                                  const ZDataValue& x1, const ZDataValue& y0, const ZDataValue& y1);
+    static ZDataValue Interpolate(ZData::InterpolationMethod::Enum method, const ZDataValue& v,
+        const ZDataValue& x0, const ZDataValue& x1, const ZDataValue& y0, const ZDataValue& y1);
 
     // The input's value at v for interpolated time alignment (main thread):
     // the straight line through the samples at or before and at or after v
     // (extrapolated from the first two rows before the first sample). The
     // search starts at the input's alignment index and leaves it at the row
     // used. A failed read is returned as it is, with an empty result.
-    static ZData::DataError::Enum CalculateInterpolatedValueForAlignment(ZDataValue& result, ZDataInput* input,
-                                                                        const ZDataValue& v);
+    static ZData::DataError::Enum CalculateInterpolatedValueForAlignment(
+        ZDataValue& result, ZDataInput* input, const ZDataValue& v);
 
     // Keeps the kind and the reference, preview, negative-root and excluded
     // bits, sets the interpolated mark (0x100) and clears every other bit.

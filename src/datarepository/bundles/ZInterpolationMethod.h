@@ -6,13 +6,7 @@ namespace ZData {
 // None is no method: a request with it is refused as an invalid value.
 struct InterpolationMethod
 {
-    enum Enum : int {
-        None = 0,
-        Linear = 1,
-        NextValue = 2,
-        PreviousValue = 3,
-        NearestPoint = 4
-    };
+    enum Enum : int { None = 0, Linear = 1, NextValue = 2, PreviousValue = 3, NearestPoint = 4 };
 
     static constexpr bool IsValid(Enum method) { return method >= Linear && method <= NearestPoint; }
 };

@@ -19,8 +19,8 @@ class ZInterpolatedValuesResultArgs : public ZEventArgs
 public:
     ZInterpolatedValuesResultArgs() = default;
     ZInterpolatedValuesResultArgs(DataError::Enum error, const QVector<ZDataValue>& values,
-                                  InterpolationMethod::Enum method, const ZDataValue& requestedValue,
-                                  bool asynchronous, bool hasPrevious, bool hasNext)
+        InterpolationMethod::Enum method, const ZDataValue& requestedValue, bool asynchronous,
+        bool hasPrevious, bool hasNext)
         : mError(error)
         , mValues(values)
         , mMethod(method)
@@ -28,8 +28,7 @@ public:
         , mAsynchronous(asynchronous)
         , mHasPrevious(hasPrevious)
         , mHasNext(hasNext)
-    {
-    }
+    { }
 
     DataError::Enum mError = DataError::NoError;
     QVector<ZDataValue> mValues;

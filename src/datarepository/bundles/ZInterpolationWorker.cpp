@@ -124,8 +124,8 @@ void ZInterpolationWorker::Deliver(const InterpolationThreadCompletionArgs& answ
         mCompletionCallback->Invoke(answer);
 }
 
-bool ZInterpolationWorker::RunPass(const InterpolationParameters& parameters,
-                                   InterpolationThreadCompletionArgs& answer)
+bool ZInterpolationWorker::RunPass(
+    const InterpolationParameters& parameters, InterpolationThreadCompletionArgs& answer)
 {
     using namespace ZInterpolationWorkerNs;
     Reset();
@@ -135,7 +135,8 @@ bool ZInterpolationWorker::RunPass(const InterpolationParameters& parameters,
     answer.mRequestedValue = v;
     answer.mMethod = parameters.mMethod;
 
-    if (!ZInterpolationHelper::IsValidRequestedValue(v) || !ZData::InterpolationMethod::IsValid(parameters.mMethod)) {
+    if (!ZInterpolationHelper::IsValidRequestedValue(v)
+        || !ZData::InterpolationMethod::IsValid(parameters.mMethod)) {
         answer.mError = Error::InvalidValue;
         return true;
     }
@@ -164,7 +165,8 @@ bool ZInterpolationWorker::RunPass(const InterpolationParameters& parameters,
         // Sizes are read anew for every block: rows appended meanwhile count.
         const unsigned int ySize = yInput->GetDataSize();
         const unsigned int xSize = xInput->GetDataSize();
-        const unsigned int remaining = std::min(ySize > first ? ySize - first : 0u, xSize > first ? xSize - first : 0u);
+        const unsigned int remaining
+            = std::min(ySize > first ? ySize - first : 0u, xSize > first ? xSize - first : 0u);
         if (remaining == 0)
             break;
         unsigned int xCount = std::min(remaining, sBlockSize);
@@ -174,8 +176,8 @@ bool ZInterpolationWorker::RunPass(const InterpolationParameters& parameters,
             error = yInput->GetDataRangeAtIndex(first, yCount, ys);
         if (error != Error::NoError)
             break;
-        const unsigned int count = std::min({ xCount, yCount, static_cast<unsigned int>(xs.size()),
-                                              static_cast<unsigned int>(ys.size()) });
+        const unsigned int count = std::min(
+            { xCount, yCount, static_cast<unsigned int>(xs.size()), static_cast<unsigned int>(ys.size()) });
         if (count == 0)
             break; // the rows went away meanwhile
 
@@ -205,8 +207,8 @@ bool ZInterpolationWorker::RunPass(const InterpolationParameters& parameters,
                 const ZDataValue& low = previousFirst ? previous.x : x;
                 const ZDataValue& high = previousFirst ? x : previous.x;
                 if (ZInterpolationHelper::Compare(low, v) < 0 && ZInterpolationHelper::Compare(v, high) < 0)
-                    AppendResult(
-                        ZInterpolationHelper::Interpolate(parameters.mMethod, v, previous.x, x, previous.y, y));
+                    AppendResult(ZInterpolationHelper::Interpolate(
+                        parameters.mMethod, v, previous.x, x, previous.y, y));
             }
             previous.x = x;
             previous.y = y;

@@ -11,8 +11,7 @@
 
 #include <deque>
 
-template <class Args>
-class ZThreadCompletionCallback;
+template<class Args> class ZThreadCompletionCallback;
 
 // Finds, on the interpolation controller's worker thread, the values a y
 // input takes wherever an x input reaches a requested value, scanning every

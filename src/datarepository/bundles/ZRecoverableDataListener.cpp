@@ -23,16 +23,19 @@ using SourceUndeletedDelegate
     = ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZDataSourceUndeletedEventArgs&>;
 using TypeChangingDelegate
     = ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZDataSourceTypeChangingArgs&>;
-using UnitChangedDelegate = ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZUnitChangedEventArgs&>;
+using UnitChangedDelegate
+    = ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZUnitChangedEventArgs&>;
 
 } // namespace ZRecoverableDataListenerNs
 
 using namespace ZRecoverableDataListenerNs;
 
-ZRecoverableDataListener::ZRecoverableDataListener(IRecoverableDataListenerOwner* owner, unsigned int inputIndex)
-    : mOwner(owner), mInputIndex(inputIndex), mDataSetID(ZData::NullSetID)
-{
-}
+ZRecoverableDataListener::ZRecoverableDataListener(
+    IRecoverableDataListenerOwner* owner, unsigned int inputIndex)
+    : mOwner(owner)
+    , mInputIndex(inputIndex)
+    , mDataSetID(ZData::NullSetID)
+{ }
 
 ZRecoverableDataListener::~ZRecoverableDataListener()
 {
@@ -48,8 +51,8 @@ ZData::IDataMeasurement* ZRecoverableDataListener::Measurement() const
     return dynamic_cast<ZData::IDataMeasurement*>(mSource);
 }
 
-void ZRecoverableDataListener::Listen(ListeningKind::Enum kind, ZData::IDataSource* source,
-                                      const ExperimentUID& dataSetID, QDomDocument* state)
+void ZRecoverableDataListener::Listen(
+    ListeningKind::Enum kind, ZData::IDataSource* source, const ExperimentUID& dataSetID, QDomDocument* state)
 {
     mKind = kind;
     DisconnectFromDataSource();
@@ -71,48 +74,54 @@ void ZRecoverableDataListener::Listen(ListeningKind::Enum kind, ZData::IDataSour
         if (ZData::IDataMeasurement* measurement = Measurement()) {
             measurement->DataSetUndeletedEvent.AddDelegate(
                 SetUndeletedDelegate(this, &Listener::OnDataSetUndeleted));
-            measurement->DataSetDeletedEvent.AddDelegate(SetDeletedDelegate(this, &Listener::OnDataSetDeleted));
-            source->DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+            measurement->DataSetDeletedEvent.AddDelegate(
+                SetDeletedDelegate(this, &Listener::OnDataSetDeleted));
+            source->DataSourceDeletedEvent.AddDelegate(
+                SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
         }
         break;
     case ListeningKind::DataSourceRecovery:
         source->DataSourceUndeletedEvent.AddDelegate(
             SourceUndeletedDelegate(this, &Listener::OnDataSourceUndeleted));
-        source->DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+        source->DataSourceDeletedEvent.AddDelegate(
+            SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
         break;
     case ListeningKind::TypeChangeReversal:
         source->DataSourceTypeChangingEvent.AddDelegate(
             TypeChangingDelegate(this, &Listener::OnDataSourceTypeChanging));
-        source->DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+        source->DataSourceDeletedEvent.AddDelegate(
+            SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
         break;
     case ListeningKind::BaseUnitChangeReversal:
         source->BaseUnitChangedEvent.AddDelegate(UnitChangedDelegate(this, &Listener::OnBaseUnitChanged));
-        source->DataSourceDeletedEvent.AddDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+        source->DataSourceDeletedEvent.AddDelegate(
+            SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
         break;
     case ListeningKind::None:
         break;
     }
 }
 
-void ZRecoverableDataListener::ListenForDataSetRecovery(ZData::IDataSource* source, const ExperimentUID& dataSetID,
-                                                        QDomDocument* state)
+void ZRecoverableDataListener::ListenForDataSetRecovery(
+    ZData::IDataSource* source, const ExperimentUID& dataSetID, QDomDocument* state)
 {
     Listen(ListeningKind::DataSetRecovery, source, dataSetID, state);
 }
 
-void ZRecoverableDataListener::ListenForDataSourceRecovery(ZData::IDataSource* source,
-                                                           const ExperimentUID& dataSetID, QDomDocument* state)
+void ZRecoverableDataListener::ListenForDataSourceRecovery(
+    ZData::IDataSource* source, const ExperimentUID& dataSetID, QDomDocument* state)
 {
     Listen(ListeningKind::DataSourceRecovery, source, dataSetID, state);
 }
 
-void ZRecoverableDataListener::ListenForDataTypeChangeReversal(ZData::IDataSource* source, QDomDocument* state)
+void ZRecoverableDataListener::ListenForDataTypeChangeReversal(
+    ZData::IDataSource* source, QDomDocument* state)
 {
     Listen(ListeningKind::TypeChangeReversal, source, ZData::NullSetID, state);
 }
 
-void ZRecoverableDataListener::ListenForBaseUnitChangeReversal(ZData::IDataSource* source,
-                                                               ZData::UnitType::Enum unit)
+void ZRecoverableDataListener::ListenForBaseUnitChangeReversal(
+    ZData::IDataSource* source, ZData::UnitType::Enum unit)
 {
     Listen(ListeningKind::BaseUnitChangeReversal, source, ZData::NullSetID, nullptr);
     if (mSource)
@@ -148,10 +157,13 @@ void ZRecoverableDataListener::DisconnectFromDataSource()
     if (!mSource)
         return;
     if (ZData::IDataMeasurement* measurement = Measurement()) {
-        measurement->DataSetUndeletedEvent.RemoveDelegate(SetUndeletedDelegate(this, &Listener::OnDataSetUndeleted));
-        measurement->DataSetDeletedEvent.RemoveDelegate(SetDeletedDelegate(this, &Listener::OnDataSetDeleted));
+        measurement->DataSetUndeletedEvent.RemoveDelegate(
+            SetUndeletedDelegate(this, &Listener::OnDataSetUndeleted));
+        measurement->DataSetDeletedEvent.RemoveDelegate(
+            SetDeletedDelegate(this, &Listener::OnDataSetDeleted));
     }
-    mSource->DataSourceDeletedEvent.RemoveDelegate(SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
+    mSource->DataSourceDeletedEvent.RemoveDelegate(
+        SourceDeletedDelegate(this, &Listener::OnDataSourceDeleted));
     mSource->DataSourceUndeletedEvent.RemoveDelegate(
         SourceUndeletedDelegate(this, &Listener::OnDataSourceUndeleted));
     mSource->DataSourceTypeChangingEvent.RemoveDelegate(
@@ -172,24 +184,24 @@ ZDataToken ZRecoverableDataListener::GetDataToken(ZData::UnitType::Enum unit) co
 
 // ---- Handlers: each may end with this listener deleted by its owner -------------------------
 
-void ZRecoverableDataListener::OnDataSetUndeleted(ZData::IDataMeasurement& measurement,
-                                                  ZData::ZDataSetUndeletedEventArgs& args)
+void ZRecoverableDataListener::OnDataSetUndeleted(
+    ZData::IDataMeasurement& measurement, ZData::ZDataSetUndeletedEventArgs& args)
 {
     Q_UNUSED(measurement);
     if (mOwner && args.mDataSetID == mDataSetID)
         mOwner->NotifyDataSetRecovered(*this, args);
 }
 
-void ZRecoverableDataListener::OnDataSetDeleted(ZData::IDataMeasurement& measurement,
-                                                ZData::ZDataSetDeletedEventArgs& args)
+void ZRecoverableDataListener::OnDataSetDeleted(
+    ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args)
 {
     Q_UNUSED(measurement);
     if (mOwner && args.mDataSetID == mDataSetID && !args.mRecoverable)
         mOwner->NotifyRecoverableDataSetPermanentlyDeleted(*this, args);
 }
 
-void ZRecoverableDataListener::OnDataSourceDeleted(ZData::IDataSource& source,
-                                                   ZData::ZDataSourceDeletedEventArgs& args)
+void ZRecoverableDataListener::OnDataSourceDeleted(
+    ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args)
 {
     Q_UNUSED(source);
     if (!mOwner || args.mRecoverable)
@@ -200,23 +212,24 @@ void ZRecoverableDataListener::OnDataSourceDeleted(ZData::IDataSource& source,
         mOwner->NotifyRecoverableDataListenerDataSourceDeleted(*this, args);
 }
 
-void ZRecoverableDataListener::OnDataSourceUndeleted(ZData::IDataSource& source,
-                                                     ZData::ZDataSourceUndeletedEventArgs& args)
+void ZRecoverableDataListener::OnDataSourceUndeleted(
+    ZData::IDataSource& source, ZData::ZDataSourceUndeletedEventArgs& args)
 {
     Q_UNUSED(source);
     if (mOwner)
         mOwner->NotifyDataSourceRecovered(*this, args);
 }
 
-void ZRecoverableDataListener::OnDataSourceTypeChanging(ZData::IDataSource& source,
-                                                        ZData::ZDataSourceTypeChangingArgs& args)
+void ZRecoverableDataListener::OnDataSourceTypeChanging(
+    ZData::IDataSource& source, ZData::ZDataSourceTypeChangingArgs& args)
 {
     Q_UNUSED(source);
     if (mOwner && args.mFlag)
         mOwner->NotifyDataTypeChangeReversal(*this, args);
 }
 
-void ZRecoverableDataListener::OnBaseUnitChanged(ZData::IDataSource& source, ZData::ZUnitChangedEventArgs& args)
+void ZRecoverableDataListener::OnBaseUnitChanged(
+    ZData::IDataSource& source, ZData::ZUnitChangedEventArgs& args)
 {
     Q_UNUSED(source);
     if (mOwner && args.mFlag)

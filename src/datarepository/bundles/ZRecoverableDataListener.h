@@ -17,7 +17,7 @@ class ZDataSourceDeletedEventArgs;
 class ZDataSourceTypeChangingArgs;
 class ZDataSourceUndeletedEventArgs;
 class ZUnitChangedEventArgs;
-}
+} // namespace ZData
 
 // What a bundle leaves on a data source when one of its inputs loses its
 // data to an undoable step (a deleted data set or source, a type or base-unit
@@ -47,9 +47,10 @@ public:
 
     // Each takes the document (may be null). Only a measurement is listened
     // to for data-set recovery.
-    void ListenForDataSetRecovery(ZData::IDataSource* source, const ExperimentUID& dataSetID, QDomDocument* state);
-    void ListenForDataSourceRecovery(ZData::IDataSource* source, const ExperimentUID& dataSetID,
-                                     QDomDocument* state);
+    void ListenForDataSetRecovery(
+        ZData::IDataSource* source, const ExperimentUID& dataSetID, QDomDocument* state);
+    void ListenForDataSourceRecovery(
+        ZData::IDataSource* source, const ExperimentUID& dataSetID, QDomDocument* state);
     void ListenForDataTypeChangeReversal(ZData::IDataSource* source, QDomDocument* state);
     void ListenForBaseUnitChangeReversal(ZData::IDataSource* source, ZData::UnitType::Enum unit);
     // For type and base-unit reversal only: an older listener of the same
@@ -81,7 +82,7 @@ public:
 private:
     // Stores source, set and document, then subscribes as the kind asks.
     void Listen(ListeningKind::Enum kind, ZData::IDataSource* source, const ExperimentUID& dataSetID,
-                QDomDocument* state);
+        QDomDocument* state);
     ZData::IDataMeasurement* Measurement() const;
 
     IRecoverableDataListenerOwner* mOwner = nullptr;

@@ -17,20 +17,21 @@ class ZUpdateAlignedDataAttributeTaskArgs : public ZEventArgs
 {
 public:
     ZUpdateAlignedDataAttributeTaskArgs(const ZDataToken& token, unsigned int first, unsigned int last,
-                                        BundleSelectionEvent::Enum event, const ZData::ZSelectionEventArgs& args)
-        : mDataToken(token), mFirst(first), mLast(last), mEvent(event), mEventArgs(new ZData::ZSelectionEventArgs(args))
-    {
-    }
+        BundleSelectionEvent::Enum event, const ZData::ZSelectionEventArgs& args)
+        : mDataToken(token)
+        , mFirst(first)
+        , mLast(last)
+        , mEvent(event)
+        , mEventArgs(new ZData::ZSelectionEventArgs(args))
+    { }
     ZUpdateAlignedDataAttributeTaskArgs(const ZDataToken& token, unsigned int first, unsigned int last,
-                                        BundleSelectionEvent::Enum event,
-                                        const ZData::ZSelectionUpdatedEventArgs& args)
+        BundleSelectionEvent::Enum event, const ZData::ZSelectionUpdatedEventArgs& args)
         : mDataToken(token)
         , mFirst(first)
         , mLast(last)
         , mEvent(event)
         , mEventArgs(new ZData::ZSelectionUpdatedEventArgs(args))
-    {
-    }
+    { }
     ~ZUpdateAlignedDataAttributeTaskArgs() override { delete mEventArgs; }
     ZUpdateAlignedDataAttributeTaskArgs(const ZUpdateAlignedDataAttributeTaskArgs&) = delete;
     ZUpdateAlignedDataAttributeTaskArgs& operator=(const ZUpdateAlignedDataAttributeTaskArgs&) = delete;

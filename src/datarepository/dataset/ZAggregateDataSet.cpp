@@ -27,8 +27,8 @@ ZDataValue NumberReference(unsigned int number)
 
 IDataStorage* NewIndependentStorage()
 {
-    return ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Numeric, 0,
-                                                    ZData::MaxMeasurementResolution / 10.0, false, false);
+    return ZDataRepository::CreateBufferDataStorage(
+        ZData::BufferStorageType::Numeric, 0, ZData::MaxMeasurementResolution / 10.0, false, false);
 }
 
 // The owner's parameter: its identifier and source type come from its token.
@@ -36,35 +36,32 @@ IDataStorage* NewDependentStorage(IDataSetContainer* container)
 {
     const ZDataToken token = container ? container->_GetDataToken() : ZDataToken();
     return new ZParameterReferenceCache(token.GetDataSourceID(), token.GetDataSourceType(),
-                                        ZData::DataParameterCacheType::ParameterMeasurement);
+        ZData::DataParameterCacheType::ParameterMeasurement);
 }
 } // namespace ZAggregateDataSetNs
 
 ZAggregateDataSet::ZAggregateDataSet(const ExperimentUID& id, const unsigned int& groupNumber,
-                                     ZData::DataParameter::DataGroup::Enum group, bool readOnly,
-                                     ZData::IndependentVariableType::Enum type, IDataStorage* independent,
-                                     IDataStorage* dependent, IDataSetContainer* container)
+    ZData::DataParameter::DataGroup::Enum group, bool readOnly, ZData::IndependentVariableType::Enum type,
+    IDataStorage* independent, IDataStorage* dependent, IDataSetContainer* container)
     : ZDataSet(id, groupNumber, group, readOnly, type, independent, dependent, container)
-{
-}
+{ }
 
 ZAggregateDataSet::ZAggregateDataSet(IDataSetContainer* container)
     : ZDataSet(container)
-{
-}
+{ }
 
 ZAggregateDataSet::~ZAggregateDataSet() = default;
 
-ZAggregateDataSet* ZAggregateDataSet::CreateForParameterMeasurement(const ExperimentUID& id,
-                                                                    IDataSetContainer* container)
+ZAggregateDataSet* ZAggregateDataSet::CreateForParameterMeasurement(
+    const ExperimentUID& id, IDataSetContainer* container)
 {
     ExperimentUID setID = id;
     if (setID.isNull())
         setID = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
     const unsigned int number = 0;
     return new ZAggregateDataSet(setID, number, ZData::DataParameter::DataGroup::ParameterAggregate, false,
-                                 ZData::IndependentVariableType::Enum(2), ZAggregateDataSetNs::NewIndependentStorage(),
-                                 ZAggregateDataSetNs::NewDependentStorage(container), container);
+        ZData::IndependentVariableType::Enum(2), ZAggregateDataSetNs::NewIndependentStorage(),
+        ZAggregateDataSetNs::NewDependentStorage(container), container);
 }
 
 // ---- flags -------------------------------------------------------------------
@@ -119,10 +116,13 @@ unsigned int ZAggregateDataSet::BlockSize(const ExperimentUID& member) const
     ZData::IDataRead* read = measurement ? measurement->GetData(member) : nullptr;
     if (read == nullptr)
         return 0;
-    if (ZData::DataSourceType::IsTrialParameterDataSource(measurement->GetDataSourceType()) && mUsesRunMapping) {
+    if (ZData::DataSourceType::IsTrialParameterDataSource(measurement->GetDataSourceType())
+        && mUsesRunMapping) {
         ZData::IDataInfo* info = read->GetDataInfo();
         ZData::IDataParameterControl* parameters = ZData::DataParameterControl();
-        return info && parameters ? parameters->GetCorrespondingRunCountForTrialNumber(info->GetDataGroupNumber()) : 0;
+        return info && parameters
+            ? parameters->GetCorrespondingRunCountForTrialNumber(info->GetDataGroupNumber())
+            : 0;
     }
     return read->GetDataSize();
 }
@@ -161,24 +161,24 @@ unsigned int ZAggregateDataSet::GetDataCountAfterIndex(int position) const
     return count;
 }
 
-void ZAggregateDataSet::BuildBlock(unsigned int number, QVector<ZDataValue>& independents,
-                                   QVector<ZDataValue>& dependents) const
+void ZAggregateDataSet::BuildBlock(
+    unsigned int number, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents) const
 {
     independents.clear();
     dependents.clear();
     const ZData::DataSourceType::Enum type = OwnerType();
     ZData::IDataParameterControl* parameters = ZData::DataParameterControl();
     if (ZData::DataSourceType::IsRunParameterDataSource(type)) {
-        const QVector<unsigned int> runs
-            = parameters ? parameters->GetCorrespondingRunNumbersForTrialNumber(number) : QVector<unsigned int>();
+        const QVector<unsigned int> runs = parameters
+            ? parameters->GetCorrespondingRunNumbersForTrialNumber(number)
+            : QVector<unsigned int>();
         for (unsigned int run : runs) {
             independents.append(ZDataValue(static_cast<double>(run)));
             dependents.append(ZAggregateDataSetNs::NumberReference(run));
         }
     } else if (ZData::DataSourceType::IsTrialParameterDataSource(type)) {
-        const unsigned int repeats = mUsesRunMapping && parameters
-            ? parameters->GetCorrespondingRunCountForTrialNumber(number)
-            : 1;
+        const unsigned int repeats
+            = mUsesRunMapping && parameters ? parameters->GetCorrespondingRunCountForTrialNumber(number) : 1;
         for (unsigned int k = 0; k < repeats; ++k) {
             independents.append(ZDataValue(static_cast<double>(number)));
             dependents.append(ZAggregateDataSetNs::NumberReference(number));
@@ -231,15 +231,16 @@ ZData::DataError::Enum ZAggregateDataSet::RemoveDataSet(const ExperimentUID& mem
     const ZData::DataSourceType::Enum type = measurement->GetDataSourceType();
     ZData::IDataInfo* info = MemberInfo(member);
     ZData::IDataParameterControl* parameters = ZData::DataParameterControl();
-    const unsigned int runs
-        = info && parameters ? parameters->GetCorrespondingRunCountForTrialNumber(info->GetDataGroupNumber()) : 0;
+    const unsigned int runs = info && parameters
+        ? parameters->GetCorrespondingRunCountForTrialNumber(info->GetDataGroupNumber())
+        : 0;
 
     ZData::DataError::Enum result = ZData::DataError::NoError;
     if (ZData::DataSourceType::IsTrialParameterDataSource(type) && !mUsesRunMapping) {
         result = DeletePoints(start, start);
     } else if (info && runs > 0
-               && (ZData::DataSourceType::IsRunParameterDataSource(type)
-                   || ZData::DataSourceType::IsTrialParameterDataSource(type))) {
+        && (ZData::DataSourceType::IsRunParameterDataSource(type)
+            || ZData::DataSourceType::IsTrialParameterDataSource(type))) {
         result = DeletePoints(start, start + runs - 1);
     } else {
         // The block is whatever lies before the following members' blocks.
@@ -284,7 +285,8 @@ ZData::DataError::Enum ZAggregateDataSet::AddTrialData()
     QVector<ZDataValue> independents;
     QVector<ZDataValue> dependents;
     for (unsigned int trial : parameters->GetListOfTrialNumbers()) {
-        const unsigned int repeats = mUsesRunMapping ? parameters->GetCorrespondingRunCountForTrialNumber(trial) : 1;
+        const unsigned int repeats
+            = mUsesRunMapping ? parameters->GetCorrespondingRunCountForTrialNumber(trial) : 1;
         for (unsigned int k = 0; k < repeats; ++k) {
             independents.append(ZDataValue(static_cast<double>(trial)));
             dependents.append(ZAggregateDataSetNs::NumberReference(trial));
@@ -298,8 +300,8 @@ ZData::DataError::Enum ZAggregateDataSet::AddTrialData()
 
 // ---- following a trial's runs -------------------------------------------------------
 
-ZData::DataError::Enum ZAggregateDataSet::RewriteBlock(unsigned int start, unsigned int old,
-                                                       const QVector<unsigned int>& numbers)
+ZData::DataError::Enum ZAggregateDataSet::RewriteBlock(
+    unsigned int start, unsigned int old, const QVector<unsigned int>& numbers)
 {
     const int keep = qMin(static_cast<int>(old), numbers.size());
     QVector<ZDataValue> independents;
@@ -323,7 +325,8 @@ ZData::DataError::Enum ZAggregateDataSet::RewriteBlock(unsigned int start, unsig
         }
         result = start + static_cast<unsigned int>(keep) == PointCount()
             ? _AppendDataRange(independents, dependents, true)
-            : _InsertDataRangeAtIndex(start + static_cast<unsigned int>(keep), independents, dependents, true);
+            : _InsertDataRangeAtIndex(
+                start + static_cast<unsigned int>(keep), independents, dependents, true);
     }
     return result;
 }
@@ -394,7 +397,7 @@ void ZAggregateDataSet::PrepareStorageForOpen()
         mSegments.first()->ClearAllData();
     } else {
         mSegments.append(CreateSegment(ZAggregateDataSetNs::NewDependentStorage(mContainer),
-                                       ZAggregateDataSetNs::NewIndependentStorage()));
+            ZAggregateDataSetNs::NewIndependentStorage()));
     }
     mAppendSegment = mSegments.first();
     mCompletedFrameSegment = mAppendSegment;

@@ -23,9 +23,8 @@ class ZAggregateDataSet : public ZDataSet
 {
 public:
     ZAggregateDataSet(const ExperimentUID& id, const unsigned int& groupNumber,
-                      ZData::DataParameter::DataGroup::Enum group, bool readOnly,
-                      ZData::IndependentVariableType::Enum type, IDataStorage* independent, IDataStorage* dependent,
-                      IDataSetContainer* container);
+        ZData::DataParameter::DataGroup::Enum group, bool readOnly, ZData::IndependentVariableType::Enum type,
+        IDataStorage* independent, IDataStorage* dependent, IDataSetContainer* container);
     // An empty set for Open.
     explicit ZAggregateDataSet(IDataSetContainer* container);
     ~ZAggregateDataSet() override;
@@ -33,7 +32,8 @@ public:
     // A new set for a parameter measurement: data group 13, numbers for the
     // independent values, a parameter reference cache on the measurement's
     // parameter for the dependent ones; a null id draws a fresh one.
-    static ZAggregateDataSet* CreateForParameterMeasurement(const ExperimentUID& id, IDataSetContainer* container);
+    static ZAggregateDataSet* CreateForParameterMeasurement(
+        const ExperimentUID& id, IDataSetContainer* container);
 
     bool IsDataSetVisible() override { return mVisible; }
     void SetDataSetIsVisible(bool visible) { mVisible = visible; }
@@ -82,10 +82,12 @@ private:
     ZData::IDataInfo* MemberInfo(const ExperimentUID& member) const;
     unsigned int BlockSize(const ExperimentUID& member) const;
     // The block of a member with number n for the owner's kind.
-    void BuildBlock(unsigned int number, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents) const;
+    void BuildBlock(
+        unsigned int number, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents) const;
     ZData::DataError::Enum DeletePoints(unsigned int first, unsigned int last);
     // Rewrites count points from start with the numbers, then inserts the rest.
-    ZData::DataError::Enum RewriteBlock(unsigned int start, unsigned int old, const QVector<unsigned int>& numbers);
+    ZData::DataError::Enum RewriteBlock(
+        unsigned int start, unsigned int old, const QVector<unsigned int>& numbers);
     void PrepareStorageForOpen();
 
     bool mVisible = false;

@@ -25,11 +25,11 @@ namespace ZDataSetNs {
 
 constexpr int kKeepTaskIntervalMs = 50;
 
-using NewDataDelegate =
-    ZTwoArgDelegate<ZDataSet, ZDataSet, Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&>;
+using NewDataDelegate
+    = ZTwoArgDelegate<ZDataSet, ZDataSet, Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&>;
 using BurstDelegate = ZTwoArgDelegate<ZDataSet, ZDataSet, Drovek::IDrovek&, Drovek::MeasurementEventArgs&>;
-using RunNameDelegate =
-    ZTwoArgDelegate<ZDataSet, ZDataSet, ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs&>;
+using RunNameDelegate = ZTwoArgDelegate<ZDataSet, ZDataSet, ZData::IDataParameterControl&,
+    ZData::ZDataParameterValueChangedEventArgs&>;
 using TimerDelegate = ZTwoArgDelegate<ZDataSet, ZDataSet, ZTimer&, ZTimerElapsedEventArgs&>;
 
 constexpr unsigned int NoIndex = ZDataSet::NoIndex;
@@ -83,9 +83,8 @@ ZDateTime DateTimeFromParameter(const QVariant& value)
 // Construction and destruction
 
 ZDataSet::ZDataSet(const ExperimentUID& id, const unsigned int& groupNumber,
-                   ZData::DataParameter::DataGroup::Enum group, bool readOnly,
-                   ZData::IndependentVariableType::Enum type, IDataStorage* independent, IDataStorage* dependent,
-                   IDataSetContainer* container)
+    ZData::DataParameter::DataGroup::Enum group, bool readOnly, ZData::IndependentVariableType::Enum type,
+    IDataStorage* independent, IDataStorage* dependent, IDataSetContainer* container)
     : mPreviewDeletionTimer(TimerRepeat::Repeating)
 {
     mID = id;
@@ -126,13 +125,15 @@ void ZDataSet::CommonConstruction()
     // event each pass while the set waits for data.
     mPreviewDeletionTimer.SetInterval(ZDataSetNs::kKeepTaskIntervalMs);
     mPreviewDeletionTimer.Stop();
-    mPreviewDeletionTimer.Elapsed.AddDelegate(ZDataSetNs::TimerDelegate(this, &ZDataSet::OnDeletePreviewDataTimer));
+    mPreviewDeletionTimer.Elapsed.AddDelegate(
+        ZDataSetNs::TimerDelegate(this, &ZDataSet::OnDeletePreviewDataTimer));
 }
 
 ZDataSet::~ZDataSet()
 {
     mPreviewDeletionTimer.Stop();
-    mPreviewDeletionTimer.Elapsed.RemoveDelegate(ZDataSetNs::TimerDelegate(this, &ZDataSet::OnDeletePreviewDataTimer));
+    mPreviewDeletionTimer.Elapsed.RemoveDelegate(
+        ZDataSetNs::TimerDelegate(this, &ZDataSet::OnDeletePreviewDataTimer));
 
     // Listeners hear of the deletion while the set is still whole.
     if (DataSetDeleted.HasDelegates()) {
@@ -174,8 +175,8 @@ ExperimentUID ZDataSet::GetDataSetID()
 QString ZDataSet::GetName()
 {
     if (mDataGroup == ZData::DataParameter::DataGroup::Run) {
-        const QString runName =
-            ZDataSetNs::RawRunParameter(mGroupNumber, ZData::DataParameter::RunName).toString();
+        const QString runName
+            = ZDataSetNs::RawRunParameter(mGroupNumber, ZData::DataParameter::RunName).toString();
         return runName.isEmpty() ? mName : runName;
     }
     if (mDataGroup == ZData::DataParameter::DataGroup::CalibrationRun) {
@@ -229,8 +230,8 @@ void ZDataSet::RaiseMeasurementNameChanged()
     measurement->DataSetNameChangedEvent.Fire(*measurement, args);
 }
 
-void ZDataSet::OnRunNameChanged(ZData::IDataParameterControl& control,
-                                ZData::ZDataParameterValueChangedEventArgs& args)
+void ZDataSet::OnRunNameChanged(
+    ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args)
 {
     Q_UNUSED(control);
     if (args.mDataGroup != mDataGroup || args.mRowID != mID)
@@ -476,7 +477,7 @@ ZData::DataError::Enum ZDataSet::ClearAllData()
 void ZDataSet::_ClearAllData()
 {
     const bool completedApart = mCompletedFrameSegment && mCompletedFrameSegment != mAppendSegment
-                                && !mSegments.contains(mCompletedFrameSegment);
+        && !mSegments.contains(mCompletedFrameSegment);
     while (mSegments.size() > 1)
         delete mSegments.takeLast();
     if (completedApart)
@@ -538,7 +539,8 @@ void ZDataSet::DisconnectFromProvider()
         mProvider->NewData.RemoveDelegate(ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnNewData));
         mProvider->TriggerFired.RemoveDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstStarted));
         mProvider->TriggerFrameDone.RemoveDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstDone));
-        mProvider->DefaultData.RemoveDelegate(ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnSetDefaultDataValue));
+        mProvider->DefaultData.RemoveDelegate(
+            ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnSetDefaultDataValue));
         mProvider = nullptr;
     }
     QWriteLocker locker(mLock);
@@ -558,8 +560,10 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
         bool intervalAxis = false;
         {
             QReadLocker locker(mLock);
-            const IDataStorage* independent = mAppendSegment ? mAppendSegment->GetIndependentStorage() : nullptr;
-            intervalAxis = independent && independent->GetStorageType() == ZData::DataStorageType::IntervalCache;
+            const IDataStorage* independent
+                = mAppendSegment ? mAppendSegment->GetIndependentStorage() : nullptr;
+            intervalAxis
+                = independent && independent->GetStorageType() == ZData::DataStorageType::IntervalCache;
         }
         if (intervalAxis) {
             ClearAllData();
@@ -623,13 +627,14 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
 
     // A block the storage cannot take is the user's storage warning, not a
     // silent loss.
-    if ((error == ZData::DataError::FileSystemError || error == ZData::DataError::StorageBufferOverflow) && mContainer)
+    if ((error == ZData::DataError::FileSystemError || error == ZData::DataError::StorageBufferOverflow)
+        && mContainer)
         mContainer->_NotifyStorageOverflow();
 
     const unsigned int firstNew = before + 1; // wraps to 0 for an empty segment
     if (after != ZDataSetNs::NoIndex && after >= firstNew) {
-        ZData::ZDataChangedEventArgs changed(firstNew, after, ZData::DataValueChangeAction::Appended, true,
-                                             IsSwitchingFromPreStart());
+        ZData::ZDataChangedEventArgs changed(
+            firstNew, after, ZData::DataValueChangeAction::Appended, true, IsSwitchingFromPreStart());
         RaiseDataChanged(changed);
     }
 
@@ -671,8 +676,8 @@ void ZDataSet::OnStatsCalculationComplete(ZData::IDataRead& read, ZData::ZDataSt
 // ---------------------------------------------------------------------------
 // Copying
 
-void ZDataSet::CopyDataSet(const ZDataSet& source, ExperimentUID id, bool copySymbol, bool copyGroupNumber,
-                           bool copyName)
+void ZDataSet::CopyDataSet(
+    const ZDataSet& source, ExperimentUID id, bool copySymbol, bool copyGroupNumber, bool copyName)
 {
     // Clearing first would wipe the source.
     if (&source == this)
@@ -711,9 +716,10 @@ void ZDataSet::CopyDataSet(const ZDataSet& source, ExperimentUID id, bool copySy
         ZDataSegment* spare = mSegments.isEmpty() ? nullptr : mSegments.takeLast();
         mSegments.clear();
         for (const ZDataSegment* from : source.mSegments) {
-            IDataStorage* dependent = from->GetDependentStorage() ? from->GetDependentStorage()->Clone() : nullptr;
-            IDataStorage* independent =
-                from->GetIndependentStorage() ? from->GetIndependentStorage()->Clone() : nullptr;
+            IDataStorage* dependent
+                = from->GetDependentStorage() ? from->GetDependentStorage()->Clone() : nullptr;
+            IDataStorage* independent
+                = from->GetIndependentStorage() ? from->GetIndependentStorage()->Clone() : nullptr;
             if (!dependent || !independent) {
                 delete dependent;
                 delete independent;
@@ -737,16 +743,16 @@ void ZDataSet::CopyDataSet(const ZDataSet& source, ExperimentUID id, bool copySy
     }
 
     if (failedSegments != 0) {
-        qWarning().noquote() << QStringLiteral("ZDataSet::CopyDataSet: %1 segment(s) could not be copied")
-                                    .arg(failedSegments);
+        qWarning().noquote()
+            << QStringLiteral("ZDataSet::CopyDataSet: %1 segment(s) could not be copied").arg(failedSegments);
         if (mContainer)
             mContainer->_NotifyStorageOverflow();
     }
 
     if (size != 0 && DataSetValuesChanged.HasDelegates()) {
         const bool live = const_cast<ZDataSet&>(source).GetRecordingMode() != ZData::RecordingMode::None;
-        ZData::ZDataChangedEventArgs args(0, size - 1, ZData::DataValueChangeAction::Appended, live,
-                                          IsSwitchingFromPreStart());
+        ZData::ZDataChangedEventArgs args(
+            0, size - 1, ZData::DataValueChangeAction::Appended, live, IsSwitchingFromPreStart());
         DataSetValuesChanged.Fire(*this, args);
     }
 }
@@ -845,7 +851,8 @@ void ZDataSet::AdjustSegmentIndexes()
 {
     quint64 next = 0;
     for (ZDataSegment* segment : mSegments) {
-        segment->SetStartIndex(next >= ZDataSetNs::NoIndex ? ZDataSetNs::NoIndex - 1 : static_cast<unsigned int>(next));
+        segment->SetStartIndex(
+            next >= ZDataSetNs::NoIndex ? ZDataSetNs::NoIndex - 1 : static_cast<unsigned int>(next));
         next += ZDataSetNs::SegmentCount(segment);
     }
 }

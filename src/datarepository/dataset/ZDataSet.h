@@ -99,7 +99,7 @@ public:
         unsigned int mFirstIndex = 0;
         unsigned int mCount = 0;
         TransactionStorage* mIndependent = nullptr; // owned, null when nothing kept
-        TransactionStorage* mDependent = nullptr;   // owned, null when nothing kept
+        TransactionStorage* mDependent = nullptr; // owned, null when nothing kept
     };
 
     struct IncludeExcludeTransactionRecord
@@ -135,9 +135,9 @@ public:
 
     // ---- Construction -----------------------------------------------------
     // One segment over the two storages (owned from here on).
-    ZDataSet(const ExperimentUID& id, const unsigned int& groupNumber, ZData::DataParameter::DataGroup::Enum group,
-             bool readOnly, ZData::IndependentVariableType::Enum type, IDataStorage* independent,
-             IDataStorage* dependent, IDataSetContainer* container);
+    ZDataSet(const ExperimentUID& id, const unsigned int& groupNumber,
+        ZData::DataParameter::DataGroup::Enum group, bool readOnly, ZData::IndependentVariableType::Enum type,
+        IDataStorage* independent, IDataStorage* dependent, IDataSetContainer* container);
     // An empty set for Open.
     explicit ZDataSet(IDataSetContainer* container);
     ~ZDataSet() override;
@@ -194,8 +194,10 @@ public:
     // ---- Own virtual operations -------------------------------------------
     // False for the automatic set and for calibration runs.
     virtual bool IsSaved();
-    virtual ZData::DataError::Enum ExcludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last) override;
-    virtual ZData::DataError::Enum IncludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last) override;
+    virtual ZData::DataError::Enum ExcludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last) override;
+    virtual ZData::DataError::Enum IncludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last) override;
     virtual ZData::DataError::Enum ReverseIncludeExcludeTransaction(const ExperimentUID& id) override;
     virtual ZDataSet* GetDataSet();
 
@@ -206,15 +208,16 @@ public:
     void GetPreviewDataInfo(unsigned int& size, unsigned int& nonPreview) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override;
-    ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override;
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZStringValue& value) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(
+        unsigned int first, unsigned int& count, bool& empty) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value) override;
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value) override;
@@ -222,9 +225,10 @@ public:
     ZData::DataError::Enum GetDefaultDataValue(ZDataValue& value) override;
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
     ZData::DataError::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                          QVector<ZDataValue>& values) override;
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override;
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override;
     unsigned int GetIndexOfIndependentData(const ZDataValue& value) override;
     void TransformAttributeValueOut(ZDataValue& value) override;
     ZData::DataError::Enum GetAbsoluteDataTime(unsigned int index, ZDataValue& value) override;
@@ -242,47 +246,50 @@ public:
     unsigned int GetDataSizeFullAccess() override;
     ZData::DataError::Enum GetDataAtIndexFullAccess(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndexFullAccess(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndexFullAccess(unsigned int first, unsigned int& count,
-                                                         QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndexFullAccess(unsigned int first, unsigned int& count,
-                                                         QVector<ZStringValue>& values) override;
-    ZData::DataError::Enum GetDataByIndependentVarFullAccess(const ZDataValue& independent, unsigned int& index,
-                                                             ZDataValue& value) override;
-    ZData::DataError::Enum GetIndependentValueAtIndexFullAccess(unsigned int index, ZDataValue& value) override;
-    ZData::DataError::Enum GetIndependentDataRangeAtIndexFullAccess(unsigned int first, unsigned int& count,
-                                                                    QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndexFullAccess(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndexFullAccess(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataByIndependentVarFullAccess(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
+    ZData::DataError::Enum GetIndependentValueAtIndexFullAccess(
+        unsigned int index, ZDataValue& value) override;
+    ZData::DataError::Enum GetIndependentDataRangeAtIndexFullAccess(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
 
     // Editing (ZData::IDataEdit); a read-only set refuses these.
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZDataValue& dependent) override;
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZStringValue& dependent) override;
-    ZData::DataError::Enum SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                            const ZDataValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent) override;
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent) override;
-    ZData::DataError::Enum AppendDataRange(const QVector<ZDataValue>& independents,
-                                           const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum SetDataByOrderedIndependentValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum AppendDataRange(
+        const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, const QVector<ZDataValue>& independents,
-                                                  const QVector<ZDataValue>& dependents) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override;
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override;
-    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(unsigned int first,
-                                                           const QVector<ZDataValue>& dependents) override;
+        const QVector<ZDataValue>& dependents) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override;
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override;
+    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(
+        unsigned int first, const QVector<ZDataValue>& dependents) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int first, const QVector<ZDataValue>& independents,
-                                                  const QVector<ZDataValue>& dependents) override;
+        const QVector<ZDataValue>& dependents) override;
     ZData::DataError::Enum ClearDataAtIndex(unsigned int index) override;
     ZData::DataError::Enum ClearDataRangeAtIndex(unsigned int first, unsigned int last) override;
     ZData::DataError::Enum ClearAllData() override;
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
-    ZData::DataError::Enum DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                           bool keepForRecovery) override;
+    ZData::DataError::Enum DeleteDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last, bool keepForRecovery) override;
     virtual ZData::DataError::Enum RecoverDeletedDataBlock(const ExperimentUID& id) override;
 
     // ISavable (XML form)
@@ -305,11 +312,10 @@ public:
     void DisconnectFromProvider();
     // Becomes a copy of the source under a new ID; the source is read
     // without its lock, so it must not be changing.
-    void CopyDataSet(const ZDataSet& source, ExperimentUID id, bool copySymbol, bool copyGroupNumber,
-                     bool copyName);
+    void CopyDataSet(
+        const ZDataSet& source, ExperimentUID id, bool copySymbol, bool copyGroupNumber, bool copyName);
     ZData::DataError::Enum _CopyDataStorageRangeAtIndex(unsigned int first, unsigned int count,
-                                                        IDataStorage** independent, IDataStorage** dependent,
-                                                        bool fromCompletedFrame);
+        IDataStorage** independent, IDataStorage** dependent, bool fromCompletedFrame);
     unsigned int GetMaxIndexOfAnyTime(const ZDataValue& time);
     bool IsStartValueOnInterval();
     unsigned int GetIndexOfAnyIndependentData(const ZDataValue& value);
@@ -331,50 +337,51 @@ public:
     void SetZeroOffsetValue(double value) { mZeroOffsetValue = value; }
 
     // ---- Internal edit forms: internal true skips the read-only refusal ----
-    ZData::DataError::Enum _AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent,
-                                            bool internal);
-    ZData::DataError::Enum _AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent,
-                                            bool internal);
-    ZData::DataError::Enum _AppendDataRange(const QVector<ZDataValue>& independents,
-                                            const QVector<ZDataValue>& dependents, bool internal);
-    ZData::DataError::Enum _AppendIndexedDataRange(int indexBase, const QVector<ZStringValue>& texts, bool internal);
-    ZData::DataError::Enum _InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                              const ZDataValue& dependent, bool internal);
-    ZData::DataError::Enum _InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                              const ZStringValue& dependent, bool internal);
-    ZData::DataError::Enum _InsertDataRangeAtIndex(unsigned int index, const QVector<ZDataValue>& independents,
-                                                   const QVector<ZDataValue>& dependents, bool internal);
-    ZData::DataError::Enum _ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                              const ZDataValue& dependent, bool internal);
-    ZData::DataError::Enum _ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                              const ZStringValue& dependent, bool internal);
+    ZData::DataError::Enum _AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent, bool internal);
+    ZData::DataError::Enum _AppendDataValue(
+        const ZDataValue& independent, const ZStringValue& dependent, bool internal);
+    ZData::DataError::Enum _AppendDataRange(
+        const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool internal);
+    ZData::DataError::Enum _AppendIndexedDataRange(
+        int indexBase, const QVector<ZStringValue>& texts, bool internal);
+    ZData::DataError::Enum _InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent, bool internal);
+    ZData::DataError::Enum _InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent, bool internal);
+    ZData::DataError::Enum _InsertDataRangeAtIndex(unsigned int index,
+        const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool internal);
+    ZData::DataError::Enum _ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent, bool internal);
+    ZData::DataError::Enum _ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent, bool internal);
     // An empty independent vector changes dependent values only; truncate
     // deletes every point after the range.
-    ZData::DataError::Enum _ModifyDataRangeAtIndex(unsigned int first, const QVector<ZDataValue>& independents,
-                                                   const QVector<ZDataValue>& dependents, bool truncate,
-                                                   bool internal);
-    ZData::DataError::Enum _SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                           const ZDataValue& dependent, bool internal);
-    ZData::DataError::Enum _SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                           const ZStringValue& dependent, bool internal);
-    ZData::DataError::Enum _SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                             const ZDataValue& dependent, bool internal);
+    ZData::DataError::Enum _ModifyDataRangeAtIndex(unsigned int first,
+        const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool truncate,
+        bool internal);
+    ZData::DataError::Enum _SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent, bool internal);
+    ZData::DataError::Enum _SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent, bool internal);
+    ZData::DataError::Enum _SetDataByOrderedIndependentValue(
+        const ZDataValue& independent, const ZDataValue& dependent, bool internal);
     ZData::DataError::Enum _ClearDataAtIndex(unsigned int index, bool internal);
     ZData::DataError::Enum _ClearDataRangeAtIndex(unsigned int first, unsigned int last, bool internal);
     ZData::DataError::Enum _DeleteDataAtIndex(unsigned int index, bool internal);
     // flag has no effect; noTransaction makes no undo record.
     ZData::DataError::Enum _DeleteDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                            bool keepForRecovery, bool flag, bool noTransaction);
-    ZData::DataError::Enum _ExcludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                             bool noTransaction);
-    ZData::DataError::Enum _IncludeDataRange(ExperimentUID& id, unsigned int first, unsigned int last,
-                                             bool noTransaction);
+        bool keepForRecovery, bool flag, bool noTransaction);
+    ZData::DataError::Enum _ExcludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last, bool noTransaction);
+    ZData::DataError::Enum _IncludeDataRange(
+        ExperimentUID& id, unsigned int first, unsigned int last, bool noTransaction);
     ZData::DataError::Enum _OffsetIndependentValues(double offset, bool noTransaction);
     ZData::DataError::Enum _OffsetDependentValues(double offset, bool noTransaction);
 
     // ---- Rebuilding and undo-record hand-over ------------------------------
-    ZData::DataError::Enum ResetDataRange(const QVector<ZDataValue>& independents,
-                                          const QVector<ZDataValue>& dependents);
+    ZData::DataError::Enum ResetDataRange(
+        const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents);
     void ReplaceStorage(IDataStorage* dependent, IDataStorage* independent);
     void ConvertAllIntervalStorageToBufferedStorage();
     void DeleteTrailingEmptySegments();
@@ -388,21 +395,22 @@ public:
     unsigned int GetDataSizeCompletedBuffer();
     ZData::DataError::Enum GetDataAtIndexCompletedBuffer(unsigned int index, ZDataValue& value);
     ZData::DataError::Enum GetIndependentValueAtIndexCompletedBuffer(unsigned int index, ZDataValue& value);
-    ZData::DataError::Enum GetDataRangeAtIndexCompletedBuffer(unsigned int first, unsigned int& count,
-                                                              QVector<ZDataValue>& values);
-    ZData::DataError::Enum GetIndependentDataRangeAtIndexCompletedBuffer(unsigned int first, unsigned int count,
-                                                                         QVector<ZDataValue>& values);
-    ZData::DataError::Enum GetDataByIndependentVarCompletedBuffer(const ZDataValue& independent,
-                                                                  unsigned int& index, ZDataValue& value);
+    ZData::DataError::Enum GetDataRangeAtIndexCompletedBuffer(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values);
+    ZData::DataError::Enum GetIndependentDataRangeAtIndexCompletedBuffer(
+        unsigned int first, unsigned int count, QVector<ZDataValue>& values);
+    ZData::DataError::Enum GetDataByIndependentVarCompletedBuffer(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value);
     ZData::DataError::Enum GetCurrentDataValueCompletedBuffer(ZDataValue& value);
     void StartKeepingAllData(double start, double lead);
     ZData::DataError::Enum KeepCurrentPreviewValue(unsigned int index, ZDataValue& independent);
     void DeleteAllPreviewData();
     void ClearAllPreviewAttributes();
     void SetStopTime(double time);
-    ZData::DataError::Enum _SetReceiverIntervalStorageEndValue(const ZDataValue& end, bool preview, bool internal);
-    ZData::DataError::Enum _SetReceiverIntervalStorageEndValue(const ZDataValue& start, const ZDataValue& end,
-                                                               bool preview, bool internal);
+    ZData::DataError::Enum _SetReceiverIntervalStorageEndValue(
+        const ZDataValue& end, bool preview, bool internal);
+    ZData::DataError::Enum _SetReceiverIntervalStorageEndValue(
+        const ZDataValue& start, const ZDataValue& end, bool preview, bool internal);
     void StartDataReplay(ZData::IDataReplayControl* control);
     void StopDataReplay();
     void UpdateReplayTime();
@@ -430,19 +438,20 @@ protected:
     unsigned int _GetDataSize(bool full);
     unsigned int _GetNonPreviewDataSize();
     ZData::DataError::Enum _GetDataAtIndex(unsigned int index, ZDataValue& value, bool full);
-    ZData::DataError::Enum _GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                QVector<ZDataValue>& values, bool full);
-    ZData::DataError::Enum _GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                QVector<ZStringValue>& values, bool full);
-    ZData::DataError::Enum _GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty,
-                                                     bool full);
-    ZData::DataError::Enum _GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                    ZDataValue& value, bool full);
+    ZData::DataError::Enum _GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values, bool full);
+    ZData::DataError::Enum _GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values, bool full);
+    ZData::DataError::Enum _GetDataRangeEmptyAtIndex(
+        unsigned int first, unsigned int& count, bool& empty, bool full);
+    ZData::DataError::Enum _GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value, bool full);
     ZData::DataError::Enum _GetIndependentValueAtIndex(unsigned int index, ZDataValue& value, bool full);
-    ZData::DataError::Enum _GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                           QVector<ZDataValue>& values, bool full);
+    ZData::DataError::Enum _GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values, bool full);
     ZData::DataError::Enum _GetCurrentDataValue(ZDataValue& value, bool full);
-    unsigned int _GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist, bool full);
+    unsigned int _GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist, bool full);
     unsigned int _GetIndexOfIndependentData(const ZDataValue& value, bool full);
 
     // ---- Segments -------------------------------------------------------------
@@ -477,9 +486,11 @@ protected:
     void OnBurstStarted(Drovek::IDrovek& hub, Drovek::MeasurementEventArgs& args);
     void OnBurstDone(Drovek::IDrovek& hub, Drovek::MeasurementEventArgs& args);
     void OnSetDefaultDataValue(Drovek::IDataStreamProvider& provider, Drovek::ZNewDataEventArgs& args);
-    void OnRunNameChanged(ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args);
+    void OnRunNameChanged(
+        ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args);
     void OnDeletePreviewDataTimer(ZTimer& timer, ZTimerElapsedEventArgs& args);
-    void OnReplayTimeUpdated(ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args);
+    void OnReplayTimeUpdated(
+        ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args);
     void OnStatsCalculationComplete(ZData::IDataRead& read, ZData::ZDataStatsEventArgs& args);
 
     // The keep task of preview keeping; also the timer's work.
@@ -488,10 +499,10 @@ protected:
     void RecomputeReplaySizeAfterEdit();
 
     // Undo-record helpers of the edits and the XML form.
-    ZData::DataError::Enum MakeKeptPart(IDataStorage* storage, unsigned int first, unsigned int count,
-                                        TransactionStorage*& part);
-    ZData::DataError::Enum RecoverKeptPart(TransactionStorage* part, bool dependentSide, unsigned int first,
-                                           unsigned int count);
+    ZData::DataError::Enum MakeKeptPart(
+        IDataStorage* storage, unsigned int first, unsigned int count, TransactionStorage*& part);
+    ZData::DataError::Enum RecoverKeptPart(
+        TransactionStorage* part, bool dependentSide, unsigned int first, unsigned int count);
     void SaveTransactionStorage(QDomElement& element, TransactionStorage* part);
     void OpenTransactionStorage(QDomElement& element, TransactionStorage* part);
 
@@ -508,35 +519,35 @@ protected:
     // ZDataSetRead.cpp
     // A range read of one side at an access level, across the segments that
     // hold it; read asks one segment for its part.
-    template <typename Value, typename SegmentRead>
-    ZData::DataError::Enum ReadRange(unsigned int first, unsigned int& count, QVector<Value>& values, bool full,
-                                     SegmentRead read);
+    template<typename Value, typename SegmentRead>
+    ZData::DataError::Enum ReadRange(
+        unsigned int first, unsigned int& count, QVector<Value>& values, bool full, SegmentRead read);
 
     // ZDataSetEdit.cpp
     // One-point edits shared by the value and the text forms.
-    template <typename DependentValue>
-    ZData::DataError::Enum AppendOnePoint(const ZDataValue& independent, const DependentValue& dependent,
-                                          bool internal);
-    template <typename DependentValue>
-    ZData::DataError::Enum InsertOnePoint(unsigned int index, const ZDataValue& independent,
-                                          const DependentValue& dependent, bool internal);
-    template <typename DependentValue>
-    ZData::DataError::Enum ModifyOnePoint(unsigned int index, const ZDataValue& independent,
-                                          const DependentValue& dependent, bool internal);
-    template <typename DependentValue>
-    ZData::DataError::Enum SetOnePoint(unsigned int index, const ZDataValue& independent,
-                                       const DependentValue& dependent, bool internal);
+    template<typename DependentValue>
+    ZData::DataError::Enum AppendOnePoint(
+        const ZDataValue& independent, const DependentValue& dependent, bool internal);
+    template<typename DependentValue>
+    ZData::DataError::Enum InsertOnePoint(
+        unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal);
+    template<typename DependentValue>
+    ZData::DataError::Enum ModifyOnePoint(
+        unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal);
+    template<typename DependentValue>
+    ZData::DataError::Enum SetOnePoint(
+        unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal);
     // After an append has released the lock: overflow notice or event.
     ZData::DataError::Enum FinishAppend(ZData::DataError::Enum error, unsigned int before, unsigned int end);
     // The data-changed pair of an edit (not live, switching from the container).
     void RaiseEditChange(unsigned int first, unsigned int last, ZData::DataValueChangeAction::Enum action,
-                         bool dependentOnly = false);
+        bool dependentOnly = false);
     // The first segment's storage of that side; callers hold the lock.
     IDataStorage* FirstStorageOfSide(bool dependentSide) const;
     bool CanOffsetSide(bool dependentSide) const;
     double CurrentOffsetOfSide(bool dependentSide) const;
-    ZData::DataError::Enum ExcludeOrIncludeRange(bool exclude, ExperimentUID& id, unsigned int first,
-                                                 unsigned int last, bool noTransaction);
+    ZData::DataError::Enum ExcludeOrIncludeRange(
+        bool exclude, ExperimentUID& id, unsigned int first, unsigned int last, bool noTransaction);
     ZData::DataError::Enum OffsetSide(bool dependentSide, double offset, bool noTransaction);
 
     // ZDataSetAcquisition.cpp

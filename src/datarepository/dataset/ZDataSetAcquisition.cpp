@@ -25,7 +25,7 @@
 namespace ZDataSetAcquisitionNs {
 
 using ReplayDelegate = ZTwoArgDelegate<ZDataSet, ZDataSet, ZData::IDataReplayControl&,
-                                       ZData::ZDataReplayTimeUpdatedEventArgs&>;
+    ZData::ZDataReplayTimeUpdatedEventArgs&>;
 
 constexpr unsigned int kNoIndex = 0xFFFFFFFFu;
 // The generic measurement type of time measurements: their dependent values
@@ -43,7 +43,7 @@ int CompareValues(double a, double b)
 bool IsUsableIndependentValue(const ZDataValue& value)
 {
     return !value.IsEmpty() && !value.IsImaginary() && !std::isnan(value.GetNumber())
-           && value.GetFlags() <= 0x0FFFFFFFu;
+        && value.GetFlags() <= 0x0FFFFFFFu;
 }
 
 // Only a positive, finite interval may be given to an interval storage.
@@ -88,7 +88,8 @@ void ZDataSet::StartDataFrame()
                 completed->SetStartIndex(0);
                 mCompletedFrameSegment = completed;
             } else {
-                qWarning().noquote() << QStringLiteral("ZDataSet::StartDataFrame: no segment for the completed frame");
+                qWarning().noquote() << QStringLiteral(
+                    "ZDataSet::StartDataFrame: no segment for the completed frame");
             }
         }
         if (mAppendSegment) {
@@ -96,7 +97,8 @@ void ZDataSet::StartDataFrame()
             if (mContainer && independent
                 && independent->GetStorageType() == ZData::DataStorageType::IntervalCache) {
                 const double interval = mContainer->_GetRegularInterval();
-                if (ZDataSetAcquisitionNs::IsUsableInterval(interval) && interval != independent->GetInterval())
+                if (ZDataSetAcquisitionNs::IsUsableInterval(interval)
+                    && interval != independent->GetInterval())
                     static_cast<ZIntervalCache*>(independent)->SetInterval(interval);
             }
         }
@@ -119,7 +121,8 @@ ZDataSegment* ZDataSet::CreateLikeSegment(ZDataSegment& model)
     if (mContainer && modelIndependent
         && modelIndependent->GetStorageType() == ZData::DataStorageType::IntervalCache) {
         const double interval = mContainer->_GetRegularInterval();
-        if (ZDataSetAcquisitionNs::IsUsableInterval(interval) && interval != modelIndependent->GetInterval()) {
+        if (ZDataSetAcquisitionNs::IsUsableInterval(interval)
+            && interval != modelIndependent->GetInterval()) {
             independent = ZDataRepository::CreateIntervalDataStorage(interval);
             madeIndependent = true;
         }
@@ -192,7 +195,8 @@ ZData::DataError::Enum ZDataSet::GetDataAtIndexCompletedBuffer(unsigned int inde
     return mCompletedFrameSegment->GetDataAtIndex(index, value);
 }
 
-ZData::DataError::Enum ZDataSet::GetIndependentValueAtIndexCompletedBuffer(unsigned int index, ZDataValue& value)
+ZData::DataError::Enum ZDataSet::GetIndependentValueAtIndexCompletedBuffer(
+    unsigned int index, ZDataValue& value)
 {
     value.SetEmpty();
     QReadLocker locker(mLock);
@@ -203,8 +207,8 @@ ZData::DataError::Enum ZDataSet::GetIndependentValueAtIndexCompletedBuffer(unsig
     return mCompletedFrameSegment->GetIndependentVarAtIndex(index, value);
 }
 
-ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexCompletedBuffer(unsigned int first, unsigned int& count,
-                                                                    QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexCompletedBuffer(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     values.clear();
     if (count == 0)
@@ -220,9 +224,8 @@ ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexCompletedBuffer(unsigned int
     return mCompletedFrameSegment->GetDataRangeAtIndex(first, count, values);
 }
 
-ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexCompletedBuffer(unsigned int first,
-                                                                               unsigned int count,
-                                                                               QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexCompletedBuffer(
+    unsigned int first, unsigned int count, QVector<ZDataValue>& values)
 {
     values.clear();
     if (count == 0)
@@ -237,15 +240,16 @@ ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexCompletedBuffer(u
     return mCompletedFrameSegment->GetIndependentDataRangeAtIndex(first, count, values);
 }
 
-ZData::DataError::Enum ZDataSet::GetDataByIndependentVarCompletedBuffer(const ZDataValue& independent,
-                                                                        unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZDataSet::GetDataByIndependentVarCompletedBuffer(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     index = NoIndex;
     value.SetEmpty();
     QReadLocker locker(mLock);
     if (!mCompletedFrameSegment || !mCompletedFrameSegment->GetIndependentStorage())
         return ZData::DataError::UnitializedStorage;
-    const unsigned int found = mCompletedFrameSegment->GetIndependentStorage()->GetIndexOfAnyData(independent);
+    const unsigned int found
+        = mCompletedFrameSegment->GetIndependentStorage()->GetIndexOfAnyData(independent);
     if (found == NoIndex || found >= GetDataSizeCompletedBuffer())
         return ZData::DataError::ValueNotFound;
     const ZData::DataError::Enum error = mCompletedFrameSegment->GetDataAtIndex(found, value);
@@ -279,8 +283,8 @@ void ZDataSet::StartKeepingAllData(double start, double lead)
     mPendingKeepRequest = new PendingKeepRequest;
     // Truncated toward zero so that the same start is found again from a
     // time that went through text.
-    mPendingKeepRequest->mStartTime =
-        std::trunc(start / ZDataSetAcquisitionNs::kStartTimeResolution) * ZDataSetAcquisitionNs::kStartTimeResolution;
+    mPendingKeepRequest->mStartTime = std::trunc(start / ZDataSetAcquisitionNs::kStartTimeResolution)
+        * ZDataSetAcquisitionNs::kStartTimeResolution;
     mPendingKeepRequest->mLeadTime = lead;
     mPendingKeepRequest->mDeferredStopTime = 0.0;
     mPreviewDeletionTimer.Start();
@@ -317,8 +321,9 @@ void ZDataSet::DoDeletePreviewDataTask()
         const double lead = mPendingKeepRequest->mLeadTime;
         // The data must reach start - lead, but never a time before 0.
         const double from = lead < start ? start - lead : 0.0;
-        const unsigned int position =
-            independentStorage ? independentStorage->GetNearestIndexOfAnyData(ZDataValue(from), true, true) : NoIndex;
+        const unsigned int position = independentStorage
+            ? independentStorage->GetNearestIndexOfAnyData(ZDataValue(from), true, true)
+            : NoIndex;
         if (position != NoIndex) {
             mPreviewDeletionTimer.Stop();
             mTimeZeroOffset = ZDoubleHelper::Equals(start, 0.0, ZData::MaxMeasurementEpsilon) ? 0.0 : -start;
@@ -326,12 +331,14 @@ void ZDataSet::DoDeletePreviewDataTask()
 
             const unsigned int segmentStart = segment->GetStartIndex();
             ZDataValue cutValue;
-            if (segment->GetIndependentVarAtIndex(segmentStart + position, cutValue) == ZData::DataError::NoError) {
+            if (segment->GetIndependentVarAtIndex(segmentStart + position, cutValue)
+                == ZData::DataError::NoError) {
                 segment->OffsetIndependentValues(mTimeZeroOffset);
-                ZData::IDataMeasurement* measurement = mContainer ? mContainer->_GetDataMeasurement() : nullptr;
+                ZData::IDataMeasurement* measurement
+                    = mContainer ? mContainer->_GetDataMeasurement() : nullptr;
                 if (measurement
                     && static_cast<int>(measurement->GetGenericMeasurementType())
-                           == ZDataSetAcquisitionNs::kTimeGenericMeasurementType)
+                        == ZDataSetAcquisitionNs::kTimeGenericMeasurementType)
                     segment->OffsetDependentValues(mTimeZeroOffset);
                 ZData::DataError::Enum error = ZData::DataError::NoError;
                 if (position > 0)
@@ -349,9 +356,10 @@ void ZDataSet::DoDeletePreviewDataTask()
                         last = convertedLast;
                     haveRange = last != NoIndex;
                 } else {
-                    qWarning().noquote() << QStringLiteral("ZDataSet: the preview data before the start could not be "
-                                                           "deleted, error = %1")
-                                                .arg(static_cast<int>(error));
+                    qWarning().noquote()
+                        << QStringLiteral("ZDataSet: the preview data before the start could not be "
+                                          "deleted, error = %1")
+                               .arg(static_cast<int>(error));
                 }
             }
             deferredStopTime = mPendingKeepRequest->mDeferredStopTime;
@@ -369,8 +377,8 @@ void ZDataSet::DoDeletePreviewDataTask()
         return;
     }
     if (countAtStart == 0) {
-        ZData::ZDataChangedEventArgs args(NoIndex, NoIndex, ZData::DataValueChangeAction::Attribute_Preview, true,
-                                          true);
+        ZData::ZDataChangedEventArgs args(
+            NoIndex, NoIndex, ZData::DataValueChangeAction::Attribute_Preview, true, true);
         RaiseDataChanged(args);
     }
 }
@@ -421,8 +429,8 @@ ZData::DataError::Enum ZDataSet::KeepCurrentPreviewValue(unsigned int index, ZDa
         first = std::min(first, deletedFirst);
         last = std::max(last, deletedLast);
     }
-    ZData::ZDataChangedEventArgs args(first, last, ZData::DataValueChangeAction::Modified, true,
-                                      IsSwitchingFromPreStart());
+    ZData::ZDataChangedEventArgs args(
+        first, last, ZData::DataValueChangeAction::Modified, true, IsSwitchingFromPreStart());
     RaiseDataChanged(args);
     return ZData::DataError::NoError;
 }
@@ -475,8 +483,8 @@ void ZDataSet::DeleteAllPreviewData()
         }
     }
     if (first != NoIndex) {
-        ZData::ZDataChangedEventArgs args(first, last, ZData::DataValueChangeAction::Deleted, true,
-                                          IsSwitchingFromPreStart());
+        ZData::ZDataChangedEventArgs args(
+            first, last, ZData::DataValueChangeAction::Deleted, true, IsSwitchingFromPreStart());
         RaiseDataChanged(args);
     }
 }
@@ -494,12 +502,12 @@ void ZDataSet::ClearAllPreviewAttributes()
         }
     }
     if (first != NoIndex) {
-        ZData::ZDataChangedEventArgs args(first, last, ZData::DataValueChangeAction::Attribute_Preview, true,
-                                          IsSwitchingFromPreStart());
+        ZData::ZDataChangedEventArgs args(
+            first, last, ZData::DataValueChangeAction::Attribute_Preview, true, IsSwitchingFromPreStart());
         RaiseDataChanged(args);
     } else if (mContainer && mContainer->_IsSwitchingFromPreStartMode()) {
-        ZData::ZDataChangedEventArgs args(NoIndex, NoIndex, ZData::DataValueChangeAction::Attribute_Preview, true,
-                                          true);
+        ZData::ZDataChangedEventArgs args(
+            NoIndex, NoIndex, ZData::DataValueChangeAction::Attribute_Preview, true, true);
         RaiseDataChanged(args);
     }
 }
@@ -525,8 +533,9 @@ void ZDataSet::SetStopTime(double time)
     ZDataValue value;
     if (_GetIndependentValueAtIndex(found, value, true) != ZData::DataError::NoError)
         return;
-    const quint64 cutFirst =
-        ZDataSetAcquisitionNs::CompareValues(value.ToDouble(), time) == 0 ? quint64(found) + 1 : quint64(found);
+    const quint64 cutFirst = ZDataSetAcquisitionNs::CompareValues(value.ToDouble(), time) == 0
+        ? quint64(found) + 1
+        : quint64(found);
     const unsigned int size = GetDataSizeFullAccess();
     if (size == 0 || cutFirst > quint64(size) - 1)
         return;
@@ -537,8 +546,8 @@ void ZDataSet::SetStopTime(double time)
 // ---------------------------------------------------------------------------
 // Receiver interval storages
 
-ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(const ZDataValue& end, bool preview,
-                                                                     bool internal)
+ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
+    const ZDataValue& end, bool preview, bool internal)
 {
     if (mReadOnly && !internal)
         return ZData::DataError::DataIsReadOnly;
@@ -557,8 +566,9 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(const ZData
         ZDataValue current;
         error = segment->GetDataAtIndex(oldEnd, current);
         if (error == ZData::DataError::NoError) {
-            const ZDataValue newEnd =
-                ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), mStopTime) > 0 ? ZDataValue(mStopTime) : end;
+            const ZDataValue newEnd = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), mStopTime) > 0
+                ? ZDataValue(mStopTime)
+                : end;
             const int direction = ZDataSetAcquisitionNs::CompareValues(newEnd.ToDouble(), current.ToDouble());
             if (direction != 0) {
                 error = segment->SetIntervalEndValue(newEnd, preview);
@@ -579,7 +589,8 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(const ZData
         NotifyStorageOverflowIfNeeded(error);
         return error;
     }
-    if (action != ZData::DataValueChangeAction::Undefined && first != NoIndex && last != NoIndex && first <= last) {
+    if (action != ZData::DataValueChangeAction::Undefined && first != NoIndex && last != NoIndex
+        && first <= last) {
         ZData::ZDataChangedEventArgs args(first, last, action, false, IsSwitchingFromPreStart());
         RaiseDataChanged(args);
     }
@@ -590,8 +601,8 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(const ZData
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(const ZDataValue& start, const ZDataValue& end,
-                                                                     bool preview, bool internal)
+ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
+    const ZDataValue& start, const ZDataValue& end, bool preview, bool internal)
 {
     if (mReadOnly && !internal)
         return ZData::DataError::DataIsReadOnly;
@@ -610,8 +621,9 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(const ZData
             _ClearAllData();
             action = ZData::DataValueChangeAction::Modified;
         }
-        const ZDataValue newEnd =
-            ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), mStopTime) > 0 ? ZDataValue(mStopTime) : end;
+        const ZDataValue newEnd = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), mStopTime) > 0
+            ? ZDataValue(mStopTime)
+            : end;
         ZDataSegment* segment = mSegments.last();
         error = segment->AppendDataValue(start, start);
         if (error == ZData::DataError::NoError)
@@ -651,10 +663,12 @@ void ZDataSet::StartDataReplay(ZData::IDataReplayControl* control)
         if (size != 0 && !mSegments.isEmpty())
             mSegments.last()->GetIndependentVarAtIndex(size - 1, mReplayTime);
     }
-    control->ReplayTimeUpdatedEvent.AddDelegate(ZDataSetAcquisitionNs::ReplayDelegate(this, &ZDataSet::OnReplayTimeUpdated));
+    control->ReplayTimeUpdatedEvent.AddDelegate(
+        ZDataSetAcquisitionNs::ReplayDelegate(this, &ZDataSet::OnReplayTimeUpdated));
 }
 
-void ZDataSet::OnReplayTimeUpdated(ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args)
+void ZDataSet::OnReplayTimeUpdated(
+    ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args)
 {
     Q_UNUSED(control);
     if (!mReplaying)
@@ -673,8 +687,8 @@ void ZDataSet::OnReplayTimeUpdated(ZData::IDataReplayControl& control, ZData::ZD
         ZDataValue firstValue;
         ZDataValue lastValue;
         const bool firstUsable = !mSegments.isEmpty()
-                                 && mSegments.first()->GetIndependentVarAtIndex(0, firstValue) == ZData::DataError::NoError
-                                 && ZDataSetAcquisitionNs::IsUsableIndependentValue(firstValue);
+            && mSegments.first()->GetIndependentVarAtIndex(0, firstValue) == ZData::DataError::NoError
+            && ZDataSetAcquisitionNs::IsUsableIndependentValue(firstValue);
         if (firstUsable && visible != 0
             && ZDataSetAcquisitionNs::CompareValues(replayTime.ToDouble(), firstValue.ToDouble()) < 0) {
             mReplayDataSize = 0;
@@ -682,9 +696,9 @@ void ZDataSet::OnReplayTimeUpdated(ZData::IDataReplayControl& control, ZData::ZD
             last = visible - 1;
             action = ZData::DataValueChangeAction::Deleted;
         } else if (visible < size && !mSegments.isEmpty()
-                   && mSegments.last()->GetIndependentVarAtIndex(size - 1, lastValue) == ZData::DataError::NoError
-                   && ZDataSetAcquisitionNs::IsUsableIndependentValue(lastValue)
-                   && ZDataSetAcquisitionNs::CompareValues(replayTime.ToDouble(), lastValue.ToDouble()) > 0) {
+            && mSegments.last()->GetIndependentVarAtIndex(size - 1, lastValue) == ZData::DataError::NoError
+            && ZDataSetAcquisitionNs::IsUsableIndependentValue(lastValue)
+            && ZDataSetAcquisitionNs::CompareValues(replayTime.ToDouble(), lastValue.ToDouble()) > 0) {
             mReplayDataSize = size;
             first = visible;
             last = size - 1;
@@ -741,8 +755,8 @@ void ZDataSet::StopDataReplay()
         size = _GetDataSize(true);
     }
     if (visible < size) {
-        ZData::ZDataChangedEventArgs args(visible, size - 1, ZData::DataValueChangeAction::Appended, false, false,
-                                          false, true);
+        ZData::ZDataChangedEventArgs args(
+            visible, size - 1, ZData::DataValueChangeAction::Appended, false, false, false, true);
         RaiseDataChanged(args);
     }
 }

@@ -42,10 +42,9 @@ bool IsEmptySegment(const ZDataSegment* segment)
 // One segment reads straight into the caller's vector: the storage resizes
 // it, and a vector that already has the size (a reader going through the data
 // range by range) is then only copied into, never filled twice.
-template <typename Value, typename ReadPart>
+template<typename Value, typename ReadPart>
 ZData::DataError::Enum ReadAcrossSegments(const QList<ZDataSegment*>& segments, unsigned int first,
-                                          unsigned int wanted, unsigned int& count, QVector<Value>& values,
-                                          ReadPart readPart)
+    unsigned int wanted, unsigned int& count, QVector<Value>& values, ReadPart readPart)
 {
     count = 0;
     if (segments.isEmpty()) {
@@ -111,8 +110,8 @@ bool SegmentsHaveRegularInterval(const QList<ZDataSegment*>& segments, bool depe
 
 // The dependent value at index for a text read: a text storage answers the
 // text itself; any other storage answers a number for the caller to format.
-ZData::DataError::Enum ReadForText(ZDataSegment* segment, unsigned int index, ZStringValue& text,
-                                   ZDataValue& number, bool& isText)
+ZData::DataError::Enum ReadForText(
+    ZDataSegment* segment, unsigned int index, ZStringValue& text, ZDataValue& number, bool& isText)
 {
     isText = segment->GetDependentStorage()->IsStringStorage();
     return isText ? segment->GetDataAtIndex(index, text) : segment->GetDataAtIndex(index, number);
@@ -131,8 +130,8 @@ void FormatNumber(IDataSetContainer* container, const ZDataValue& number, ZStrin
 // first one for x before all data, the last one for x after them) answers
 // as a single-segment set would; x in the gap between two segments gives the
 // end of the earlier one, or with next the start of the later one.
-unsigned int NearestIndexAcrossSegments(const QList<ZDataSegment*>& segments, const ZDataValue& x, bool next,
-                                        bool mustExist)
+unsigned int NearestIndexAcrossSegments(
+    const QList<ZDataSegment*>& segments, const ZDataValue& x, bool next, bool mustExist)
 {
     constexpr unsigned int NoIndex = ZDataSegment::NoIndex;
     QList<ZDataSegment*> filled;
@@ -152,8 +151,8 @@ unsigned int NearestIndexAcrossSegments(const QList<ZDataSegment*>& segments, co
         IDataStorage* independent = segment->GetIndependentStorage();
         ZDataValue last;
         const bool lastSegment = k == filled.size() - 1;
-        const bool readable =
-            independent->GetDataAtIndex(independent->GetDataSize() - 1, last) == ZData::DataError::NoError;
+        const bool readable
+            = independent->GetDataAtIndex(independent->GetDataSize() - 1, last) == ZData::DataError::NoError;
         if (lastSegment || !readable || std::isnan(target)
             || ZDoubleHelper::Compare(target, last.ToDouble(), ZData::MaxMeasurementEpsilon) <= 0) {
             const unsigned int position = independent->GetNearestIndexOfAnyData(x, next, mustExist);
@@ -184,8 +183,8 @@ void DiscardCopy(IDataStorage* copy)
 
 // A new storage like model holding positions first .. first + count - 1 of
 // it; null with the error when the kind cannot be copied or a step fails.
-IDataStorage* CopyStorageRange(IDataStorage* model, unsigned int first, unsigned int count,
-                               ZData::DataError::Enum& error)
+IDataStorage* CopyStorageRange(
+    IDataStorage* model, unsigned int first, unsigned int count, ZData::DataError::Enum& error)
 {
     error = DataError::NoError;
     const ZData::DataStorageType::Enum kind = model->GetStorageType();
@@ -258,7 +257,7 @@ bool ZDataSet::IndependentDataHasRegularInterval()
 bool ZDataSet::IndependentDataIsEverIncreasing()
 {
     const bool ordered = mIndependentVariableType == ZData::IndependentVariableType::Time
-                         || int(mIndependentVariableType) == ZDataSetReadNs::kRowIndexVariableType;
+        || int(mIndependentVariableType) == ZDataSetReadNs::kRowIndexVariableType;
     return ordered && GetRecordingMode() != ZData::RecordingMode::Manual;
 }
 
@@ -361,7 +360,8 @@ ZData::DataError::Enum ZDataSet::GetDataAtIndex(unsigned int index, ZStringValue
         ZDataSegment* segment = FindSegment(index);
         if (!segment)
             return ZData::DataError::InvalidIndex;
-        const ZData::DataError::Enum error = ZDataSetReadNs::ReadForText(segment, index, value, number, isText);
+        const ZData::DataError::Enum error
+            = ZDataSetReadNs::ReadForText(segment, index, value, number, isText);
         if (error != ZData::DataError::NoError || isText)
             return error;
     }
@@ -371,31 +371,32 @@ ZData::DataError::Enum ZDataSet::GetDataAtIndex(unsigned int index, ZStringValue
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataSet::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                     QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSet::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return _GetDataRangeAtIndex(first, count, values, false);
 }
 
-ZData::DataError::Enum ZDataSet::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                     QVector<ZStringValue>& values)
+ZData::DataError::Enum ZDataSet::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     return _GetDataRangeAtIndex(first, count, values, false);
 }
 
-ZData::DataError::Enum ZDataSet::GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty)
+ZData::DataError::Enum ZDataSet::GetDataRangeEmptyAtIndex(
+    unsigned int first, unsigned int& count, bool& empty)
 {
     return _GetDataRangeEmptyAtIndex(first, count, empty, false);
 }
 
-ZData::DataError::Enum ZDataSet::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                         ZDataValue& value)
+ZData::DataError::Enum ZDataSet::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     return _GetDataByIndependentVar(independent, index, value, false);
 }
 
-ZData::DataError::Enum ZDataSet::GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                         ZStringValue& value)
+ZData::DataError::Enum ZDataSet::GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     value.SetEmpty();
     index = NoIndex;
@@ -439,7 +440,8 @@ ZData::DataError::Enum ZDataSet::GetCurrentDataValue(ZStringValue& value)
         ZDataSegment* segment = FindSegment(size - 1);
         if (!segment)
             return ZData::DataError::InvalidIndex;
-        const ZData::DataError::Enum error = ZDataSetReadNs::ReadForText(segment, size - 1, value, number, isText);
+        const ZData::DataError::Enum error
+            = ZDataSetReadNs::ReadForText(segment, size - 1, value, number, isText);
         if (error != ZData::DataError::NoError || isText)
             return error;
     }
@@ -466,8 +468,8 @@ ZData::DataError::Enum ZDataSet::GetIndependentValueAtIndex(unsigned int index, 
     return _GetIndependentValueAtIndex(index, value, false);
 }
 
-ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return _GetIndependentDataRangeAtIndex(first, count, values, false);
 }
@@ -572,20 +574,20 @@ ZData::DataError::Enum ZDataSet::GetDataAtIndexFullAccess(unsigned int index, ZS
     return ZDataSetReadNs::kFullAccessTextReadError;
 }
 
-ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexFullAccess(unsigned int first, unsigned int& count,
-                                                               QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexFullAccess(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return _GetDataRangeAtIndex(first, count, values, true);
 }
 
-ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexFullAccess(unsigned int first, unsigned int& count,
-                                                               QVector<ZStringValue>& values)
+ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexFullAccess(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     return _GetDataRangeAtIndex(first, count, values, true);
 }
 
-ZData::DataError::Enum ZDataSet::GetDataByIndependentVarFullAccess(const ZDataValue& independent,
-                                                                   unsigned int& index, ZDataValue& value)
+ZData::DataError::Enum ZDataSet::GetDataByIndependentVarFullAccess(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     return _GetDataByIndependentVar(independent, index, value, true);
 }
@@ -595,8 +597,8 @@ ZData::DataError::Enum ZDataSet::GetIndependentValueAtIndexFullAccess(unsigned i
     return _GetIndependentValueAtIndex(index, value, true);
 }
 
-ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexFullAccess(unsigned int first, unsigned int& count,
-                                                                          QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexFullAccess(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     return _GetIndependentDataRangeAtIndex(first, count, values, true);
 }
@@ -605,8 +607,7 @@ ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexFullAccess(unsign
 // Copying and time look-up
 
 ZData::DataError::Enum ZDataSet::_CopyDataStorageRangeAtIndex(unsigned int first, unsigned int count,
-                                                              IDataStorage** independent, IDataStorage** dependent,
-                                                              bool fromCompletedFrame)
+    IDataStorage** independent, IDataStorage** dependent, bool fromCompletedFrame)
 {
     if (!independent || !dependent)
         return ZData::DataError::InvalidOperation;
@@ -626,12 +627,12 @@ ZData::DataError::Enum ZDataSet::_CopyDataStorageRangeAtIndex(unsigned int first
     const unsigned int copied = qMin(count, size - first);
 
     ZData::DataError::Enum error = ZData::DataError::NoError;
-    IDataStorage* independentCopy =
-        ZDataSetReadNs::CopyStorageRange(segment->GetIndependentStorage(), first, copied, error);
+    IDataStorage* independentCopy
+        = ZDataSetReadNs::CopyStorageRange(segment->GetIndependentStorage(), first, copied, error);
     if (!independentCopy)
         return error;
-    IDataStorage* dependentCopy =
-        ZDataSetReadNs::CopyStorageRange(segment->GetDependentStorage(), first, copied, error);
+    IDataStorage* dependentCopy
+        = ZDataSetReadNs::CopyStorageRange(segment->GetDependentStorage(), first, copied, error);
     if (!dependentCopy) {
         ZDataSetReadNs::DiscardCopy(independentCopy);
         return error;
@@ -677,7 +678,8 @@ unsigned int ZDataSet::GetMaxIndexOfAnyTime(const ZDataValue& time)
     while (low <= high) {
         const qint64 middle = low + (high - low) / 2;
         ZDataValue value;
-        if (_GetIndependentValueAtIndex(static_cast<unsigned int>(middle), value, false) != ZData::DataError::NoError)
+        if (_GetIndependentValueAtIndex(static_cast<unsigned int>(middle), value, false)
+            != ZData::DataError::NoError)
             return NoIndex;
         if (value == time)
             return static_cast<unsigned int>(middle);
@@ -726,9 +728,9 @@ unsigned int ZDataSet::_GetNonPreviewDataSize()
     return total >= NoIndex ? NoIndex - 1 : static_cast<unsigned int>(total);
 }
 
-template <typename Value, typename SegmentRead>
-ZData::DataError::Enum ZDataSet::ReadRange(unsigned int first, unsigned int& count, QVector<Value>& values, bool full,
-                                           SegmentRead read)
+template<typename Value, typename SegmentRead>
+ZData::DataError::Enum ZDataSet::ReadRange(
+    unsigned int first, unsigned int& count, QVector<Value>& values, bool full, SegmentRead read)
 {
     if (count == 0) {
         values.clear();
@@ -747,8 +749,8 @@ ZData::DataError::Enum ZDataSet::ReadRange(unsigned int first, unsigned int& cou
     QList<ZDataSegment*> range;
     if (mSegments.size() != 1)
         GetSegmentRange(first, first + wanted - 1, range);
-    return ZDataSetReadNs::ReadAcrossSegments(mSegments.size() == 1 ? mSegments : range, first, wanted, count, values,
-                                              read);
+    return ZDataSetReadNs::ReadAcrossSegments(
+        mSegments.size() == 1 ? mSegments : range, first, wanted, count, values, read);
 }
 
 ZData::DataError::Enum ZDataSet::_GetDataAtIndex(unsigned int index, ZDataValue& value, bool full)
@@ -763,26 +765,26 @@ ZData::DataError::Enum ZDataSet::_GetDataAtIndex(unsigned int index, ZDataValue&
     return segment->GetDataAtIndex(index, value);
 }
 
-ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                      QVector<ZDataValue>& values, bool full)
+ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values, bool full)
 {
     return ReadRange(first, count, values, full,
-                     [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZDataValue>& part) {
-                         return segment.GetDataRangeAtIndex(index, n, part);
-                     });
+        [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZDataValue>& part) {
+            return segment.GetDataRangeAtIndex(index, n, part);
+        });
 }
 
-ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                      QVector<ZStringValue>& values, bool full)
+ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values, bool full)
 {
     return ReadRange(first, count, values, full,
-                     [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZStringValue>& part) {
-                         return segment.GetDataRangeAtIndex(index, n, part);
-                     });
+        [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZStringValue>& part) {
+            return segment.GetDataRangeAtIndex(index, n, part);
+        });
 }
 
-ZData::DataError::Enum ZDataSet::_GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty,
-                                                           bool full)
+ZData::DataError::Enum ZDataSet::_GetDataRangeEmptyAtIndex(
+    unsigned int first, unsigned int& count, bool& empty, bool full)
 {
     empty = true;
     if (count == 0)
@@ -827,8 +829,8 @@ ZData::DataError::Enum ZDataSet::_GetDataRangeEmptyAtIndex(unsigned int first, u
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataSet::_GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                          ZDataValue& value, bool full)
+ZData::DataError::Enum ZDataSet::_GetDataByIndependentVar(
+    const ZDataValue& independent, unsigned int& index, ZDataValue& value, bool full)
 {
     index = NoIndex;
     value.SetEmpty();
@@ -887,13 +889,13 @@ ZData::DataError::Enum ZDataSet::_GetIndependentValueAtIndex(unsigned int index,
     return segment->GetIndependentVarAtIndex(index, value);
 }
 
-ZData::DataError::Enum ZDataSet::_GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                 QVector<ZDataValue>& values, bool full)
+ZData::DataError::Enum ZDataSet::_GetIndependentDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values, bool full)
 {
     return ReadRange(first, count, values, full,
-                     [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZDataValue>& part) {
-                         return segment.GetIndependentDataRangeAtIndex(index, n, part);
-                     });
+        [](ZDataSegment& segment, unsigned int index, unsigned int& n, QVector<ZDataValue>& part) {
+            return segment.GetIndependentDataRangeAtIndex(index, n, part);
+        });
 }
 
 ZData::DataError::Enum ZDataSet::_GetCurrentDataValue(ZDataValue& value, bool full)
@@ -906,8 +908,8 @@ ZData::DataError::Enum ZDataSet::_GetCurrentDataValue(ZDataValue& value, bool fu
     return _GetDataAtIndex(size - 1, value, full);
 }
 
-unsigned int ZDataSet::_GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist,
-                                                          bool full)
+unsigned int ZDataSet::_GetIndexOfNearestIndependentValue(
+    const ZDataValue& value, bool next, bool mustExist, bool full)
 {
     QReadLocker locker(mLock);
     if (mSegments.isEmpty())

@@ -54,7 +54,8 @@ const QString kStorageType = QStringLiteral("StorageType");
 const QString kCacheDataCount = QStringLiteral("CacheDataCount");
 
 // Missing or unreadable numbers read as 0 unless a default is given.
-unsigned int ReadUnsigned(const QDomElement& element, const QString& name, const QString& fallback = QString())
+unsigned int ReadUnsigned(
+    const QDomElement& element, const QString& name, const QString& fallback = QString())
 {
     return element.attribute(name, fallback).trimmed().toUInt();
 }
@@ -122,8 +123,9 @@ void ZDataSet::Open(QDomElement& element)
         segment->Open(child);
         if (segment->GetOpenResult() != ZData::DataError::NoError || !segment->GetDependentStorage()
             || !segment->GetIndependentStorage()) {
-            qWarning().noquote() << QStringLiteral("ZDataSet::Open: a data segment of \"%1\" could not be opened, "
-                                                   "error = %2; it is left out")
+            qWarning().noquote() << QStringLiteral(
+                "ZDataSet::Open: a data segment of \"%1\" could not be opened, "
+                "error = %2; it is left out")
                                         .arg(mName)
                                         .arg(static_cast<int>(segment->GetOpenResult()));
             delete segment;
@@ -139,10 +141,10 @@ void ZDataSet::Open(QDomElement& element)
             spare = nullptr;
         } else {
             const double epsilon = ZData::MaxMeasurementResolution / 10.0;
-            IDataStorage* dependent =
-                ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Text, 10, epsilon, false, false);
-            IDataStorage* independent =
-                ZDataRepository::CreateBufferDataStorage(ZData::BufferStorageType::Text, 10, epsilon, false, false);
+            IDataStorage* dependent = ZDataRepository::CreateBufferDataStorage(
+                ZData::BufferStorageType::Text, 10, epsilon, false, false);
+            IDataStorage* independent = ZDataRepository::CreateBufferDataStorage(
+                ZData::BufferStorageType::Text, 10, epsilon, false, false);
             mSegments.append(CreateSegment(dependent, independent));
         }
     }
@@ -175,8 +177,8 @@ void ZDataSet::OpenAttributes(QDomElement& element)
     mName = element.attribute(ZDataSetXmlNs::kName);
     mID = ZDataSetXmlNs::ReadID(element, ZDataSetXmlNs::kDataSetID);
     mGroupNumber = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kGroupNumber);
-    mDataGroup =
-        static_cast<ZData::DataParameter::DataGroup::Enum>(ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kGroup));
+    mDataGroup = static_cast<ZData::DataParameter::DataGroup::Enum>(
+        ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kGroup));
     mIndependentVariableType = static_cast<ZData::IndependentVariableType::Enum>(
         ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kIndVarType));
     // Missing flags keep the values the set was built with.
@@ -191,7 +193,7 @@ void ZDataSet::OpenAttributes(QDomElement& element)
             mSymbol = new ZDataSymbol(ZDataSymbol::NextSymbol());
         mSymbol->Open(symbolElement);
         const bool savedColor = !symbolElement.firstChildElement(ZDataSetXmlNs::kSymbolColorElement).isNull()
-                                || symbolElement.hasAttribute(ZDataSetXmlNs::kSymbolColorAttribute);
+            || symbolElement.hasAttribute(ZDataSetXmlNs::kSymbolColorAttribute);
         if (!savedColor && mContainer && mContainer->_GetUsePreferredColor())
             mSymbol->SetColor(mContainer->_GetNewDataSetColor());
     }
@@ -237,15 +239,16 @@ void ZDataSet::SaveTransactions(QDomElement& element)
             if (record->mOffset) {
                 QDomElement offset = ZDataSetXmlNs::AppendChild(recordElement, ZDataSetXmlNs::kOffset);
                 DomUtils::WriteDouble(offset,
-                                      record->mOffset->mDependent ? ZDataSetXmlNs::kDependentOffset
-                                                                  : ZDataSetXmlNs::kIndependentOffset,
-                                      record->mOffset->mOffset);
+                    record->mOffset->mDependent ? ZDataSetXmlNs::kDependentOffset
+                                                : ZDataSetXmlNs::kIndependentOffset,
+                    record->mOffset->mOffset);
             }
             break;
         case ModifiedDataTransactionRecord::IncludeExclude:
             if (record->mIncludeExclude) {
                 QDomElement exclusion = ZDataSetXmlNs::AppendChild(recordElement, ZDataSetXmlNs::kExclusion);
-                for (const IncludeExcludeRecoveryRec& recovery : qAsConst(record->mIncludeExclude->mRecords)) {
+                for (const IncludeExcludeRecoveryRec& recovery :
+                    qAsConst(record->mIncludeExclude->mRecords)) {
                     QDomElement child = ZDataSetXmlNs::AppendChild(exclusion, ZDataSetXmlNs::kRecovery);
                     child.setAttribute(ZDataSetXmlNs::kRecoveryAction, recovery.action);
                     child.setAttribute(ZDataSetXmlNs::kRecoveryBegin, recovery.first);
@@ -258,7 +261,8 @@ void ZDataSet::SaveTransactions(QDomElement& element)
                 QDomElement deletion = ZDataSetXmlNs::AppendChild(recordElement, ZDataSetXmlNs::kDeletion);
                 deletion.setAttribute(ZDataSetXmlNs::kRestoreIndex, record->mDeletion->mFirstIndex);
                 deletion.setAttribute(ZDataSetXmlNs::kRestoreCount, record->mDeletion->mCount);
-                QDomElement independent = ZDataSetXmlNs::AppendChild(deletion, ZDataSetXmlNs::kIndependentPart);
+                QDomElement independent
+                    = ZDataSetXmlNs::AppendChild(deletion, ZDataSetXmlNs::kIndependentPart);
                 SaveTransactionStorage(independent, record->mDeletion->mIndependent);
                 QDomElement dependent = ZDataSetXmlNs::AppendChild(deletion, ZDataSetXmlNs::kDependentPart);
                 SaveTransactionStorage(dependent, record->mDeletion->mDependent);
@@ -272,9 +276,10 @@ void ZDataSet::SaveTransactions(QDomElement& element)
 
 void ZDataSet::OpenTransactions(QDomElement& element)
 {
-    for (QDomElement recordElement = element.firstChildElement(ZDataSetXmlNs::kRecord); !recordElement.isNull();
-         recordElement = recordElement.nextSiblingElement(ZDataSetXmlNs::kRecord)) {
-        const int kind = ZDataSetXmlNs::ReadSigned(recordElement, ZDataSetXmlNs::kRecordType, QStringLiteral("0"));
+    for (QDomElement recordElement = element.firstChildElement(ZDataSetXmlNs::kRecord);
+         !recordElement.isNull(); recordElement = recordElement.nextSiblingElement(ZDataSetXmlNs::kRecord)) {
+        const int kind
+            = ZDataSetXmlNs::ReadSigned(recordElement, ZDataSetXmlNs::kRecordType, QStringLiteral("0"));
         auto* record = new ModifiedDataTransactionRecord;
         record->mKind = kind;
         record->mID = ZDataSetXmlNs::ReadID(recordElement, ZDataSetXmlNs::kRecordID);
@@ -286,23 +291,28 @@ void ZDataSet::OpenTransactions(QDomElement& element)
             if (!offset.isNull() && (dependent || offset.hasAttribute(ZDataSetXmlNs::kIndependentOffset))) {
                 record->mOffset = new OffsetDataTransactionRecord;
                 record->mOffset->mDependent = dependent;
-                DomUtils::ReadDouble(offset, dependent ? ZDataSetXmlNs::kDependentOffset : ZDataSetXmlNs::kIndependentOffset,
-                                     record->mOffset->mOffset);
+                DomUtils::ReadDouble(offset,
+                    dependent ? ZDataSetXmlNs::kDependentOffset : ZDataSetXmlNs::kIndependentOffset,
+                    record->mOffset->mOffset);
                 made = true;
             }
         } else if (kind == ModifiedDataTransactionRecord::IncludeExclude) {
             const QDomElement exclusion = recordElement.firstChildElement(ZDataSetXmlNs::kExclusion);
             if (!exclusion.isNull()) {
                 record->mIncludeExclude = new IncludeExcludeTransactionRecord;
-                for (QDomElement child = exclusion.firstChildElement(ZDataSetXmlNs::kRecovery); !child.isNull();
-                     child = child.nextSiblingElement(ZDataSetXmlNs::kRecovery)) {
-                    const int action = ZDataSetXmlNs::ReadSigned(child, ZDataSetXmlNs::kRecoveryAction, QStringLiteral("0"));
-                    if (action != IncludeExcludeRecoveryRec::NewlyExcluded && action != IncludeExcludeRecoveryRec::NewlyIncluded)
+                for (QDomElement child = exclusion.firstChildElement(ZDataSetXmlNs::kRecovery);
+                     !child.isNull(); child = child.nextSiblingElement(ZDataSetXmlNs::kRecovery)) {
+                    const int action = ZDataSetXmlNs::ReadSigned(
+                        child, ZDataSetXmlNs::kRecoveryAction, QStringLiteral("0"));
+                    if (action != IncludeExcludeRecoveryRec::NewlyExcluded
+                        && action != IncludeExcludeRecoveryRec::NewlyIncluded)
                         continue;
                     IncludeExcludeRecoveryRec recovery;
                     recovery.action = action;
-                    recovery.first = ZDataSetXmlNs::ReadUnsigned(child, ZDataSetXmlNs::kRecoveryBegin, QStringLiteral("0"));
-                    recovery.last = ZDataSetXmlNs::ReadUnsigned(child, ZDataSetXmlNs::kRecoveryEnd, QStringLiteral("0"));
+                    recovery.first = ZDataSetXmlNs::ReadUnsigned(
+                        child, ZDataSetXmlNs::kRecoveryBegin, QStringLiteral("0"));
+                    recovery.last = ZDataSetXmlNs::ReadUnsigned(
+                        child, ZDataSetXmlNs::kRecoveryEnd, QStringLiteral("0"));
                     record->mIncludeExclude->mRecords.append(recovery);
                 }
                 made = true;
@@ -313,21 +323,24 @@ void ZDataSet::OpenTransactions(QDomElement& element)
             QDomElement dependent = deletion.firstChildElement(ZDataSetXmlNs::kDependentPart);
             if (!deletion.isNull() && !independent.isNull() && !dependent.isNull()) {
                 record->mDeletion = new DeletedDataTransactionRecord;
-                record->mDeletion->mFirstIndex =
-                    ZDataSetXmlNs::ReadUnsigned(deletion, ZDataSetXmlNs::kRestoreIndex, QStringLiteral("0"));
-                record->mDeletion->mCount =
-                    ZDataSetXmlNs::ReadUnsigned(deletion, ZDataSetXmlNs::kRestoreCount, QStringLiteral("1"));
+                record->mDeletion->mFirstIndex = ZDataSetXmlNs::ReadUnsigned(
+                    deletion, ZDataSetXmlNs::kRestoreIndex, QStringLiteral("0"));
+                record->mDeletion->mCount = ZDataSetXmlNs::ReadUnsigned(
+                    deletion, ZDataSetXmlNs::kRestoreCount, QStringLiteral("1"));
                 record->mDeletion->mIndependent = new TransactionStorage;
                 record->mDeletion->mDependent = new TransactionStorage;
                 OpenTransactionStorage(independent, record->mDeletion->mIndependent);
                 OpenTransactionStorage(dependent, record->mDeletion->mDependent);
-                made = ZDataSetXmlNs::KeptPartMatches(record->mDeletion->mIndependent, record->mDeletion->mCount)
-                       && ZDataSetXmlNs::KeptPartMatches(record->mDeletion->mDependent, record->mDeletion->mCount);
+                made = ZDataSetXmlNs::KeptPartMatches(
+                           record->mDeletion->mIndependent, record->mDeletion->mCount)
+                    && ZDataSetXmlNs::KeptPartMatches(
+                        record->mDeletion->mDependent, record->mDeletion->mCount);
                 if (!made)
-                    qWarning().noquote() << QStringLiteral("ZDataSet::OpenTransactions: the kept values of deletion %1 "
-                                                           "do not match its count %2; the record is left out")
-                                                .arg(record->mID.toString())
-                                                .arg(record->mDeletion->mCount);
+                    qWarning().noquote()
+                        << QStringLiteral("ZDataSet::OpenTransactions: the kept values of deletion %1 "
+                                          "do not match its count %2; the record is left out")
+                               .arg(record->mID.toString())
+                               .arg(record->mDeletion->mCount);
             }
         }
 
@@ -383,7 +396,8 @@ void ZDataSet::OpenTransactionStorage(QDomElement& element, TransactionStorage* 
         break;
     case ZData::DataStorageType::IndexCache:
         part->mStorageType = kind;
-        part->mCount = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kCacheDataCount, QStringLiteral("0"));
+        part->mCount
+            = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kCacheDataCount, QStringLiteral("0"));
         return;
     default:
         return;

@@ -32,16 +32,21 @@ public:
     virtual DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) = 0;
     virtual DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) = 0;
     // count is clipped to the values present.
-    virtual DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                QVector<ZDataValue>& values) = 0;
-    virtual DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                QVector<ZStringValue>& values) = 0;
+    virtual DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
+        = 0;
+    virtual DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
+        = 0;
     // empty is true when every value of the range is empty.
-    virtual DataError::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty) = 0;
-    virtual DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                    ZDataValue& value) = 0;
-    virtual DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                    ZStringValue& value) = 0;
+    virtual DataError::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty)
+        = 0;
+    virtual DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value)
+        = 0;
+    virtual DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZStringValue& value)
+        = 0;
     virtual DataError::Enum GetCurrentDataValue(ZDataValue& value) = 0;
     virtual DataError::Enum GetCurrentDataValue(ZStringValue& value) = 0;
     virtual DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value) = 0;
@@ -49,9 +54,11 @@ public:
     virtual DataError::Enum GetDefaultDataValue(ZDataValue& value) = 0;
     virtual DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) = 0;
     virtual DataError::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) = 0;
-    virtual DataError::Enum GetIndependentDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                           QVector<ZDataValue>& values) = 0;
-    virtual unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) = 0;
+    virtual DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
+        = 0;
+    virtual unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist)
+        = 0;
     virtual unsigned int GetIndexOfIndependentData(const ZDataValue& value) = 0;
     virtual void TransformAttributeValueOut(ZDataValue& value) = 0;
     // The independent value at the index minus the time-zero offset; time sets only.

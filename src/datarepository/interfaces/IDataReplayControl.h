@@ -12,14 +12,19 @@ class IDataTimeSyncAndControl;
 class ZDataReplayTimeUpdatedEventArgs : public ZEventArgs
 {
 public:
-    explicit ZDataReplayTimeUpdatedEventArgs(const ZDataValue& time) : mTime(time) { }
+    explicit ZDataReplayTimeUpdatedEventArgs(const ZDataValue& time)
+        : mTime(time)
+    { }
     ZDataValue mTime;
 };
 
 class ZDataReplayVolumeChangedEventArgs : public ZEventArgs
 {
 public:
-    ZDataReplayVolumeChangedEventArgs(double volume, bool muted) : mVolume(volume), mMuted(muted) { }
+    ZDataReplayVolumeChangedEventArgs(double volume, bool muted)
+        : mVolume(volume)
+        , mMuted(muted)
+    { }
     double mVolume;
     bool mMuted;
 };
@@ -27,7 +32,9 @@ public:
 class ZDataReplayTimeOffsetChangedEventArgs : public ZEventArgs
 {
 public:
-    explicit ZDataReplayTimeOffsetChangedEventArgs(double offset) : mOffset(offset) { }
+    explicit ZDataReplayTimeOffsetChangedEventArgs(double offset)
+        : mOffset(offset)
+    { }
     double mOffset;
 };
 

@@ -21,8 +21,7 @@ class ZDataChangedEventArgs : public ZEventArgs
 {
 public:
     ZDataChangedEventArgs(unsigned int first, unsigned int last, DataValueChangeAction::Enum action,
-                          bool live = false, bool switching = false, bool dependentOnly = false,
-                          bool replay = false)
+        bool live = false, bool switching = false, bool dependentOnly = false, bool replay = false)
         : mFirstIndex(first)
         , mLastIndex(last)
         , mAction(action)
@@ -30,8 +29,7 @@ public:
         , mSwitchingFromPreStart(switching)
         , mDependentOnly(dependentOnly)
         , mReplay(replay)
-    {
-    }
+    { }
 
     unsigned int mFirstIndex;
     unsigned int mLastIndex;
@@ -49,11 +47,13 @@ public:
 class ZDataSetAddedEventArgs : public ZEventArgs
 {
 public:
-    ZDataSetAddedEventArgs(const ExperimentUID& id, DataParameter::DataGroup::Enum group, unsigned int number,
-                           ZDataSet* set)
-        : mDataSetID(id), mDataGroup(group), mGroupNumber(number), mDataSet(set)
-    {
-    }
+    ZDataSetAddedEventArgs(
+        const ExperimentUID& id, DataParameter::DataGroup::Enum group, unsigned int number, ZDataSet* set)
+        : mDataSetID(id)
+        , mDataGroup(group)
+        , mGroupNumber(number)
+        , mDataSet(set)
+    { }
     ExperimentUID mDataSetID;
     DataParameter::DataGroup::Enum mDataGroup;
     unsigned int mGroupNumber;
@@ -64,9 +64,10 @@ class ZDataSetDeletedEventArgs : public ZEventArgs
 {
 public:
     ZDataSetDeletedEventArgs(const ExperimentUID& id, ZDataSet* set, bool recoverable)
-        : mDataSetID(id), mDataSet(set), mRecoverable(recoverable)
-    {
-    }
+        : mDataSetID(id)
+        , mDataSet(set)
+        , mRecoverable(recoverable)
+    { }
     ExperimentUID mDataSetID;
     ZDataSet* mDataSet;
     bool mRecoverable;
@@ -75,7 +76,10 @@ public:
 class ZDataSetUndeletedEventArgs : public ZEventArgs
 {
 public:
-    ZDataSetUndeletedEventArgs(const ExperimentUID& id, ZDataSet* set) : mDataSetID(id), mDataSet(set) { }
+    ZDataSetUndeletedEventArgs(const ExperimentUID& id, ZDataSet* set)
+        : mDataSetID(id)
+        , mDataSet(set)
+    { }
     ExperimentUID mDataSetID;
     ZDataSet* mDataSet;
 };
@@ -84,7 +88,9 @@ public:
 class ZDataSetsTrackRunsChangedEventArgs : public ZEventArgs
 {
 public:
-    explicit ZDataSetsTrackRunsChangedEventArgs(bool on) : mOn(on) { }
+    explicit ZDataSetsTrackRunsChangedEventArgs(bool on)
+        : mOn(on)
+    { }
     bool mOn;
 };
 
@@ -93,10 +99,13 @@ class ZDataSetSingletonValueChangedEventArgs : public ZEventArgs
 {
 public:
     ZDataSetSingletonValueChangedEventArgs(const ExperimentUID& id, DataParameter::DataGroup::Enum group,
-                                           unsigned int number, IDataInfo* set, ITrialInfo* trial)
-        : mDataSetID(id), mDataGroup(group), mGroupNumber(number), mDataSet(set), mTrial(trial)
-    {
-    }
+        unsigned int number, IDataInfo* set, ITrialInfo* trial)
+        : mDataSetID(id)
+        , mDataGroup(group)
+        , mGroupNumber(number)
+        , mDataSet(set)
+        , mTrial(trial)
+    { }
     ExperimentUID mDataSetID;
     DataParameter::DataGroup::Enum mDataGroup;
     unsigned int mGroupNumber;
@@ -108,11 +117,11 @@ public:
 class ZIndependentVariableTypeChangedEventArgs : public ZEventArgs
 {
 public:
-    ZIndependentVariableTypeChangedEventArgs(IndependentVariableType::Enum oldType,
-                                             IndependentVariableType::Enum newType)
-        : mOldType(oldType), mNewType(newType)
-    {
-    }
+    ZIndependentVariableTypeChangedEventArgs(
+        IndependentVariableType::Enum oldType, IndependentVariableType::Enum newType)
+        : mOldType(oldType)
+        , mNewType(newType)
+    { }
     IndependentVariableType::Enum mOldType;
     IndependentVariableType::Enum mNewType;
 };
@@ -120,14 +129,18 @@ public:
 class ZDataSetNameChangedEventArgs : public ZEventArgs
 {
 public:
-    explicit ZDataSetNameChangedEventArgs(const QString& name) : mNewName(name) { }
+    explicit ZDataSetNameChangedEventArgs(const QString& name)
+        : mNewName(name)
+    { }
     QString mNewName;
 };
 
 class ZDataSymbolChangedEventArgs : public ZEventArgs
 {
 public:
-    explicit ZDataSymbolChangedEventArgs(const ZDataSymbol& symbol) : mNewSymbol(symbol) { }
+    explicit ZDataSymbolChangedEventArgs(const ZDataSymbol& symbol)
+        : mNewSymbol(symbol)
+    { }
     ZDataSymbol mNewSymbol;
 };
 
@@ -136,9 +149,9 @@ class ZDataStatsEventArgs : public ZEventArgs
 {
 public:
     ZDataStatsEventArgs(const ZStatisticsInfo& info, bool usesSelections)
-        : mInfo(info), mUsesSelections(usesSelections)
-    {
-    }
+        : mInfo(info)
+        , mUsesSelections(usesSelections)
+    { }
     ZStatisticsInfo mInfo;
     bool mUsesSelections;
 };

@@ -17,16 +17,15 @@ class ZDataParameterValueChangedEventArgs : public ZEventArgs
 {
 public:
     ZDataParameterValueChangedEventArgs(DataParameter::DataGroup::Enum group, const ExperimentUID& parameter,
-                                        const ExperimentUID& row, unsigned int groupNumber,
-                                        const QVariant& oldValue, const QVariant& newValue)
+        const ExperimentUID& row, unsigned int groupNumber, const QVariant& oldValue,
+        const QVariant& newValue)
         : mDataGroup(group)
         , mParameterID(parameter)
         , mRowID(row)
         , mGroupNumber(groupNumber)
         , mOldValue(oldValue)
         , mNewValue(newValue)
-    {
-    }
+    { }
     DataParameter::DataGroup::Enum mDataGroup;
     ExperimentUID mParameterID;
     ExperimentUID mRowID;
@@ -39,9 +38,9 @@ class ZDataGroupParameterEventArgs : public ZEventArgs
 {
 public:
     ZDataGroupParameterEventArgs(DataParameter::DataGroup::Enum group, const ExperimentUID& parameter)
-        : mDataGroup(group), mParameterID(parameter)
-    {
-    }
+        : mDataGroup(group)
+        , mParameterID(parameter)
+    { }
     DataParameter::DataGroup::Enum mDataGroup;
     ExperimentUID mParameterID;
 };
@@ -58,10 +57,12 @@ class ZDataParameterRowChangedEventArgs : public ZEventArgs
 {
 public:
     ZDataParameterRowChangedEventArgs(DataParameter::DataGroup::Enum group, const ExperimentUID& row,
-                                      unsigned int groupNumber, IDataParameterRowAccessor* accessor)
-        : mDataGroup(group), mRowID(row), mGroupNumber(groupNumber), mRowAccessor(accessor)
-    {
-    }
+        unsigned int groupNumber, IDataParameterRowAccessor* accessor)
+        : mDataGroup(group)
+        , mRowID(row)
+        , mGroupNumber(groupNumber)
+        , mRowAccessor(accessor)
+    { }
     DataParameter::DataGroup::Enum mDataGroup;
     ExperimentUID mRowID;
     unsigned int mGroupNumber;
@@ -72,10 +73,12 @@ class ZDataParameterNameChangedEventArgs : public ZEventArgs
 {
 public:
     ZDataParameterNameChangedEventArgs(DataParameter::DataGroup::Enum group, const ExperimentUID& parameter,
-                                       const QString& oldName, const QString& newName)
-        : mDataGroup(group), mParameterID(parameter), mOldName(oldName), mNewName(newName)
-    {
-    }
+        const QString& oldName, const QString& newName)
+        : mDataGroup(group)
+        , mParameterID(parameter)
+        , mOldName(oldName)
+        , mNewName(newName)
+    { }
     DataParameter::DataGroup::Enum mDataGroup;
     ExperimentUID mParameterID;
     QString mOldName;
@@ -115,37 +118,44 @@ public:
     virtual unsigned int SetDataParameterName(ExperimentUID parameter, const QString& name) = 0;
     virtual unsigned int GetDataParameterName(ExperimentUID parameter, QString& name) const = 0;
     virtual unsigned int GetDataParameterInfo(ExperimentUID parameter, DataParameter::DataGroup::Enum& group,
-                                              QString& name, DataParameter::Attribute::Enum& attributes) const = 0;
-    virtual unsigned int GetDataParameterAttributes(ExperimentUID parameter,
-                                                    DataParameter::Attribute::Enum& attributes) const = 0;
-    virtual unsigned int GetDataParameterList(DataParameter::DataGroup::Enum group,
-                                              QList<ExperimentUID>& parameters) const = 0;
-    virtual unsigned int GetDataParameterValue(ExperimentUID parameter, unsigned int number,
-                                               QVariant& value) const = 0;
-    virtual unsigned int SetDataParameterValue(unsigned int number, ExperimentUID parameter, QVariant& value) = 0;
-    virtual unsigned int PresetDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                                  QVariant& value) = 0;
-    virtual unsigned int RetrieveDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                                    QVariant& value) const = 0;
-    virtual unsigned int AddRunParameter(ExperimentUID parameter, QString name,
-                                         DataParameter::Attribute::Enum attributes) = 0;
-    virtual unsigned int SetRunParameterValue(unsigned int runNumber, ExperimentUID parameter, QVariant& value) = 0;
+        QString& name, DataParameter::Attribute::Enum& attributes) const = 0;
+    virtual unsigned int GetDataParameterAttributes(
+        ExperimentUID parameter, DataParameter::Attribute::Enum& attributes) const = 0;
+    virtual unsigned int GetDataParameterList(
+        DataParameter::DataGroup::Enum group, QList<ExperimentUID>& parameters) const = 0;
+    virtual unsigned int GetDataParameterValue(
+        ExperimentUID parameter, unsigned int number, QVariant& value) const = 0;
+    virtual unsigned int SetDataParameterValue(unsigned int number, ExperimentUID parameter, QVariant& value)
+        = 0;
+    virtual unsigned int PresetDataParameterValue(
+        ExperimentUID parameter, const ExperimentUID& trial, QVariant& value)
+        = 0;
+    virtual unsigned int RetrieveDataParameterValue(
+        ExperimentUID parameter, const ExperimentUID& trial, QVariant& value) const = 0;
+    virtual unsigned int AddRunParameter(
+        ExperimentUID parameter, QString name, DataParameter::Attribute::Enum attributes)
+        = 0;
+    virtual unsigned int SetRunParameterValue(
+        unsigned int runNumber, ExperimentUID parameter, QVariant& value)
+        = 0;
     // The value is formatted for display unless the variant passed in holds
     // the text "NoFormat".
-    virtual unsigned int GetRunParameterValue(QVariant& value, unsigned int runNumber,
-                                              ExperimentUID parameter) const = 0;
+    virtual unsigned int GetRunParameterValue(
+        QVariant& value, unsigned int runNumber, ExperimentUID parameter) const = 0;
     virtual ExperimentUID GetUniqueRunGroupID(unsigned int runNumber) const = 0;
     virtual unsigned int GetCorrespondingRunNumber(ExperimentUID run) const = 0;
     virtual unsigned int GetNumberOfParameterSets() const = 0;
     virtual bool RunParameterSetExists(unsigned int runNumber) const = 0;
     virtual QVector<unsigned int> GetListOfRunParameterIDs() const = 0;
     virtual QList<unsigned int> SimpleANDQuery(const QList<QueryParameter>& query) const = 0;
-    virtual unsigned int AddTrialParameter(ExperimentUID parameter, QString name,
-                                           DataParameter::Attribute::Enum attributes) = 0;
-    virtual unsigned int SetTrialParameterValue(unsigned int trialNumber, ExperimentUID parameter,
-                                                QVariant& value) = 0;
-    virtual unsigned int GetTrialParameterValue(QVariant& value, unsigned int trialNumber,
-                                                ExperimentUID parameter) const = 0;
+    virtual unsigned int AddTrialParameter(
+        ExperimentUID parameter, QString name, DataParameter::Attribute::Enum attributes)
+        = 0;
+    virtual unsigned int SetTrialParameterValue(
+        unsigned int trialNumber, ExperimentUID parameter, QVariant& value)
+        = 0;
+    virtual unsigned int GetTrialParameterValue(
+        QVariant& value, unsigned int trialNumber, ExperimentUID parameter) const = 0;
     virtual ExperimentUID GetTrialID(unsigned int trialNumber) const = 0;
     virtual unsigned int GetCorrespondingTrialNumber(ExperimentUID trial) const = 0;
     virtual unsigned int GetNextAvailableTrialNumber() const = 0;
@@ -153,7 +163,8 @@ public:
     virtual unsigned int DeleteDataParameter(ExperimentUID parameter, bool recoverable) = 0;
     virtual unsigned int RecoverDataParameter(ExperimentUID parameter) = 0;
     virtual unsigned int GetCorrespondingTrialNumberForRunNumber(unsigned int runNumber) const = 0;
-    virtual QVector<unsigned int> GetCorrespondingRunNumbersForTrialNumber(unsigned int trialNumber) const = 0;
+    virtual QVector<unsigned int> GetCorrespondingRunNumbersForTrialNumber(
+        unsigned int trialNumber) const = 0;
     virtual unsigned int GetCorrespondingRunCountForTrialNumber(unsigned int trialNumber) const = 0;
     virtual void SetSensorSampleRateFormat(const QString& format) = 0;
     virtual void SetRecordingModeName(RecordingMode::Enum mode, const QString& name) = 0;

@@ -9,7 +9,8 @@ class IGroupParameterOwner
 {
 public:
     virtual ~IGroupParameterOwner() = default;
-    virtual void RaiseDataGroupParameterValueChangedEvent(ZData::ZDataParameterValueChangedEventArgs args,
-                                                          bool delay) = 0;
+    virtual void RaiseDataGroupParameterValueChangedEvent(
+        ZData::ZDataParameterValueChangedEventArgs args, bool delay)
+        = 0;
     virtual void RaiseDataGroupParameterAddedEvent(ZData::ZDataGroupParameterEventArgs args) = 0;
 };

@@ -1,6 +1,8 @@
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
 
-ZDataParameterRowAccessor::ZDataParameterRowAccessor(QMap<ExperimentUID, QVariant>* row) : mRow(row) {}
+ZDataParameterRowAccessor::ZDataParameterRowAccessor(QMap<ExperimentUID, QVariant>* row)
+    : mRow(row)
+{ }
 
 ZDataParameterRowAccessor::~ZDataParameterRowAccessor()
 {
@@ -8,8 +10,8 @@ ZDataParameterRowAccessor::~ZDataParameterRowAccessor()
         delete mRow;
 }
 
-unsigned int ZDataParameterRowAccessor::GetDataParameterRowValue(const ExperimentUID& parameter,
-                                                                 QVariant& value) const
+unsigned int ZDataParameterRowAccessor::GetDataParameterRowValue(
+    const ExperimentUID& parameter, QVariant& value) const
 {
     if (!mRow)
         return 5;

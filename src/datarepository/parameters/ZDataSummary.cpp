@@ -9,8 +9,7 @@ ZDataSummary::ZDataSummary() = default;
 
 ZDataSummary::ZDataSummary(ZDataSummaryType::Enum type)
     : ZDataSummaryDefinition(type)
-{
-}
+{ }
 
 ZDataSummary::~ZDataSummary()
 {

@@ -4,8 +4,7 @@ ZDataSummaryDefinition::ZDataSummaryDefinition() = default;
 
 ZDataSummaryDefinition::ZDataSummaryDefinition(ZDataSummaryType::Enum type)
     : mType(ZDataSummaryType::IsGroupType(type) ? type : ZDataSummaryType::Invalid)
-{
-}
+{ }
 
 ZDataSummaryDefinition::~ZDataSummaryDefinition()
 {

@@ -23,7 +23,8 @@ const char* const kSampleRates = "SampleRates";
 
 bool IsTimeParameter(const ExperimentUID& parameter)
 {
-    return parameter == DP::RunStartTime || parameter == DP::RunStopTime || parameter == DP::RecordingStartTime;
+    return parameter == DP::RunStartTime || parameter == DP::RunStopTime
+        || parameter == DP::RecordingStartTime;
 }
 
 QString TimeAttributeName(const ExperimentUID& parameter)
@@ -50,9 +51,9 @@ QString EuidText(const ExperimentUID& id)
 using namespace ZParameterGroupNs;
 
 ZParameterGroup::ZParameterGroup(ZData::DataParameter::DataGroup::Enum group, IGroupParameterOwner* owner)
-    : mDataGroup(group), mOwner(owner)
-{
-}
+    : mDataGroup(group)
+    , mOwner(owner)
+{ }
 
 ZParameterGroup::~ZParameterGroup() = default;
 
@@ -78,7 +79,7 @@ ZParameterGroup::Row* ZParameterGroup::FindLiveRow(const ExperimentUID& row) con
 }
 
 void ZParameterGroup::RaiseValueChanged(const ExperimentUID& parameter, const ExperimentUID& row,
-                                        const QVariant& oldValue, const QVariant& newValue, bool delay)
+    const QVariant& oldValue, const QVariant& newValue, bool delay)
 {
     if (!mOwner)
         return;
@@ -89,8 +90,7 @@ void ZParameterGroup::RaiseValueChanged(const ExperimentUID& parameter, const Ex
 // ---------------------------------------------------------------- definitions
 
 unsigned int ZParameterGroup::AddColumn(ExperimentUID parameter, QString name,
-                                        ZData::DataParameter::Attribute::Enum attributes, bool applyToExistingRows,
-                                        QVariant value)
+    ZData::DataParameter::Attribute::Enum attributes, bool applyToExistingRows, QVariant value)
 {
     if (HasColumn(parameter)) {
         if (applyToExistingRows && !mRows.empty()) {
@@ -114,8 +114,8 @@ unsigned int ZParameterGroup::AddColumn(ExperimentUID parameter, QString name,
     return 0;
 }
 
-unsigned int ZParameterGroup::GetColumnInfo(ExperimentUID parameter, QString& name,
-                                            ZData::DataParameter::Attribute::Enum& attributes) const
+unsigned int ZParameterGroup::GetColumnInfo(
+    ExperimentUID parameter, QString& name, ZData::DataParameter::Attribute::Enum& attributes) const
 {
     auto it = mDefinitions.find(parameter);
     if (it == mDefinitions.end())
@@ -134,8 +134,8 @@ unsigned int ZParameterGroup::SetColumnName(ExperimentUID parameter, const QStri
     return 0;
 }
 
-unsigned int ZParameterGroup::SetColumnAttributes(ExperimentUID parameter,
-                                                  ZData::DataParameter::Attribute::Enum attributes)
+unsigned int ZParameterGroup::SetColumnAttributes(
+    ExperimentUID parameter, ZData::DataParameter::Attribute::Enum attributes)
 {
     auto it = mDefinitions.find(parameter);
     if (it == mDefinitions.end())
@@ -317,8 +317,8 @@ ZDataParameterRowAccessor* ZParameterGroup::GetDataParameterRowAccessor(Experime
 
 // --------------------------------------------------------------------- values
 
-unsigned int ZParameterGroup::SetParameterValue(ExperimentUID row, ExperimentUID parameter, QVariant& value,
-                                                bool delay)
+unsigned int ZParameterGroup::SetParameterValue(
+    ExperimentUID row, ExperimentUID parameter, QVariant& value, bool delay)
 {
     Row* values = FindLiveRow(row);
     if (!values)
@@ -351,7 +351,8 @@ unsigned int ZParameterGroup::SetParameterValue(ExperimentUID row, ExperimentUID
     return 0;
 }
 
-unsigned int ZParameterGroup::GetParameterValue(QVariant& value, ExperimentUID row, ExperimentUID parameter) const
+unsigned int ZParameterGroup::GetParameterValue(
+    QVariant& value, ExperimentUID row, ExperimentUID parameter) const
 {
     const Row* values = FindLiveRow(row);
     if (!values)
@@ -362,8 +363,8 @@ unsigned int ZParameterGroup::GetParameterValue(QVariant& value, ExperimentUID r
     return 0;
 }
 
-unsigned int ZParameterGroup::PresetDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                                       QVariant& value, bool delay)
+unsigned int ZParameterGroup::PresetDataParameterValue(
+    ExperimentUID parameter, const ExperimentUID& trial, QVariant& value, bool delay)
 {
     auto it = mDefinitions.find(parameter);
     if (it == mDefinitions.end())
@@ -380,8 +381,8 @@ unsigned int ZParameterGroup::PresetDataParameterValue(ExperimentUID parameter, 
     return 0;
 }
 
-unsigned int ZParameterGroup::RetrieveDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                                         QVariant& value) const
+unsigned int ZParameterGroup::RetrieveDataParameterValue(
+    ExperimentUID parameter, const ExperimentUID& trial, QVariant& value) const
 {
     auto it = mDefinitions.find(parameter);
     if (it == mDefinitions.end())
@@ -480,8 +481,8 @@ bool ZParameterGroup::PresetCounts(const ExperimentUID& trial) const
     return trialNumber == 0 || control->GetCorrespondingRunCountForTrialNumber(trialNumber) == 0;
 }
 
-bool ZParameterGroup::DetermineIfDataParameterIsNumeric(ExperimentUID parameter, ExperimentUID& offendingRow,
-                                                        ExperimentUID& offendingTrial) const
+bool ZParameterGroup::DetermineIfDataParameterIsNumeric(
+    ExperimentUID parameter, ExperimentUID& offendingRow, ExperimentUID& offendingTrial) const
 {
     for (const auto& row : mRows) {
         if (row.first == ZData::AutoSetID)
@@ -499,7 +500,8 @@ bool ZParameterGroup::DetermineIfDataParameterIsNumeric(ExperimentUID parameter,
         for (auto preset = presets.cbegin(); preset != presets.cend(); ++preset) {
             if (!PresetCounts(preset.key()))
                 continue;
-            if (preset.value().isValid() && !ZNumberFormatter::CanConvertStringToNumber(preset.value().toString())) {
+            if (preset.value().isValid()
+                && !ZNumberFormatter::CanConvertStringToNumber(preset.value().toString())) {
                 offendingRow = ExperimentUID();
                 offendingTrial = preset.key();
                 return false;
@@ -540,7 +542,8 @@ void ZParameterGroup::DumpParameterSet(ExperimentUID keyParameter, unsigned int 
 {
     const Row* values = GetRowByAltKey(keyParameter, number);
     if (!values) {
-        qDebug() << QStringLiteral("Altkey type or value not found for RunParameterGroup, altkey type %1, value = %2")
+        qDebug() << QStringLiteral(
+            "Altkey type or value not found for RunParameterGroup, altkey type %1, value = %2")
                         .arg(EuidText(keyParameter))
                         .arg(number);
         return;
@@ -568,7 +571,8 @@ void ZParameterGroup::DumpParameterSet(ExperimentUID keyParameter, unsigned int 
 
 // ---------------------------------------------------------------- persistence
 
-void ZParameterGroup::SaveParameterAsBase64(QDomElement& element, const QString& attribute, const QVariant& value)
+void ZParameterGroup::SaveParameterAsBase64(
+    QDomElement& element, const QString& attribute, const QVariant& value)
 {
     QByteArray bytes;
     {
@@ -594,8 +598,7 @@ void ZParameterGroup::OpenParameterAsBase64(QDomElement& element, const QString&
 }
 
 void ZParameterGroup::SaveParameterDefinitions(QDomElement& element, const QString& definitionTag,
-                                               const QString& idAttribute, const QString& attributesAttribute,
-                                               const QString& nameAttribute)
+    const QString& idAttribute, const QString& attributesAttribute, const QString& nameAttribute)
 {
     QDomDocument document = element.ownerDocument();
     for (const auto& def : mDefinitions) {
@@ -617,8 +620,7 @@ void ZParameterGroup::SaveParameterDefinitions(QDomElement& element, const QStri
 }
 
 void ZParameterGroup::OpenParameterDefinitions(QDomElement& element, const QString& definitionTag,
-                                               const QString& idAttribute, const QString& attributesAttribute,
-                                               const QString& nameAttribute)
+    const QString& idAttribute, const QString& attributesAttribute, const QString& nameAttribute)
 {
     for (QDomElement child = element.firstChildElement(definitionTag); !child.isNull();
          child = child.nextSiblingElement(definitionTag)) {
@@ -641,18 +643,19 @@ void ZParameterGroup::OpenParameterDefinitions(QDomElement& element, const QStri
             }
             it = mDefinitions.emplace(parameter, std::move(info)).first;
         }
-        for (QDomElement preset = child.firstChildElement(QString::fromLatin1(kParameterPreset)); !preset.isNull();
-             preset = preset.nextSiblingElement(QString::fromLatin1(kParameterPreset))) {
-            it->second->mPresets.insert(ParseEuid(preset.attribute(QStringLiteral("ID"))),
-                                        preset.attribute(QStringLiteral("Value")));
+        for (QDomElement preset = child.firstChildElement(QString::fromLatin1(kParameterPreset));
+             !preset.isNull(); preset = preset.nextSiblingElement(QString::fromLatin1(kParameterPreset))) {
+            it->second->mPresets.insert(
+                ParseEuid(preset.attribute(QStringLiteral("ID"))), preset.attribute(QStringLiteral("Value")));
         }
     }
 }
 
 void ZParameterGroup::Save(QDomElement& element)
 {
-    SaveParameterDefinitions(element, QStringLiteral("RunParameterDefinition"), QStringLiteral("RunParameterID"),
-                             QStringLiteral("RunParameterAttributes"), QStringLiteral("RunParameterName"));
+    SaveParameterDefinitions(element, QStringLiteral("RunParameterDefinition"),
+        QStringLiteral("RunParameterID"), QStringLiteral("RunParameterAttributes"),
+        QStringLiteral("RunParameterName"));
     QDomDocument document = element.ownerDocument();
     for (const auto& row : mRows) {
         QDomElement set = document.createElement(QStringLiteral("RunParameterSet"));
@@ -669,7 +672,8 @@ void ZParameterGroup::Save(QDomElement& element)
             } else if (parameter == DP::RunName) {
                 valueElement.setAttribute(QStringLiteral("RunName"), value.toString());
             } else if (IsTimeParameter(parameter)) {
-                valueElement.setAttribute(TimeAttributeName(parameter), value.toDateTime().toSecsSinceEpoch());
+                valueElement.setAttribute(
+                    TimeAttributeName(parameter), value.toDateTime().toSecsSinceEpoch());
             } else if (parameter == DP::SampleRates) {
                 const QVariantMap rates = value.toMap();
                 for (auto rate = rates.cbegin(); rate != rates.cend(); ++rate) {
@@ -693,8 +697,9 @@ void ZParameterGroup::Save(QDomElement& element)
 
 void ZParameterGroup::SaveTrialParameters(QDomElement& element)
 {
-    SaveParameterDefinitions(element, QStringLiteral("DataParameterDefinition"), QStringLiteral("DataParameterID"),
-                             QStringLiteral("DataParameterAttributes"), QStringLiteral("DataParameterName"));
+    SaveParameterDefinitions(element, QStringLiteral("DataParameterDefinition"),
+        QStringLiteral("DataParameterID"), QStringLiteral("DataParameterAttributes"),
+        QStringLiteral("DataParameterName"));
     QDomDocument document = element.ownerDocument();
     for (const auto& row : mRows) {
         QDomElement set = document.createElement(QStringLiteral("DataParameterSet"));
@@ -716,24 +721,27 @@ void ZParameterGroup::SaveTrialParameters(QDomElement& element)
     }
 }
 
-void ZParameterGroup::OpenRows(QDomElement& element, const QString& setTag, const QString& idAttribute,
-                               bool runForm)
+void ZParameterGroup::OpenRows(
+    QDomElement& element, const QString& setTag, const QString& idAttribute, bool runForm)
 {
-    for (QDomElement set = element.firstChildElement(setTag); !set.isNull(); set = set.nextSiblingElement(setTag)) {
+    for (QDomElement set = element.firstChildElement(setTag); !set.isNull();
+         set = set.nextSiblingElement(setTag)) {
         const ExperimentUID rowID = ParseEuid(set.attribute(idAttribute));
         auto values = std::make_unique<Row>();
         for (QDomElement valueElement = set.firstChildElement(QString::fromLatin1(kParameterValue));
-             !valueElement.isNull(); valueElement = valueElement.nextSiblingElement(QString::fromLatin1(kParameterValue))) {
+             !valueElement.isNull();
+             valueElement = valueElement.nextSiblingElement(QString::fromLatin1(kParameterValue))) {
             const ExperimentUID parameter = ParseEuid(valueElement.attribute(QStringLiteral("ID")));
             QVariant value;
             if (!HasColumn(parameter)) {
                 // Kept empty; the next save drops it.
             } else if (runForm && parameter == DP::RunNumber) {
                 value = valueElement.attribute(QStringLiteral("RunNumber")).toUInt();
-            } else if (runForm && (parameter == DP::RunName || parameter == DP::TrialID || parameter == DP::RunComment)) {
-                const QString attribute = parameter == DP::RunName   ? QStringLiteral("RunName")
-                                          : parameter == DP::TrialID ? QStringLiteral("TrialID")
-                                                                     : QStringLiteral("RunComment");
+            } else if (runForm
+                && (parameter == DP::RunName || parameter == DP::TrialID || parameter == DP::RunComment)) {
+                const QString attribute = parameter == DP::RunName ? QStringLiteral("RunName")
+                    : parameter == DP::TrialID                     ? QStringLiteral("TrialID")
+                                                                   : QStringLiteral("RunComment");
                 value = valueElement.attribute(attribute);
             } else if (runForm && IsTimeParameter(parameter)) {
                 // Signed seconds, as written, so times before 1970 and after 2106 survive.
@@ -744,7 +752,7 @@ void ZParameterGroup::OpenRows(QDomElement& element, const QString& setTag, cons
                 for (QDomElement rate = valueElement.firstChildElement(QString::fromLatin1(kSampleRates));
                      !rate.isNull(); rate = rate.nextSiblingElement(QString::fromLatin1(kSampleRates)))
                     rates.insert(rate.attribute(QStringLiteral("SensorID")),
-                                 rate.attribute(QStringLiteral("Period")).toDouble());
+                        rate.attribute(QStringLiteral("Period")).toDouble());
                 value = rates;
             } else if (runForm && parameter == DP::RecordingMode) {
                 value = valueElement.attribute(QStringLiteral("SamplingMode")).toInt();
@@ -774,8 +782,9 @@ void ZParameterGroup::RebuildIndex(const ExperimentUID& keyParameter)
 
 void ZParameterGroup::Open(QDomElement& element)
 {
-    OpenParameterDefinitions(element, QStringLiteral("RunParameterDefinition"), QStringLiteral("RunParameterID"),
-                             QStringLiteral("RunParameterAttributes"), QStringLiteral("RunParameterName"));
+    OpenParameterDefinitions(element, QStringLiteral("RunParameterDefinition"),
+        QStringLiteral("RunParameterID"), QStringLiteral("RunParameterAttributes"),
+        QStringLiteral("RunParameterName"));
     if (mDefinitions.empty())
         return;
     OpenRows(element, QStringLiteral("RunParameterSet"), QStringLiteral("RunParameterID"), true);
@@ -786,8 +795,9 @@ void ZParameterGroup::OpenTrialParameters(QDomElement& element)
 {
     // Presets are read back for the trial group as for the run group; the
     // writer saves them for both.
-    OpenParameterDefinitions(element, QStringLiteral("DataParameterDefinition"), QStringLiteral("DataParameterID"),
-                             QStringLiteral("DataParameterAttributes"), QStringLiteral("DataParameterName"));
+    OpenParameterDefinitions(element, QStringLiteral("DataParameterDefinition"),
+        QStringLiteral("DataParameterID"), QStringLiteral("DataParameterAttributes"),
+        QStringLiteral("DataParameterName"));
     if (mDefinitions.empty())
         return;
     OpenRows(element, QStringLiteral("DataParameterSet"), QStringLiteral("DataParameterID"), false);

@@ -55,12 +55,13 @@ public:
     void OpenTrialParameters(QDomElement& element);
 
     // Definitions
-    unsigned int AddColumn(ExperimentUID parameter, QString name, ZData::DataParameter::Attribute::Enum attributes,
-                           bool applyToExistingRows, QVariant value);
-    unsigned int GetColumnInfo(ExperimentUID parameter, QString& name,
-                               ZData::DataParameter::Attribute::Enum& attributes) const;
+    unsigned int AddColumn(ExperimentUID parameter, QString name,
+        ZData::DataParameter::Attribute::Enum attributes, bool applyToExistingRows, QVariant value);
+    unsigned int GetColumnInfo(
+        ExperimentUID parameter, QString& name, ZData::DataParameter::Attribute::Enum& attributes) const;
     unsigned int SetColumnName(ExperimentUID parameter, const QString& name);
-    unsigned int SetColumnAttributes(ExperimentUID parameter, ZData::DataParameter::Attribute::Enum attributes);
+    unsigned int SetColumnAttributes(
+        ExperimentUID parameter, ZData::DataParameter::Attribute::Enum attributes);
     bool HasColumn(ExperimentUID parameter) const;
     bool HasDeletedColumn(ExperimentUID parameter) const;
     bool IsColumnReadOnly(ExperimentUID parameter) const;
@@ -90,10 +91,10 @@ public:
     // Values
     unsigned int SetParameterValue(ExperimentUID row, ExperimentUID parameter, QVariant& value, bool delay);
     unsigned int GetParameterValue(QVariant& value, ExperimentUID row, ExperimentUID parameter) const;
-    unsigned int PresetDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial, QVariant& value,
-                                          bool delay);
-    unsigned int RetrieveDataParameterValue(ExperimentUID parameter, const ExperimentUID& trial,
-                                            QVariant& value) const;
+    unsigned int PresetDataParameterValue(
+        ExperimentUID parameter, const ExperimentUID& trial, QVariant& value, bool delay);
+    unsigned int RetrieveDataParameterValue(
+        ExperimentUID parameter, const ExperimentUID& trial, QVariant& value) const;
 
     // Run or trial number index (key parameter RunNumber or TrialNumber)
     void AddAltKeyValue(ExperimentUID keyParameter, ExperimentUID row);
@@ -104,16 +105,16 @@ public:
 
     // Queries and diagnostics
     QList<unsigned int> SimpleANDQuery(const QList<ZData::QueryParameter>& query) const;
-    bool DetermineIfDataParameterIsNumeric(ExperimentUID parameter, ExperimentUID& offendingRow,
-                                           ExperimentUID& offendingTrial) const;
+    bool DetermineIfDataParameterIsNumeric(
+        ExperimentUID parameter, ExperimentUID& offendingRow, ExperimentUID& offendingTrial) const;
     int DetermineMaximumPrecisionOfDataParameter(ExperimentUID parameter) const;
     void DumpParameterSet(ExperimentUID keyParameter, unsigned int number);
 
     // Persistence helpers
-    void SaveParameterDefinitions(QDomElement& element, const QString& definitionTag, const QString& idAttribute,
-                                  const QString& attributesAttribute, const QString& nameAttribute);
-    void OpenParameterDefinitions(QDomElement& element, const QString& definitionTag, const QString& idAttribute,
-                                  const QString& attributesAttribute, const QString& nameAttribute);
+    void SaveParameterDefinitions(QDomElement& element, const QString& definitionTag,
+        const QString& idAttribute, const QString& attributesAttribute, const QString& nameAttribute);
+    void OpenParameterDefinitions(QDomElement& element, const QString& definitionTag,
+        const QString& idAttribute, const QString& attributesAttribute, const QString& nameAttribute);
     static void SaveParameterAsBase64(QDomElement& element, const QString& attribute, const QVariant& value);
     static void OpenParameterAsBase64(QDomElement& element, const QString& attribute, QVariant& value);
 
@@ -122,7 +123,7 @@ private:
     ExperimentUID RowIndexKey() const;
     Row* FindLiveRow(const ExperimentUID& row) const;
     void RaiseValueChanged(const ExperimentUID& parameter, const ExperimentUID& row, const QVariant& oldValue,
-                           const QVariant& newValue, bool delay);
+        const QVariant& newValue, bool delay);
     bool PresetCounts(const ExperimentUID& trial) const;
     void OpenRows(QDomElement& element, const QString& setTag, const QString& idAttribute, bool runForm);
     void RebuildIndex(const ExperimentUID& keyParameter);

@@ -30,7 +30,7 @@ const QString kSelectionEndIndex = QStringLiteral("SelectionEndIndex");
 bool UsableForRange(const ZDataValue& value)
 {
     return !std::isnan(value.GetNumber()) && !value.IsEmpty() && !value.IsImaginary()
-           && value.GetFlags() <= 0x0FFFFFFFu;
+        && value.GetFlags() <= 0x0FFFFFFFu;
 }
 
 unsigned int ReadIndex(const QDomElement& element, const QString& name)
@@ -43,9 +43,10 @@ unsigned int ReadIndex(const QDomElement& element, const QString& name)
 } // namespace ZSelectionNs
 
 ZSelection::ZSelection(const ExperimentUID& id, const ZDataToken& token)
-    : mID(id), mDataToken(token), mActive(true)
-{
-}
+    : mID(id)
+    , mDataToken(token)
+    , mActive(true)
+{ }
 
 bool ZSelection::IsEmpty() const
 {
@@ -151,7 +152,8 @@ void ZSelection::Open(QDomElement& element)
 {
     using namespace ZSelectionNs;
     mID = ExperimentUID(QUuid(element.attribute(kSelectionID)));
-    mDataToken = ZDataToken::FromArray(QByteArray::fromBase64(element.attribute(kSelectionDataToken).toUtf8()));
+    mDataToken
+        = ZDataToken::FromArray(QByteArray::fromBase64(element.attribute(kSelectionDataToken).toUtf8()));
     DomUtils::ReadBool(element, kSelectionActive, mActive);
     mInternal = false;
     if (element.hasAttribute(kSelectionInternal))
@@ -187,7 +189,7 @@ bool operator==(const ZSelection& a, const ZSelection& b)
     switch (a.mType) {
     case ZSelection::IndexRange:
         return a.mIndexesConverted != b.mIndexesConverted
-               || (a.mOrderedBeginIndex == b.mOrderedBeginIndex && a.mOrderedEndIndex == b.mOrderedEndIndex);
+            || (a.mOrderedBeginIndex == b.mOrderedBeginIndex && a.mOrderedEndIndex == b.mOrderedEndIndex);
     case ZSelection::DataRange:
         return a.mOrderedBeginValue == b.mOrderedBeginValue && a.mOrderedEndValue == b.mOrderedEndValue;
     default:

@@ -11,9 +11,9 @@ class ZSelectionEventArgs : public ZEventArgs
 {
 public:
     ZSelectionEventArgs(const ZSelection& selection, const ZSelection& previous)
-        : mSelection(selection), mPreviousSelection(previous)
-    {
-    }
+        : mSelection(selection)
+        , mPreviousSelection(previous)
+    { }
     ZSelection mSelection;
     ZSelection mPreviousSelection;
 };
@@ -22,11 +22,11 @@ public:
 class ZSelectionUpdatedEventArgs : public ZSelectionEventArgs
 {
 public:
-    ZSelectionUpdatedEventArgs(const ZSelection& selection, const ZSelection& previous,
-                               const ZSelectionResult& result)
-        : ZSelectionEventArgs(selection, previous), mResult(result)
-    {
-    }
+    ZSelectionUpdatedEventArgs(
+        const ZSelection& selection, const ZSelection& previous, const ZSelectionResult& result)
+        : ZSelectionEventArgs(selection, previous)
+        , mResult(result)
+    { }
     ZSelectionResult mResult;
 };
 

@@ -17,7 +17,8 @@ int DataSetCache::CompareValues(const ZDataValue& a, const ZDataValue& b, double
     return ZDoubleHelper::Compare(x, y, tolerance);
 }
 
-DataSetCache::DataSetCache(ZDataSet& set) : mDataSet(set)
+DataSetCache::DataSetCache(ZDataSet& set)
+    : mDataSet(set)
 {
     Initialize();
 }
@@ -58,13 +59,14 @@ ZData::DataError::Enum DataSetCache::FlushCache()
     if (mDirty) {
         mDirty = false;
         if (mFirstChangedIndex != NoIndex && mFirstChangedIndex > mBaseIndex) {
-            const int unchanged = int(std::min<unsigned int>(mFirstChangedIndex - mBaseIndex, unsigned(mIndependents.size())));
+            const int unchanged = int(
+                std::min<unsigned int>(mFirstChangedIndex - mBaseIndex, unsigned(mIndependents.size())));
             mIndependents.remove(0, unchanged);
             mDependents.remove(0, unchanged);
             mBaseIndex = mFirstChangedIndex;
         }
-        const ZData::DataError::Enum error =
-            mDataSet._ModifyDataRangeAtIndex(mBaseIndex, mIndependents, mDependents, false, true);
+        const ZData::DataError::Enum error
+            = mDataSet._ModifyDataRangeAtIndex(mBaseIndex, mIndependents, mDependents, false, true);
         if (error != ZData::DataError::NoError) {
             ClearCache();
             return error;
@@ -118,7 +120,8 @@ ZData::DataError::Enum DataSetCache::CacheMoreData(unsigned int index)
 
 bool DataSetCache::WindowHolds(unsigned int index) const
 {
-    return mBaseIndex != NoIndex && index >= mBaseIndex && index - mBaseIndex < unsigned(mIndependents.size());
+    return mBaseIndex != NoIndex && index >= mBaseIndex
+        && index - mBaseIndex < unsigned(mIndependents.size());
 }
 
 ZData::DataError::Enum DataSetCache::GetDataAtIndex(unsigned int index, ZDataValue& value)
@@ -137,12 +140,13 @@ ZData::DataError::Enum DataSetCache::GetDataAtIndex(unsigned int index, ZDataVal
         return ZData::DataError::NoError;
     }
     const int count = mIndependents.size();
-    LogDebugMessage(QStringLiteral("DataSetCache::GetDataAtIndex: Index is not in cache, index = %1, base index = %2, "
-                                   "end index = %3, cache size = %4")
-                        .arg(index)
-                        .arg(mBaseIndex)
-                        .arg(qint64(mBaseIndex) + count - 1)
-                        .arg(count));
+    LogDebugMessage(
+        QStringLiteral("DataSetCache::GetDataAtIndex: Index is not in cache, index = %1, base index = %2, "
+                       "end index = %3, cache size = %4")
+            .arg(index)
+            .arg(mBaseIndex)
+            .arg(qint64(mBaseIndex) + count - 1)
+            .arg(count));
     return ZData::DataError::InvalidIndex;
 }
 
@@ -191,7 +195,8 @@ ZData::DataError::Enum DataSetCache::InsertDataAtIndex(
 {
     if (index == NoIndex)
         return ZData::DataError::InvalidIndex;
-    const unsigned int windowEnd = mBaseIndex == NoIndex ? NoIndex : mBaseIndex + unsigned(mIndependents.size());
+    const unsigned int windowEnd
+        = mBaseIndex == NoIndex ? NoIndex : mBaseIndex + unsigned(mIndependents.size());
     if (mBaseIndex == NoIndex || index < mBaseIndex || index > windowEnd) {
         const ZData::DataError::Enum error = CacheMoreData(index);
         if (error != ZData::DataError::NoError)
@@ -248,7 +253,8 @@ void DataSetCache::CacheDataAroundDataValue(const ZDataValue& value, unsigned in
             continue;
         }
         const unsigned int end = mBaseIndex + unsigned(mIndependents.size()) - 1;
-        const bool afterFirst = CompareValues(value, mIndependents.first(), ZData::MaxMeasurementEpsilon) >= 0;
+        const bool afterFirst
+            = CompareValues(value, mIndependents.first(), ZData::MaxMeasurementEpsilon) >= 0;
         const bool beforeLast = CompareValues(value, mIndependents.last(), ZData::MaxMeasurementEpsilon) <= 0;
         if (afterFirst && beforeLast) {
             first = mBaseIndex;

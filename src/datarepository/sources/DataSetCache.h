@@ -44,12 +44,12 @@ public:
     ZData::DataError::Enum CacheMoreData(unsigned int index);
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value);
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value);
-    ZData::DataError::Enum AppendDataRange(const QVector<ZDataValue>& independents,
-        const QVector<ZDataValue>& dependents);
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-        const ZDataValue& dependent);
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-        const ZDataValue& dependent);
+    ZData::DataError::Enum AppendDataRange(
+        const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents);
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent);
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent);
     // The window index range [first, last] holding the value; both
     // 0xFFFFFFFF when none can be found.
     void CacheDataAroundDataValue(const ZDataValue& value, unsigned int& first, unsigned int& last);

@@ -21,7 +21,8 @@ public:
 
     // Attaches the expression (null detaches); what the two flags mean is up to the kind.
     virtual void SetCalculationExpression(
-        ZCalculationSupport::ICalculationExpression* expression, bool first, bool second) = 0;
+        ZCalculationSupport::ICalculationExpression* expression, bool first, bool second)
+        = 0;
     virtual ZCalculationSupport::ICalculationExpression* GetCalculationExpression() const = 0;
     // The calculation now feeds the source with that identifier.
     virtual void NotifyCalculationMorphing(const ExperimentUID& sourceID, bool restore) = 0;

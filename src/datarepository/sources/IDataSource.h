@@ -7,9 +7,9 @@
 #include "base/types/ZColor.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/units/ZDataUnitInfo.h"
-#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QList>
@@ -78,8 +78,11 @@ public:
     virtual bool CanChangeGenericType() = 0;
     virtual bool CanChangeBaseUnit() = 0;
     virtual void SetGenericTypeAndBaseUnit(
-        GenericMeasurementType::Enum type, UnitType::Enum unit, bool alsoDefault, bool flag) = 0;
-    virtual void SetGenericTypeAndCustomUnit(GenericMeasurementType::Enum type, const QString& text, bool flag) = 0;
+        GenericMeasurementType::Enum type, UnitType::Enum unit, bool alsoDefault, bool flag)
+        = 0;
+    virtual void SetGenericTypeAndCustomUnit(
+        GenericMeasurementType::Enum type, const QString& text, bool flag)
+        = 0;
     virtual void SetNumberFormatter(const ZNumberFormatter& formatter) = 0;
     virtual ZNumberFormatter GetNumberFormatter() = 0;
 

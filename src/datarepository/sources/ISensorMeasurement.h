@@ -7,7 +7,7 @@
 namespace Drovek {
 class IMeasurement;
 class ISensor;
-}
+} // namespace Drovek
 
 namespace ZData {
 
@@ -17,7 +17,9 @@ class ISensorMeasurement;
 class ZSensorMeasurementEventArgs : public ZEventArgs
 {
 public:
-    explicit ZSensorMeasurementEventArgs(ISensorMeasurement& measurement) : mMeasurement(measurement) { }
+    explicit ZSensorMeasurementEventArgs(ISensorMeasurement& measurement)
+        : mMeasurement(measurement)
+    { }
     ISensorMeasurement& mMeasurement;
 };
 

@@ -16,9 +16,9 @@ class ZSingleValueChangedEventArgs : public ZEventArgs
 {
 public:
     ZSingleValueChangedEventArgs(const ZDataValue& previous, const ZDataValue& current)
-        : mPreviousValue(previous), mNewValue(current)
-    {
-    }
+        : mPreviousValue(previous)
+        , mNewValue(current)
+    { }
     ZDataValue mPreviousValue;
     ZDataValue mNewValue;
 };

@@ -30,9 +30,15 @@ ZDataMeasurement::~ZDataMeasurement()
     mDeletedDataSets.clear();
 }
 
-ZData::DataParameter::DataGroup::Enum ZDataMeasurement::GetDefaultDataGroup() { return mDataGroup; }
+ZData::DataParameter::DataGroup::Enum ZDataMeasurement::GetDefaultDataGroup()
+{
+    return mDataGroup;
+}
 
-void ZDataMeasurement::SetNumberFormatter(const ZNumberFormatter& formatter) { mNumberFormatter = formatter; }
+void ZDataMeasurement::SetNumberFormatter(const ZNumberFormatter& formatter)
+{
+    mNumberFormatter = formatter;
+}
 
 // ---- Reading ----
 
@@ -44,7 +50,10 @@ bool ZDataMeasurement::HasData()
     return false;
 }
 
-ZData::IDataEdit* ZDataMeasurement::GetDataEdit(const ExperimentUID&) { return nullptr; }
+ZData::IDataEdit* ZDataMeasurement::GetDataEdit(const ExperimentUID&)
+{
+    return nullptr;
+}
 
 ZData::IDataRead* ZDataMeasurement::GetData(const ExperimentUID& setID)
 {
@@ -52,9 +61,15 @@ ZData::IDataRead* ZDataMeasurement::GetData(const ExperimentUID& setID)
     return set ? static_cast<ZData::IDataRead*>(set) : nullptr;
 }
 
-ZData::IDataRead* ZDataMeasurement::GetLatestData(DataGroup group) { return GetData(GetLatestDataSetID(group)); }
+ZData::IDataRead* ZDataMeasurement::GetLatestData(DataGroup group)
+{
+    return GetData(GetLatestDataSetID(group));
+}
 
-ExperimentUID ZDataMeasurement::GetLatestDataSetID() { return GetLatestDataSetID(GetDefaultDataGroup()); }
+ExperimentUID ZDataMeasurement::GetLatestDataSetID()
+{
+    return GetLatestDataSetID(GetDefaultDataGroup());
+}
 
 ExperimentUID ZDataMeasurement::GetLatestDataSetID(DataGroup group)
 {
@@ -92,7 +107,10 @@ ZDataSetAdapter* ZDataMeasurement::GetDataSetAdapter(const ExperimentUID& setID)
     return set ? new ZDataSetAdapter(set) : nullptr;
 }
 
-ZData::BufferStorageType::Enum ZDataMeasurement::GetBufferStorageType() { return ZData::BufferStorageType::Enum(0); }
+ZData::BufferStorageType::Enum ZDataMeasurement::GetBufferStorageType()
+{
+    return ZData::BufferStorageType::Enum(0);
+}
 
 ZData::DataError::Enum ZDataMeasurement::GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum)
 {
@@ -106,8 +124,14 @@ ZData::IndependentVariableType::Enum ZDataMeasurement::GetIndependentVariableTyp
     return ZData::IndependentVariableType::None;
 }
 
-bool ZDataMeasurement::HasRegularInterval() { return false; }
-double ZDataMeasurement::GetRegularInterval() { return 0.0; }
+bool ZDataMeasurement::HasRegularInterval()
+{
+    return false;
+}
+double ZDataMeasurement::GetRegularInterval()
+{
+    return 0.0;
+}
 
 ZData::IndependentVariableType::Enum ZDataMeasurement::GetNaturalIndependentVariableType(ExperimentUID&)
 {
@@ -122,14 +146,38 @@ ZData::IndependentVariableType::Enum ZDataMeasurement::GetNaturalIndependentVari
 
 void ZDataMeasurement::SetNaturalIndependentDataType(ZData::IndependentVariableType::Enum) { }
 void ZDataMeasurement::SetNaturalIndependentDataSourceID(const ExperimentUID&) { }
-double ZDataMeasurement::GetIndependentVariableDefaultAccuracy() { return 0.0; }
-bool ZDataMeasurement::IsStartValueOnInterval(const ExperimentUID&) { return false; }
-bool ZDataMeasurement::GetSensorTimingFlag() { return false; }
-SamplingRate ZDataMeasurement::GetSampleRate(const ExperimentUID&) { return SamplingRate(); }
-void ZDataMeasurement::SetNeverPreviews(bool never) { mNeverPreviews = never; }
-void ZDataMeasurement::SetExpectsFramedData(bool expects) { mExpectsFramedData = expects; }
-bool ZDataMeasurement::GetMeasurementStateFlag() { return mMeasurementStateFlag; }
-ZData::IAggregateDataSetOwner* ZDataMeasurement::GetAggregateDataSetOwner() { return nullptr; }
+double ZDataMeasurement::GetIndependentVariableDefaultAccuracy()
+{
+    return 0.0;
+}
+bool ZDataMeasurement::IsStartValueOnInterval(const ExperimentUID&)
+{
+    return false;
+}
+bool ZDataMeasurement::GetSensorTimingFlag()
+{
+    return false;
+}
+SamplingRate ZDataMeasurement::GetSampleRate(const ExperimentUID&)
+{
+    return SamplingRate();
+}
+void ZDataMeasurement::SetNeverPreviews(bool never)
+{
+    mNeverPreviews = never;
+}
+void ZDataMeasurement::SetExpectsFramedData(bool expects)
+{
+    mExpectsFramedData = expects;
+}
+bool ZDataMeasurement::GetMeasurementStateFlag()
+{
+    return mMeasurementStateFlag;
+}
+ZData::IAggregateDataSetOwner* ZDataMeasurement::GetAggregateDataSetOwner()
+{
+    return nullptr;
+}
 
 ZDataSet* ZDataMeasurement::GetDataSet(const ExperimentUID& setID)
 {
@@ -192,7 +240,10 @@ void ZDataMeasurement::StartCollectingRemoteData(
     mRecordingMode = mode;
 }
 
-void ZDataMeasurement::StopCollectinRemoteData() { StopCollectingData(ZData::MaxTimeValue); }
+void ZDataMeasurement::StopCollectinRemoteData()
+{
+    StopCollectingData(ZData::MaxTimeValue);
+}
 
 // ---- Replay ----
 
@@ -223,7 +274,10 @@ void ZDataMeasurement::StopDataReplay()
 
 void ZDataMeasurement::GotoReplayTime(ZDataValue&) { }
 
-bool ZDataMeasurement::GetCurrentDataSetState() { return false; }
+bool ZDataMeasurement::GetCurrentDataSetState()
+{
+    return false;
+}
 void ZDataMeasurement::UpdateCurrentDataSet() { }
 
 // ---- Colours ----
@@ -284,12 +338,12 @@ void ZDataMeasurement::RestorePreferredColorUse(const QMap<ExperimentUID, ZDataS
 
 // ---- Special data sets ----
 
-ExperimentUID ZDataMeasurement::AddSpecialDataSet(DataGroup group, unsigned int number, const ExperimentUID& setID,
-    const QString& name, ZData::IndependentVariableType::Enum type, bool readOnly, IDataStorage* independent,
-    IDataStorage* dependent, double zeroOffset)
+ExperimentUID ZDataMeasurement::AddSpecialDataSet(DataGroup group, unsigned int number,
+    const ExperimentUID& setID, const QString& name, ZData::IndependentVariableType::Enum type, bool readOnly,
+    IDataStorage* independent, IDataStorage* dependent, double zeroOffset)
 {
-    const ExperimentUID id = setID == ZData::NullSetID
-        ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : setID;
+    const ExperimentUID id
+        = setID == ZData::NullSetID ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : setID;
     auto* set = new ZDataSet(id, number, group, readOnly, type, independent, dependent, this);
     set->SetName(name);
     set->SetZeroOffsetValue(zeroOffset);
@@ -299,7 +353,8 @@ ExperimentUID ZDataMeasurement::AddSpecialDataSet(DataGroup group, unsigned int 
 
 // ---- Snapshot numbers ----
 
-unsigned int ZDataMeasurement::GetNextSnapshotNumber(DataGroup group, unsigned int number, DataGroup snapshotGroup)
+unsigned int ZDataMeasurement::GetNextSnapshotNumber(
+    DataGroup group, unsigned int number, DataGroup snapshotGroup)
 {
     QMap<ZGroupDataTypeAndNumber, unsigned int>* numbers = nullptr;
     if (snapshotGroup == ZData::DataParameter::DataGroup::FFTSnapshot)
@@ -319,14 +374,38 @@ unsigned int ZDataMeasurement::GetNextSnapshotNumber(DataGroup group, unsigned i
 
 // ---- IDataSetContainer ----
 
-ZDataToken ZDataMeasurement::_GetDataToken() { return GetDataToken(); }
-ExperimentUID ZDataMeasurement::_GetDataSourceEUID() { return GetDataSourceEUID(); }
-double ZDataMeasurement::_GetRegularInterval() { return GetRegularInterval(); }
-bool ZDataMeasurement::_IsStartValueOnInterval(const ExperimentUID& dataSetID) { return IsStartValueOnInterval(dataSetID); }
-bool ZDataMeasurement::_GetSensorTimingFlag() { return GetSensorTimingFlag(); }
-SamplingRate ZDataMeasurement::_GetSampleRate(const ExperimentUID& dataSetID) { return GetSampleRate(dataSetID); }
-ZNumberFormatter ZDataMeasurement::_GetNumberFormatter() { return GetNumberFormatter(); }
-ZData::DataParameter::DataGroup::Enum ZDataMeasurement::_GetDefaultDataGroup() { return GetDefaultDataGroup(); }
+ZDataToken ZDataMeasurement::_GetDataToken()
+{
+    return GetDataToken();
+}
+ExperimentUID ZDataMeasurement::_GetDataSourceEUID()
+{
+    return GetDataSourceEUID();
+}
+double ZDataMeasurement::_GetRegularInterval()
+{
+    return GetRegularInterval();
+}
+bool ZDataMeasurement::_IsStartValueOnInterval(const ExperimentUID& dataSetID)
+{
+    return IsStartValueOnInterval(dataSetID);
+}
+bool ZDataMeasurement::_GetSensorTimingFlag()
+{
+    return GetSensorTimingFlag();
+}
+SamplingRate ZDataMeasurement::_GetSampleRate(const ExperimentUID& dataSetID)
+{
+    return GetSampleRate(dataSetID);
+}
+ZNumberFormatter ZDataMeasurement::_GetNumberFormatter()
+{
+    return GetNumberFormatter();
+}
+ZData::DataParameter::DataGroup::Enum ZDataMeasurement::_GetDefaultDataGroup()
+{
+    return GetDefaultDataGroup();
+}
 
 void ZDataMeasurement::_NotifyStorageOverflow()
 {
@@ -339,12 +418,28 @@ void ZDataMeasurement::_NotifyDataReadFilterChanged(const ExperimentUID&) { }
 bool ZDataMeasurement::_IsCollectingManually()
 {
     return mCurrentDataSet && mCurrentDataSet->IsCollectingData()
-        && (mRecordingMode == ZData::RecordingMode::Manual || mRecordingMode == ZData::RecordingMode::PreStart);
+        && (mRecordingMode == ZData::RecordingMode::Manual
+            || mRecordingMode == ZData::RecordingMode::PreStart);
 }
 
-bool ZDataMeasurement::_IsSwitchingFromPreStartMode() { return mSwitchingFromPreStart; }
-void ZDataMeasurement::_NotifyReceivedStopTime() { mHasReceivedStopTime = true; }
-bool ZDataMeasurement::_GetUsePreferredColor() { return GetUsePreferredColor(); }
-ZColor ZDataMeasurement::_GetNewDataSetColor() { return GetUsePreferredColor() ? GetPreferredColor() : ZColor(); }
+bool ZDataMeasurement::_IsSwitchingFromPreStartMode()
+{
+    return mSwitchingFromPreStart;
+}
+void ZDataMeasurement::_NotifyReceivedStopTime()
+{
+    mHasReceivedStopTime = true;
+}
+bool ZDataMeasurement::_GetUsePreferredColor()
+{
+    return GetUsePreferredColor();
+}
+ZColor ZDataMeasurement::_GetNewDataSetColor()
+{
+    return GetUsePreferredColor() ? GetPreferredColor() : ZColor();
+}
 
-bool ZDataMeasurement::SavesDataSets() { return true; }
+bool ZDataMeasurement::SavesDataSets()
+{
+    return true;
+}

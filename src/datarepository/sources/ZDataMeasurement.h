@@ -27,7 +27,7 @@ class IDataInfo;
 class IDataMeasurement;
 class IDataRead;
 class IDataReplayControl;
-}
+} // namespace ZData
 
 // A data-set event held back while the measurement's event firing is
 // suspended. Kinds 0 to 2 are the measurement's own; subclasses queue larger
@@ -37,7 +37,10 @@ class ZPendingActionItem
 public:
     enum Kind : int { DataSetAdded = 0, DataSetDeleted = 1, DataSetUndeleted = 2 };
 
-    ZPendingActionItem(int kind, ZEventArgs* args) : mKind(kind), mArgs(args) { }
+    ZPendingActionItem(int kind, ZEventArgs* args)
+        : mKind(kind)
+        , mArgs(args)
+    { }
 
     int mKind;
     std::unique_ptr<ZEventArgs> mArgs;
@@ -123,7 +126,8 @@ public:
     virtual void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
         ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live);
     virtual void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode);
-    virtual void StartKeepingData(double start, double lead, ZData::RecordingMode::Enum mode, double stopTime);
+    virtual void StartKeepingData(
+        double start, double lead, ZData::RecordingMode::Enum mode, double stopTime);
     virtual ZData::DataError::Enum KeepCurrentDataValue(unsigned int index, ZDataValue& value);
     virtual void StopCollectingData(double stopTime);
     virtual void StartCollectingRemoteData(
@@ -164,8 +168,8 @@ public:
     // A new set over the two storages (owned by the set from here on), added
     // with its event; a null identifier gets a new unique one. Answers the identifier.
     virtual ExperimentUID AddSpecialDataSet(DataGroup group, unsigned int number, const ExperimentUID& setID,
-        const QString& name, ZData::IndependentVariableType::Enum type, bool readOnly, IDataStorage* independent,
-        IDataStorage* dependent, double zeroOffset);
+        const QString& name, ZData::IndependentVariableType::Enum type, bool readOnly,
+        IDataStorage* independent, IDataStorage* dependent, double zeroOffset);
 
     // ---- Event suspension ----
     virtual void SuspendEventFiring();
@@ -180,8 +184,8 @@ public:
     virtual void CreateCrossRunDataSet();
     // A user-drawn prediction set, named by the pattern ("%1": the number);
     // a null identifier is replaced by a new one. Null when no storage could be made.
-    virtual ZDataSet* CreatePredictionDataSet(
-        ExperimentUID& setID, const QString& pattern, unsigned int number, ZData::IndependentVariableType::Enum type);
+    virtual ZDataSet* CreatePredictionDataSet(ExperimentUID& setID, const QString& pattern,
+        unsigned int number, ZData::IndependentVariableType::Enum type);
 
     // A dependent and an independent storage for a new data set, reserved
     // for data at that period. A time set with regular spacing keeps only
@@ -189,8 +193,9 @@ public:
     // made; otherwise the caller hands both to the new set.
     bool CreateDataStorage(ZData::IndependentVariableType::Enum type, IDataStorage** independent,
         IDataStorage** dependent, double period, bool regular);
-    bool CreateDataStorage(ZData::IndependentVariableType::Enum type, ZData::BufferStorageType::Enum bufferType,
-        IDataStorage** independent, IDataStorage** dependent, double period, bool regular);
+    bool CreateDataStorage(ZData::IndependentVariableType::Enum type,
+        ZData::BufferStorageType::Enum bufferType, IDataStorage** independent, IDataStorage** dependent,
+        double period, bool regular);
 
     // ---- IDataSetContainer ----
     ZDataToken _GetDataToken() override;
@@ -255,8 +260,10 @@ public:
     // Every set passing the filter's AllButAuto and Auto flags; of two sets with
     // the same group and number the later in identifier order wins.
     void GetGroupedOrderedDataSetIDList(GroupedSetIDs& grouped, ZData::DataSetFilter::Enum filter);
-    void GetOrderedDataSetIDListOfGroup(NumberToSetID& ordered, DataGroup group, ZData::DataSetFilter::Enum filter);
-    void GetDataSetGroupNumberList(QList<unsigned int>& numbers, DataGroup group, ZData::DataSetFilter::Enum filter);
+    void GetOrderedDataSetIDListOfGroup(
+        NumberToSetID& ordered, DataGroup group, ZData::DataSetFilter::Enum filter);
+    void GetDataSetGroupNumberList(
+        QList<unsigned int>& numbers, DataGroup group, ZData::DataSetFilter::Enum filter);
     // Appends the run numbers in identifier order; when the vector held
     // numbers on entry, numbers already present are not added again.
     void GetDataSetRunNumberList(QVector<unsigned int>& numbers, ZData::DataSetFilter::Enum filter);

@@ -13,11 +13,12 @@
 // on the face, with the face as sender, only when someone listens. The
 // concrete kind still answers what ZDataSourceFace leaves to it and the
 // operations of a richer face.
-template <class Base, class Face>
-class ZDataMeasurementFace : public ZDataSourceFace<Base, Face>
+template<class Base, class Face> class ZDataMeasurementFace : public ZDataSourceFace<Base, Face>
 {
-    static_assert(std::is_base_of<ZDataMeasurement, Base>::value, "the implementation must be a ZDataMeasurement");
-    static_assert(std::is_base_of<ZData::IDataMeasurement, Face>::value, "the face must be a measurement interface");
+    static_assert(
+        std::is_base_of<ZDataMeasurement, Base>::value, "the implementation must be a ZDataMeasurement");
+    static_assert(
+        std::is_base_of<ZData::IDataMeasurement, Face>::value, "the face must be a measurement interface");
 
 public:
     using ZDataSourceFace<Base, Face>::ZDataSourceFace;

@@ -28,12 +28,14 @@ ExperimentUID SetIDOfArgs(const ZPendingActionItem& item)
 ZData::ZDataSetDeletedEventArgs* DeletionArgs(const ZPendingActionItem& item)
 {
     return item.mKind == ZPendingActionItem::DataSetDeleted
-        ? static_cast<ZData::ZDataSetDeletedEventArgs*>(item.mArgs.get()) : nullptr;
+        ? static_cast<ZData::ZDataSetDeletedEventArgs*>(item.mArgs.get())
+        : nullptr;
 }
 
 } // namespace ZDataMeasurementSetsNs
 
-bool ZDataMeasurement::PassesFilter(ZDataSet* set, ZData::DataSetFilter::Enum filter, bool heedReferenceExclusion)
+bool ZDataMeasurement::PassesFilter(
+    ZDataSet* set, ZData::DataSetFilter::Enum filter, bool heedReferenceExclusion)
 {
     if (set->GetDataSetID() == ZData::AutoSetID)
         return (filter & ZData::DataSetFilter::Auto) != 0;
@@ -128,7 +130,10 @@ void ZDataMeasurement::DeleteDataSet(const ExperimentUID& setID, bool keep, ZDat
     DeleteDataSetFromList(setID, keep);
 }
 
-void ZDataMeasurement::RecoverDataSet(const ExperimentUID& setID) { RecoverDeletedDataSet(setID); }
+void ZDataMeasurement::RecoverDataSet(const ExperimentUID& setID)
+{
+    RecoverDeletedDataSet(setID);
+}
 
 void ZDataMeasurement::RecoverDeletedDataSet(const ExperimentUID& setID)
 {
@@ -156,7 +161,8 @@ void ZDataMeasurement::RecoverDeletedDataSet(const ExperimentUID& setID)
         return;
     mDataSets.insert(setID, set);
     if (mEventsSuspended) {
-        AddPendingItemToList(ZPendingActionItem::DataSetUndeleted, new ZData::ZDataSetUndeletedEventArgs(setID, set));
+        AddPendingItemToList(
+            ZPendingActionItem::DataSetUndeleted, new ZData::ZDataSetUndeletedEventArgs(setID, set));
         return;
     }
     ZData::ZDataSetUndeletedEventArgs args(setID, set);
@@ -213,7 +219,10 @@ void ZDataMeasurement::ClearDataSetList()
 
 // ---- Event suspension ----
 
-void ZDataMeasurement::SuspendEventFiring() { mEventsSuspended = true; }
+void ZDataMeasurement::SuspendEventFiring()
+{
+    mEventsSuspended = true;
+}
 
 void ZDataMeasurement::AddPendingItemToList(int kind, ZEventArgs* args)
 {
@@ -297,7 +306,8 @@ void ZDataMeasurement::ClearPendingActionItemList()
 
 // ---- Ordered views ----
 
-void ZDataMeasurement::GetGroupedOrderedDataSetIDList(GroupedSetIDs& grouped, ZData::DataSetFilter::Enum filter)
+void ZDataMeasurement::GetGroupedOrderedDataSetIDList(
+    GroupedSetIDs& grouped, ZData::DataSetFilter::Enum filter)
 {
     grouped.clear();
     for (auto it = mDataSets.cbegin(); it != mDataSets.cend(); ++it) {
@@ -345,7 +355,8 @@ void ZDataMeasurement::GetDataSetGroupNumberList(
     numbers = ordered.keys();
 }
 
-void ZDataMeasurement::GetDataSetRunNumberList(QVector<unsigned int>& numbers, ZData::DataSetFilter::Enum filter)
+void ZDataMeasurement::GetDataSetRunNumberList(
+    QVector<unsigned int>& numbers, ZData::DataSetFilter::Enum filter)
 {
     const bool mergeWithExisting = !numbers.isEmpty();
     for (ZDataSet* set : qAsConst(mDataSets)) {

@@ -32,22 +32,24 @@ ExperimentUID NextSetID()
 
 using namespace ZDataMeasurementStorageNs;
 
-bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum type, IDataStorage** independent,
-    IDataStorage** dependent, double period, bool regular)
+bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum type,
+    IDataStorage** independent, IDataStorage** dependent, double period, bool regular)
 {
     return CreateDataStorage(type, GetBufferStorageType(), independent, dependent, period, regular);
 }
 
 bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum type,
-    ZData::BufferStorageType::Enum bufferType, IDataStorage** independent, IDataStorage** dependent, double period,
-    bool regular)
+    ZData::BufferStorageType::Enum bufferType, IDataStorage** independent, IDataStorage** dependent,
+    double period, bool regular)
 {
     *independent = nullptr;
     *dependent = nullptr;
     ZDataRepository* repository = ZDataRepository::Instance();
-    const unsigned int count = repository ? repository->EstimateCountOfSamples(period, HubAsksForFixedBuffer()) : 1000;
+    const unsigned int count
+        = repository ? repository->EstimateCountOfSamples(period, HubAsksForFixedBuffer()) : 1000;
 
-    IDataStorage* values = ZDataRepository::CreateBufferDataStorage(bufferType, count, StorageEpsilon, false, false);
+    IDataStorage* values
+        = ZDataRepository::CreateBufferDataStorage(bufferType, count, StorageEpsilon, false, false);
     IDataStorage* index = (type == ZData::IndependentVariableType::Time && regular)
         ? ZDataRepository::CreateIntervalDataStorage(period)
         : ZDataRepository::CreateBufferDataStorage(
@@ -63,8 +65,8 @@ bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum ty
     return true;
 }
 
-ZDataSet* ZDataMeasurement::CreatePredictionDataSet(
-    ExperimentUID& setID, const QString& pattern, unsigned int number, ZData::IndependentVariableType::Enum type)
+ZDataSet* ZDataMeasurement::CreatePredictionDataSet(ExperimentUID& setID, const QString& pattern,
+    unsigned int number, ZData::IndependentVariableType::Enum type)
 {
     IDataStorage* independent = nullptr;
     IDataStorage* dependent = nullptr;
@@ -72,8 +74,8 @@ ZDataSet* ZDataMeasurement::CreatePredictionDataSet(
         return nullptr;
     if (setID == ZData::NullSetID)
         setID = NextSetID();
-    auto* set = new ZDataSet(
-        setID, number, ZData::DataParameter::DataGroup::Prediction, false, type, independent, dependent, this);
+    auto* set = new ZDataSet(setID, number, ZData::DataParameter::DataGroup::Prediction, false, type,
+        independent, dependent, this);
     set->SetName(pattern.contains(QLatin1String("%1")) ? pattern.arg(number) : pattern);
     AddDataSetToList(set);
     return set;
@@ -94,16 +96,17 @@ void ZDataMeasurement::CreateCrossRunDataSet()
         QString name;
     } pair[2] = {
         { ZData::DataParameter::DataGroup::CrossRunMean, CrossRunMeanNumber,
-          repository ? repository->GetCrossRunName() : QString() },
+            repository ? repository->GetCrossRunName() : QString() },
         { ZData::DataParameter::DataGroup::CrossRunStandardDeviation, CrossRunDeviationNumber,
-          repository ? repository->GetCrossRunStandardDeviationName() : QString() },
+            repository ? repository->GetCrossRunStandardDeviationName() : QString() },
     };
     for (const auto& entry : pair) {
         IDataStorage* independent = nullptr;
         IDataStorage* dependent = nullptr;
         if (!CreateDataStorage(type, &independent, &dependent, 0.0, false))
             return;
-        auto* set = new ZDataSet(NextSetID(), entry.number, entry.group, false, type, independent, dependent, this);
+        auto* set
+            = new ZDataSet(NextSetID(), entry.number, entry.group, false, type, independent, dependent, this);
         set->SetName(entry.name);
         AddCrossRunDataSetToList(set);
     }

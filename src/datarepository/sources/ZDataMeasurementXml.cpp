@@ -46,7 +46,8 @@ void OpenSnapshotNumbers(const QDomElement& element, const QString& name, Snapsh
     const QDomElement map = element.firstChildElement(name);
     for (QDomElement entry = map.firstChildElement(kSnapshotEntry); !entry.isNull();
          entry = entry.nextSiblingElement(kSnapshotEntry)) {
-        const ZGroupDataTypeAndNumber key { entry.attribute(kKeyGroup).toUInt(), entry.attribute(kKeyNumber).toUInt() };
+        const ZGroupDataTypeAndNumber key { entry.attribute(kKeyGroup).toUInt(),
+            entry.attribute(kKeyNumber).toUInt() };
         numbers.insert(key, entry.attribute(kLastNumber).toUInt());
     }
 }

@@ -10,9 +10,10 @@
 
 namespace ZDataSourceNs {
 
-using DeletedDelegate = ZTwoArgDelegate<ZDataSource, ZDataSource, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
-using UndeletedDelegate =
-    ZTwoArgDelegate<ZDataSource, ZDataSource, ZData::IDataSource&, ZData::ZDataSourceUndeletedEventArgs&>;
+using DeletedDelegate
+    = ZTwoArgDelegate<ZDataSource, ZDataSource, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>;
+using UndeletedDelegate
+    = ZTwoArgDelegate<ZDataSource, ZDataSource, ZData::IDataSource&, ZData::ZDataSourceUndeletedEventArgs&>;
 
 // NaN never equals anything, so a NaN value always counts as a change.
 bool ValueChanged(double previous, double current)
@@ -53,16 +54,28 @@ ZDataToken ZDataSource::GetDataToken()
     return ZDataToken(mIdentifier, ZData::NullSetID, GetDataSourceType(), GetDefaultUnit());
 }
 
-ExperimentUID ZDataSource::GetDataSourceEUID() { return mIdentifier; }
-ZData::GenericMeasurementType::Enum ZDataSource::GetGenericMeasurementType() { return mGenericType; }
-bool ZDataSource::IsUserCreated() { return false; }
+ExperimentUID ZDataSource::GetDataSourceEUID()
+{
+    return mIdentifier;
+}
+ZData::GenericMeasurementType::Enum ZDataSource::GetGenericMeasurementType()
+{
+    return mGenericType;
+}
+bool ZDataSource::IsUserCreated()
+{
+    return false;
+}
 
 ZData::DataParameter::DataGroup::Enum ZDataSource::GetDefaultDataGroup()
 {
     return ZData::DataParameter::DataGroup::NoGroup;
 }
 
-bool ZDataSource::GetVisible() { return mVisible; }
+bool ZDataSource::GetVisible()
+{
+    return mVisible;
+}
 
 void ZDataSource::SetVisible(bool visible)
 {
@@ -79,7 +92,10 @@ void ZDataSource::SetInternal(bool internal)
     mVisible = !internal;
 }
 
-QString ZDataSource::GetCustomGenericMeasurementTypeString() { return mCustomGenericTypeText; }
+QString ZDataSource::GetCustomGenericMeasurementTypeString()
+{
+    return mCustomGenericTypeText;
+}
 
 void ZDataSource::SetCustomGenericMeasurementTypeString(const QString& text)
 {
@@ -94,15 +110,21 @@ void ZDataSource::SetCustomGenericMeasurementTypeString(const QString& text)
 QString ZDataSource::GetDataSourceName(ZData::NamingConventionID::Enum convention)
 {
     switch (convention) {
-    case ZData::NamingConventionID::ShortName: return GetShortName();
-    case ZData::NamingConventionID::LongName: return GetLongName();
-    case ZData::NamingConventionID::SymbolName: return GetSymbolName();
-    case ZData::NamingConventionID::MeasurementName: return GetMeasurementName();
-    default: return GetGenericName();
+    case ZData::NamingConventionID::ShortName:
+        return GetShortName();
+    case ZData::NamingConventionID::LongName:
+        return GetLongName();
+    case ZData::NamingConventionID::SymbolName:
+        return GetSymbolName();
+    case ZData::NamingConventionID::MeasurementName:
+        return GetMeasurementName();
+    default:
+        return GetGenericName();
     }
 }
 
-QString ZDataSource::GetQualifiedName(ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask)
+QString ZDataSource::GetQualifiedName(
+    ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask)
 {
     QString name = GetDataSourceName(convention);
     if (mask & ZData::NamingQualifierMask::Symbol)
@@ -118,10 +140,22 @@ QString ZDataSource::GetGenericName()
     return IHWResourceInfo::LocalizedGenericMeasurementNameOrEmpty(mGenericType);
 }
 
-QString ZDataSource::GetMeasurementName() { return mMeasurementName; }
-void ZDataSource::SetMeasurementName(const QString& name) { mMeasurementName = name; }
-QString ZDataSource::GetLongName() { return mLongName; }
-QString ZDataSource::GetQualifiedLongName() { return mLongName; }
+QString ZDataSource::GetMeasurementName()
+{
+    return mMeasurementName;
+}
+void ZDataSource::SetMeasurementName(const QString& name)
+{
+    mMeasurementName = name;
+}
+QString ZDataSource::GetLongName()
+{
+    return mLongName;
+}
+QString ZDataSource::GetQualifiedLongName()
+{
+    return mLongName;
+}
 
 void ZDataSource::SetLongName(const QString& name)
 {
@@ -130,12 +164,19 @@ void ZDataSource::SetLongName(const QString& name)
     ZData::ZNameChangedEventArgs args(mLongName, name, ZData::ZNameChangedEventArgs::LongName);
     mLongName = name;
     if (ZData::IRepository* repository = ZData::Repository())
-        repository->DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(this, args.mPrevious, name);
+        repository->DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
+            this, args.mPrevious, name);
     RaiseNameChangedEvent(args);
 }
 
-QString ZDataSource::GetShortName() { return mShortName; }
-QString ZDataSource::GetQualifiedShortName() { return mShortName; }
+QString ZDataSource::GetShortName()
+{
+    return mShortName;
+}
+QString ZDataSource::GetQualifiedShortName()
+{
+    return mShortName;
+}
 
 void ZDataSource::SetShortName(const QString& name)
 {
@@ -146,7 +187,10 @@ void ZDataSource::SetShortName(const QString& name)
     RaiseNameChangedEvent(args);
 }
 
-QString ZDataSource::GetSymbolName() { return mSymbolName; }
+QString ZDataSource::GetSymbolName()
+{
+    return mSymbolName;
+}
 
 void ZDataSource::SetSymbolName(const QString& name)
 {
@@ -159,7 +203,10 @@ void ZDataSource::SetSymbolName(const QString& name)
         repository->DetermineWhichMeasurementsNeedToShowSymbolChannelID();
 }
 
-QString ZDataSource::GetQualifiedSymbolName() { return mSymbolName; }
+QString ZDataSource::GetQualifiedSymbolName()
+{
+    return mSymbolName;
+}
 
 void ZDataSource::SetShowMeasurementSymbol(bool show)
 {
@@ -170,14 +217,29 @@ void ZDataSource::SetShowMeasurementSymbol(bool show)
     RaiseShowMeasurementChangedEvent(args);
 }
 
-bool ZDataSource::GetShowMeasurementSymbol() { return mShowMeasurementSymbol; }
+bool ZDataSource::GetShowMeasurementSymbol()
+{
+    return mShowMeasurementSymbol;
+}
 void ZDataSource::SetDataSourceNameQualifier(const QString&) { }
-QString ZDataSource::GetDataSourceNameQualifier() { return QString(); }
+QString ZDataSource::GetDataSourceNameQualifier()
+{
+    return QString();
+}
 void ZDataSource::SetShowDataSourceNameQualifier(bool) { }
-bool ZDataSource::GetShowDataSourceNameQualifier() { return false; }
+bool ZDataSource::GetShowDataSourceNameQualifier()
+{
+    return false;
+}
 void ZDataSource::SetShowSymbolQualifierName(bool) { }
-bool ZDataSource::GetShowSymbolQualifierName() { return false; }
-ZData::NamingConventionID::Enum ZDataSource::GetNamingConvention() { return mNamingConvention; }
+bool ZDataSource::GetShowSymbolQualifierName()
+{
+    return false;
+}
+ZData::NamingConventionID::Enum ZDataSource::GetNamingConvention()
+{
+    return mNamingConvention;
+}
 
 void ZDataSource::SetNamingConvention(ZData::NamingConventionID::Enum convention)
 {
@@ -197,8 +259,14 @@ void ZDataSource::SetShowUnits(bool show)
     RaiseShowUnitsChangedEvent(args);
 }
 
-bool ZDataSource::GetShowUnits() { return mShowUnits; }
-double ZDataSource::GetDefaultAccuracy() { return mDefaultAccuracy; }
+bool ZDataSource::GetShowUnits()
+{
+    return mShowUnits;
+}
+double ZDataSource::GetDefaultAccuracy()
+{
+    return mDefaultAccuracy;
+}
 
 void ZDataSource::SetDefaultAccuracy(double accuracy)
 {
@@ -208,10 +276,22 @@ void ZDataSource::SetDefaultAccuracy(double accuracy)
         DefaultErrorValuesChanged();
 }
 
-double ZDataSource::GetMinimumTypicalValue() { return mMinimumTypicalValue; }
-void ZDataSource::SetMinimumTypicalValue(double value) { mMinimumTypicalValue = value; }
-double ZDataSource::GetMaximumTypicalValue() { return mMaximumTypicalValue; }
-void ZDataSource::SetMaximumTypicalValue(double value) { mMaximumTypicalValue = value; }
+double ZDataSource::GetMinimumTypicalValue()
+{
+    return mMinimumTypicalValue;
+}
+void ZDataSource::SetMinimumTypicalValue(double value)
+{
+    mMinimumTypicalValue = value;
+}
+double ZDataSource::GetMaximumTypicalValue()
+{
+    return mMaximumTypicalValue;
+}
+void ZDataSource::SetMaximumTypicalValue(double value)
+{
+    mMaximumTypicalValue = value;
+}
 
 void ZDataSource::ResetDefaults()
 {
@@ -229,7 +309,10 @@ void ZDataSource::ResetDefaults()
     mErrorUncertaintyType = ZData::ErrorUncertaintyType::Default;
 }
 
-ZData::ErrorUncertaintyType::Enum ZDataSource::GetErrorUncertaintyType() { return mErrorUncertaintyType; }
+ZData::ErrorUncertaintyType::Enum ZDataSource::GetErrorUncertaintyType()
+{
+    return mErrorUncertaintyType;
+}
 
 void ZDataSource::SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum type)
 {
@@ -242,10 +325,14 @@ void ZDataSource::SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum type
 double ZDataSource::GetMinimumErrorUncertainty(ZData::ErrorUncertaintyType::Enum type)
 {
     switch (type) {
-    case ZData::ErrorUncertaintyType::Default: return mDefaultAccuracy;
-    case ZData::ErrorUncertaintyType::Percent: return mPercentMinimumUncertainty;
-    case ZData::ErrorUncertaintyType::Specific: return mSpecificMinimumUncertainty;
-    default: return mGenericMinimumUncertainty;
+    case ZData::ErrorUncertaintyType::Default:
+        return mDefaultAccuracy;
+    case ZData::ErrorUncertaintyType::Percent:
+        return mPercentMinimumUncertainty;
+    case ZData::ErrorUncertaintyType::Specific:
+        return mSpecificMinimumUncertainty;
+    default:
+        return mGenericMinimumUncertainty;
     }
 }
 
@@ -267,9 +354,12 @@ void ZDataSource::SetMinimumErrorUncertainty(double value, ZData::ErrorUncertain
 double ZDataSource::GetMaximumErrorUncertainty(ZData::ErrorUncertaintyType::Enum type)
 {
     switch (type) {
-    case ZData::ErrorUncertaintyType::Specific: return mSpecificMaximumUncertainty;
-    case ZData::ErrorUncertaintyType::Percent: return mPercentMaximumUncertainty;
-    default: return mGenericMaximumUncertainty;
+    case ZData::ErrorUncertaintyType::Specific:
+        return mSpecificMaximumUncertainty;
+    case ZData::ErrorUncertaintyType::Percent:
+        return mPercentMaximumUncertainty;
+    default:
+        return mGenericMaximumUncertainty;
     }
 }
 
@@ -288,7 +378,10 @@ void ZDataSource::SetMaximumErrorUncertainty(double value, ZData::ErrorUncertain
         DefaultErrorValuesChanged();
 }
 
-ZDataToken ZDataSource::GetMinimumErrorUncertaintyDataToken() { return mMinimumErrorToken; }
+ZDataToken ZDataSource::GetMinimumErrorUncertaintyDataToken()
+{
+    return mMinimumErrorToken;
+}
 
 void ZDataSource::SetMininumErrorUncertaintyDataToken(const ZDataToken& token)
 {
@@ -298,7 +391,10 @@ void ZDataSource::SetMininumErrorUncertaintyDataToken(const ZDataToken& token)
         DefaultErrorValuesChanged();
 }
 
-ZDataToken ZDataSource::GetMaximumErrorUncertaintyDataToken() { return mMaximumErrorToken; }
+ZDataToken ZDataSource::GetMaximumErrorUncertaintyDataToken()
+{
+    return mMaximumErrorToken;
+}
 
 void ZDataSource::SetMaximumErrorUncertaintyDataToken(const ZDataToken& token)
 {
@@ -331,7 +427,8 @@ void ZDataSource::CopyErrorProperties(ZDataSource* target)
         || target->mErrorUncertaintyType != mErrorUncertaintyType
         || ZDataSourceNs::ValueChanged(target->mMinimumTypicalValue, mMinimumTypicalValue)
         || ZDataSourceNs::ValueChanged(target->mMaximumTypicalValue, mMaximumTypicalValue)
-        || !(target->mMinimumErrorToken == mMinimumErrorToken) || !(target->mMaximumErrorToken == mMaximumErrorToken);
+        || !(target->mMinimumErrorToken == mMinimumErrorToken)
+        || !(target->mMaximumErrorToken == mMaximumErrorToken);
     target->mDefaultAccuracy = mDefaultAccuracy;
     target->mGenericMinimumUncertainty = mGenericMinimumUncertainty;
     target->mGenericMaximumUncertainty = mGenericMaximumUncertainty;
@@ -357,8 +454,14 @@ QString ZDataSource::GetDefaultUnitString()
     return IHWResourceInfo::LocalizedUnitNameOrEmpty(mDefaultUnit);
 }
 
-ZData::UnitType::Enum ZDataSource::GetBaseUnit() { return mBaseUnit; }
-ZData::UnitType::Enum ZDataSource::GetDefaultUnit() { return mDefaultUnit; }
+ZData::UnitType::Enum ZDataSource::GetBaseUnit()
+{
+    return mBaseUnit;
+}
+ZData::UnitType::Enum ZDataSource::GetDefaultUnit()
+{
+    return mDefaultUnit;
+}
 
 void ZDataSource::SetDefaultUnit(ZData::UnitType::Enum unit)
 {
@@ -412,8 +515,8 @@ void ZDataSource::SetGenericTypeAndBaseUnit(
         _SetGenericTypeAndBaseUnit(type, unit, alsoDefault, true, flag);
 }
 
-void ZDataSource::_SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit,
-    bool alsoDefault, bool notify, bool flag)
+void ZDataSource::_SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum type,
+    ZData::UnitType::Enum unit, bool alsoDefault, bool notify, bool flag)
 {
     mCustomUnitText.reset();
     ZData::IDataSource* face = GetIDataSource();
@@ -443,7 +546,8 @@ void ZDataSource::_SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum
     }
 }
 
-void ZDataSource::SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum type, const QString& text, bool flag)
+void ZDataSource::SetGenericTypeAndCustomUnit(
+    ZData::GenericMeasurementType::Enum type, const QString& text, bool flag)
 {
     if (CanChangeGenericType() && CanSetCustomUnit())
         _SetGenericTypeAndCustomUnit(type, text, true, flag);
@@ -465,8 +569,14 @@ void ZDataSource::SetNumberFormatter(const ZNumberFormatter& formatter)
     RaiseDefaultNumberFormatterEvent(args);
 }
 
-ZNumberFormatter ZDataSource::GetNumberFormatter() { return mNumberFormatter; }
-int ZDataSource::AddMeasurementReference() { return ++mMeasurementReferenceCount; }
+ZNumberFormatter ZDataSource::GetNumberFormatter()
+{
+    return mNumberFormatter;
+}
+int ZDataSource::AddMeasurementReference()
+{
+    return ++mMeasurementReferenceCount;
+}
 
 int ZDataSource::RemoveMeasurementReference()
 {
@@ -475,20 +585,62 @@ int ZDataSource::RemoveMeasurementReference()
     return mMeasurementReferenceCount;
 }
 
-int ZDataSource::GetMeasurementReferenceCount() { return mMeasurementReferenceCount; }
-bool ZDataSource::DataSetCreationFollowsRuns() { return DataSetsTrackRuns(); }
-bool ZDataSource::DataSetDeletionFollowsRuns() { return DataSetsTrackRuns(); }
-bool ZDataSource::NewDataSetCopiesPriorDataSet() { return DataSetsTrackRuns(); }
-bool ZDataSource::HasStopTime() { return mHasStopTime; }
-bool ZDataSource::HasReceivedStopTime() { return mHasReceivedStopTime; }
-bool ZDataSource::MatchesLongName(const QString& name) { return name == mLongName; }
-bool ZDataSource::MatchesShortName(const QString& name) { return name == mShortName; }
-bool ZDataSource::MatchesSymbolName(const QString& name) { return name == mSymbolName; }
-void ZDataSource::SetTearDownBegun() { mTearDownBegun = true; }
-bool ZDataSource::GetUsePreferredColor() { return mUsePreferredColor; }
-void ZDataSource::SetUsePreferredColor(bool use) { mUsePreferredColor = use; }
-ZColor ZDataSource::GetPreferredColor() { return mPreferredColor; }
-void ZDataSource::SetPreferredColor(const ZColor& color) { mPreferredColor = color; }
+int ZDataSource::GetMeasurementReferenceCount()
+{
+    return mMeasurementReferenceCount;
+}
+bool ZDataSource::DataSetCreationFollowsRuns()
+{
+    return DataSetsTrackRuns();
+}
+bool ZDataSource::DataSetDeletionFollowsRuns()
+{
+    return DataSetsTrackRuns();
+}
+bool ZDataSource::NewDataSetCopiesPriorDataSet()
+{
+    return DataSetsTrackRuns();
+}
+bool ZDataSource::HasStopTime()
+{
+    return mHasStopTime;
+}
+bool ZDataSource::HasReceivedStopTime()
+{
+    return mHasReceivedStopTime;
+}
+bool ZDataSource::MatchesLongName(const QString& name)
+{
+    return name == mLongName;
+}
+bool ZDataSource::MatchesShortName(const QString& name)
+{
+    return name == mShortName;
+}
+bool ZDataSource::MatchesSymbolName(const QString& name)
+{
+    return name == mSymbolName;
+}
+void ZDataSource::SetTearDownBegun()
+{
+    mTearDownBegun = true;
+}
+bool ZDataSource::GetUsePreferredColor()
+{
+    return mUsePreferredColor;
+}
+void ZDataSource::SetUsePreferredColor(bool use)
+{
+    mUsePreferredColor = use;
+}
+ZColor ZDataSource::GetPreferredColor()
+{
+    return mPreferredColor;
+}
+void ZDataSource::SetPreferredColor(const ZColor& color)
+{
+    mPreferredColor = color;
+}
 void ZDataSource::SetCustomColor(const ExperimentUID&, const ZColor&) { }
 
 bool ZDataSource::HasDataSourceRelationships(ZDataRelationshipType::Enum type) const
@@ -521,7 +673,8 @@ void ZDataSource::AddDataSourceRelationship(
             ZDataSourceNs::DeletedDelegate(this, &ZDataSource::OnRelatedDataSourceDeleted));
 }
 
-QVector<ExperimentUID> ZDataSource::GetRelatedDataSourceIDs(ZDataRelationshipType::Enum type, bool suspended) const
+QVector<ExperimentUID> ZDataSource::GetRelatedDataSourceIDs(
+    ZDataRelationshipType::Enum type, bool suspended) const
 {
     QVector<ExperimentUID> ids;
     for (const Relationship& entry : suspended ? mSuspendedRelationships : mRelationships)
@@ -540,7 +693,8 @@ QVector<ExperimentUID> ZDataSource::GetRelatedDataSourceIDs(
     return ids;
 }
 
-void ZDataSource::OnRelatedDataSourceDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args)
+void ZDataSource::OnRelatedDataSourceDeleted(
+    ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args)
 {
     const ExperimentUID id = source.GetDataSourceEUID();
     for (int i = 0; i < mRelationships.size(); ++i) {
@@ -564,7 +718,8 @@ void ZDataSource::OnRelatedDataSourceDeleted(ZData::IDataSource& source, ZData::
     }
 }
 
-void ZDataSource::OnRelatedDataSourceUndeleted(ZData::IDataSource& source, ZData::ZDataSourceUndeletedEventArgs&)
+void ZDataSource::OnRelatedDataSourceUndeleted(
+    ZData::IDataSource& source, ZData::ZDataSourceUndeletedEventArgs&)
 {
     const ExperimentUID id = source.GetDataSourceEUID();
     for (int i = 0; i < mSuspendedRelationships.size(); ++i) {

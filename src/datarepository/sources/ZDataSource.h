@@ -5,9 +5,9 @@
 #include "base/format/ZNumberFormatter.h"
 #include "base/types/ZColor.h"
 #include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/units/ZDataUnitInfo.h"
-#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QList>
@@ -51,7 +51,8 @@ public:
     virtual void SetVisible(bool visible);
     virtual QString GetCustomGenericMeasurementTypeString();
     virtual void SetCustomGenericMeasurementTypeString(const QString& text);
-    virtual QString GetQualifiedName(ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask);
+    virtual QString GetQualifiedName(
+        ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask);
     virtual QString GetGenericName();
     virtual QString GetMeasurementName();
     virtual void SetMeasurementName(const QString& name);
@@ -106,7 +107,8 @@ public:
     virtual bool CanChangeBaseUnit() = 0;
     virtual void SetGenericTypeAndBaseUnit(
         ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit, bool alsoDefault, bool flag);
-    virtual void SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum type, const QString& text, bool flag);
+    virtual void SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Enum type, const QString& text, bool flag);
     virtual void SetNumberFormatter(const ZNumberFormatter& formatter);
     virtual ZNumberFormatter GetNumberFormatter();
     virtual int AddMeasurementReference();
@@ -170,13 +172,15 @@ public:
     void _SetCustomUnit(const QString& text, bool notify, bool flag);
     void _SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit,
         bool alsoDefault, bool notify, bool flag);
-    void _SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum type, const QString& text, bool notify, bool flag);
+    void _SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Enum type, const QString& text, bool notify, bool flag);
     // Copies accuracy, uncertainty bounds and type, typical values and tokens;
     // the target raises its error event when anything differed.
     void CopyErrorProperties(ZDataSource* target);
 
     bool HasDataSourceRelationships(ZDataRelationshipType::Enum type) const;
-    bool HasDataSourceRelationships(ZDataRelationshipType::Enum type, ZRelatedDataSourceType::Enum relatedType) const;
+    bool HasDataSourceRelationships(
+        ZDataRelationshipType::Enum type, ZRelatedDataSourceType::Enum relatedType) const;
     // Adds the entry once and follows the related source's deletion.
     void AddDataSourceRelationship(
         ZDataRelationshipType::Enum type, ZRelatedDataSourceType::Enum relatedType, const ExperimentUID& id);

@@ -15,7 +15,10 @@ class IDataSource;
 class ZVisibilityChangedEventArgs : public ZEventArgs
 {
 public:
-    ZVisibilityChangedEventArgs(bool previous, bool current) : mPrevious(previous), mNew(current) { }
+    ZVisibilityChangedEventArgs(bool previous, bool current)
+        : mPrevious(previous)
+        , mNew(current)
+    { }
     bool mPrevious;
     bool mNew;
 };
@@ -27,9 +30,10 @@ public:
     enum { ShortName = 1, LongName = 2, SymbolName = 3 };
 
     ZNameChangedEventArgs(const QString& previous, const QString& current, int kind)
-        : mPrevious(previous), mNew(current), mKind(kind)
-    {
-    }
+        : mPrevious(previous)
+        , mNew(current)
+        , mKind(kind)
+    { }
     QString mPrevious;
     QString mNew;
     int mKind;
@@ -38,21 +42,28 @@ public:
 class ZShowMeasurementSymbolArgs : public ZEventArgs
 {
 public:
-    explicit ZShowMeasurementSymbolArgs(bool value) : mNew(value) { }
+    explicit ZShowMeasurementSymbolArgs(bool value)
+        : mNew(value)
+    { }
     bool mNew;
 };
 
 class ZMeasurementShowUnitsArgs : public ZEventArgs
 {
 public:
-    explicit ZMeasurementShowUnitsArgs(bool value) : mNew(value) { }
+    explicit ZMeasurementShowUnitsArgs(bool value)
+        : mNew(value)
+    { }
     bool mNew;
 };
 
 class ZNamingConventionEventArgs : public ZEventArgs
 {
 public:
-    ZNamingConventionEventArgs(int current, int previous) : mNew(current), mPrevious(previous) { }
+    ZNamingConventionEventArgs(int current, int previous)
+        : mNew(current)
+        , mPrevious(previous)
+    { }
     int mNew;
     int mPrevious;
 };
@@ -61,9 +72,10 @@ class ZUnitChangedEventArgs : public ZEventArgs
 {
 public:
     ZUnitChangedEventArgs(UnitType::Enum previous, UnitType::Enum current, bool flag)
-        : mPrevious(previous), mNew(current), mFlag(flag)
-    {
-    }
+        : mPrevious(previous)
+        , mNew(current)
+        , mFlag(flag)
+    { }
     UnitType::Enum mPrevious;
     UnitType::Enum mNew;
     bool mFlag; // passed through from the caller
@@ -73,9 +85,9 @@ class ZNumberFormatterChangedEventArgs : public ZEventArgs
 {
 public:
     ZNumberFormatterChangedEventArgs(const ZNumberFormatter& previous, const ZNumberFormatter& current)
-        : mPrevious(previous), mNew(current)
-    {
-    }
+        : mPrevious(previous)
+        , mNew(current)
+    { }
     ZNumberFormatter mPrevious;
     ZNumberFormatter mNew;
 };
@@ -87,7 +99,10 @@ class ZErrorChangedEventArgs : public ZEventArgs
 class ZDataSourceDeletedEventArgs : public ZEventArgs
 {
 public:
-    ZDataSourceDeletedEventArgs(IDataSource* source, bool recoverable) : mSource(source), mRecoverable(recoverable) { }
+    ZDataSourceDeletedEventArgs(IDataSource* source, bool recoverable)
+        : mSource(source)
+        , mRecoverable(recoverable)
+    { }
     IDataSource* mSource;
     bool mRecoverable;
 };
@@ -95,7 +110,9 @@ public:
 class ZDataSourceUndeletedEventArgs : public ZEventArgs
 {
 public:
-    explicit ZDataSourceUndeletedEventArgs(IDataSource* source) : mSource(source) { }
+    explicit ZDataSourceUndeletedEventArgs(IDataSource* source)
+        : mSource(source)
+    { }
     IDataSource* mSource;
 };
 
@@ -104,9 +121,10 @@ class ZDataSourceTypeChangingArgs : public ZEventArgs
 {
 public:
     ZDataSourceTypeChangingArgs(DataSourceType::Enum type, const ZDataToken& token, bool flag)
-        : mType(type), mToken(token), mFlag(flag)
-    {
-    }
+        : mType(type)
+        , mToken(token)
+        , mFlag(flag)
+    { }
     DataSourceType::Enum mType;
     ZDataToken mToken;
     bool mFlag;

@@ -20,11 +20,11 @@
 // GetResolution), the operations of a richer face, and the final deleted
 // event in its destructor (RaiseFinalDeletedEvent), while the whole object
 // still answers.
-template <class Base, class Face>
-class ZDataSourceFace : public Base, public Face
+template<class Base, class Face> class ZDataSourceFace : public Base, public Face
 {
     static_assert(std::is_base_of<ZDataSource, Base>::value, "the implementation must be a ZDataSource");
-    static_assert(std::is_base_of<ZData::IDataSource, Face>::value, "the face must be a data-source interface");
+    static_assert(
+        std::is_base_of<ZData::IDataSource, Face>::value, "the face must be a data-source interface");
 
 public:
     using Base::Base;
@@ -34,20 +34,30 @@ public:
 
     ZDataToken GetDataToken() override { return Base::GetDataToken(); }
     ExperimentUID GetDataSourceEUID() override { return Base::GetDataSourceEUID(); }
-    ZData::GenericMeasurementType::Enum GetGenericMeasurementType() override { return Base::GetGenericMeasurementType(); }
+    ZData::GenericMeasurementType::Enum GetGenericMeasurementType() override
+    {
+        return Base::GetGenericMeasurementType();
+    }
     bool IsUserCreated() override { return Base::IsUserCreated(); }
-    ZData::DataParameter::DataGroup::Enum GetDefaultDataGroup() override { return Base::GetDefaultDataGroup(); }
+    ZData::DataParameter::DataGroup::Enum GetDefaultDataGroup() override
+    {
+        return Base::GetDefaultDataGroup();
+    }
     bool GetVisible() override { return Base::GetVisible(); }
     void SetVisible(bool visible) override { Base::SetVisible(visible); }
     bool GetInternal() override { return Base::GetInternal(); }
     void SetInternal(bool internal) override { Base::SetInternal(internal); }
 
-    QString GetCustomGenericMeasurementTypeString() override { return Base::GetCustomGenericMeasurementTypeString(); }
+    QString GetCustomGenericMeasurementTypeString() override
+    {
+        return Base::GetCustomGenericMeasurementTypeString();
+    }
     void SetCustomGenericMeasurementTypeString(const QString& text) override
     {
         Base::SetCustomGenericMeasurementTypeString(text);
     }
-    QString GetQualifiedName(ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override
+    QString GetQualifiedName(
+        ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override
     {
         return Base::GetQualifiedName(convention, mask);
     }
@@ -70,7 +80,10 @@ public:
     void SetShowDataSourceNameQualifier(bool show) override { Base::SetShowDataSourceNameQualifier(show); }
 
     ZData::NamingConventionID::Enum GetNamingConvention() override { return Base::GetNamingConvention(); }
-    void SetNamingConvention(ZData::NamingConventionID::Enum convention) override { Base::SetNamingConvention(convention); }
+    void SetNamingConvention(ZData::NamingConventionID::Enum convention) override
+    {
+        Base::SetNamingConvention(convention);
+    }
     void SetShowUnits(bool show) override { Base::SetShowUnits(show); }
     bool GetShowUnits() override { return Base::GetShowUnits(); }
     QString GetDefaultUnitString() override { return Base::GetDefaultUnitString(); }
@@ -79,17 +92,24 @@ public:
     ZData::UnitType::Enum GetDefaultUnit() override { return Base::GetDefaultUnit(); }
     void SetDefaultUnit(ZData::UnitType::Enum unit) override { Base::SetDefaultUnit(unit); }
     void SetCustomUnit(const QString& text, bool flag) override { Base::SetCustomUnit(text, flag); }
-    bool GetListOfValidUnits(QList<ZData::UnitInfo>& list) override { return Base::GetListOfValidUnits(list); }
+    bool GetListOfValidUnits(QList<ZData::UnitInfo>& list) override
+    {
+        return Base::GetListOfValidUnits(list);
+    }
     void SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit,
         bool alsoDefault, bool flag) override
     {
         Base::SetGenericTypeAndBaseUnit(type, unit, alsoDefault, flag);
     }
-    void SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum type, const QString& text, bool flag) override
+    void SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Enum type, const QString& text, bool flag) override
     {
         Base::SetGenericTypeAndCustomUnit(type, text, flag);
     }
-    void SetNumberFormatter(const ZNumberFormatter& formatter) override { Base::SetNumberFormatter(formatter); }
+    void SetNumberFormatter(const ZNumberFormatter& formatter) override
+    {
+        Base::SetNumberFormatter(formatter);
+    }
     ZNumberFormatter GetNumberFormatter() override { return Base::GetNumberFormatter(); }
 
     int AddMeasurementReference() override { return Base::AddMeasurementReference(); }
@@ -104,8 +124,14 @@ public:
     void SetMaximumTypicalValue(double value) override { Base::SetMaximumTypicalValue(value); }
     void ResetDefaults() override { Base::ResetDefaults(); }
 
-    ZData::ErrorUncertaintyType::Enum GetErrorUncertaintyType() override { return Base::GetErrorUncertaintyType(); }
-    void SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum type) override { Base::SetErrorUncertaintyType(type); }
+    ZData::ErrorUncertaintyType::Enum GetErrorUncertaintyType() override
+    {
+        return Base::GetErrorUncertaintyType();
+    }
+    void SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum type) override
+    {
+        Base::SetErrorUncertaintyType(type);
+    }
     void SetMinimumErrorUncertainty(double value, ZData::ErrorUncertaintyType::Enum type) override
     {
         Base::SetMinimumErrorUncertainty(value, type);
@@ -122,12 +148,18 @@ public:
     {
         return Base::GetMaximumErrorUncertainty(type);
     }
-    ZDataToken GetMinimumErrorUncertaintyDataToken() override { return Base::GetMinimumErrorUncertaintyDataToken(); }
+    ZDataToken GetMinimumErrorUncertaintyDataToken() override
+    {
+        return Base::GetMinimumErrorUncertaintyDataToken();
+    }
     void SetMininumErrorUncertaintyDataToken(const ZDataToken& token) override
     {
         Base::SetMininumErrorUncertaintyDataToken(token);
     }
-    ZDataToken GetMaximumErrorUncertaintyDataToken() override { return Base::GetMaximumErrorUncertaintyDataToken(); }
+    ZDataToken GetMaximumErrorUncertaintyDataToken() override
+    {
+        return Base::GetMaximumErrorUncertaintyDataToken();
+    }
     void SetMaximumErrorUncertaintyDataToken(const ZDataToken& token) override
     {
         Base::SetMaximumErrorUncertaintyDataToken(token);
@@ -173,7 +205,10 @@ public:
     {
         FireFaceEvent(this->NumberFormatterChangedEvent, args);
     }
-    void RaiseNameChangedEvent(ZData::ZNameChangedEventArgs& args) override { FireFaceEvent(this->NameChangedEvent, args); }
+    void RaiseNameChangedEvent(ZData::ZNameChangedEventArgs& args) override
+    {
+        FireFaceEvent(this->NameChangedEvent, args);
+    }
     void RaiseVisibilityChangedEvent(ZData::ZVisibilityChangedEventArgs& args) override
     {
         FireFaceEvent(this->VisibilityChangedEvent, args);
@@ -203,8 +238,7 @@ public:
 protected:
     // Fires an event of the face (or of a richer face) with this object's
     // face as sender, only when someone listens.
-    template <class Event, class Args>
-    void FireFaceEvent(Event& event, Args& args)
+    template<class Event, class Args> void FireFaceEvent(Event& event, Args& args)
     {
         if (event.HasDelegates())
             event.Fire(*this, args);

@@ -14,11 +14,11 @@
 namespace ZDataSourceValueMonitorNs {
 
 using ValueChangedDelegate = ZTwoArgDelegate<ZDataSourceValueMonitor, ZDataSourceValueMonitor,
-                                             ZData::ISingleValueDataSource&, ZData::ZSingleValueChangedEventArgs&>;
+    ZData::ISingleValueDataSource&, ZData::ZSingleValueChangedEventArgs&>;
 using DataSetAddedDelegate = ZTwoArgDelegate<ZDataSourceValueMonitor, ZDataSourceValueMonitor,
-                                             ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
-using ValuesChangedDelegate = ZTwoArgDelegate<ZDataSourceValueMonitor, ZDataSourceValueMonitor, ZData::IDataRead&,
-                                              ZData::ZDataChangedEventArgs&>;
+    ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
+using ValuesChangedDelegate = ZTwoArgDelegate<ZDataSourceValueMonitor, ZDataSourceValueMonitor,
+    ZData::IDataRead&, ZData::ZDataChangedEventArgs&>;
 
 // The live source with the identifier, or null (no repository, null or
 // unknown identifier, deleted source).
@@ -53,8 +53,7 @@ bool FollowsAddedGroup(ZData::DataParameter::DataGroup::Enum added, ZData::DataP
 ZDataSourceValueMonitor::ZDataSourceValueMonitor()
     : mSourceID(ZData::NullDataSourceID)
     , mDataSetID(ZData::NullSetID)
-{
-}
+{ }
 
 ZDataSourceValueMonitor::ZDataSourceValueMonitor(const ExperimentUID& source, const ExperimentUID& dataSet)
 {
@@ -183,16 +182,16 @@ void ZDataSourceValueMonitor::NotifyDataSourceValueChanged(ZData::ZSingleValueCh
         DataSourceValueChangedEvent.Fire(*this, args);
 }
 
-void ZDataSourceValueMonitor::OnDataValueChanged(ZData::ISingleValueDataSource& source,
-                                                 ZData::ZSingleValueChangedEventArgs& args)
+void ZDataSourceValueMonitor::OnDataValueChanged(
+    ZData::ISingleValueDataSource& source, ZData::ZSingleValueChangedEventArgs& args)
 {
     Q_UNUSED(source);
     mCurrentValue = args.mNewValue;
     NotifyDataSourceValueChanged(args);
 }
 
-void ZDataSourceValueMonitor::OnDataSetAdded(ZData::IDataMeasurement& measurement,
-                                             ZData::ZDataSetAddedEventArgs& args)
+void ZDataSourceValueMonitor::OnDataSetAdded(
+    ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args)
 {
     if (!ZDataSourceValueMonitorNs::FollowsAddedGroup(args.mDataGroup, measurement.GetDefaultDataGroup()))
         return;
@@ -204,7 +203,8 @@ void ZDataSourceValueMonitor::OnDataSetAdded(ZData::IDataMeasurement& measuremen
     }
 }
 
-void ZDataSourceValueMonitor::OnDataValuesHaveChanged(ZData::IDataRead& read, ZData::ZDataChangedEventArgs& args)
+void ZDataSourceValueMonitor::OnDataValuesHaveChanged(
+    ZData::IDataRead& read, ZData::ZDataChangedEventArgs& args)
 {
     using ZData::DataValueChangeAction;
     const bool counts = args.mAction == DataValueChangeAction::Appended

@@ -48,15 +48,16 @@ void ZDataSource::Save(QDomElement& element)
     element.setAttribute(QStringLiteral("AccuracyType"), qlonglong(accuracyType));
     if (accuracyType == ZData::ErrorUncertaintyType::DataSources) {
         // The bounds are other sources' values: only their sources are kept.
-        element.setAttribute(
-            QStringLiteral("MinAccuracy"), GetMinimumErrorUncertaintyDataToken().GetDataSourceID().toString());
-        element.setAttribute(
-            QStringLiteral("MaxAccuracy"), GetMaximumErrorUncertaintyDataToken().GetDataSourceID().toString());
+        element.setAttribute(QStringLiteral("MinAccuracy"),
+            GetMinimumErrorUncertaintyDataToken().GetDataSourceID().toString());
+        element.setAttribute(QStringLiteral("MaxAccuracy"),
+            GetMaximumErrorUncertaintyDataToken().GetDataSourceID().toString());
     } else {
         element.setAttribute(QStringLiteral("MinAccuracy"), GetMinimumErrorUncertainty(accuracyType));
         element.setAttribute(QStringLiteral("MaxAccuracy"), GetMaximumErrorUncertainty(accuracyType));
     }
-    DomUtils::WriteNumberFormatter(element, QStringLiteral("DataSourceNumberFormatter"), GetNumberFormatter());
+    DomUtils::WriteNumberFormatter(
+        element, QStringLiteral("DataSourceNumberFormatter"), GetNumberFormatter());
 
     for (const Relationship& relationship : mRelationships) {
         QDomElement child = element.ownerDocument().createElement(QStringLiteral("DataSourceRelationship"));
@@ -128,7 +129,8 @@ void ZDataSource::Open(QDomElement& element)
         mBaseUnit = ZData::UnitType::Enum(element.attribute(QStringLiteral("BaseUnit")).toInt());
 
     SetDefaultUnit(ZData::UnitType::Enum(element.attribute(QStringLiteral("DefaultUnit")).toInt()));
-    SetNamingConvention(ZData::NamingConventionID::Enum(element.attribute(QStringLiteral("NamingConvention")).toInt()));
+    SetNamingConvention(
+        ZData::NamingConventionID::Enum(element.attribute(QStringLiteral("NamingConvention")).toInt()));
     // Every saved element has "ShowUnits"; without it the current setting stays.
     bool showUnits = mShowUnits;
     DomUtils::ReadBool(element, QStringLiteral("ShowUnits"), showUnits);
@@ -143,14 +145,17 @@ void ZDataSource::Open(QDomElement& element)
         SetDefaultAccuracy(element.attribute(QStringLiteral("DefaultAccuracy")).toDouble());
 
     if (element.hasAttribute(QStringLiteral("AccuracyType"))) {
-        const auto type = ZData::ErrorUncertaintyType::Enum(element.attribute(QStringLiteral("AccuracyType")).toInt());
+        const auto type
+            = ZData::ErrorUncertaintyType::Enum(element.attribute(QStringLiteral("AccuracyType")).toInt());
         SetErrorUncertaintyType(type);
         if (type == ZData::ErrorUncertaintyType::DataSources) {
             const ZData::UnitType::Enum anyUnit = ZData::UnitType::Enum(-1);
-            SetMaximumErrorUncertaintyDataToken(ZDataToken(ReadIdentifier(element, QStringLiteral("MaxAccuracy")),
-                ZData::NullSetID, ZData::DataSourceType::Enum(0), anyUnit));
-            SetMininumErrorUncertaintyDataToken(ZDataToken(ReadIdentifier(element, QStringLiteral("MinAccuracy")),
-                ZData::NullSetID, ZData::DataSourceType::Enum(0), anyUnit));
+            SetMaximumErrorUncertaintyDataToken(
+                ZDataToken(ReadIdentifier(element, QStringLiteral("MaxAccuracy")), ZData::NullSetID,
+                    ZData::DataSourceType::Enum(0), anyUnit));
+            SetMininumErrorUncertaintyDataToken(
+                ZDataToken(ReadIdentifier(element, QStringLiteral("MinAccuracy")), ZData::NullSetID,
+                    ZData::DataSourceType::Enum(0), anyUnit));
         } else {
             SetMaximumErrorUncertainty(element.attribute(QStringLiteral("MaxAccuracy")).toDouble(), type);
             SetMinimumErrorUncertainty(element.attribute(QStringLiteral("MinAccuracy")).toDouble(), type);
@@ -167,8 +172,8 @@ void ZDataSource::Open(QDomElement& element)
     if (element.hasAttribute(QStringLiteral("PreferredColor")))
         mPreferredColor = ZColor(element.attribute(QStringLiteral("PreferredColor")).toUInt());
 
-    for (QDomElement child = element.firstChildElement(QStringLiteral("DataSourceRelationship")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("DataSourceRelationship"))) {
+    for (QDomElement child = element.firstChildElement(QStringLiteral("DataSourceRelationship"));
+         !child.isNull(); child = child.nextSiblingElement(QStringLiteral("DataSourceRelationship"))) {
         if (!child.hasAttribute(QStringLiteral("RelationshipDataSourceID")))
             continue;
         Relationship relationship;

@@ -6,50 +6,107 @@
 
 #include <QDomElement>
 
-ZExperimentalConstant::ZExperimentalConstant() : ZExperimentalConstant(ZData::NullDataSourceID, false) { }
+ZExperimentalConstant::ZExperimentalConstant()
+    : ZExperimentalConstant(ZData::NullDataSourceID, false)
+{ }
 
-ZExperimentalConstant::ZExperimentalConstant(const ExperimentUID& id, bool userDefined) : mUserDefined(userDefined)
+ZExperimentalConstant::ZExperimentalConstant(const ExperimentUID& id, bool userDefined)
+    : mUserDefined(userDefined)
 {
     mIdentifier = id;
 }
 
-ZExperimentalConstant::~ZExperimentalConstant() { RaiseFinalDeletedEvent(); }
+ZExperimentalConstant::~ZExperimentalConstant()
+{
+    RaiseFinalDeletedEvent();
+}
 
 ZData::DataSourceType::Enum ZExperimentalConstant::GetDataSourceType()
 {
     return ZData::DataSourceType::ExperimentalConstant;
 }
 
-int ZExperimentalConstant::GetDataSourceCategory() { return 0; }
-ZData::DataType::Enum ZExperimentalConstant::GetDataType() { return ZData::DataType::Numbers; }
-bool ZExperimentalConstant::IsUserCreated() { return mUserDefined; }
+int ZExperimentalConstant::GetDataSourceCategory()
+{
+    return 0;
+}
+ZData::DataType::Enum ZExperimentalConstant::GetDataType()
+{
+    return ZData::DataType::Numbers;
+}
+bool ZExperimentalConstant::IsUserCreated()
+{
+    return mUserDefined;
+}
 
 ZData::DataParameter::DataGroup::Enum ZExperimentalConstant::GetDefaultDataGroup()
 {
     return ZData::DataParameter::DataGroup::ExperimentalConstants;
 }
 
-bool ZExperimentalConstant::CanSetCustomUnit() { return false; }
-bool ZExperimentalConstant::CanChangeGenericType() { return false; }
-bool ZExperimentalConstant::CanChangeBaseUnit() { return false; }
-bool ZExperimentalConstant::DataSetsTrackRuns() { return false; }
-bool ZExperimentalConstant::IsCalculated() { return false; }
-bool ZExperimentalConstant::IsDiscreteData() { return true; }
-bool ZExperimentalConstant::IsTimerBased(bool&) { return false; }
-bool ZExperimentalConstant::SupportsDataSets() { return false; }
-bool ZExperimentalConstant::SupportsRuns() { return false; }
-bool ZExperimentalConstant::ExpectsOneValuePerDataSet() { return false; }
-double ZExperimentalConstant::GetResolution() { return 1e-8; }
+bool ZExperimentalConstant::CanSetCustomUnit()
+{
+    return false;
+}
+bool ZExperimentalConstant::CanChangeGenericType()
+{
+    return false;
+}
+bool ZExperimentalConstant::CanChangeBaseUnit()
+{
+    return false;
+}
+bool ZExperimentalConstant::DataSetsTrackRuns()
+{
+    return false;
+}
+bool ZExperimentalConstant::IsCalculated()
+{
+    return false;
+}
+bool ZExperimentalConstant::IsDiscreteData()
+{
+    return true;
+}
+bool ZExperimentalConstant::IsTimerBased(bool&)
+{
+    return false;
+}
+bool ZExperimentalConstant::SupportsDataSets()
+{
+    return false;
+}
+bool ZExperimentalConstant::SupportsRuns()
+{
+    return false;
+}
+bool ZExperimentalConstant::ExpectsOneValuePerDataSet()
+{
+    return false;
+}
+double ZExperimentalConstant::GetResolution()
+{
+    return 1e-8;
+}
 
-bool ZExperimentalConstant::IsUserDefined() { return mUserDefined; }
-ZData::ConfiguredSystemConstantType::Enum ZExperimentalConstant::GetConstantType() { return mConstantType; }
+bool ZExperimentalConstant::IsUserDefined()
+{
+    return mUserDefined;
+}
+ZData::ConfiguredSystemConstantType::Enum ZExperimentalConstant::GetConstantType()
+{
+    return mConstantType;
+}
 
 void ZExperimentalConstant::SetConstantType(ZData::ConfiguredSystemConstantType::Enum type)
 {
     mConstantType = type;
 }
 
-bool ZExperimentalConstant::IsDataEditable() { return mUserDefined; }
+bool ZExperimentalConstant::IsDataEditable()
+{
+    return mUserDefined;
+}
 
 void ZExperimentalConstant::Save(QDomElement& element)
 {
@@ -62,10 +119,14 @@ void ZExperimentalConstant::Open(QDomElement& element)
 {
     ZSingleValueDataSource::Open(element);
     DomUtils::ReadBool(element, QStringLiteral("IsUserDefined"), mUserDefined);
-    mConstantType = ZData::ConfiguredSystemConstantType::Enum(element.attribute(QStringLiteral("ConstantType")).toInt());
+    mConstantType = ZData::ConfiguredSystemConstantType::Enum(
+        element.attribute(QStringLiteral("ConstantType")).toInt());
 }
 
-ZData::ISingleValueDataSource* ZExperimentalConstant::GetISingleValueDataSource() { return this; }
+ZData::ISingleValueDataSource* ZExperimentalConstant::GetISingleValueDataSource()
+{
+    return this;
+}
 
 ZData::DataError::Enum ZExperimentalConstant::SetDataValue(const ZDataValue& value)
 {
@@ -93,20 +154,28 @@ ZData::DataError::Enum ZExperimentalConstant::GetDataValueInDefaultUnit(ZDataVal
     return ZSingleValueDataSource::GetDataValueInDefaultUnit(value);
 }
 
-ZData::DataError::Enum ZExperimentalConstant::GetDataValueInSpecifiedUnit(ZDataValue& value, ZData::UnitType::Enum unit)
+ZData::DataError::Enum ZExperimentalConstant::GetDataValueInSpecifiedUnit(
+    ZDataValue& value, ZData::UnitType::Enum unit)
 {
     return ZSingleValueDataSource::GetDataValueInSpecifiedUnit(value, unit);
 }
 
-void ZExperimentalConstant::SetDataSymbol(const ZDataSymbol& symbol) { ZSingleValueDataSource::SetDataSymbol(symbol); }
-ZDataSymbol ZExperimentalConstant::GetDataSymbol() { return ZSingleValueDataSource::GetDataSymbol(); }
+void ZExperimentalConstant::SetDataSymbol(const ZDataSymbol& symbol)
+{
+    ZSingleValueDataSource::SetDataSymbol(symbol);
+}
+ZDataSymbol ZExperimentalConstant::GetDataSymbol()
+{
+    return ZSingleValueDataSource::GetDataSymbol();
+}
 
 void ZExperimentalConstant::RaiseDataValueChangedEvent(ZData::ZSingleValueChangedEventArgs& args)
 {
     FireFaceEvent(DataValueChangedEvent, args);
 }
 
-void ZExperimentalConstant::RaiseSingleDataValueDataSymbolChangedEvent(ZData::ZDataSymbolChangedEventArgs& args)
+void ZExperimentalConstant::RaiseSingleDataValueDataSymbolChangedEvent(
+    ZData::ZDataSymbolChangedEventArgs& args)
 {
     FireFaceEvent(DataSymbolChangedEvent, args);
 }

@@ -51,10 +51,12 @@ public:
     ZData::ISingleValueDataSource* GetISingleValueDataSource() override;
     ZData::DataError::Enum SetDataValue(const ZDataValue& value) override;
     ZData::DataError::Enum SetDataValueInDefaultUnit(const ZDataValue& value) override;
-    ZData::DataError::Enum SetDataValueInSpecifiedUnit(const ZDataValue& value, ZData::UnitType::Enum unit) override;
+    ZData::DataError::Enum SetDataValueInSpecifiedUnit(
+        const ZDataValue& value, ZData::UnitType::Enum unit) override;
     ZData::DataError::Enum GetDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetDataValueInDefaultUnit(ZDataValue& value) override;
-    ZData::DataError::Enum GetDataValueInSpecifiedUnit(ZDataValue& value, ZData::UnitType::Enum unit) override;
+    ZData::DataError::Enum GetDataValueInSpecifiedUnit(
+        ZDataValue& value, ZData::UnitType::Enum unit) override;
     void SetDataSymbol(const ZDataSymbol& symbol) override;
     ZDataSymbol GetDataSymbol() override;
     void RaiseDataValueChangedEvent(ZData::ZSingleValueChangedEventArgs& args) override;

@@ -40,12 +40,14 @@ QString ZFrequencyMeasurement::GetName()
     return QStringLiteral("!Frequency!");
 }
 
-ZData::DataError::Enum ZFrequencyMeasurement::GetDataRangeAtIndex(unsigned int, unsigned int&, QVector<ZDataValue>&)
+ZData::DataError::Enum ZFrequencyMeasurement::GetDataRangeAtIndex(
+    unsigned int, unsigned int&, QVector<ZDataValue>&)
 {
     return ZData::DataError::UndefinedResult;
 }
 
-ZData::DataError::Enum ZFrequencyMeasurement::GetDataRangeAtIndex(unsigned int, unsigned int&, QVector<ZStringValue>&)
+ZData::DataError::Enum ZFrequencyMeasurement::GetDataRangeAtIndex(
+    unsigned int, unsigned int&, QVector<ZStringValue>&)
 {
     return ZData::DataError::UndefinedResult;
 }

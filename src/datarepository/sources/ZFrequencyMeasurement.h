@@ -47,16 +47,17 @@ public:
 
     // ---- Data reads: value i (0-based) is i / 10 ----
     // Ranges, the current value and searches by value are not offered.
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-        QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-        QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value) override;
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value) override;
     // Always 0xFFFFFFFF (no index).
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override;
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override;
 
 protected:
     double ValueAt(unsigned int index) const override { return double(index) / 10.0; }

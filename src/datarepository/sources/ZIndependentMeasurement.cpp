@@ -51,8 +51,9 @@ bool IsSnapshotOrPrediction(ZData::DataParameter::DataGroup::Enum group)
 
 } // namespace ZIndependentMeasurementNs
 
-ZIndependentMeasurement::ZIndependentMeasurement(const ExperimentUID& id, ZData::IndependentMeasurementType::Enum type,
-    bool firstFlag, bool newAssociationDriver, ZIndependentMeasurement* master, ZDataBundle* bundle)
+ZIndependentMeasurement::ZIndependentMeasurement(const ExperimentUID& id,
+    ZData::IndependentMeasurementType::Enum type, bool firstFlag, bool newAssociationDriver,
+    ZIndependentMeasurement* master, ZDataBundle* bundle)
     : ZDataMeasurement(id)
     , mIndependentType(type)
     , mFirstConstruction(firstFlag)
@@ -76,7 +77,8 @@ ZIndependentMeasurement::~ZIndependentMeasurement()
     mAssociations.clear();
 }
 
-ZData::IndependentVariableType::Enum ZIndependentMeasurement::VariableTypeOf(ZData::IndependentMeasurementType::Enum type)
+ZData::IndependentVariableType::Enum ZIndependentMeasurement::VariableTypeOf(
+    ZData::IndependentMeasurementType::Enum type)
 {
     switch (type) {
     case ZData::IndependentMeasurementType::ElapsedTime:
@@ -109,7 +111,8 @@ void ZIndependentMeasurement::AddAssociation(const ZDataToken& token)
     if (!IsFollowableKind(token.GetDataSourceType(), IsProxy()))
         return;
     ZData::IRepository* repository = ZData::Repository();
-    ZData::IDataMeasurement* face = repository ? repository->GetDataMeasurement(token.GetDataSourceID()) : nullptr;
+    ZData::IDataMeasurement* face
+        = repository ? repository->GetDataMeasurement(token.GetDataSourceID()) : nullptr;
     ZDataMeasurement* measurement = ActualOf(face);
     if (!measurement || measurement == this)
         return;
@@ -126,8 +129,8 @@ void ZIndependentMeasurement::AddAssociation(const ZDataToken& token)
     }
 
     ZData::IDataInfo* info = measurement->GetDataInfo(token.GetDataSetID());
-    const ZData::IndependentVariableType::Enum variableType =
-        info ? info->GetIndependentVariableType() : measurement->GetIndependentVariableType();
+    const ZData::IndependentVariableType::Enum variableType
+        = info ? info->GetIndependentVariableType() : measurement->GetIndependentVariableType();
     if (variableType != GetIndependentVariableType())
         return;
     if (!IsProxy() && measurement->GetMeasurementStateFlag())
@@ -138,7 +141,8 @@ void ZIndependentMeasurement::AddAssociation(const ZDataToken& token)
     association->SetMeasurement(face);
     association->SetSpecificDataSetID(token.GetDataSetID());
 
-    if (!mAccuracyExplicitlySet && measurement->GetIndependentVariableDefaultAccuracy() > GetDefaultAccuracy())
+    if (!mAccuracyExplicitlySet
+        && measurement->GetIndependentVariableDefaultAccuracy() > GetDefaultAccuracy())
         _SetDefaultAccuracy(measurement->GetIndependentVariableDefaultAccuracy());
 
     AboutToAddAssociation(*association);
@@ -212,17 +216,20 @@ double ZIndependentMeasurement::GetResolution()
 void ZIndependentMeasurement::NotifyBaseUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) { }
 void ZIndependentMeasurement::NotifyDefaultUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) { }
 
-void ZIndependentMeasurement::NotifyDataSetAdded(ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args)
+void ZIndependentMeasurement::NotifyDataSetAdded(
+    ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args)
 {
     // Run sets are made when collection starts or on evaluation.
     if (!ZIndependentMeasurementNs::IsSnapshotOrPrediction(args.mDataGroup))
         return;
     ZDataSet* added = args.mDataSet ? args.mDataSet : association.GetDataSet(args.mDataSetID);
-    CreateDataSet(args.mDataSetID, args.mDataGroup, args.mGroupNumber, added ? added->GetName() : QString(), false);
+    CreateDataSet(
+        args.mDataSetID, args.mDataGroup, args.mGroupNumber, added ? added->GetName() : QString(), false);
     FillDataSet(args.mDataSetID);
 }
 
-void ZIndependentMeasurement::NotifyDataSetDeleted(ZDataAssociation& association, ZData::ZDataSetDeletedEventArgs& args)
+void ZIndependentMeasurement::NotifyDataSetDeleted(
+    ZDataAssociation& association, ZData::ZDataSetDeletedEventArgs& args)
 {
     RemoveDataSetCacheFromList(args.mDataSetID);
     DeleteDataSetFromList(args.mDataSetID, args.mRecoverable);
@@ -232,16 +239,21 @@ void ZIndependentMeasurement::NotifyDataSetDeleted(ZDataAssociation& association
     }
 }
 
-void ZIndependentMeasurement::NotifyDataSetUndeleted(ZDataAssociation&, ZData::ZDataSetUndeletedEventArgs&) { }
+void ZIndependentMeasurement::NotifyDataSetUndeleted(ZDataAssociation&, ZData::ZDataSetUndeletedEventArgs&) {
+}
 void ZIndependentMeasurement::NotifyDataSetReplaced(ZDataAssociation&, ZData::ZDataSetAddedEventArgs&) { }
-void ZIndependentMeasurement::NotifyDataSetsTrackRunsChanged(ZDataAssociation&, ZData::ZDataSetsTrackRunsChangedEventArgs&) { }
+void ZIndependentMeasurement::NotifyDataSetsTrackRunsChanged(
+    ZDataAssociation&, ZData::ZDataSetsTrackRunsChangedEventArgs&)
+{ }
 void ZIndependentMeasurement::NotifyDataSetSingletonValueChanged(
-    ZDataAssociation&, ZData::ZDataSetSingletonValueChangedEventArgs&) { }
+    ZDataAssociation&, ZData::ZDataSetSingletonValueChangedEventArgs&)
+{ }
 void ZIndependentMeasurement::NotifyTrialAdded(ZDataAssociation&, ZData::TrialEventArgs&) { }
 void ZIndependentMeasurement::NotifyTrialDeleted(ZDataAssociation&, ZData::TrialEventArgs&) { }
 void ZIndependentMeasurement::NotifyTrialUndeleted(ZDataAssociation&, ZData::TrialEventArgs&) { }
 
-void ZIndependentMeasurement::NotifyDataSourceDeleted(ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs&)
+void ZIndependentMeasurement::NotifyDataSourceDeleted(
+    ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs&)
 {
     for (int i = mAssociations.size() - 1; i >= 0; --i) {
         if (mAssociations.at(i) == &association)
@@ -249,7 +261,9 @@ void ZIndependentMeasurement::NotifyDataSourceDeleted(ZDataAssociation& associat
     }
 }
 
-void ZIndependentMeasurement::NotifyDataSourceUndeleted(ZDataAssociation&, ZData::ZDataSourceUndeletedEventArgs&) { }
+void ZIndependentMeasurement::NotifyDataSourceUndeleted(
+    ZDataAssociation&, ZData::ZDataSourceUndeletedEventArgs&)
+{ }
 
 QList<ZDataSet*> ZIndependentMeasurement::TargetsOf(ZDataAssociation& association, ZDataSet& source)
 {
@@ -283,7 +297,8 @@ void ZIndependentMeasurement::NotifyDataChanged(
         }
         const bool convertible = args.mAction == Action::Inserted || args.mAction == Action::Modified
             || args.mAction == Action::Deleted;
-        if (convertible && target->DependentDataHasRegularInterval() && !source.IndependentDataHasRegularInterval())
+        if (convertible && target->DependentDataHasRegularInterval()
+            && !source.IndependentDataHasRegularInterval())
             target->ConvertAllIntervalStorageToBufferedStorage();
         switch (args.mAction) {
         case Action::Inserted:
@@ -332,7 +347,8 @@ void ZIndependentMeasurement::NotifyFrameStarted(ZDataAssociation& association, 
     for (ZDataSet* target : TargetsOf(association, source)) {
         if (!target->mInFrame)
             target->StartDataFrame();
-        CreateDataSet(target->GetDataSetID(), target->GetDataGroup(), target->GetDataGroupNumber(), QString(), true);
+        CreateDataSet(
+            target->GetDataSetID(), target->GetDataGroup(), target->GetDataGroupNumber(), QString(), true);
     }
 }
 
@@ -417,7 +433,8 @@ void ZIndependentMeasurement::EvaluateAssociations()
     // 3. Create or re-store the wanted sets, groups and numbers ascending.
     for (auto group = wanted.constBegin(); group != wanted.constEnd(); ++group) {
         for (auto number = group->constBegin(); number != group->constEnd(); ++number)
-            CreateDataSet(number.value(), group.key(), number.key(), snapshotNames.value(number.value()), false);
+            CreateDataSet(
+                number.value(), group.key(), number.key(), snapshotNames.value(number.value()), false);
     }
 
     // 4. The merge tolerance follows the finest interval.
@@ -471,7 +488,8 @@ void ZIndependentMeasurement::CreateDataSet(
         }
         if (ownSet) {
             const ZDateTime start = set->GetStartTime();
-            if (start.IsValid() && (!earliestStart.IsValid() || start.GetQDateTime() < earliestStart.GetQDateTime()))
+            if (start.IsValid()
+                && (!earliestStart.IsValid() || start.GetQDateTime() < earliestStart.GetQDateTime()))
                 earliestStart = start;
         }
         const double interval = set->GetIndependentDataInterval();
@@ -542,7 +560,8 @@ void ZIndependentMeasurement::CreateDataSet(
         }
         // Two seconds' worth of points at the fastest regular rate.
         if (capacity == 0 && smallestInterval > 0.0)
-            capacity = unsigned(std::min(2.0 / smallestInterval, double(std::numeric_limits<unsigned int>::max())));
+            capacity = unsigned(
+                std::min(2.0 / smallestInterval, double(std::numeric_limits<unsigned int>::max())));
         independent = ZDataRepository::CreateBufferDataStorage(
             GetBufferStorageType(), capacity, ZData::MaxMeasurementResolution / 10.0, false, true);
         dependent = ZDataRepository::CreateBufferDataStorage(
@@ -708,7 +727,8 @@ bool ZIndependentMeasurement::ADataAssociationReferencesThisDataSet(ExperimentUI
     return false;
 }
 
-void ZIndependentMeasurement::DeleteDataSet(const ExperimentUID& setID, bool keep, ZData::DeleteRunReason::Enum reason)
+void ZIndependentMeasurement::DeleteDataSet(
+    const ExperimentUID& setID, bool keep, ZData::DeleteRunReason::Enum reason)
 {
     RemoveDataSetCacheFromList(setID);
     ZDataMeasurement::DeleteDataSet(setID, keep, reason);
@@ -719,7 +739,8 @@ void ZIndependentMeasurement::DeleteDataSet(const ExperimentUID& setID, bool kee
 QString ZIndependentMeasurement::GetQualifiedName(
     ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask)
 {
-    return mMaster ? mMaster->GetQualifiedName(convention, mask) : ZDataMeasurement::GetQualifiedName(convention, mask);
+    return mMaster ? mMaster->GetQualifiedName(convention, mask)
+                   : ZDataMeasurement::GetQualifiedName(convention, mask);
 }
 QString ZIndependentMeasurement::GetGenericName()
 {
@@ -841,7 +862,8 @@ double ZIndependentMeasurement::GetRegularInterval()
     return mRegularInterval;
 }
 
-ZData::IndependentVariableType::Enum ZIndependentMeasurement::GetNaturalIndependentVariableType(ExperimentUID&)
+ZData::IndependentVariableType::Enum ZIndependentMeasurement::GetNaturalIndependentVariableType(
+    ExperimentUID&)
 {
     return ZData::IndependentVariableType::None;
 }
@@ -871,8 +893,9 @@ void ZIndependentMeasurement::UpdateCurrentDataSet(bool sampleRateChanged)
 
 // ---- Collection, replay, recovery ----
 
-void ZIndependentMeasurement::StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
-    ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live)
+void ZIndependentMeasurement::StartCollectingData(const ExperimentUID& runID, DataGroup group,
+    unsigned int number, ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+    bool live)
 {
     ZDataMeasurement::StartCollectingData(runID, group, number, mode, leadTime, useLeadTime, stopTime, live);
     if (mInformationOnly || !ADataAssociationReferencesThisDataSet(runID))
@@ -898,7 +921,8 @@ void ZIndependentMeasurement::WriteOwnRecordingMode(ZData::RecordingMode::Enum m
     ZDataParameterManager* manager = ZDataParameterManager::Instance();
     if (manager && control == manager) {
         if (manager->RunParameterSetExists(ZData::AutoSetID))
-            manager->_SetRunParameterValue(ZData::AutoSetID, ZData::DataParameter::RecordingMode, value, true, false);
+            manager->_SetRunParameterValue(
+                ZData::AutoSetID, ZData::DataParameter::RecordingMode, value, true, false);
         return;
     }
     control->SetRunParameterValue(
@@ -921,7 +945,8 @@ bool ZIndependentMeasurement::CreateAndFillForPendingAction(const ZPendingCreate
     return true;
 }
 
-void ZIndependentMeasurement::ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode)
+void ZIndependentMeasurement::ResumeCollectingData(
+    const ExperimentUID& setID, ZData::RecordingMode::Enum mode)
 {
     ZDataMeasurement::ResumeCollectingData(setID, mode);
     if (mAssociations.isEmpty())
@@ -1020,7 +1045,8 @@ void ZIndependentMeasurement::NotifyPendingAction(ZPendingActionItem* item)
             WriteOwnRecordingMode(mCurrentDataSet->GetRecordingMode());
         return;
     }
-    if (action->mRecovered && !GetDataSet(action->mDataSetID) && FindIndexOfDeletedDataSet(action->mDataSetID) >= 0)
+    if (action->mRecovered && !GetDataSet(action->mDataSetID)
+        && FindIndexOfDeletedDataSet(action->mDataSetID) >= 0)
         ReplaceDataSetInList(RemoveDataSetFromDeletedList(action->mDataSetID));
     CreateDataSet(action->mDataSetID, action->mDataGroup, action->mGroupNumber, QString(), false);
     FillDataSet(action->mDataSetID);
@@ -1043,7 +1069,8 @@ bool ZIndependentMeasurement::PendingActionItemsAreEqual(ZPendingActionItem* a, 
         return false;
     auto* first = dynamic_cast<ZPendingCreateAndFillDataSetAction*>(a->mArgs.get());
     auto* second = dynamic_cast<ZPendingCreateAndFillDataSetAction*>(b->mArgs.get());
-    return first && second && first->mDataSetID == second->mDataSetID && first->mRecovered == second->mRecovered;
+    return first && second && first->mDataSetID == second->mDataSetID
+        && first->mRecovered == second->mRecovered;
 }
 
 // ---- Saving ----

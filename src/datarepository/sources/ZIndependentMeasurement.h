@@ -27,9 +27,12 @@ class ZPendingCreateAndFillDataSetAction : public ZEventArgs
 public:
     ZPendingCreateAndFillDataSetAction(const ExperimentUID& id, ZData::DataParameter::DataGroup::Enum group,
         unsigned int number, bool recovered, bool live)
-        : mDataSetID(id), mDataGroup(group), mGroupNumber(number), mRecovered(recovered), mLive(live)
-    {
-    }
+        : mDataSetID(id)
+        , mDataGroup(group)
+        , mGroupNumber(number)
+        , mRecovered(recovered)
+        , mLive(live)
+    { }
 
     ExperimentUID mDataSetID;
     ZData::DataParameter::DataGroup::Enum mDataGroup;
@@ -68,8 +71,8 @@ public:
     static constexpr unsigned int BlockSize = 100000;
 
     // master null makes a master; bundle is the bundle a proxy serves (not owned).
-    ZIndependentMeasurement(const ExperimentUID& id, ZData::IndependentMeasurementType::Enum type, bool firstFlag,
-        bool newAssociationDriver, ZIndependentMeasurement* master, ZDataBundle* bundle);
+    ZIndependentMeasurement(const ExperimentUID& id, ZData::IndependentMeasurementType::Enum type,
+        bool firstFlag, bool newAssociationDriver, ZIndependentMeasurement* master, ZDataBundle* bundle);
     // Drops what _InitialDestructorCleanup left: associations and work buffers.
     ~ZIndependentMeasurement() override;
 
@@ -94,7 +97,8 @@ public:
     void NotifyDefaultUnitChanged(ZDataAssociation& association, ZData::ZUnitChangedEventArgs& args) override;
     void NotifyDataSetAdded(ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args) override;
     void NotifyDataSetDeleted(ZDataAssociation& association, ZData::ZDataSetDeletedEventArgs& args) override;
-    void NotifyDataSetUndeleted(ZDataAssociation& association, ZData::ZDataSetUndeletedEventArgs& args) override;
+    void NotifyDataSetUndeleted(
+        ZDataAssociation& association, ZData::ZDataSetUndeletedEventArgs& args) override;
     void NotifyDataSetReplaced(ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args) override;
     void NotifyDataSetsTrackRunsChanged(
         ZDataAssociation& association, ZData::ZDataSetsTrackRunsChangedEventArgs& args) override;
@@ -103,10 +107,14 @@ public:
     void NotifyTrialAdded(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
     void NotifyTrialDeleted(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
     void NotifyTrialUndeleted(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
-    void NotifyDataSourceDeleted(ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs& args) override;
-    void NotifyDataSourceUndeleted(ZDataAssociation& association, ZData::ZDataSourceUndeletedEventArgs& args) override;
-    void NotifyDataChanged(ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs& args) override;
-    void NotifyDataSetCleared(ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs& args) override;
+    void NotifyDataSourceDeleted(
+        ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs& args) override;
+    void NotifyDataSourceUndeleted(
+        ZDataAssociation& association, ZData::ZDataSourceUndeletedEventArgs& args) override;
+    void NotifyDataChanged(
+        ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs& args) override;
+    void NotifyDataSetCleared(
+        ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs& args) override;
     void NotifyFrameStarted(ZDataAssociation& association, ZDataSet& set) override;
     void NotifyFrameEnded(ZDataAssociation& association, ZDataSet& set) override;
 
@@ -116,15 +124,16 @@ public:
     virtual void CreatedNewDataSet(ZDataSet& set, unsigned int number);
 
     // ---- Associations and the own data sets ----
-    // Removes the association at the index (quiet is passed to AssociationRemoved); re-evaluates in every case.
+    // Removes the association at the index (quiet is passed to AssociationRemoved); re-evaluates in every
+    // case.
     virtual void RemoveAssociation(int index, bool quiet);
     // Makes the own data sets mirror the followed ones: deletes the unwanted,
     // creates or re-stores the wanted, refreshes the epsilon and refills.
     virtual void EvaluateAssociations();
     // Creates the set, or re-stores an existing one when its storage kind or
     // interval must change (keep: an irregular existing set keeps its storages).
-    virtual void CreateDataSet(const ExperimentUID& id, DataGroup group, unsigned int number, const QString& name,
-        bool keep);
+    virtual void CreateDataSet(
+        const ExperimentUID& id, DataGroup group, unsigned int number, const QString& name, bool keep);
     // Clears the own set with that identifier and fills it from scratch.
     virtual void FillDataSet(const ExperimentUID& id);
     // Brings the target up to date from the independent value start onward (empty: from the beginning).
@@ -132,11 +141,12 @@ public:
     // Whether the larger of the two intervals is a whole multiple of the smaller.
     virtual bool IsMultiple(double a, double b);
     // Adds the source's appended points first..last to the target.
-    virtual void InsertDataIntoDataSet(ZDataSet& target, ZDataSet& source, unsigned int first, unsigned int last);
+    virtual void InsertDataIntoDataSet(
+        ZDataSet& target, ZDataSet& source, unsigned int first, unsigned int last);
     // The index at which value belongs in the buffered set, or 0xFFFFFFFF;
     // exists: the value is already there; append: it belongs after the last value.
-    virtual unsigned int FindInsertPoint(DataSetCache* cache, ZDataValue& value, unsigned int hint, bool& exists,
-        bool& append);
+    virtual unsigned int FindInsertPoint(
+        DataSetCache* cache, ZDataValue& value, unsigned int hint, bool& exists, bool& append);
     // The finest interval of the own regular sets, never above 1e-8.
     virtual double _GetResolution();
     // The largest accuracy among the followed measurements, unless the user set one.
@@ -151,7 +161,8 @@ public:
     virtual bool ADataAssociationReferencesThisDataSet(ExperimentUID id);
 
     // ---- Names, units and formatter: a proxy's come from its master ----
-    QString GetQualifiedName(ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
+    QString GetQualifiedName(
+        ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
     QString GetGenericName() override;
     QString GetMeasurementName() override;
     QString GetLongName() override;
@@ -195,7 +206,8 @@ public:
 
     // ---- Collection, replay, recovery ----
     void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
-        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live) override;
+        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+        bool live) override;
     void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode) override;
     void StopCollectingData(double stopTime) override;
     void StartDataReplay(const ExperimentUID& setID, ZData::IDataReplayControl* control) override;
@@ -259,8 +271,8 @@ private:
     void WriteOwnRecordingMode(ZData::RecordingMode::Enum mode);
     ZData::DataError::Enum UpdateCopyPath(ZDataSet& target, bool ownSet);
     ZData::DataError::Enum UpdateIntervalPath(ZDataSet& target, const QList<ZDataSet*>& sources);
-    ZData::DataError::Enum UpdateSingleSourcePath(ZDataSet& target, ZDataSet& source, const ZDataValue& start,
-        QString& message);
-    ZData::DataError::Enum UpdateMergePath(ZDataSet& target, const QList<ZDataSet*>& sources, ZDataValue start,
-        QString& message);
+    ZData::DataError::Enum UpdateSingleSourcePath(
+        ZDataSet& target, ZDataSet& source, const ZDataValue& start, QString& message);
+    ZData::DataError::Enum UpdateMergePath(
+        ZDataSet& target, const QList<ZDataSet*>& sources, ZDataValue start, QString& message);
 };

@@ -13,7 +13,7 @@
 // A concrete kind still answers its type code and the other answers
 // ZDataSourceFace leaves to it, and calls _InitialDestructorCleanup first in
 // its destructor.
-template <class Base, class Face = ZData::IIndependentMeasurement>
+template<class Base, class Face = ZData::IIndependentMeasurement>
 class ZIndependentMeasurementFace : public ZDataMeasurementFace<Base, Face>
 {
     static_assert(std::is_base_of<ZIndependentMeasurement, Base>::value,

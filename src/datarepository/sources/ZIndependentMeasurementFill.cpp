@@ -40,7 +40,10 @@ struct MergeCursor
     QVector<ZDataValue> mBlock;
 
     bool Exhausted() const { return mPosition >= mSize; }
-    bool InBlock() const { return mPosition >= mBlockBase && mPosition - mBlockBase < unsigned(mBlock.size()); }
+    bool InBlock() const
+    {
+        return mPosition >= mBlockBase && mPosition - mBlockBase < unsigned(mBlock.size());
+    }
     const ZDataValue& Current() const { return mBlock.at(int(mPosition - mBlockBase)); }
 };
 
@@ -94,7 +97,8 @@ void ZIndependentMeasurement::UpdateDataSet(ZDataSet* target, ZDataValue& start)
     QString message;
     ZData::DataError::Enum error = ZData::DataError::NoError;
     const bool copyPath = target->GetRecordingMode() == ZData::RecordingMode::Manual
-        || (ownSet && sources.size() == 1 && sources.first()->GetRecordingMode() == ZData::RecordingMode::Manual)
+        || (ownSet && sources.size() == 1
+            && sources.first()->GetRecordingMode() == ZData::RecordingMode::Manual)
         || target->GetDataGroup() == ZData::DataParameter::DataGroup::Prediction;
     if (copyPath) {
         error = UpdateCopyPath(*target, ownSet);
@@ -143,7 +147,8 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateCopyPath(ZDataSet& target,
     return error;
 }
 
-ZData::DataError::Enum ZIndependentMeasurement::UpdateIntervalPath(ZDataSet& target, const QList<ZDataSet*>& sources)
+ZData::DataError::Enum ZIndependentMeasurement::UpdateIntervalPath(
+    ZDataSet& target, const QList<ZDataSet*>& sources)
 {
     ZDataValue smallestFirst(std::numeric_limits<double>::max());
     ZDataValue largestLast(-std::numeric_limits<double>::max());
@@ -154,14 +159,14 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateIntervalPath(ZDataSet& tar
         if (size == 0)
             continue;
         ZDataValue first;
-        if (source->_GetIndependentValueAtIndex(0, first, true) == ZData::DataError::NoError && !first.IsEmpty()
-            && DataSetCache::CompareValues(first, smallestFirst, mEpsilon) < 0) {
+        if (source->_GetIndependentValueAtIndex(0, first, true) == ZData::DataError::NoError
+            && !first.IsEmpty() && DataSetCache::CompareValues(first, smallestFirst, mEpsilon) < 0) {
             smallestFirst = first;
             haveFirst = true;
         }
         ZDataValue last;
-        if (source->_GetIndependentValueAtIndex(size - 1, last, true) == ZData::DataError::NoError && !last.IsEmpty()
-            && DataSetCache::CompareValues(last, largestLast, mEpsilon) > 0) {
+        if (source->_GetIndependentValueAtIndex(size - 1, last, true) == ZData::DataError::NoError
+            && !last.IsEmpty() && DataSetCache::CompareValues(last, largestLast, mEpsilon) > 0) {
             largestLast = last;
             haveLast = true;
         }
@@ -207,8 +212,9 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateSingleSourcePath(
         if (error == ZData::DataError::NoError)
             error = target._ModifyDataRangeAtIndex(index, values, values, true, true);
         if (error != ZData::DataError::NoError) {
-            message = QStringLiteral("ZIndependentMeasurement::UpdateDataSet: Error reading data set from one and "
-                                     "only association's set, error = %1");
+            message = QStringLiteral(
+                "ZIndependentMeasurement::UpdateDataSet: Error reading data set from one and "
+                "only association's set, error = %1");
             return error;
         }
         index += unsigned(values.size());
@@ -225,7 +231,8 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
         ZDataValue myLast;
         ZData::DataError::Enum error = target._GetIndependentValueAtIndex(targetSize - 1, myLast, true);
         if (error != ZData::DataError::NoError) {
-            message = QStringLiteral("ZIndependentMeasurement::UpdateDataSet: Error getting my last independent value.");
+            message = QStringLiteral(
+                "ZIndependentMeasurement::UpdateDataSet: Error getting my last independent value.");
             LogDebugMessage(message);
             message.clear();
             return error;
@@ -242,8 +249,8 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                 ZDataValue last;
                 error = source->_GetIndependentValueAtIndex(size - 1, last, true);
                 if (error != ZData::DataError::NoError) {
-                    LogDebugMessage(QStringLiteral(
-                        "ZIndependentMeasurement::UpdateDataSet: Error getting work set last independent value."));
+                    LogDebugMessage(QStringLiteral("ZIndependentMeasurement::UpdateDataSet: Error getting "
+                                                   "work set last independent value."));
                     return error;
                 }
                 if (DataSetCache::CompareValues(last, start, 0.0) < 0)
@@ -272,19 +279,21 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
         if (cursor.mSize == 0)
             continue;
         if (!start.IsEmpty()) {
-            const unsigned int nearest = source->_GetIndexOfNearestIndependentValue(start, false, false, true);
+            const unsigned int nearest
+                = source->_GetIndexOfNearestIndependentValue(start, false, false, true);
             cursor.mPosition = nearest == NoIndex ? 0 : nearest;
         }
         if (cursor.Exhausted())
             continue;
         cursor.mBlockBase = cursor.mPosition;
         unsigned int count = std::min(BlockSize, cursor.mSize - cursor.mPosition);
-        const ZData::DataError::Enum error =
-            source->_GetIndependentDataRangeAtIndex(cursor.mPosition, count, cursor.mBlock, true);
+        const ZData::DataError::Enum error
+            = source->_GetIndependentDataRangeAtIndex(cursor.mPosition, count, cursor.mBlock, true);
         if (error != ZData::DataError::NoError || cursor.mBlock.isEmpty()) {
-            LogDebugMessage(QStringLiteral("ZIndependentMeasurement::FillDataSet: Error loading first block of data "
-                                           "into work buffer, error = %1")
-                                .arg(ErrorText(error)));
+            LogDebugMessage(
+                QStringLiteral("ZIndependentMeasurement::FillDataSet: Error loading first block of data "
+                               "into work buffer, error = %1")
+                    .arg(ErrorText(error)));
             continue;
         }
         cursors.append(cursor);
@@ -297,16 +306,19 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
             return;
         writeIndex = 0;
         if (targetSize > 0 && !output.isEmpty()) {
-            const unsigned int nearest = target._GetIndexOfNearestIndependentValue(output.first(), true, false, true);
+            const unsigned int nearest
+                = target._GetIndexOfNearestIndependentValue(output.first(), true, false, true);
             writeIndex = nearest == NoIndex ? 0 : nearest;
         }
     };
     const auto write = [&](bool truncate) {
         settleWriteIndex();
-        const ZData::DataError::Enum error = target._ModifyDataRangeAtIndex(writeIndex, output, output, truncate, true);
+        const ZData::DataError::Enum error
+            = target._ModifyDataRangeAtIndex(writeIndex, output, output, truncate, true);
         if (error != ZData::DataError::NoError)
-            message = QStringLiteral("ZIndependentMeasurement::FillDataSet: Error modifying data in my data set, "
-                                     "error = %1");
+            message
+                = QStringLiteral("ZIndependentMeasurement::FillDataSet: Error modifying data in my data set, "
+                                 "error = %1");
         return error;
     };
 
@@ -321,17 +333,19 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                 cursor.mBlockBase = cursor.mPosition;
                 cursor.mBlock.clear();
                 unsigned int count = std::min(BlockSize, cursor.mSize - cursor.mPosition);
-                ZData::DataError::Enum error =
-                    cursor.mSet->_GetIndependentDataRangeAtIndex(cursor.mPosition, count, cursor.mBlock, true);
+                ZData::DataError::Enum error = cursor.mSet->_GetIndependentDataRangeAtIndex(
+                    cursor.mPosition, count, cursor.mBlock, true);
                 if (error == ZData::DataError::NoError && cursor.mBlock.isEmpty())
                     error = ZData::DataError::InvalidIndex;
                 if (error != ZData::DataError::NoError) {
-                    message = QStringLiteral("ZIndependentMeasurement::UpdateDataSet: Error loading subsequent block "
-                                             "of data into work buffer, error = %1");
+                    message = QStringLiteral(
+                        "ZIndependentMeasurement::UpdateDataSet: Error loading subsequent block "
+                        "of data into work buffer, error = %1");
                     return error;
                 }
             }
-            if (smallest < 0 || DataSetCache::CompareValues(cursor.Current(), cursors[smallest].Current(), 0.0) < 0)
+            if (smallest < 0
+                || DataSetCache::CompareValues(cursor.Current(), cursors[smallest].Current(), 0.0) < 0)
                 smallest = i;
         }
         if (smallest < 0) {
@@ -366,7 +380,8 @@ void ZIndependentMeasurement::InsertDataIntoDataSet(
     const auto readBlock = [&](unsigned int index, QVector<ZDataValue>& values) {
         unsigned int count = std::min(last - index + 1, BlockSize);
         values.clear();
-        const ZData::DataError::Enum error = source._GetIndependentDataRangeAtIndex(index, count, values, true);
+        const ZData::DataError::Enum error
+            = source._GetIndependentDataRangeAtIndex(index, count, values, true);
         return error == ZData::DataError::NoError && !values.isEmpty();
     };
 
@@ -415,7 +430,8 @@ void ZIndependentMeasurement::InsertDataIntoDataSet(
     if (source._GetIndependentValueAtIndex(first, sourceStart, true) != ZData::DataError::NoError
         || source._GetIndependentValueAtIndex(last, sourceEnd, true) != ZData::DataError::NoError)
         return;
-    const auto previewOf = [](const ZDataValue& value) { return (value.GetAttributes() & ZDataValue::Preview) != 0; };
+    const auto previewOf
+        = [](const ZDataValue& value) { return (value.GetAttributes() & ZDataValue::Preview) != 0; };
     if (target.GetDataSizeFullAccess() == 0) {
         target._SetReceiverIntervalStorageEndValue(sourceStart, sourceEnd, previewOf(sourceEnd), true);
         return;
@@ -425,8 +441,10 @@ void ZIndependentMeasurement::InsertDataIntoDataSet(
     if (target._GetIndependentValueAtIndex(0, targetFirst, true) != ZData::DataError::NoError
         || target._GetCurrentDataValue(targetCurrent, true) != ZData::DataError::NoError)
         return;
-    const bool newStart = DataSetCache::CompareValues(sourceStart, targetFirst, ZData::MaxMeasurementEpsilon) < 0;
-    const bool newEnd = DataSetCache::CompareValues(sourceEnd, targetCurrent, ZData::MaxMeasurementEpsilon) > 0;
+    const bool newStart
+        = DataSetCache::CompareValues(sourceStart, targetFirst, ZData::MaxMeasurementEpsilon) < 0;
+    const bool newEnd
+        = DataSetCache::CompareValues(sourceEnd, targetCurrent, ZData::MaxMeasurementEpsilon) > 0;
     if (!newStart) {
         if (newEnd)
             target._SetReceiverIntervalStorageEndValue(sourceEnd, previewOf(sourceEnd), true);
@@ -504,7 +522,8 @@ unsigned int ZIndependentMeasurement::FindInsertPoint(
         }
     }
     // A preview point replaces a kept one at the same place.
-    if (exists && (value.GetAttributes() & ZDataValue::Preview) && !(stored.GetAttributes() & ZDataValue::Preview))
+    if (exists && (value.GetAttributes() & ZDataValue::Preview)
+        && !(stored.GetAttributes() & ZDataValue::Preview))
         cache->ModifyDataAtIndex(index, value, value);
     cache->SetLastSearchOffset(int(index - hint));
     return index;

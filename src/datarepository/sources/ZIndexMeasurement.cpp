@@ -181,8 +181,8 @@ QString ZIndexMeasurement::GetName()
 
 // ---- Data reads -----------------------------------------------------------------------------
 
-ZData::DataError::Enum ZIndexMeasurement::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-    QVector<ZDataValue>& values)
+ZData::DataError::Enum ZIndexMeasurement::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     const unsigned int size = GetDataSize();
     if (first >= size)
@@ -194,8 +194,8 @@ ZData::DataError::Enum ZIndexMeasurement::GetDataRangeAtIndex(unsigned int first
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIndexMeasurement::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-    QVector<ZStringValue>& values)
+ZData::DataError::Enum ZIndexMeasurement::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     const unsigned int size = GetDataSize();
     if (first >= size)
@@ -231,7 +231,8 @@ ZData::DataError::Enum ZIndexMeasurement::GetCurrentPreviewDataValue(ZStringValu
     return GetCurrentDataValue(value);
 }
 
-unsigned int ZIndexMeasurement::GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist)
+unsigned int ZIndexMeasurement::GetIndexOfNearestIndependentValue(
+    const ZDataValue& value, bool next, bool mustExist)
 {
     // Truncated, not rounded: 2.9 is point 2 (index 1).
     unsigned int index = value.IsEmpty() ? 0u : ZIndexMeasurementNs::TruncatedIndex(value.GetNumber());

@@ -39,7 +39,8 @@ public:
     int GetDataSourceCategory() override { return 3; }
 
     // ---- Names: a proxy reads its master's ----
-    QString GetQualifiedName(ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
+    QString GetQualifiedName(
+        ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
     QString GetGenericName() override;
     QString GetMeasurementName() override;
     QString GetLongName() override;
@@ -61,10 +62,10 @@ public:
     double GetDependentDataInterval() override { return 1.0; }
 
     // ---- Data reads: value i (0-based) is i + 1 ----
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-        QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-        QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     // The count, also when it is 0.
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZStringValue& value) override;
@@ -72,7 +73,8 @@ public:
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value) override;
     // The value truncated toward zero, minus 1 unless next; 0xFFFFFFFF when
     // mustExist and that is not below the count.
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue& value, bool next, bool mustExist) override;
+    unsigned int GetIndexOfNearestIndependentValue(
+        const ZDataValue& value, bool next, bool mustExist) override;
 
 protected:
     double ValueAt(unsigned int index) const override { return double(index) + 1.0; }

@@ -6,8 +6,8 @@
 #include "calculator/api/ICalculationExpression.h"
 #include "calculator/api/ZExpressionChangedEventArgs.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/SamplingRate.h"
+#include "datacommon/values/ZDataValue.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
@@ -28,9 +28,15 @@ using ModelRangeExpressionHandler = ZTwoArgDelegate<ZModelRangeMeasurement, ZMod
 
 QString ZModelRangeMeasurement::sRangeDataSetDefaultName = QStringLiteral("!Range!");
 
-void ZModelRangeMeasurement::SetRangeDataSetDefaultName(const QString& name) { sRangeDataSetDefaultName = name; }
+void ZModelRangeMeasurement::SetRangeDataSetDefaultName(const QString& name)
+{
+    sRangeDataSetDefaultName = name;
+}
 
-QString ZModelRangeMeasurement::GetRangeDataSetDefaultName() { return sRangeDataSetDefaultName; }
+QString ZModelRangeMeasurement::GetRangeDataSetDefaultName()
+{
+    return sRangeDataSetDefaultName;
+}
 
 // ---- Construction ----
 
@@ -77,7 +83,8 @@ void ZModelRangeMeasurement::SetModelRange(double begin, double end, double incr
 
 void ZModelRangeMeasurement::SetModelRange(double begin, double end, int steps)
 {
-    IDataStorage* range = ZDataRepository::CreateRangeDataStorage(begin, end, static_cast<unsigned int>(steps));
+    IDataStorage* range
+        = ZDataRepository::CreateRangeDataStorage(begin, end, static_cast<unsigned int>(steps));
     mUsesIncrement = false;
     SetModelRangeStorage(NewIndexStorageFor(range), range);
 }
@@ -102,8 +109,8 @@ void ZModelRangeMeasurement::SetModelRangeStorage(IDataStorage* indexStorage, ID
         set->ReplaceStorage(rangeStorage, indexStorage);
         return;
     }
-    auto* set = new ZDataSet(mRangeDataSetID, mRangeDataSetNumber, GetDefaultDataGroup(), true, RangeIndependentType,
-        indexStorage, rangeStorage, this);
+    auto* set = new ZDataSet(mRangeDataSetID, mRangeDataSetNumber, GetDefaultDataGroup(), true,
+        RangeIndependentType, indexStorage, rangeStorage, this);
     set->SetName(sRangeDataSetDefaultName);
     AddDataSetToList(set);
 }
@@ -138,15 +145,16 @@ void ZModelRangeMeasurement::UpdateModelRange()
 void ZModelRangeMeasurement::SubscribeToExpression()
 {
     if (mExpression)
-        mExpression->ExpressionChangedEvent.AddDelegate(
-            ZModelRangeMeasurementNs::ModelRangeExpressionHandler(this, &ZModelRangeMeasurement::OnExpressionChanged));
+        mExpression->ExpressionChangedEvent.AddDelegate(ZModelRangeMeasurementNs::ModelRangeExpressionHandler(
+            this, &ZModelRangeMeasurement::OnExpressionChanged));
 }
 
 void ZModelRangeMeasurement::UnsubscribeFromExpression()
 {
     if (mExpression)
         mExpression->ExpressionChangedEvent.RemoveDelegate(
-            ZModelRangeMeasurementNs::ModelRangeExpressionHandler(this, &ZModelRangeMeasurement::OnExpressionChanged));
+            ZModelRangeMeasurementNs::ModelRangeExpressionHandler(
+                this, &ZModelRangeMeasurement::OnExpressionChanged));
 }
 
 void ZModelRangeMeasurement::SetCalculationExpression(
@@ -188,9 +196,15 @@ void ZModelRangeMeasurement::NotifyExpressionTextChanged()
         ExpressionTextChangedEvent.Fire(*this);
 }
 
-void ZModelRangeMeasurement::SetRestoringCalculation(bool restoring) { mRestoringCalculation = restoring; }
+void ZModelRangeMeasurement::SetRestoringCalculation(bool restoring)
+{
+    mRestoringCalculation = restoring;
+}
 
-bool ZModelRangeMeasurement::GetRestoringCalculation() const { return mRestoringCalculation; }
+bool ZModelRangeMeasurement::GetRestoringCalculation() const
+{
+    return mRestoringCalculation;
+}
 
 void ZModelRangeMeasurement::OnExpressionChanged(
     ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args)
@@ -215,13 +229,34 @@ void ZModelRangeMeasurement::OnExpressionChanged(
 
 // ---- What this kind is ----
 
-ZData::DataSourceType::Enum ZModelRangeMeasurement::GetDataSourceType() { return ZData::DataSourceType::ModelRange; }
-int ZModelRangeMeasurement::GetDataSourceCategory() { return 1; }
-ZData::DataType::Enum ZModelRangeMeasurement::GetDataType() { return ZData::DataType::Numbers; }
-bool ZModelRangeMeasurement::IsCalculated() { return true; }
-bool ZModelRangeMeasurement::IsUserCreated() { return false; }
-bool ZModelRangeMeasurement::SupportsDataSets() { return true; }
-bool ZModelRangeMeasurement::SupportsRuns() { return false; }
+ZData::DataSourceType::Enum ZModelRangeMeasurement::GetDataSourceType()
+{
+    return ZData::DataSourceType::ModelRange;
+}
+int ZModelRangeMeasurement::GetDataSourceCategory()
+{
+    return 1;
+}
+ZData::DataType::Enum ZModelRangeMeasurement::GetDataType()
+{
+    return ZData::DataType::Numbers;
+}
+bool ZModelRangeMeasurement::IsCalculated()
+{
+    return true;
+}
+bool ZModelRangeMeasurement::IsUserCreated()
+{
+    return false;
+}
+bool ZModelRangeMeasurement::SupportsDataSets()
+{
+    return true;
+}
+bool ZModelRangeMeasurement::SupportsRuns()
+{
+    return false;
+}
 
 bool ZModelRangeMeasurement::IsDiscreteData()
 {
@@ -232,15 +267,28 @@ bool ZModelRangeMeasurement::IsDiscreteData()
     return !(mExpression->IsModelRange(boundsOnly, unbounded) && boundsOnly);
 }
 
-double ZModelRangeMeasurement::GetResolution() { return ZData::MaxMeasurementResolution; }
-bool ZModelRangeMeasurement::IsTimerBased(bool&) { return false; }
-bool ZModelRangeMeasurement::ExpectsOneValuePerDataSet() { return false; }
-bool ZModelRangeMeasurement::DataSetsTrackRuns() { return false; }
+double ZModelRangeMeasurement::GetResolution()
+{
+    return ZData::MaxMeasurementResolution;
+}
+bool ZModelRangeMeasurement::IsTimerBased(bool&)
+{
+    return false;
+}
+bool ZModelRangeMeasurement::ExpectsOneValuePerDataSet()
+{
+    return false;
+}
+bool ZModelRangeMeasurement::DataSetsTrackRuns()
+{
+    return false;
+}
 ZModelRangeMeasurement::IndependentType ZModelRangeMeasurement::GetIndependentVariableType()
 {
     return RangeIndependentType;
 }
-ZModelRangeMeasurement::IndependentType ZModelRangeMeasurement::GetNaturalIndependentVariableType(ExperimentUID&)
+ZModelRangeMeasurement::IndependentType ZModelRangeMeasurement::GetNaturalIndependentVariableType(
+    ExperimentUID&)
 {
     return RangeIndependentType;
 }
@@ -249,31 +297,64 @@ ZModelRangeMeasurement::IndependentType ZModelRangeMeasurement::GetNaturalIndepe
 {
     return RangeIndependentType;
 }
-bool ZModelRangeMeasurement::HasRegularInterval() { return true; }
-bool ZModelRangeMeasurement::IsStartValueOnInterval(const ExperimentUID&) { return true; }
-double ZModelRangeMeasurement::GetRegularInterval() { return 1.0; }
-double ZModelRangeMeasurement::GetIndependentVariableDefaultAccuracy() { return 0.0; }
-SamplingRate ZModelRangeMeasurement::GetSampleRate(const ExperimentUID&) { return SamplingRate(); }
-bool ZModelRangeMeasurement::CanSetCustomUnit() { return true; }
-bool ZModelRangeMeasurement::CanChangeGenericType() { return true; }
-bool ZModelRangeMeasurement::CanChangeBaseUnit() { return true; }
-QString ZModelRangeMeasurement::GetDataSourceNameQualifier() { return QString(); }
-bool ZModelRangeMeasurement::GetShowDataSourceNameQualifier() { return false; }
+bool ZModelRangeMeasurement::HasRegularInterval()
+{
+    return true;
+}
+bool ZModelRangeMeasurement::IsStartValueOnInterval(const ExperimentUID&)
+{
+    return true;
+}
+double ZModelRangeMeasurement::GetRegularInterval()
+{
+    return 1.0;
+}
+double ZModelRangeMeasurement::GetIndependentVariableDefaultAccuracy()
+{
+    return 0.0;
+}
+SamplingRate ZModelRangeMeasurement::GetSampleRate(const ExperimentUID&)
+{
+    return SamplingRate();
+}
+bool ZModelRangeMeasurement::CanSetCustomUnit()
+{
+    return true;
+}
+bool ZModelRangeMeasurement::CanChangeGenericType()
+{
+    return true;
+}
+bool ZModelRangeMeasurement::CanChangeBaseUnit()
+{
+    return true;
+}
+QString ZModelRangeMeasurement::GetDataSourceNameQualifier()
+{
+    return QString();
+}
+bool ZModelRangeMeasurement::GetShowDataSourceNameQualifier()
+{
+    return false;
+}
 void ZModelRangeMeasurement::SetShowDataSourceNameQualifier(bool) { }
 void ZModelRangeMeasurement::ResetDefaults() { }
-ZData::BufferStorageType::Enum ZModelRangeMeasurement::GetBufferStorageType() { return ZData::BufferStorageType::Numeric; }
+ZData::BufferStorageType::Enum ZModelRangeMeasurement::GetBufferStorageType()
+{
+    return ZData::BufferStorageType::Numeric;
+}
 
 // ---- Requests a range ignores ----
 
-void ZModelRangeMeasurement::StartCollectingData(const ExperimentUID&, DataGroup, unsigned int,
-    ZData::RecordingMode::Enum, double, bool, double, bool)
-{
-}
+void ZModelRangeMeasurement::StartCollectingData(
+    const ExperimentUID&, DataGroup, unsigned int, ZData::RecordingMode::Enum, double, bool, double, bool)
+{ }
 void ZModelRangeMeasurement::ResumeCollectingData(const ExperimentUID&, ZData::RecordingMode::Enum) { }
 void ZModelRangeMeasurement::StopCollectingData(double) { }
 void ZModelRangeMeasurement::StartDataReplay(const ExperimentUID&, ZData::IDataReplayControl*) { }
 void ZModelRangeMeasurement::StopDataReplay() { }
-ZDataSet* ZModelRangeMeasurement::CreatePredictionDataSet(ExperimentUID&, const QString&, unsigned int, IndependentType)
+ZDataSet* ZModelRangeMeasurement::CreatePredictionDataSet(
+    ExperimentUID&, const QString&, unsigned int, IndependentType)
 {
     return nullptr;
 }
@@ -292,8 +373,8 @@ void ZModelRangeMeasurement::Save(QDomElement& element)
     ZDataSource::Save(element);
     element.setAttribute(ZModelRangeMeasurementNs::kModelRangeDataGroup, qlonglong(GetDefaultDataGroup()));
     if (ZDataSet* set = GetDataSet(mRangeDataSetID)) {
-        QDomElement attributes = element.ownerDocument().createElement(
-            ZModelRangeMeasurementNs::kModelRangeDataSetAttributes);
+        QDomElement attributes
+            = element.ownerDocument().createElement(ZModelRangeMeasurementNs::kModelRangeDataSetAttributes);
         element.appendChild(attributes);
         set->SaveAttributes(attributes);
     }
@@ -303,10 +384,12 @@ void ZModelRangeMeasurement::Open(QDomElement& element)
 {
     ZDataSource::Open(element);
     // A missing or unreadable group reads as 0.
-    mDataGroup = DataGroup(element.attribute(ZModelRangeMeasurementNs::kModelRangeDataGroup).toInt(nullptr, 10));
+    mDataGroup
+        = DataGroup(element.attribute(ZModelRangeMeasurementNs::kModelRangeDataGroup).toInt(nullptr, 10));
     ClearDataSetList();
 
-    QDomElement attributes = element.firstChildElement(ZModelRangeMeasurementNs::kModelRangeDataSetAttributes);
+    QDomElement attributes
+        = element.firstChildElement(ZModelRangeMeasurementNs::kModelRangeDataSetAttributes);
     if (attributes.isNull())
         return;
     // A placeholder until the expression is attached again.
@@ -317,8 +400,8 @@ void ZModelRangeMeasurement::Open(QDomElement& element)
         delete index;
         return;
     }
-    auto* set = new ZDataSet(mRangeDataSetID, mRangeDataSetNumber, GetDefaultDataGroup(), true, RangeIndependentType,
-        index, range, this);
+    auto* set = new ZDataSet(mRangeDataSetID, mRangeDataSetNumber, GetDefaultDataGroup(), true,
+        RangeIndependentType, index, range, this);
     set->OpenAttributes(attributes);
     // A set without a readable identifier could be neither found nor saved
     // again; the next range then makes a new set under the current identifier.

@@ -45,8 +45,8 @@ public:
     void UpdateModelRange() override;
 
     // ---- The calculation face ----
-    void SetCalculationExpression(ZCalculationSupport::ICalculationExpression* expression, bool first,
-        bool second) override;
+    void SetCalculationExpression(
+        ZCalculationSupport::ICalculationExpression* expression, bool first, bool second) override;
     ZCalculationSupport::ICalculationExpression* GetCalculationExpression() const override;
     void NotifyCalculationMorphing(const ExperimentUID& sourceID, bool restore) override;
     void NotifyExpressionTextChanged() override;
@@ -58,7 +58,8 @@ public:
     void SetModelRangeStorage(IDataStorage* indexStorage, IDataStorage* rangeStorage);
     // Follows a change of the expression's configuration that switches the
     // range between the increment and the step-count form.
-    void OnExpressionChanged(ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args);
+    void OnExpressionChanged(
+        ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args);
 
     // ---- Inspection ----
     ExperimentUID GetRangeDataSetID() const { return mRangeDataSetID; }
@@ -82,7 +83,8 @@ public:
     bool DataSetsTrackRuns() override;
     IndependentType GetIndependentVariableType() override;
     IndependentType GetNaturalIndependentVariableType(ExperimentUID& sourceID) override;
-    IndependentType GetNaturalIndependentVariableType(const ExperimentUID& setID, ExperimentUID& sourceID) override;
+    IndependentType GetNaturalIndependentVariableType(
+        const ExperimentUID& setID, ExperimentUID& sourceID) override;
     bool HasRegularInterval() override;
     bool IsStartValueOnInterval(const ExperimentUID& setID) override;
     double GetRegularInterval() override;
@@ -99,14 +101,15 @@ public:
 
     // ---- Requests a range accepts and ignores: it does not record ----
     void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
-        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live) override;
+        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+        bool live) override;
     void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode) override;
     void StopCollectingData(double stopTime) override;
     void StartDataReplay(const ExperimentUID& setID, ZData::IDataReplayControl* control) override;
     void StopDataReplay() override;
     // Null: no prediction set is made.
-    ZDataSet* CreatePredictionDataSet(ExperimentUID& setID, const QString& pattern, unsigned int number,
-        IndependentType type) override;
+    ZDataSet* CreatePredictionDataSet(
+        ExperimentUID& setID, const QString& pattern, unsigned int number, IndependentType type) override;
     // Takes nothing: the caller keeps the set.
     void AddCrossRunDataSetToList(ZDataSet* set) override;
     void CreateCrossRunDataSet() override;

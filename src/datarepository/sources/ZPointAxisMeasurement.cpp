@@ -59,8 +59,8 @@ unsigned int ZPointAxisMeasurement::ClippedCount(unsigned int first, unsigned in
 void ZPointAxisMeasurement::AddAssociation(const ZDataToken& token)
 {
     ZData::IRepository* repository = ZData::Repository();
-    ZData::IDataMeasurement* measurement =
-        repository ? repository->GetDataMeasurement(token.GetDataSourceID()) : nullptr;
+    ZData::IDataMeasurement* measurement
+        = repository ? repository->GetDataMeasurement(token.GetDataSourceID()) : nullptr;
     if (!measurement) {
         AddTokenWithoutMeasurement(token);
         return;
@@ -111,7 +111,8 @@ int ZPointAxisMeasurement::FindAssociation(const ZDataToken& token) const
     return -1;
 }
 
-void ZPointAxisMeasurement::NotifyDataSourceDeleted(ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs&)
+void ZPointAxisMeasurement::NotifyDataSourceDeleted(
+    ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs&)
 {
     RemoveAssociation(mAssociations.indexOf(&association));
 }
@@ -133,7 +134,8 @@ ExperimentUID ZPointAxisMeasurement::GetLatestDataSetID(ZData::DataParameter::Da
     return group == ZPointAxisMeasurementNs::sAxisGroup ? mDataSetID : ExperimentUID(ZData::NullSetID);
 }
 
-ZData::IDataInfo* ZPointAxisMeasurement::GetDataInfo(ZData::DataParameter::DataGroup::Enum group, unsigned int number)
+ZData::IDataInfo* ZPointAxisMeasurement::GetDataInfo(
+    ZData::DataParameter::DataGroup::Enum group, unsigned int number)
 {
     return group == ZPointAxisMeasurementNs::sAxisGroup && number == 1 ? this : nullptr;
 }
@@ -281,8 +283,8 @@ ZData::DataError::Enum ZPointAxisMeasurement::GetDataAtIndex(unsigned int index,
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZPointAxisMeasurement::GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count,
-    bool& empty)
+ZData::DataError::Enum ZPointAxisMeasurement::GetDataRangeEmptyAtIndex(
+    unsigned int first, unsigned int& count, bool& empty)
 {
     const unsigned int size = GetDataSize();
     if (first >= size)
@@ -292,12 +294,14 @@ ZData::DataError::Enum ZPointAxisMeasurement::GetDataRangeEmptyAtIndex(unsigned 
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZPointAxisMeasurement::GetDataByIndependentVar(const ZDataValue&, unsigned int&, ZDataValue&)
+ZData::DataError::Enum ZPointAxisMeasurement::GetDataByIndependentVar(
+    const ZDataValue&, unsigned int&, ZDataValue&)
 {
     return ZData::DataError::UndefinedResult;
 }
 
-ZData::DataError::Enum ZPointAxisMeasurement::GetDataByIndependentVar(const ZDataValue&, unsigned int&, ZStringValue&)
+ZData::DataError::Enum ZPointAxisMeasurement::GetDataByIndependentVar(
+    const ZDataValue&, unsigned int&, ZStringValue&)
 {
     return ZData::DataError::UndefinedResult;
 }
@@ -317,8 +321,8 @@ ZData::DataError::Enum ZPointAxisMeasurement::GetIndependentValueAtIndex(unsigne
     return ZData::DataError::UndefinedResult;
 }
 
-ZData::DataError::Enum ZPointAxisMeasurement::GetIndependentDataRangeAtIndex(unsigned int, unsigned int&,
-    QVector<ZDataValue>&)
+ZData::DataError::Enum ZPointAxisMeasurement::GetIndependentDataRangeAtIndex(
+    unsigned int, unsigned int&, QVector<ZDataValue>&)
 {
     return ZData::DataError::UndefinedResult;
 }

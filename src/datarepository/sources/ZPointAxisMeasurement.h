@@ -43,9 +43,9 @@ public:
     // Removes the association at the position; past the end does nothing.
     void RemoveAssociation(int index);
     void UpdateAssociationDataSet(const ZDataToken& token, const ExperimentUID& setID) override;
-    void BeginBatchAddRemove() override {}
-    void EndBatchAddRemove() override {}
-    void SetInformationOnly(bool) override {}
+    void BeginBatchAddRemove() override { }
+    void EndBatchAddRemove() override { }
+    void SetInformationOnly(bool) override { }
     bool IsInformationOnly() override { return false; }
     int GetNumberOfAssociations() const { return mAssociations.size(); }
 
@@ -92,20 +92,22 @@ public:
     bool CanChangeGenericType() override { return false; }
     bool CanChangeBaseUnit() override { return false; }
     // The generic type and unit are fixed; these do nothing.
-    void SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum, bool, bool) override {}
-    void SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum, const QString&, bool) override {}
-    void ResetDefaults() override {}
-    void SetShowDataSourceNameQualifier(bool) override {}
-    void SetCustomColor(const ExperimentUID&, const ZColor&) override {}
+    void SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum, bool, bool) override
+    { }
+    void SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum, const QString&, bool) override { }
+    void ResetDefaults() override { }
+    void SetShowDataSourceNameQualifier(bool) override { }
+    void SetCustomColor(const ExperimentUID&, const ZColor&) override { }
     // Nothing is kept in the experiment: such sources are made afresh.
-    void Save(QDomElement&) override {}
-    void Open(QDomElement&) override {}
+    void Save(QDomElement&) override { }
+    void Open(QDomElement&) override { }
 
     // ---- Data-set information ----
     ZDataToken GetDataToken() override;
     ExperimentUID GetDataSetID() override { return mDataSetID; }
-    void SetName(const QString&) override {}
-    void SetStartTimeToUse(const ZDateTime&) override {}
+    void SetName(const QString&) override { }
+    void SetStartTimeToUse(const ZDateTime&) override { }
     // The start and stop times of the parameter manager's current run.
     ZDateTime GetStartTime() override;
     ZDateTime GetStopTime() override;
@@ -155,38 +157,43 @@ public:
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
     // Clips the count to the values there are; never reports an empty value.
-    ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty) override;
+    ZData::DataError::Enum GetDataRangeEmptyAtIndex(
+        unsigned int first, unsigned int& count, bool& empty) override;
     ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue&, unsigned int&, ZDataValue&) override;
     ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue&, unsigned int&, ZStringValue&) override;
     ZData::DataError::Enum GetDefaultDataValue(ZDataValue&) override;
     ZData::DataError::Enum EvaluateAt(const ZDataValue&, ZDataValue&) override;
     ZData::DataError::Enum GetIndependentValueAtIndex(unsigned int, ZDataValue&) override;
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int, unsigned int&, QVector<ZDataValue>&) override;
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int, unsigned int&, QVector<ZDataValue>&) override;
     unsigned int GetIndexOfIndependentData(const ZDataValue&) override;
-    void TransformAttributeValueOut(ZDataValue&) override {}
+    void TransformAttributeValueOut(ZDataValue&) override { }
     ZData::DataError::Enum GetAbsoluteDataTime(unsigned int, ZDataValue&) override;
 
     // ---- Association container: only a deleted measurement matters ----
-    void NotifyBaseUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) override {}
-    void NotifyDefaultUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) override {}
-    void NotifyDataSetAdded(ZDataAssociation&, ZData::ZDataSetAddedEventArgs&) override {}
-    void NotifyDataSetDeleted(ZDataAssociation&, ZData::ZDataSetDeletedEventArgs&) override {}
-    void NotifyDataSetUndeleted(ZDataAssociation&, ZData::ZDataSetUndeletedEventArgs&) override {}
-    void NotifyDataSetReplaced(ZDataAssociation&, ZData::ZDataSetAddedEventArgs&) override {}
-    void NotifyDataSetsTrackRunsChanged(ZDataAssociation&, ZData::ZDataSetsTrackRunsChangedEventArgs&) override {}
-    void NotifyDataSetSingletonValueChanged(ZDataAssociation&, ZData::ZDataSetSingletonValueChangedEventArgs&) override
-    {
-    }
-    void NotifyTrialAdded(ZDataAssociation&, ZData::TrialEventArgs&) override {}
-    void NotifyTrialDeleted(ZDataAssociation&, ZData::TrialEventArgs&) override {}
-    void NotifyTrialUndeleted(ZDataAssociation&, ZData::TrialEventArgs&) override {}
+    void NotifyBaseUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) override { }
+    void NotifyDefaultUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) override { }
+    void NotifyDataSetAdded(ZDataAssociation&, ZData::ZDataSetAddedEventArgs&) override { }
+    void NotifyDataSetDeleted(ZDataAssociation&, ZData::ZDataSetDeletedEventArgs&) override { }
+    void NotifyDataSetUndeleted(ZDataAssociation&, ZData::ZDataSetUndeletedEventArgs&) override { }
+    void NotifyDataSetReplaced(ZDataAssociation&, ZData::ZDataSetAddedEventArgs&) override { }
+    void NotifyDataSetsTrackRunsChanged(
+        ZDataAssociation&, ZData::ZDataSetsTrackRunsChangedEventArgs&) override
+    { }
+    void NotifyDataSetSingletonValueChanged(
+        ZDataAssociation&, ZData::ZDataSetSingletonValueChangedEventArgs&) override
+    { }
+    void NotifyTrialAdded(ZDataAssociation&, ZData::TrialEventArgs&) override { }
+    void NotifyTrialDeleted(ZDataAssociation&, ZData::TrialEventArgs&) override { }
+    void NotifyTrialUndeleted(ZDataAssociation&, ZData::TrialEventArgs&) override { }
     // Drops the association of the deleted measurement.
-    void NotifyDataSourceDeleted(ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs& args) override;
-    void NotifyDataSourceUndeleted(ZDataAssociation&, ZData::ZDataSourceUndeletedEventArgs&) override {}
-    void NotifyDataChanged(ZDataAssociation&, ZDataSet&, ZData::ZDataChangedEventArgs&) override {}
-    void NotifyDataSetCleared(ZDataAssociation&, ZDataSet&, ZData::ZDataChangedEventArgs&) override {}
-    void NotifyFrameStarted(ZDataAssociation&, ZDataSet&) override {}
-    void NotifyFrameEnded(ZDataAssociation&, ZDataSet&) override {}
+    void NotifyDataSourceDeleted(
+        ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs& args) override;
+    void NotifyDataSourceUndeleted(ZDataAssociation&, ZData::ZDataSourceUndeletedEventArgs&) override { }
+    void NotifyDataChanged(ZDataAssociation&, ZDataSet&, ZData::ZDataChangedEventArgs&) override { }
+    void NotifyDataSetCleared(ZDataAssociation&, ZDataSet&, ZData::ZDataChangedEventArgs&) override { }
+    void NotifyFrameStarted(ZDataAssociation&, ZDataSet&) override { }
+    void NotifyFrameEnded(ZDataAssociation&, ZDataSet&) override { }
 
 protected:
     // The value at a position below the count.
@@ -194,9 +201,9 @@ protected:
     // The count when no pinned set holds a value.
     virtual unsigned int CountWithoutData() const { return 0; }
     // A token whose measurement the repository does not know.
-    virtual void AddTokenWithoutMeasurement(const ZDataToken&) {}
+    virtual void AddTokenWithoutMeasurement(const ZDataToken&) { }
     // A token of a constant kind to forget.
-    virtual void RemoveConstantToken(const ZDataToken&) {}
+    virtual void RemoveConstantToken(const ZDataToken&) { }
 
     // For the destructors of the kinds: removes every association from the
     // front, then raises the final deleted event while the whole object still

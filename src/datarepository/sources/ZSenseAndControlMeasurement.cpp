@@ -17,8 +17,8 @@ ZSenseAndControlMeasurement::ZSenseAndControlMeasurement(
     SetNumberFormatter(formatter);
     SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Unknown, ZData::UnitType::Enum(0), true, false);
     SetNewDataSetCopiesPriorDataSet(false);
-    mBufferStorageType
-        = type == ZData::DataType::Numbers ? ZData::BufferStorageType::Numeric : ZData::BufferStorageType::Text;
+    mBufferStorageType = type == ZData::DataType::Numbers ? ZData::BufferStorageType::Numeric
+                                                          : ZData::BufferStorageType::Text;
 }
 
 ZData::DataSourceType::Enum ZSenseAndControlMeasurement::GetDataSourceType()
@@ -26,8 +26,20 @@ ZData::DataSourceType::Enum ZSenseAndControlMeasurement::GetDataSourceType()
     return ZData::DataSourceType::SenseAndControl;
 }
 
-bool ZSenseAndControlMeasurement::IsUserCreated() { return false; }
-bool ZSenseAndControlMeasurement::GetCurrentDataSetState() { return mSaveWithoutDataSets; }
-void ZSenseAndControlMeasurement::UpdateCurrentDataSet(bool saveWithoutDataSets) { mSaveWithoutDataSets = saveWithoutDataSets; }
+bool ZSenseAndControlMeasurement::IsUserCreated()
+{
+    return false;
+}
+bool ZSenseAndControlMeasurement::GetCurrentDataSetState()
+{
+    return mSaveWithoutDataSets;
+}
+void ZSenseAndControlMeasurement::UpdateCurrentDataSet(bool saveWithoutDataSets)
+{
+    mSaveWithoutDataSets = saveWithoutDataSets;
+}
 void ZSenseAndControlMeasurement::UpdateCurrentDataSet() { }
-bool ZSenseAndControlMeasurement::SavesDataSets() { return !mSaveWithoutDataSets; }
+bool ZSenseAndControlMeasurement::SavesDataSets()
+{
+    return !mSaveWithoutDataSets;
+}

@@ -15,8 +15,8 @@ public:
     ZSenseAndControlMeasurement();
     // Numbers (1) are stored as numbers, anything else as text; sets made
     // while switching run following on use text storage.
-    ZSenseAndControlMeasurement(
-        const ExperimentUID& id, ZData::DataType::Enum type, IndependentType independent, IndependentType natural);
+    ZSenseAndControlMeasurement(const ExperimentUID& id, ZData::DataType::Enum type,
+        IndependentType independent, IndependentType natural);
     ~ZSenseAndControlMeasurement() override = default;
 
     ZData::DataSourceType::Enum GetDataSourceType() override;

@@ -63,20 +63,62 @@ ZSensorMeasurement::~ZSensorMeasurement()
 
 // ---------------------------------------------------------------- kind
 
-ZData::DataSourceType::Enum ZSensorMeasurement::GetDataSourceType() { return ZData::DataSourceType::SensorMeasurement; }
-int ZSensorMeasurement::GetDataSourceCategory() { return 1; }
-ZData::DataType::Enum ZSensorMeasurement::GetDataType() { return ZData::DataType::Numbers; }
-ZData::BufferStorageType::Enum ZSensorMeasurement::GetBufferStorageType() { return ZData::BufferStorageType::Numeric; }
-bool ZSensorMeasurement::DataSetsTrackRuns() { return true; }
-bool ZSensorMeasurement::IsCalculated() { return false; }
-bool ZSensorMeasurement::IsDiscreteData() { return false; }
-bool ZSensorMeasurement::SupportsDataSets() { return true; }
-bool ZSensorMeasurement::SupportsRuns() { return true; }
-bool ZSensorMeasurement::ExpectsOneValuePerDataSet() { return false; }
-double ZSensorMeasurement::GetResolution() { return GetMeasurementResolution(); }
-bool ZSensorMeasurement::CanSetCustomUnit() { return IsUserDefinedCustomMeasurement(); }
-bool ZSensorMeasurement::CanChangeGenericType() { return IsUserDefinedCustomMeasurement(); }
-bool ZSensorMeasurement::CanChangeBaseUnit() { return IsUserDefinedCustomMeasurement(); }
+ZData::DataSourceType::Enum ZSensorMeasurement::GetDataSourceType()
+{
+    return ZData::DataSourceType::SensorMeasurement;
+}
+int ZSensorMeasurement::GetDataSourceCategory()
+{
+    return 1;
+}
+ZData::DataType::Enum ZSensorMeasurement::GetDataType()
+{
+    return ZData::DataType::Numbers;
+}
+ZData::BufferStorageType::Enum ZSensorMeasurement::GetBufferStorageType()
+{
+    return ZData::BufferStorageType::Numeric;
+}
+bool ZSensorMeasurement::DataSetsTrackRuns()
+{
+    return true;
+}
+bool ZSensorMeasurement::IsCalculated()
+{
+    return false;
+}
+bool ZSensorMeasurement::IsDiscreteData()
+{
+    return false;
+}
+bool ZSensorMeasurement::SupportsDataSets()
+{
+    return true;
+}
+bool ZSensorMeasurement::SupportsRuns()
+{
+    return true;
+}
+bool ZSensorMeasurement::ExpectsOneValuePerDataSet()
+{
+    return false;
+}
+double ZSensorMeasurement::GetResolution()
+{
+    return GetMeasurementResolution();
+}
+bool ZSensorMeasurement::CanSetCustomUnit()
+{
+    return IsUserDefinedCustomMeasurement();
+}
+bool ZSensorMeasurement::CanChangeGenericType()
+{
+    return IsUserDefinedCustomMeasurement();
+}
+bool ZSensorMeasurement::CanChangeBaseUnit()
+{
+    return IsUserDefinedCustomMeasurement();
+}
 
 bool ZSensorMeasurement::IsTimerBased(bool& special)
 {
@@ -90,9 +132,18 @@ bool ZSensorMeasurement::IsTimerBased(bool& special)
 
 // ---------------------------------------------------------------- hardware
 
-Drovek::ISensor* ZSensorMeasurement::BoundSensor() const { return mMeasurement ? mMeasurement->GetSensor() : nullptr; }
-Drovek::ISensor* ZSensorMeasurement::GetSensor() { return BoundSensor(); }
-Drovek::IMeasurement* ZSensorMeasurement::GetHardwareMeasurement() { return mMeasurement; }
+Drovek::ISensor* ZSensorMeasurement::BoundSensor() const
+{
+    return mMeasurement ? mMeasurement->GetSensor() : nullptr;
+}
+Drovek::ISensor* ZSensorMeasurement::GetSensor()
+{
+    return BoundSensor();
+}
+Drovek::IMeasurement* ZSensorMeasurement::GetHardwareMeasurement()
+{
+    return mMeasurement;
+}
 
 bool ZSensorMeasurement::CanCollectData()
 {
@@ -101,7 +152,10 @@ bool ZSensorMeasurement::CanCollectData()
         && mMeasurement->IsEnabled();
 }
 
-bool ZSensorMeasurement::IsISEMeasurement() { return mMeasurement && mMeasurement->IsISE(); }
+bool ZSensorMeasurement::IsISEMeasurement()
+{
+    return mMeasurement && mMeasurement->IsISE();
+}
 
 double ZSensorMeasurement::GetMeasurementResolution()
 {
@@ -110,8 +164,10 @@ double ZSensorMeasurement::GetMeasurementResolution()
 
 void ZSensorMeasurement::LinkHardwareEvents(bool subscribe)
 {
-    const ZSensorMeasurementNs::ColorDelegate color(this, &ZSensorMeasurement::OnMeasurementPreferredColorChanged);
-    const ZSensorMeasurementNs::DigitsDelegate digits(this, &ZSensorMeasurement::OnMeasurementNumFmtDigitsCountChanged);
+    const ZSensorMeasurementNs::ColorDelegate color(
+        this, &ZSensorMeasurement::OnMeasurementPreferredColorChanged);
+    const ZSensorMeasurementNs::DigitsDelegate digits(
+        this, &ZSensorMeasurement::OnMeasurementNumFmtDigitsCountChanged);
     // Removing first keeps a handler from being added twice.
     mMeasurement->PreferredColorChanged.RemoveDelegate(color);
     mMeasurement->NumFmtDigitsCountChanged.RemoveDelegate(digits);
@@ -181,8 +237,8 @@ void ZSensorMeasurement::DisconnectFromMeasurement()
 void ZSensorMeasurement::CheckConnection()
 {
     ZData::ZSensorMeasurementEventArgs args(*this);
-    ZEvent<ZData::ISensorMeasurement&, ZData::ZSensorMeasurementEventArgs&>& event =
-        IsSensorConnected() ? MeasurementConnected : MeasurementDisconnected;
+    ZEvent<ZData::ISensorMeasurement&, ZData::ZSensorMeasurementEventArgs&>& event
+        = IsSensorConnected() ? MeasurementConnected : MeasurementDisconnected;
     if (event.HasDelegates())
         event.Fire(*this, args);
 }
@@ -292,7 +348,10 @@ void ZSensorMeasurement::SetDataSourceNameQualifier(const QString& qualifier)
     RaiseQualifierNameChangedEvent();
 }
 
-QString ZSensorMeasurement::GetDataSourceNameQualifier() { return mChannelIDName; }
+QString ZSensorMeasurement::GetDataSourceNameQualifier()
+{
+    return mChannelIDName;
+}
 
 void ZSensorMeasurement::SetShowDataSourceNameQualifier(bool show)
 {
@@ -300,7 +359,10 @@ void ZSensorMeasurement::SetShowDataSourceNameQualifier(bool show)
     RaiseQualifierNameChangedEvent();
 }
 
-bool ZSensorMeasurement::GetShowDataSourceNameQualifier() { return mShowChannelIDName; }
+bool ZSensorMeasurement::GetShowDataSourceNameQualifier()
+{
+    return mShowChannelIDName;
+}
 
 void ZSensorMeasurement::SetShowSymbolQualifierName(bool show)
 {
@@ -308,11 +370,15 @@ void ZSensorMeasurement::SetShowSymbolQualifierName(bool show)
         return;
     const QString before = GetQualifiedSymbolName();
     mShowSymbolQualifierName = show;
-    ZData::ZNameChangedEventArgs args(before, GetQualifiedSymbolName(), ZData::ZNameChangedEventArgs::SymbolName);
+    ZData::ZNameChangedEventArgs args(
+        before, GetQualifiedSymbolName(), ZData::ZNameChangedEventArgs::SymbolName);
     RaiseNameChangedEvent(args);
 }
 
-bool ZSensorMeasurement::GetShowSymbolQualifierName() { return mShowSymbolQualifierName; }
+bool ZSensorMeasurement::GetShowSymbolQualifierName()
+{
+    return mShowSymbolQualifierName;
+}
 
 bool ZSensorMeasurement::MatchesLongName(const QString& name)
 {
@@ -410,7 +476,8 @@ void ZSensorMeasurement::ResetDefaults()
 
 ZData::IndependentVariableType::Enum ZSensorMeasurement::GetIndependentVariableType()
 {
-    return mMeasurement ? mMeasurement->GetIndependentVariableType() : ZData::IndependentVariableType::Enum(0);
+    return mMeasurement ? mMeasurement->GetIndependentVariableType()
+                        : ZData::IndependentVariableType::Enum(0);
 }
 
 ZData::IndependentVariableType::Enum ZSensorMeasurement::GetNaturalIndependentVariableType(ExperimentUID&)
@@ -512,7 +579,8 @@ void ZSensorMeasurement::Open(QDomElement& element)
     if (!hardwareInterface || !hardwareInterface->HasVirtualDeviceName())
         SetDataSourceNameQualifier(element.attribute(QStringLiteral("ChannelIDName")));
     DomUtils::ReadBool(element, QStringLiteral("ShowChannelIDName"), mShowChannelIDName);
-    if (!DomUtils::ReadBool(element, QStringLiteral("UserChangedOutputFormatMode"), mUserChangedOutputFormatMode)
+    if (!DomUtils::ReadBool(
+            element, QStringLiteral("UserChangedOutputFormatMode"), mUserChangedOutputFormatMode)
         && mMeasurement && mMeasurement->GetOutputFormatMode() != FixedDecimalsOutput)
         mUserChangedOutputFormatMode = true;
     if (!DomUtils::ReadBool(element, QStringLiteral("UserChangedDigitsCount"), mUserChangedDigitsCount)

@@ -9,7 +9,7 @@ class IMeasurement;
 class ISensor;
 class MeasurementPreferredColorChangedEventArgs;
 class MeasurementNumFmtDigitsCountChangedEventArgs;
-}
+} // namespace Drovek
 
 // The data source of one measurement of a connected hardware sensor (type
 // 1000). Bound to its hardware measurement, it takes over the hardware's
@@ -73,7 +73,8 @@ public:
     bool IsUserDefinedCustomMeasurement();
 
     // ---- Names and their channel qualifier ----
-    QString GetQualifiedName(ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
+    QString GetQualifiedName(
+        ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
     QString GetQualifiedLongName() override;
     QString GetQualifiedShortName() override;
     QString GetQualifiedSymbolName() override;
@@ -93,7 +94,8 @@ public:
     void SetCustomUnit(const QString& text, bool notify) override;
     void SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit,
         bool alsoDefault, bool flag) override;
-    void SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum type, const QString& text, bool flag) override;
+    void SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Enum type, const QString& text, bool flag) override;
     // Remembers whether the user changed the output mode or the digit count.
     void SetNumberFormatter(const ZNumberFormatter& formatter) override;
     void ResetDefaults() override;
@@ -120,12 +122,14 @@ public:
     // hardware's data stream; in manual and pre-start modes new values are
     // preview values until kept. A stop time of 0 sets none.
     void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
-        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live) override;
+        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+        bool live) override;
     // Feeds the run's set again; data after the gap go into a new segment
     // unless the measurement expects framed data.
     void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode) override;
     // Keeps the preview data from start (snapped to the sample grid) less the lead time.
-    void StartKeepingData(double start, double lead, ZData::RecordingMode::Enum mode, double stopTime) override;
+    void StartKeepingData(
+        double start, double lead, ZData::RecordingMode::Enum mode, double stopTime) override;
     // Keeps the current set's preview value at the index: only in Manual
     // mode (InvalidOperation otherwise) and with a current set
     // (UnitializedStorage otherwise).
@@ -134,8 +138,8 @@ public:
     // and gives it the stop time; ignored while replaying.
     void StopCollectingData(double stopTime) override;
     // Data brought in from elsewhere: a set without the data stream.
-    void StartCollectingRemoteData(
-        const ExperimentUID& runID, DataGroup group, unsigned int number, ZData::RecordingMode::Enum mode) override;
+    void StartCollectingRemoteData(const ExperimentUID& runID, DataGroup group, unsigned int number,
+        ZData::RecordingMode::Enum mode) override;
     void StopCollectinRemoteData() override;
     // Whether the current set restarts its interval with the next data.
     bool GetCurrentDataSetState() override;

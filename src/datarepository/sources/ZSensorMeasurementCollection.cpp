@@ -40,8 +40,8 @@ bool ZSensorMeasurement::CreateSensorDataStorage(
     ZData::IndependentVariableType::Enum type, IDataStorage** independent, IDataStorage** dependent)
 {
     const double interval = mMeasurement ? mMeasurement->GetRegularTimeInterval() : 0.0;
-    const bool regular = mMeasurement && RecordsAtRegularInterval(mRecordingMode)
-        && mMeasurement->HasRegularTimeInterval();
+    const bool regular
+        = mMeasurement && RecordsAtRegularInterval(mRecordingMode) && mMeasurement->HasRegularTimeInterval();
     return CreateDataStorage(type, independent, dependent, interval, regular);
 }
 
@@ -123,7 +123,8 @@ void ZSensorMeasurement::ResumeCollectingData(const ExperimentUID& setID, ZData:
         set->SetPreviewMode(true);
 }
 
-void ZSensorMeasurement::StartKeepingData(double start, double lead, ZData::RecordingMode::Enum mode, double stopTime)
+void ZSensorMeasurement::StartKeepingData(
+    double start, double lead, ZData::RecordingMode::Enum mode, double stopTime)
 {
     if (!CanCollectData())
         return;
@@ -177,14 +178,20 @@ void ZSensorMeasurement::StartCollectingRemoteData(
     ApplyPreviewMode(set, mode);
 }
 
-void ZSensorMeasurement::StopCollectinRemoteData() { StopCollectingData(ZData::MaxTimeValue); }
+void ZSensorMeasurement::StopCollectinRemoteData()
+{
+    StopCollectingData(ZData::MaxTimeValue);
+}
 
 bool ZSensorMeasurement::GetCurrentDataSetState()
 {
     return mCurrentDataSet && mCurrentDataSet->GetResetIntervalOnNextData();
 }
 
-void ZSensorMeasurement::UpdateCurrentDataSet() { UpdateCurrentDataSet(true); }
+void ZSensorMeasurement::UpdateCurrentDataSet()
+{
+    UpdateCurrentDataSet(true);
+}
 
 void ZSensorMeasurement::UpdateCurrentDataSet(bool resetInterval)
 {

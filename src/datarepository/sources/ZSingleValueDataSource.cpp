@@ -24,7 +24,10 @@ ZData::DataParameter::DataGroup::Enum ZSingleValueDataSource::GetDefaultDataGrou
     return ZData::DataParameter::DataGroup::Enum(ZSingleValueDataSourceNs::SingleValueDataGroup);
 }
 
-bool ZSingleValueDataSource::IsUserCreated() { return false; }
+bool ZSingleValueDataSource::IsUserCreated()
+{
+    return false;
+}
 
 void ZSingleValueDataSource::ResetDefaults()
 {
@@ -112,7 +115,8 @@ ZData::DataError::Enum ZSingleValueDataSource::GetDataValueInDefaultUnit(ZDataVa
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZSingleValueDataSource::GetDataValueInSpecifiedUnit(ZDataValue& value, ZData::UnitType::Enum unit)
+ZData::DataError::Enum ZSingleValueDataSource::GetDataValueInSpecifiedUnit(
+    ZDataValue& value, ZData::UnitType::Enum unit)
 {
     value = mValue;
     if (unit == GetBaseUnit())

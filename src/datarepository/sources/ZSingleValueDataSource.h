@@ -11,7 +11,7 @@ namespace ZData {
 class ISingleValueDataSource;
 class ZDataSymbolChangedEventArgs;
 class ZSingleValueChangedEventArgs;
-}
+} // namespace ZData
 
 // The implementation base of the data sources that hold one value instead
 // of data sets (experimental constants, immediate calculations). The value
@@ -38,7 +38,8 @@ public:
     virtual ZData::DataError::Enum SetDataValueInBaseUnit(const ZDataValue& value);
     virtual ZData::DataError::Enum SetDataValueInDefaultUnit(const ZDataValue& value);
     // InvalidOperation, nothing stored, when the unit does not convert to the base unit.
-    virtual ZData::DataError::Enum SetDataValueInSpecifiedUnit(const ZDataValue& value, ZData::UnitType::Enum unit);
+    virtual ZData::DataError::Enum SetDataValueInSpecifiedUnit(
+        const ZDataValue& value, ZData::UnitType::Enum unit);
     virtual ZData::DataError::Enum GetDataValueInBaseUnit(ZDataValue& value);
     virtual ZData::DataError::Enum GetDataValueInDefaultUnit(ZDataValue& value);
     // InvalidOperation, with the value in the base unit, when the base unit

@@ -16,8 +16,8 @@
 namespace ZSnapshotMeasurementNs {
 
 using QualifierDelegate = ZOneArgDelegate<ZSnapshotMeasurement, ZSnapshotMeasurement, ZData::IDataSource&>;
-using NameDelegate =
-    ZTwoArgDelegate<ZSnapshotMeasurement, ZSnapshotMeasurement, ZData::IDataSource&, ZData::ZNameChangedEventArgs&>;
+using NameDelegate = ZTwoArgDelegate<ZSnapshotMeasurement, ZSnapshotMeasurement, ZData::IDataSource&,
+    ZData::ZNameChangedEventArgs&>;
 
 const QString kUserBuffStorageType = QStringLiteral("UserBuffStorageType");
 const QString kMeasurementIndVarType = QStringLiteral("MeasurementIndVarType");
@@ -44,24 +44,32 @@ ZData::IDataSource* FindSource(const ExperimentUID& id)
 
 } // namespace ZSnapshotMeasurementNs
 
-ZData::DataParameter::DataGroup::Enum ZSnapshotMeasurement::GroupForKind(ZData::MeasurementSnapshotType::Enum kind)
+ZData::DataParameter::DataGroup::Enum ZSnapshotMeasurement::GroupForKind(
+    ZData::MeasurementSnapshotType::Enum kind)
 {
     switch (kind) {
-    case ZData::MeasurementSnapshotType::Histogram: return ZData::DataParameter::DataGroup::HistogramSnapshot;
-    case ZData::MeasurementSnapshotType::FFT: return ZData::DataParameter::DataGroup::FFTSnapshot;
-    default: break;
+    case ZData::MeasurementSnapshotType::Histogram:
+        return ZData::DataParameter::DataGroup::HistogramSnapshot;
+    case ZData::MeasurementSnapshotType::FFT:
+        return ZData::DataParameter::DataGroup::FFTSnapshot;
+    default:
+        break;
     }
     return ZData::DataParameter::DataGroup::NoGroup;
 }
 
-ZSnapshotMeasurement::ZSnapshotMeasurement() : ZDataMeasurementFace(ZData::NullDataSourceID)
+ZSnapshotMeasurement::ZSnapshotMeasurement()
+    : ZDataMeasurementFace(ZData::NullDataSourceID)
 {
     mDataGroup = GroupForKind(mMeasurementSnapshotType);
 }
 
-ZSnapshotMeasurement::ZSnapshotMeasurement(const ExperimentUID& id, ZData::GenericMeasurementType::Enum generic,
-    const ExperimentUID& baseSourceID, ZData::MeasurementSnapshotType::Enum kind)
-    : ZDataMeasurementFace(id), mBaseSourceID(baseSourceID), mMeasurementSnapshotType(kind)
+ZSnapshotMeasurement::ZSnapshotMeasurement(const ExperimentUID& id,
+    ZData::GenericMeasurementType::Enum generic, const ExperimentUID& baseSourceID,
+    ZData::MeasurementSnapshotType::Enum kind)
+    : ZDataMeasurementFace(id)
+    , mBaseSourceID(baseSourceID)
+    , mMeasurementSnapshotType(kind)
 {
     mGenericType = generic;
     mDataGroup = GroupForKind(kind);
@@ -118,7 +126,8 @@ void ZSnapshotMeasurement::OnDataSourceQualifierNameChanged(ZData::IDataSource& 
     RaiseQualifierNameChangedEvent();
 }
 
-void ZSnapshotMeasurement::OnDataSourceNameChanged(ZData::IDataSource& base, ZData::ZNameChangedEventArgs& args)
+void ZSnapshotMeasurement::OnDataSourceNameChanged(
+    ZData::IDataSource& base, ZData::ZNameChangedEventArgs& args)
 {
     if (args.mKind != ZData::ZNameChangedEventArgs::SymbolName)
         return;
@@ -128,7 +137,8 @@ void ZSnapshotMeasurement::OnDataSourceNameChanged(ZData::IDataSource& base, ZDa
     const QString before = GetQualifiedSymbolName();
     mShowSymbolQualifierName = source->GetShowSymbolQualifierName();
     mChannelIDName = source->GetDataSourceNameQualifier();
-    ZData::ZNameChangedEventArgs changed(before, GetQualifiedSymbolName(), ZData::ZNameChangedEventArgs::SymbolName);
+    ZData::ZNameChangedEventArgs changed(
+        before, GetQualifiedSymbolName(), ZData::ZNameChangedEventArgs::SymbolName);
     RaiseNameChangedEvent(changed);
 }
 
@@ -148,12 +158,14 @@ QString ZSnapshotMeasurement::GetQualifiedName(
 
 QString ZSnapshotMeasurement::GetQualifiedLongName()
 {
-    return mShowChannelIDName ? QStringHelper::BuildDataName(mLongName, mChannelIDName, false, false) : mLongName;
+    return mShowChannelIDName ? QStringHelper::BuildDataName(mLongName, mChannelIDName, false, false)
+                              : mLongName;
 }
 
 QString ZSnapshotMeasurement::GetQualifiedShortName()
 {
-    return mShowChannelIDName ? QStringHelper::BuildDataName(mShortName, mChannelIDName, false, false) : mShortName;
+    return mShowChannelIDName ? QStringHelper::BuildDataName(mShortName, mChannelIDName, false, false)
+                              : mShortName;
 }
 
 QString ZSnapshotMeasurement::GetQualifiedSymbolName()
@@ -191,7 +203,8 @@ void ZSnapshotMeasurement::Open(QDomElement& element)
     mUserBuffStorageType = ZData::BufferStorageType::Enum(ReadInteger(element, kUserBuffStorageType));
     mMeasurementIndVarType = IndependentType(ReadInteger(element, kMeasurementIndVarType));
     mNaturalIndependentVarType = IndependentType(ReadInteger(element, kNaturalIndependentVarType));
-    mNaturalIndependentDataSourceID = ExperimentUID(QUuid(element.attribute(kNaturalIndependentDataSourceID)));
+    mNaturalIndependentDataSourceID
+        = ExperimentUID(QUuid(element.attribute(kNaturalIndependentDataSourceID)));
     if (element.hasAttribute(kBaseSourceID)) {
         // Opening twice must not follow the base twice.
         RemoveBaseSourceEventHandlers();
@@ -217,8 +230,8 @@ void ZSnapshotMeasurement::CreateDataSet(const QString& name, ExperimentUID& id,
         delete dependent;
         return;
     }
-    auto* set = new ZDataSet(id, number, GetDefaultDataGroup(), false, mMeasurementIndVarType, independent, dependent,
-        this);
+    auto* set = new ZDataSet(
+        id, number, GetDefaultDataGroup(), false, mMeasurementIndVarType, independent, dependent, this);
     set->SetName(name);
     AddDataSetToList(set);
 }
@@ -228,7 +241,10 @@ void ZSnapshotMeasurement::DeleteDataSet(const ExperimentUID& id, bool keepRecov
     DeleteDataSetFromList(id, keepRecoverable);
 }
 
-void ZSnapshotMeasurement::RecoverDataSet(const ExperimentUID& id) { RecoverDeletedDataSet(id); }
+void ZSnapshotMeasurement::RecoverDataSet(const ExperimentUID& id)
+{
+    RecoverDeletedDataSet(id);
+}
 
 ZData::IDataEdit* ZSnapshotMeasurement::GetDataEdit(const ExperimentUID& setID)
 {
@@ -236,7 +252,8 @@ ZData::IDataEdit* ZSnapshotMeasurement::GetDataEdit(const ExperimentUID& setID)
     return set ? static_cast<ZData::IDataEdit*>(set) : nullptr;
 }
 
-ZSnapshotMeasurement::IndependentType ZSnapshotMeasurement::GetNaturalIndependentVariableType(ExperimentUID& sourceID)
+ZSnapshotMeasurement::IndependentType ZSnapshotMeasurement::GetNaturalIndependentVariableType(
+    ExperimentUID& sourceID)
 {
     sourceID = mNaturalIndependentDataSourceID;
     return mNaturalIndependentVarType;

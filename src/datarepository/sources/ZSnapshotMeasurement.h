@@ -33,12 +33,16 @@ public:
     using ZDataMeasurement::DeleteDataSet;
     void DeleteDataSet(const ExperimentUID& id, bool keepRecoverable) override;
     void RecoverDataSet(const ExperimentUID& id) override;
-    ZData::MeasurementSnapshotType::Enum GetMeasurementSnapshotType() override { return mMeasurementSnapshotType; }
+    ZData::MeasurementSnapshotType::Enum GetMeasurementSnapshotType() override
+    {
+        return mMeasurementSnapshotType;
+    }
     ExperimentUID GetBaseSourceID() const { return mBaseSourceID; }
 
     // ---- Names: the base measurement's qualifier ----
     // Mask bit 1 adds the qualifier text whatever the show flag; bit 8 the symbol.
-    QString GetQualifiedName(ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
+    QString GetQualifiedName(
+        ZData::NamingConventionID::Enum convention, ZData::NamingQualifierMask::Enum mask) override;
     QString GetQualifiedLongName() override;
     QString GetQualifiedShortName() override;
     QString GetQualifiedSymbolName() override;
@@ -66,7 +70,10 @@ public:
     bool CanSetCustomUnit() override { return false; }
     bool CanChangeGenericType() override { return false; }
     bool CanChangeBaseUnit() override { return false; }
-    ZData::BufferStorageType::Enum GetBufferStorageType() override { return ZData::BufferStorageType::Numeric; }
+    ZData::BufferStorageType::Enum GetBufferStorageType() override
+    {
+        return ZData::BufferStorageType::Numeric;
+    }
     IndependentType GetIndependentVariableType() override { return mMeasurementIndVarType; }
     bool HasRegularInterval() override { return false; }
     double GetRegularInterval() override { return 0.0; }
@@ -87,7 +94,8 @@ public:
     // ---- Natural independent values ----
     // Both forms answer the stored type and copy the supplying source's id.
     IndependentType GetNaturalIndependentVariableType(ExperimentUID& sourceID) override;
-    IndependentType GetNaturalIndependentVariableType(const ExperimentUID& setID, ExperimentUID& sourceID) override;
+    IndependentType GetNaturalIndependentVariableType(
+        const ExperimentUID& setID, ExperimentUID& sourceID) override;
     // Any type but 5 also forgets the supplying source.
     void SetNaturalIndependentDataType(IndependentType type) override;
     // Stores the source and makes the natural type 5.
@@ -96,7 +104,9 @@ public:
     // ---- Requests a snapshot ignores ----
     void ResetDefaults() override { }
     void SetCustomUnit(const QString&, bool) override { }
-    void SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum, bool, bool) override { }
+    void SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum, bool, bool) override
+    { }
     void SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum, const QString&, bool) override { }
     void StartDataReplay(const ExperimentUID&, ZData::IDataReplayControl*) override { }
     void StopDataReplay() override { }

@@ -16,7 +16,7 @@
 
 namespace ZTimeMeasurementNs {
 
-template <class Args>
+template<class Args>
 using MasterDelegate = ZTwoArgDelegate<ZTimeMeasurement, ZTimeMeasurement, ZData::IDataSource&, Args&>;
 
 const QString kDataSetAttributes = QStringLiteral("DataSetAttributes");
@@ -111,9 +111,12 @@ void ZTimeMeasurement::ConstructMaster()
             QVariant number(AutoRunNumber);
             QVariant name(sAutoSetName);
             QVariant mode(int(ZData::RecordingMode::Enum(1)));
-            parameters->_SetRunParameterValue(ZData::AutoSetID, ZData::DataParameter::RunNumber, number, true, false);
-            parameters->_SetRunParameterValue(ZData::AutoSetID, ZData::DataParameter::RunName, name, true, false);
-            parameters->_SetRunParameterValue(ZData::AutoSetID, ZData::DataParameter::RecordingMode, mode, true, false);
+            parameters->_SetRunParameterValue(
+                ZData::AutoSetID, ZData::DataParameter::RunNumber, number, true, false);
+            parameters->_SetRunParameterValue(
+                ZData::AutoSetID, ZData::DataParameter::RunName, name, true, false);
+            parameters->_SetRunParameterValue(
+                ZData::AutoSetID, ZData::DataParameter::RecordingMode, mode, true, false);
         }
     }
 
@@ -153,12 +156,15 @@ void ZTimeMeasurement::LinkMaster(bool subscribe)
         MasterDelegate<ZData::ZDataSourceDeletedEventArgs>(this, &ZTimeMeasurement::OnDataSourceDeleted));
     link(master->DefaultUnitChangedEvent,
         MasterDelegate<ZData::ZUnitChangedEventArgs>(this, &ZTimeMeasurement::OnDefaultUnitChanged));
-    link(master->NumberFormatterChangedEvent, MasterDelegate<ZData::ZNumberFormatterChangedEventArgs>(
-                                                  this, &ZTimeMeasurement::OnDefaultNumberFormatterChanged));
+    link(master->NumberFormatterChangedEvent,
+        MasterDelegate<ZData::ZNumberFormatterChangedEventArgs>(
+            this, &ZTimeMeasurement::OnDefaultNumberFormatterChanged));
     link(master->NamingConventionChangedEvent,
-        MasterDelegate<ZData::ZNamingConventionEventArgs>(this, &ZTimeMeasurement::OnNamingConventionChanged));
+        MasterDelegate<ZData::ZNamingConventionEventArgs>(
+            this, &ZTimeMeasurement::OnNamingConventionChanged));
     link(master->ShowUnitsChangedEvent,
-        MasterDelegate<ZData::ZMeasurementShowUnitsArgs>(this, &ZTimeMeasurement::OnMeasurementShowUnitsChanged));
+        MasterDelegate<ZData::ZMeasurementShowUnitsArgs>(
+            this, &ZTimeMeasurement::OnMeasurementShowUnitsChanged));
 }
 
 void ZTimeMeasurement::DisconnectFromMasterTime()
@@ -277,8 +283,8 @@ void ZTimeMeasurement::Open(QDomElement& element)
 {
     ZIndependentMeasurement::Open(element);
     mSavedSymbols.clear();
-    for (QDomElement child = element.firstChildElement(ZTimeMeasurementNs::kDataSetAttributes); !child.isNull();
-         child = child.nextSiblingElement(ZTimeMeasurementNs::kDataSetAttributes)) {
+    for (QDomElement child = element.firstChildElement(ZTimeMeasurementNs::kDataSetAttributes);
+         !child.isNull(); child = child.nextSiblingElement(ZTimeMeasurementNs::kDataSetAttributes)) {
         ZDataSet scratch(nullptr);
         scratch.OpenSymbolAttributes(child);
         mSavedSymbols.insert(scratch.GetDataGroupNumber(), scratch.GetDataSetSymbol());
@@ -320,7 +326,8 @@ void ZTimeMeasurement::OnNamingConventionChanged(ZData::IDataSource&, ZData::ZNa
     RaiseNamingConventionChangedEvent(args);
 }
 
-void ZTimeMeasurement::OnMeasurementShowUnitsChanged(ZData::IDataSource&, ZData::ZMeasurementShowUnitsArgs& args)
+void ZTimeMeasurement::OnMeasurementShowUnitsChanged(
+    ZData::IDataSource&, ZData::ZMeasurementShowUnitsArgs& args)
 {
     RaiseShowUnitsChangedEvent(args);
 }

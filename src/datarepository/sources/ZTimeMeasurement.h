@@ -81,8 +81,8 @@ public:
     QString GetDataSourceNameQualifier() override { return QString(); }
     bool GetShowDataSourceNameQualifier() override { return false; }
     void SetShowDataSourceNameQualifier(bool) override { }
-    ZDataSet* CreatePredictionDataSet(ExperimentUID&, const QString&, unsigned int,
-        ZData::IndependentVariableType::Enum) override
+    ZDataSet* CreatePredictionDataSet(
+        ExperimentUID&, const QString&, unsigned int, ZData::IndependentVariableType::Enum) override
     {
         return nullptr;
     }
@@ -107,7 +107,8 @@ public:
     void OnDataSourceNameChanged(ZData::IDataSource& source, ZData::ZNameChangedEventArgs& args);
     void OnDataSourceDeleted(ZData::IDataSource& source, ZData::ZDataSourceDeletedEventArgs& args);
     void OnDefaultUnitChanged(ZData::IDataSource& source, ZData::ZUnitChangedEventArgs& args);
-    void OnDefaultNumberFormatterChanged(ZData::IDataSource& source, ZData::ZNumberFormatterChangedEventArgs& args);
+    void OnDefaultNumberFormatterChanged(
+        ZData::IDataSource& source, ZData::ZNumberFormatterChangedEventArgs& args);
     void OnNamingConventionChanged(ZData::IDataSource& source, ZData::ZNamingConventionEventArgs& args);
     void OnMeasurementShowUnitsChanged(ZData::IDataSource& source, ZData::ZMeasurementShowUnitsArgs& args);
 

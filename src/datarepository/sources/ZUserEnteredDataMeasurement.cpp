@@ -87,7 +87,7 @@ ZUserEnteredDataMeasurement::ZUserEnteredDataMeasurement(const ExperimentUID& id
     mPersistent = persistent;
     mBufferStorageType = storage;
     mDeclaredDataType = storage == ZData::BufferStorageType::Text ? kUedText
-        : storage == ZData::BufferStorageType::Numeric           ? kUedNumbers
+        : storage == ZData::BufferStorageType::Numeric            ? kUedNumbers
                                                                   : kUedTypeFromValues;
     mIndependentType = independent;
     mDataGroup = ZData::DataParameter::DataGroup::UserEnteredData;
@@ -100,8 +100,7 @@ ZUserEnteredDataMeasurement::ZUserEnteredDataMeasurement(const ExperimentUID& id
 ZUserEnteredDataMeasurement::ZUserEnteredDataMeasurement(
     const ExperimentUID& id, ZData::DataType::Enum type, IndependentType independent, bool followsRuns)
     : ZUserEnteredDataMeasurement(id, type, independent, RowIndexIndependent, followsRuns)
-{
-}
+{ }
 
 ZUserEnteredDataMeasurement::ZUserEnteredDataMeasurement(const ExperimentUID& id, ZData::DataType::Enum type,
     IndependentType independent, IndependentType natural, bool followsRuns)
@@ -128,8 +127,8 @@ ZUserEnteredDataMeasurement::~ZUserEnteredDataMeasurement()
 
 // ---- Creating data sets ----
 
-ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSet(
-    DataGroup group, unsigned int number, const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id)
+ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSet(DataGroup group, unsigned int number,
+    const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id)
 {
     QString name = nameFormat;
     if (!name.isEmpty() && name.contains(QLatin1String("%1")))
@@ -174,8 +173,8 @@ ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSet(
     return set;
 }
 
-ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSetWithTracking(
-    DataGroup group, unsigned int number, const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id)
+ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSetWithTracking(DataGroup group, unsigned int number,
+    const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id)
 {
     ZDataSet* set = _CreateDataSet(group, number, nameFormat, copySource, id);
     if (!set)
@@ -201,18 +200,21 @@ void ZUserEnteredDataMeasurement::CreateUEDDataSet(ExperimentUID& id, const QStr
     if (mCreationFollowsRuns) {
         ExperimentUID lastID;
         const unsigned int number = GetNextRunNumber(lastID);
-        _CreateDataSetWithTracking(mDataGroup, number, name, mCopiesPriorDataSet ? lastID : ZData::NullSetID, id);
+        _CreateDataSetWithTracking(
+            mDataGroup, number, name, mCopiesPriorDataSet ? lastID : ZData::NullSetID, id);
     } else {
         const unsigned int number = mNextDataSetNumber++;
         _CreateDataSet(mDataGroup, number, name, ZData::NullSetID, id);
     }
 }
 
-void ZUserEnteredDataMeasurement::CreateUEDDataSet(ExperimentUID& id, const QString& name, unsigned int number)
+void ZUserEnteredDataMeasurement::CreateUEDDataSet(
+    ExperimentUID& id, const QString& name, unsigned int number)
 {
     id = ZData::NullSetID;
     if (mDataGroup == ZData::DataParameter::DataGroup::Run) {
-        if (!mCreationFollowsRuns || ZDataMeasurement::GetDataSet(ZData::DataParameter::DataGroup::Run, number))
+        if (!mCreationFollowsRuns
+            || ZDataMeasurement::GetDataSet(ZData::DataParameter::DataGroup::Run, number))
             return;
         _CreateDataSetWithTracking(mDataGroup, number, name, ZData::NullSetID, id);
         return;
@@ -268,8 +270,8 @@ void ZUserEnteredDataMeasurement::_DeleteUEDDataSet(
             // copy of the set, so what callers hold goes on reading data.
             if (reason != 1 && reason != 2 && found) {
                 ExperimentUID newID;
-                ZDataSet* copy = _CreateDataSet(found->GetDataGroup(), found->GetDataGroupNumber(), record->mName,
-                    id, newID);
+                ZDataSet* copy = _CreateDataSet(
+                    found->GetDataGroup(), found->GetDataGroupNumber(), record->mName, id, newID);
                 if (copy) {
                     copy->SetDataSetSymbol(found->GetDataSetSymbol());
                     AppendTrackingRecord(record->mTrackingID, copy);
@@ -306,7 +308,8 @@ void ZUserEnteredDataMeasurement::RecoverUEDDataSet(const ExperimentUID& id)
     }
 }
 
-void ZUserEnteredDataMeasurement::DeleteDataSet(const ExperimentUID& id, bool keep, ZData::DeleteRunReason::Enum reason)
+void ZUserEnteredDataMeasurement::DeleteDataSet(
+    const ExperimentUID& id, bool keep, ZData::DeleteRunReason::Enum reason)
 {
     _DeleteUEDDataSet(id, keep, reason);
 }
@@ -382,7 +385,8 @@ void ZUserEnteredDataMeasurement::CreateDataSetsForExistingRuns()
             if (sensorRuns.contains(run))
                 _CreateDataSet(ZData::DataParameter::DataGroup::Run, run, QString(), ZData::NullSetID, id);
             else
-                _CreateDataSetWithTracking(ZData::DataParameter::DataGroup::Run, run, QString(), ZData::NullSetID, id);
+                _CreateDataSetWithTracking(
+                    ZData::DataParameter::DataGroup::Run, run, QString(), ZData::NullSetID, id);
         }
         return;
     }
@@ -399,13 +403,34 @@ void ZUserEnteredDataMeasurement::CreateDataSetsForExistingRuns()
     }
 }
 
-void ZUserEnteredDataMeasurement::SetDataSetCreationFollowsRuns(bool on) { mCreationFollowsRuns = on; }
-void ZUserEnteredDataMeasurement::SetDataSetDeletionFollowsRuns(bool on) { mDeletionFollowsRuns = on; }
-void ZUserEnteredDataMeasurement::SetNewDataSetCopiesPriorDataSet(bool on) { mCopiesPriorDataSet = on; }
-bool ZUserEnteredDataMeasurement::DataSetCreationFollowsRuns() { return mCreationFollowsRuns; }
-bool ZUserEnteredDataMeasurement::DataSetDeletionFollowsRuns() { return mDeletionFollowsRuns; }
-bool ZUserEnteredDataMeasurement::NewDataSetCopiesPriorDataSet() { return mCopiesPriorDataSet; }
-bool ZUserEnteredDataMeasurement::DataSetsTrackRuns() { return mCreationFollowsRuns; }
+void ZUserEnteredDataMeasurement::SetDataSetCreationFollowsRuns(bool on)
+{
+    mCreationFollowsRuns = on;
+}
+void ZUserEnteredDataMeasurement::SetDataSetDeletionFollowsRuns(bool on)
+{
+    mDeletionFollowsRuns = on;
+}
+void ZUserEnteredDataMeasurement::SetNewDataSetCopiesPriorDataSet(bool on)
+{
+    mCopiesPriorDataSet = on;
+}
+bool ZUserEnteredDataMeasurement::DataSetCreationFollowsRuns()
+{
+    return mCreationFollowsRuns;
+}
+bool ZUserEnteredDataMeasurement::DataSetDeletionFollowsRuns()
+{
+    return mDeletionFollowsRuns;
+}
+bool ZUserEnteredDataMeasurement::NewDataSetCopiesPriorDataSet()
+{
+    return mCopiesPriorDataSet;
+}
+bool ZUserEnteredDataMeasurement::DataSetsTrackRuns()
+{
+    return mCreationFollowsRuns;
+}
 
 ZData::DataType::Enum ZUserEnteredDataMeasurement::GetDataType()
 {
@@ -444,7 +469,8 @@ unsigned int ZUserEnteredDataMeasurement::GetNextRunNumber(ExperimentUID& lastID
 {
     NumberToSetID ordered;
     GetOrderedDataSetIDListOfGroup(ordered, ZData::DataParameter::DataGroup::Run,
-        ZData::DataSetFilter::Enum(ZData::DataSetFilter::AllButAuto | ZData::DataSetFilter::ExcludeRunParameterReference));
+        ZData::DataSetFilter::Enum(
+            ZData::DataSetFilter::AllButAuto | ZData::DataSetFilter::ExcludeRunParameterReference));
     if (ordered.isEmpty()) {
         lastID = ZData::NullSetID;
         return 1;
@@ -461,7 +487,8 @@ ExperimentUID ZUserEnteredDataMeasurement::FindSystemIDFromTrackingID(const Expe
     return ZData::NullSetID;
 }
 
-ExperimentUID ZUserEnteredDataMeasurement::FindSystemIDFromTrackingIDDeleted(const ExperimentUID& trackingID) const
+ExperimentUID ZUserEnteredDataMeasurement::FindSystemIDFromTrackingIDDeleted(
+    const ExperimentUID& trackingID) const
 {
     for (const auto& record : mTracking)
         if (record->mDeleted && record->mTrackingID == trackingID)
@@ -529,34 +556,74 @@ ZData::DataSourceType::Enum ZUserEnteredDataMeasurement::GetDataSourceType()
 {
     return ZData::DataSourceType::UserEnteredData;
 }
-int ZUserEnteredDataMeasurement::GetDataSourceCategory() { return 1; }
-bool ZUserEnteredDataMeasurement::IsUserCreated() { return true; }
+int ZUserEnteredDataMeasurement::GetDataSourceCategory()
+{
+    return 1;
+}
+bool ZUserEnteredDataMeasurement::IsUserCreated()
+{
+    return true;
+}
 ZData::DataParameter::DataGroup::Enum ZUserEnteredDataMeasurement::GetDefaultDataGroup()
 {
     return mCreationFollowsRuns ? ZData::DataParameter::DataGroup::Run
                                 : ZData::DataParameter::DataGroup::UserEnteredData;
 }
-QString ZUserEnteredDataMeasurement::GetMeasurementName() { return GetLongName(); }
+QString ZUserEnteredDataMeasurement::GetMeasurementName()
+{
+    return GetLongName();
+}
 void ZUserEnteredDataMeasurement::ResetDefaults() { }
-bool ZUserEnteredDataMeasurement::CanSetCustomUnit() { return true; }
-bool ZUserEnteredDataMeasurement::CanChangeGenericType() { return true; }
-bool ZUserEnteredDataMeasurement::CanChangeBaseUnit() { return true; }
-bool ZUserEnteredDataMeasurement::IsCalculated() { return false; }
-bool ZUserEnteredDataMeasurement::IsDiscreteData() { return true; }
-bool ZUserEnteredDataMeasurement::SupportsDataSets() { return true; }
-bool ZUserEnteredDataMeasurement::SupportsRuns() { return true; }
-bool ZUserEnteredDataMeasurement::IsTimerBased(bool&) { return false; }
-bool ZUserEnteredDataMeasurement::ExpectsOneValuePerDataSet() { return false; }
+bool ZUserEnteredDataMeasurement::CanSetCustomUnit()
+{
+    return true;
+}
+bool ZUserEnteredDataMeasurement::CanChangeGenericType()
+{
+    return true;
+}
+bool ZUserEnteredDataMeasurement::CanChangeBaseUnit()
+{
+    return true;
+}
+bool ZUserEnteredDataMeasurement::IsCalculated()
+{
+    return false;
+}
+bool ZUserEnteredDataMeasurement::IsDiscreteData()
+{
+    return true;
+}
+bool ZUserEnteredDataMeasurement::SupportsDataSets()
+{
+    return true;
+}
+bool ZUserEnteredDataMeasurement::SupportsRuns()
+{
+    return true;
+}
+bool ZUserEnteredDataMeasurement::IsTimerBased(bool&)
+{
+    return false;
+}
+bool ZUserEnteredDataMeasurement::ExpectsOneValuePerDataSet()
+{
+    return false;
+}
 double ZUserEnteredDataMeasurement::GetResolution()
 {
     return mDeclaredDataType == kUedNumbers ? ZData::MaxMeasurementResolution : 0.0;
 }
-ZData::BufferStorageType::Enum ZUserEnteredDataMeasurement::GetBufferStorageType() { return mBufferStorageType; }
+ZData::BufferStorageType::Enum ZUserEnteredDataMeasurement::GetBufferStorageType()
+{
+    return mBufferStorageType;
+}
 ZData::IndependentVariableType::Enum ZUserEnteredDataMeasurement::GetIndependentVariableType()
 {
     return mIndependentType;
 }
-ZData::IndependentVariableType::Enum ZUserEnteredDataMeasurement::GetNaturalIndependentVariableType(ExperimentUID&)
+ZData::IndependentVariableType::Enum ZUserEnteredDataMeasurement::GetNaturalIndependentVariableType(
+    ExperimentUID&)
 {
     return mNaturalIndependentType;
 }
@@ -565,21 +632,43 @@ ZData::IndependentVariableType::Enum ZUserEnteredDataMeasurement::GetNaturalInde
 {
     return mNaturalIndependentType;
 }
-bool ZUserEnteredDataMeasurement::HasRegularInterval() { return false; }
-bool ZUserEnteredDataMeasurement::IsStartValueOnInterval(const ExperimentUID&) { return false; }
-double ZUserEnteredDataMeasurement::GetRegularInterval() { return 0.0; }
-double ZUserEnteredDataMeasurement::GetIndependentVariableDefaultAccuracy() { return 0.0; }
-SamplingRate ZUserEnteredDataMeasurement::GetSampleRate(const ExperimentUID&) { return SamplingRate(); }
+bool ZUserEnteredDataMeasurement::HasRegularInterval()
+{
+    return false;
+}
+bool ZUserEnteredDataMeasurement::IsStartValueOnInterval(const ExperimentUID&)
+{
+    return false;
+}
+double ZUserEnteredDataMeasurement::GetRegularInterval()
+{
+    return 0.0;
+}
+double ZUserEnteredDataMeasurement::GetIndependentVariableDefaultAccuracy()
+{
+    return 0.0;
+}
+SamplingRate ZUserEnteredDataMeasurement::GetSampleRate(const ExperimentUID&)
+{
+    return SamplingRate();
+}
 void ZUserEnteredDataMeasurement::StartDataReplay(const ExperimentUID&, ZData::IDataReplayControl*) { }
 void ZUserEnteredDataMeasurement::StopDataReplay() { }
-bool ZUserEnteredDataMeasurement::GetCurrentDataSetState() { return false; }
+bool ZUserEnteredDataMeasurement::GetCurrentDataSetState()
+{
+    return false;
+}
 void ZUserEnteredDataMeasurement::UpdateCurrentDataSet() { }
-bool ZUserEnteredDataMeasurement::SavesDataSets() { return true; }
+bool ZUserEnteredDataMeasurement::SavesDataSets()
+{
+    return true;
+}
 
 // ---- Collection ----
 
 void ZUserEnteredDataMeasurement::StartCollectingData(const ExperimentUID& runID, DataGroup group,
-    unsigned int number, ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live)
+    unsigned int number, ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+    bool live)
 {
     if (!mCreationFollowsRuns)
         return;
@@ -610,7 +699,10 @@ void ZUserEnteredDataMeasurement::StartCollectingRemoteData(
     StartCollectingData(runID, group, number, mode, 0.0, false, 0.0, true);
 }
 
-void ZUserEnteredDataMeasurement::StopCollectinRemoteData() { StopCollectingData(ZData::MaxTimeValue); }
+void ZUserEnteredDataMeasurement::StopCollectinRemoteData()
+{
+    StopCollectingData(ZData::MaxTimeValue);
+}
 
 // ---- Saving ----
 
@@ -618,14 +710,16 @@ void ZUserEnteredDataMeasurement::Save(QDomElement& element)
 {
     ZDataMeasurement::Save(element);
     element.setAttribute(QStringLiteral("UserDataType2"), QString::number(int(mDeclaredDataType)));
-    element.setAttribute(QStringLiteral("UserBuffStorageType"), QString::number(quint32(GetBufferStorageType())));
+    element.setAttribute(
+        QStringLiteral("UserBuffStorageType"), QString::number(quint32(GetBufferStorageType())));
     DomUtils::WriteBool(element, QStringLiteral("DataSetCreationFollowsRuns"), mCreationFollowsRuns);
     DomUtils::WriteBool(element, QStringLiteral("DataSetDeletionFollowsRuns"), mDeletionFollowsRuns);
     DomUtils::WriteBool(element, QStringLiteral("NewDataSetCopiesPriorDataSet"), mCopiesPriorDataSet);
     DomUtils::WriteBool(element, QStringLiteral("AutoDetectNumberFormat"), mAutoDetectNumberFormat);
     const ZData::DataType::Enum evaluated = GetDataType();
     element.setAttribute(QStringLiteral("UserDataEvaluatedType"), QString::number(int(evaluated)));
-    element.setAttribute(QStringLiteral("UserDataNaturalIndType"), QString::number(int(mNaturalIndependentType)));
+    element.setAttribute(
+        QStringLiteral("UserDataNaturalIndType"), QString::number(int(mNaturalIndependentType)));
     element.setAttribute(QStringLiteral("UserDataIndType"), QString::number(int(mIndependentType)));
     if (evaluated == kUedNumbers)
         element.setAttribute(QStringLiteral("UEDDecimalSeparator"), ApplicationDecimalPoint());
@@ -635,7 +729,8 @@ void ZUserEnteredDataMeasurement::Open(QDomElement& element)
 {
     ZDataMeasurement::Open(element);
     if (element.hasAttribute(QStringLiteral("UserDataNaturalIndType")))
-        mNaturalIndependentType = IndependentType(element.attribute(QStringLiteral("UserDataNaturalIndType")).toInt());
+        mNaturalIndependentType
+            = IndependentType(element.attribute(QStringLiteral("UserDataNaturalIndType")).toInt());
     if (element.hasAttribute(QStringLiteral("UserDataIndType")))
         mIndependentType = IndependentType(element.attribute(QStringLiteral("UserDataIndType")).toInt());
     mDeclaredDataType = element.hasAttribute(QStringLiteral("UserDataType2"))
@@ -645,11 +740,15 @@ void ZUserEnteredDataMeasurement::Open(QDomElement& element)
     if (DomUtils::ReadBool(element, QStringLiteral("DataSetsTrackRuns"), flag)) {
         mCreationFollowsRuns = mDeletionFollowsRuns = mCopiesPriorDataSet = flag;
     } else {
-        mCreationFollowsRuns = DomUtils::ReadBool(element, QStringLiteral("DataSetCreationFollowsRuns"), flag) && flag;
-        mDeletionFollowsRuns = DomUtils::ReadBool(element, QStringLiteral("DataSetDeletionFollowsRuns"), flag) && flag;
-        mCopiesPriorDataSet = DomUtils::ReadBool(element, QStringLiteral("NewDataSetCopiesPriorDataSet"), flag) && flag;
+        mCreationFollowsRuns
+            = DomUtils::ReadBool(element, QStringLiteral("DataSetCreationFollowsRuns"), flag) && flag;
+        mDeletionFollowsRuns
+            = DomUtils::ReadBool(element, QStringLiteral("DataSetDeletionFollowsRuns"), flag) && flag;
+        mCopiesPriorDataSet
+            = DomUtils::ReadBool(element, QStringLiteral("NewDataSetCopiesPriorDataSet"), flag) && flag;
     }
-    mAutoDetectNumberFormat = !DomUtils::ReadBool(element, QStringLiteral("AutoDetectNumberFormat"), flag) || flag;
+    mAutoDetectNumberFormat
+        = !DomUtils::ReadBool(element, QStringLiteral("AutoDetectNumberFormat"), flag) || flag;
 
     unsigned int highest = 0;
     for (ZDataSet* set : qAsConst(mDataSets))
@@ -719,7 +818,8 @@ unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
             continue;
         bool error = false;
         int found = 0;
-        ZNumberFormatter::StringToNumber(value.GetText(), point, &error, &found, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ZNumberFormatter::StringToNumber(
+            value.GetText(), point, &error, &found, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (error)
             return i;
         decimals = std::max(decimals, found);
@@ -776,7 +876,8 @@ void ZUserEnteredDataMeasurement::TestDecimalSeparator(
     for (const QString& candidate : candidates) {
         bool error = false;
         int found = 0;
-        ZNumberFormatter::StringToNumber(text, candidate, &error, &found, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ZNumberFormatter::StringToNumber(
+            text, candidate, &error, &found, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (error)
             continue;
         notANumber = false;
@@ -931,12 +1032,14 @@ void ZUserEnteredDataMeasurement::RaiseDataTypeChangedEvent(int previous, int cu
 
 void ZUserEnteredDataMeasurement::ConnectDataNotificationHandler(ZDataSet* set)
 {
-    set->DataSetValuesChanged.AddDelegate(UedValuesHandler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
+    set->DataSetValuesChanged.AddDelegate(
+        UedValuesHandler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
 }
 
 void ZUserEnteredDataMeasurement::DisconnectDataNotificationHandler(ZDataSet* set)
 {
-    set->DataSetValuesChanged.RemoveDelegate(UedValuesHandler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
+    set->DataSetValuesChanged.RemoveDelegate(
+        UedValuesHandler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
 }
 
 void ZUserEnteredDataMeasurement::ConnectDataNotificationHandlers()

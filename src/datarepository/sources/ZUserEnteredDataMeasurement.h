@@ -51,8 +51,8 @@ public:
         IndependentType independent, bool followsRuns, bool persistent);
     ZUserEnteredDataMeasurement(
         const ExperimentUID& id, ZData::DataType::Enum type, IndependentType independent, bool followsRuns);
-    ZUserEnteredDataMeasurement(const ExperimentUID& id, ZData::DataType::Enum type, IndependentType independent,
-        IndependentType natural, bool followsRuns);
+    ZUserEnteredDataMeasurement(const ExperimentUID& id, ZData::DataType::Enum type,
+        IndependentType independent, IndependentType natural, bool followsRuns);
     // Deletes every set, then raises the final deleted event.
     ~ZUserEnteredDataMeasurement() override;
 
@@ -91,7 +91,10 @@ public:
     ExperimentUID FindSystemIDFromTrackingIDDeleted(const ExperimentUID& trackingID) const;
     // The set behind a tracking identifier, else the identifier itself.
     ExperimentUID GetValidSystemID(const ExperimentUID& id) const;
-    const std::vector<std::unique_ptr<PreCreatedDataSetTracking>>& GetTrackingRecords() const { return mTracking; }
+    const std::vector<std::unique_ptr<PreCreatedDataSetTracking>>& GetTrackingRecords() const
+    {
+        return mTracking;
+    }
     unsigned int GetNextDataSetNumber() const { return mNextDataSetNumber; }
     ExperimentUID GetTextDataSetID() const { return mTextDataSetID; }
     unsigned int GetTextValueIndex() const { return mTextValueIndex; }
@@ -127,7 +130,8 @@ public:
     ZData::BufferStorageType::Enum GetBufferStorageType() override;
     IndependentType GetIndependentVariableType() override;
     IndependentType GetNaturalIndependentVariableType(ExperimentUID& sourceID) override;
-    IndependentType GetNaturalIndependentVariableType(const ExperimentUID& setID, ExperimentUID& sourceID) override;
+    IndependentType GetNaturalIndependentVariableType(
+        const ExperimentUID& setID, ExperimentUID& sourceID) override;
     bool HasRegularInterval() override;
     bool IsStartValueOnInterval(const ExperimentUID& setID) override;
     double GetRegularInterval() override;
@@ -141,10 +145,11 @@ public:
     // Brings back the deleted set and drops any copy that replaced it.
     void RecoverDataSet(const ExperimentUID& id) override;
     void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
-        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime, bool live) override;
+        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+        bool live) override;
     void StopCollectingData(double stopTime) override;
-    void StartCollectingRemoteData(
-        const ExperimentUID& runID, DataGroup group, unsigned int number, ZData::RecordingMode::Enum mode) override;
+    void StartCollectingRemoteData(const ExperimentUID& runID, DataGroup group, unsigned int number,
+        ZData::RecordingMode::Enum mode) override;
     void StopCollectinRemoteData() override;
     bool GetCurrentDataSetState() override;
     void UpdateCurrentDataSet() override;
@@ -167,19 +172,22 @@ public:
     // Over every non-empty set but excluded; found names the set holding the text value.
     unsigned int SearchForStringData(
         const ExperimentUID& excluded, ExperimentUID& found, bool& sawValues, int& decimals);
-    static void TestDecimalSeparator(const QString& text, QString& separator, bool& notANumber, int& decimals);
+    static void TestDecimalSeparator(
+        const QString& text, QString& separator, bool& notANumber, int& decimals);
     // Rewrites every text holding `from` with `to`; the last index changed, or 0xFFFFFFFF.
-    unsigned int ReplaceDecimalSeparator(ZDataSet* set, const QString& from, const QString& to, int& decimals);
+    unsigned int ReplaceDecimalSeparator(
+        ZDataSet* set, const QString& from, const QString& to, int& decimals);
     void OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
 
 protected:
     // Gives each recorded run a data set (a copy of the nearest earlier set when some exist).
     void CreateDataSetsForExistingRuns();
-    ZDataSet* _CreateDataSet(
-        DataGroup group, unsigned int number, const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id);
-    ZDataSet* _CreateDataSetWithTracking(
-        DataGroup group, unsigned int number, const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id);
-    void _DeleteUEDDataSet(const ExperimentUID& id, bool keepRecoverable, ZData::DeleteRunReason::Enum reason);
+    ZDataSet* _CreateDataSet(DataGroup group, unsigned int number, const QString& nameFormat,
+        const ExperimentUID& copySource, ExperimentUID& id);
+    ZDataSet* _CreateDataSetWithTracking(DataGroup group, unsigned int number, const QString& nameFormat,
+        const ExperimentUID& copySource, ExperimentUID& id);
+    void _DeleteUEDDataSet(
+        const ExperimentUID& id, bool keepRecoverable, ZData::DeleteRunReason::Enum reason);
     void ConnectDataNotificationHandler(ZDataSet* set);
     void DisconnectDataNotificationHandler(ZDataSet* set);
     void ConnectDataNotificationHandlers();

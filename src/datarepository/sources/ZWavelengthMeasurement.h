@@ -44,8 +44,8 @@ public:
     QString GetDataSourceNameQualifier() override { return QString(); }
     bool GetShowDataSourceNameQualifier() override { return false; }
     void SetShowDataSourceNameQualifier(bool) override { }
-    ZDataSet* CreatePredictionDataSet(ExperimentUID&, const QString&, unsigned int,
-        ZData::IndependentVariableType::Enum) override
+    ZDataSet* CreatePredictionDataSet(
+        ExperimentUID&, const QString&, unsigned int, ZData::IndependentVariableType::Enum) override
     {
         return nullptr;
     }

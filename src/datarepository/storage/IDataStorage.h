@@ -46,10 +46,12 @@ public:
 
     virtual ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) = 0;
     virtual ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) = 0;
-    virtual ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                       QVector<ZDataValue>& values) = 0;
-    virtual ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                       QVector<ZStringValue>& values) = 0;
+    virtual ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
+        = 0;
+    virtual ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
+        = 0;
     virtual unsigned int GetIndexOfData(const ZDataValue& value) = 0;
     virtual unsigned int GetIndexOfData(const ZStringValue& value) = 0;
     virtual unsigned int GetIndexOfAnyData(const ZDataValue& value) = 0;
@@ -63,17 +65,22 @@ public:
     virtual ZData::DataError::Enum AddDataRange(QVector<ZStringValue>& values) = 0;
     // Appends the reals at first, first + step, ... below end (count of them),
     // each with the given attribute bits.
-    virtual ZData::DataError::Enum AddRawDataRange(double* first, double* end, int count, int step,
-                                                   unsigned int attributes) = 0;
+    virtual ZData::DataError::Enum AddRawDataRange(
+        double* first, double* end, int count, int step, unsigned int attributes)
+        = 0;
     virtual ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& value) = 0;
     virtual ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZStringValue& value) = 0;
-    virtual ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) = 0;
-    virtual ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZStringValue>& values) = 0;
+    virtual ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values)
+        = 0;
+    virtual ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZStringValue>& values)
+        = 0;
     virtual ZData::DataError::Enum SetIntervalEndValue(const ZDataValue& value, bool preview) = 0;
     virtual ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& value) = 0;
     virtual ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZStringValue& value) = 0;
-    virtual ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) = 0;
-    virtual ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZStringValue>& values) = 0;
+    virtual ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values)
+        = 0;
+    virtual ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZStringValue>& values)
+        = 0;
     // Sets the offset added to every value read (absolute, not an increment).
     virtual void OffsetValues(double offset) = 0;
     virtual bool CanOffsetValues() const = 0;
@@ -81,10 +88,12 @@ public:
     virtual ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) = 0;
     virtual ZData::DataError::Enum DeleteDataRange(unsigned int first, unsigned int last) = 0;
     virtual ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) = 0;
-    virtual ZData::DataError::Enum ExcludeDataRange(unsigned int first, unsigned int count,
-                                                    QVector<IncludeExcludeRecoveryRec>& records) = 0;
-    virtual ZData::DataError::Enum IncludeDataRange(unsigned int first, unsigned int count,
-                                                    QVector<IncludeExcludeRecoveryRec>& records) = 0;
+    virtual ZData::DataError::Enum ExcludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
+        = 0;
+    virtual ZData::DataError::Enum IncludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
+        = 0;
     virtual bool HasExcludedData() = 0;
     virtual bool HasExcludedDataInRange(unsigned int first, unsigned int last) = 0;
     virtual bool HasNonExcludedDataInRange(unsigned int first, unsigned int last) = 0;

@@ -4,12 +4,9 @@
 // changed; data sets keep these for undo.
 struct IncludeExcludeRecoveryRec
 {
-    enum Action : int {
-        NewlyExcluded = 1,
-        NewlyIncluded = 2
-    };
+    enum Action : int { NewlyExcluded = 1, NewlyIncluded = 2 };
 
     int action = NewlyExcluded;
-    unsigned int first = 0;  // inclusive
-    unsigned int last = 0;   // inclusive
+    unsigned int first = 0; // inclusive
+    unsigned int last = 0; // inclusive
 };

@@ -16,8 +16,8 @@ ZData::DataError::Enum ReadAsText(IDataStorage& storage, unsigned int index, ZSt
     return result;
 }
 
-ZData::DataError::Enum ReadRangeAsText(IDataStorage& storage, unsigned int first, unsigned int& count,
-                                       QVector<ZStringValue>& values)
+ZData::DataError::Enum ReadRangeAsText(
+    IDataStorage& storage, unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     values.clear();
     QVector<ZDataValue> numbers;

@@ -12,7 +12,7 @@ class ZStringValue;
 namespace StorageTextReads {
 
 ZData::DataError::Enum ReadAsText(IDataStorage& storage, unsigned int index, ZStringValue& value);
-ZData::DataError::Enum ReadRangeAsText(IDataStorage& storage, unsigned int first, unsigned int& count,
-                                       QVector<ZStringValue>& values);
+ZData::DataError::Enum ReadRangeAsText(
+    IDataStorage& storage, unsigned int first, unsigned int& count, QVector<ZStringValue>& values);
 
 } // namespace StorageTextReads

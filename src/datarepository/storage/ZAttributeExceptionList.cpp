@@ -2,8 +2,8 @@
 
 #include "datacommon/values/ZDataValue.h"
 
-#include <QDomDocument>
 #include <QDebug>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QString>
 #include <QtGlobal>
@@ -28,7 +28,8 @@ unsigned int ReadUnsigned(const QDomElement& element, const QString& name)
     return ok ? value : 0u;
 }
 
-void AppendRecovery(QVector<IncludeExcludeRecoveryRec>& recovery, int action, unsigned int first, unsigned int last)
+void AppendRecovery(
+    QVector<IncludeExcludeRecoveryRec>& recovery, int action, unsigned int first, unsigned int last)
 {
     IncludeExcludeRecoveryRec rec;
     rec.action = action;
@@ -39,13 +40,12 @@ void AppendRecovery(QVector<IncludeExcludeRecoveryRec>& recovery, int action, un
 
 } // namespace ZAttributeExceptionListNs
 
-
 ZAttributeExceptionList::~ZAttributeExceptionList() = default;
 
 int ZAttributeExceptionList::LowerBound(unsigned int index) const
 {
     const auto it = std::lower_bound(mRecords.cbegin(), mRecords.cend(), index,
-                                     [](const ZAttributeException& r, unsigned int i) { return r.index < i; });
+        [](const ZAttributeException& r, unsigned int i) { return r.index < i; });
     return static_cast<int>(it - mRecords.cbegin());
 }
 
@@ -88,7 +88,9 @@ void ZAttributeExceptionList::Open(QDomElement& element)
          child = child.nextSiblingElement(ZAttributeExceptionListNs::RecordTag)) {
         ZAttributeException r;
         r.index = ZAttributeExceptionListNs::ReadUnsigned(child, ZAttributeExceptionListNs::IndexAttr);
-        r.attributes = ZAttributeExceptionListNs::ReadUnsigned(child, ZAttributeExceptionListNs::AttributesAttr) & ZAttributeExceptionListNs::AttributeBits;
+        r.attributes
+            = ZAttributeExceptionListNs::ReadUnsigned(child, ZAttributeExceptionListNs::AttributesAttr)
+            & ZAttributeExceptionListNs::AttributeBits;
         if (r.index == NoIndex || r.attributes == 0) {
             ++dropped;
             continue;
@@ -96,7 +98,7 @@ void ZAttributeExceptionList::Open(QDomElement& element)
         mRecords.append(r);
     }
     std::stable_sort(mRecords.begin(), mRecords.end(),
-                     [](const ZAttributeException& a, const ZAttributeException& b) { return a.index < b.index; });
+        [](const ZAttributeException& a, const ZAttributeException& b) { return a.index < b.index; });
     // One record per index: bits of duplicates are merged.
     int kept = 0;
     for (int i = 0; i < mRecords.size(); ++i) {
@@ -109,17 +111,21 @@ void ZAttributeExceptionList::Open(QDomElement& element)
     }
     mRecords.resize(kept);
     if (dropped > 0)
-        qWarning().noquote() << QStringLiteral("Attribute exception list: %1 damaged or repeated records ignored").arg(dropped);
+        qWarning().noquote() << QStringLiteral(
+            "Attribute exception list: %1 damaged or repeated records ignored")
+                                    .arg(dropped);
     UpdateSummary();
 }
 
-void ZAttributeExceptionList::Exclude(unsigned int first, unsigned int last, QVector<IncludeExcludeRecoveryRec>& recovery)
+void ZAttributeExceptionList::Exclude(
+    unsigned int first, unsigned int last, QVector<IncludeExcludeRecoveryRec>& recovery)
 {
     if (first == NoIndex || last == NoIndex || last < first)
         return;
     const int start = LowerBound(first);
     QVector<ZAttributeException> merged;
-    merged.reserve(mRecords.size() + static_cast<int>(std::min<quint64>(quint64(last) - first + 1, 1u << 20)));
+    merged.reserve(
+        mRecords.size() + static_cast<int>(std::min<quint64>(quint64(last) - first + 1, 1u << 20)));
     for (int i = 0; i < start; ++i)
         merged.append(mRecords[i]);
     int pos = start;
@@ -135,25 +141,28 @@ void ZAttributeExceptionList::Exclude(unsigned int first, unsigned int last, QVe
             r.attributes |= ZAttributeExceptionListNs::ExcludedBit;
             merged.append(r);
         } else {
-            merged.append(ZAttributeException{i, ZAttributeExceptionListNs::ExcludedBit});
+            merged.append(ZAttributeException { i, ZAttributeExceptionListNs::ExcludedBit });
         }
         if (!wasExcluded && !runOpen) {
             runOpen = true;
             runFirst = i;
         } else if (wasExcluded && runOpen) {
-            ZAttributeExceptionListNs::AppendRecovery(recovery, IncludeExcludeRecoveryRec::NewlyExcluded, runFirst, i - 1);
+            ZAttributeExceptionListNs::AppendRecovery(
+                recovery, IncludeExcludeRecoveryRec::NewlyExcluded, runFirst, i - 1);
             runOpen = false;
         }
     }
     if (runOpen)
-        ZAttributeExceptionListNs::AppendRecovery(recovery, IncludeExcludeRecoveryRec::NewlyExcluded, runFirst, last);
+        ZAttributeExceptionListNs::AppendRecovery(
+            recovery, IncludeExcludeRecoveryRec::NewlyExcluded, runFirst, last);
     for (int i = pos; i < mRecords.size(); ++i)
         merged.append(mRecords[i]);
     mRecords.swap(merged);
     UpdateSummary();
 }
 
-void ZAttributeExceptionList::Include(unsigned int first, unsigned int last, QVector<IncludeExcludeRecoveryRec>& recovery)
+void ZAttributeExceptionList::Include(
+    unsigned int first, unsigned int last, QVector<IncludeExcludeRecoveryRec>& recovery)
 {
     if (mRecords.isEmpty() || last == NoIndex || last < first || last < mFirstIndex || mLastIndex < first)
         return;
@@ -166,7 +175,8 @@ void ZAttributeExceptionList::Include(unsigned int first, unsigned int last, QVe
         const bool wasExcluded = (r.attributes & ZAttributeExceptionListNs::ExcludedBit) != 0;
         r.attributes &= ~ZAttributeExceptionListNs::ExcludedBit;
         if (runOpen && (!wasExcluded || r.index != previous + 1)) {
-            ZAttributeExceptionListNs::AppendRecovery(recovery, IncludeExcludeRecoveryRec::NewlyIncluded, runFirst, previous);
+            ZAttributeExceptionListNs::AppendRecovery(
+                recovery, IncludeExcludeRecoveryRec::NewlyIncluded, runFirst, previous);
             runOpen = false;
         }
         if (wasExcluded && !runOpen) {
@@ -177,15 +187,16 @@ void ZAttributeExceptionList::Include(unsigned int first, unsigned int last, QVe
         lastWalked = r.index;
     }
     if (runOpen)
-        ZAttributeExceptionListNs::AppendRecovery(recovery, IncludeExcludeRecoveryRec::NewlyIncluded, runFirst, lastWalked);
+        ZAttributeExceptionListNs::AppendRecovery(
+            recovery, IncludeExcludeRecoveryRec::NewlyIncluded, runFirst, lastWalked);
     CleanOutEmptyItems();
 }
 
 void ZAttributeExceptionList::CleanOutEmptyItems()
 {
     mRecords.erase(std::remove_if(mRecords.begin(), mRecords.end(),
-                                  [](const ZAttributeException& r) { return r.attributes == 0; }),
-                   mRecords.end());
+                       [](const ZAttributeException& r) { return r.attributes == 0; }),
+        mRecords.end());
     UpdateSummary();
 }
 
@@ -222,7 +233,8 @@ void ZAttributeExceptionList::RemoveAllPreviewAttributes(unsigned int& first, un
         ++pos;
     if (pos < mRecords.size()) {
         first = mRecords[pos].index;
-        for (; pos < mRecords.size() && (mRecords[pos].attributes & ZAttributeExceptionListNs::PreviewBit); ++pos) {
+        for (; pos < mRecords.size() && (mRecords[pos].attributes & ZAttributeExceptionListNs::PreviewBit);
+             ++pos) {
             last = mRecords[pos].index;
             mRecords[pos].attributes &= ~ZAttributeExceptionListNs::PreviewBit;
         }
@@ -265,7 +277,7 @@ void ZAttributeExceptionList::StoreAttributes(unsigned int index, const ZDataVal
         else
             mRecords.remove(pos);
     } else if (bits != 0) {
-        mRecords.insert(pos, ZAttributeException{index, bits});
+        mRecords.insert(pos, ZAttributeException { index, bits });
     } else {
         return;
     }
@@ -277,7 +289,8 @@ void ZAttributeExceptionList::StoreAttributes(unsigned int first, const QVector<
     if (values.isEmpty() || first == NoIndex)
         return;
     // Indexes past the largest one are not stored.
-    const int n = static_cast<int>(std::min<quint64>(static_cast<quint64>(values.size()), quint64(NoIndex) - first));
+    const int n
+        = static_cast<int>(std::min<quint64>(static_cast<quint64>(values.size()), quint64(NoIndex) - first));
     const quint64 end = quint64(first) + static_cast<quint64>(n);
     const int start = LowerBound(first);
     QVector<ZAttributeException> merged;
@@ -290,7 +303,7 @@ void ZAttributeExceptionList::StoreAttributes(unsigned int first, const QVector<
     for (int k = 0; k < n; ++k) {
         const unsigned int bits = values[k].GetFlags() & ZAttributeExceptionListNs::AttributeBits;
         if (bits != 0)
-            merged.append(ZAttributeException{first + static_cast<unsigned int>(k), bits});
+            merged.append(ZAttributeException { first + static_cast<unsigned int>(k), bits });
     }
     for (int i = pos; i < mRecords.size(); ++i)
         merged.append(mRecords[i]);
@@ -310,12 +323,13 @@ void ZAttributeExceptionList::StoreAttributes(unsigned int first, unsigned int l
     while (pos < mRecords.size() && mRecords[pos].index <= last)
         ++pos;
     QVector<ZAttributeException> merged;
-    merged.reserve(mRecords.size() - (pos - start) + (bits != 0 ? static_cast<int>(std::min<quint64>(quint64(last) - first + 1, 1u << 20)) : 0));
+    merged.reserve(mRecords.size() - (pos - start)
+        + (bits != 0 ? static_cast<int>(std::min<quint64>(quint64(last) - first + 1, 1u << 20)) : 0));
     for (int i = 0; i < start; ++i)
         merged.append(mRecords[i]);
     if (bits != 0) {
         for (quint64 index = first; index <= last; ++index)
-            merged.append(ZAttributeException{static_cast<unsigned int>(index), bits});
+            merged.append(ZAttributeException { static_cast<unsigned int>(index), bits });
     }
     for (int i = pos; i < mRecords.size(); ++i)
         merged.append(mRecords[i]);

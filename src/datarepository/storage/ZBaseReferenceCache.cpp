@@ -27,13 +27,9 @@ ZData::DataStorageType::Enum ZBaseReferenceCache::GetStorageType() const
     return ZData::DataStorageType::ParameterReferenceCache;
 }
 
-void ZBaseReferenceCache::ConvertAllPreviewDataToKeptData(unsigned int&, unsigned int&)
-{
-}
+void ZBaseReferenceCache::ConvertAllPreviewDataToKeptData(unsigned int&, unsigned int&) { }
 
-void ZBaseReferenceCache::DeleteAllPreviewData(unsigned int&, unsigned int&)
-{
-}
+void ZBaseReferenceCache::DeleteAllPreviewData(unsigned int&, unsigned int&) { }
 
 IDataStorage* ZBaseReferenceCache::Clone()
 {
@@ -66,7 +62,8 @@ unsigned int ZBaseReferenceCache::ReferencedNumber(const ZDataValue& entry)
 
 ZDataValue ZBaseReferenceCache::EntryAt(unsigned int index) const
 {
-    const unsigned char* at = mMappedStart + static_cast<std::size_t>(index) * ZBaseReferenceCacheNs::kEntryBytes;
+    const unsigned char* at
+        = mMappedStart + static_cast<std::size_t>(index) * ZBaseReferenceCacheNs::kEntryBytes;
     ZDataValue entry(ReadRecordNumber(at));
     entry.SetFlags(ReadRecordFlags(at));
     return entry;
@@ -75,7 +72,7 @@ ZDataValue ZBaseReferenceCache::EntryAt(unsigned int index) const
 void ZBaseReferenceCache::WriteEntry(unsigned int index, const ZDataValue& value)
 {
     WriteRecord(mMappedStart + static_cast<std::size_t>(index) * ZBaseReferenceCacheNs::kEntryBytes,
-                value.GetFlags(), value.GetNumber());
+        value.GetFlags(), value.GetNumber());
 }
 
 bool ZBaseReferenceCache::MakeRoomFor(quint64 entries)
@@ -97,7 +94,8 @@ void ZBaseReferenceCache::AppendEntry(const ZDataValue& value)
 void ZBaseReferenceCache::MoveEntriesUp(unsigned int index, unsigned int shift)
 {
     unsigned char* from = mMappedStart + static_cast<std::size_t>(index) * ZBaseReferenceCacheNs::kEntryBytes;
-    const std::size_t bytes = static_cast<std::size_t>(mDataSize - index) * ZBaseReferenceCacheNs::kEntryBytes;
+    const std::size_t bytes
+        = static_cast<std::size_t>(mDataSize - index) * ZBaseReferenceCacheNs::kEntryBytes;
     std::memmove(from + static_cast<std::size_t>(shift) * ZBaseReferenceCacheNs::kEntryBytes, from, bytes);
 }
 
@@ -112,8 +110,8 @@ ZData::DataError::Enum ZBaseReferenceCache::GetReferenceIndex(unsigned int index
     return ZData::DataError::UndefinedResult;
 }
 
-ZData::DataError::Enum ZBaseReferenceCache::GetReferenceIndexRange(unsigned int first, unsigned int& count,
-                                                                   QVector<ZDataValue>& references) const
+ZData::DataError::Enum ZBaseReferenceCache::GetReferenceIndexRange(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& references) const
 {
     if (first >= mDataSize)
         return ZData::DataError::InvalidIndex;
@@ -164,8 +162,8 @@ ZData::DataError::Enum ZBaseReferenceCache::GetDataAtIndex(unsigned int index, Z
                                              : GetStringValueForRunNumber(number, value);
 }
 
-ZData::DataError::Enum ZBaseReferenceCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                QVector<ZDataValue>& values)
+ZData::DataError::Enum ZBaseReferenceCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     ZData::DataError::Enum result = GetReferenceIndexRange(first, count, values);
     if (result != ZData::DataError::NoError)
@@ -191,8 +189,8 @@ ZData::DataError::Enum ZBaseReferenceCache::GetDataRangeAtIndex(unsigned int fir
     return result;
 }
 
-ZData::DataError::Enum ZBaseReferenceCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                                QVector<ZStringValue>& values)
+ZData::DataError::Enum ZBaseReferenceCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     QVector<ZDataValue> references;
     ZData::DataError::Enum result = GetReferenceIndexRange(first, count, references);
@@ -307,7 +305,8 @@ ZData::DataError::Enum ZBaseReferenceCache::InsertDataAtIndex(unsigned int, cons
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZBaseReferenceCache::InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values)
+ZData::DataError::Enum ZBaseReferenceCache::InsertDataRangeAtIndex(
+    unsigned int index, QVector<ZDataValue>& values)
 {
     if (values.isEmpty())
         return ZData::DataError::NoError;
@@ -375,7 +374,8 @@ ZData::DataError::Enum ZBaseReferenceCache::ModifyDataAtIndex(unsigned int index
                                              : SetStringValueForGroupNumber(number, value);
 }
 
-ZData::DataError::Enum ZBaseReferenceCache::ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values)
+ZData::DataError::Enum ZBaseReferenceCache::ModifyDataRangeAtIndex(
+    unsigned int index, QVector<ZDataValue>& values)
 {
     if (values.isEmpty())
         return ZData::DataError::NoError;
@@ -397,7 +397,8 @@ ZData::DataError::Enum ZBaseReferenceCache::ModifyDataRangeAtIndex(unsigned int 
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZBaseReferenceCache::ModifyDataRangeAtIndex(unsigned int index, QVector<ZStringValue>& values)
+ZData::DataError::Enum ZBaseReferenceCache::ModifyDataRangeAtIndex(
+    unsigned int index, QVector<ZStringValue>& values)
 {
     if (values.isEmpty() || index >= mDataSize)
         return ZData::DataError::InvalidOperation;
@@ -417,9 +418,7 @@ ZData::DataError::Enum ZBaseReferenceCache::ModifyDataRangeAtIndex(unsigned int 
     return result;
 }
 
-void ZBaseReferenceCache::OffsetValues(double)
-{
-}
+void ZBaseReferenceCache::OffsetValues(double) { }
 
 bool ZBaseReferenceCache::CanOffsetValues() const
 {
@@ -443,9 +442,12 @@ ZData::DataError::Enum ZBaseReferenceCache::DeleteDataRange(unsigned int first, 
     if (last < first || first >= mDataSize)
         return ZData::DataError::InvalidIndex;
     last = std::min(last, mDataSize - 1);
-    unsigned char* target = mMappedStart + static_cast<std::size_t>(first) * ZBaseReferenceCacheNs::kEntryBytes;
-    const unsigned char* source = mMappedStart + static_cast<std::size_t>(last + 1) * ZBaseReferenceCacheNs::kEntryBytes;
-    const std::size_t tail = static_cast<std::size_t>(mDataSize - 1 - last) * ZBaseReferenceCacheNs::kEntryBytes;
+    unsigned char* target
+        = mMappedStart + static_cast<std::size_t>(first) * ZBaseReferenceCacheNs::kEntryBytes;
+    const unsigned char* source
+        = mMappedStart + static_cast<std::size_t>(last + 1) * ZBaseReferenceCacheNs::kEntryBytes;
+    const std::size_t tail
+        = static_cast<std::size_t>(mDataSize - 1 - last) * ZBaseReferenceCacheNs::kEntryBytes;
     std::memmove(target, source, tail);
     mDataSize -= last - first + 1;
     mWritePosition = GetDataEndPointer();
@@ -458,14 +460,14 @@ ZData::DataError::Enum ZBaseReferenceCache::EvaluateAt(const ZDataValue&, ZDataV
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZBaseReferenceCache::ExcludeDataRange(unsigned int, unsigned int,
-                                                             QVector<IncludeExcludeRecoveryRec>&)
+ZData::DataError::Enum ZBaseReferenceCache::ExcludeDataRange(
+    unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZBaseReferenceCache::IncludeDataRange(unsigned int, unsigned int,
-                                                             QVector<IncludeExcludeRecoveryRec>&)
+ZData::DataError::Enum ZBaseReferenceCache::IncludeDataRange(
+    unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
 {
     return ZData::DataError::InvalidOperation;
 }
@@ -485,6 +487,4 @@ bool ZBaseReferenceCache::HasNonExcludedDataInRange(unsigned int, unsigned int)
     return false;
 }
 
-void ZBaseReferenceCache::DeleteTrailingEmptyValues()
-{
-}
+void ZBaseReferenceCache::DeleteTrailingEmptyValues() { }

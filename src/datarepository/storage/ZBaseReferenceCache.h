@@ -30,10 +30,10 @@ public:
 
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     unsigned int GetIndexOfData(const ZDataValue& value) override;
     unsigned int GetIndexOfData(const ZStringValue& value) override;
     unsigned int GetIndexOfAnyData(const ZDataValue& value) override;
@@ -45,8 +45,8 @@ public:
     ZData::DataError::Enum AddData(const ZStringValue& value) override;
     ZData::DataError::Enum AddDataRange(QVector<ZDataValue>& values) override;
     ZData::DataError::Enum AddDataRange(QVector<ZStringValue>& values) override;
-    ZData::DataError::Enum AddRawDataRange(double* first, double* end, int count, int step,
-                                           unsigned int attributes) override;
+    ZData::DataError::Enum AddRawDataRange(
+        double* first, double* end, int count, int step, unsigned int attributes) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& value) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
@@ -62,10 +62,10 @@ public:
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
     ZData::DataError::Enum DeleteDataRange(unsigned int first, unsigned int last) override;
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
-    ZData::DataError::Enum ExcludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
-    ZData::DataError::Enum IncludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum ExcludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum IncludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
     bool HasExcludedData() override;
     bool HasExcludedDataInRange(unsigned int first, unsigned int last) override;
     bool HasNonExcludedDataInRange(unsigned int first, unsigned int last) override;
@@ -80,26 +80,30 @@ public:
     virtual bool IsRunReferenceCache() const { return false; }
     // Results are DataError codes: 11 when the referred source is gone, 12 a
     // value that is no number, 15 a run without data, 17 not supported.
-    virtual ZData::DataError::Enum GetDoubleValueForRunNumber(unsigned int number, ZDataValue& value) const = 0;
-    virtual ZData::DataError::Enum GetStringValueForRunNumber(unsigned int number, ZStringValue& value) const = 0;
-    virtual ZData::DataError::Enum GetDoublePresetValueForRunNumber(unsigned int trial, ZDataValue& value) const = 0;
-    virtual ZData::DataError::Enum GetStringPresetValueForRunNumber(unsigned int trial,
-                                                                    ZStringValue& value) const = 0;
-    virtual ZData::DataError::Enum SetDoubleValueForGroupNumber(unsigned int number, const ZDataValue& value) const = 0;
-    virtual ZData::DataError::Enum SetStringValueForGroupNumber(unsigned int number,
-                                                                const ZStringValue& value) const = 0;
-    virtual ZData::DataError::Enum SetDoublePresetValueForGroupNumber(unsigned int trial,
-                                                                      const ZDataValue& value) const = 0;
-    virtual ZData::DataError::Enum SetStringPresetValueForGroupNumber(unsigned int trial,
-                                                                      const ZStringValue& value) const = 0;
+    virtual ZData::DataError::Enum GetDoubleValueForRunNumber(
+        unsigned int number, ZDataValue& value) const = 0;
+    virtual ZData::DataError::Enum GetStringValueForRunNumber(
+        unsigned int number, ZStringValue& value) const = 0;
+    virtual ZData::DataError::Enum GetDoublePresetValueForRunNumber(
+        unsigned int trial, ZDataValue& value) const = 0;
+    virtual ZData::DataError::Enum GetStringPresetValueForRunNumber(
+        unsigned int trial, ZStringValue& value) const = 0;
+    virtual ZData::DataError::Enum SetDoubleValueForGroupNumber(
+        unsigned int number, const ZDataValue& value) const = 0;
+    virtual ZData::DataError::Enum SetStringValueForGroupNumber(
+        unsigned int number, const ZStringValue& value) const = 0;
+    virtual ZData::DataError::Enum SetDoublePresetValueForGroupNumber(
+        unsigned int trial, const ZDataValue& value) const = 0;
+    virtual ZData::DataError::Enum SetStringPresetValueForGroupNumber(
+        unsigned int trial, const ZStringValue& value) const = 0;
 
     // Entry index read as stored; 2 past the end, 11 (and an emptied value)
     // for an entry that is no reference.
     ZData::DataError::Enum GetReferenceIndex(unsigned int index, ZDataValue& reference) const;
     // The stored entries first .. first + count - 1, count clipped to the
     // entries there are; no reference test.
-    ZData::DataError::Enum GetReferenceIndexRange(unsigned int first, unsigned int& count,
-                                                  QVector<ZDataValue>& references) const;
+    ZData::DataError::Enum GetReferenceIndexRange(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& references) const;
 
     // The run or trial number an entry names: its number truncated (0 for
     // an imaginary value or a number no unsigned integer can hold).

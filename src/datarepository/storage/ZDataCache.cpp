@@ -35,8 +35,7 @@ ZDataCache::ZDataCache() = default;
 
 ZDataCache::ZDataCache(bool keepTrailingEmptyValues)
     : ZStorageCacheBase(keepTrailingEmptyValues)
-{
-}
+{ }
 
 ZDataCache::~ZDataCache() = default;
 
@@ -137,7 +136,8 @@ ZData::DataError::Enum ZDataCache::GetDataAtIndex(unsigned int index, ZStringVal
     return StorageTextReads::ReadAsText(*this, index, value);
 }
 
-ZData::DataError::Enum ZDataCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     if (first >= mDataSize) {
         values.resize(0);
@@ -164,7 +164,8 @@ ZData::DataError::Enum ZDataCache::GetDataRangeAtIndex(unsigned int first, unsig
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
+ZData::DataError::Enum ZDataCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     if (first >= mDataSize) {
         values.resize(0);
@@ -174,7 +175,8 @@ ZData::DataError::Enum ZDataCache::GetDataRangeAtIndex(unsigned int first, unsig
     values.resize(static_cast<int>(count));
     const unsigned char* record = Record(first);
     for (unsigned int k = 0; k < count; ++k, record += kRecord)
-        values[static_cast<int>(k)] = ZDataCacheNs::MakeValue(ReadRecordFlags(record), ReadRecordNumber(record) + mValueOffset);
+        values[static_cast<int>(k)]
+            = ZDataCacheNs::MakeValue(ReadRecordFlags(record), ReadRecordNumber(record) + mValueOffset);
     return ZData::DataError::NoError;
 }
 
@@ -291,8 +293,8 @@ bool ZDataCache::BinarySearch(const ZDataValue& value, unsigned int& index)
     qint64 high = qint64(mDataSize) - 1;
     while (low <= high) {
         const qint64 middle = low + (high - low) / 2;
-        const int c = ZDoubleHelper::Compare(ComparableNumber(Record(static_cast<unsigned int>(middle))) + mValueOffset,
-                                             wanted, mEpsilon);
+        const int c = ZDoubleHelper::Compare(
+            ComparableNumber(Record(static_cast<unsigned int>(middle))) + mValueOffset, wanted, mEpsilon);
         if (c == 0) {
             index = static_cast<unsigned int>(middle);
             return true;
@@ -368,7 +370,8 @@ ZData::DataError::Enum ZDataCache::AddDataRange(QVector<ZDataValue>& values)
     std::memcpy(mWritePosition, static_cast<const void*>(in), static_cast<std::size_t>(n) * kRecord);
 #else
     for (unsigned int k = 0; k < n; ++k)
-        WriteRecord(mWritePosition + static_cast<std::size_t>(k) * kRecord, in[k].GetFlags(), in[k].GetNumber());
+        WriteRecord(
+            mWritePosition + static_cast<std::size_t>(k) * kRecord, in[k].GetFlags(), in[k].GetNumber());
 #endif
     mWritePosition += static_cast<std::size_t>(n) * kRecord;
     const unsigned int previousSize = mDataSize;
@@ -378,7 +381,8 @@ ZData::DataError::Enum ZDataCache::AddDataRange(QVector<ZDataValue>& values)
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataCache::AddRawDataRange(double* first, double* end, int count, int step, unsigned int attributes)
+ZData::DataError::Enum ZDataCache::AddRawDataRange(
+    double* first, double* end, int count, int step, unsigned int attributes)
 {
     if (first == nullptr || end <= first)
         return ZData::DataError::NoError;
@@ -447,7 +451,8 @@ ZData::DataError::Enum ZDataCache::InsertDataRangeAtIndex(unsigned int index, QV
     unsigned int kept = 0;
     if (index < mDataSize) {
         unsigned char* at = Record(index);
-        std::memmove(at + static_cast<std::size_t>(n) * kRecord, at, static_cast<std::size_t>(mWritePosition - at));
+        std::memmove(
+            at + static_cast<std::size_t>(n) * kRecord, at, static_cast<std::size_t>(mWritePosition - at));
         mWritePosition += static_cast<std::size_t>(n) * kRecord;
     } else {
         // Empty records (all bytes zero) fill the gap up to the index.
@@ -499,7 +504,8 @@ ZData::DataError::Enum ZDataCache::ModifyDataRangeAtIndex(unsigned int index, QV
     if (n == 0)
         return ZData::DataError::NoError;
     const quint64 end = quint64(index) + n;
-    if (mDataSize < end && (end > ZDataCacheNs::kMaxIndex || !EnsureStorageForIndex(static_cast<unsigned int>(end))))
+    if (mDataSize < end
+        && (end > ZDataCacheNs::kMaxIndex || !EnsureStorageForIndex(static_cast<unsigned int>(end))))
         return ZData::DataError::FileSystemError;
     mSortState = SortUnknown;
     unsigned int k = 0;
@@ -571,7 +577,8 @@ void ZDataCache::DeleteTrailingEmptyValues()
     if (mKeepTrailingEmptyValues || mTrimming)
         return;
     mTrimming = true;
-    while (mDataSize > 0 && (ReadRecordFlags(Record(mDataSize - 1)) & ZDataValue::KindMask) == ZDataValue::EmptyKind)
+    while (mDataSize > 0
+        && (ReadRecordFlags(Record(mDataSize - 1)) & ZDataValue::KindMask) == ZDataValue::EmptyKind)
         DeleteDataAtIndex(mDataSize - 1);
     mTrimming = false;
 }
@@ -620,13 +627,14 @@ void ZDataCache::DeleteAllPreviewData(unsigned int& first, unsigned int& last)
 
 // ---- exclusion -----------------------------------------------------------
 
-ZData::DataError::Enum ZDataCache::SetExclusion(unsigned int first, unsigned int count, bool exclude,
-                                                QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZDataCache::SetExclusion(
+    unsigned int first, unsigned int count, bool exclude, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (first >= mDataSize)
         return ZData::DataError::InvalidIndex;
     const unsigned int end = static_cast<unsigned int>(std::min<quint64>(quint64(first) + count, mDataSize));
-    const int action = exclude ? IncludeExcludeRecoveryRec::NewlyExcluded : IncludeExcludeRecoveryRec::NewlyIncluded;
+    const int action
+        = exclude ? IncludeExcludeRecoveryRec::NewlyExcluded : IncludeExcludeRecoveryRec::NewlyIncluded;
     bool runOpen = false;
     unsigned int runFirst = 0;
     unsigned char* record = Record(first);
@@ -638,27 +646,28 @@ ZData::DataError::Enum ZDataCache::SetExclusion(unsigned int first, unsigned int
             runOpen = true;
             runFirst = index;
         } else if (!changes && runOpen) {
-            records.append(IncludeExcludeRecoveryRec {action, runFirst, index - 1});
+            records.append(IncludeExcludeRecoveryRec { action, runFirst, index - 1 });
             runOpen = false;
         }
-        const quint32 newFlags = exclude ? (flags | ZDataCacheNs::kExcluded) : (flags & ~ZDataCacheNs::kExcluded);
+        const quint32 newFlags
+            = exclude ? (flags | ZDataCacheNs::kExcluded) : (flags & ~ZDataCacheNs::kExcluded);
         if (newFlags != flags)
             WriteRecord(record, newFlags, ReadRecordNumber(record));
     }
     if (runOpen)
-        records.append(IncludeExcludeRecoveryRec {action, runFirst, end - 1});
+        records.append(IncludeExcludeRecoveryRec { action, runFirst, end - 1 });
     mSortState = SortUnknown;
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZDataCache::ExcludeDataRange(unsigned int first, unsigned int count,
-                                                    QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZDataCache::ExcludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     return SetExclusion(first, count, true, records);
 }
 
-ZData::DataError::Enum ZDataCache::IncludeDataRange(unsigned int first, unsigned int count,
-                                                    QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZDataCache::IncludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     return SetExclusion(first, count, false, records);
 }
@@ -698,7 +707,8 @@ unsigned char* ZDataCache::GetDataPtr(unsigned int index) const
 
 void ZDataCache::ReviewExistingRawDataBytesAfterWrite(unsigned int count)
 {
-    const unsigned int capacity = mMappedStart != nullptr ? static_cast<unsigned int>(mMappedEnd - mMappedStart) / kRecord : 0;
+    const unsigned int capacity
+        = mMappedStart != nullptr ? static_cast<unsigned int>(mMappedEnd - mMappedStart) / kRecord : 0;
     mDataSize = std::min(count, capacity);
     mWritePosition = GetDataEndPointer();
     RecountNonPreview();

@@ -13,12 +13,7 @@
 class ZDataCache : public ZStorageCacheBase
 {
 public:
-    enum SortState : int {
-        SortUnknown = 0,
-        NotSorted = 1,
-        SortedAscending = 2,
-        SortedDescending = 3
-    };
+    enum SortState : int { SortUnknown = 0, NotSorted = 1, SortedAscending = 2, SortedDescending = 3 };
 
     ZDataCache();
     explicit ZDataCache(bool keepTrailingEmptyValues);
@@ -36,8 +31,10 @@ public:
 
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     unsigned int GetIndexOfData(const ZDataValue& value) override;
     unsigned int GetIndexOfData(const ZStringValue&) override { return NoIndex; }
     unsigned int GetIndexOfAnyData(const ZDataValue& value) override { return GetIndexOfData(value); }
@@ -48,8 +45,12 @@ public:
     ZData::DataError::Enum AddData(const ZDataValue& value) override;
     ZData::DataError::Enum AddData(const ZStringValue& value) override;
     ZData::DataError::Enum AddDataRange(QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum AddDataRange(QVector<ZStringValue>&) override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum AddRawDataRange(double* first, double* end, int count, int step, unsigned int attributes) override;
+    ZData::DataError::Enum AddDataRange(QVector<ZStringValue>&) override
+    {
+        return ZData::DataError::InvalidOperation;
+    }
+    ZData::DataError::Enum AddRawDataRange(
+        double* first, double* end, int count, int step, unsigned int attributes) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& value) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
@@ -57,7 +58,10 @@ public:
     {
         return ZData::DataError::InvalidOperation;
     }
-    ZData::DataError::Enum SetIntervalEndValue(const ZDataValue&, bool) override { return ZData::DataError::InvalidOperation; }
+    ZData::DataError::Enum SetIntervalEndValue(const ZDataValue&, bool) override
+    {
+        return ZData::DataError::InvalidOperation;
+    }
     ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& value) override;
     ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
@@ -70,11 +74,14 @@ public:
     double GetCurrentValueOffset() const override { return mValueOffset; }
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
     ZData::DataError::Enum DeleteDataRange(unsigned int first, unsigned int last) override;
-    ZData::DataError::Enum EvaluateAt(const ZDataValue&, ZDataValue&) override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum ExcludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
-    ZData::DataError::Enum IncludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum EvaluateAt(const ZDataValue&, ZDataValue&) override
+    {
+        return ZData::DataError::InvalidOperation;
+    }
+    ZData::DataError::Enum ExcludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum IncludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
     bool HasExcludedData() override { return HasExcludedDataInRange(0, mDataSize - 1); }
     bool HasExcludedDataInRange(unsigned int first, unsigned int last) override;
     bool HasNonExcludedDataInRange(unsigned int first, unsigned int last) override;
@@ -104,7 +111,10 @@ protected:
 private:
     static constexpr unsigned int kRecord = 12;
 
-    unsigned char* Record(unsigned int index) const { return mMappedStart + static_cast<std::size_t>(index) * kRecord; }
+    unsigned char* Record(unsigned int index) const
+    {
+        return mMappedStart + static_cast<std::size_t>(index) * kRecord;
+    }
     // The number a comparison sees: NaN for an imaginary record.
     static double ComparableNumber(const unsigned char* record);
     static bool IsPreview(quint32 flags) { return (flags & 0x400u) != 0; }
@@ -114,8 +124,8 @@ private:
     void UpdateSortStateAfterAppend(unsigned int previousSize);
     // Appends without growing; the caller has made room.
     void AppendRecord(quint32 flags, double number);
-    ZData::DataError::Enum SetExclusion(unsigned int first, unsigned int count, bool exclude,
-                                        QVector<IncludeExcludeRecoveryRec>& records);
+    ZData::DataError::Enum SetExclusion(
+        unsigned int first, unsigned int count, bool exclude, QVector<IncludeExcludeRecoveryRec>& records);
 
     double mValueOffset = 0.0;
     // Readers that hold only a shared lock compute and store the order, so

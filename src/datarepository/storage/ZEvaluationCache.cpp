@@ -15,8 +15,7 @@ constexpr auto Refused = ZData::DataError::InvalidOperation;
 
 ZEvaluationCache::ZEvaluationCache(ZCalculationSupport::ICalculationExpression* expression)
     : mEvaluatedExpression(expression)
-{
-}
+{ }
 
 ZEvaluationCache::~ZEvaluationCache() = default;
 
@@ -64,20 +63,34 @@ ZData::DataError::Enum ZEvaluationCache::GetDataAtIndex(unsigned int, ZStringVal
     return ZEvaluationCacheNs::Refused;
 }
 
-ZData::DataError::Enum ZEvaluationCache::GetDataRangeAtIndex(unsigned int, unsigned int&, QVector<ZDataValue>&)
+ZData::DataError::Enum ZEvaluationCache::GetDataRangeAtIndex(
+    unsigned int, unsigned int&, QVector<ZDataValue>&)
 {
     return ZEvaluationCacheNs::Refused;
 }
 
-ZData::DataError::Enum ZEvaluationCache::GetDataRangeAtIndex(unsigned int, unsigned int&, QVector<ZStringValue>&)
+ZData::DataError::Enum ZEvaluationCache::GetDataRangeAtIndex(
+    unsigned int, unsigned int&, QVector<ZStringValue>&)
 {
     return ZEvaluationCacheNs::Refused;
 }
 
-unsigned int ZEvaluationCache::GetIndexOfData(const ZDataValue&) { return NoIndex; }
-unsigned int ZEvaluationCache::GetIndexOfData(const ZStringValue&) { return NoIndex; }
-unsigned int ZEvaluationCache::GetIndexOfAnyData(const ZDataValue&) { return NoIndex; }
-unsigned int ZEvaluationCache::GetIndexOfAnyData(const ZStringValue&) { return NoIndex; }
+unsigned int ZEvaluationCache::GetIndexOfData(const ZDataValue&)
+{
+    return NoIndex;
+}
+unsigned int ZEvaluationCache::GetIndexOfData(const ZStringValue&)
+{
+    return NoIndex;
+}
+unsigned int ZEvaluationCache::GetIndexOfAnyData(const ZDataValue&)
+{
+    return NoIndex;
+}
+unsigned int ZEvaluationCache::GetIndexOfAnyData(const ZStringValue&)
+{
+    return NoIndex;
+}
 
 unsigned int ZEvaluationCache::GetNearestIndexOfAnyData(const ZDataValue&, bool, bool)
 {
@@ -93,10 +106,22 @@ unsigned int ZEvaluationCache::FindIndexForValue(const ZDataValue&, bool& found)
 
 // ---- Edits ------------------------------------------------------------------
 
-ZData::DataError::Enum ZEvaluationCache::AddData(const ZDataValue&) { return ZEvaluationCacheNs::Refused; }
-ZData::DataError::Enum ZEvaluationCache::AddData(const ZStringValue&) { return ZEvaluationCacheNs::Refused; }
-ZData::DataError::Enum ZEvaluationCache::AddDataRange(QVector<ZDataValue>&) { return ZEvaluationCacheNs::Refused; }
-ZData::DataError::Enum ZEvaluationCache::AddDataRange(QVector<ZStringValue>&) { return ZEvaluationCacheNs::Refused; }
+ZData::DataError::Enum ZEvaluationCache::AddData(const ZDataValue&)
+{
+    return ZEvaluationCacheNs::Refused;
+}
+ZData::DataError::Enum ZEvaluationCache::AddData(const ZStringValue&)
+{
+    return ZEvaluationCacheNs::Refused;
+}
+ZData::DataError::Enum ZEvaluationCache::AddDataRange(QVector<ZDataValue>&)
+{
+    return ZEvaluationCacheNs::Refused;
+}
+ZData::DataError::Enum ZEvaluationCache::AddDataRange(QVector<ZStringValue>&)
+{
+    return ZEvaluationCacheNs::Refused;
+}
 
 ZData::DataError::Enum ZEvaluationCache::AddRawDataRange(double*, double*, int, int, unsigned int)
 {
@@ -148,21 +173,24 @@ ZData::DataError::Enum ZEvaluationCache::ModifyDataRangeAtIndex(unsigned int, QV
     return ZEvaluationCacheNs::Refused;
 }
 
-ZData::DataError::Enum ZEvaluationCache::DeleteDataAtIndex(unsigned int) { return ZEvaluationCacheNs::Refused; }
+ZData::DataError::Enum ZEvaluationCache::DeleteDataAtIndex(unsigned int)
+{
+    return ZEvaluationCacheNs::Refused;
+}
 
 ZData::DataError::Enum ZEvaluationCache::DeleteDataRange(unsigned int, unsigned int)
 {
     return ZEvaluationCacheNs::Refused;
 }
 
-ZData::DataError::Enum ZEvaluationCache::ExcludeDataRange(unsigned int, unsigned int,
-                                                          QVector<IncludeExcludeRecoveryRec>&)
+ZData::DataError::Enum ZEvaluationCache::ExcludeDataRange(
+    unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
 {
     return ZEvaluationCacheNs::Refused;
 }
 
-ZData::DataError::Enum ZEvaluationCache::IncludeDataRange(unsigned int, unsigned int,
-                                                          QVector<IncludeExcludeRecoveryRec>&)
+ZData::DataError::Enum ZEvaluationCache::IncludeDataRange(
+    unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
 {
     return ZEvaluationCacheNs::Refused;
 }

@@ -31,16 +31,16 @@ public:
     bool HasRegularInterval() const override { return false; }
     double GetInterval() const override { return 0.0; }
     bool IsSortedAscending() override { return false; }
-    void ConvertAllPreviewDataToKeptData(unsigned int&, unsigned int&) override {}
-    void DeleteAllPreviewData(unsigned int&, unsigned int&) override {}
+    void ConvertAllPreviewDataToKeptData(unsigned int&, unsigned int&) override { }
+    void DeleteAllPreviewData(unsigned int&, unsigned int&) override { }
     // The reported resolution; it plays no part in evaluating.
     double GetEpsilon() const override { return mCacheEpsilon; }
     void SetEpsilon(double epsilon) override { mCacheEpsilon = epsilon; }
     // A new cache without expression and with the default resolution: it
     // answers every evaluation with NoDataConnection.
     IDataStorage* Clone() override;
-    void ClearCache() override {}
-    void SetDataSize(unsigned int) override {}
+    void ClearCache() override { }
+    void SetDataSize(unsigned int) override { }
     unsigned int GetDataSize() const override { return 0; }
     unsigned int GetNonPreviewDataSize() override { return 0; }
 
@@ -48,10 +48,10 @@ public:
     // or 0xFFFFFFFF where the answer is a position) ----
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     unsigned int GetIndexOfData(const ZDataValue& value) override;
     unsigned int GetIndexOfData(const ZStringValue& value) override;
     unsigned int GetIndexOfAnyData(const ZDataValue& value) override;
@@ -64,8 +64,8 @@ public:
     ZData::DataError::Enum AddData(const ZStringValue& value) override;
     ZData::DataError::Enum AddDataRange(QVector<ZDataValue>& values) override;
     ZData::DataError::Enum AddDataRange(QVector<ZStringValue>& values) override;
-    ZData::DataError::Enum AddRawDataRange(double* first, double* end, int count, int step,
-                                           unsigned int attributes) override;
+    ZData::DataError::Enum AddRawDataRange(
+        double* first, double* end, int count, int step, unsigned int attributes) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& value) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
@@ -75,7 +75,7 @@ public:
     ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZStringValue>& values) override;
-    void OffsetValues(double) override {}
+    void OffsetValues(double) override { }
     bool CanOffsetValues() const override { return false; }
     double GetCurrentValueOffset() const override { return 0.0; }
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
@@ -86,10 +86,10 @@ public:
     // NoDataConnection without an expression.
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
 
-    ZData::DataError::Enum ExcludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
-    ZData::DataError::Enum IncludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum ExcludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum IncludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
     bool HasExcludedData() override { return false; }
     bool HasExcludedDataInRange(unsigned int, unsigned int) override { return false; }
     bool HasNonExcludedDataInRange(unsigned int, unsigned int) override { return false; }

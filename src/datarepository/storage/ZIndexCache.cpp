@@ -31,7 +31,9 @@ bool ToIndex(double x, unsigned int& index)
 } // namespace ZIndexCacheNs
 
 ZIndexCache::ZIndexCache() = default;
-ZIndexCache::ZIndexCache(unsigned int count) : mCount(count) {}
+ZIndexCache::ZIndexCache(unsigned int count)
+    : mCount(count)
+{ }
 ZIndexCache::~ZIndexCache() = default;
 
 void ZIndexCache::Save(QDomElement& element)
@@ -46,26 +48,69 @@ void ZIndexCache::Open(QDomElement& element)
     const QString& name = element.hasAttribute(ZIndexCacheNs::CountAttr) ? ZIndexCacheNs::CountAttr
                                                                          : ZIndexCacheNs::OldCountAttr;
     if (element.hasAttribute(name) && !DomUtils::ReadInt(element, name, mCount)) {
-        qWarning().noquote() << QStringLiteral("Index storage: %1 is not an unsigned count; 0 used").arg(name);
+        qWarning().noquote()
+            << QStringLiteral("Index storage: %1 is not an unsigned count; 0 used").arg(name);
         mCount = 0;
     }
 }
 
-ZData::DataStorageType::Enum ZIndexCache::GetStorageType() const { return ZData::DataStorageType::IndexCache; }
-bool ZIndexCache::IsComputedStorage() const { return true; }
-bool ZIndexCache::IsStringStorage() const { return false; }
-bool ZIndexCache::HasRegularInterval() const { return true; }
-double ZIndexCache::GetInterval() const { return 1.0; }
-bool ZIndexCache::IsSortedAscending() { return true; }
-void ZIndexCache::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last) { first = last = NoIndex; }
-void ZIndexCache::DeleteAllPreviewData(unsigned int& first, unsigned int& last) { first = last = NoIndex; }
-double ZIndexCache::GetEpsilon() const { return 1.0; }
-void ZIndexCache::SetEpsilon(double) {}
-IDataStorage* ZIndexCache::Clone() { return new ZIndexCache(mCount); }
-void ZIndexCache::ClearCache() { mCount = 0; }
-void ZIndexCache::SetDataSize(unsigned int count) { mCount = count; }
-unsigned int ZIndexCache::GetDataSize() const { return mCount; }
-unsigned int ZIndexCache::GetNonPreviewDataSize() { return mCount; }
+ZData::DataStorageType::Enum ZIndexCache::GetStorageType() const
+{
+    return ZData::DataStorageType::IndexCache;
+}
+bool ZIndexCache::IsComputedStorage() const
+{
+    return true;
+}
+bool ZIndexCache::IsStringStorage() const
+{
+    return false;
+}
+bool ZIndexCache::HasRegularInterval() const
+{
+    return true;
+}
+double ZIndexCache::GetInterval() const
+{
+    return 1.0;
+}
+bool ZIndexCache::IsSortedAscending()
+{
+    return true;
+}
+void ZIndexCache::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last)
+{
+    first = last = NoIndex;
+}
+void ZIndexCache::DeleteAllPreviewData(unsigned int& first, unsigned int& last)
+{
+    first = last = NoIndex;
+}
+double ZIndexCache::GetEpsilon() const
+{
+    return 1.0;
+}
+void ZIndexCache::SetEpsilon(double) { }
+IDataStorage* ZIndexCache::Clone()
+{
+    return new ZIndexCache(mCount);
+}
+void ZIndexCache::ClearCache()
+{
+    mCount = 0;
+}
+void ZIndexCache::SetDataSize(unsigned int count)
+{
+    mCount = count;
+}
+unsigned int ZIndexCache::GetDataSize() const
+{
+    return mCount;
+}
+unsigned int ZIndexCache::GetNonPreviewDataSize()
+{
+    return mCount;
+}
 
 ZData::DataError::Enum ZIndexCache::GetDataAtIndex(unsigned int index, ZDataValue& value)
 {
@@ -81,7 +126,8 @@ ZData::DataError::Enum ZIndexCache::GetDataAtIndex(unsigned int index, ZStringVa
     return StorageTextReads::ReadAsText(*this, index, value);
 }
 
-ZData::DataError::Enum ZIndexCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
+ZData::DataError::Enum ZIndexCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     values.clear();
     if (first >= mCount) {
@@ -95,7 +141,8 @@ ZData::DataError::Enum ZIndexCache::GetDataRangeAtIndex(unsigned int first, unsi
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIndexCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
+ZData::DataError::Enum ZIndexCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     return StorageTextReads::ReadRangeAsText(*this, first, count, values);
 }
@@ -108,7 +155,10 @@ unsigned int ZIndexCache::GetIndexOfData(const ZDataValue& value)
     return k < mCount ? k : NoIndex;
 }
 
-unsigned int ZIndexCache::GetIndexOfData(const ZStringValue&) { return NoIndex; }
+unsigned int ZIndexCache::GetIndexOfData(const ZStringValue&)
+{
+    return NoIndex;
+}
 
 unsigned int ZIndexCache::GetIndexOfAnyData(const ZDataValue& value)
 {
@@ -116,7 +166,10 @@ unsigned int ZIndexCache::GetIndexOfAnyData(const ZDataValue& value)
     return ZIndexCacheNs::ToIndex(value.ToDouble(), k) ? k : NoIndex;
 }
 
-unsigned int ZIndexCache::GetIndexOfAnyData(const ZStringValue&) { return NoIndex; }
+unsigned int ZIndexCache::GetIndexOfAnyData(const ZStringValue&)
+{
+    return NoIndex;
+}
 
 unsigned int ZIndexCache::GetNearestIndexOfAnyData(const ZDataValue& value, bool next, bool mustExist)
 {
@@ -152,7 +205,10 @@ ZData::DataError::Enum ZIndexCache::AddData(const ZDataValue&)
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIndexCache::AddData(const ZStringValue&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIndexCache::AddData(const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
 ZData::DataError::Enum ZIndexCache::AddDataRange(QVector<ZDataValue>& values)
 {
@@ -162,7 +218,10 @@ ZData::DataError::Enum ZIndexCache::AddDataRange(QVector<ZDataValue>& values)
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIndexCache::AddDataRange(QVector<ZStringValue>&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIndexCache::AddDataRange(QVector<ZStringValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
 ZData::DataError::Enum ZIndexCache::AddRawDataRange(double* first, double* end, int, int, unsigned int)
 {
@@ -187,9 +246,18 @@ ZData::DataError::Enum ZIndexCache::InsertDataAtIndex(unsigned int index, const 
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIndexCache::InsertDataAtIndex(unsigned int, const ZStringValue&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZIndexCache::InsertDataRangeAtIndex(unsigned int, QVector<ZDataValue>&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZIndexCache::InsertDataRangeAtIndex(unsigned int, QVector<ZStringValue>&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIndexCache::InsertDataAtIndex(unsigned int, const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZIndexCache::InsertDataRangeAtIndex(unsigned int, QVector<ZDataValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZIndexCache::InsertDataRangeAtIndex(unsigned int, QVector<ZStringValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
 ZData::DataError::Enum ZIndexCache::SetIntervalEndValue(const ZDataValue& value, bool)
 {
@@ -208,7 +276,10 @@ ZData::DataError::Enum ZIndexCache::ModifyDataAtIndex(unsigned int index, const 
     return index < mCount ? ZData::DataError::NoError : ZData::DataError::InvalidIndex;
 }
 
-ZData::DataError::Enum ZIndexCache::ModifyDataAtIndex(unsigned int, const ZStringValue&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIndexCache::ModifyDataAtIndex(unsigned int, const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
 ZData::DataError::Enum ZIndexCache::ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values)
 {
@@ -219,11 +290,20 @@ ZData::DataError::Enum ZIndexCache::ModifyDataRangeAtIndex(unsigned int index, Q
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIndexCache::ModifyDataRangeAtIndex(unsigned int, QVector<ZStringValue>&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIndexCache::ModifyDataRangeAtIndex(unsigned int, QVector<ZStringValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
-void ZIndexCache::OffsetValues(double) {}
-bool ZIndexCache::CanOffsetValues() const { return false; }
-double ZIndexCache::GetCurrentValueOffset() const { return 0.0; }
+void ZIndexCache::OffsetValues(double) { }
+bool ZIndexCache::CanOffsetValues() const
+{
+    return false;
+}
+double ZIndexCache::GetCurrentValueOffset() const
+{
+    return 0.0;
+}
 
 ZData::DataError::Enum ZIndexCache::DeleteDataAtIndex(unsigned int index)
 {
@@ -247,16 +327,27 @@ ZData::DataError::Enum ZIndexCache::EvaluateAt(const ZDataValue&, ZDataValue& re
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIndexCache::ExcludeDataRange(unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
+ZData::DataError::Enum ZIndexCache::ExcludeDataRange(
+    unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIndexCache::IncludeDataRange(unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
+ZData::DataError::Enum ZIndexCache::IncludeDataRange(
+    unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-bool ZIndexCache::HasExcludedData() { return false; }
-bool ZIndexCache::HasExcludedDataInRange(unsigned int, unsigned int) { return false; }
-bool ZIndexCache::HasNonExcludedDataInRange(unsigned int, unsigned int) { return false; }
+bool ZIndexCache::HasExcludedData()
+{
+    return false;
+}
+bool ZIndexCache::HasExcludedDataInRange(unsigned int, unsigned int)
+{
+    return false;
+}
+bool ZIndexCache::HasNonExcludedDataInRange(unsigned int, unsigned int)
+{
+    return false;
+}

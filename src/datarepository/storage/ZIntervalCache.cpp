@@ -7,8 +7,8 @@
 #include "datarepository/storage/StorageTextReads.h"
 #include "datarepository/storage/ZDataCache.h"
 
-#include <QDomDocument>
 #include <QDebug>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QString>
 #include <QtGlobal>
@@ -38,7 +38,8 @@ double ReadFiniteOrZero(const QDomElement& element, const QString& name)
         return 0.0;
     double value = 0.0;
     if (!DomUtils::ReadDouble(element, name, value) || !std::isfinite(value)) {
-        qWarning().noquote() << QStringLiteral("Interval storage: attribute %1 is not a finite number; 0 used").arg(name);
+        qWarning().noquote()
+            << QStringLiteral("Interval storage: attribute %1 is not a finite number; 0 used").arg(name);
         return 0.0;
     }
     return value;
@@ -49,11 +50,10 @@ double ReadFiniteOrZero(const QDomElement& element, const QString& name)
 ZIntervalCache::ZIntervalCache() = default;
 
 ZIntervalCache::ZIntervalCache(double interval)
-    : mInterval(interval),
-      mSignificantDigits(ZDoubleHelper::GetNumberOfSignificantDigits(interval)),
-      mEpsilon(ZIntervalCacheNs::DefaultEpsilon)
-{
-}
+    : mInterval(interval)
+    , mSignificantDigits(ZDoubleHelper::GetNumberOfSignificantDigits(interval))
+    , mEpsilon(ZIntervalCacheNs::DefaultEpsilon)
+{ }
 
 ZIntervalCache::~ZIntervalCache() = default;
 
@@ -79,7 +79,8 @@ void ZIntervalCache::Open(QDomElement& element)
     mInterval = ReadFiniteOrZero(element, IntervalAttr);
     mCount = 0;
     if (element.hasAttribute(CountAttr) && !DomUtils::ReadInt(element, CountAttr, mCount)) {
-        qWarning().noquote() << QStringLiteral("Interval storage: %1 is not an unsigned count; 0 used").arg(CountAttr);
+        qWarning().noquote()
+            << QStringLiteral("Interval storage: %1 is not an unsigned count; 0 used").arg(CountAttr);
         mCount = 0;
     }
     mStartValue = ZDataValue(ReadFiniteOrZero(element, StartAttr));
@@ -91,7 +92,9 @@ void ZIntervalCache::Open(QDomElement& element)
         if (DomUtils::ReadDouble(element, EpsilonAttr, epsilon) && std::isfinite(epsilon) && epsilon >= 0.0)
             mEpsilon = epsilon;
         else
-            qWarning().noquote() << QStringLiteral("Interval storage: %1 is not a usable tolerance; 1e-9 used").arg(EpsilonAttr);
+            qWarning().noquote() << QStringLiteral(
+                "Interval storage: %1 is not a usable tolerance; 1e-9 used")
+                                        .arg(EpsilonAttr);
     }
     mExceptions.Clear();
     QDomElement list = element.firstChildElement(ExceptionListTag);
@@ -103,12 +106,30 @@ void ZIntervalCache::Open(QDomElement& element)
     }
 }
 
-ZData::DataStorageType::Enum ZIntervalCache::GetStorageType() const { return ZData::DataStorageType::IntervalCache; }
-bool ZIntervalCache::IsComputedStorage() const { return true; }
-bool ZIntervalCache::IsStringStorage() const { return false; }
-bool ZIntervalCache::HasRegularInterval() const { return true; }
-double ZIntervalCache::GetInterval() const { return mInterval; }
-bool ZIntervalCache::IsSortedAscending() { return true; }
+ZData::DataStorageType::Enum ZIntervalCache::GetStorageType() const
+{
+    return ZData::DataStorageType::IntervalCache;
+}
+bool ZIntervalCache::IsComputedStorage() const
+{
+    return true;
+}
+bool ZIntervalCache::IsStringStorage() const
+{
+    return false;
+}
+bool ZIntervalCache::HasRegularInterval() const
+{
+    return true;
+}
+double ZIntervalCache::GetInterval() const
+{
+    return mInterval;
+}
+bool ZIntervalCache::IsSortedAscending()
+{
+    return true;
+}
 
 void ZIntervalCache::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last)
 {
@@ -122,8 +143,14 @@ void ZIntervalCache::DeleteAllPreviewData(unsigned int& first, unsigned int& las
         DeleteDataRange(first, last);
 }
 
-double ZIntervalCache::GetEpsilon() const { return mEpsilon; }
-void ZIntervalCache::SetEpsilon(double epsilon) { mEpsilon = epsilon; }
+double ZIntervalCache::GetEpsilon() const
+{
+    return mEpsilon;
+}
+void ZIntervalCache::SetEpsilon(double epsilon)
+{
+    mEpsilon = epsilon;
+}
 
 IDataStorage* ZIntervalCache::Clone()
 {
@@ -143,8 +170,14 @@ void ZIntervalCache::ClearCache()
     mExceptions.Clear();
 }
 
-void ZIntervalCache::SetDataSize(unsigned int count) { mCount = count; }
-unsigned int ZIntervalCache::GetDataSize() const { return mCount; }
+void ZIntervalCache::SetDataSize(unsigned int count)
+{
+    mCount = count;
+}
+unsigned int ZIntervalCache::GetDataSize() const
+{
+    return mCount;
+}
 
 unsigned int ZIntervalCache::GetNonPreviewDataSize()
 {
@@ -167,7 +200,7 @@ double ZIntervalCache::ValueNumberAt(unsigned int index) const
 bool ZIntervalCache::IsStartUsable() const
 {
     return !std::isnan(mStartValue.GetNumber()) && !mStartValue.IsEmpty() && !mStartValue.IsImaginary()
-           && (mStartValue.GetFlags() & ZDataValue::InvalidMarks) == 0;
+        && (mStartValue.GetFlags() & ZDataValue::InvalidMarks) == 0;
 }
 
 ZData::DataError::Enum ZIntervalCache::GetDataAtIndex(unsigned int index, ZDataValue& value)
@@ -185,8 +218,8 @@ ZData::DataError::Enum ZIntervalCache::GetDataAtIndex(unsigned int index, ZStrin
     return StorageTextReads::ReadAsText(*this, index, value);
 }
 
-ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                           QVector<ZDataValue>& values)
+ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     values.clear();
     if (first >= mCount) {
@@ -201,8 +234,8 @@ ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(unsigned int first, u
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                           QVector<ZStringValue>& values)
+ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     return StorageTextReads::ReadRangeAsText(*this, first, count, values);
 }
@@ -253,14 +286,20 @@ unsigned int ZIntervalCache::GetIndexOfData(const ZDataValue& value)
     return k < mCount ? k : NoIndex;
 }
 
-unsigned int ZIntervalCache::GetIndexOfData(const ZStringValue&) { return NoIndex; }
+unsigned int ZIntervalCache::GetIndexOfData(const ZStringValue&)
+{
+    return NoIndex;
+}
 
 unsigned int ZIntervalCache::GetIndexOfAnyData(const ZDataValue& value)
 {
     return IsValidValue(value) ? GetIndexFromData(value) : NoIndex;
 }
 
-unsigned int ZIntervalCache::GetIndexOfAnyData(const ZStringValue&) { return NoIndex; }
+unsigned int ZIntervalCache::GetIndexOfAnyData(const ZStringValue&)
+{
+    return NoIndex;
+}
 
 unsigned int ZIntervalCache::GetNearestIndexOfAnyData(const ZDataValue& value, bool next, bool mustExist)
 {
@@ -306,7 +345,10 @@ ZData::DataError::Enum ZIntervalCache::AddData(const ZDataValue& value)
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIntervalCache::AddData(const ZStringValue&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIntervalCache::AddData(const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
 ZData::DataError::Enum ZIntervalCache::AddDataRange(QVector<ZDataValue>& values)
 {
@@ -321,9 +363,13 @@ ZData::DataError::Enum ZIntervalCache::AddDataRange(QVector<ZDataValue>& values)
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIntervalCache::AddDataRange(QVector<ZStringValue>&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIntervalCache::AddDataRange(QVector<ZStringValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
-ZData::DataError::Enum ZIntervalCache::AddRawDataRange(double* first, double*, int count, int, unsigned int attributes)
+ZData::DataError::Enum ZIntervalCache::AddRawDataRange(
+    double* first, double*, int count, int, unsigned int attributes)
 {
     if (count <= 0)
         return ZData::DataError::NoError;
@@ -354,9 +400,18 @@ ZData::DataError::Enum ZIntervalCache::InsertDataAtIndex(unsigned int index, con
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIntervalCache::InsertDataAtIndex(unsigned int, const ZStringValue&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZIntervalCache::InsertDataRangeAtIndex(unsigned int, QVector<ZDataValue>&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZIntervalCache::InsertDataRangeAtIndex(unsigned int, QVector<ZStringValue>&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIntervalCache::InsertDataAtIndex(unsigned int, const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZIntervalCache::InsertDataRangeAtIndex(unsigned int, QVector<ZDataValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZIntervalCache::InsertDataRangeAtIndex(unsigned int, QVector<ZStringValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
 ZData::DataError::Enum ZIntervalCache::SetIntervalEndValue(const ZDataValue& value, bool preview)
 {
@@ -395,7 +450,10 @@ ZData::DataError::Enum ZIntervalCache::ModifyDataAtIndex(unsigned int index, con
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIntervalCache::ModifyDataAtIndex(unsigned int, const ZStringValue&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIntervalCache::ModifyDataAtIndex(unsigned int, const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
 ZData::DataError::Enum ZIntervalCache::ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values)
 {
@@ -410,7 +468,10 @@ ZData::DataError::Enum ZIntervalCache::ModifyDataRangeAtIndex(unsigned int index
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIntervalCache::ModifyDataRangeAtIndex(unsigned int, QVector<ZStringValue>&) { return ZData::DataError::InvalidOperation; }
+ZData::DataError::Enum ZIntervalCache::ModifyDataRangeAtIndex(unsigned int, QVector<ZStringValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
 
 void ZIntervalCache::OffsetValues(double offset)
 {
@@ -418,7 +479,10 @@ void ZIntervalCache::OffsetValues(double offset)
         mStartValue = ZDataValue(offset);
 }
 
-bool ZIntervalCache::CanOffsetValues() const { return true; }
+bool ZIntervalCache::CanOffsetValues() const
+{
+    return true;
+}
 
 double ZIntervalCache::GetCurrentValueOffset() const
 {
@@ -470,22 +534,24 @@ ZData::DataError::Enum ZIntervalCache::EvaluateAt(const ZDataValue&, ZDataValue&
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZIntervalCache::ExcludeDataRange(unsigned int first, unsigned int count,
-                                                        QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZIntervalCache::ExcludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (count == 0 || first >= mCount)
         return ZData::DataError::InvalidIndex;
-    const unsigned int last = static_cast<unsigned int>(qMin<quint64>(quint64(first) + count - 1, mCount - 1));
+    const unsigned int last
+        = static_cast<unsigned int>(qMin<quint64>(quint64(first) + count - 1, mCount - 1));
     mExceptions.Exclude(first, last, records);
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZIntervalCache::IncludeDataRange(unsigned int first, unsigned int count,
-                                                        QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZIntervalCache::IncludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (count == 0 || first >= mCount)
         return ZData::DataError::InvalidIndex;
-    const unsigned int last = static_cast<unsigned int>(qMin<quint64>(quint64(first) + count - 1, mCount - 1));
+    const unsigned int last
+        = static_cast<unsigned int>(qMin<quint64>(quint64(first) + count - 1, mCount - 1));
     mExceptions.Include(first, last, records);
     return ZData::DataError::NoError;
 }

@@ -61,8 +61,8 @@ bool ZMappedFile::Resize(quint64 size)
     if (size > oldSize) {
         // ftruncate leaves a sparse file; reserve the blocks now so a full
         // disk shows here and not as a fault on a mapped write.
-        const int result = ::posix_fallocate(mFile.handle(), static_cast<off_t>(oldSize),
-                                             static_cast<off_t>(size - oldSize));
+        const int result = ::posix_fallocate(
+            mFile.handle(), static_cast<off_t>(oldSize), static_cast<off_t>(size - oldSize));
         if (result != 0 && result != EOPNOTSUPP && result != EINVAL) {
             mFile.resize(static_cast<qint64>(oldSize));
             mError = QFileDevice::ResizeError;

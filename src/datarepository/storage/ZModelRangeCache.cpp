@@ -7,8 +7,8 @@
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/StorageTextReads.h"
 
-#include <QDomDocument>
 #include <QDebug>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QString>
 #include <QtGlobal>
@@ -45,7 +45,8 @@ double ReadNumber(const QDomElement& element, const QString& name, bool allowInf
     double value = 0.0;
     const bool ok = DomUtils::ReadDouble(element, name, value);
     if (!ok || std::isnan(value) || (!allowInfinite && std::isinf(value))) {
-        qWarning().noquote() << QStringLiteral("Model range storage: attribute %1 is not a usable number; 0 used").arg(name);
+        qWarning().noquote()
+            << QStringLiteral("Model range storage: attribute %1 is not a usable number; 0 used").arg(name);
         return 0.0;
     }
     return value;
@@ -56,7 +57,9 @@ double ReadNumber(const QDomElement& element, const QString& name, bool allowInf
 ZModelRangeCache::ZModelRangeCache() = default;
 
 ZModelRangeCache::ZModelRangeCache(double begin, double end, unsigned int steps)
-    : mBegin(begin), mEnd(end), mEpsilon(ZModelRangeCacheNs::DefaultEpsilon)
+    : mBegin(begin)
+    , mEnd(end)
+    , mEpsilon(ZModelRangeCacheNs::DefaultEpsilon)
 {
     mSteps = qMin(steps, ZModelRangeCacheNs::MaxSteps);
     if (mSteps > 0) {
@@ -68,7 +71,9 @@ ZModelRangeCache::ZModelRangeCache(double begin, double end, unsigned int steps)
 }
 
 ZModelRangeCache::ZModelRangeCache(double begin, double end, double increment)
-    : mBegin(begin), mEnd(end), mEpsilon(ZModelRangeCacheNs::DefaultEpsilon)
+    : mBegin(begin)
+    , mEnd(end)
+    , mEpsilon(ZModelRangeCacheNs::DefaultEpsilon)
 {
     if ((end - begin) * increment > 0) {
         mIncrement = increment;
@@ -88,9 +93,13 @@ ZModelRangeCache::ZModelRangeCache(double begin, double end, double increment)
 }
 
 ZModelRangeCache::ZModelRangeCache(double begin, double end)
-    : mBegin(begin), mEnd(end), mIncrement(0.0), mSteps(1), mEpsilon(ZModelRangeCacheNs::DefaultEpsilon), mEndValueMode(true)
-{
-}
+    : mBegin(begin)
+    , mEnd(end)
+    , mIncrement(0.0)
+    , mSteps(1)
+    , mEpsilon(ZModelRangeCacheNs::DefaultEpsilon)
+    , mEndValueMode(true)
+{ }
 
 ZModelRangeCache::~ZModelRangeCache() = default;
 
@@ -119,7 +128,8 @@ void ZModelRangeCache::Open(QDomElement& element)
     mIncrement = ReadNumber(element, IncrementAttr, false);
     const double steps = ReadNumber(element, StepsAttr, false);
     if (steps < 0.0 || steps > static_cast<double>(MaxSteps))
-        qWarning().noquote() << QStringLiteral("Model range storage: %1 out of range; clipped").arg(StepsAttr);
+        qWarning().noquote()
+            << QStringLiteral("Model range storage: %1 out of range; clipped").arg(StepsAttr);
     mSteps = ClampSteps(std::trunc(steps));
     mEpsilon = DefaultEpsilon;
     if (element.hasAttribute(EpsilonAttr)) {
@@ -127,7 +137,9 @@ void ZModelRangeCache::Open(QDomElement& element)
         if (DomUtils::ReadDouble(element, EpsilonAttr, epsilon) && std::isfinite(epsilon) && epsilon >= 0.0)
             mEpsilon = epsilon;
         else
-            qWarning().noquote() << QStringLiteral("Model range storage: %1 is not a usable tolerance; 1e-8 used").arg(EpsilonAttr);
+            qWarning().noquote() << QStringLiteral(
+                "Model range storage: %1 is not a usable tolerance; 1e-8 used")
+                                        .arg(EpsilonAttr);
     }
     // The mode is not saved: a range whose whole increments miss the end
     // (two-value ranges have increment 0) ends on the end value.
@@ -143,16 +155,46 @@ void ZModelRangeCache::Open(QDomElement& element)
     }
 }
 
-ZData::DataStorageType::Enum ZModelRangeCache::GetStorageType() const { return ZData::DataStorageType::ModelRangeCache; }
-bool ZModelRangeCache::IsComputedStorage() const { return true; }
-bool ZModelRangeCache::IsStringStorage() const { return false; }
-bool ZModelRangeCache::HasRegularInterval() const { return true; }
-double ZModelRangeCache::GetInterval() const { return mIncrement; }
-bool ZModelRangeCache::IsSortedAscending() { return mEnd > mBegin; }
-void ZModelRangeCache::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last) { first = last = NoIndex; }
-void ZModelRangeCache::DeleteAllPreviewData(unsigned int& first, unsigned int& last) { first = last = NoIndex; }
-double ZModelRangeCache::GetEpsilon() const { return mEpsilon; }
-void ZModelRangeCache::SetEpsilon(double epsilon) { mEpsilon = epsilon; }
+ZData::DataStorageType::Enum ZModelRangeCache::GetStorageType() const
+{
+    return ZData::DataStorageType::ModelRangeCache;
+}
+bool ZModelRangeCache::IsComputedStorage() const
+{
+    return true;
+}
+bool ZModelRangeCache::IsStringStorage() const
+{
+    return false;
+}
+bool ZModelRangeCache::HasRegularInterval() const
+{
+    return true;
+}
+double ZModelRangeCache::GetInterval() const
+{
+    return mIncrement;
+}
+bool ZModelRangeCache::IsSortedAscending()
+{
+    return mEnd > mBegin;
+}
+void ZModelRangeCache::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last)
+{
+    first = last = NoIndex;
+}
+void ZModelRangeCache::DeleteAllPreviewData(unsigned int& first, unsigned int& last)
+{
+    first = last = NoIndex;
+}
+double ZModelRangeCache::GetEpsilon() const
+{
+    return mEpsilon;
+}
+void ZModelRangeCache::SetEpsilon(double epsilon)
+{
+    mEpsilon = epsilon;
+}
 
 IDataStorage* ZModelRangeCache::Clone()
 {
@@ -169,10 +211,19 @@ IDataStorage* ZModelRangeCache::Clone()
     return copy;
 }
 
-void ZModelRangeCache::ClearCache() { mExceptions.Clear(); }
-void ZModelRangeCache::SetDataSize(unsigned int) {}
-unsigned int ZModelRangeCache::GetDataSize() const { return mSteps + 1; }
-unsigned int ZModelRangeCache::GetNonPreviewDataSize() { return mSteps + 1; }
+void ZModelRangeCache::ClearCache()
+{
+    mExceptions.Clear();
+}
+void ZModelRangeCache::SetDataSize(unsigned int) { }
+unsigned int ZModelRangeCache::GetDataSize() const
+{
+    return mSteps + 1;
+}
+unsigned int ZModelRangeCache::GetNonPreviewDataSize()
+{
+    return mSteps + 1;
+}
 
 double ZModelRangeCache::ValueNumberAt(unsigned int index) const
 {
@@ -193,7 +244,8 @@ ZData::DataError::Enum ZModelRangeCache::GetDataAtLastIndex(ZDataValue& value) c
 ZData::DataError::Enum ZModelRangeCache::IsValueInRange(const ZDataValue& value) const
 {
     const double x = value.GetNumber();
-    if (std::isnan(x) || value.IsEmpty() || value.IsImaginary() || (value.GetFlags() & ZDataValue::InvalidMarks) != 0)
+    if (std::isnan(x) || value.IsEmpty() || value.IsImaginary()
+        || (value.GetFlags() & ZDataValue::InvalidMarks) != 0)
         return ZData::DataError::InvalidValue;
     if (x >= qMin(mBegin, mEnd) && x <= qMax(mBegin, mEnd))
         return ZData::DataError::NoError;
@@ -217,8 +269,8 @@ ZData::DataError::Enum ZModelRangeCache::GetDataAtIndex(unsigned int index, ZStr
     return StorageTextReads::ReadAsText(*this, index, value);
 }
 
-ZData::DataError::Enum ZModelRangeCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                             QVector<ZDataValue>& values)
+ZData::DataError::Enum ZModelRangeCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     values.clear();
     if (first > mSteps) {
@@ -238,8 +290,8 @@ ZData::DataError::Enum ZModelRangeCache::GetDataRangeAtIndex(unsigned int first,
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZModelRangeCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                             QVector<ZStringValue>& values)
+ZData::DataError::Enum ZModelRangeCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     return StorageTextReads::ReadRangeAsText(*this, first, count, values);
 }
@@ -270,20 +322,27 @@ unsigned int ZModelRangeCache::GetIndexOfData(const ZDataValue& value)
     return k <= mSteps ? k : NoIndex;
 }
 
-unsigned int ZModelRangeCache::GetIndexOfData(const ZStringValue&) { return NoIndex; }
+unsigned int ZModelRangeCache::GetIndexOfData(const ZStringValue&)
+{
+    return NoIndex;
+}
 
 unsigned int ZModelRangeCache::GetIndexOfAnyData(const ZDataValue& value)
 {
     return IndexFromNumber(value.ToDouble(), false);
 }
 
-unsigned int ZModelRangeCache::GetIndexOfAnyData(const ZStringValue&) { return NoIndex; }
+unsigned int ZModelRangeCache::GetIndexOfAnyData(const ZStringValue&)
+{
+    return NoIndex;
+}
 
 unsigned int ZModelRangeCache::GetNearestIndexOfAnyData(const ZDataValue& value, bool next, bool mustExist)
 {
     unsigned int k = GetIndexOfAnyData(value);
     if (k != NoIndex && next
-        && ZDoubleHelper::Compare(mBegin + static_cast<double>(k) * mIncrement, value.ToDouble(), mEpsilon) != 0)
+        && ZDoubleHelper::Compare(mBegin + static_cast<double>(k) * mIncrement, value.ToDouble(), mEpsilon)
+            != 0)
         ++k;
     if (mustExist && k > mSteps)
         return NoIndex;
@@ -296,25 +355,79 @@ unsigned int ZModelRangeCache::FindIndexForValue(const ZDataValue&, bool& found)
     return NoIndex;
 }
 
-ZData::DataError::Enum ZModelRangeCache::AddData(const ZDataValue&) { return ZData::DataError::NoError; }
-ZData::DataError::Enum ZModelRangeCache::AddData(const ZStringValue&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZModelRangeCache::AddDataRange(QVector<ZDataValue>&) { return ZData::DataError::NoError; }
-ZData::DataError::Enum ZModelRangeCache::AddDataRange(QVector<ZStringValue>&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZModelRangeCache::AddRawDataRange(double*, double*, int, int, unsigned int) { return ZData::DataError::NoError; }
-ZData::DataError::Enum ZModelRangeCache::InsertDataAtIndex(unsigned int, const ZDataValue&) { return ZData::DataError::NoError; }
-ZData::DataError::Enum ZModelRangeCache::InsertDataAtIndex(unsigned int, const ZStringValue&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZModelRangeCache::InsertDataRangeAtIndex(unsigned int, QVector<ZDataValue>&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZModelRangeCache::InsertDataRangeAtIndex(unsigned int, QVector<ZStringValue>&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZModelRangeCache::SetIntervalEndValue(const ZDataValue&, bool) { return ZData::DataError::NoError; }
-ZData::DataError::Enum ZModelRangeCache::ModifyDataAtIndex(unsigned int, const ZDataValue&) { return ZData::DataError::NoError; }
-ZData::DataError::Enum ZModelRangeCache::ModifyDataAtIndex(unsigned int, const ZStringValue&) { return ZData::DataError::InvalidOperation; }
-ZData::DataError::Enum ZModelRangeCache::ModifyDataRangeAtIndex(unsigned int, QVector<ZDataValue>&) { return ZData::DataError::NoError; }
-ZData::DataError::Enum ZModelRangeCache::ModifyDataRangeAtIndex(unsigned int, QVector<ZStringValue>&) { return ZData::DataError::NoError; }
-void ZModelRangeCache::OffsetValues(double) {}
-bool ZModelRangeCache::CanOffsetValues() const { return false; }
-double ZModelRangeCache::GetCurrentValueOffset() const { return 0.0; }
-ZData::DataError::Enum ZModelRangeCache::DeleteDataAtIndex(unsigned int) { return ZData::DataError::NoError; }
-ZData::DataError::Enum ZModelRangeCache::DeleteDataRange(unsigned int, unsigned int) { return ZData::DataError::NoError; }
+ZData::DataError::Enum ZModelRangeCache::AddData(const ZDataValue&)
+{
+    return ZData::DataError::NoError;
+}
+ZData::DataError::Enum ZModelRangeCache::AddData(const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZModelRangeCache::AddDataRange(QVector<ZDataValue>&)
+{
+    return ZData::DataError::NoError;
+}
+ZData::DataError::Enum ZModelRangeCache::AddDataRange(QVector<ZStringValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZModelRangeCache::AddRawDataRange(double*, double*, int, int, unsigned int)
+{
+    return ZData::DataError::NoError;
+}
+ZData::DataError::Enum ZModelRangeCache::InsertDataAtIndex(unsigned int, const ZDataValue&)
+{
+    return ZData::DataError::NoError;
+}
+ZData::DataError::Enum ZModelRangeCache::InsertDataAtIndex(unsigned int, const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZModelRangeCache::InsertDataRangeAtIndex(unsigned int, QVector<ZDataValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZModelRangeCache::InsertDataRangeAtIndex(unsigned int, QVector<ZStringValue>&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZModelRangeCache::SetIntervalEndValue(const ZDataValue&, bool)
+{
+    return ZData::DataError::NoError;
+}
+ZData::DataError::Enum ZModelRangeCache::ModifyDataAtIndex(unsigned int, const ZDataValue&)
+{
+    return ZData::DataError::NoError;
+}
+ZData::DataError::Enum ZModelRangeCache::ModifyDataAtIndex(unsigned int, const ZStringValue&)
+{
+    return ZData::DataError::InvalidOperation;
+}
+ZData::DataError::Enum ZModelRangeCache::ModifyDataRangeAtIndex(unsigned int, QVector<ZDataValue>&)
+{
+    return ZData::DataError::NoError;
+}
+ZData::DataError::Enum ZModelRangeCache::ModifyDataRangeAtIndex(unsigned int, QVector<ZStringValue>&)
+{
+    return ZData::DataError::NoError;
+}
+void ZModelRangeCache::OffsetValues(double) { }
+bool ZModelRangeCache::CanOffsetValues() const
+{
+    return false;
+}
+double ZModelRangeCache::GetCurrentValueOffset() const
+{
+    return 0.0;
+}
+ZData::DataError::Enum ZModelRangeCache::DeleteDataAtIndex(unsigned int)
+{
+    return ZData::DataError::NoError;
+}
+ZData::DataError::Enum ZModelRangeCache::DeleteDataRange(unsigned int, unsigned int)
+{
+    return ZData::DataError::NoError;
+}
 
 ZData::DataError::Enum ZModelRangeCache::EvaluateAt(const ZDataValue&, ZDataValue& result)
 {
@@ -322,24 +435,35 @@ ZData::DataError::Enum ZModelRangeCache::EvaluateAt(const ZDataValue&, ZDataValu
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZModelRangeCache::ExcludeDataRange(unsigned int first, unsigned int count,
-                                                          QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZModelRangeCache::ExcludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (count == 0 || first > mSteps)
         return ZData::DataError::InvalidIndex;
-    mExceptions.Exclude(first, static_cast<unsigned int>(qMin<quint64>(quint64(first) + count - 1, mSteps)), records);
+    mExceptions.Exclude(
+        first, static_cast<unsigned int>(qMin<quint64>(quint64(first) + count - 1, mSteps)), records);
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZModelRangeCache::IncludeDataRange(unsigned int first, unsigned int count,
-                                                          QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZModelRangeCache::IncludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (count == 0 || first > mSteps)
         return ZData::DataError::InvalidIndex;
-    mExceptions.Include(first, static_cast<unsigned int>(qMin<quint64>(quint64(first) + count - 1, mSteps)), records);
+    mExceptions.Include(
+        first, static_cast<unsigned int>(qMin<quint64>(quint64(first) + count - 1, mSteps)), records);
     return ZData::DataError::NoError;
 }
 
-bool ZModelRangeCache::HasExcludedData() { return mExceptions.HasExcludedValue(0, mSteps); }
-bool ZModelRangeCache::HasExcludedDataInRange(unsigned int first, unsigned int last) { return mExceptions.HasExcludedValue(first, last); }
-bool ZModelRangeCache::HasNonExcludedDataInRange(unsigned int first, unsigned int last) { return mExceptions.HasNonExcludedValue(first, last); }
+bool ZModelRangeCache::HasExcludedData()
+{
+    return mExceptions.HasExcludedValue(0, mSteps);
+}
+bool ZModelRangeCache::HasExcludedDataInRange(unsigned int first, unsigned int last)
+{
+    return mExceptions.HasExcludedValue(first, last);
+}
+bool ZModelRangeCache::HasNonExcludedDataInRange(unsigned int first, unsigned int last)
+{
+    return mExceptions.HasNonExcludedValue(first, last);
+}

@@ -46,13 +46,11 @@ QVariant TextVariant(const ZStringValue& value)
 ZParameterReferenceCache::ZParameterReferenceCache() = default;
 
 ZParameterReferenceCache::ZParameterReferenceCache(const ExperimentUID& parameter,
-                                                   ZData::DataSourceType::Enum sourceType,
-                                                   ZData::DataParameterCacheType::Enum cacheType)
+    ZData::DataSourceType::Enum sourceType, ZData::DataParameterCacheType::Enum cacheType)
     : mParameterID(parameter)
     , mSourceType(sourceType)
     , mCacheType(cacheType)
-{
-}
+{ }
 
 ZParameterReferenceCache::~ZParameterReferenceCache() = default;
 
@@ -69,10 +67,12 @@ void ZParameterReferenceCache::Open(QDomElement& element)
     ZBaseReferenceCache::Open(element);
     mParameterID = ExperimentUID(QUuid(element.attribute(ZParameterReferenceCacheNs::kIDAttribute)));
     bool ok = false;
-    const int sourceType = element.attribute(ZParameterReferenceCacheNs::kSourceTypeAttribute).trimmed().toInt(&ok);
+    const int sourceType
+        = element.attribute(ZParameterReferenceCacheNs::kSourceTypeAttribute).trimmed().toInt(&ok);
     mSourceType = ZData::DataSourceType::Enum(ok ? sourceType : 0);
     if (element.hasAttribute(ZParameterReferenceCacheNs::kCacheTypeAttribute)) {
-        const int cacheType = element.attribute(ZParameterReferenceCacheNs::kCacheTypeAttribute).trimmed().toInt(&ok);
+        const int cacheType
+            = element.attribute(ZParameterReferenceCacheNs::kCacheTypeAttribute).trimmed().toInt(&ok);
         mCacheType = ZData::DataParameterCacheType::Enum(ok ? cacheType : 0);
     }
 }
@@ -92,8 +92,8 @@ ZStorageCacheBase* ZParameterReferenceCache::CreateLikeCache()
     return new ZParameterReferenceCache(mParameterID, mSourceType, mCacheType);
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::GetDoubleValueForRunNumber(unsigned int number,
-                                                                           ZDataValue& value) const
+ZData::DataError::Enum ZParameterReferenceCache::GetDoubleValueForRunNumber(
+    unsigned int number, ZDataValue& value) const
 {
     ZData::IDataParameterControl* parameters = ZData::DataParameterControl();
     QVariant variant;
@@ -102,8 +102,8 @@ ZData::DataError::Enum ZParameterReferenceCache::GetDoubleValueForRunNumber(unsi
     return ZParameterReferenceCacheNs::VariantToValue(variant, value);
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::GetStringValueForRunNumber(unsigned int number,
-                                                                           ZStringValue& value) const
+ZData::DataError::Enum ZParameterReferenceCache::GetStringValueForRunNumber(
+    unsigned int number, ZStringValue& value) const
 {
     ZData::IDataParameterControl* parameters = ZData::DataParameterControl();
     QVariant variant;
@@ -113,8 +113,8 @@ ZData::DataError::Enum ZParameterReferenceCache::GetStringValueForRunNumber(unsi
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::GetDoublePresetValueForRunNumber(unsigned int trial,
-                                                                                 ZDataValue& value) const
+ZData::DataError::Enum ZParameterReferenceCache::GetDoublePresetValueForRunNumber(
+    unsigned int trial, ZDataValue& value) const
 {
     ZData::IDataParameterControl* parameters = ZData::DataParameterControl();
     if (parameters == nullptr)
@@ -132,8 +132,8 @@ ZData::DataError::Enum ZParameterReferenceCache::GetDoublePresetValueForRunNumbe
     return ZParameterReferenceCacheNs::VariantToValue(variant, value);
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::GetStringPresetValueForRunNumber(unsigned int trial,
-                                                                                 ZStringValue& value) const
+ZData::DataError::Enum ZParameterReferenceCache::GetStringPresetValueForRunNumber(
+    unsigned int trial, ZStringValue& value) const
 {
     ZData::IDataParameterControl* parameters = ZData::DataParameterControl();
     if (parameters == nullptr)
@@ -151,8 +151,8 @@ ZData::DataError::Enum ZParameterReferenceCache::GetStringPresetValueForRunNumbe
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::WriteParameter(unsigned int number, QVariant variant,
-                                                                bool preset) const
+ZData::DataError::Enum ZParameterReferenceCache::WriteParameter(
+    unsigned int number, QVariant variant, bool preset) const
 {
     ZDataParameterManager* manager = ZDataParameterManager::Instance();
     if (manager == nullptr)
@@ -163,26 +163,26 @@ ZData::DataError::Enum ZParameterReferenceCache::WriteParameter(unsigned int num
     return result != 0 ? ZData::DataError::UndefinedResult : ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::SetDoubleValueForGroupNumber(unsigned int number,
-                                                                             const ZDataValue& value) const
+ZData::DataError::Enum ZParameterReferenceCache::SetDoubleValueForGroupNumber(
+    unsigned int number, const ZDataValue& value) const
 {
     return WriteParameter(number, ZParameterReferenceCacheNs::NumberVariant(value), false);
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::SetStringValueForGroupNumber(unsigned int number,
-                                                                             const ZStringValue& value) const
+ZData::DataError::Enum ZParameterReferenceCache::SetStringValueForGroupNumber(
+    unsigned int number, const ZStringValue& value) const
 {
     return WriteParameter(number, ZParameterReferenceCacheNs::TextVariant(value), false);
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::SetDoublePresetValueForGroupNumber(unsigned int trial,
-                                                                                   const ZDataValue& value) const
+ZData::DataError::Enum ZParameterReferenceCache::SetDoublePresetValueForGroupNumber(
+    unsigned int trial, const ZDataValue& value) const
 {
     return WriteParameter(trial, ZParameterReferenceCacheNs::NumberVariant(value), true);
 }
 
-ZData::DataError::Enum ZParameterReferenceCache::SetStringPresetValueForGroupNumber(unsigned int trial,
-                                                                                   const ZStringValue& value) const
+ZData::DataError::Enum ZParameterReferenceCache::SetStringPresetValueForGroupNumber(
+    unsigned int trial, const ZStringValue& value) const
 {
     return WriteParameter(trial, ZParameterReferenceCacheNs::TextVariant(value), true);
 }

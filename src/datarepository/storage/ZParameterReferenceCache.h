@@ -34,7 +34,7 @@ public:
     // Null parameter; Open sets the rest.
     ZParameterReferenceCache();
     ZParameterReferenceCache(const ExperimentUID& parameter, ZData::DataSourceType::Enum sourceType,
-                             ZData::DataParameterCacheType::Enum cacheType);
+        ZData::DataParameterCacheType::Enum cacheType);
     ~ZParameterReferenceCache() override;
 
     // "FileName", "DataCacheDataSize", "CacheEpsilon", then "EUID",
@@ -53,17 +53,22 @@ public:
     // 11 when the parameter control has no value; 12 for a text that is no
     // number (numeric reads).
     ZData::DataError::Enum GetDoubleValueForRunNumber(unsigned int number, ZDataValue& value) const override;
-    ZData::DataError::Enum GetStringValueForRunNumber(unsigned int number, ZStringValue& value) const override;
+    ZData::DataError::Enum GetStringValueForRunNumber(
+        unsigned int number, ZStringValue& value) const override;
     // An empty value when the trial has nothing preset.
-    ZData::DataError::Enum GetDoublePresetValueForRunNumber(unsigned int trial, ZDataValue& value) const override;
-    ZData::DataError::Enum GetStringPresetValueForRunNumber(unsigned int trial, ZStringValue& value) const override;
+    ZData::DataError::Enum GetDoublePresetValueForRunNumber(
+        unsigned int trial, ZDataValue& value) const override;
+    ZData::DataError::Enum GetStringPresetValueForRunNumber(
+        unsigned int trial, ZStringValue& value) const override;
     // 11 when the parameter manager refuses the value.
-    ZData::DataError::Enum SetDoubleValueForGroupNumber(unsigned int number, const ZDataValue& value) const override;
-    ZData::DataError::Enum SetStringValueForGroupNumber(unsigned int number, const ZStringValue& value) const override;
-    ZData::DataError::Enum SetDoublePresetValueForGroupNumber(unsigned int trial,
-                                                              const ZDataValue& value) const override;
-    ZData::DataError::Enum SetStringPresetValueForGroupNumber(unsigned int trial,
-                                                              const ZStringValue& value) const override;
+    ZData::DataError::Enum SetDoubleValueForGroupNumber(
+        unsigned int number, const ZDataValue& value) const override;
+    ZData::DataError::Enum SetStringValueForGroupNumber(
+        unsigned int number, const ZStringValue& value) const override;
+    ZData::DataError::Enum SetDoublePresetValueForGroupNumber(
+        unsigned int trial, const ZDataValue& value) const override;
+    ZData::DataError::Enum SetStringPresetValueForGroupNumber(
+        unsigned int trial, const ZStringValue& value) const override;
 
 private:
     // Stores the value of run number (preset false) or the preset of trial

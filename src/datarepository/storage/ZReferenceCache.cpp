@@ -16,34 +16,25 @@ constexpr unsigned int kNonPreviewBlock = 100000;
 ZReferenceCache::ZReferenceCache(ZData::IDataRead* reader)
     : ZStorageCacheBase(false)
     , mReader(reader)
-{
-}
+{ }
 
 ZReferenceCache::~ZReferenceCache()
 {
     mReader = nullptr;
 }
 
-void ZReferenceCache::Save(QDomElement&)
-{
-}
+void ZReferenceCache::Save(QDomElement&) { }
 
-void ZReferenceCache::Open(QDomElement&)
-{
-}
+void ZReferenceCache::Open(QDomElement&) { }
 
 ZData::DataStorageType::Enum ZReferenceCache::GetStorageType() const
 {
     return ZData::DataStorageType::ReferenceCache;
 }
 
-void ZReferenceCache::ConvertAllPreviewDataToKeptData(unsigned int&, unsigned int&)
-{
-}
+void ZReferenceCache::ConvertAllPreviewDataToKeptData(unsigned int&, unsigned int&) { }
 
-void ZReferenceCache::DeleteAllPreviewData(unsigned int&, unsigned int&)
-{
-}
+void ZReferenceCache::DeleteAllPreviewData(unsigned int&, unsigned int&) { }
 
 IDataStorage* ZReferenceCache::Clone()
 {
@@ -71,7 +62,8 @@ unsigned int ZReferenceCache::GetNonPreviewDataSize()
 
 ZDataValue ZReferenceCache::RecordAt(unsigned int index) const
 {
-    const unsigned char* at = mMappedStart + static_cast<std::size_t>(index) * ZReferenceCacheNs::kRecordBytes;
+    const unsigned char* at
+        = mMappedStart + static_cast<std::size_t>(index) * ZReferenceCacheNs::kRecordBytes;
     ZDataValue record(ReadRecordNumber(at));
     record.SetFlags(ReadRecordFlags(at));
     return record;
@@ -115,8 +107,8 @@ ZData::DataError::Enum ZReferenceCache::GetDataAtIndex(unsigned int, ZStringValu
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZReferenceCache::ResolveRange(unsigned int first, unsigned int& count,
-                                                     QVector<ZDataValue>& values, int& stop, bool& hasReference)
+ZData::DataError::Enum ZReferenceCache::ResolveRange(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values, int& stop, bool& hasReference)
 {
     values.clear();
     stop = 0;
@@ -144,7 +136,7 @@ ZData::DataError::Enum ZReferenceCache::ResolveRange(unsigned int first, unsigne
     const unsigned int begin = ReferencedIndex(values.at(firstReference));
     const unsigned int end = ReferencedIndex(values.at(lastReference));
     if (end < begin)
-        return ZData::DataError::NoError;  // out of order: nothing resolved
+        return ZData::DataError::NoError; // out of order: nothing resolved
     if (mReader == nullptr)
         return ZData::DataError::UnitializedStorage;
 
@@ -176,21 +168,23 @@ ZData::DataError::Enum ZReferenceCache::ResolveRange(unsigned int first, unsigne
     return result;
 }
 
-ZData::DataError::Enum ZReferenceCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                            QVector<ZDataValue>& values)
+ZData::DataError::Enum ZReferenceCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     int stop = 0;
     bool hasReference = false;
     return ResolveRange(first, count, values, stop, hasReference);
 }
 
-ZData::DataError::Enum ZReferenceCache::GetDataRangeAtIndex(unsigned int, unsigned int&, QVector<ZStringValue>& values)
+ZData::DataError::Enum ZReferenceCache::GetDataRangeAtIndex(
+    unsigned int, unsigned int&, QVector<ZStringValue>& values)
 {
     values.clear();
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZReferenceCache::GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty)
+ZData::DataError::Enum ZReferenceCache::GetDataRangeEmptyAtIndex(
+    unsigned int first, unsigned int& count, bool& empty)
 {
     empty = false;
     QVector<ZDataValue> values;
@@ -332,9 +326,7 @@ ZData::DataError::Enum ZReferenceCache::ModifyDataRangeAtIndex(unsigned int, QVe
     return ZData::DataError::InvalidOperation;
 }
 
-void ZReferenceCache::OffsetValues(double)
-{
-}
+void ZReferenceCache::OffsetValues(double) { }
 
 bool ZReferenceCache::CanOffsetValues() const
 {
@@ -357,7 +349,8 @@ ZData::DataError::Enum ZReferenceCache::DeleteDataRange(unsigned int first, unsi
         return ZData::DataError::InvalidIndex;
     last = qMin(last, mDataSize - 1);
     unsigned char* target = mMappedStart + static_cast<std::size_t>(first) * ZReferenceCacheNs::kRecordBytes;
-    const unsigned char* source = mMappedStart + static_cast<std::size_t>(last + 1) * ZReferenceCacheNs::kRecordBytes;
+    const unsigned char* source
+        = mMappedStart + static_cast<std::size_t>(last + 1) * ZReferenceCacheNs::kRecordBytes;
     const std::size_t tail = static_cast<std::size_t>(mDataSize - 1 - last) * ZReferenceCacheNs::kRecordBytes;
     std::memmove(target, source, tail);
     mDataSize -= last - first + 1;
@@ -371,12 +364,14 @@ ZData::DataError::Enum ZReferenceCache::EvaluateAt(const ZDataValue&, ZDataValue
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZReferenceCache::ExcludeDataRange(unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
+ZData::DataError::Enum ZReferenceCache::ExcludeDataRange(
+    unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
 {
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZReferenceCache::IncludeDataRange(unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
+ZData::DataError::Enum ZReferenceCache::IncludeDataRange(
+    unsigned int, unsigned int, QVector<IncludeExcludeRecoveryRec>&)
 {
     return ZData::DataError::InvalidOperation;
 }
@@ -401,9 +396,7 @@ ZStorageCacheBase* ZReferenceCache::CreateLikeCache()
     return new ZReferenceCache(mReader);
 }
 
-void ZReferenceCache::DeleteTrailingEmptyValues()
-{
-}
+void ZReferenceCache::DeleteTrailingEmptyValues() { }
 
 unsigned int ZReferenceCache::GetReferenceIndexAtIndex(unsigned int index, bool forward)
 {

@@ -29,10 +29,10 @@ public:
 
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     unsigned int GetIndexOfData(const ZDataValue& value) override;
     unsigned int GetIndexOfData(const ZStringValue& value) override;
     unsigned int GetIndexOfAnyData(const ZDataValue& value) override;
@@ -44,8 +44,8 @@ public:
     ZData::DataError::Enum AddData(const ZStringValue& value) override;
     ZData::DataError::Enum AddDataRange(QVector<ZDataValue>& values) override;
     ZData::DataError::Enum AddDataRange(QVector<ZStringValue>& values) override;
-    ZData::DataError::Enum AddRawDataRange(double* first, double* end, int count, int step,
-                                           unsigned int attributes) override;
+    ZData::DataError::Enum AddRawDataRange(
+        double* first, double* end, int count, int step, unsigned int attributes) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& value) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
@@ -61,10 +61,10 @@ public:
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
     ZData::DataError::Enum DeleteDataRange(unsigned int first, unsigned int last) override;
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
-    ZData::DataError::Enum ExcludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
-    ZData::DataError::Enum IncludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum ExcludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum IncludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
     bool HasExcludedData() override;
     bool HasExcludedDataInRange(unsigned int first, unsigned int last) override;
     bool HasNonExcludedDataInRange(unsigned int first, unsigned int last) override;
@@ -90,8 +90,8 @@ private:
     // Reads the stored rows first .. first + count - 1 (count clipped) and
     // replaces references by the reader's values. stop is the first element
     // left unresolved (values.size() when all were resolved).
-    ZData::DataError::Enum ResolveRange(unsigned int first, unsigned int& count, QVector<ZDataValue>& values,
-                                        int& stop, bool& hasReference);
+    ZData::DataError::Enum ResolveRange(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values, int& stop, bool& hasReference);
 
     ZData::IDataRead* mReader = nullptr;
 };

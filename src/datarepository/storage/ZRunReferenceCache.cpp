@@ -14,10 +14,12 @@ namespace ZRunReferenceCacheNs {
 const QString kIDAttribute = QStringLiteral("EUID");
 
 // The measurement's data set of a run, or null with the code saying why.
-ZData::IDataRead* RunDataOf(const ExperimentUID& measurementID, unsigned int number, ZData::DataError::Enum& error)
+ZData::IDataRead* RunDataOf(
+    const ExperimentUID& measurementID, unsigned int number, ZData::DataError::Enum& error)
 {
     ZData::IRepository* repository = ZData::Repository();
-    ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(measurementID) : nullptr;
+    ZData::IDataMeasurement* measurement
+        = repository ? repository->GetDataMeasurement(measurementID) : nullptr;
     if (measurement == nullptr) {
         error = ZData::DataError::UndefinedResult;
         return nullptr;
@@ -36,13 +38,11 @@ ZData::IDataRead* RunDataOf(const ExperimentUID& measurementID, unsigned int num
 
 ZRunReferenceCache::ZRunReferenceCache()
     : mMeasurementID(ZData::NullDataSourceID)
-{
-}
+{ }
 
 ZRunReferenceCache::ZRunReferenceCache(const ExperimentUID& measurement)
     : mMeasurementID(measurement)
-{
-}
+{ }
 
 ZRunReferenceCache::~ZRunReferenceCache() = default;
 
@@ -64,7 +64,8 @@ ZStorageCacheBase* ZRunReferenceCache::CreateLikeCache()
     return new ZRunReferenceCache(mMeasurementID);
 }
 
-ZData::DataError::Enum ZRunReferenceCache::GetDoubleValueForRunNumber(unsigned int number, ZDataValue& value) const
+ZData::DataError::Enum ZRunReferenceCache::GetDoubleValueForRunNumber(
+    unsigned int number, ZDataValue& value) const
 {
     value.SetEmpty();
     ZData::DataError::Enum error = ZData::DataError::NoError;
@@ -72,7 +73,8 @@ ZData::DataError::Enum ZRunReferenceCache::GetDoubleValueForRunNumber(unsigned i
     return read ? read->GetCurrentDataValue(value) : error;
 }
 
-ZData::DataError::Enum ZRunReferenceCache::GetStringValueForRunNumber(unsigned int number, ZStringValue& value) const
+ZData::DataError::Enum ZRunReferenceCache::GetStringValueForRunNumber(
+    unsigned int number, ZStringValue& value) const
 {
     value.SetEmpty();
     ZData::DataError::Enum error = ZData::DataError::NoError;
@@ -95,17 +97,20 @@ ZData::DataError::Enum ZRunReferenceCache::SetDoubleValueForGroupNumber(unsigned
     return NotSupportedByRunCache;
 }
 
-ZData::DataError::Enum ZRunReferenceCache::SetStringValueForGroupNumber(unsigned int, const ZStringValue&) const
+ZData::DataError::Enum ZRunReferenceCache::SetStringValueForGroupNumber(
+    unsigned int, const ZStringValue&) const
 {
     return NotSupportedByRunCache;
 }
 
-ZData::DataError::Enum ZRunReferenceCache::SetDoublePresetValueForGroupNumber(unsigned int, const ZDataValue&) const
+ZData::DataError::Enum ZRunReferenceCache::SetDoublePresetValueForGroupNumber(
+    unsigned int, const ZDataValue&) const
 {
     return NotSupportedByRunCache;
 }
 
-ZData::DataError::Enum ZRunReferenceCache::SetStringPresetValueForGroupNumber(unsigned int, const ZStringValue&) const
+ZData::DataError::Enum ZRunReferenceCache::SetStringPresetValueForGroupNumber(
+    unsigned int, const ZStringValue&) const
 {
     return NotSupportedByRunCache;
 }

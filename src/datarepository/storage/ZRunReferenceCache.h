@@ -23,16 +23,21 @@ public:
     // 11 without the measurement, 15 when it has no data set for the run,
     // else the set's last-value answer (2 for an empty set).
     ZData::DataError::Enum GetDoubleValueForRunNumber(unsigned int number, ZDataValue& value) const override;
-    ZData::DataError::Enum GetStringValueForRunNumber(unsigned int number, ZStringValue& value) const override;
+    ZData::DataError::Enum GetStringValueForRunNumber(
+        unsigned int number, ZStringValue& value) const override;
     // Presets and writes: 17, nothing changes.
-    ZData::DataError::Enum GetDoublePresetValueForRunNumber(unsigned int trial, ZDataValue& value) const override;
-    ZData::DataError::Enum GetStringPresetValueForRunNumber(unsigned int trial, ZStringValue& value) const override;
-    ZData::DataError::Enum SetDoubleValueForGroupNumber(unsigned int number, const ZDataValue& value) const override;
-    ZData::DataError::Enum SetStringValueForGroupNumber(unsigned int number, const ZStringValue& value) const override;
-    ZData::DataError::Enum SetDoublePresetValueForGroupNumber(unsigned int trial,
-                                                              const ZDataValue& value) const override;
-    ZData::DataError::Enum SetStringPresetValueForGroupNumber(unsigned int trial,
-                                                              const ZStringValue& value) const override;
+    ZData::DataError::Enum GetDoublePresetValueForRunNumber(
+        unsigned int trial, ZDataValue& value) const override;
+    ZData::DataError::Enum GetStringPresetValueForRunNumber(
+        unsigned int trial, ZStringValue& value) const override;
+    ZData::DataError::Enum SetDoubleValueForGroupNumber(
+        unsigned int number, const ZDataValue& value) const override;
+    ZData::DataError::Enum SetStringValueForGroupNumber(
+        unsigned int number, const ZStringValue& value) const override;
+    ZData::DataError::Enum SetDoublePresetValueForGroupNumber(
+        unsigned int trial, const ZDataValue& value) const override;
+    ZData::DataError::Enum SetStringPresetValueForGroupNumber(
+        unsigned int trial, const ZStringValue& value) const override;
 
 private:
     ExperimentUID mMeasurementID;

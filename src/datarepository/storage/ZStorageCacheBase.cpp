@@ -27,7 +27,7 @@ const QString kFileNameAttribute = QStringLiteral("FileName");
 const QString kDataSizeAttribute = QStringLiteral("DataCacheDataSize");
 const QString kEpsilonAttribute = QStringLiteral("CacheEpsilon");
 
-std::atomic<unsigned int> sFileNameCounter {1};
+std::atomic<unsigned int> sFileNameCounter { 1 };
 
 void LogDebug(const QString& message)
 {
@@ -35,7 +35,6 @@ void LogDebug(const QString& message)
 }
 
 } // namespace ZStorageCacheBaseNs
-
 
 const QString ZStorageCacheBase::sCacheTempPrefix = QStringLiteral("Z_");
 ZStorageCacheBase::MappedFileFactory ZStorageCacheBase::sMappedFileFactory;
@@ -45,8 +44,7 @@ ZStorageCacheBase::ZStorageCacheBase() = default;
 ZStorageCacheBase::ZStorageCacheBase(bool keepTrailingEmptyValues)
     : mRecordWidth(ZStorageCacheBaseNs::kNumericRecordWidth)
     , mKeepTrailingEmptyValues(keepTrailingEmptyValues)
-{
-}
+{ }
 
 ZStorageCacheBase::~ZStorageCacheBase()
 {
@@ -54,7 +52,8 @@ ZStorageCacheBase::~ZStorageCacheBase()
         mDataSize = 0;
         mWritePosition = mMappedStart;
         mOverflowed = false;
-        ZStorageCacheBase::RemoveStorage(ZModuleInstance::GetModuleRequiresHardReset() || mDeleteFileOnDelete);
+        ZStorageCacheBase::RemoveStorage(
+            ZModuleInstance::GetModuleRequiresHardReset() || mDeleteFileOnDelete);
     } else if (mFile) {
         mFile->Close();
     }
@@ -65,9 +64,7 @@ void ZStorageCacheBase::SetMappedFileFactory(MappedFileFactory factory)
     sMappedFileFactory = std::move(factory);
 }
 
-void ZStorageCacheBase::InitTempFiles(const QString&)
-{
-}
+void ZStorageCacheBase::InitTempFiles(const QString&) { }
 
 IMappedFile& ZStorageCacheBase::File()
 {
@@ -89,10 +86,12 @@ QString ZStorageCacheBase::GetCacheTempFileName()
     // experiment may already carry a name made now; such names are skipped.
     for (int attempt = 0; attempt < ZStorageCacheBaseNs::kNameAttempts; ++attempt) {
         const unsigned int counter = ZStorageCacheBaseNs::sFileNameCounter.fetch_add(1);
-        const QString name = sCacheTempPrefix + QStringLiteral("%1_%2.tmp")
-                                                    .arg(reinterpret_cast<quintptr>(this), 8, 16, QLatin1Char('0'))
-                                                    .arg(counter);
-        const QString relative = ZModuleInstance::GetRelativeStagingFilePath(ZModuleInstance::StagingData, name);
+        const QString name = sCacheTempPrefix
+            + QStringLiteral("%1_%2.tmp")
+                  .arg(reinterpret_cast<quintptr>(this), 8, 16, QLatin1Char('0'))
+                  .arg(counter);
+        const QString relative
+            = ZModuleInstance::GetRelativeStagingFilePath(ZModuleInstance::StagingData, name);
         const QString absolute = ZModuleInstance::GetAbsoluteStagingFilePath(relative);
         File().Close();
         File().SetFileName(absolute);
@@ -104,7 +103,8 @@ QString ZStorageCacheBase::GetCacheTempFileName()
         return mAbsolutePath;
     }
     // No free name: the storage gets no file rather than another's.
-    ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZStorageCacheBase::GetCacheTempFileName: no free file name"));
+    ZStorageCacheBaseNs::LogDebug(
+        QStringLiteral("ZStorageCacheBase::GetCacheTempFileName: no free file name"));
     File().SetFileName(QString());
     return QString();
 }
@@ -134,8 +134,9 @@ bool ZStorageCacheBase::ResolveOpenedFileName(const QString& relativePath, QStri
     if (!storageFileName.match(name).hasMatch())
         return false;
 
-    const QString root = QFileInfo(ZModuleInstance::GetExperimentStagingPath(ZModuleInstance::StagingRoot).absolutePath())
-                             .canonicalFilePath();
+    const QString root
+        = QFileInfo(ZModuleInstance::GetExperimentStagingPath(ZModuleInstance::StagingRoot).absolutePath())
+              .canonicalFilePath();
     if (root.isEmpty())
         return false;
     const QString dataFolder = root + QLatin1Char('/') + dataFolderName;
@@ -159,7 +160,8 @@ unsigned int ZStorageCacheBase::GetByteOffsetOfIndex(unsigned int index) const
     if (!HasFixedValueSize())
         return 0;
     const quint64 offset = quint64(index) * mRecordWidth;
-    return offset > ZStorageCacheBaseNs::kMaxBytes ? static_cast<unsigned int>(ZStorageCacheBaseNs::kMaxBytes) : static_cast<unsigned int>(offset);
+    return offset > ZStorageCacheBaseNs::kMaxBytes ? static_cast<unsigned int>(ZStorageCacheBaseNs::kMaxBytes)
+                                                   : static_cast<unsigned int>(offset);
 }
 
 unsigned int ZStorageCacheBase::GetValueCountOfBytes(unsigned int bytes) const
@@ -213,9 +215,10 @@ bool ZStorageCacheBase::IncreaseStorage(unsigned int index)
         newSize = std::max(newSize, quint64(sMinimumInitialCount) * mRecordWidth);
     }
     if (newSize > ZStorageCacheBaseNs::kMaxBytes || mustHave > ZStorageCacheBaseNs::kMaxBytes) {
-        ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZStorageCacheBase::IncreaseStorage: index %1 needs more than 4 GiB (%2 bytes requested)")
-                     .arg(index)
-                     .arg(newSize));
+        ZStorageCacheBaseNs::LogDebug(QStringLiteral(
+            "ZStorageCacheBase::IncreaseStorage: index %1 needs more than 4 GiB (%2 bytes requested)")
+                                          .arg(index)
+                                          .arg(newSize));
         return false;
     }
     return IncreaseStorageBytes(static_cast<unsigned int>(newSize), static_cast<unsigned int>(mustHave));
@@ -253,7 +256,8 @@ void ZStorageCacheBase::DropMapping()
     mLastIndex = -1;
 }
 
-ZStorageCacheBase::MapAttempt ZStorageCacheBase::TryMap(unsigned int size, unsigned int used, QString& message)
+ZStorageCacheBase::MapAttempt ZStorageCacheBase::TryMap(
+    unsigned int size, unsigned int used, QString& message)
 {
     IMappedFile& file = File();
     if (mMappedStart != nullptr) {
@@ -283,7 +287,9 @@ void ZStorageCacheBase::RestoreOldMapping(unsigned int oldSize, unsigned int use
         message = QStringLiteral("ZStorageCacheBase::IncreaseStorageBytes: Failed to reopen file, path=%1")
                       .arg(file.GetFileName());
     } else if (oldSize > 0) {
-        const QString resizeText = QStringLiteral("ZStorageCacheBase::IncreaseStorageBytes: Failed to resize file, size=%1").arg(oldSize);
+        const QString resizeText
+            = QStringLiteral("ZStorageCacheBase::IncreaseStorageBytes: Failed to resize file, size=%1")
+                  .arg(oldSize);
         message = resizeText;
         // A failed shrink still leaves the old bytes in place.
         file.Resize(oldSize);
@@ -312,20 +318,24 @@ bool ZStorageCacheBase::IncreaseStorageBytes(unsigned int newSize, unsigned int 
 {
     if (mOverflowed)
         return false;
-    const unsigned int oldSize = mMappedStart != nullptr ? static_cast<unsigned int>(mMappedEnd - mMappedStart) : 0;
+    const unsigned int oldSize
+        = mMappedStart != nullptr ? static_cast<unsigned int>(mMappedEnd - mMappedStart) : 0;
     if (newSize == 0) {
-        ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZDataCache WARNING in increase storage bytes: requested new size was ZERO."));
+        ZStorageCacheBaseNs::LogDebug(
+            QStringLiteral("ZDataCache WARNING in increase storage bytes: requested new size was ZERO."));
         return true;
     }
     if (newSize <= oldSize) {
-        ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZDataCache WARNING in increase storage bytes: "
-                                "requested new size is less than or equal to existing size: new=%1, existing=%2")
-                     .arg(newSize)
-                     .arg(oldSize));
+        ZStorageCacheBaseNs::LogDebug(
+            QStringLiteral("ZDataCache WARNING in increase storage bytes: "
+                           "requested new size is less than or equal to existing size: new=%1, existing=%2")
+                .arg(newSize)
+                .arg(oldSize));
         return true;
     }
-    const unsigned int used =
-        (mMappedStart != nullptr && mWritePosition > mMappedStart) ? static_cast<unsigned int>(mWritePosition - mMappedStart) : 0;
+    const unsigned int used = (mMappedStart != nullptr && mWritePosition > mMappedStart)
+        ? static_cast<unsigned int>(mWritePosition - mMappedStart)
+        : 0;
 
     QString message;
     quint64 attempt = newSize;
@@ -341,25 +351,29 @@ bool ZStorageCacheBase::IncreaseStorageBytes(unsigned int newSize, unsigned int 
             continue;
         }
         mOverflowed = true;
-        message = QStringLiteral("ZStorageCacheBase::IncreaseStorageBytes: Failed to resize or map file, size=%1").arg(attempt);
+        message
+            = QStringLiteral("ZStorageCacheBase::IncreaseStorageBytes: Failed to resize or map file, size=%1")
+                  .arg(attempt);
         const QFileDevice::FileError error = File().GetError();
         RestoreOldMapping(oldSize, used, message);
-        ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZDataCache::IncreaseStorageBytes: Memory mapped file error occured, msg = %1, error = %2, "
-                                "requested size = %3, final retry size = %4, must have size = %5")
-                     .arg(message)
-                     .arg(static_cast<int>(error))
-                     .arg(newSize)
-                     .arg(attempt)
-                     .arg(mustHaveSize));
+        ZStorageCacheBaseNs::LogDebug(QStringLiteral(
+            "ZDataCache::IncreaseStorageBytes: Memory mapped file error occured, msg = %1, error = %2, "
+            "requested size = %3, final retry size = %4, must have size = %5")
+                                          .arg(message)
+                                          .arg(static_cast<int>(error))
+                                          .arg(newSize)
+                                          .arg(attempt)
+                                          .arg(mustHaveSize));
         return false;
     }
-    ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZDataCache::IncreaseStorageBytes: Memory mapped file error occured, msg = %1, error = %2, "
-                            "requested size = %3, final retry size = %4, must have size = %5")
-                 .arg(message)
-                 .arg(static_cast<int>(File().GetError()))
-                 .arg(newSize)
-                 .arg(attempt)
-                 .arg(mustHaveSize));
+    ZStorageCacheBaseNs::LogDebug(QStringLiteral(
+        "ZDataCache::IncreaseStorageBytes: Memory mapped file error occured, msg = %1, error = %2, "
+        "requested size = %3, final retry size = %4, must have size = %5")
+                                      .arg(message)
+                                      .arg(static_cast<int>(File().GetError()))
+                                      .arg(newSize)
+                                      .arg(attempt)
+                                      .arg(mustHaveSize));
     return false;
 }
 
@@ -388,8 +402,9 @@ void ZStorageCacheBase::ClearCache()
 
 void ZStorageCacheBase::OpenDataCacheSaveFileError(QFileDevice::FileError error)
 {
-    ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZDataCache::IncreaseStorageBytes: Memory mapped file error occurred, QT error = %1")
-                 .arg(static_cast<int>(error)));
+    ZStorageCacheBaseNs::LogDebug(
+        QStringLiteral("ZDataCache::IncreaseStorageBytes: Memory mapped file error occurred, QT error = %1")
+            .arg(static_cast<int>(error)));
     // Only a file this storage made is deleted; one found in place keeps
     // whatever it holds.
     const bool deleteFile = mCreatedFile;
@@ -402,7 +417,8 @@ void ZStorageCacheBase::OpenDataCacheSaveFileError(QFileDevice::FileError error)
 
 void ZStorageCacheBase::Save(QDomElement& element)
 {
-    const unsigned int count = mMappedStart != nullptr ? mDataSize : std::max(mDataSize, mUnreachableDataSize);
+    const unsigned int count
+        = mMappedStart != nullptr ? mDataSize : std::max(mDataSize, mUnreachableDataSize);
     element.setAttribute(ZStorageCacheBaseNs::kFileNameAttribute, mRelativePath);
     element.setAttribute(ZStorageCacheBaseNs::kDataSizeAttribute, QString::number(count));
     element.setAttribute(ZStorageCacheBaseNs::kEpsilonAttribute, mEpsilon);
@@ -418,8 +434,10 @@ void ZStorageCacheBase::Open(QDomElement& element)
         bool ok = false;
         count = element.attribute(ZStorageCacheBaseNs::kDataSizeAttribute).trimmed().toUInt(&ok);
         if (!ok) {
-            ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZStorageCacheBase::Open: unreadable %1 \"%2\"; the storage opens empty")
-                         .arg(ZStorageCacheBaseNs::kDataSizeAttribute, element.attribute(ZStorageCacheBaseNs::kDataSizeAttribute)));
+            ZStorageCacheBaseNs::LogDebug(
+                QStringLiteral("ZStorageCacheBase::Open: unreadable %1 \"%2\"; the storage opens empty")
+                    .arg(ZStorageCacheBaseNs::kDataSizeAttribute,
+                        element.attribute(ZStorageCacheBaseNs::kDataSizeAttribute)));
             count = 0;
         }
     }
@@ -445,8 +463,9 @@ void ZStorageCacheBase::Open(QDomElement& element)
     } else {
         // Outside input naming a file elsewhere is never touched: the
         // storage starts empty in a file of its own.
-        ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZStorageCacheBase::Open: refused %1 \"%2\"; the storage opens empty in a new file")
-                     .arg(ZStorageCacheBaseNs::kFileNameAttribute, relativePath));
+        ZStorageCacheBaseNs::LogDebug(QStringLiteral(
+            "ZStorageCacheBase::Open: refused %1 \"%2\"; the storage opens empty in a new file")
+                                          .arg(ZStorageCacheBaseNs::kFileNameAttribute, relativePath));
         count = 0;
     }
 
@@ -458,7 +477,10 @@ void ZStorageCacheBase::Open(QDomElement& element)
     quint64 size = file.Size();
     if (size > ZStorageCacheBaseNs::kMaxBytes) {
         const quint64 capped = ZStorageCacheBaseNs::kMaxBytes - ZStorageCacheBaseNs::kMaxBytes % mRecordWidth;
-        ZStorageCacheBaseNs::LogDebug(QStringLiteral("ZStorageCacheBase::Open: file of %1 bytes, only %2 are used").arg(size).arg(capped));
+        ZStorageCacheBaseNs::LogDebug(
+            QStringLiteral("ZStorageCacheBase::Open: file of %1 bytes, only %2 are used")
+                .arg(size)
+                .arg(capped));
         size = capped;
     }
     if (size == 0) {
@@ -474,10 +496,11 @@ void ZStorageCacheBase::Open(QDomElement& element)
         return;
     }
     if (HasFixedValueSize() && count > size / mRecordWidth) {
-        ZStorageCacheBaseNs::LogDebug(QStringLiteral("Error reading data file in ZStorageCacheBase::Open: mDataSize is %1 (%2 bytes), file size is %3")
-                     .arg(count)
-                     .arg(quint64(count) * mRecordWidth)
-                     .arg(size));
+        ZStorageCacheBaseNs::LogDebug(QStringLiteral(
+            "Error reading data file in ZStorageCacheBase::Open: mDataSize is %1 (%2 bytes), file size is %3")
+                                          .arg(count)
+                                          .arg(quint64(count) * mRecordWidth)
+                                          .arg(size));
         count = static_cast<unsigned int>(size / mRecordWidth);
     }
     mDataSize = count;
@@ -495,13 +518,15 @@ ZStorageCacheBase* ZStorageCacheBase::CloneBase()
     std::unique_ptr<ZStorageCacheBase> copy(CreateLikeCache());
     if (!copy)
         return nullptr;
-    const double wanted = std::min(double(mDataSize) * 1.1 + 0.5, double(std::numeric_limits<unsigned int>::max()));
+    const double wanted
+        = std::min(double(mDataSize) * 1.1 + 0.5, double(std::numeric_limits<unsigned int>::max()));
     // A copy that fails takes its new file with it.
     copy->SetDeleteFileOnDelete(true);
     if (!copy->Initialize(static_cast<unsigned int>(wanted)) || copy->mMappedStart == nullptr)
         return nullptr;
-    const unsigned int used =
-        (mMappedStart != nullptr && mWritePosition > mMappedStart) ? static_cast<unsigned int>(mWritePosition - mMappedStart) : 0;
+    const unsigned int used = (mMappedStart != nullptr && mWritePosition > mMappedStart)
+        ? static_cast<unsigned int>(mWritePosition - mMappedStart)
+        : 0;
     // Initialize caps its size; a larger storage needs the copy grown first.
     if (mDataSize > 0 && !copy->EnsureStorageForIndex(mDataSize - 1))
         return nullptr;

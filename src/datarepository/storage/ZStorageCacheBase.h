@@ -59,7 +59,7 @@ public:
     void SetEpsilon(double epsilon) override { mEpsilon = epsilon; }
     IDataStorage* Clone() override;
     void ClearCache() override;
-    void SetDataSize(unsigned int) override {}
+    void SetDataSize(unsigned int) override { }
     unsigned int GetDataSize() const override { return mDataSize; }
     unsigned int GetNonPreviewDataSize() override { return mDataSize; }
     double GetCurrentValueOffset() const override { return 0.0; }
@@ -88,7 +88,7 @@ public:
         return IndexFits(index) || (IncreaseStorage(index) && IndexFits(index));
     }
     virtual ZStorageCacheBase* CreateLikeCache() = 0;
-    virtual void DeleteTrailingEmptyValues() {}
+    virtual void DeleteTrailingEmptyValues() { }
 
     QString GetCacheTempFileName();
     void OpenDataCacheSaveFileError(QFileDevice::FileError error);
@@ -109,11 +109,14 @@ public:
     static bool ResolveOpenedFileName(const QString& relativePath, QString& absolutePath);
 
 protected:
-    bool IndexFits(unsigned int index) const { return mLastIndex >= 0 && static_cast<unsigned int>(mLastIndex) >= index; }
+    bool IndexFits(unsigned int index) const
+    {
+        return mLastIndex >= 0 && static_cast<unsigned int>(mLastIndex) >= index;
+    }
     // Called when the base drops the values without ClearCache or
     // RemoveStorage (a file that could not be mapped again after a failed
     // growth): derived counts follow.
-    virtual void OnValuesUnreachable() {}
+    virtual void OnValuesUnreachable() { }
 
     // The 12-byte numeric record: flags word, then the double, little-endian
     // (the host order on every platform we build for).

@@ -55,13 +55,9 @@ bool ZStringCache::IsStringStorage() const
     return true;
 }
 
-void ZStringCache::ConvertAllPreviewDataToKeptData(unsigned int&, unsigned int&)
-{
-}
+void ZStringCache::ConvertAllPreviewDataToKeptData(unsigned int&, unsigned int&) { }
 
-void ZStringCache::DeleteAllPreviewData(unsigned int&, unsigned int&)
-{
-}
+void ZStringCache::DeleteAllPreviewData(unsigned int&, unsigned int&) { }
 
 IDataStorage* ZStringCache::Clone()
 {
@@ -102,8 +98,8 @@ ZData::DataError::Enum ZStringCache::GetDataAtIndex(unsigned int index, ZStringV
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZStringCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                         QVector<ZDataValue>& values)
+ZData::DataError::Enum ZStringCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     values.clear();
     const unsigned int size = static_cast<unsigned int>(mValues.size());
@@ -116,8 +112,8 @@ ZData::DataError::Enum ZStringCache::GetDataRangeAtIndex(unsigned int first, uns
     return ZData::DataError::NoError;
 }
 
-ZData::DataError::Enum ZStringCache::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                         QVector<ZStringValue>& values)
+ZData::DataError::Enum ZStringCache::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     values.clear();
     const unsigned int size = static_cast<unsigned int>(mValues.size());
@@ -188,8 +184,8 @@ ZData::DataError::Enum ZStringCache::AddDataRange(QVector<ZStringValue>& values)
     return CommitChange(before);
 }
 
-ZData::DataError::Enum ZStringCache::AddRawDataRange(double* first, double* end, int, int step,
-                                                     unsigned int attributes)
+ZData::DataError::Enum ZStringCache::AddRawDataRange(
+    double* first, double* end, int, int step, unsigned int attributes)
 {
     if (first == nullptr || first >= end)
         return ZData::DataError::NoError;
@@ -198,7 +194,7 @@ ZData::DataError::Enum ZStringCache::AddRawDataRange(double* first, double* end,
         return ZData::DataError::InvalidValue;
     const QVector<ZStringValue> before = mValues;
     for (double* p = first; p < end; p += step) {
-        ZStringValue text{ZDataValue(*p)};
+        ZStringValue text { ZDataValue(*p) };
         text.SetFlags(text.GetFlags() | (attributes & ZDataValue::AttributeMask));
         mValues.append(text);
         if (end - p <= step)
@@ -209,12 +205,12 @@ ZData::DataError::Enum ZStringCache::AddRawDataRange(double* first, double* end,
 
 ZData::DataError::Enum ZStringCache::InsertDataAtIndex(unsigned int index, const ZDataValue& value)
 {
-    return InsertTexts(index, {ZStringValue(value)});
+    return InsertTexts(index, { ZStringValue(value) });
 }
 
 ZData::DataError::Enum ZStringCache::InsertDataAtIndex(unsigned int index, const ZStringValue& value)
 {
-    return InsertTexts(index, {value});
+    return InsertTexts(index, { value });
 }
 
 ZData::DataError::Enum ZStringCache::InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values)
@@ -234,8 +230,9 @@ ZData::DataError::Enum ZStringCache::InsertTexts(unsigned int index, const QVect
     const unsigned int size = static_cast<unsigned int>(mValues.size());
     // Empty fillers cost one empty record each; a gap the file could never
     // hold is refused before the list grows.
-    if (index > size && static_cast<quint64>(index - size) * ZStringCacheNs::kEmptyRecordBytes
-                            > ZStringCacheNs::kMaxFileBytes)
+    if (index > size
+        && static_cast<quint64>(index - size) * ZStringCacheNs::kEmptyRecordBytes
+            > ZStringCacheNs::kMaxFileBytes)
         return ZData::DataError::FileSystemError;
     const QVector<ZStringValue> before = mValues;
     while (static_cast<unsigned int>(mValues.size()) < index)
@@ -285,15 +282,13 @@ ZData::DataError::Enum ZStringCache::ModifyTexts(unsigned int index, const QVect
         if (target < static_cast<quint64>(mValues.size()))
             mValues[static_cast<int>(target)] = texts.at(k);
         else
-            mValues.append(texts.at(k));  // past the end: no fillers
+            mValues.append(texts.at(k)); // past the end: no fillers
     }
     TrimTrailingEmptyTexts();
     return CommitChange(before);
 }
 
-void ZStringCache::OffsetValues(double)
-{
-}
+void ZStringCache::OffsetValues(double) { }
 
 bool ZStringCache::CanOffsetValues() const
 {
@@ -333,30 +328,31 @@ ZData::DataError::Enum ZStringCache::EvaluateAt(const ZDataValue&, ZDataValue& r
     return ZData::DataError::InvalidOperation;
 }
 
-ZData::DataError::Enum ZStringCache::ExcludeDataRange(unsigned int first, unsigned int count,
-                                                      QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZStringCache::ExcludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (first >= static_cast<unsigned int>(mValues.size()))
         return ZData::DataError::NoError;
     return SetExclusion(first, count, true, records);
 }
 
-ZData::DataError::Enum ZStringCache::IncludeDataRange(unsigned int first, unsigned int count,
-                                                      QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZStringCache::IncludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (first >= static_cast<unsigned int>(mValues.size()))
         return ZData::DataError::InvalidIndex;
     return SetExclusion(first, count, false, records);
 }
 
-ZData::DataError::Enum ZStringCache::SetExclusion(unsigned int first, unsigned int count, bool exclude,
-                                                  QVector<IncludeExcludeRecoveryRec>& records)
+ZData::DataError::Enum ZStringCache::SetExclusion(
+    unsigned int first, unsigned int count, bool exclude, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (count == 0)
         return ZData::DataError::NoError;
     const quint64 end = qMin(static_cast<quint64>(first) + count, static_cast<quint64>(mValues.size()));
     const QVector<ZStringValue> before = mValues;
-    const int action = exclude ? IncludeExcludeRecoveryRec::NewlyExcluded : IncludeExcludeRecoveryRec::NewlyIncluded;
+    const int action
+        = exclude ? IncludeExcludeRecoveryRec::NewlyExcluded : IncludeExcludeRecoveryRec::NewlyIncluded;
     bool runOpen = false;
     IncludeExcludeRecoveryRec run;
     run.action = action;
@@ -423,7 +419,7 @@ void ZStringCache::DeleteTrailingEmptyValues()
 {
     const QVector<ZStringValue> before = mValues;
     if (TrimTrailingEmptyTexts())
-        CommitChange(before);  // a shorter list always fits the file
+        CommitChange(before); // a shorter list always fits the file
 }
 
 bool ZStringCache::TrimTrailingEmptyTexts()
@@ -451,10 +447,12 @@ bool ZStringCache::MirrorMixedStorageToFixedStorage()
 {
     quint64 total = 0;
     for (const ZStringValue& value : qAsConst(mValues))
-        total += static_cast<quint64>(QStringHelper::GetByteLength(value.GetText())) + ZStringCacheNs::kEmptyRecordBytes;
+        total += static_cast<quint64>(QStringHelper::GetByteLength(value.GetText()))
+            + ZStringCacheNs::kEmptyRecordBytes;
     if (total > ZStringCacheNs::kMaxFileBytes) {
         // Byte sizes are 32-bit: this file can never grow that far.
-        qDebug().noquote() << QStringLiteral("ZStringCache: %1 bytes of text do not fit one storage file").arg(total);
+        qDebug().noquote()
+            << QStringLiteral("ZStringCache: %1 bytes of text do not fit one storage file").arg(total);
         mOverflowed = true;
         return false;
     }
@@ -498,8 +496,9 @@ void ZStringCache::ExtractMixedStorageFromFixedStorage()
     if (mMappedStart != nullptr)
         mWritePosition = const_cast<unsigned char*>(position);
     if (mDataSize != wanted)
-        qDebug().noquote() << QStringLiteral("ZStringCache::Open: the storage file holds %1 of %2 text values; "
-                                             "the rest are damaged or missing")
+        qDebug().noquote() << QStringLiteral(
+            "ZStringCache::Open: the storage file holds %1 of %2 text values; "
+            "the rest are damaged or missing")
                                   .arg(mDataSize)
                                   .arg(wanted);
 }

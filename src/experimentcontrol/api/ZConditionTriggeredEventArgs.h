@@ -11,7 +11,9 @@ namespace Conditions {
 class ZConditionTriggeredEventArgs : public ZEventArgs
 {
 public:
-    explicit ZConditionTriggeredEventArgs(double time) : mValue(time) {}
+    explicit ZConditionTriggeredEventArgs(double time)
+        : mValue(time)
+    { }
 
     const ZDataValue& GetValue() const { return mValue; }
 

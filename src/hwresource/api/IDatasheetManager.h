@@ -14,8 +14,8 @@ public:
     // measurement and returns true when its datasheet names them; false
     // otherwise (the outputs may then hold values written on the way).
     virtual bool GetUnitFormatTypesFromSensorMeasurement(int sensorId, int measurementId,
-                                                         ZData::UnitType::Enum& metricUnit,
-                                                         ZData::UnitType::Enum& usCustomaryUnit) = 0;
+        ZData::UnitType::Enum& metricUnit, ZData::UnitType::Enum& usCustomaryUnit)
+        = 0;
 
     static inline IDatasheetManager* sInstance = nullptr;
 };

@@ -28,7 +28,14 @@ struct OutputDeviceType
 // Kind of an accessory on a wireless cart; 0 means the cart has none.
 struct AccessoryDeviceType
 {
-    enum Enum : int { None = 0, Fan = 1, BallisticCart = 2, VectorAccessory = 3, Motor = 4, TriggerDropper = 5 };
+    enum Enum : int {
+        None = 0,
+        Fan = 1,
+        BallisticCart = 2,
+        VectorAccessory = 3,
+        Motor = 4,
+        TriggerDropper = 5
+    };
 };
 
 // Progress of a program sent to a programmable wireless device.

@@ -21,9 +21,9 @@ class ErrorEventArgs : public ZEventArgs
 {
 public:
     ErrorEventArgs(int errorCode, ZData::InterfaceType::Enum interfaceType)
-        : mErrorCode(errorCode), mInterfaceType(interfaceType)
-    {
-    }
+        : mErrorCode(errorCode)
+        , mInterfaceType(interfaceType)
+    { }
     int mErrorCode;
     ZData::InterfaceType::Enum mInterfaceType;
     // false when raised.
@@ -36,9 +36,9 @@ class InterfaceSupportQueryEventArgs : public ZEventArgs
 {
 public:
     explicit InterfaceSupportQueryEventArgs(ZData::InterfaceType::Enum interfaceType)
-        : mInterfaceType(interfaceType), mSupported(interfaceType != ZData::InterfaceType::Enum(23))
-    {
-    }
+        : mInterfaceType(interfaceType)
+        , mSupported(interfaceType != ZData::InterfaceType::Enum(23))
+    { }
     ZData::InterfaceType::Enum mInterfaceType;
     bool mSupported;
 };
@@ -47,7 +47,9 @@ public:
 class SensorSupportQueryEventArgs : public ZEventArgs
 {
 public:
-    explicit SensorSupportQueryEventArgs(int sensorID) : mSensorID(sensorID) { }
+    explicit SensorSupportQueryEventArgs(int sensorID)
+        : mSensorID(sensorID)
+    { }
     int mSensorID;
     bool mSupported = true;
 };
@@ -55,7 +57,9 @@ public:
 class InterfaceEventArgs : public ZEventArgs
 {
 public:
-    explicit InterfaceEventArgs(IInterface* hardwareInterface) : mInterface(hardwareInterface) { }
+    explicit InterfaceEventArgs(IInterface* hardwareInterface)
+        : mInterface(hardwareInterface)
+    { }
     // May be none.
     IInterface* mInterface;
 };
@@ -63,7 +67,10 @@ public:
 class InterfaceRemovedEventArgs : public ZEventArgs
 {
 public:
-    InterfaceRemovedEventArgs(IInterface* hardwareInterface, bool keep) : mInterface(hardwareInterface), mKeep(keep) { }
+    InterfaceRemovedEventArgs(IInterface* hardwareInterface, bool keep)
+        : mInterface(hardwareInterface)
+        , mKeep(keep)
+    { }
     IInterface* mInterface;
     // Kept for undo rather than deleted.
     bool mKeep;
@@ -73,10 +80,11 @@ class InterfaceSubtypeChangedEventArgs : public ZEventArgs
 {
 public:
     InterfaceSubtypeChangedEventArgs(IInterface* hardwareInterface, ZData::InterfaceSubType::Enum oldSubType,
-                                     ZData::InterfaceSubType::Enum newSubType)
-        : mInterface(hardwareInterface), mOldSubType(oldSubType), mNewSubType(newSubType)
-    {
-    }
+        ZData::InterfaceSubType::Enum newSubType)
+        : mInterface(hardwareInterface)
+        , mOldSubType(oldSubType)
+        , mNewSubType(newSubType)
+    { }
     IInterface* mInterface;
     ZData::InterfaceSubType::Enum mOldSubType;
     ZData::InterfaceSubType::Enum mNewSubType;
@@ -97,9 +105,9 @@ class TalvocodeStatusChangedEventArgs : public ZEventArgs
 {
 public:
     TalvocodeStatusChangedEventArgs(IInterface* hardwareInterface, TalvocodeStatus::Enum status)
-        : mInterface(hardwareInterface), mStatus(status)
-    {
-    }
+        : mInterface(hardwareInterface)
+        , mStatus(status)
+    { }
     IInterface* mInterface;
     TalvocodeStatus::Enum mStatus;
 };
@@ -107,14 +115,19 @@ public:
 class SensorEventArgs : public ZEventArgs
 {
 public:
-    explicit SensorEventArgs(ISensor* sensor) : mSensor(sensor) { }
+    explicit SensorEventArgs(ISensor* sensor)
+        : mSensor(sensor)
+    { }
     ISensor* mSensor;
 };
 
 class SensorConstantEventArgs : public ZEventArgs
 {
 public:
-    SensorConstantEventArgs(ISensor* sensor, IMeasurement* constant) : mSensor(sensor), mConstant(constant) { }
+    SensorConstantEventArgs(ISensor* sensor, IMeasurement* constant)
+        : mSensor(sensor)
+        , mConstant(constant)
+    { }
     ISensor* mSensor;
     // The constant that changed; none when it is not one measurement.
     IMeasurement* mConstant;
@@ -123,7 +136,10 @@ public:
 class ProbeEventArgs : public ZEventArgs
 {
 public:
-    ProbeEventArgs(int probeID, IInterfaceChannel* channel) : mProbeID(probeID), mChannel(channel) { }
+    ProbeEventArgs(int probeID, IInterfaceChannel* channel)
+        : mProbeID(probeID)
+        , mChannel(channel)
+    { }
     int mProbeID;
     IInterfaceChannel* mChannel;
 };
@@ -131,7 +147,9 @@ public:
 class SensorQueryEventArgs : public ZEventArgs
 {
 public:
-    explicit SensorQueryEventArgs(ISensor* sensor) : mSensor(sensor) { }
+    explicit SensorQueryEventArgs(ISensor* sensor)
+        : mSensor(sensor)
+    { }
     ISensor* mSensor;
     bool mAnswer = true;
 };
@@ -139,7 +157,9 @@ public:
 class InterfaceQueryEventArgs : public ZEventArgs
 {
 public:
-    explicit InterfaceQueryEventArgs(IInterface* hardwareInterface) : mInterface(hardwareInterface) { }
+    explicit InterfaceQueryEventArgs(IInterface* hardwareInterface)
+        : mInterface(hardwareInterface)
+    { }
     IInterface* mInterface;
     bool mAnswer = true;
 };
@@ -147,7 +167,9 @@ public:
 class OutputQueryEventArgs : public ZEventArgs
 {
 public:
-    explicit OutputQueryEventArgs(IOutput* output) : mOutput(output) { }
+    explicit OutputQueryEventArgs(IOutput* output)
+        : mOutput(output)
+    { }
     IOutput* mOutput;
     bool mAnswer = true;
 };
@@ -156,9 +178,9 @@ class AccessoryQueryEventArgs : public ZEventArgs
 {
 public:
     AccessoryQueryEventArgs(IInterface* hardwareInterface, AccessoryDeviceType::Enum accessoryType)
-        : mInterface(hardwareInterface), mAccessoryType(accessoryType)
-    {
-    }
+        : mInterface(hardwareInterface)
+        , mAccessoryType(accessoryType)
+    { }
     IInterface* mInterface;
     AccessoryDeviceType::Enum mAccessoryType;
     bool mAnswer = true;
@@ -167,14 +189,19 @@ public:
 class VideoSensorEventArgs : public ZEventArgs
 {
 public:
-    explicit VideoSensorEventArgs(IVideoSensor* sensor) : mSensor(sensor) { }
+    explicit VideoSensorEventArgs(IVideoSensor* sensor)
+        : mSensor(sensor)
+    { }
     IVideoSensor* mSensor;
 };
 
 class VideoSensorRemovedEventArgs : public ZEventArgs
 {
 public:
-    VideoSensorRemovedEventArgs(IVideoSensor* sensor, bool keep) : mSensor(sensor), mKeep(keep) { }
+    VideoSensorRemovedEventArgs(IVideoSensor* sensor, bool keep)
+        : mSensor(sensor)
+        , mKeep(keep)
+    { }
     IVideoSensor* mSensor;
     bool mKeep;
 };
@@ -183,7 +210,9 @@ public:
 class VideoSensorQueryEventArgs : public ZEventArgs
 {
 public:
-    explicit VideoSensorQueryEventArgs(IVideoSensor* sensor) : mSensor(sensor) { }
+    explicit VideoSensorQueryEventArgs(IVideoSensor* sensor)
+        : mSensor(sensor)
+    { }
     IVideoSensor* mSensor;
     bool mAnswer = false;
 };
@@ -191,7 +220,10 @@ public:
 class VideoSensorConnectionEventArgs : public ZEventArgs
 {
 public:
-    VideoSensorConnectionEventArgs(IVideoSensor* sensor, bool connected) : mSensor(sensor), mConnected(connected) { }
+    VideoSensorConnectionEventArgs(IVideoSensor* sensor, bool connected)
+        : mSensor(sensor)
+        , mConnected(connected)
+    { }
     IVideoSensor* mSensor;
     bool mConnected;
 };
@@ -199,9 +231,10 @@ public:
 class MeasurementAddedEventArgs : public ZEventArgs
 {
 public:
-    MeasurementAddedEventArgs(IMeasurement* measurement, bool restore) : mMeasurement(measurement), mRestore(restore)
-    {
-    }
+    MeasurementAddedEventArgs(IMeasurement* measurement, bool restore)
+        : mMeasurement(measurement)
+        , mRestore(restore)
+    { }
     IMeasurement* mMeasurement;
     // Take back a data source kept for this measurement if there is one;
     // false when the sensor announces its measurements.
@@ -211,7 +244,10 @@ public:
 class MeasurementRemovedEventArgs : public ZEventArgs
 {
 public:
-    MeasurementRemovedEventArgs(IMeasurement* measurement, bool keep) : mMeasurement(measurement), mKeep(keep) { }
+    MeasurementRemovedEventArgs(IMeasurement* measurement, bool keep)
+        : mMeasurement(measurement)
+        , mKeep(keep)
+    { }
     IMeasurement* mMeasurement;
     bool mKeep;
 };
@@ -219,7 +255,10 @@ public:
 class MeasurementQueryEventArgs : public ZEventArgs
 {
 public:
-    MeasurementQueryEventArgs(IMeasurement* measurement, bool answer) : mMeasurement(measurement), mAnswer(answer) { }
+    MeasurementQueryEventArgs(IMeasurement* measurement, bool answer)
+        : mMeasurement(measurement)
+        , mAnswer(answer)
+    { }
     IMeasurement* mMeasurement;
     bool mAnswer;
 };
@@ -227,16 +266,19 @@ public:
 class VideoMeasurementEventArgs : public ZEventArgs
 {
 public:
-    explicit VideoMeasurementEventArgs(IVideoMeasurement* measurement) : mMeasurement(measurement) { }
+    explicit VideoMeasurementEventArgs(IVideoMeasurement* measurement)
+        : mMeasurement(measurement)
+    { }
     IVideoMeasurement* mMeasurement;
 };
 
 class VideoMeasurementRemovedEventArgs : public ZEventArgs
 {
 public:
-    VideoMeasurementRemovedEventArgs(IVideoMeasurement* measurement, bool keep) : mMeasurement(measurement), mKeep(keep)
-    {
-    }
+    VideoMeasurementRemovedEventArgs(IVideoMeasurement* measurement, bool keep)
+        : mMeasurement(measurement)
+        , mKeep(keep)
+    { }
     IVideoMeasurement* mMeasurement;
     bool mKeep;
 };
@@ -245,7 +287,9 @@ public:
 class ChannelEventArgs : public ZEventArgs
 {
 public:
-    explicit ChannelEventArgs(IInterfaceChannel* channel) : mChannel(channel) { }
+    explicit ChannelEventArgs(IInterfaceChannel* channel)
+        : mChannel(channel)
+    { }
     IInterfaceChannel* mChannel;
 };
 
@@ -254,9 +298,10 @@ class DigitalEventArgs : public ZEventArgs
 {
 public:
     DigitalEventArgs(IInterface* hardwareInterface, int channelIndex, int value)
-        : mInterface(hardwareInterface), mChannelIndex(channelIndex), mValue(value)
-    {
-    }
+        : mInterface(hardwareInterface)
+        , mChannelIndex(channelIndex)
+        , mValue(value)
+    { }
     IInterface* mInterface;
     int mChannelIndex;
     // 0 from every raiser.
@@ -278,9 +323,10 @@ class StartLoggedDataRunArgs : public ZEventArgs
 {
 public:
     StartLoggedDataRunArgs(const QDateTime& startTime, const QDateTime& endTime, bool option)
-        : mStartTime(startTime), mEndTime(endTime), mOption(option)
-    {
-    }
+        : mStartTime(startTime)
+        , mEndTime(endTime)
+        , mOption(option)
+    { }
     QDateTime mStartTime;
     QDateTime mEndTime;
     // The download query's option.
@@ -298,7 +344,9 @@ class BLETimeSynceEventArgs : public ZEventArgs
 class ComputerInterfaceRemovedEventArgs : public ZEventArgs
 {
 public:
-    explicit ComputerInterfaceRemovedEventArgs(IInterface* hardwareInterface) : mInterface(hardwareInterface) { }
+    explicit ComputerInterfaceRemovedEventArgs(IInterface* hardwareInterface)
+        : mInterface(hardwareInterface)
+    { }
     IInterface* mInterface;
 };
 
@@ -306,9 +354,9 @@ class CustomerTimerEventArgs : public ZEventArgs
 {
 public:
     CustomerTimerEventArgs(ICustomTimer* timer, const InterfaceChannelCollection& channels)
-        : mTimer(timer), mChannels(channels)
-    {
-    }
+        : mTimer(timer)
+        , mChannels(channels)
+    { }
     ICustomTimer* mTimer;
     // The channels the timer is on.
     InterfaceChannelCollection mChannels;
@@ -318,9 +366,10 @@ class ExpansionPortActivatedEventArgs : public ZEventArgs
 {
 public:
     ExpansionPortActivatedEventArgs(IInterface* hardwareInterface, bool active, bool connected)
-        : mInterface(hardwareInterface), mActive(active), mConnected(connected)
-    {
-    }
+        : mInterface(hardwareInterface)
+        , mActive(active)
+        , mConnected(connected)
+    { }
     IInterface* mInterface;
     bool mActive;
     bool mConnected;
@@ -330,7 +379,10 @@ public:
 class OutputChangedEventArgs : public ZEventArgs
 {
 public:
-    OutputChangedEventArgs(IOutput* output, bool state) : mOutput(output), mState(state) { }
+    OutputChangedEventArgs(IOutput* output, bool state)
+        : mOutput(output)
+        , mState(state)
+    { }
     IOutput* mOutput;
     // Added or enabled (true), removed or disabled (false).
     bool mState;
@@ -340,9 +392,10 @@ class OutputNameChangedEventArgs : public ZEventArgs
 {
 public:
     OutputNameChangedEventArgs(IOutput* output, const QString& oldName, const QString& newName)
-        : mOutput(output), mOldName(oldName), mNewName(newName)
-    {
-    }
+        : mOutput(output)
+        , mOldName(oldName)
+        , mNewName(newName)
+    { }
     IOutput* mOutput;
     QString mOldName;
     QString mNewName;
@@ -352,9 +405,9 @@ class AccessoryChangedEventArgs : public ZEventArgs
 {
 public:
     AccessoryChangedEventArgs(IInterface* hardwareInterface, AccessoryDeviceType::Enum accessoryType)
-        : mInterface(hardwareInterface), mAccessoryType(accessoryType)
-    {
-    }
+        : mInterface(hardwareInterface)
+        , mAccessoryType(accessoryType)
+    { }
     IInterface* mInterface;
     AccessoryDeviceType::Enum mAccessoryType;
 };
@@ -364,14 +417,13 @@ class MeltTempCommandEventArgs : public ZEventArgs
 {
 public:
     MeltTempCommandEventArgs(IInterface* hardwareInterface, int command, int value = -1, int intValue = 0,
-                             double doubleValue = 0.0)
+        double doubleValue = 0.0)
         : mInterface(hardwareInterface)
         , mCommand(command)
         , mValue(value)
         , mIntValue(intValue)
         , mDoubleValue(doubleValue)
-    {
-    }
+    { }
     IInterface* mInterface;
     int mCommand;
     // -1 when none.
@@ -384,11 +436,13 @@ public:
 class StressStrainUsageChangedEventArgs : public ZEventArgs
 {
 public:
-    StressStrainUsageChangedEventArgs(IInterface* hardwareInterface, bool inUse, ISensor* sensor,
-                                      IMeasurement* measurement)
-        : mInterface(hardwareInterface), mInUse(inUse), mSensor(sensor), mMeasurement(measurement)
-    {
-    }
+    StressStrainUsageChangedEventArgs(
+        IInterface* hardwareInterface, bool inUse, ISensor* sensor, IMeasurement* measurement)
+        : mInterface(hardwareInterface)
+        , mInUse(inUse)
+        , mSensor(sensor)
+        , mMeasurement(measurement)
+    { }
     IInterface* mInterface;
     bool mInUse;
     // The force or rotary-motion sensor and its measurement.
@@ -399,9 +453,10 @@ public:
 class InterfaceStateChangedEventArgs : public ZEventArgs
 {
 public:
-    InterfaceStateChangedEventArgs(IInterface* hardwareInterface, bool state) : mInterface(hardwareInterface), mState(state)
-    {
-    }
+    InterfaceStateChangedEventArgs(IInterface* hardwareInterface, bool state)
+        : mInterface(hardwareInterface)
+        , mState(state)
+    { }
     IInterface* mInterface;
     bool mState;
 };
@@ -414,7 +469,10 @@ class SensorClearedEventArgs : public ZEventArgs
 class ChannelSwappedEventArgs : public ZEventArgs
 {
 public:
-    ChannelSwappedEventArgs(IInterfaceChannel* from, IInterfaceChannel* to) : mFrom(from), mTo(to) { }
+    ChannelSwappedEventArgs(IInterfaceChannel* from, IInterfaceChannel* to)
+        : mFrom(from)
+        , mTo(to)
+    { }
     IInterfaceChannel* mFrom;
     IInterfaceChannel* mTo;
 };
@@ -422,11 +480,13 @@ public:
 class PolynomialCalibrationChangedEventArgs : public ZEventArgs
 {
 public:
-    PolynomialCalibrationChangedEventArgs(ICalibration* calibration, PolynomialCalibrationChange::Enum kind,
-                                          int firstID, int secondID)
-        : mCalibration(calibration), mKind(kind), mFirstID(firstID), mSecondID(secondID)
-    {
-    }
+    PolynomialCalibrationChangedEventArgs(
+        ICalibration* calibration, PolynomialCalibrationChange::Enum kind, int firstID, int secondID)
+        : mCalibration(calibration)
+        , mKind(kind)
+        , mFirstID(firstID)
+        , mSecondID(secondID)
+    { }
     ICalibration* mCalibration;
     PolynomialCalibrationChange::Enum mKind;
     int mFirstID;
@@ -437,9 +497,9 @@ class BatteryStatusChangedEventArgs : public ZEventArgs
 {
 public:
     BatteryStatusChangedEventArgs(IInterface* hardwareInterface, bool batteryLow)
-        : mInterface(hardwareInterface), mBatteryLow(batteryLow)
-    {
-    }
+        : mInterface(hardwareInterface)
+        , mBatteryLow(batteryLow)
+    { }
     IInterface* mInterface;
     bool mBatteryLow;
 };
@@ -448,7 +508,9 @@ public:
 class ConnectAndHarvestDataQueryEventArgs : public ZEventArgs
 {
 public:
-    explicit ConnectAndHarvestDataQueryEventArgs(IInterface* hardwareInterface) : mInterface(hardwareInterface) { }
+    explicit ConnectAndHarvestDataQueryEventArgs(IInterface* hardwareInterface)
+        : mInterface(hardwareInterface)
+    { }
     IInterface* mInterface;
     bool mConnect = true;
     bool mFirstOption = false;
@@ -459,9 +521,11 @@ class HarvestDataProgressEventArgs : public ZEventArgs
 {
 public:
     HarvestDataProgressEventArgs(IInterface* hardwareInterface, int progress, bool done, bool failed)
-        : mInterface(hardwareInterface), mProgress(progress), mDone(done), mFailed(failed)
-    {
-    }
+        : mInterface(hardwareInterface)
+        , mProgress(progress)
+        , mDone(done)
+        , mFailed(failed)
+    { }
     IInterface* mInterface;
     // Percent.
     int mProgress;
@@ -473,21 +537,27 @@ public:
 class VoltageLimitChangedEventArgs : public ZEventArgs
 {
 public:
-    explicit VoltageLimitChangedEventArgs(double voltageLimit) : mVoltageLimit(voltageLimit) { }
+    explicit VoltageLimitChangedEventArgs(double voltageLimit)
+        : mVoltageLimit(voltageLimit)
+    { }
     double mVoltageLimit;
 };
 
 class OvercurrentChangedEventArgs : public ZEventArgs
 {
 public:
-    explicit OvercurrentChangedEventArgs(bool overcurrent) : mOvercurrent(overcurrent) { }
+    explicit OvercurrentChangedEventArgs(bool overcurrent)
+        : mOvercurrent(overcurrent)
+    { }
     bool mOvercurrent;
 };
 
 class RMSChangedEventArgs : public ZEventArgs
 {
 public:
-    explicit RMSChangedEventArgs(double rms) : mRMS(rms) { }
+    explicit RMSChangedEventArgs(double rms)
+        : mRMS(rms)
+    { }
     double mRMS;
 };
 

@@ -22,14 +22,17 @@ public:
     virtual bool RestoreCalibrationCoefficients() = 0;
     // requestedID -1 asks for a free ID; answers the ID used.
     virtual int AddExperimentCalibration(const QString& name, const QList<double>& coefficients,
-                                         ZData::UnitType::Enum independentUnit, ZData::UnitType::Enum dependentUnit,
-                                         const QDateTime& created, bool makeActive, int requestedID) = 0;
+        ZData::UnitType::Enum independentUnit, ZData::UnitType::Enum dependentUnit, const QDateTime& created,
+        bool makeActive, int requestedID)
+        = 0;
     virtual bool ChooseInstrumentCalibration(int id) = 0;
     virtual bool RenameInstrumentCalibration(int id, const QString& name) = 0;
     // 0 for an instrument slot (not deleted this way), else 1.
     virtual int DeleteInstrumentCalibration(int id) = 0;
     virtual bool StoreInstrumentCalibration(int sourceID, int slot) = 0;
-    virtual void SetGenericMeasurementType(ZData::GenericMeasurementType::Enum type, const QString& customTypeName) = 0;
+    virtual void SetGenericMeasurementType(
+        ZData::GenericMeasurementType::Enum type, const QString& customTypeName)
+        = 0;
     virtual void SetCalibrationUnitType(ZData::UnitType::Enum unit) = 0;
     virtual void SetCustomCalibrationUnit(const QString& unitName) = 0;
     virtual bool HasSelectedInputCalibration() = 0;

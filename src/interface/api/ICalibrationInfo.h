@@ -23,8 +23,9 @@ public:
     virtual int GetPreferredCalibrationType() = 0;
     virtual bool GetCalibrationPoint1(double& raw, double& calibrated) = 0;
     virtual bool GetCalibrationPoint2(double& raw, double& calibrated) = 0;
-    virtual bool GetStandardCalibrationPoints(double& raw1, double& calibrated1, double& raw2,
-                                              double& calibrated2) = 0;
+    virtual bool GetStandardCalibrationPoints(
+        double& raw1, double& calibrated1, double& raw2, double& calibrated2)
+        = 0;
     virtual bool CanStoreCalibration() = 0;
     virtual double ReadMeasurementValue() = 0;
     virtual IMeasurement* GetMeasurement() = 0;
@@ -37,8 +38,9 @@ public:
     virtual bool GetCalibrationName(int id, QString& name) = 0;
     // Constant term first.
     virtual bool GetCalibrationCoefficients(int id, QList<double>& coefficients) = 0;
-    virtual bool GetCalibrationUnits(int id, ZData::UnitType::Enum& independentUnit,
-                                     ZData::UnitType::Enum& dependentUnit) = 0;
+    virtual bool GetCalibrationUnits(
+        int id, ZData::UnitType::Enum& independentUnit, ZData::UnitType::Enum& dependentUnit)
+        = 0;
     virtual bool GetCalibrationCreationTime(int id, QDateTime& created) = 0;
 
 protected:

@@ -16,9 +16,10 @@ class ZNewDataEventArgs : public ZEventArgs
 {
 public:
     ZNewDataEventArgs(ZPointEx<double>* points, int count, IMeasurement* measurement)
-        : mPoints(points), mCount(count), mMeasurement(measurement)
-    {
-    }
+        : mPoints(points)
+        , mCount(count)
+        , mMeasurement(measurement)
+    { }
     ZPointEx<double>* mPoints;
     int mCount;
     IMeasurement* mMeasurement;
@@ -27,7 +28,9 @@ public:
 class MeasurementEventArgs : public ZEventArgs
 {
 public:
-    explicit MeasurementEventArgs(IMeasurement* measurement) : mMeasurement(measurement) { }
+    explicit MeasurementEventArgs(IMeasurement* measurement)
+        : mMeasurement(measurement)
+    { }
     IMeasurement* mMeasurement;
 };
 

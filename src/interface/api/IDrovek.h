@@ -156,15 +156,17 @@ public:
 
     // Interfaces, outputs and accessories.
     virtual bool QueryInterfaceSupported(ZData::InterfaceType::Enum type) = 0;
-    virtual IInterface* AddInterface(ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType) = 0;
+    virtual IInterface* AddInterface(ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType)
+        = 0;
     // Puts a removed interface back with its sensors.
     virtual IInterface* AddInterface(IInterface* hardwareInterface, SensorChannelMap sensors) = 0;
     virtual IInterface* AddInterfaceIfNotExists(ZData::InterfaceType::Enum type,
-                                                ZData::InterfaceSubType::Enum subType, const QString& name,
-                                                bool tryMatch, bool matcherFlag) = 0;
+        ZData::InterfaceSubType::Enum subType, const QString& name, bool tryMatch, bool matcherFlag)
+        = 0;
     virtual IOutput* AddOutputToInterface(OutputDeviceType::Enum type, IInterface* hardwareInterface) = 0;
     virtual bool AddAccessoryToInterface(AccessoryDeviceType::Enum type, IInterface* hardwareInterface) = 0;
-    virtual bool RemoveAccessoryFromInterface(AccessoryDeviceType::Enum type, IInterface* hardwareInterface) = 0;
+    virtual bool RemoveAccessoryFromInterface(AccessoryDeviceType::Enum type, IInterface* hardwareInterface)
+        = 0;
     virtual void RemoveInterface(IInterface* hardwareInterface, bool disconnect, bool keep) = 0;
     // The user's removal of an interface with its sensors.
     virtual void RemoveInterface(IInterface* hardwareInterface, SensorChannelMap sensors, bool keep) = 0;
@@ -177,15 +179,17 @@ public:
     virtual bool RemoveSensor(ISensor* sensor, bool keep, IInterfaceChannel* channel) = 0;
     virtual bool DeleteRemovedSensor(ExperimentUID sensorID) = 0;
     virtual bool RestoreSensor(ISensor* sensor) = 0;
-    virtual bool RestoreSensor(ISensor* sensor, IInterface* hardwareInterface,
-                               InterfaceChannelCollection channels) = 0;
+    virtual bool RestoreSensor(
+        ISensor* sensor, IInterface* hardwareInterface, InterfaceChannelCollection channels)
+        = 0;
 
     // Video sensors.
     virtual IVideoSensor* AddVideoSensor(ExperimentUID& cameraID, bool connected, bool announce) = 0;
     virtual IVideoSensor* AddVideoSnapshotSensor(ExperimentUID& cameraID, bool connected, bool announce) = 0;
     virtual bool RemoveVideoSensor(const ExperimentUID& sensorID, bool keep) = 0;
-    virtual bool RestoreVideoSensor(IVideoSensor* sensor, ExperimentUID& cameraID, ExperimentUID& microphoneID,
-                                    ExperimentUID& compressorID) = 0;
+    virtual bool RestoreVideoSensor(IVideoSensor* sensor, ExperimentUID& cameraID,
+        ExperimentUID& microphoneID, ExperimentUID& compressorID)
+        = 0;
     virtual IVideoSensor* FindDeletedVideoSensor(const ExperimentUID& sensorID) = 0;
     virtual IVideoSensor* FindVideoSensor(const ExperimentUID& sensorID) = 0;
     virtual ExperimentUID GetTempAVDeviceID() = 0;
@@ -248,11 +252,14 @@ public:
     virtual InterfaceChannelCollection FindSensorChannel(int sensorID) = 0;
     virtual bool IsExpansionPortActive() = 0;
     virtual void SetOutputVoltage(IInterface* hardwareInterface, double volts) = 0;
-    virtual bool IsTimerConstantEditable(QVector<IInterfaceChannel*> channels, int first, int second,
-                                         double& value) = 0;
+    virtual bool IsTimerConstantEditable(
+        QVector<IInterfaceChannel*> channels, int first, int second, double& value)
+        = 0;
     virtual InterfaceChannelCollection GetChannelsForCustomTimer(ICustomTimer* timer) = 0;
     virtual IInterfaceChannel* GetChannelForOutput(IOutput* output) = 0;
-    virtual OutputCollection GetOutputsForDeviceType(OutputDeviceType::Enum type, InterfaceCollection& interfaces) = 0;
+    virtual OutputCollection GetOutputsForDeviceType(
+        OutputDeviceType::Enum type, InterfaceCollection& interfaces)
+        = 0;
     virtual void DeleteTalvoDigitalInterface() = 0;
 
     // Texts the application hands the hardware layer once at start-up.
@@ -267,7 +274,8 @@ public:
 
     // Connections.
     virtual void GetSoundSupportedSampleRates(QVector<int>& rates) = 0;
-    virtual void GetSerialPortStrings(IInterface* hardwareInterface, QVector<NamedConnection>& connections) = 0;
+    virtual void GetSerialPortStrings(IInterface* hardwareInterface, QVector<NamedConnection>& connections)
+        = 0;
     virtual bool HasBluetoothDongle() = 0;
     virtual bool StartBluetoothDiscovery() = 0;
     virtual bool StopBluetoothDiscovery() = 0;
@@ -339,7 +347,8 @@ inline bool IsStressStrainCompatibleRotaryMotionSensor(int sensorID)
 
 inline bool IsStressStrainCompatibleSensor(int sensorID)
 {
-    return IsStressStrainCompatibleForceSensor(sensorID) || IsStressStrainCompatibleRotaryMotionSensor(sensorID);
+    return IsStressStrainCompatibleForceSensor(sensorID)
+        || IsStressStrainCompatibleRotaryMotionSensor(sensorID);
 }
 
 } // namespace Drovek

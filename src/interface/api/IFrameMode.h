@@ -15,12 +15,13 @@ class IFrameMode
 {
 public:
     virtual bool SetMode(ZData::TriggerMode::Enum mode, IMeasurement* source, bool oneShot, double level,
-                         double preTriggerSize, double postTriggerSize) = 0;
+        double preTriggerSize, double postTriggerSize)
+        = 0;
     // As above and, with sampling stopped meanwhile, gives every sensor of
     // the list the sample period.
     virtual bool SetMode(ZData::TriggerMode::Enum mode, IMeasurement* source, bool oneShot, double level,
-                         double preTriggerSize, double postTriggerSize, SensorCollection& sensors,
-                         double samplePeriod) = 0;
+        double preTriggerSize, double postTriggerSize, SensorCollection& sensors, double samplePeriod)
+        = 0;
     virtual bool SetMode(ZData::TriggerMode::Enum mode) = 0;
     virtual bool SetSource(IMeasurement* source) = 0;
     virtual bool SetOneShot(bool oneShot) = 0;

@@ -52,10 +52,12 @@ public:
     virtual UsbDriver* GetUsbDriver() = 0;
     virtual TalvoBLEDriver* GetBLEDriver() = 0;
     virtual ISensor* AddSensor(IInterfaceChannel* channel, int sensorID, bool announce) = 0;
-    virtual ISensor* AddSensor(const InterfaceChannelCollection& channels, int sensorID, bool announce,
-                               bool opening) = 0;
-    virtual bool RemoveSensor(IInterfaceChannel* channel, bool keep, bool disconnect,
-                              IInterfaceChannel* probeChannel) = 0;
+    virtual ISensor* AddSensor(
+        const InterfaceChannelCollection& channels, int sensorID, bool announce, bool opening)
+        = 0;
+    virtual bool RemoveSensor(
+        IInterfaceChannel* channel, bool keep, bool disconnect, IInterfaceChannel* probeChannel)
+        = 0;
     virtual bool HasFileManager() const = 0;
     virtual bool IsChoosableInterface() const = 0;
     virtual QString GetFirmwareVersion() = 0;
@@ -92,7 +94,8 @@ public:
     virtual bool SetDravinAccessoryLEDs(int leds, int color) = 0;
     virtual bool SetDravinServo(int servo, double position, double speed) = 0;
     virtual bool SetDravinStepper(bool run, double speed, double acceleration, double distance, bool relative,
-                                  double value1, double value2, double value3, int mode) = 0;
+        double value1, double value2, double value3, int mode)
+        = 0;
     virtual bool SetDravinSignals(int first, int count, unsigned char* signalBytes) = 0;
     virtual bool GetDravinStepperInfo(int& value1, int& value2, int& value3, int& value4) = 0;
     virtual bool GetDravinServoInfo(bool& first, bool& second) = 0;
@@ -136,8 +139,9 @@ public:
     virtual QString GetSerialPortName() = 0;
     virtual ISpectrometerSettings* GetSpectrometerSettings() = 0;
     virtual IStressStrainInterface* GetStressStrainInterface() = 0;
-    virtual void SetTriggerSettings(double level, double preTriggerSize, ZData::TriggerMode::Enum mode,
-                                    double postTriggerSize) = 0;
+    virtual void SetTriggerSettings(
+        double level, double preTriggerSize, ZData::TriggerMode::Enum mode, double postTriggerSize)
+        = 0;
 
     virtual ~IInterface() = default;
 

@@ -21,14 +21,13 @@ class MeasurementPreferredColorChangedEventArgs : public ZEventArgs
 {
 public:
     MeasurementPreferredColorChangedEventArgs(IMeasurement* measurement, bool oldHasPreference,
-                                              bool newHasPreference, ZColor oldColor, ZColor newColor)
+        bool newHasPreference, ZColor oldColor, ZColor newColor)
         : mMeasurement(measurement)
         , mOldHasPreference(oldHasPreference)
         , mNewHasPreference(newHasPreference)
         , mOldColor(oldColor)
         , mNewColor(newColor)
-    {
-    }
+    { }
     IMeasurement* mMeasurement;
     bool mOldHasPreference;
     bool mNewHasPreference;
@@ -40,10 +39,12 @@ public:
 class MeasurementNumFmtDigitsCountChangedEventArgs : public ZEventArgs
 {
 public:
-    MeasurementNumFmtDigitsCountChangedEventArgs(IMeasurement* measurement, int numberFormatMode, int digitsCount)
-        : mMeasurement(measurement), mNumberFormatMode(numberFormatMode), mDigitsCount(digitsCount)
-    {
-    }
+    MeasurementNumFmtDigitsCountChangedEventArgs(
+        IMeasurement* measurement, int numberFormatMode, int digitsCount)
+        : mMeasurement(measurement)
+        , mNumberFormatMode(numberFormatMode)
+        , mDigitsCount(digitsCount)
+    { }
     IMeasurement* mMeasurement;
     int mNumberFormatMode;
     int mDigitsCount;

@@ -48,8 +48,9 @@ public:
     virtual bool ReassignInputChannels(InterfaceChannelCollection& from, InterfaceChannelCollection& to) = 0;
     virtual void RemoveInputChannel(IInterfaceChannel* channel) = 0;
     // false when the sensor has no measurement of that ID.
-    virtual bool ConfigureSensorMeasurmentEnabled(int measurementID, bool enabled, bool visible, bool restore,
-                                                  bool keep) = 0;
+    virtual bool ConfigureSensorMeasurmentEnabled(
+        int measurementID, bool enabled, bool visible, bool restore, bool keep)
+        = 0;
     virtual bool Open(QDomElement& sensorElement) = 0;
     virtual bool Save(QDomElement& sensorElement) = 0;
     virtual unsigned int AddReference() = 0;

@@ -70,7 +70,8 @@ public:
     virtual ZData::UKTimingConfigurationType::Enum GetUKTimingConfigurationType() const = 0;
     virtual ZData::UKTimingConfigurationEnableMeasurementMask::Enum GetUKTimingMeasMask() const = 0;
     virtual void SetUKTimingConfiguration(ZData::UKTimingConfigurationType::Enum type,
-                                          ZData::UKTimingConfigurationEnableMeasurementMask::Enum mask) = 0;
+        ZData::UKTimingConfigurationEnableMeasurementMask::Enum mask)
+        = 0;
     virtual bool SupportsZeroOnStart() const = 0;
     virtual void SetZeroOnStart(bool on) = 0;
     virtual bool GetZeroOnStart() const = 0;

@@ -58,8 +58,9 @@ public:
     virtual bool IsExternal() const = 0;
     virtual bool IsVisible() const = 0;
     virtual bool HasPreExistingRecorder() const = 0;
-    virtual bool ConnectRecorder(ExperimentUID& cameraID, ExperimentUID& microphoneID,
-                                 ExperimentUID& compressorID) = 0;
+    virtual bool ConnectRecorder(
+        ExperimentUID& cameraID, ExperimentUID& microphoneID, ExperimentUID& compressorID)
+        = 0;
     virtual void DisconnectRecorder() = 0;
     // Always false: a camera's rate is not chosen like a sensor's.
     virtual bool CanChangeSampleRate() const = 0;

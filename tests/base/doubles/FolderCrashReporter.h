@@ -32,8 +32,9 @@ public:
     {
         QDir().mkpath(folder + QStringLiteral("/completed"));
         const int number = QDir(folder + QStringLiteral("/completed")).entryList(QDir::Files).size();
-        Report report {QUuid::createUuid(), uploaded, false};
-        Write(QStringLiteral("%1/completed/%2.report").arg(folder).arg(number, 4, 10, QLatin1Char('0')), report);
+        Report report { QUuid::createUuid(), uploaded, false };
+        Write(QStringLiteral("%1/completed/%2.report").arg(folder).arg(number, 4, 10, QLatin1Char('0')),
+            report);
         return report.uuid;
     }
 
@@ -49,7 +50,8 @@ public:
     {
         QStringList paths;
         const QDir completed(folder + QStringLiteral("/completed"));
-        for (const QString& name : completed.entryList({QStringLiteral("*.report")}, QDir::Files, QDir::Name))
+        for (const QString& name :
+            completed.entryList({ QStringLiteral("*.report") }, QDir::Files, QDir::Name))
             paths.append(completed.filePath(name));
         return paths;
     }
@@ -73,10 +75,11 @@ public:
     {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QStringLiteral("%1 uploaded=%2 requested=%3")
-                           .arg(report.uuid.toString(), report.uploaded ? QStringLiteral("1") : QStringLiteral("0"),
-                                report.requested ? QStringLiteral("1") : QStringLiteral("0"))
-                           .toUtf8());
+            file.write(
+                QStringLiteral("%1 uploaded=%2 requested=%3")
+                    .arg(report.uuid.toString(), report.uploaded ? QStringLiteral("1") : QStringLiteral("0"),
+                        report.requested ? QStringLiteral("1") : QStringLiteral("0"))
+                    .toUtf8());
     }
 
     // "" when the settings file is missing.
@@ -116,7 +119,8 @@ class FolderCrashReportDatabase : public ICrashReportDatabase
 {
 public:
     FolderCrashReportDatabase(QString folder, std::shared_ptr<FolderCrashReporterLog> log)
-        : mFolder(std::move(folder)), mLog(std::move(log))
+        : mFolder(std::move(folder))
+        , mLog(std::move(log))
     {
         QDir().mkpath(mFolder + QStringLiteral("/completed"));
         if (mLog->hasSettings && FolderCrashReportFiles::Settings(mFolder).isEmpty())
@@ -128,7 +132,8 @@ public:
     {
         if (!mLog->hasSettings)
             return false;
-        FolderCrashReportFiles::WriteSettings(mFolder, enabled ? QStringLiteral("uploads=1") : QStringLiteral("uploads=0"));
+        FolderCrashReportFiles::WriteSettings(
+            mFolder, enabled ? QStringLiteral("uploads=1") : QStringLiteral("uploads=0"));
         return true;
     }
 
@@ -137,7 +142,7 @@ public:
         if (!mLog->canList)
             return false;
         for (const auto& report : FolderCrashReportFiles::Reports(mFolder))
-            reports.append(ZCrashReport {report.uuid, report.uploaded});
+            reports.append(ZCrashReport { report.uuid, report.uploaded });
         return true;
     }
 
@@ -173,8 +178,7 @@ class RecordingCrashReportClient : public ICrashReportClient
 public:
     explicit RecordingCrashReportClient(std::shared_ptr<FolderCrashReporterLog> log)
         : mLog(std::move(log))
-    {
-    }
+    { }
 
     bool StartHandler(const ZCrashHandlerStart& start) override
     {
@@ -191,8 +195,7 @@ class FolderCrashReporter : public ICrashReporter
 public:
     explicit FolderCrashReporter(std::shared_ptr<FolderCrashReporterLog> log)
         : mLog(std::move(log))
-    {
-    }
+    { }
 
     std::unique_ptr<ICrashReportDatabase> OpenDatabase(const QString& folder) override
     {

@@ -20,14 +20,13 @@ class ProgressReportLog
 public:
     explicit ProgressReportLog(QString who)
         : mWho(std::move(who))
-    {
-    }
+    { }
 
     void Record(const char* what, ZProgressTask* task)
     {
         mReports.append(QStringLiteral("%1 %2 %3/%4")
                             .arg(mWho, QString::fromLatin1(what), QString::number(task->GetStepsDone()),
-                                 QString::number(task->GetTotalSteps())));
+                                QString::number(task->GetTotalSteps())));
     }
     void RecordUpdate(ZProgressTask* task)
     {

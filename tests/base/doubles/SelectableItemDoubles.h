@@ -19,8 +19,7 @@ class FakeSelectableItem : public ISelectableItem
 public:
     explicit FakeSelectableItem(QRect rect)
         : mRect(rect)
-    {
-    }
+    { }
 
     bool IsSelected() const override { return mSelected; }
     bool SetSelected(bool selected) override

@@ -7,13 +7,13 @@
 class FakeCalcNodeTransform : public ZCalcParserLib::ICalcNodeTransform
 {
 public:
-    FakeCalcNodeTransform(symbol* function, const ExperimentUID& source, bool immediate, int* deletions = nullptr)
+    FakeCalcNodeTransform(
+        symbol* function, const ExperimentUID& source, bool immediate, int* deletions = nullptr)
         : mFunction(function)
         , mSource(source)
         , mImmediate(immediate)
         , mDeletions(deletions)
-    {
-    }
+    { }
     ~FakeCalcNodeTransform() override
     {
         if (mDeletions != nullptr)

@@ -62,8 +62,7 @@ public:
         using namespace ZCalcParserLib;
         if (symbol* found = Table(scope).Lookup(name))
             return found;
-        if (scope == kScopeLocal)
-        {
+        if (scope == kScopeLocal) {
             if (symbol* found = Table(kScopeCalculator).Lookup(name))
                 return found;
         }
@@ -90,8 +89,7 @@ public:
     }
     symbol* FindDataSource(const ExperimentUID& id) override
     {
-        for (auto& entry : mMeasurements)
-        {
+        for (auto& entry : mMeasurements) {
             if (entry.second.sym->dataSourceId == id)
                 return entry.second.sym;
         }
@@ -116,11 +114,12 @@ public:
         const auto run = found->runs.find(runName);
         return run != found->runs.end() ? run->second : ExperimentUID();
     }
-    bool GetDataSetGroupNumberFromID(symbol* dataSourceSymbol, const ExperimentUID& setId, int& group,
-                                     int& number) override
+    bool GetDataSetGroupNumberFromID(
+        symbol* dataSourceSymbol, const ExperimentUID& setId, int& group, int& number) override
     {
         const Measurement* found = Of(dataSourceSymbol);
-        const auto entry = found ? found->groups.find(setId) : std::map<QUuid, std::pair<int, int>>::const_iterator();
+        const auto entry
+            = found ? found->groups.find(setId) : std::map<QUuid, std::pair<int, int>>::const_iterator();
         if (!found || entry == found->groups.end())
             return false;
         group = entry->second.first;
@@ -133,8 +132,7 @@ public:
 private:
     const Measurement* Of(symbol* sym) const
     {
-        for (const auto& entry : mMeasurements)
-        {
+        for (const auto& entry : mMeasurements) {
             if (entry.second.sym == sym)
                 return &entry.second;
         }

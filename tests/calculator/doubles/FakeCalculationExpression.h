@@ -12,7 +12,9 @@ class FakeCalculationExpression : public ZCalculationSupport::ICalculationExpres
                                   public ZCalcParserLib::ICalculationExpressionAccess
 {
 public:
-    explicit FakeCalculationExpression(int* destructions = nullptr) : mDestructions(destructions) { }
+    explicit FakeCalculationExpression(int* destructions = nullptr)
+        : mDestructions(destructions)
+    { }
     ~FakeCalculationExpression() override
     {
         if (mDestructions != nullptr)
@@ -65,7 +67,8 @@ public:
     bool IsLossyCalculation(bool&, unsigned long&, unsigned long&) override { return false; }
     bool IsSingleValuePerDataSetCalculation() override { return false; }
     bool MayHaveIrregularInterval(bool&, bool&) override { return false; }
-    bool LosslessCalculationRequiresRecalculationFromIndex(const ExperimentUID&, unsigned int, unsigned int&) override
+    bool LosslessCalculationRequiresRecalculationFromIndex(
+        const ExperimentUID&, unsigned int, unsigned int&) override
     {
         return false;
     }
@@ -82,13 +85,14 @@ public:
     void GetExpressionDataReferencers(QList<ExperimentUID>&) override { }
     void IndependentDataDependencyIdentified(int, const ExperimentUID&, unsigned int) override { }
     void ClearIndependentDataDependency(int, const ExperimentUID&, unsigned int) override { }
-    void DataDependencyDataSetChanged(int, const ExperimentUID&, const ExperimentUID&, const ExperimentUID&) override { }
+    void DataDependencyDataSetChanged(
+        int, const ExperimentUID&, const ExperimentUID&, const ExperimentUID&) override
+    { }
     void DataDependencyInputIndicesReady(QList<ZExpressionDataDependencyInfo>&) override { }
     void SuspendDependentExpressionEvaluation(const ExperimentUID&, bool) override { }
     void OnDataDependencyBaseUnitChanged(unsigned int, const ExperimentUID&, ZData::UnitType::Enum,
         ZData::UnitType::Enum, ZData::UnitType::Enum) override
-    {
-    }
+    { }
     bool RevalidateExpression(ZCalculationSupport::ValidationReason reason) override
     {
         mReasons << reason;
@@ -99,7 +103,10 @@ public:
     {
         return 3;
     }
-    int32_t OnEvaluate(ZDataValue, const QVector<ZData::CurveFit::Params>&, ZDataValue&) override { return 3; }
+    int32_t OnEvaluate(ZDataValue, const QVector<ZData::CurveFit::Params>&, ZDataValue&) override
+    {
+        return 3;
+    }
     int32_t OnEvaluate(ZDataValue, ZDataValue& dependent) override
     {
         dependent = mValue;
@@ -121,8 +128,14 @@ public:
     ZCalcParserLib::ExpressionConfigurationInfo* GetExpressionConfigInfo() override { return nullptr; }
     ExperimentUID GetExpressionDataSourceID() override { return mDataSourceId; }
     int32_t GetExpressionDataGroup() override { return 0; }
-    ZCalcParserLib::ResultType GetExpressionResultType() override { return ZCalcParserLib::kResultSingleValue; }
-    ZCalcParserLib::ExpressionValidity GetExpressionValidity() override { return ZCalcParserLib::kValidityValid; }
+    ZCalcParserLib::ResultType GetExpressionResultType() override
+    {
+        return ZCalcParserLib::kResultSingleValue;
+    }
+    ZCalcParserLib::ExpressionValidity GetExpressionValidity() override
+    {
+        return ZCalcParserLib::kValidityValid;
+    }
     double GetExpressionValue() override { return mValue.GetNumber(); }
     QChar GetUnrecognizedCharacter() override { return QChar(); }
     QString GetUnrecognizedString() override { return QString(); }

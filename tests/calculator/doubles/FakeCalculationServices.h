@@ -13,7 +13,9 @@
 class FakeUserCurveFitExpression : public ZCalculationSupport::IUserCurveFitExpression
 {
 public:
-    explicit FakeUserCurveFitExpression(int* destructions) : mDestructions(destructions) { }
+    explicit FakeUserCurveFitExpression(int* destructions)
+        : mDestructions(destructions)
+    { }
     ~FakeUserCurveFitExpression() override { ++*mDestructions; }
 
     int QueryVariableCount(bool includeIndependent) const override { return includeIndependent ? 2 : 1; }
@@ -36,9 +38,12 @@ class FakeCalculationServices : public ZCalculationSupport::ICalculationServices
 public:
     ~FakeCalculationServices() override { qDeleteAll(mExpressions); }
 
-    ZCalculationSupport::IUserCurveFitExpressionService* GetUserCurveFitExpressionService() override { return this; }
-    bool GetImportRepositoryDataSourceInfo(
-        const ExperimentUID& sourceId, ZData::DataSourceType::Enum& type, int& dataSetCount, bool& tracksRuns) override
+    ZCalculationSupport::IUserCurveFitExpressionService* GetUserCurveFitExpressionService() override
+    {
+        return this;
+    }
+    bool GetImportRepositoryDataSourceInfo(const ExperimentUID& sourceId, ZData::DataSourceType::Enum& type,
+        int& dataSetCount, bool& tracksRuns) override
     {
         if (!mImportTypes.contains(sourceId))
             return false;
@@ -47,7 +52,10 @@ public:
         tracksRuns = true;
         return true;
     }
-    bool GetDelayComputation(const ExperimentUID& sourceId) const override { return mDelayed.contains(sourceId); }
+    bool GetDelayComputation(const ExperimentUID& sourceId) const override
+    {
+        return mDelayed.contains(sourceId);
+    }
 
     ZCalculationSupport::IUserCurveFitExpression* CreateUserCurveFitExpression() override
     {

@@ -18,7 +18,7 @@
 #include <vector>
 
 int yylex(yy::CalculationParser::value_type* value, yy::location* location,
-          ZCalcParserLib::ICalculationGrammarDriver& driver);
+    ZCalcParserLib::ICalculationGrammarDriver& driver);
 
 namespace LvTest {
 
@@ -77,16 +77,14 @@ public:
         std::vector<ScannedToken> tokens;
         yy::CalculationParser::value_type value;
         yy::location location;
-        for (int guard = 0; guard < 10000000; ++guard)
-        {
+        for (int guard = 0; guard < 10000000; ++guard) {
             value.text = nullptr;
             const int number = yylex(&value, &location, *this);
             if (number == 0)
                 break;
             ScannedToken token;
             token.number = number;
-            switch (number)
-            {
+            switch (number) {
             case 259:
             case 260:
             case 261:
@@ -102,7 +100,8 @@ public:
                 token.text = value.sym ? value.sym->name : "";
                 break;
             case 266:
-                token.text = value.measurement && value.measurement->nameNode ? value.measurement->nameNode : "";
+                token.text
+                    = value.measurement && value.measurement->nameNode ? value.measurement->nameNode : "";
                 DeleteReference(value.measurement);
                 break;
             case 279:
@@ -144,59 +143,91 @@ public:
         if (!node)
             return "null";
         const auto binary = [&](const char* op) {
-            return std::string("(") + op + " " + Prefix(node->left.node) + " " + Prefix(node->right.node) + ")";
+            return std::string("(") + op + " " + Prefix(node->left.node) + " " + Prefix(node->right.node)
+                + ")";
         };
-        const auto unary = [&](const char* op) { return std::string("(") + op + " " + Prefix(node->left.node) + ")"; };
-        switch (node->nodeType)
-        {
-        case kNodeNumber: return node->right.text ? node->right.text : "?";
-        case kNodeDegreeNumber: return std::string(node->right.text ? node->right.text : "?");
+        const auto unary
+            = [&](const char* op) { return std::string("(") + op + " " + Prefix(node->left.node) + ")"; };
+        switch (node->nodeType) {
+        case kNodeNumber:
+            return node->right.text ? node->right.text : "?";
+        case kNodeDegreeNumber:
+            return std::string(node->right.text ? node->right.text : "?");
         case kNodeReference:
             if (!node->left.sym)
                 return node->right.text ? node->right.text : "?";
             // A qualified reference: name{unit} or name{unit:group.number}.
-            if (const ASTNode* qualifier = node->right.node)
-            {
-                std::string text = std::string(node->left.sym->name) + "{" + std::to_string(qualifier->left.integer);
+            if (const ASTNode* qualifier = node->right.node) {
+                std::string text
+                    = std::string(node->left.sym->name) + "{" + std::to_string(qualifier->left.integer);
                 if (const ASTNode* group = qualifier->right.node)
-                    text += ":" + std::to_string(group->left.integer) + "." + std::to_string(group->right.integer);
+                    text += ":" + std::to_string(group->left.integer) + "."
+                        + std::to_string(group->right.integer);
                 return text + "}";
             }
             return node->left.sym->name;
-        case kNodeExpressionString: return std::string("\"") + (node->left.text ? node->left.text : "") + "\"";
-        case kNodeIfThen: return binary("if");
-        case kNodeIfThenElse: return binary("ifelse");
-        case kNodeBranches: return binary("branches");
-        case kNodeAdd: return binary("+");
-        case kNodeSubtract: return binary("-");
-        case kNodeMultiply: return binary("*");
-        case kNodeDivide: return binary("/");
-        case kNodeImpliedMultiply: return binary(".");
-        case kNodeUnaryPlus: return unary("pos");
-        case kNodeNegate: return unary("neg");
-        case kNodePower: return binary("^");
-        case kNodeSuperscriptPower: return binary("sup");
-        case kNodeGreater: return binary(">");
-        case kNodeLess: return binary("<");
-        case kNodeNotEqual: return binary("<>");
-        case kNodeEqual: return binary("==");
-        case kNodeGreaterEqual: return binary(">=");
-        case kNodeLessEqual: return binary("<=");
-        case kNodeQuantity: return unary("()");
-        case kNodeArgumentList: return binary("args");
-        case kNodeEmptyParameter: return "empty";
+        case kNodeExpressionString:
+            return std::string("\"") + (node->left.text ? node->left.text : "") + "\"";
+        case kNodeIfThen:
+            return binary("if");
+        case kNodeIfThenElse:
+            return binary("ifelse");
+        case kNodeBranches:
+            return binary("branches");
+        case kNodeAdd:
+            return binary("+");
+        case kNodeSubtract:
+            return binary("-");
+        case kNodeMultiply:
+            return binary("*");
+        case kNodeDivide:
+            return binary("/");
+        case kNodeImpliedMultiply:
+            return binary(".");
+        case kNodeUnaryPlus:
+            return unary("pos");
+        case kNodeNegate:
+            return unary("neg");
+        case kNodePower:
+            return binary("^");
+        case kNodeSuperscriptPower:
+            return binary("sup");
+        case kNodeGreater:
+            return binary(">");
+        case kNodeLess:
+            return binary("<");
+        case kNodeNotEqual:
+            return binary("<>");
+        case kNodeEqual:
+            return binary("==");
+        case kNodeGreaterEqual:
+            return binary(">=");
+        case kNodeLessEqual:
+            return binary("<=");
+        case kNodeQuantity:
+            return unary("()");
+        case kNodeArgumentList:
+            return binary("args");
+        case kNodeEmptyParameter:
+            return "empty";
         case kNodeFunctionCall:
         case kNodeUserFunctionCall:
             return std::string("(") + node->left.sym->name + " " + Prefix(node->right.node) + ")";
-        case kNodeAssignment: return std::string("(= ") + node->left.sym->name + " " + Prefix(node->right.node) + ")";
+        case kNodeAssignment:
+            return std::string("(= ") + node->left.sym->name + " " + Prefix(node->right.node) + ")";
         case kNodeBadAssignment:
             return std::string("(bad ") + node->left.sym->name
                 + (node->right.node ? " " + Prefix(node->right.node) : std::string()) + ")";
-        case kNodeModelRange: return binary("range");
-        case kNodeRangeBounds: return binary("bounds");
-        case kNodeInfinity: return node->right.text ? node->right.text : "inf";
-        case kNodeStatementList: return binary("stmts");
-        default: return "(node " + std::to_string(node->nodeType) + ")";
+        case kNodeModelRange:
+            return binary("range");
+        case kNodeRangeBounds:
+            return binary("bounds");
+        case kNodeInfinity:
+            return node->right.text ? node->right.text : "inf";
+        case kNodeStatementList:
+            return binary("stmts");
+        default:
+            return "(node " + std::to_string(node->nodeType) + ")";
         }
     }
 
@@ -231,8 +262,8 @@ public:
     {
         errorSpans.push_back({ beginColumn, endColumn });
     }
-    void ReportLexicalError(ZCalcParserLib::ExpressionValidity validity, char* text, unsigned, unsigned beginColumn,
-                            unsigned, unsigned endColumn) override
+    void ReportLexicalError(ZCalcParserLib::ExpressionValidity validity, char* text, unsigned,
+        unsigned beginColumn, unsigned, unsigned endColumn) override
     {
         lexicalErrors.push_back({ validity, text ? text : "", -1, beginColumn, endColumn });
     }
@@ -240,11 +271,12 @@ public:
     {
         listed.push_back({ token, text ? text : "", position, 0, 0 });
     }
-    void ReportLexicalErrorToken(ZCalcParserLib::ExpressionValidity validity, char* text, int position, unsigned,
-                                 unsigned beginColumn, unsigned, unsigned endColumn) override
+    void ReportLexicalErrorToken(ZCalcParserLib::ExpressionValidity validity, char* text, int position,
+        unsigned, unsigned beginColumn, unsigned, unsigned endColumn) override
     {
         lexicalErrors.push_back({ validity, text ? text : "", position, beginColumn, endColumn });
-        const bool openBracket = validity == ZCalcParserLib::kValidityLexicalError && text && std::string(text) == "[";
+        const bool openBracket
+            = validity == ZCalcParserLib::kValidityLexicalError && text && std::string(text) == "[";
         listed.push_back({ openBracket ? 269 : 258, text ? text : "", position, 0, 0 });
     }
 
@@ -357,7 +389,7 @@ public:
     }
     symlist* CreateNewSymbolList(symbol* sym, symlist* next) override
     {
-        mLists.push_back(new symlist{ sym, next });
+        mLists.push_back(new symlist { sym, next });
         return mLists.back();
     }
     void ExpressionComplete(ASTNode* completed) override

@@ -13,13 +13,14 @@ public:
     FakeDatasheetManager() { sInstance = this; }
     ~FakeDatasheetManager() override { sInstance = nullptr; }
 
-    void SetDefaults(int sensorId, int measurementId, ZData::UnitType::Enum metric, ZData::UnitType::Enum usCustomary)
+    void SetDefaults(
+        int sensorId, int measurementId, ZData::UnitType::Enum metric, ZData::UnitType::Enum usCustomary)
     {
         mDefaults.insert(qMakePair(sensorId, measurementId), qMakePair(metric, usCustomary));
     }
 
-    bool GetUnitFormatTypesFromSensorMeasurement(int sensorId, int measurementId, ZData::UnitType::Enum& metricUnit,
-                                                 ZData::UnitType::Enum& usCustomaryUnit) override
+    bool GetUnitFormatTypesFromSensorMeasurement(int sensorId, int measurementId,
+        ZData::UnitType::Enum& metricUnit, ZData::UnitType::Enum& usCustomaryUnit) override
     {
         const auto found = mDefaults.constFind(qMakePair(sensorId, measurementId));
         if (found == mDefaults.constEnd())

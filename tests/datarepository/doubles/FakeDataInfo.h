@@ -23,7 +23,7 @@ public:
     ExperimentUID GetDataSetID() override { return token.GetDataSetID(); }
     QString GetName() override { return name; }
     void SetName(const QString& text) override { name = text; }
-    void SetStartTimeToUse(const ZDateTime&) override {}
+    void SetStartTimeToUse(const ZDateTime&) override { }
     ZDateTime GetStartTime() override { return ZDateTime(); }
     ZDateTime GetStopTime() override { return ZDateTime(); }
     bool IsReadOnly() override { return false; }
@@ -35,7 +35,7 @@ public:
     ZDataToken GetDataToken() override { return token; }
     bool IsSameSet(const ZDataToken& other) override { return other.GetDataSetID() == token.GetDataSetID(); }
     ZColor GetDataSetColor() override { return ZColor(); }
-    void SetDataSetSymbol(const ZDataSymbol&) override {}
+    void SetDataSetSymbol(const ZDataSymbol&) override { }
     ZDataSymbol GetDataSetSymbol() override { return ZDataSymbol(); }
     ZData::IndependentVariableType::Enum GetIndependentVariableType() override
     {

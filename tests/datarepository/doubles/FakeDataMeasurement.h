@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
+#include "datarepository/sources/IDataMeasurement.h"
 
 #include <QUuid>
 
@@ -14,6 +14,5 @@ class FakeDataMeasurement final : public TrivialDataMeasurement<ZData::IDataMeas
 public:
     explicit FakeDataMeasurement(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
         : TrivialDataMeasurement(id, ZData::DataSourceType::SensorMeasurement)
-    {
-    }
+    { }
 };

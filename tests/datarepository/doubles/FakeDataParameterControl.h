@@ -48,21 +48,23 @@ public:
     }
 
     // Run parameters.
-    unsigned int SetRunParameterValue(unsigned int runNumber, ExperimentUID parameter, QVariant& value) override
+    unsigned int SetRunParameterValue(
+        unsigned int runNumber, ExperimentUID parameter, QVariant& value) override
     {
         ++mSetRunParameterCalls;
         if (!mRows.contains(runNumber))
             return NoSuchRow;
         const QVariant old = mValues[runNumber].value(parameter);
         mValues[runNumber][parameter] = value;
-        ZData::ZDataParameterValueChangedEventArgs args(ZData::DataParameter::DataGroup::Run, parameter,
-                                                        mRows.value(runNumber), runNumber, old, value);
+        ZData::ZDataParameterValueChangedEventArgs args(
+            ZData::DataParameter::DataGroup::Run, parameter, mRows.value(runNumber), runNumber, old, value);
         if (parameter == ZData::DataParameter::RunName)
             RunNameChangedEvent.Fire(*this, args);
         RunParameterValueChangedEvent.Fire(*this, args);
         return 0;
     }
-    unsigned int GetRunParameterValue(QVariant& value, unsigned int runNumber, ExperimentUID parameter) const override
+    unsigned int GetRunParameterValue(
+        QVariant& value, unsigned int runNumber, ExperimentUID parameter) const override
     {
         const bool raw = value.type() == QVariant::String && value.toString() == QLatin1String("NoFormat");
         value = QVariant();
@@ -97,33 +99,53 @@ public:
     }
 
     // Everything else answers trivially.
-    void SetSystemParameterName(ExperimentUID parameter, const QString& name) override { mNames[parameter] = name; }
+    void SetSystemParameterName(ExperimentUID parameter, const QString& name) override
+    {
+        mNames[parameter] = name;
+    }
     QString GetSystemParameterName(ExperimentUID parameter) override { return mNames.value(parameter); }
     unsigned int SetDataParameterName(ExperimentUID, const QString&) override { return NoSuchParameter; }
     unsigned int GetDataParameterName(ExperimentUID, QString&) const override { return NoSuchParameter; }
     unsigned int GetDataParameterInfo(ExperimentUID, ZData::DataParameter::DataGroup::Enum&, QString&,
-                                      ZData::DataParameter::Attribute::Enum&) const override
+        ZData::DataParameter::Attribute::Enum&) const override
     {
         return NoSuchParameter;
     }
-    unsigned int GetDataParameterAttributes(ExperimentUID, ZData::DataParameter::Attribute::Enum&) const override
+    unsigned int GetDataParameterAttributes(
+        ExperimentUID, ZData::DataParameter::Attribute::Enum&) const override
     {
         return NoSuchParameter;
     }
-    unsigned int GetDataParameterList(ZData::DataParameter::DataGroup::Enum, QList<ExperimentUID>&) const override
+    unsigned int GetDataParameterList(
+        ZData::DataParameter::DataGroup::Enum, QList<ExperimentUID>&) const override
     {
         return 0;
     }
-    unsigned int GetDataParameterValue(ExperimentUID, unsigned int, QVariant&) const override { return NoSuchParameter; }
-    unsigned int SetDataParameterValue(unsigned int, ExperimentUID, QVariant&) override { return NoSuchParameter; }
-    unsigned int PresetDataParameterValue(ExperimentUID, const ExperimentUID&, QVariant&) override { return 10; }
+    unsigned int GetDataParameterValue(ExperimentUID, unsigned int, QVariant&) const override
+    {
+        return NoSuchParameter;
+    }
+    unsigned int SetDataParameterValue(unsigned int, ExperimentUID, QVariant&) override
+    {
+        return NoSuchParameter;
+    }
+    unsigned int PresetDataParameterValue(ExperimentUID, const ExperimentUID&, QVariant&) override
+    {
+        return 10;
+    }
     unsigned int RetrieveDataParameterValue(ExperimentUID, const ExperimentUID&, QVariant&) const override
     {
         return 10;
     }
-    unsigned int AddRunParameter(ExperimentUID, QString, ZData::DataParameter::Attribute::Enum) override { return 0; }
+    unsigned int AddRunParameter(ExperimentUID, QString, ZData::DataParameter::Attribute::Enum) override
+    {
+        return 0;
+    }
     QList<unsigned int> SimpleANDQuery(const QList<ZData::QueryParameter>&) const override { return {}; }
-    unsigned int AddTrialParameter(ExperimentUID, QString, ZData::DataParameter::Attribute::Enum) override { return 0; }
+    unsigned int AddTrialParameter(ExperimentUID, QString, ZData::DataParameter::Attribute::Enum) override
+    {
+        return 0;
+    }
     unsigned int SetTrialParameterValue(unsigned int, ExperimentUID, QVariant&) override { return NoSuchRow; }
     unsigned int GetTrialParameterValue(QVariant& value, unsigned int, ExperimentUID) const override
     {

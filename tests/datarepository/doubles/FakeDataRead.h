@@ -43,8 +43,8 @@ public:
         value = number;
         return result;
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& out) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& out) override
     {
         ++rangeReads;
         out.clear();
@@ -58,7 +58,8 @@ public:
         out = values.mid(static_cast<int>(first), static_cast<int>(count));
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int, unsigned int&, QVector<ZStringValue>& out) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int, unsigned int&, QVector<ZStringValue>& out) override
     {
         out.clear();
         return ZData::DataError::InvalidOperation;
@@ -68,13 +69,15 @@ public:
         empty = true;
         return ZData::DataError::InvalidOperation;
     }
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue&, unsigned int& index, ZDataValue& value) override
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue&, unsigned int& index, ZDataValue& value) override
     {
         index = 0xFFFFFFFFu;
         value.SetEmpty();
         return ZData::DataError::ValueNotFound;
     }
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue&, unsigned int& index, ZStringValue& value) override
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue&, unsigned int& index, ZStringValue& value) override
     {
         index = 0xFFFFFFFFu;
         value.SetEmpty();
@@ -88,7 +91,10 @@ public:
     {
         return GetDataAtIndex(GetDataSize() - 1, value);
     }
-    ZData::DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value) override { return GetCurrentDataValue(value); }
+    ZData::DataError::Enum GetCurrentPreviewDataValue(ZDataValue& value) override
+    {
+        return GetCurrentDataValue(value);
+    }
     ZData::DataError::Enum GetCurrentPreviewDataValue(ZStringValue& value) override
     {
         return GetCurrentDataValue(value);
@@ -108,14 +114,18 @@ public:
         value.SetEmpty();
         return ZData::DataError::InvalidIndex;
     }
-    ZData::DataError::Enum GetIndependentDataRangeAtIndex(unsigned int, unsigned int&, QVector<ZDataValue>& out) override
+    ZData::DataError::Enum GetIndependentDataRangeAtIndex(
+        unsigned int, unsigned int&, QVector<ZDataValue>& out) override
     {
         out.clear();
         return ZData::DataError::InvalidIndex;
     }
-    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue&, bool, bool) override { return 0xFFFFFFFFu; }
+    unsigned int GetIndexOfNearestIndependentValue(const ZDataValue&, bool, bool) override
+    {
+        return 0xFFFFFFFFu;
+    }
     unsigned int GetIndexOfIndependentData(const ZDataValue&) override { return 0xFFFFFFFFu; }
-    void TransformAttributeValueOut(ZDataValue&) override {}
+    void TransformAttributeValueOut(ZDataValue&) override { }
     ZData::DataError::Enum GetAbsoluteDataTime(unsigned int, ZDataValue& value) override
     {
         value.SetEmpty();

@@ -27,7 +27,10 @@ public:
     ZData::DataParameter::DataGroup::Enum _GetDefaultDataGroup() override { return mDefaultGroup; }
     ZData::IDataMeasurement* _GetDataMeasurement() override { return mMeasurement; }
     void _NotifyStorageOverflow() override { ++mOverflowCount; }
-    void _NotifyDataReadFilterChanged(const ExperimentUID& dataSetID) override { mFilterChangedIDs.append(dataSetID); }
+    void _NotifyDataReadFilterChanged(const ExperimentUID& dataSetID) override
+    {
+        mFilterChangedIDs.append(dataSetID);
+    }
     bool _IsCollectingManually() override { return mCollectingManually; }
     bool _IsSwitchingFromPreStartMode() override { return mSwitchingFromPreStart; }
     void _NotifyReceivedStopTime() override { ++mStopTimeNotices; }

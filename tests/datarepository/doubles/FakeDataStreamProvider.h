@@ -53,12 +53,13 @@ public:
     int NewDataSubscribers() const { return NewData.GetDelegateCount(); }
     int SubscriberCount() const
     {
-        return NewData.GetDelegateCount() + TriggerFired.GetDelegateCount() + TriggerFrameDone.GetDelegateCount()
-               + DefaultData.GetDelegateCount();
+        return NewData.GetDelegateCount() + TriggerFired.GetDelegateCount()
+            + TriggerFrameDone.GetDelegateCount() + DefaultData.GetDelegateCount();
     }
 
 private:
-    void Fire(ZEvent<Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&>& event, const QVector<Sample>& samples)
+    void Fire(ZEvent<Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&>& event,
+        const QVector<Sample>& samples)
     {
         QVector<ZPointEx<double>> points;
         points.reserve(samples.size());

@@ -47,7 +47,7 @@ public:
                 data = nullptr;
             } else if (data == nullptr) {
                 void* block = ::mmap(nullptr, newSize, PROT_READ | PROT_WRITE,
-                                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
                 if (block == MAP_FAILED)
                     return false;
                 data = static_cast<unsigned char*>(block);
@@ -80,10 +80,7 @@ public:
     QHash<QString, std::shared_ptr<Content>> files;
 
     bool Exists(const QString& path) const { return files.contains(path); }
-    quint64 SizeOf(const QString& path) const
-    {
-        return files.contains(path) ? files.value(path)->size : 0;
-    }
+    quint64 SizeOf(const QString& path) const { return files.contains(path) ? files.value(path)->size : 0; }
 
     // A factory for ZStorageCacheBase::SetMappedFileFactory.
     std::function<std::unique_ptr<IMappedFile>()> Factory();
@@ -92,7 +89,9 @@ public:
 class FakeMappedFile : public IMappedFile
 {
 public:
-    explicit FakeMappedFile(FakeMappedFileSystem& system) : mSystem(system) {}
+    explicit FakeMappedFile(FakeMappedFileSystem& system)
+        : mSystem(system)
+    { }
     ~FakeMappedFile() override { Close(); }
 
     void SetFileName(const QString& absolutePath) override

@@ -67,29 +67,44 @@ public:
     ZData::IDataMeasurement* GetDataMeasurement(const ExperimentUID&) override { return nullptr; }
     ZData::ISensorMeasurement* GetSensorMeasurement(const ExperimentUID&) override { return nullptr; }
     ZData::ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID&) override { return nullptr; }
-    ZData::IDataInfo* GetDataMeasurementDataSetInfo(const ExperimentUID&, const ExperimentUID&) override { return nullptr; }
+    ZData::IDataInfo* GetDataMeasurementDataSetInfo(const ExperimentUID&, const ExperimentUID&) override
+    {
+        return nullptr;
+    }
     void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum, const QString&, const QString&,
-        const ZDataValue&, ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum) override { }
+        const ZDataValue&, ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum) override
+    { }
     void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum, const QString&, const QString&,
-        const ZDataValue&, const QString&) override { }
-    ZDataToken AddExperimentalConstant(const QString&, const ZDataValue&, bool) override { return ZDataToken(); }
-    ZDataToken AddVirtualSensorMeasurement(ZData::ISensorMeasurement*, const QString&) override { return ZDataToken(); }
+        const ZDataValue&, const QString&) override
+    { }
+    ZDataToken AddExperimentalConstant(const QString&, const ZDataValue&, bool) override
+    {
+        return ZDataToken();
+    }
+    ZDataToken AddVirtualSensorMeasurement(ZData::ISensorMeasurement*, const QString&) override
+    {
+        return ZDataToken();
+    }
     ZDataToken AddExperimentalConstant(const QString&, const ZDataValue&, bool, const QString&) override
     {
         return ZDataToken();
     }
-    ZDataToken AddUserEnteredData(const QString&, ZData::DataType::Enum, bool) override { return ZDataToken(); }
+    ZDataToken AddUserEnteredData(const QString&, ZData::DataType::Enum, bool) override
+    {
+        return ZDataToken();
+    }
     ZDataToken AddUserEnteredData(const QString&, ZData::DataType::Enum, bool, const ExperimentUID&) override
     {
         return ZDataToken();
     }
-    ZDataToken AddBufferedUserEnteredData(const QString&, ZData::BufferStorageType::Enum,
-        ZData::IndependentVariableType::Enum, bool) override
+    ZDataToken AddBufferedUserEnteredData(
+        const QString&, ZData::BufferStorageType::Enum, ZData::IndependentVariableType::Enum, bool) override
     {
         return ZDataToken();
     }
     ZDataToken AddSenseAndControlMeasurement(const QString&, ZData::DataType::Enum,
-        ZData::IndependentVariableType::Enum, ZData::IndependentVariableType::Enum, const ExperimentUID&) override
+        ZData::IndependentVariableType::Enum, ZData::IndependentVariableType::Enum,
+        const ExperimentUID&) override
     {
         return ZDataToken();
     }
@@ -101,10 +116,16 @@ public:
     ZData::RecordingMode::Enum GetCollectionRecordingMode() override { return ZData::RecordingMode::Enum(0); }
     bool IsReplayChanging() override { return false; }
     unsigned int EstimateCountOfSamples(double, bool) const override { return 1000; }
-    ZData::DataCollectionEventArgs GetDataCollectionState() override { return ZData::DataCollectionEventArgs(); }
+    ZData::DataCollectionEventArgs GetDataCollectionState() override
+    {
+        return ZData::DataCollectionEventArgs();
+    }
     QVector<ZDataAddress> GetManualSamplingTargets() override { return QVector<ZDataAddress>(); }
     void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement*) override { }
-    ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&) const override { return ZDataToken(); }
+    ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&) const override
+    {
+        return ZDataToken();
+    }
     ZDataToken GetDataToken(const ExperimentUID&, const ExperimentUID&, ZData::UnitType::Enum) const override
     {
         return ZDataToken();
@@ -118,49 +139,70 @@ public:
     ZDataToken GetIndexDataToken() const override { return ZDataToken(); }
     ZDataToken GetWavelengthDataToken() const override { return ZDataToken(); }
     ZDataToken GetWildCardDataToken() const override { return ZDataToken(); }
-    bool CompareTokens(const ZDataToken&, const ZDataToken&, ZData::MatchCriteria::Enum) const override { return false; }
-    ExperimentUID GetDataSetIDFromDataGroupID(const ExperimentUID&, ZData::DataParameter::DataGroup::Enum,
-        unsigned int) const override
+    bool CompareTokens(const ZDataToken&, const ZDataToken&, ZData::MatchCriteria::Enum) const override
+    {
+        return false;
+    }
+    ExperimentUID GetDataSetIDFromDataGroupID(
+        const ExperimentUID&, ZData::DataParameter::DataGroup::Enum, unsigned int) const override
     {
         return ExperimentUID();
     }
-    void GetDataGroupAndNumber(const ZDataToken&, ZData::DataParameter::DataGroup::Enum&, unsigned int&) const override { }
-    void GetDataGroupAndNumber(const ExperimentUID&, const ExperimentUID&, ZData::DataParameter::DataGroup::Enum&,
-        unsigned int&) const override
-    {
-    }
-    void GetListOfDataGroupsForDataSource(const ExperimentUID&, QList<ZData::DataParameter::DataGroup::Enum>&) override { }
+    void GetDataGroupAndNumber(
+        const ZDataToken&, ZData::DataParameter::DataGroup::Enum&, unsigned int&) const override
+    { }
+    void GetDataGroupAndNumber(const ExperimentUID&, const ExperimentUID&,
+        ZData::DataParameter::DataGroup::Enum&, unsigned int&) const override
+    { }
+    void GetListOfDataGroupsForDataSource(
+        const ExperimentUID&, QList<ZData::DataParameter::DataGroup::Enum>&) override
+    { }
     ZData::IDataRead* GetDataFromToken(const ZDataToken&) const override { return nullptr; }
     ExperimentUID GetCurrentMonitorSetID() const override { return ExperimentUID(); }
     bool GetDataSetName(QString&, const ZDataToken&) const override { return false; }
     void AddMeasurementReference(const ZDataToken&) override { }
     void RemoveMeasurementReference(const ZDataToken&) override { }
     void SetAutoReferenceSensorMeasurements(bool) override { }
-    ZData::IDataSource* FindDataSource(const QString&, ZData::NamingConventionID::Enum) const override { return nullptr; }
-    bool CheckDuplicateMeasurementName(const QString&, ZData::NamingConventionID::Enum) const override { return false; }
-    bool CheckDuplicateMeasurementNameWithID(const QString&, ZData::NamingConventionID::Enum,
-        const ExperimentUID&) const override
+    ZData::IDataSource* FindDataSource(const QString&, ZData::NamingConventionID::Enum) const override
+    {
+        return nullptr;
+    }
+    bool CheckDuplicateMeasurementName(const QString&, ZData::NamingConventionID::Enum) const override
+    {
+        return false;
+    }
+    bool CheckDuplicateMeasurementNameWithID(
+        const QString&, ZData::NamingConventionID::Enum, const ExperimentUID&) const override
     {
         return false;
     }
     // ---- Bundle factories ----
-    ZData::IDataBundle* CreateDataBundle(ZData::BundleType::Enum, ZData::IDataBundleOwner*) override { return nullptr; }
+    ZData::IDataBundle* CreateDataBundle(ZData::BundleType::Enum, ZData::IDataBundleOwner*) override
+    {
+        return nullptr;
+    }
     void ReleaseBundleInterface(ZData::IDataBundle*) override { }
     IBundleDetail* GetIBundleDetailInterface(ZData::IDataBundle*) override { return nullptr; }
 
     // ---- Snapshot measurements: none are made ----
-    ZDataToken AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum, const QString&, const ExperimentUID&,
-        ZData::MeasurementSnapshotType::Enum) override
+    ZDataToken AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum, const QString&,
+        const ExperimentUID&, ZData::MeasurementSnapshotType::Enum) override
     {
         return ZDataToken();
     }
-    QString GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum, int) const override { return QString(); }
+    QString GetSnapshotNameFormat(ZData::MeasurementSnapshotType::Enum, int) const override
+    {
+        return QString();
+    }
     // ---- Calculation services: kept as a repository keeps them ----
     void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) override
     {
         mCalculationServices = services;
     }
     void UnregisterCalculationServices() override { mCalculationServices = nullptr; }
-    ZCalculationSupport::ICalculationServices* GetCalculationServices() const override { return mCalculationServices; }
+    ZCalculationSupport::ICalculationServices* GetCalculationServices() const override
+    {
+        return mCalculationServices;
+    }
     ZCalculationSupport::ICalculationServices* mCalculationServices = nullptr;
 };

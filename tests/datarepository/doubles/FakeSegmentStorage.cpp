@@ -5,9 +5,9 @@
 using ZData::DataError;
 
 FakeSegmentStorage::FakeSegmentStorage(bool text, ZData::DataStorageType::Enum type)
-    : mText(text), mType(type)
-{
-}
+    : mText(text)
+    , mType(type)
+{ }
 
 FakeSegmentStorage::~FakeSegmentStorage()
 {
@@ -64,8 +64,7 @@ DataError::Enum FakeSegmentStorage::Failure(Operation operation) const
     return mFailures.value(operation, DataError::NoError);
 }
 
-template <typename Change>
-DataError::Enum FakeSegmentStorage::Apply(Operation operation, Change change)
+template<typename Change> DataError::Enum FakeSegmentStorage::Apply(Operation operation, Change change)
 {
     const DataError::Enum failure = Failure(operation);
     if (failure != DataError::NoError && !mPartialFailures)
@@ -164,8 +163,8 @@ DataError::Enum FakeSegmentStorage::GetDataAtIndex(unsigned int index, ZStringVa
     return DataError::NoError;
 }
 
-DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                        QVector<ZDataValue>& values)
+DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     values.clear();
     if (Failure(Operation::Read) != DataError::NoError)
@@ -180,8 +179,8 @@ DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(unsigned int first, unsi
     return DataError::NoError;
 }
 
-DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                                        QVector<ZStringValue>& values)
+DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(
+    unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
     values.clear();
     if (Failure(Operation::Read) != DataError::NoError)
@@ -198,14 +197,20 @@ DataError::Enum FakeSegmentStorage::AddData(const ZDataValue& value)
 {
     if (mText)
         return DataError::InvalidOperation;
-    return Apply(Operation::Append, [&] { mValues.append(MakeCell(value)); return DataError::NoError; });
+    return Apply(Operation::Append, [&] {
+        mValues.append(MakeCell(value));
+        return DataError::NoError;
+    });
 }
 
 DataError::Enum FakeSegmentStorage::AddData(const ZStringValue& value)
 {
     if (!mText)
         return DataError::InvalidOperation;
-    return Apply(Operation::Append, [&] { mValues.append(MakeCell(value)); return DataError::NoError; });
+    return Apply(Operation::Append, [&] {
+        mValues.append(MakeCell(value));
+        return DataError::NoError;
+    });
 }
 
 DataError::Enum FakeSegmentStorage::AddDataRange(QVector<ZDataValue>& values)
@@ -230,8 +235,8 @@ DataError::Enum FakeSegmentStorage::AddDataRange(QVector<ZStringValue>& values)
     });
 }
 
-DataError::Enum FakeSegmentStorage::AddRawDataRange(double* first, double* end, int count, int step,
-                                                    unsigned int attributes)
+DataError::Enum FakeSegmentStorage::AddRawDataRange(
+    double* first, double* end, int count, int step, unsigned int attributes)
 {
     if (mText)
         return DataError::InvalidOperation;
@@ -295,7 +300,8 @@ DataError::Enum FakeSegmentStorage::SetIntervalEndValue(const ZDataValue& value,
         const unsigned int count = static_cast<unsigned int>(value.GetNumber()) + 1;
         mValues.resize(static_cast<int>(qMin(count, GetDataSize())));
         while (GetDataSize() < count)
-            mValues.append(MakeCell(ZDataValue(preview ? quint32(ZDataValue::Preview) : 0u, double(GetDataSize()))));
+            mValues.append(
+                MakeCell(ZDataValue(preview ? quint32(ZDataValue::Preview) : 0u, double(GetDataSize()))));
         return DataError::NoError;
     });
 }
@@ -360,7 +366,10 @@ DataError::Enum FakeSegmentStorage::DeleteDataAtIndex(unsigned int index)
 {
     if (index >= GetDataSize())
         return DataError::InvalidIndex;
-    return Apply(Operation::Delete, [&] { mValues.remove(static_cast<int>(index)); return DataError::NoError; });
+    return Apply(Operation::Delete, [&] {
+        mValues.remove(static_cast<int>(index));
+        return DataError::NoError;
+    });
 }
 
 DataError::Enum FakeSegmentStorage::DeleteDataRange(unsigned int first, unsigned int last)
@@ -374,8 +383,8 @@ DataError::Enum FakeSegmentStorage::DeleteDataRange(unsigned int first, unsigned
     });
 }
 
-DataError::Enum FakeSegmentStorage::SetAttribute(unsigned int first, unsigned int count, bool set,
-                                                 QVector<IncludeExcludeRecoveryRec>& records)
+DataError::Enum FakeSegmentStorage::SetAttribute(
+    unsigned int first, unsigned int count, bool set, QVector<IncludeExcludeRecoveryRec>& records)
 {
     if (count == 0 || first >= GetDataSize())
         return DataError::InvalidIndex;
@@ -394,14 +403,14 @@ DataError::Enum FakeSegmentStorage::SetAttribute(unsigned int first, unsigned in
     return DataError::NoError;
 }
 
-DataError::Enum FakeSegmentStorage::ExcludeDataRange(unsigned int first, unsigned int count,
-                                                     QVector<IncludeExcludeRecoveryRec>& records)
+DataError::Enum FakeSegmentStorage::ExcludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     return SetAttribute(first, count, true, records);
 }
 
-DataError::Enum FakeSegmentStorage::IncludeDataRange(unsigned int first, unsigned int count,
-                                                     QVector<IncludeExcludeRecoveryRec>& records)
+DataError::Enum FakeSegmentStorage::IncludeDataRange(
+    unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records)
 {
     return SetAttribute(first, count, false, records);
 }

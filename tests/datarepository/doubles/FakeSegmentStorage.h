@@ -17,8 +17,8 @@ class FakeSegmentStorage : public IDataStorage
 public:
     enum class Operation { Read, Append, Insert, Modify, Delete, IntervalEnd };
 
-    explicit FakeSegmentStorage(bool text = false,
-                                ZData::DataStorageType::Enum type = ZData::DataStorageType::DataCache);
+    explicit FakeSegmentStorage(
+        bool text = false, ZData::DataStorageType::Enum type = ZData::DataStorageType::DataCache);
     ~FakeSegmentStorage() override;
 
     // Fills with real values (or their texts) v0, v0 + 1, ...
@@ -48,7 +48,7 @@ public:
     void ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last) override;
     void DeleteAllPreviewData(unsigned int& first, unsigned int& last) override;
     double GetEpsilon() const override { return 1e-9; }
-    void SetEpsilon(double) override {}
+    void SetEpsilon(double) override { }
     IDataStorage* Clone() override;
     void ClearCache() override;
     void SetDataSize(unsigned int count) override;
@@ -57,21 +57,27 @@ public:
 
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     unsigned int GetIndexOfData(const ZDataValue&) override { return NoIndex; }
     unsigned int GetIndexOfData(const ZStringValue&) override { return NoIndex; }
     unsigned int GetIndexOfAnyData(const ZDataValue&) override { return NoIndex; }
     unsigned int GetIndexOfAnyData(const ZStringValue&) override { return NoIndex; }
     unsigned int GetNearestIndexOfAnyData(const ZDataValue&, bool, bool) override { return NoIndex; }
-    unsigned int FindIndexForValue(const ZDataValue&, bool& found) override { found = false; return NoIndex; }
+    unsigned int FindIndexForValue(const ZDataValue&, bool& found) override
+    {
+        found = false;
+        return NoIndex;
+    }
 
     ZData::DataError::Enum AddData(const ZDataValue& value) override;
     ZData::DataError::Enum AddData(const ZStringValue& value) override;
     ZData::DataError::Enum AddDataRange(QVector<ZDataValue>& values) override;
     ZData::DataError::Enum AddDataRange(QVector<ZStringValue>& values) override;
-    ZData::DataError::Enum AddRawDataRange(double* first, double* end, int count, int step,
-                                           unsigned int attributes) override;
+    ZData::DataError::Enum AddRawDataRange(
+        double* first, double* end, int count, int step, unsigned int attributes) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& value) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
@@ -86,11 +92,14 @@ public:
     double GetCurrentValueOffset() const override { return mOffset; }
     ZData::DataError::Enum DeleteDataAtIndex(unsigned int index) override;
     ZData::DataError::Enum DeleteDataRange(unsigned int first, unsigned int last) override;
-    ZData::DataError::Enum EvaluateAt(const ZDataValue&, ZDataValue&) override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum ExcludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
-    ZData::DataError::Enum IncludeDataRange(unsigned int first, unsigned int count,
-                                            QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum EvaluateAt(const ZDataValue&, ZDataValue&) override
+    {
+        return ZData::DataError::InvalidOperation;
+    }
+    ZData::DataError::Enum ExcludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
+    ZData::DataError::Enum IncludeDataRange(
+        unsigned int first, unsigned int count, QVector<IncludeExcludeRecoveryRec>& records) override;
     bool HasExcludedData() override;
     bool HasExcludedDataInRange(unsigned int first, unsigned int last) override;
     bool HasNonExcludedDataInRange(unsigned int first, unsigned int last) override;
@@ -110,12 +119,11 @@ private:
     ZData::DataError::Enum Failure(Operation operation) const;
     // The code to answer after a change that must fail: the change stays
     // only with partial failures.
-    template <typename Change>
-    ZData::DataError::Enum Apply(Operation operation, Change change);
+    template<typename Change> ZData::DataError::Enum Apply(Operation operation, Change change);
     ZData::DataError::Enum InsertCells(unsigned int index, const QVector<Cell>& cells);
     ZData::DataError::Enum ModifyCells(unsigned int index, const QVector<Cell>& cells);
-    ZData::DataError::Enum SetAttribute(unsigned int first, unsigned int count, bool set,
-                                        QVector<IncludeExcludeRecoveryRec>& records);
+    ZData::DataError::Enum SetAttribute(
+        unsigned int first, unsigned int count, bool set, QVector<IncludeExcludeRecoveryRec>& records);
 
     bool mText;
     ZData::DataStorageType::Enum mType;

@@ -224,7 +224,8 @@ public:
             mScopes.insert(scopeID, std::make_shared<FakeSelectionScope>());
     }
     bool SelectionScopeExists(const ExperimentUID& scopeID) override { return scopes.contains(scopeID); }
-    QVector<ISelectionSet*> GetSelectionSetList(const ZDataToken& token, const ExperimentUID& scopeID) override
+    QVector<ISelectionSet*> GetSelectionSetList(
+        const ZDataToken& token, const ExperimentUID& scopeID) override
     {
         QVector<ISelectionSet*> list;
         for (FakeSelectionSet* set : mByToken.value(qMakePair(token.GetDataSourceID(), scopeID)))
@@ -259,7 +260,8 @@ public:
         const ExperimentUID& dataSetID, unsigned int first, unsigned int last,
         const ExperimentUID& selectionID) override
     {
-        transactionID = mBySelection.contains(selectionID) ? ExperimentUID(QUuid::createUuid()) : ExperimentUID();
+        transactionID
+            = mBySelection.contains(selectionID) ? ExperimentUID(QUuid::createUuid()) : ExperimentUID();
         adjustments.append({ token, dataSetID, first, last, selectionID, transactionID });
     }
     void RecoverSelectionsForDataUndeletion(const ExperimentUID& transactionID) override
@@ -303,7 +305,8 @@ public:
         }
         return ZSelection();
     }
-    void UpdateSelection(const ZSelection& selection, bool background, bool notify, ZSelectionResult& result) override
+    void UpdateSelection(
+        const ZSelection& selection, bool background, bool notify, ZSelectionResult& result) override
     {
         managerUpdates.append({ selection, background, notify });
         if (FakeSelectionSet* set = mBySelection.value(selection.GetID(), nullptr))
@@ -313,7 +316,10 @@ public:
     {
         deletedForID.append(selectionID);
     }
-    FakeSelectionSet* SetOf(const ExperimentUID& selectionID) const { return mBySelection.value(selectionID, nullptr); }
+    FakeSelectionSet* SetOf(const ExperimentUID& selectionID) const
+    {
+        return mBySelection.value(selectionID, nullptr);
+    }
 
 private:
     QMap<ExperimentUID, std::shared_ptr<FakeSelectionScope>> mScopes;

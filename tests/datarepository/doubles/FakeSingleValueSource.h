@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datarepository/sources/ISingleValueDataSource.h"
 #include "datarepository/doubles/TrivialDataSource.h"
+#include "datarepository/sources/ISingleValueDataSource.h"
 
 #include <QUuid>
 
@@ -17,9 +17,10 @@ class FakeSingleValueSource : public TrivialDataSource<ZData::ISingleValueDataSo
 {
 public:
     explicit FakeSingleValueSource(double value = 0.0,
-                                   ZData::DataSourceType::Enum type = ZData::DataSourceType::ExperimentalConstant,
-                                   const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
-        : TrivialDataSource(id, type), mValue(value)
+        ZData::DataSourceType::Enum type = ZData::DataSourceType::ExperimentalConstant,
+        const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
+        : TrivialDataSource(id, type)
+        , mValue(value)
     {
         mLongName = QStringLiteral("Gravity");
         mDiscrete = true;
@@ -28,7 +29,7 @@ public:
     ZDataValue mValue;
     bool mEditable = true;
     ZDataSymbol mSymbol;
-    int mValueSets = 0;  // calls of SetDataValue that changed the value
+    int mValueSets = 0; // calls of SetDataValue that changed the value
 
     void FireDeleted()
     {
@@ -49,8 +50,12 @@ public:
         DataValueChangedEvent.Fire(*this, args);
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum SetDataValueInDefaultUnit(const ZDataValue& value) override { return SetDataValue(value); }
-    ZData::DataError::Enum SetDataValueInSpecifiedUnit(const ZDataValue& value, ZData::UnitType::Enum) override
+    ZData::DataError::Enum SetDataValueInDefaultUnit(const ZDataValue& value) override
+    {
+        return SetDataValue(value);
+    }
+    ZData::DataError::Enum SetDataValueInSpecifiedUnit(
+        const ZDataValue& value, ZData::UnitType::Enum) override
     {
         return SetDataValue(value);
     }
@@ -59,7 +64,10 @@ public:
         value = mValue;
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum GetDataValueInDefaultUnit(ZDataValue& value) override { return GetDataValue(value); }
+    ZData::DataError::Enum GetDataValueInDefaultUnit(ZDataValue& value) override
+    {
+        return GetDataValue(value);
+    }
     ZData::DataError::Enum GetDataValueInSpecifiedUnit(ZDataValue& value, ZData::UnitType::Enum) override
     {
         return GetDataValue(value);

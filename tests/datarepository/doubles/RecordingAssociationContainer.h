@@ -20,9 +20,15 @@ public:
         mCalls.append(call);
         mReporters.append(&association);
     }
-    static QString Number(ZDataSet* set) { return set ? QString::number(set->GetDataGroupNumber()) : QStringLiteral("-"); }
+    static QString Number(ZDataSet* set)
+    {
+        return set ? QString::number(set->GetDataGroupNumber()) : QStringLiteral("-");
+    }
 
-    void NotifyBaseUnitChanged(ZDataAssociation& a, ZData::ZUnitChangedEventArgs&) override { Record(a, "baseUnit"); }
+    void NotifyBaseUnitChanged(ZDataAssociation& a, ZData::ZUnitChangedEventArgs&) override
+    {
+        Record(a, "baseUnit");
+    }
     void NotifyDefaultUnitChanged(ZDataAssociation& a, ZData::ZUnitChangedEventArgs&) override
     {
         Record(a, "defaultUnit");
@@ -43,17 +49,25 @@ public:
     {
         Record(a, "replaced:" + QString::number(args.mGroupNumber));
     }
-    void NotifyDataSetsTrackRunsChanged(ZDataAssociation& a, ZData::ZDataSetsTrackRunsChangedEventArgs&) override
+    void NotifyDataSetsTrackRunsChanged(
+        ZDataAssociation& a, ZData::ZDataSetsTrackRunsChangedEventArgs&) override
     {
         Record(a, "trackRuns");
     }
-    void NotifyDataSetSingletonValueChanged(ZDataAssociation& a, ZData::ZDataSetSingletonValueChangedEventArgs&) override
+    void NotifyDataSetSingletonValueChanged(
+        ZDataAssociation& a, ZData::ZDataSetSingletonValueChangedEventArgs&) override
     {
         Record(a, "singleton");
     }
     void NotifyTrialAdded(ZDataAssociation& a, ZData::TrialEventArgs&) override { Record(a, "trialAdded"); }
-    void NotifyTrialDeleted(ZDataAssociation& a, ZData::TrialEventArgs&) override { Record(a, "trialDeleted"); }
-    void NotifyTrialUndeleted(ZDataAssociation& a, ZData::TrialEventArgs&) override { Record(a, "trialUndeleted"); }
+    void NotifyTrialDeleted(ZDataAssociation& a, ZData::TrialEventArgs&) override
+    {
+        Record(a, "trialDeleted");
+    }
+    void NotifyTrialUndeleted(ZDataAssociation& a, ZData::TrialEventArgs&) override
+    {
+        Record(a, "trialUndeleted");
+    }
     void NotifyDataSourceDeleted(ZDataAssociation& a, ZData::ZDataSourceDeletedEventArgs&) override
     {
         Record(a, "sourceDeleted");
@@ -70,6 +84,12 @@ public:
     {
         Record(a, "cleared:" + Number(&set));
     }
-    void NotifyFrameStarted(ZDataAssociation& a, ZDataSet& set) override { Record(a, "frameStarted:" + Number(&set)); }
-    void NotifyFrameEnded(ZDataAssociation& a, ZDataSet& set) override { Record(a, "frameEnded:" + Number(&set)); }
+    void NotifyFrameStarted(ZDataAssociation& a, ZDataSet& set) override
+    {
+        Record(a, "frameStarted:" + Number(&set));
+    }
+    void NotifyFrameEnded(ZDataAssociation& a, ZDataSet& set) override
+    {
+        Record(a, "frameEnded:" + Number(&set));
+    }
 };

@@ -14,9 +14,10 @@ public:
         bool mDelay;
     };
 
-    void RaiseDataGroupParameterValueChangedEvent(ZData::ZDataParameterValueChangedEventArgs args, bool delay) override
+    void RaiseDataGroupParameterValueChangedEvent(
+        ZData::ZDataParameterValueChangedEventArgs args, bool delay) override
     {
-        mValueChanges.append({args, delay});
+        mValueChanges.append({ args, delay });
     }
     void RaiseDataGroupParameterAddedEvent(ZData::ZDataGroupParameterEventArgs args) override
     {

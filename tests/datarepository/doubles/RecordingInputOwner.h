@@ -28,14 +28,17 @@ public:
 
     // The last records received.
     ZStatisticsInfo lastStatistics;
-    ZData::ZErrorOptionsChangedEventArgs lastErrorOptions { -2, false, false, ZData::ErrorUncertaintyValue::Maximum,
-                                                            0.0, -1 };
+    ZData::ZErrorOptionsChangedEventArgs lastErrorOptions { -2, false, false,
+        ZData::ErrorUncertaintyValue::Maximum, 0.0, -1 };
     int numberFormatterChanges = 0;
     bool lastFormatterDefault = false;
     ZNumberFormatter lastNewFormatter;
     int lastRolledBackRow = -2;
 
-    void NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs&) override { Heard(input, "set added"); }
+    void NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs&) override
+    {
+        Heard(input, "set added");
+    }
     void NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeletedEventArgs&) override
     {
         Heard(input, "set deleted");
@@ -54,7 +57,8 @@ public:
     }
     void NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args) override
     {
-        Heard(input, QStringLiteral("values %1-%2 a%3").arg(args.mFirstIndex).arg(args.mLastIndex).arg(args.mAction));
+        Heard(input,
+            QStringLiteral("values %1-%2 a%3").arg(args.mFirstIndex).arg(args.mLastIndex).arg(args.mAction));
     }
     void NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChangedEventArgs&) override
     {
@@ -71,39 +75,41 @@ public:
         lastStatistics = args.mInfo;
         Heard(input, "statistics");
     }
-    void NotifyNumberFormatterChanged(ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args) override
+    void NotifyNumberFormatterChanged(
+        ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args) override
     {
         ++numberFormatterChanges;
         lastFormatterDefault = args.mDefault;
         lastNewFormatter = args.mNew;
         Heard(input, "formatter");
     }
-    void NotifyMeasurementDataSetSingletonValueChanged(ZDataInput& input,
-                                                       ZData::ZDataSetSingletonValueChangedEventArgs&) override
+    void NotifyMeasurementDataSetSingletonValueChanged(
+        ZDataInput& input, ZData::ZDataSetSingletonValueChangedEventArgs&) override
     {
         Heard(input, "singleton");
     }
-    void NotifyMeasurementIndependentVariableTypeChanged(ZDataInput& input,
-                                                         ZData::ZIndependentVariableTypeChangedEventArgs&) override
+    void NotifyMeasurementIndependentVariableTypeChanged(
+        ZDataInput& input, ZData::ZIndependentVariableTypeChangedEventArgs&) override
     {
         Heard(input, "independent type");
     }
     void NotifyErrorOptionsChanged(ZDataInput& input, ZData::ZErrorOptionsChangedEventArgs& args) override
     {
         lastErrorOptions = args;
-        Heard(input, QStringLiteral("error options i%1 v%2 c%3 s%4 t%5")
-                         .arg(args.mInputIndex)
-                         .arg(int(args.mErrorVisibility))
-                         .arg(int(args.mUncertaintyChanged))
-                         .arg(int(args.mUncertaintySide))
-                         .arg(args.mUncertaintyType));
+        Heard(input,
+            QStringLiteral("error options i%1 v%2 c%3 s%4 t%5")
+                .arg(args.mInputIndex)
+                .arg(int(args.mErrorVisibility))
+                .arg(int(args.mUncertaintyChanged))
+                .arg(int(args.mUncertaintySide))
+                .arg(args.mUncertaintyType));
     }
     void GetListOfIndependentTypeMeasurements(QList<ZData::IIndependentMeasurement*>&) override { }
     int GetOwnerGenericTokenMode() override { return 0; }
     bool IsAlignmentComplete() override { return alignmentComplete; }
     bool AnyInputHasSelections() override { return false; }
-    ExperimentUID GetErrorInputDataSet(int inputIndex, ZData::ErrorUncertaintyValue::Enum side,
-                                       const ZDataToken& token) override
+    ExperimentUID GetErrorInputDataSet(
+        int inputIndex, ZData::ErrorUncertaintyValue::Enum side, const ZDataToken& token) override
     {
         askedInputIndex = inputIndex;
         askedSide = side;

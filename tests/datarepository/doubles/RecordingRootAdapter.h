@@ -16,17 +16,19 @@ class RecordingRootAdapter : public ZDataAdapter
 public:
     static constexpr double FailedReadValue = -999.0;
 
-    RecordingRootAdapter() : ZDataAdapter(0) {}
+    RecordingRootAdapter()
+        : ZDataAdapter(0)
+    { }
 
     // ---- What the reads answer ----
     QVector<ZDataValue> independents;
     QVector<ZDataValue> dependents;
-    QVector<ZStringValue> texts;            // the text reads
-    ZDataValue previewValue;                // GetCurrentPreviewDataValue
-    ZDataValue evaluated;                   // EvaluateAt
-    ZDataValue defaultValue;                // GetDefaultDataValue
-    double attributeShift = 0.0;            // TransformAttributeValueOut adds it
-    unsigned int nearestIndex = 7;          // GetIndexOfNearestIndependentValue
+    QVector<ZStringValue> texts; // the text reads
+    ZDataValue previewValue; // GetCurrentPreviewDataValue
+    ZDataValue evaluated; // EvaluateAt
+    ZDataValue defaultValue; // GetDefaultDataValue
+    double attributeShift = 0.0; // TransformAttributeValueOut adds it
+    unsigned int nearestIndex = 7; // GetIndexOfNearestIndependentValue
     ZData::DataError::Enum failReadsWith = ZData::DataError::NoError;
     ZData::IDataInfo* dataInfo = nullptr;
 
@@ -73,8 +75,8 @@ public:
         value = texts.at(static_cast<int>(index));
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         if (failReadsWith != ZData::DataError::NoError) {
             values = QVector<ZDataValue>(static_cast<int>(count), ZDataValue(FailedReadValue));
@@ -89,15 +91,15 @@ public:
         values = dependents.mid(static_cast<int>(first), static_cast<int>(count));
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZStringValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override
     {
         values = texts.mid(static_cast<int>(first), static_cast<int>(count));
         count = static_cast<unsigned int>(values.size());
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum GetDataByIndependentVar(const ZDataValue& independent, unsigned int& index,
-                                                   ZDataValue& value) override
+    ZData::DataError::Enum GetDataByIndependentVar(
+        const ZDataValue& independent, unsigned int& index, ZDataValue& value) override
     {
         index = static_cast<unsigned int>(independents.indexOf(independent));
         if (failReadsWith != ZData::DataError::NoError)
@@ -151,66 +153,68 @@ public:
     void TransformAttributeValueOut(ZDataValue& value) override { value += attributeShift; }
 
     // ---- Edits ----
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZDataValue& dependent) override
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override
     {
         return Record(QStringLiteral("Set"), index, independent, dependent);
     }
-    ZData::DataError::Enum SetDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                          const ZStringValue& dependent) override
+    ZData::DataError::Enum SetDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override
     {
         return RecordText(QStringLiteral("SetText"), index, independent, dependent);
     }
-    ZData::DataError::Enum SetDataByOrderedIndependentValue(const ZDataValue& independent,
-                                                            const ZDataValue& dependent) override
+    ZData::DataError::Enum SetDataByOrderedIndependentValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override
     {
         return Record(QStringLiteral("SetOrdered"), 0, independent, dependent);
     }
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent) override
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override
     {
         return Record(QStringLiteral("Append"), 0, independent, dependent);
     }
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZStringValue& dependent) override
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZStringValue& dependent) override
     {
         return RecordText(QStringLiteral("AppendText"), 0, independent, dependent);
     }
-    ZData::DataError::Enum AppendDataRange(const QVector<ZDataValue>& independentRange,
-                                           const QVector<ZDataValue>& dependentRange) override
+    ZData::DataError::Enum AppendDataRange(
+        const QVector<ZDataValue>& independentRange, const QVector<ZDataValue>& dependentRange) override
     {
         return RecordRange(QStringLiteral("AppendRange"), 0, independentRange, dependentRange);
     }
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override
     {
         return Record(QStringLiteral("Insert"), index, independent, dependent);
     }
-    ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override
+    ZData::DataError::Enum InsertDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override
     {
         return RecordText(QStringLiteral("InsertText"), index, independent, dependent);
     }
-    ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index, const QVector<ZDataValue>& independentRange,
-                                                  const QVector<ZDataValue>& dependentRange) override
+    ZData::DataError::Enum InsertDataRangeAtIndex(unsigned int index,
+        const QVector<ZDataValue>& independentRange, const QVector<ZDataValue>& dependentRange) override
     {
         return RecordRange(QStringLiteral("InsertRange"), index, independentRange, dependentRange);
     }
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override
     {
         return Record(QStringLiteral("Modify"), index, independent, dependent);
     }
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZStringValue& dependent) override
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZStringValue& dependent) override
     {
         return RecordText(QStringLiteral("ModifyText"), index, independent, dependent);
     }
-    ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int first, const QVector<ZDataValue>& independentRange,
-                                                  const QVector<ZDataValue>& dependentRange) override
+    ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int first,
+        const QVector<ZDataValue>& independentRange, const QVector<ZDataValue>& dependentRange) override
     {
         return RecordRange(QStringLiteral("ModifyRange"), first, independentRange, dependentRange);
     }
-    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(unsigned int first,
-                                                           const QVector<ZDataValue>& dependentRange) override
+    ZData::DataError::Enum ModifyDependentDataRangeAtIndex(
+        unsigned int first, const QVector<ZDataValue>& dependentRange) override
     {
         return RecordRange(QStringLiteral("ModifyDependentRange"), first, {}, dependentRange);
     }
@@ -230,7 +234,7 @@ private:
         return error != ZData::DataError::NoError ? error : failReadsWith;
     }
     ZData::DataError::Enum Record(const QString& operation, unsigned int index, const ZDataValue& independent,
-                                  const ZDataValue& dependent)
+        const ZDataValue& dependent)
     {
         lastEdit = Edit();
         lastEdit.operation = operation;
@@ -240,16 +244,15 @@ private:
         ++editCount;
         return editResult;
     }
-    ZData::DataError::Enum RecordText(const QString& operation, unsigned int index, const ZDataValue& independent,
-                                      const ZStringValue& text)
+    ZData::DataError::Enum RecordText(
+        const QString& operation, unsigned int index, const ZDataValue& independent, const ZStringValue& text)
     {
         Record(operation, index, independent, ZDataValue());
         lastEdit.text = text;
         return editResult;
     }
     ZData::DataError::Enum RecordRange(const QString& operation, unsigned int index,
-                                       const QVector<ZDataValue>& independentRange,
-                                       const QVector<ZDataValue>& dependentRange)
+        const QVector<ZDataValue>& independentRange, const QVector<ZDataValue>& dependentRange)
     {
         Record(operation, index, ZDataValue(), ZDataValue());
         lastEdit.independentRange = independentRange;

@@ -22,7 +22,8 @@ class RepositoryEventRecorder : public ZEventHandlerHost
 public:
     using IRepository = ZData::IRepository;
 
-    explicit RepositoryEventRecorder(IRepository& repository) : mRepository(repository)
+    explicit RepositoryEventRecorder(IRepository& repository)
+        : mRepository(repository)
     {
         repository.DataSourceAdded.AddDelegate(
             ZTwoArgDelegate<RepositoryEventRecorder, RepositoryEventRecorder, IRepository&,
@@ -39,9 +40,9 @@ public:
         repository.DataSourceReplaced.AddDelegate(
             ZTwoArgDelegate<RepositoryEventRecorder, RepositoryEventRecorder, IRepository&,
                 ZData::ZDataSourceReplacedEventArgs&>(this, &RepositoryEventRecorder::OnReplaced));
-        repository.DataSourceGenericTypeUnitChanged.AddDelegate(
-            ZTwoArgDelegate<RepositoryEventRecorder, RepositoryEventRecorder, IRepository&,
-                ZData::ZDataSourceGenericTypeUnitChangedArgs&>(this, &RepositoryEventRecorder::OnGenericTypeUnitChanged));
+        repository.DataSourceGenericTypeUnitChanged.AddDelegate(ZTwoArgDelegate<RepositoryEventRecorder,
+            RepositoryEventRecorder, IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs&>(
+            this, &RepositoryEventRecorder::OnGenericTypeUnitChanged));
     }
 
     struct Replacement
@@ -83,9 +84,10 @@ public:
     }
     void OnRemoved(IRepository& sender, ZData::ZDataSourceDeletedEventArgs& args)
     {
-        Note(sender, QStringLiteral("removed:%1:%2")
-                         .arg(NameOf(args.mSource), args.mRecoverable ? QStringLiteral("recoverable")
-                                                                      : QStringLiteral("final")));
+        Note(sender,
+            QStringLiteral("removed:%1:%2")
+                .arg(NameOf(args.mSource),
+                    args.mRecoverable ? QStringLiteral("recoverable") : QStringLiteral("final")));
         mSources.append(args.mSource);
         mRecoverableFlags.append(args.mRecoverable);
     }
@@ -101,15 +103,17 @@ public:
     }
     void OnReplaced(IRepository& sender, ZData::ZDataSourceReplacedEventArgs& args)
     {
-        Note(sender, QStringLiteral("replaced:%1>%2").arg(NameById(args.mReplacedID), NameById(args.mReplacingID)));
+        Note(sender,
+            QStringLiteral("replaced:%1>%2").arg(NameById(args.mReplacedID), NameById(args.mReplacingID)));
         mReplacements.append({ args.mReplacedID, args.mReplacingID, args.mFlag, args.mReplacingName });
     }
     void OnGenericTypeUnitChanged(IRepository& sender, ZData::ZDataSourceGenericTypeUnitChangedArgs& args)
     {
-        Note(sender, QStringLiteral("generic:%1:%2:%3")
-                         .arg(NameOf(args.mSource))
-                         .arg(args.mPreviousGenericType)
-                         .arg(args.mPreviousBaseUnit));
+        Note(sender,
+            QStringLiteral("generic:%1:%2:%3")
+                .arg(NameOf(args.mSource))
+                .arg(args.mPreviousGenericType)
+                .arg(args.mPreviousBaseUnit));
         mSources.append(args.mSource);
     }
 

@@ -27,8 +27,7 @@
 // (AddDataSetInfo) or FakeDataInfo objects the source makes and owns
 // (AddDataSet). Lists and lookups run in identifier order, as a real
 // measurement's do; insertion order decides which set is the latest.
-template <class Face>
-class TestMeasurementSourceOf : public TestDataSourceOf<Face>
+template<class Face> class TestMeasurementSourceOf : public TestDataSourceOf<Face>
 {
 public:
     explicit TestMeasurementSourceOf(const ExperimentUID& id, ZData::DataSourceType::Enum type)
@@ -79,9 +78,8 @@ public:
         for (ZData::IDataInfo* info : mDataSets)
             if (Selects(info, filter))
                 sets.append(info);
-        std::stable_sort(sets.begin(), sets.end(), [](ZData::IDataInfo* a, ZData::IDataInfo* b) {
-            return a->GetDataSetID() < b->GetDataSetID();
-        });
+        std::stable_sort(sets.begin(), sets.end(),
+            [](ZData::IDataInfo* a, ZData::IDataInfo* b) { return a->GetDataSetID() < b->GetDataSetID(); });
         return sets;
     }
 
@@ -165,8 +163,7 @@ public:
     explicit TestMeasurementSource(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
         ZData::DataSourceType::Enum type = ZData::DataSourceType::UserEnteredData)
         : TestMeasurementSourceOf<ZData::IDataMeasurement>(id, type)
-    {
-    }
+    { }
 };
 
 // A sensor measurement (type 1000): settable sensor and hardware
@@ -179,8 +176,7 @@ class TestSensorMeasurementSource : public TestMeasurementSourceOf<ZData::ISenso
 public:
     explicit TestSensorMeasurementSource(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
         : TestMeasurementSourceOf<ZData::ISensorMeasurement>(id, ZData::DataSourceType::SensorMeasurement)
-    {
-    }
+    { }
 
     Drovek::ISensor* mSensor = nullptr;
     Drovek::IMeasurement* mHardwareMeasurement = nullptr;
@@ -216,7 +212,8 @@ public:
             return;
         const QString previous = GetQualifiedSymbolName();
         mShowSymbolQualifier = show;
-        ZData::ZNameChangedEventArgs args(previous, GetQualifiedSymbolName(), ZData::ZNameChangedEventArgs::SymbolName);
+        ZData::ZNameChangedEventArgs args(
+            previous, GetQualifiedSymbolName(), ZData::ZNameChangedEventArgs::SymbolName);
         RaiseNameChangedEvent(args);
     }
     bool GetShowSymbolQualifierName() override { return mShowSymbolQualifier; }
@@ -254,7 +251,8 @@ class TestIndependentSource : public TestMeasurementSourceOf<ZData::IIndependent
 public:
     explicit TestIndependentSource(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
         ZData::DataSourceType::Enum type = ZData::DataSourceType::Time,
-        ZData::IndependentMeasurementType::Enum independentType = ZData::IndependentMeasurementType::ElapsedTime,
+        ZData::IndependentMeasurementType::Enum independentType
+        = ZData::IndependentMeasurementType::ElapsedTime,
         bool master = true)
         : TestMeasurementSourceOf<ZData::IIndependentMeasurement>(id, type)
         , mIndependentType(independentType)
@@ -280,7 +278,10 @@ public:
         return text;
     }
 
-    ZData::IndependentMeasurementType::Enum GetIndependentMeasurementType() override { return mIndependentType; }
+    ZData::IndependentMeasurementType::Enum GetIndependentMeasurementType() override
+    {
+        return mIndependentType;
+    }
     void AddAssociation(const ZDataToken& token) override
     {
         mAddedTokens.append(token);
@@ -329,8 +330,12 @@ public:
     ZData::ConfiguredSystemConstantType::Enum GetConstantType() override { return mConstantType; }
 
     ZData::DataError::Enum SetDataValue(const ZDataValue& value) override { return Store(value); }
-    ZData::DataError::Enum SetDataValueInDefaultUnit(const ZDataValue& value) override { return Store(value); }
-    ZData::DataError::Enum SetDataValueInSpecifiedUnit(const ZDataValue& value, ZData::UnitType::Enum) override
+    ZData::DataError::Enum SetDataValueInDefaultUnit(const ZDataValue& value) override
+    {
+        return Store(value);
+    }
+    ZData::DataError::Enum SetDataValueInSpecifiedUnit(
+        const ZDataValue& value, ZData::UnitType::Enum) override
     {
         return Store(value);
     }

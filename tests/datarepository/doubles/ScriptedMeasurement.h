@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
+#include "datarepository/sources/IDataMeasurement.h"
 
 #include <QUuid>
 
@@ -12,7 +12,7 @@ class ScriptedMeasurement : public TrivialDataMeasurement<ZData::IDataMeasuremen
 {
 public:
     explicit ScriptedMeasurement(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement,
-                                 const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
+        const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
         : TrivialDataMeasurement(id, type)
     {
         mLongName = QStringLiteral("Temperature");

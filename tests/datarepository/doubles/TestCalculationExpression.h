@@ -121,7 +121,8 @@ public:
         intervalShift = false;
         return false;
     }
-    bool LosslessCalculationRequiresRecalculationFromIndex(const ExperimentUID&, unsigned int, unsigned int&) override
+    bool LosslessCalculationRequiresRecalculationFromIndex(
+        const ExperimentUID&, unsigned int, unsigned int&) override
     {
         return false;
     }
@@ -136,13 +137,14 @@ public:
     void GetExpressionDataReferencers(QList<ExperimentUID>&) override { }
     void IndependentDataDependencyIdentified(int, const ExperimentUID&, unsigned int) override { }
     void ClearIndependentDataDependency(int, const ExperimentUID&, unsigned int) override { }
-    void DataDependencyDataSetChanged(int, const ExperimentUID&, const ExperimentUID&, const ExperimentUID&) override { }
+    void DataDependencyDataSetChanged(
+        int, const ExperimentUID&, const ExperimentUID&, const ExperimentUID&) override
+    { }
     void DataDependencyInputIndicesReady(QList<ZExpressionDataDependencyInfo>&) override { }
     void SuspendDependentExpressionEvaluation(const ExperimentUID&, bool) override { }
     void OnDataDependencyBaseUnitChanged(unsigned int, const ExperimentUID&, ZData::UnitType::Enum,
         ZData::UnitType::Enum, ZData::UnitType::Enum) override
-    {
-    }
+    { }
     bool RevalidateExpression(ZCalculationSupport::ValidationReason) override { return false; }
     // Nothing to evaluate (status 3) for the two forms tests do not use.
     int32_t OnEvaluate(const ExperimentUID&, unsigned int, ZData::IDataBundlenD*, QVector<ZDataValue>*, bool,
@@ -150,7 +152,10 @@ public:
     {
         return 3;
     }
-    int32_t OnEvaluate(ZDataValue, const QVector<ZData::CurveFit::Params>&, ZDataValue&) override { return 3; }
+    int32_t OnEvaluate(ZDataValue, const QVector<ZData::CurveFit::Params>&, ZDataValue&) override
+    {
+        return 3;
+    }
 
     std::function<int(const ZDataValue&, ZDataValue&)> mEvaluate;
     int mEvaluateCalls = 0;

@@ -15,10 +15,11 @@
 class TestRootAdapter : public ZDataAdapter
 {
 public:
-    explicit TestRootAdapter(unsigned int rank = 0, ZData::DataAdapterType::Enum type = ZData::DataAdapterType::DataSet)
-        : ZDataAdapter(rank), mType(type)
-    {
-    }
+    explicit TestRootAdapter(
+        unsigned int rank = 0, ZData::DataAdapterType::Enum type = ZData::DataAdapterType::DataSet)
+        : ZDataAdapter(rank)
+        , mType(type)
+    { }
 
     QVector<ZDataValue> independents;
     QVector<ZDataValue> dependents;
@@ -38,8 +39,8 @@ public:
         value = dependents.at(static_cast<int>(index));
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         values.clear();
         if (first >= GetDataSize()) {
@@ -58,7 +59,8 @@ public:
         value = independents.at(static_cast<int>(index));
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent) override
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override
     {
         independents.append(independent);
         dependents.append(dependent);
@@ -67,8 +69,8 @@ public:
         RaiseDataValuesChanged(args);
         return ZData::DataError::NoError;
     }
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override
     {
         if (index >= GetDataSize())
             return ZData::DataError::InvalidIndex;
@@ -108,10 +110,13 @@ class TestShiftAdapter : public ZDataAdapter
 {
 public:
     TestShiftAdapter(const QString& name, unsigned int rank, double shift = 0.0,
-                     ZData::DataAdapterType::Enum type = ZData::DataAdapterType::Offset, QStringList* log = nullptr)
-        : ZDataAdapter(rank), mName(name), mShift(shift), mType(type), mLog(log)
-    {
-    }
+        ZData::DataAdapterType::Enum type = ZData::DataAdapterType::Offset, QStringList* log = nullptr)
+        : ZDataAdapter(rank)
+        , mName(name)
+        , mShift(shift)
+        , mType(type)
+        , mLog(log)
+    { }
 
     const QString& Name() const { return mName; }
 
@@ -127,8 +132,8 @@ public:
             value += mShift;
         return result;
     }
-    ZData::DataError::Enum GetDataRangeAtIndex(unsigned int first, unsigned int& count,
-                                               QVector<ZDataValue>& values) override
+    ZData::DataError::Enum GetDataRangeAtIndex(
+        unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         const ZData::DataError::Enum result = ZDataAdapter::GetDataRangeAtIndex(first, count, values);
         if (result == ZData::DataError::NoError) {
@@ -137,12 +142,13 @@ public:
         }
         return result;
     }
-    ZData::DataError::Enum AppendDataValue(const ZDataValue& independent, const ZDataValue& dependent) override
+    ZData::DataError::Enum AppendDataValue(
+        const ZDataValue& independent, const ZDataValue& dependent) override
     {
         return ZDataAdapter::AppendDataValue(independent, dependent - mShift);
     }
-    ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& independent,
-                                             const ZDataValue& dependent) override
+    ZData::DataError::Enum ModifyDataAtIndex(
+        unsigned int index, const ZDataValue& independent, const ZDataValue& dependent) override
     {
         return ZDataAdapter::ModifyDataAtIndex(index, independent, dependent - mShift);
     }

@@ -19,16 +19,17 @@ class TestCondition : public Conditions::ICondition
 {
 public:
     enum class Kind {
-        Always,      // every value passes
-        AtOrAbove,   // value >= level
-        RisesAbove,  // previous value <= level and value >= level
-        FallsBelow   // previous value >= level and value <= level
+        Always, // every value passes
+        AtOrAbove, // value >= level
+        RisesAbove, // previous value <= level and value >= level
+        FallsBelow // previous value >= level and value <= level
     };
 
     explicit TestCondition(Kind kind = Kind::Always, double level = 0.0, bool active = true)
-        : mKind(kind), mLevel(level), mActive(active)
-    {
-    }
+        : mKind(kind)
+        , mLevel(level)
+        , mActive(active)
+    { }
 
     bool stopOnTrigger = false;
     QVector<double> tested;
@@ -83,7 +84,8 @@ private:
 class TriggeredEventRecorder : public ZEventHandlerHost
 {
 public:
-    explicit TriggeredEventRecorder(Conditions::ICondition& condition) : mCondition(condition)
+    explicit TriggeredEventRecorder(Conditions::ICondition& condition)
+        : mCondition(condition)
     {
         mCondition.Triggered.AddDelegate(Handler(this, &TriggeredEventRecorder::OnTriggered));
     }
@@ -97,7 +99,7 @@ public:
 
 private:
     using Handler = ZTwoArgDelegate<TriggeredEventRecorder, TriggeredEventRecorder, Conditions::ICondition&,
-                                    Conditions::ZConditionTriggeredEventArgs&>;
+        Conditions::ZConditionTriggeredEventArgs&>;
 
     void OnTriggered(Conditions::ICondition& sender, Conditions::ZConditionTriggeredEventArgs& args)
     {

@@ -7,18 +7,18 @@
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundleInterfaceForwarder.h"
 #include "datarepository/bundles/ZInterpolationResultArgs.h"
-#include "datarepository/selections/ZSelectionEventArgs.h"
-#include "gui/api/ProgressCancelException.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/FakeSegmentStorage.h"
 #include "datarepository/doubles/TestBundleOwner.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
+#include "datarepository/selections/ZSelectionEventArgs.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
+#include "gui/api/ProgressCancelException.h"
 
 #include <QPair>
 #include <QStringList>
-#include <QVector>
 #include <QUuid>
+#include <QVector>
 
 // A concrete bundle kind for tests. Every raise hook, every operation the
 // later layers of the bundle define and every input notification appends one
@@ -43,9 +43,9 @@ class TestDataBundle : public ZDataBundleInterfaceForwarder<ZData::IDataBundle>
 
 public:
     explicit TestDataBundle(QStringList* log = nullptr, ZData::IDataBundleOwner* owner = nullptr)
-        : Forwarder(owner), mLog(log ? log : &mOwnLog)
-    {
-    }
+        : Forwarder(owner)
+        , mLog(log ? log : &mOwnLog)
+    { }
     ~TestDataBundle() override
     {
         Log(QStringLiteral("stage:cleanup"));
@@ -72,7 +72,7 @@ public:
         bool operator==(const RowEvent& o) const
         {
             return first == o.first && last == o.last && mark == o.mark && rowChange == o.rowChange
-                   && bundleAction == o.bundleAction && valueAction == o.valueAction && flag == o.flag;
+                && bundleAction == o.bundleAction && valueAction == o.valueAction && flag == o.flag;
         }
     };
     QVector<RowEvent> mRowEvents;
@@ -109,19 +109,20 @@ public:
     // ---- The bundle detail view ------------------------------------------------------------
     unsigned int GetBundleType() const override { return ZData::BundleType::NInput; }
     // ZDataBundle's own forms (row first, then input; counts passed by reference).
-    using ZDataBundle::IsDataManuallySelected;
     using ZDataBundle::GetDataRangeAtIndexFromInput;
     using ZDataBundle::GetDataRangeEmptyAtIndex;
+    using ZDataBundle::IsDataManuallySelected;
 
     // ---- Later layers ---------------------------------------------------------------------
-    void ResetAlignment(ZData::BundleDataChangeAction::Enum action, ZData::DataValueChangeAction::Enum valueAction,
-                        bool reportOldRows) override
+    void ResetAlignment(ZData::BundleDataChangeAction::Enum action,
+        ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows) override
     {
         Log(QStringLiteral("reset:%1:%2:%3").arg(int(action)).arg(int(valueAction)).arg(int(reportOldRows)));
         ZDataBundle::ResetAlignment(action, valueAction, reportOldRows);
     }
     // Change propagation: logged, then the bundle's own behaviour.
-    void NotifyDataSourceChanged(ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag) override
+    void NotifyDataSourceChanged(
+        ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag) override
     {
         Log(QStringLiteral("sourceChanged:%1").arg(input.GetInputIndex()));
         ZDataBundle::NotifyDataSourceChanged(input, previous, replaced, flag);
@@ -155,7 +156,7 @@ public:
     {
         Gated("bundleDataChanged");
         mRowEvents.append(RowEvent { args.mFirstRow, args.mLastRow, args.mRowMark, int(args.mRowChange),
-                                     int(args.mBundleAction), int(args.mValueAction), args.mFlag });
+            int(args.mBundleAction), int(args.mValueAction), args.mFlag });
         Forwarder::RaiseBundleDataChangedEvent(args);
     }
     void RaiseAlignmentProgressChangedEvent(ZData::ZProgressEventArgs& args) override
@@ -328,7 +329,8 @@ public:
         Log("typeChanging");
         ZDataBundle::NotifyDataSourceTypeChanging(input, args);
     }
-    void NotifyNumberFormatterChanged(ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args) override
+    void NotifyNumberFormatterChanged(
+        ZDataInput& input, ZData::ZInputNumberFormatterChangedEventArgs& args) override
     {
         Log("formatterChanged");
         ZDataBundle::NotifyNumberFormatterChanged(input, args);
@@ -377,14 +379,12 @@ public:
 
 // A real data measurement (sensor type by default) whose runs a test adds
 // with their values, units and start time.
-template <class Face = ZData::IDataMeasurement>
-class BundleMeasurementOf : public TestDataMeasurementOf<Face>
+template<class Face = ZData::IDataMeasurement> class BundleMeasurementOf : public TestDataMeasurementOf<Face>
 {
 public:
     explicit BundleMeasurementOf(ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
         : TestDataMeasurementOf<Face>(ExperimentUID(QUuid::createUuid()), type)
-    {
-    }
+    { }
 
     void SetUnits(ZData::UnitType::Enum base, ZData::UnitType::Enum shown)
     {
@@ -394,14 +394,14 @@ public:
     // A run of count time-stamped values; startMs is its start time. Runs
     // of one recording share their identifier across measurements.
     ZDataSet* AddRunSet(unsigned int number, unsigned int count = 3, qint64 startMs = 0,
-                        const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
+        const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
     {
         auto* independent = new FakeSegmentStorage();
         auto* dependent = new FakeSegmentStorage();
         independent->Fill(count);
         dependent->Fill(count, 10.0);
-        auto* set = new ZDataSet(id, number, ZData::DataParameter::DataGroup::Run,
-                                 false, ZData::IndependentVariableType::Time, independent, dependent, this);
+        auto* set = new ZDataSet(id, number, ZData::DataParameter::DataGroup::Run, false,
+            ZData::IndependentVariableType::Time, independent, dependent, this);
         if (startMs != 0)
             set->SetStartTimeToUse(ZDateTime::FromMSecsSinceEpoch(startMs));
         this->AddDataSetToList(set);
@@ -409,14 +409,14 @@ public:
     }
     // A run whose rows have the given times and values (alignment tests).
     ZDataSet* AddTimedRunSet(unsigned int number, QVector<ZDataValue> times, QVector<ZDataValue> values,
-                             const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
+        const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
     {
         auto* independent = new TimedSegmentStorage();
         auto* dependent = new FakeSegmentStorage();
         independent->AddDataRange(times);
         dependent->AddDataRange(values);
         auto* set = new ZDataSet(id, number, ZData::DataParameter::DataGroup::Run, false,
-                                 ZData::IndependentVariableType::Time, independent, dependent, this);
+            ZData::IndependentVariableType::Time, independent, dependent, this);
         this->AddDataSetToList(set);
         return set;
     }
@@ -436,9 +436,9 @@ class BundleTimeMeasurement : public BundleMeasurementOf<ZData::IIndependentMeas
 public:
     explicit BundleTimeMeasurement(
         ZData::IndependentMeasurementType::Enum kind = ZData::IndependentMeasurementType::ElapsedTime)
-        : BundleMeasurementOf<ZData::IIndependentMeasurement>(ZData::DataSourceType::Time), mKind(kind)
-    {
-    }
+        : BundleMeasurementOf<ZData::IIndependentMeasurement>(ZData::DataSourceType::Time)
+        , mKind(kind)
+    { }
 
     ZData::IndependentMeasurementType::Enum mKind;
     bool mInformationOnly = false;

@@ -13,7 +13,7 @@
 // data-set reads forward to the measurement base and the data-set events fire
 // on the face. The kind-specific answers are settable fields; the hooks a
 // subclass may override are recorded.
-template <class Face = ZData::IDataMeasurement>
+template<class Face = ZData::IDataMeasurement>
 class TestDataMeasurementOf : public TestDataSourceOf<Face, ZDataMeasurement, ZDataMeasurementFace>
 {
     using Source = TestDataSourceOf<Face, ZDataMeasurement, ZDataMeasurementFace>;

@@ -15,27 +15,27 @@
 // operations. Base is ZDataSource or a class derived from it; derived bases
 // take the identifier in their constructor. Join is the production template
 // that joins Base to Face (ZDataMeasurementFace for measurements).
-template <class Face, class Base = ZDataSource, template <class, class> class Join = ZDataSourceFace>
+template<class Face, class Base = ZDataSource, template<class, class> class Join = ZDataSourceFace>
 class TestDataSourceOf : public Join<Base, Face>
 {
-    static_assert(std::is_base_of<ZData::IDataSource, Face>::value, "the face must be a data-source interface");
+    static_assert(
+        std::is_base_of<ZData::IDataSource, Face>::value, "the face must be a data-source interface");
     static_assert(std::is_base_of<ZDataSource, Base>::value, "the base must be a data-source implementation");
 
 public:
-    template <class B = Base, std::enable_if_t<std::is_same<B, ZDataSource>::value, int> = 0>
+    template<class B = Base, std::enable_if_t<std::is_same<B, ZDataSource>::value, int> = 0>
     explicit TestDataSourceOf(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
         ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
         : mType(type)
     {
         this->mIdentifier = id;
     }
-    template <class B = Base, std::enable_if_t<!std::is_same<B, ZDataSource>::value, int> = 0>
+    template<class B = Base, std::enable_if_t<!std::is_same<B, ZDataSource>::value, int> = 0>
     explicit TestDataSourceOf(const ExperimentUID& id = ExperimentUID(QUuid::createUuid()),
         ZData::DataSourceType::Enum type = ZData::DataSourceType::SensorMeasurement)
         : Join<Base, Face>(id)
         , mType(type)
-    {
-    }
+    { }
     ~TestDataSourceOf() override { this->RaiseFinalDeletedEvent(); }
 
     ZData::DataSourceType::Enum mType;

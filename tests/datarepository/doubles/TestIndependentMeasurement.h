@@ -21,8 +21,7 @@ public:
         ZData::IndependentMeasurementType::Enum type = ZData::IndependentMeasurementType::ElapsedTime,
         ZIndependentMeasurement* master = nullptr, ZDataBundle* bundle = nullptr)
         : Face(id, type, false, true, master, bundle)
-    {
-    }
+    { }
     ~TestIndependentMeasurement() override
     {
         _InitialDestructorCleanup();
@@ -95,8 +94,8 @@ inline IDataStorage* NewNumbers(unsigned int capacity = 100)
         ZData::BufferStorageType::Numeric, capacity, ZData::MaxMeasurementResolution / 10.0, false, false);
 }
 
-inline ZDataSet* AddRegularSet(TestDataMeasurement& measurement, const ExperimentUID& run, unsigned int number,
-    double start, double interval, int count)
+inline ZDataSet* AddRegularSet(TestDataMeasurement& measurement, const ExperimentUID& run,
+    unsigned int number, double start, double interval, int count)
 {
     IDataStorage* independent = ZDataRepository::CreateIntervalDataStorage(interval);
     IDataStorage* dependent = NewNumbers();
@@ -110,8 +109,9 @@ inline ZDataSet* AddRegularSet(TestDataMeasurement& measurement, const Experimen
     return set;
 }
 
-inline ZDataSet* AddBufferedSet(TestDataMeasurement& measurement, const ExperimentUID& run, unsigned int number,
-    const QVector<double>& times, ZData::DataParameter::DataGroup::Enum group = ZData::DataParameter::DataGroup::Run)
+inline ZDataSet* AddBufferedSet(TestDataMeasurement& measurement, const ExperimentUID& run,
+    unsigned int number, const QVector<double>& times,
+    ZData::DataParameter::DataGroup::Enum group = ZData::DataParameter::DataGroup::Run)
 {
     IDataStorage* independent = NewNumbers();
     IDataStorage* dependent = NewNumbers();
@@ -119,8 +119,8 @@ inline ZDataSet* AddBufferedSet(TestDataMeasurement& measurement, const Experime
         independent->AddData(ZDataValue(times.at(i)));
         dependent->AddData(ZDataValue(double(i)));
     }
-    auto* set = new ZDataSet(run, number, group, false, ZData::IndependentVariableType::Time, independent, dependent,
-        &measurement);
+    auto* set = new ZDataSet(run, number, group, false, ZData::IndependentVariableType::Time, independent,
+        dependent, &measurement);
     measurement.AddDataSetToList(set);
     return set;
 }

@@ -47,7 +47,10 @@ public:
     bool IsOverflowReported() const { return mOverflowReported; }
     bool GetAutoReferenceSensorMeasurements() const { return mAutoReferenceSensorMeasurements; }
     const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const { return mSourceIndex; }
-    const QList<ZDataSource*>& GetReleasedIndependentMeasurements() const { return mReleasedIndependentMeasurements; }
+    const QList<ZDataSource*>& GetReleasedIndependentMeasurements() const
+    {
+        return mReleasedIndependentMeasurements;
+    }
     ZTimer& GetGarbageCollectionTimer() { return mGarbageCollectionTimer; }
     ZTimer& GetRepositoryTaskTimer() { return mRepositoryTaskTimer; }
 
@@ -67,11 +70,16 @@ private:
     ZDataSource*& MasterMember(Master which)
     {
         switch (which) {
-        case Master::Time: return mMasterTimeMeasurement;
-        case Master::DateTime: return mMasterDateTimeMeasurement;
-        case Master::Index: return mMasterIndexMeasurement;
-        case Master::Wavelength: return mMasterWavelengthMeasurement;
-        case Master::DataTimer: break;
+        case Master::Time:
+            return mMasterTimeMeasurement;
+        case Master::DateTime:
+            return mMasterDateTimeMeasurement;
+        case Master::Index:
+            return mMasterIndexMeasurement;
+        case Master::Wavelength:
+            return mMasterWavelengthMeasurement;
+        case Master::DataTimer:
+            break;
         }
         return mDataTimer;
     }

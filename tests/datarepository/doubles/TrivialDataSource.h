@@ -12,14 +12,13 @@
 // the face stores into its field, every other operation does nothing or
 // gives a fixed answer. A double derives from it and overrides only what
 // its kind answers differently, and fires events itself.
-template <class Interface>
-class TrivialDataSource : public Interface
+template<class Interface> class TrivialDataSource : public Interface
 {
 public:
     TrivialDataSource(const ExperimentUID& id, ZData::DataSourceType::Enum type)
-        : mID(id), mType(type)
-    {
-    }
+        : mID(id)
+        , mType(type)
+    { }
 
     ExperimentUID mID;
     ZData::DataSourceType::Enum mType;
@@ -41,7 +40,7 @@ public:
     double mMaximumError[4] = { 0.0, 0.0, 0.0, 0.0 };
     ZDataToken mMinimumErrorToken;
     ZDataToken mMaximumErrorToken;
-    int mReferences = 0;  // references taken by inputs, never below zero
+    int mReferences = 0; // references taken by inputs, never below zero
 
     void Save(QDomElement&) override { }
     void Open(QDomElement&) override { }
@@ -64,7 +63,10 @@ public:
         timerBased = false;
         return false;
     }
-    ZData::DataParameter::DataGroup::Enum GetDefaultDataGroup() override { return ZData::DataParameter::DataGroup::Run; }
+    ZData::DataParameter::DataGroup::Enum GetDefaultDataGroup() override
+    {
+        return ZData::DataParameter::DataGroup::Run;
+    }
 
     QString GetCustomGenericMeasurementTypeString() override { return QString(); }
     void SetCustomGenericMeasurementTypeString(const QString&) override { }
@@ -90,7 +92,10 @@ public:
     bool GetShowDataSourceNameQualifier() override { return false; }
     void SetShowDataSourceNameQualifier(bool) override { }
 
-    ZData::NamingConventionID::Enum GetNamingConvention() override { return ZData::NamingConventionID::Enum(0); }
+    ZData::NamingConventionID::Enum GetNamingConvention() override
+    {
+        return ZData::NamingConventionID::Enum(0);
+    }
     void SetNamingConvention(ZData::NamingConventionID::Enum) override { }
     void SetShowUnits(bool) override { }
     bool GetShowUnits() override { return false; }
@@ -104,7 +109,9 @@ public:
     bool GetListOfValidUnits(QList<ZData::UnitInfo>&) override { return false; }
     bool CanChangeGenericType() override { return false; }
     bool CanChangeBaseUnit() override { return false; }
-    void SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum, bool, bool) override { }
+    void SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Enum, ZData::UnitType::Enum, bool, bool) override
+    { }
     void SetGenericTypeAndCustomUnit(ZData::GenericMeasurementType::Enum, const QString&, bool) override { }
     void SetNumberFormatter(const ZNumberFormatter& formatter) override { mFormatter = formatter; }
     ZNumberFormatter GetNumberFormatter() override { return mFormatter; }

@@ -34,7 +34,10 @@ public:
         return {};
     }
     int GetCurrentInstrumentCalibration() override { return Record("GetCurrentInstrumentCalibration"), 0; }
-    bool CalibrationCoefficientsDisabled() override { return Record("CalibrationCoefficientsDisabled"), false; }
+    bool CalibrationCoefficientsDisabled() override
+    {
+        return Record("CalibrationCoefficientsDisabled"), false;
+    }
     int EnumerateInstrumentCalibrations(QList<int>& ids) override
     {
         Record("EnumerateInstrumentCalibrations");
@@ -78,7 +81,7 @@ public:
     bool DisableCalibrationCoefficients() override { return Record("DisableCalibrationCoefficients"), false; }
     bool RestoreCalibrationCoefficients() override { return Record("RestoreCalibrationCoefficients"), false; }
     int AddExperimentCalibration(const QString& name, const QList<double>&, ZData::UnitType::Enum,
-                                 ZData::UnitType::Enum, const QDateTime&, bool, int requestedID) override
+        ZData::UnitType::Enum, const QDateTime&, bool, int requestedID) override
     {
         Record(QString("AddExperimentCalibration(%1, %2)").arg(name).arg(requestedID));
         return requestedID;
@@ -99,7 +102,8 @@ public:
     {
         return Record(QString("StoreInstrumentCalibration(%1, %2)").arg(sourceID).arg(slot)), false;
     }
-    void SetGenericMeasurementType(ZData::GenericMeasurementType::Enum type, const QString& customTypeName) override
+    void SetGenericMeasurementType(
+        ZData::GenericMeasurementType::Enum type, const QString& customTypeName) override
     {
         Record(QString("SetGenericMeasurementType(%1, %2)").arg(int(type)).arg(customTypeName));
         mGenericType = type;

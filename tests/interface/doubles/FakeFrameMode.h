@@ -19,7 +19,7 @@ public:
     bool mHardwareTrigger = false;
 
     bool SetMode(ZData::TriggerMode::Enum mode, Drovek::IMeasurement* source, bool oneShot, double level,
-                 double preTriggerSize, double postTriggerSize) override
+        double preTriggerSize, double postTriggerSize) override
     {
         mMode = mode;
         mSource = source;
@@ -28,7 +28,7 @@ public:
         return SetTriggerSize(preTriggerSize, postTriggerSize);
     }
     bool SetMode(ZData::TriggerMode::Enum mode, Drovek::IMeasurement* source, bool oneShot, double level,
-                 double preTriggerSize, double postTriggerSize, Drovek::SensorCollection&, double) override
+        double preTriggerSize, double postTriggerSize, Drovek::SensorCollection&, double) override
     {
         SetMode(mode, source, oneShot, level, preTriggerSize, postTriggerSize);
         return false;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "base/numeric/ZDerivativeSettings.h"
-#include "interface/doubles/FakeFrameMode.h"
 #include "interface/api/IDrovek.h"
 #include "interface/api/IInterface.h"
 #include "interface/api/IMeasurement.h"
 #include "interface/api/ISensor.h"
 #include "interface/api/IVideoSensor.h"
+#include "interface/doubles/FakeFrameMode.h"
 
 #include <QMap>
 #include <QSet>
@@ -55,8 +55,8 @@ public:
         Drovek::SensorEventArgs args(sensor);
         event.Fire(*this, args);
     }
-    void RaiseMeasurement(ZEvent<Drovek::IDrovek&, Drovek::MeasurementEventArgs&>& event,
-                          Drovek::IMeasurement* measurement)
+    void RaiseMeasurement(
+        ZEvent<Drovek::IDrovek&, Drovek::MeasurementEventArgs&>& event, Drovek::IMeasurement* measurement)
     {
         Drovek::MeasurementEventArgs args(measurement);
         event.Fire(*this, args);
@@ -106,9 +106,12 @@ public:
     {
         return nullptr;
     }
-    Drovek::IInterface* AddInterface(Drovek::IInterface*, Drovek::SensorChannelMap) override { return nullptr; }
-    Drovek::IInterface* AddInterfaceIfNotExists(ZData::InterfaceType::Enum, ZData::InterfaceSubType::Enum,
-                                                const QString&, bool, bool) override
+    Drovek::IInterface* AddInterface(Drovek::IInterface*, Drovek::SensorChannelMap) override
+    {
+        return nullptr;
+    }
+    Drovek::IInterface* AddInterfaceIfNotExists(
+        ZData::InterfaceType::Enum, ZData::InterfaceSubType::Enum, const QString&, bool, bool) override
     {
         return nullptr;
     }
@@ -116,7 +119,10 @@ public:
     {
         return nullptr;
     }
-    bool AddAccessoryToInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*) override { return mAnswer; }
+    bool AddAccessoryToInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*) override
+    {
+        return mAnswer;
+    }
     bool RemoveAccessoryFromInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*) override
     {
         return mAnswer;
@@ -180,7 +186,10 @@ public:
                 result.append(sensor);
         return result;
     }
-    Drovek::SensorCollection GetConnectedSensorsNoDigitalAdapters() override { return WithoutAdapters(mSensors); }
+    Drovek::SensorCollection GetConnectedSensorsNoDigitalAdapters() override
+    {
+        return WithoutAdapters(mSensors);
+    }
     Drovek::SensorCollection GetSensorsNoDigitalAdapters() override { return WithoutAdapters(GetSensors()); }
     Drovek::SensorCollection GetSensorsNoDigitalAdaptersNoFixedSampleRates() override
     {
@@ -279,18 +288,27 @@ public:
     }
     bool IsExpansionPortActive() override { return mAnswer; }
     void SetOutputVoltage(Drovek::IInterface*, double) override { }
-    bool IsTimerConstantEditable(QVector<Drovek::IInterfaceChannel*>, int, int, double&) override { return mAnswer; }
-    Drovek::InterfaceChannelCollection GetChannelsForCustomTimer(Drovek::ICustomTimer*) override { return {}; }
+    bool IsTimerConstantEditable(QVector<Drovek::IInterfaceChannel*>, int, int, double&) override
+    {
+        return mAnswer;
+    }
+    Drovek::InterfaceChannelCollection GetChannelsForCustomTimer(Drovek::ICustomTimer*) override
+    {
+        return {};
+    }
     Drovek::IInterfaceChannel* GetChannelForOutput(Drovek::IOutput*) override { return nullptr; }
-    Drovek::OutputCollection GetOutputsForDeviceType(Drovek::OutputDeviceType::Enum,
-                                                     Drovek::InterfaceCollection&) override
+    Drovek::OutputCollection GetOutputsForDeviceType(
+        Drovek::OutputDeviceType::Enum, Drovek::InterfaceCollection&) override
     {
         return {};
     }
     void DeleteTalvoDigitalInterface() override { }
 
     void SetDefaultUnitsName(const QString& text) override { mDefaultUnitsName = text; }
-    void SetEmptyCalibrationNameFormat(const QString& format) override { mEmptyCalibrationNameFormat = format; }
+    void SetEmptyCalibrationNameFormat(const QString& format) override
+    {
+        mEmptyCalibrationNameFormat = format;
+    }
     void SetConnectedViaUSBString(const QString& text) override { mConnectedViaUSBString = text; }
     void SetDisconnectedString(const QString& text) override { mDisconnectedString = text; }
     void SetPortivaFormatString(const QString& format) override { mPortivaFormatString = format; }
@@ -315,8 +333,14 @@ public:
         mCalibratableDevices.insert(name);
         return true;
     }
-    bool UnregisterCalibratableDevice(const QString& name) override { return mCalibratableDevices.remove(name); }
-    bool IsCalibratableDeviceRegistered(const QString& name) override { return mCalibratableDevices.contains(name); }
+    bool UnregisterCalibratableDevice(const QString& name) override
+    {
+        return mCalibratableDevices.remove(name);
+    }
+    bool IsCalibratableDeviceRegistered(const QString& name) override
+    {
+        return mCalibratableDevices.contains(name);
+    }
 
     void PollForConnections() override { }
     void StartPolling() override { mPolling = true; }

@@ -47,12 +47,18 @@ public:
                 sensors.append(sensor);
         return sensors;
     }
-    Drovek::HardwareAccessoryCollection GetAccessories(Drovek::AccessoryDeviceType::Enum) const override { return {}; }
+    Drovek::HardwareAccessoryCollection GetAccessories(Drovek::AccessoryDeviceType::Enum) const override
+    {
+        return {};
+    }
     Drovek::OutputCollection Outputs() const override { return {}; }
     Drovek::InterfaceChannelCollection Channels() const override { return mChannels; }
     int GetConnectionType() override { return 0; }
     bool IsConnectedViaBLE() override { return false; }
-    Drovek::AccessoryDeviceType::Enum GetAccessoryDeviceType() const override { return Drovek::AccessoryDeviceType::None; }
+    Drovek::AccessoryDeviceType::Enum GetAccessoryDeviceType() const override
+    {
+        return Drovek::AccessoryDeviceType::None;
+    }
     bool IsAccessoryDetected() const override { return false; }
     bool ConnectToHardware(const QString&) override { return false; }
     bool DisconnectFromHardwareWhenSafe() override { return false; }
@@ -66,8 +72,14 @@ public:
     UsbDriver* GetUsbDriver() override { return nullptr; }
     TalvoBLEDriver* GetBLEDriver() override { return nullptr; }
     Drovek::ISensor* AddSensor(Drovek::IInterfaceChannel*, int, bool) override { return nullptr; }
-    Drovek::ISensor* AddSensor(const Drovek::InterfaceChannelCollection&, int, bool, bool) override { return nullptr; }
-    bool RemoveSensor(Drovek::IInterfaceChannel*, bool, bool, Drovek::IInterfaceChannel*) override { return false; }
+    Drovek::ISensor* AddSensor(const Drovek::InterfaceChannelCollection&, int, bool, bool) override
+    {
+        return nullptr;
+    }
+    bool RemoveSensor(Drovek::IInterfaceChannel*, bool, bool, Drovek::IInterfaceChannel*) override
+    {
+        return false;
+    }
     bool HasFileManager() const override { return false; }
     bool IsChoosableInterface() const override { return false; }
     QString GetFirmwareVersion() override { return {}; }
@@ -96,7 +108,10 @@ public:
     bool StopDravinAccessories() override { return false; }
     bool SetDravinAccessoryLEDs(int, int) override { return false; }
     bool SetDravinServo(int, double, double) override { return false; }
-    bool SetDravinStepper(bool, double, double, double, bool, double, double, double, int) override { return false; }
+    bool SetDravinStepper(bool, double, double, double, bool, double, double, double, int) override
+    {
+        return false;
+    }
     bool SetDravinSignals(int, int, unsigned char*) override { return false; }
     bool GetDravinStepperInfo(int&, int&, int&, int&) override { return false; }
     bool GetDravinServoInfo(bool&, bool&) override { return false; }

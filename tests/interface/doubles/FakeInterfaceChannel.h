@@ -36,7 +36,10 @@ public:
     int GetDigitalProbeID() const override { return mDigitalProbeID; }
     int GetChannelID() const override { return mChannelID; }
     int GetSensorDisplayOrder() const override { return -1; }
-    bool IsSensorOrProbeConnected() override { return mPlugged && (mSensor != nullptr || mDigitalProbeID != 0); }
+    bool IsSensorOrProbeConnected() override
+    {
+        return mPlugged && (mSensor != nullptr || mDigitalProbeID != 0);
+    }
     bool GetValidSensors(QVector<int>&, QStringList&) override { return false; }
     Drovek::ISensor* AddSensor(int) override { return nullptr; }
     void SetDigitalProbeID(int probeID) override { mDigitalProbeID = probeID; }
@@ -52,7 +55,10 @@ public:
         return true;
     }
     Drovek::CustomTimerCollection& GetCustomerTimers() override { return mCustomTimers; }
-    bool RemoveCustomTimerMeasurement(Drovek::ICustomTimer* timer) override { return mCustomTimers.removeOne(timer); }
+    bool RemoveCustomTimerMeasurement(Drovek::ICustomTimer* timer) override
+    {
+        return mCustomTimers.removeOne(timer);
+    }
     void ClearCustomTimers() override { mCustomTimers.clear(); }
     bool HasCustomTimers() const override { return !mCustomTimers.isEmpty(); }
     bool IsOstrelExpansionPortChannel() const override { return false; }

@@ -46,8 +46,8 @@ public:
     // and new values.
     void SetPreferredColorPreference(bool hasPreference, ZColor color)
     {
-        Drovek::MeasurementPreferredColorChangedEventArgs args(this, mHasColorPreference, hasPreference,
-                                                               mPreferredColor, color);
+        Drovek::MeasurementPreferredColorChangedEventArgs args(
+            this, mHasColorPreference, hasPreference, mPreferredColor, color);
         mHasColorPreference = hasPreference;
         mPreferredColor = color;
         PreferredColorChanged.Fire(*this, args);

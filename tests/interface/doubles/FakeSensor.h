@@ -92,9 +92,8 @@ public:
         return ZData::UKTimingConfigurationEnableMeasurementMask::None;
     }
     void SetUKTimingConfiguration(ZData::UKTimingConfigurationType::Enum,
-                                  ZData::UKTimingConfigurationEnableMeasurementMask::Enum) override
-    {
-    }
+        ZData::UKTimingConfigurationEnableMeasurementMask::Enum) override
+    { }
     bool SupportsZeroOnStart() const override { return false; }
     void SetZeroOnStart(bool) override { }
     bool GetZeroOnStart() const override { return false; }
@@ -164,11 +163,15 @@ public:
         return false;
     }
     bool GetAirQualityOzoneSensitivity(QString&) override { return false; }
-    bool ReassignInputChannels(Drovek::InterfaceChannelCollection&, Drovek::InterfaceChannelCollection&) override
+    bool ReassignInputChannels(
+        Drovek::InterfaceChannelCollection&, Drovek::InterfaceChannelCollection&) override
     {
         return false;
     }
-    void RemoveInputChannel(Drovek::IInterfaceChannel* channel) override { mInputChannels.removeOne(channel); }
+    void RemoveInputChannel(Drovek::IInterfaceChannel* channel) override
+    {
+        mInputChannels.removeOne(channel);
+    }
     bool ConfigureSensorMeasurmentEnabled(int measurementID, bool, bool, bool, bool) override
     {
         return GetMeasurement(measurementID) != nullptr;
