@@ -1,0 +1,3 @@
+#include "base/log/ZBaseLog.h"
+
+Q_LOGGING_CATEGORY(lcBase, "lorvanta.base")

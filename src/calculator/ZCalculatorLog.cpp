@@ -1,0 +1,3 @@
+#include "calculator/ZCalculatorLog.h"
+
+Q_LOGGING_CATEGORY(lcCalculator, "lorvanta.calculator")

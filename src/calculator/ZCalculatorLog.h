@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The calculator library's log lines: "lorvanta.calculator".
+Q_DECLARE_LOGGING_CATEGORY(lcCalculator)

@@ -1,0 +1,3 @@
+#include "datacommon/ZDataCommonLog.h"
+
+Q_LOGGING_CATEGORY(lcDataCommon, "lorvanta.datacommon")

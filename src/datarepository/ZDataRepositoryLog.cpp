@@ -1,0 +1,3 @@
+#include "datarepository/ZDataRepositoryLog.h"
+
+Q_LOGGING_CATEGORY(lcDataRepository, "lorvanta.datarepository")
