@@ -1,14 +1,45 @@
-# lorvanta_add_library(<name> [DEPENDS <targets>...])
-# One static library per folder of src/. Sources are picked up from the folder
-# tree so that adding a file needs no edit here. The include root is src/, so
-# headers are included as "<library>/<area>/<File>.h".
+# Every project target records the folders its files live in and the project
+# targets it declares; src/CMakeLists.txt writes the table to the build tree,
+# where the layering test reads it. The build links and the test checks one and
+# the same list.
+function(lorvanta_record_target name folders)
+  set(deps ${ARGN})
+  list(FILTER deps EXCLUDE REGEX "::") # third-party targets are not layered
+  list(REMOVE_DUPLICATES deps)
+  list(JOIN folders "," folder_text)
+  list(JOIN deps "," dep_text)
+  set_property(GLOBAL APPEND PROPERTY LORVANTA_LAYER_TABLE "${name}|${folder_text}|${dep_text}")
+endfunction()
+
+# lorvanta_add_library(<name> [PUBLIC <targets>...] [PRIVATE <targets>...]
+#                      [FOLDERS <subfolders>...] [EXCLUDE <subfolders>...])
+# One static library per folder of src/ (or, with FOLDERS, per listed
+# subfolders of the current folder; EXCLUDE leaves subfolders to such a
+# sub-library). Sources are picked up from the folder tree
+# so that adding a file needs no edit here. The include root is src/, so
+# headers are included as "<library>/<area>/<File>.h". PUBLIC names what the
+# library's headers need, PRIVATE what only its .cpp files use.
 function(lorvanta_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE lib_sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  # Header-only interface targets of the library live in api/ and are separate.
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;FOLDERS;EXCLUDE" ${ARGN})
+  if(ARG_FOLDERS)
+    set(folders)
+    foreach(sub IN LISTS ARG_FOLDERS)
+      list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+    endforeach()
+  else()
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(patterns)
+  foreach(folder IN LISTS folders)
+    list(APPEND patterns ${folder}/*.cpp ${folder}/*.h)
+  endforeach()
+  file(GLOB_RECURSE lib_sources CONFIGURE_DEPENDS ${patterns})
+  # Header-only interface targets of the library live in api/ and are separate,
+  # as are sub-libraries built from a subfolder.
   list(FILTER lib_sources EXCLUDE REGEX "/api/")
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER lib_sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT lib_sources)
     return() # a library folder whose first sources have not arrived yet
   endif()
@@ -16,7 +47,33 @@ function(lorvanta_add_library name)
   target_include_directories(${name} PUBLIC
     ${PROJECT_SOURCE_DIR}/src
     ${CMAKE_BINARY_DIR}/generated)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  set(relative)
+  foreach(folder IN LISTS folders)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${folder})
+    list(APPEND relative ${rel})
+  endforeach()
+  lorvanta_record_target(${name} "${relative}" ${ARG_PUBLIC} ${ARG_PRIVATE})
+endfunction()
+
+# lorvanta_add_api(<name> [DEPENDS <targets>...])
+# The header-only interface target of the current api/ folder; DEPENDS names
+# what its headers include (other api targets, base, datacommon).
+function(lorvanta_add_api name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  lorvanta_record_target(${name} "${rel}" ${ARG_DEPENDS})
+endfunction()
+
+# lorvanta_write_layer_table(<file>)
+# Writes the recorded targets, one a line: "<target>|<folders>|<dependencies>".
+function(lorvanta_write_layer_table file)
+  get_property(rows GLOBAL PROPERTY LORVANTA_LAYER_TABLE)
+  list(JOIN rows "\n" text)
+  file(GENERATE OUTPUT ${file} CONTENT "${text}\n")
 endfunction()
 
 # lorvanta_add_test_suite(<name> [DEPENDS <targets>...])

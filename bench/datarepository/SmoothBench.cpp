@@ -1,5 +1,5 @@
-#include "calculator/transform/ZSmoothOperator.h"
 #include "datacommon/values/ZDataValue.h"
+#include "datacommon/values/ZSmoothOperator.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/adapters/ZSmoothAdapter.h"
 

@@ -11,7 +11,7 @@ class ProgressTaskTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        IWorkspace::sInstance = nullptr;
+        IProgressTaskHost::sInstance = nullptr;
         IProgressTaskListener::sInstance = nullptr;
     }
     static void RunTask(ZProgressTask& task, int steps)
@@ -22,23 +22,22 @@ protected:
         task.CompleteTask();
     }
 
-    LvTest::ProgressWorkspaceDouble mWorkspace;
+    LvTest::ProgressHostDouble mHost;
     LvTest::ProgressListenerDouble mListener;
 };
 
-TEST_F(ProgressTaskTest, WorkspaceReceivesReportsBeforeTheListener)
+TEST_F(ProgressTaskTest, HostReceivesReportsBeforeTheListener)
 {
-    IWorkspace::sInstance = &mWorkspace;
+    IProgressTaskHost::sInstance = &mHost;
     IProgressTaskListener::sInstance = &mListener;
     ZProgressTask task(2);
     RunTask(task, 2);
-    EXPECT_EQ(mWorkspace.mLog.mReports,
-        QStringList({ "workspace started 0/2", "workspace updated 1/2", "workspace updated 2/2",
-            "workspace completed 2/2" }));
+    EXPECT_EQ(mHost.mLog.mReports,
+        QStringList({ "host started 0/2", "host updated 1/2", "host updated 2/2", "host completed 2/2" }));
     EXPECT_TRUE(mListener.mLog.mReports.isEmpty());
 }
 
-TEST_F(ProgressTaskTest, ListenerReceivesReportsWhenThereIsNoWorkspace)
+TEST_F(ProgressTaskTest, ListenerReceivesReportsWhenThereIsNoHost)
 {
     IProgressTaskListener::sInstance = &mListener;
     ZProgressTask task(3);
@@ -57,8 +56,8 @@ TEST_F(ProgressTaskTest, WithoutReceiverNoStepIsCounted)
 
 TEST_F(ProgressTaskTest, CancelThrownFromTheStepReportReachesTheOperation)
 {
-    IWorkspace::sInstance = &mWorkspace;
-    mWorkspace.mLog.mCancelAtStep = 2;
+    IProgressTaskHost::sInstance = &mHost;
+    mHost.mLog.mCancelAtStep = 2;
     ZProgressTask task(5);
     task.StartTask();
     task.UpdateTask();

@@ -1,8 +1,8 @@
 #include "StorageTestSupport.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/doubles/RecordingAssociationContainer.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
-#include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QUuid>
 

@@ -6,7 +6,7 @@
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/sources/ZDataSourceEventArgs.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "interface/doubles/FakeCalibration.h"
 #include "interface/doubles/FakeInterface.h"
 #include "interface/doubles/FakeMeasurement.h"

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "base/timers/IProgressTaskHost.h"
 #include "base/xml/ISavable.h"
 
-class ZProgressTask;
-
 // The main window as the rest of the program sees it. Progress reports of long
-// operations reach its progress dialog through the three task hooks.
-class IWorkspace : public ISavable
+// operations reach its progress dialog through the task hooks of
+// IProgressTaskHost.
+class IWorkspace : public ISavable, public IProgressTaskHost
 {
 public:
-    virtual void TaskStarted(ZProgressTask* task) = 0;
-    virtual void TaskCompleted(ZProgressTask* task) = 0;
-    virtual void TaskUpdated(ZProgressTask* task) = 0;
     // Closes the workspace's progress dialog (after a cancelled operation).
     virtual void RemoveProgressDialog() = 0;
+
+    // Registers the main window (or null when it goes) both as the workspace
+    // and as the host that progress tasks report to.
+    static void SetInstance(IWorkspace* workspace)
+    {
+        sInstance = workspace;
+        IProgressTaskHost::sInstance = workspace;
+    }
 
     // The main window while it exists; null otherwise.
     static inline IWorkspace* sInstance = nullptr;

@@ -1,7 +1,7 @@
 #include "base/timers/ZProgressTask.h"
 
-#include "app/api/IProgressTaskListener.h"
-#include "app/api/IWorkspace.h"
+#include "base/timers/IProgressTaskHost.h"
+#include "base/timers/IProgressTaskListener.h"
 
 ZProgressTask::ZProgressTask(int totalSteps)
     : mTotalSteps(totalSteps)
@@ -9,17 +9,17 @@ ZProgressTask::ZProgressTask(int totalSteps)
 
 void ZProgressTask::StartTask()
 {
-    if (IWorkspace* workspace = IWorkspace::sInstance)
-        workspace->TaskStarted(this);
+    if (IProgressTaskHost* host = IProgressTaskHost::sInstance)
+        host->TaskStarted(this);
     else if (IProgressTaskListener* listener = IProgressTaskListener::sInstance)
         listener->TaskStarted(this);
 }
 
 void ZProgressTask::UpdateTask()
 {
-    if (IWorkspace* workspace = IWorkspace::sInstance) {
+    if (IProgressTaskHost* host = IProgressTaskHost::sInstance) {
         ++mStepsDone;
-        workspace->TaskUpdated(this);
+        host->TaskUpdated(this);
     } else if (IProgressTaskListener* listener = IProgressTaskListener::sInstance) {
         ++mStepsDone;
         listener->TaskUpdated(this);
@@ -28,8 +28,8 @@ void ZProgressTask::UpdateTask()
 
 void ZProgressTask::CompleteTask()
 {
-    if (IWorkspace* workspace = IWorkspace::sInstance)
-        workspace->TaskCompleted(this);
+    if (IProgressTaskHost* host = IProgressTaskHost::sInstance)
+        host->TaskCompleted(this);
     else if (IProgressTaskListener* listener = IProgressTaskListener::sInstance)
         listener->TaskCompleted(this);
 }

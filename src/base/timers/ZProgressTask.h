@@ -1,8 +1,9 @@
 #pragma once
 
 // Lets a long operation (open, save, import, alignment) report its start, its
-// steps and its end to whatever shows progress: the workspace when there is
-// one, else the progress-task listener, else nobody. The receiver may abandon
+// steps and its end to whatever shows progress: the registered progress-task
+// host (the workspace) when there is one, else the progress-task listener,
+// else nobody. The receiver may abandon
 // the operation by throwing ProgressCancelException from the step report.
 class ZProgressTask
 {

@@ -1,8 +1,8 @@
 #include "datacommon/units/ZUnitManager.h"
 
 #include "base/application/ZModuleInstance.h"
-#include "hwresource/api/IDatasheetManager.h"
-#include "hwresource/api/IHWResourceInfo.h"
+#include "datacommon/units/ISensorUnitDefaults.h"
+#include "datacommon/units/IUnitNameSource.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -135,7 +135,7 @@ bool ZUnitManager::GetUnitInfoListForMeasurement(ZData::UnitType::Enum unit, QLi
         const auto code = static_cast<ZData::UnitType::Enum>(first + i);
         if (!mUnitInfoList.contains(code))
             break; // a gap hides the units after it
-        list.append(ZData::UnitInfo { code, IHWResourceInfo::LocalizedUnitNameOrEmpty(code) });
+        list.append(ZData::UnitInfo { code, IUnitNameSource::LocalizedUnitNameOrEmpty(code) });
     }
     return !list.isEmpty();
 }
@@ -165,7 +165,7 @@ void ZUnitManager::GetUnitInfoForUnitFormat(
     else if (format == ZData::UnitFormat::USCustomary)
         chosen = GetDefaultUSCustomaryUnit(unit);
     info.unitType = chosen;
-    info.name = IHWResourceInfo::LocalizedUnitNameOrEmpty(chosen);
+    info.name = IUnitNameSource::LocalizedUnitNameOrEmpty(chosen);
 }
 
 ZData::UnitType::Enum ZUnitManager::GetDefaultMetricSensorMeasurementUnit(
@@ -173,8 +173,8 @@ ZData::UnitType::Enum ZUnitManager::GetDefaultMetricSensorMeasurementUnit(
 {
     ZData::UnitType::Enum metric = ZData::UnitType::NoUnit;
     ZData::UnitType::Enum usCustomary = ZData::UnitType::NoUnit;
-    if (IDatasheetManager::sInstance
-        && IDatasheetManager::sInstance->GetUnitFormatTypesFromSensorMeasurement(
+    if (ISensorUnitDefaults::sInstance
+        && ISensorUnitDefaults::sInstance->GetUnitFormatTypesFromSensorMeasurement(
             sensorId, measurementId, metric, usCustomary))
         return metric;
     return GetDefaultMetricUnit(unit);
@@ -185,8 +185,8 @@ ZData::UnitType::Enum ZUnitManager::GetDefaultUSCustomarySensorMeasurementUnit(
 {
     ZData::UnitType::Enum metric = ZData::UnitType::NoUnit;
     ZData::UnitType::Enum usCustomary = ZData::UnitType::NoUnit;
-    if (IDatasheetManager::sInstance
-        && IDatasheetManager::sInstance->GetUnitFormatTypesFromSensorMeasurement(
+    if (ISensorUnitDefaults::sInstance
+        && ISensorUnitDefaults::sInstance->GetUnitFormatTypesFromSensorMeasurement(
             sensorId, measurementId, metric, usCustomary))
         return usCustomary;
     return GetDefaultUSCustomaryUnit(unit);
@@ -201,7 +201,7 @@ void ZUnitManager::GetSnsorMeasurementUnitInfoForUnitFormat(int sensorId, int me
     else if (format == ZData::UnitFormat::USCustomary)
         chosen = GetDefaultUSCustomarySensorMeasurementUnit(sensorId, measurementId, unit);
     info.unitType = chosen;
-    info.name = IHWResourceInfo::LocalizedUnitNameOrEmpty(chosen);
+    info.name = IUnitNameSource::LocalizedUnitNameOrEmpty(chosen);
 }
 
 bool ZUnitManager::UnitsAreInSameGroup(ZData::UnitType::Enum a, ZData::UnitType::Enum b)

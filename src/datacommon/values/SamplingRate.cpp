@@ -2,7 +2,7 @@
 
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/text/ZResourceManager.h"
-#include "hwresource/api/IHWResourceInfo.h"
+#include "datacommon/units/IUnitNameSource.h"
 
 #include <QTextStream>
 
@@ -159,7 +159,7 @@ QString SamplingRate::FormatSamplingRate(NumericOutputFormatMode mode, int digit
     else if (best == Unit::Hours && !sHourSymbol.isEmpty())
         unitText = sHourSymbol;
     else
-        unitText = IHWResourceInfo::LocalizedUnitNameOrEmpty(best);
+        unitText = IUnitNameSource::LocalizedUnitNameOrEmpty(best);
     return sRateUnitFormat.arg(number, unitText);
 }
 

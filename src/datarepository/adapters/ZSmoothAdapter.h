@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculator/transform/ZCalcDataSpan.h"
-#include "calculator/transform/ZSmoothOperator.h"
+#include "datacommon/values/ZCalcDataSpan.h"
+#include "datacommon/values/ZSmoothOperator.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 
 #include <QMutex>

@@ -6,10 +6,10 @@
 #include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
+#include "datarepository/api/MeasurementSnapshotType.h"
+#include "datarepository/api/ZBundleEventArgs.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/api/ZRepositoryEventArgs.h"
-#include "datarepository/bundles/ZBundleEventArgs.h"
-#include "datarepository/sources/MeasurementSnapshotType.h"
-#include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QList>
 #include <QString>

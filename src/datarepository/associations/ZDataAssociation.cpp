@@ -4,13 +4,13 @@
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datarepository/ZDataRepository.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/associations/ZDataAssociationContainer.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/ITrialMeasurement.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
-#include "datarepository/sources/ZDataSourceEventArgs.h"
 
 namespace ZDataAssociationNs {
 

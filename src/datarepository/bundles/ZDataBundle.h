@@ -11,13 +11,13 @@
 #include "datarepository/adapters/IInputOwner.h"
 #include "datarepository/adapters/ZDataSetAdapterAccessMode.h"
 #include "datarepository/api/IRepository.h"
+#include "datarepository/api/MeasurementSnapshotType.h"
 #include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
 #include "datarepository/bundles/ZBundleReversalRecords.h"
 #include "datarepository/bundles/ZInputBatchInfo.h"
 #include "datarepository/bundles/ZInterpolationMethod.h"
 #include "datarepository/selections/ZSelection.h"
-#include "datarepository/sources/MeasurementSnapshotType.h"
 
 #include <QList>
 #include <QVector>

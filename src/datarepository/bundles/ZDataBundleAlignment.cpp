@@ -4,7 +4,7 @@
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/values/SamplingRate.h"
 #include "datarepository/adapters/ZDataInput.h"
-#include "datarepository/bundles/ZBundleEventArgs.h"
+#include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZInterpolationHelper.h"
 #include "datarepository/interfaces/IDataInfo.h"

@@ -8,7 +8,8 @@
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
-#include "datarepository/bundles/ZBundleEventArgs.h"
+#include "datarepository/api/ZBundleEventArgs.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZRecoverableDataListener.h"
 #include "datarepository/bundles/ZUpdateAlignedDataAttributeTaskArgs.h"
@@ -19,7 +20,6 @@
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IDataSource.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
-#include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QDomDocument>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "datacommon/values/ZStatisticsInfo.h"
+#include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/IDataBundle.h"
-#include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZInterpolationResultArgs.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"

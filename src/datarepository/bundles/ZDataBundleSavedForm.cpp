@@ -8,7 +8,7 @@
 #include "datarepository/adapters/ZQuickCalcAdapter.h"
 #include "datarepository/adapters/ZSmoothAdapter.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
-#include "datarepository/bundles/ZBundleEventArgs.h"
+#include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/sources/IDataSource.h"

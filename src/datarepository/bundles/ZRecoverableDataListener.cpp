@@ -2,11 +2,11 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QDomDocument>
 

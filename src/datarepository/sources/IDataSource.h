@@ -10,7 +10,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/units/ZDataUnitInfo.h"
-#include "datarepository/sources/ZDataSourceEventArgs.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 
 #include <QList>
 #include <QString>

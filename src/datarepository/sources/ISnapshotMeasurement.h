@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/application/ExperimentUID.h"
+#include "datarepository/api/MeasurementSnapshotType.h"
 #include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/MeasurementSnapshotType.h"
 
 #include <QString>
 

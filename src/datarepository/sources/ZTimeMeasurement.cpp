@@ -4,11 +4,11 @@
 #include "datacommon/values/SamplingRate.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/api/IRepository.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
-#include "datarepository/sources/ZDataSourceEventArgs.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 #include <QDomElement>

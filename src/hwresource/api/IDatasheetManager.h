@@ -1,21 +1,21 @@
 #pragma once
 
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/units/ISensorUnitDefaults.h"
 
 // The sensor datasheet library as lower libraries see it: the default units
-// that a sensor measurement's datasheet names. The datasheet manager
-// implements it and registers itself in sInstance while it exists.
-class IDatasheetManager
+// that a sensor measurement's datasheet names (ISensorUnitDefaults, which the
+// data model calls). The datasheet manager implements it and registers itself
+// while it exists.
+class IDatasheetManager : public ISensorUnitDefaults
 {
 public:
-    virtual ~IDatasheetManager() = default;
-
-    // Sets the default metric and US customary units of the sensor's
-    // measurement and returns true when its datasheet names them; false
-    // otherwise (the outputs may then hold values written on the way).
-    virtual bool GetUnitFormatTypesFromSensorMeasurement(int sensorId, int measurementId,
-        ZData::UnitType::Enum& metricUnit, ZData::UnitType::Enum& usCustomaryUnit)
-        = 0;
+    // Registers the manager (or null when it goes) both here and as the data
+    // model's source of sensor default units.
+    static void SetInstance(IDatasheetManager* manager)
+    {
+        sInstance = manager;
+        ISensorUnitDefaults::sInstance = manager;
+    }
 
     static inline IDatasheetManager* sInstance = nullptr;
 };

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/units/IUnitNameSource.h"
 
 #include <QString>
 
 // The hardware resource texts as lower libraries see them: names of units and
 // of generic measurement types in the interface language. The datasheet
-// library's resource-info object implements it and registers itself in
-// sInstance while it exists.
-class IHWResourceInfo
+// library's resource-info object implements it and registers itself while
+// it exists (SetInstance). Unit names come from IUnitNameSource, which the
+// data model calls.
+class IHWResourceInfo : public IUnitNameSource
 {
 public:
-    virtual ~IHWResourceInfo() = default;
-
-    // The unit's name in the interface language; empty for -1, 0 and
-    // user-defined units, a marked placeholder when no translation exists.
-    virtual QString GetLocalizedUnitName(ZData::UnitType::Enum unitType) const = 0;
+    // Registers the object (or null when it goes) both here and as the data
+    // model's source of unit names.
+    static void SetInstance(IHWResourceInfo* info)
+    {
+        sInstance = info;
+        IUnitNameSource::sInstance = info;
+    }
 
     // The name of a generic measurement type in the interface language.
     virtual QString GetLocalizedGenericMeasurementName(int genericMeasurementType) const = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/api/IProgressTaskListener.h"
-#include "app/api/IWorkspace.h"
+#include "base/timers/IProgressTaskHost.h"
+#include "base/timers/IProgressTaskListener.h"
 #include "base/timers/ZProgressTask.h"
 #include "gui/api/ProgressCancelException.h"
 
@@ -42,18 +42,14 @@ private:
     QString mWho;
 };
 
-class ProgressWorkspaceDouble : public IWorkspace
+class ProgressHostDouble : public IProgressTaskHost
 {
 public:
-    void Save(QDomElement&) override { }
-    void Open(QDomElement&) override { }
     void TaskStarted(ZProgressTask* task) override { mLog.Record("started", task); }
     void TaskCompleted(ZProgressTask* task) override { mLog.Record("completed", task); }
     void TaskUpdated(ZProgressTask* task) override { mLog.RecordUpdate(task); }
-    void RemoveProgressDialog() override { ++mProgressDialogsRemoved; }
 
-    ProgressReportLog mLog { QStringLiteral("workspace") };
-    int mProgressDialogsRemoved = 0;
+    ProgressReportLog mLog { QStringLiteral("host") };
 };
 
 class ProgressListenerDouble : public IProgressTaskListener

@@ -10,8 +10,8 @@
 class FakeDatasheetManager : public IDatasheetManager
 {
 public:
-    FakeDatasheetManager() { sInstance = this; }
-    ~FakeDatasheetManager() override { sInstance = nullptr; }
+    FakeDatasheetManager() { SetInstance(this); }
+    ~FakeDatasheetManager() override { SetInstance(nullptr); }
 
     void SetDefaults(
         int sensorId, int measurementId, ZData::UnitType::Enum metric, ZData::UnitType::Enum usCustomary)

@@ -10,8 +10,8 @@
 class FakeHWResourceInfo : public IHWResourceInfo
 {
 public:
-    FakeHWResourceInfo() { sInstance = this; }
-    ~FakeHWResourceInfo() override { sInstance = nullptr; }
+    FakeHWResourceInfo() { SetInstance(this); }
+    ~FakeHWResourceInfo() override { SetInstance(nullptr); }
 
     void SetName(ZData::UnitType::Enum unitType, const QString& name) { mNames.insert(unitType, name); }
 

@@ -2,8 +2,8 @@
 
 #include "base/datetime/ZDateTime.h"
 #include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/IDataBundle.h"
-#include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundleInterfaceForwarder.h"
 #include "datarepository/bundles/ZInterpolationResultArgs.h"

@@ -1,4 +1,4 @@
-#include "calculator/transform/ZCalcDataSpan.h"
+#include "datacommon/values/ZCalcDataSpan.h"
 
 void ZCalcDataSpan::SetDataSpan(unsigned long n)
 {

@@ -1,4 +1,4 @@
-#include "calculator/transform/ZSmoothOperator.h"
+#include "datacommon/values/ZSmoothOperator.h"
 
 #include "datacommon/values/ZDataValue.h"
 

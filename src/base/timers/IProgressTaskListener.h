@@ -2,8 +2,9 @@
 
 class ZProgressTask;
 
-// Receives progress reports when no workspace exists (for example while the
-// application is starting or in a tool without a main window).
+// Receives progress reports when no progress-task host (the workspace) is
+// registered, for example while the application is starting or in a tool
+// without a main window.
 class IProgressTaskListener
 {
 public:

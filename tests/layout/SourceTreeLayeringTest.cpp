@@ -1,0 +1,41 @@
+// The source tree against the layering the build declares: every quoted
+// include of a project header stays within the file's target and the targets
+// it declares, and the declared dependencies have no loop.
+
+#include "LayerTable.h"
+
+#include <gtest/gtest.h>
+
+namespace SourceTreeLayeringTestNs {
+
+class SourceTreeLayeringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(mTable.Read(QStringLiteral(LORVANTA_LAYER_TABLE), &error)) << error.toStdString();
+        ASSERT_FALSE(mTable.Targets().isEmpty());
+    }
+
+    LvLayout::LayerTable mTable;
+};
+
+TEST_F(SourceTreeLayeringTest, IncludesStayWithinDeclaredDependencies)
+{
+    QStringList unmapped;
+    const QVector<LvLayout::IncludeViolation> violations
+        = LvLayout::CheckIncludes(QStringLiteral(LORVANTA_SOURCE_DIR), mTable, &unmapped);
+    for (const LvLayout::IncludeViolation& violation : violations)
+        ADD_FAILURE() << violation.ToString().toStdString();
+    for (const QString& file : qAsConst(unmapped))
+        ADD_FAILURE() << file.toStdString() << ": belongs to no target";
+}
+
+TEST_F(SourceTreeLayeringTest, DeclaredDependenciesHaveNoLoop)
+{
+    for (const QString& cycle : mTable.Cycles())
+        ADD_FAILURE() << "dependency loop: " << cycle.toStdString();
+}
+
+} // namespace SourceTreeLayeringTestNs
