@@ -46,6 +46,21 @@ TEST_F(ProgressTaskTest, ListenerReceivesReportsWhenThereIsNoHost)
         QStringList({ "listener started 0/3", "listener updated 1/3", "listener completed 1/3" }));
 }
 
+TEST_F(ProgressTaskTest, RegisteredWorkspaceIsTheHost)
+{
+    LvTest::ProgressWorkspaceDouble workspace;
+    IWorkspace::SetInstance(&workspace);
+    IProgressTaskListener::sInstance = &mListener;
+    ZProgressTask task(1);
+    RunTask(task, 1);
+    EXPECT_EQ(IWorkspace::sInstance, &workspace);
+    IWorkspace::SetInstance(nullptr);
+    EXPECT_EQ(IProgressTaskHost::sInstance, nullptr);
+    EXPECT_EQ(workspace.mLog.mReports,
+        QStringList({ "workspace started 0/1", "workspace updated 1/1", "workspace completed 1/1" }));
+    EXPECT_TRUE(mListener.mLog.mReports.isEmpty());
+}
+
 TEST_F(ProgressTaskTest, WithoutReceiverNoStepIsCounted)
 {
     ZProgressTask task(3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/api/IWorkspace.h"
 #include "base/timers/IProgressTaskHost.h"
 #include "base/timers/IProgressTaskListener.h"
 #include "base/timers/ZProgressTask.h"
@@ -50,6 +51,20 @@ public:
     void TaskUpdated(ZProgressTask* task) override { mLog.RecordUpdate(task); }
 
     ProgressReportLog mLog { QStringLiteral("host") };
+};
+
+// The workspace as the progress tasks see it once it registers.
+class ProgressWorkspaceDouble : public IWorkspace
+{
+public:
+    void Save(QDomElement&) override { }
+    void Open(QDomElement&) override { }
+    void TaskStarted(ZProgressTask* task) override { mLog.Record("started", task); }
+    void TaskCompleted(ZProgressTask* task) override { mLog.Record("completed", task); }
+    void TaskUpdated(ZProgressTask* task) override { mLog.RecordUpdate(task); }
+    void RemoveProgressDialog() override { }
+
+    ProgressReportLog mLog { QStringLiteral("workspace") };
 };
 
 class ProgressListenerDouble : public IProgressTaskListener
