@@ -152,6 +152,20 @@ TEST(LayerTableTest, CyclesAreReportedOnceEach)
     }
 }
 
+TEST(LayerTableTest, ApiTargetsUseOnlyApiTargetsBaseAndDatacommon)
+{
+    LvLayout::LayerTable table;
+    QString error;
+    ASSERT_TRUE(table.Parse(QStringLiteral("base|src/base|\n"
+                                           "datacommon|src/datacommon|base\n"
+                                           "lib|src/lib|base\n"
+                                           "low_api|src/low/api|base,datacommon,Qt5::Core\n"
+                                           "lib_api|src/lib/api|low_api,lib,base\n"),
+        &error))
+        << error.toStdString();
+    EXPECT_EQ(table.ApiDependencyViolations(), QStringList({ "lib_api -> lib" }));
+}
+
 TEST(LayerTableTest, MalformedRowIsRefused)
 {
     LvLayout::LayerTable table;

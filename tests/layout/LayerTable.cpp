@@ -121,6 +121,24 @@ QStringList LayerTable::Cycles() const
     return cycles;
 }
 
+QStringList LayerTable::ApiDependencyViolations() const
+{
+    const auto isApi = [](const QString& name) { return name.endsWith(QLatin1String("_api")); };
+    QStringList violations;
+    for (const LayerTarget& target : mTargets) {
+        if (!isApi(target.name))
+            continue;
+        for (const QString& dependency : target.dependencies) {
+            // Third-party targets ("Qt5::Core") are not layered.
+            if (isApi(dependency) || dependency == QLatin1String("base")
+                || dependency == QLatin1String("datacommon") || dependency.contains(QLatin1String("::")))
+                continue;
+            violations.append(target.name + QStringLiteral(" -> ") + dependency);
+        }
+    }
+    return violations;
+}
+
 QString IncludeViolation::ToString() const
 {
     return QStringLiteral("%1:%2: includes \"%3\" of %4, which %5 does not declare")

@@ -34,6 +34,9 @@ public:
     bool Allows(const QString& from, const QString& to) const;
     // Every loop of the declared dependencies, each once, as "a -> b -> a".
     QStringList Cycles() const;
+    // The dependencies of api targets ("<library>_api") on anything other than
+    // api targets, base and datacommon, as "<api> -> <dependency>".
+    QStringList ApiDependencyViolations() const;
 
     const QVector<LayerTarget>& Targets() const { return mTargets; }
 

@@ -1,6 +1,7 @@
 // The source tree against the layering the build declares: every quoted
 // include of a project header stays within the file's target and the targets
-// it declares, and the declared dependencies have no loop.
+// it declares, the declared dependencies have no loop, and api targets use
+// only api targets, base and datacommon.
 
 #include "LayerTable.h"
 
@@ -36,6 +37,12 @@ TEST_F(SourceTreeLayeringTest, DeclaredDependenciesHaveNoLoop)
 {
     for (const QString& cycle : mTable.Cycles())
         ADD_FAILURE() << "dependency loop: " << cycle.toStdString();
+}
+
+TEST_F(SourceTreeLayeringTest, ApiTargetsUseOnlyApiTargetsBaseAndDatacommon)
+{
+    for (const QString& violation : mTable.ApiDependencyViolations())
+        ADD_FAILURE() << "api target declares a library: " << violation.toStdString();
 }
 
 } // namespace SourceTreeLayeringTestNs
