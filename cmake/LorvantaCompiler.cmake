@@ -18,3 +18,24 @@ add_compile_definitions(
 
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
+
+# Sanitizer builds: LORVANTA_SANITIZE="address;undefined" or "thread" (not
+# both). Undefined behaviour stops the program, so a test that meets it fails.
+set(LORVANTA_SANITIZE "" CACHE STRING "Sanitizers for every target: address;undefined, or thread")
+if(LORVANTA_FUZZ)
+  list(APPEND LORVANTA_SANITIZE address undefined)
+  list(REMOVE_DUPLICATES LORVANTA_SANITIZE)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+if(LORVANTA_SANITIZE)
+  list(JOIN LORVANTA_SANITIZE "," lorvanta_sanitizers)
+  add_compile_options(-fsanitize=${lorvanta_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${lorvanta_sanitizers})
+  # Leaks that are not ours (Qt's offscreen platform keeps a few bytes from
+  # start-up) and checks Qt's own code needs switched off.
+  set(LORVANTA_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=halt_on_error=1")
+endif()

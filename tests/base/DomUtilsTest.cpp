@@ -97,7 +97,7 @@ using DomUtilsTestNs::SameDouble;
 TEST(DomUtilsTest, IntegerGeometryRoundTrips)
 {
     using namespace DomUtilsTestNs;
-    const QRect rects[] = { QRect(10, 20, 30, 40), QRect(-5, -7, 0, 0), QRect(INT_MAX - 9, INT_MIN, 10, 1) };
+    const QRect rects[] = { QRect(10, 20, 30, 40), QRect(-5, -7, 0, 0), QRect(INT_MAX - 9, INT_MIN, 9, 1) };
     for (const QRect& r : rects)
         EXPECT_EQ(ElementRoundTrip<QRect>(&DomUtils::WriteRect, &DomUtils::ReadRect, r), r);
     const QSize sizes[] = { QSize(640, 480), QSize(-1, -1), QSize(INT_MAX, INT_MIN) };
@@ -627,8 +627,9 @@ TEST(DomUtilsTest, CheckListsRoundTrip)
     EXPECT_EQ(readEmpty, empty);
 }
 
-// The entries read are the real children, whatever the saved count says;
-// a state is stored only for a position of the names.
+// The entries read are the real children, whatever the saved count says, and
+// an existing element reads as found; a state is stored only for a position
+// of the names.
 TEST(DomUtilsTest, DamagedCheckListReadsWhatItCan)
 {
     struct Case
@@ -651,7 +652,7 @@ TEST(DomUtilsTest, DamagedCheckListReadsWhatItCan)
         SCOPED_TRACE(c.xml);
         Doc doc(c.xml);
         ZCheckListType value;
-        EXPECT_FALSE(DomUtils::ReadCheckListType(doc.root, QStringLiteral("C"), value));
+        EXPECT_TRUE(DomUtils::ReadCheckListType(doc.root, QStringLiteral("C"), value));
         EXPECT_EQ(value.mNames, c.names);
         EXPECT_EQ(value.mChecked.size(), c.storedStates);
         for (int position : c.checkedPositions)

@@ -804,7 +804,7 @@ TEST_F(DataParameterManagerTest, SampleRatesAndRecordingModesAreFormattedForDisp
     periods.insert(Id(0xB02).toString(), 0.5); // not connected: left out
     QVariant rates(periods);
     ASSERT_EQ(m.ForceSetDataParameterValue(run, P::SampleRates, rates), 0u);
-    QVariant mode(int(ZData::RecordingMode::Manual));
+    QVariant mode(static_cast<int>(ZData::RecordingMode::Manual));
     ASSERT_EQ(m.ForceSetDataParameterValue(run, P::RecordingMode, mode), 0u);
 
     const QString forceRate

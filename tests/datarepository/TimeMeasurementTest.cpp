@@ -324,7 +324,7 @@ TEST_F(TimeMeasurementTest, TheMasterWritesTheRecordingModeOfTheAutomaticRun)
     ASSERT_EQ(parameters->GetCorrespondingRunNumber(ZData::AutoSetID), ZTimeMeasurement::AutoRunNumber);
     EXPECT_EQ(parameters->GetUniqueRunGroupID(ZTimeMeasurement::AutoRunNumber), ZData::AutoSetID);
     // The column refuses ordinary writers: the master must not be one of them.
-    QVariant refused(int(ZData::RecordingMode::Manual));
+    QVariant refused(static_cast<int>(ZData::RecordingMode::Manual));
     EXPECT_EQ(parameters->SetRunParameterValue(
                   ZTimeMeasurement::AutoRunNumber, ZData::DataParameter::RecordingMode, refused),
         4u);

@@ -5,7 +5,9 @@
 // texts, which is rebuilt from the interface language's date conventions.
 namespace DateTimeFormat {
 
-enum Enum {
+// A fixed underlying type: a stored number outside the list (-1 from an old
+// file) is a value the formatter can hold and check, not undefined.
+enum Enum : int {
     NoText = 0, // the empty text
     LocaleDateTime = 1, // the language's date and time
     Year = 2, // "yyyy"

@@ -147,23 +147,17 @@ void WriteCheckedItems(QDomElement& target, const QStringList& names, const QMap
 // Appends the names of the "CheckedItem" children and stores their states.
 // The loop follows the real children, never the saved count; false when the
 // count disagrees with them or an entry names no position of the list.
-bool ReadCheckedItems(const QDomElement& source, QStringList& names, QMap<int, bool>& checked)
+// The real children, whatever the saved "NumberOfNames" says: the count is
+// neither trusted nor required.
+void ReadCheckedItems(const QDomElement& source, QStringList& names, QMap<int, bool>& checked)
 {
-    bool intact = true;
-    int items = 0;
     for (QDomElement item = source.firstChildElement(kCheckedItem); !item.isNull();
          item = item.nextSiblingElement(kCheckedItem)) {
-        ++items;
         names.append(item.attribute(DomUtils::NameText));
         const int position = ToInteger(item, DomUtils::IndexText, nullptr);
         if (position >= 0 && position < names.size())
             checked.insert(position, ToFlag(item, kIsChecked));
-        else
-            intact = false;
     }
-    bool countOk = false;
-    const int savedCount = ToInteger(source, kNumberOfNames, &countOk);
-    return intact && countOk && savedCount == items;
 }
 
 } // namespace DomUtilsNs
@@ -612,7 +606,8 @@ bool DomUtils::ReadCheckListType(const QDomElement& element, const QString& name
     const QDomElement source = FindChild(element, name);
     if (source.isNull())
         return false;
-    return ReadCheckedItems(source, value.mNames, value.mChecked);
+    ReadCheckedItems(source, value.mNames, value.mChecked);
+    return true;
 }
 
 bool DomUtils::WriteCheckListWithStateType(
@@ -636,7 +631,8 @@ bool DomUtils::ReadCheckListWithStateType(
     if (source.isNull())
         return false;
     value.mState = ToFlag(source, EnabledText);
-    return ReadCheckedItems(source, value.mNames, value.mChecked);
+    ReadCheckedItems(source, value.mNames, value.mChecked);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

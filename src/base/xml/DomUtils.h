@@ -90,8 +90,9 @@ public:
     static bool ReadListWithStateType(
         const QDomElement& element, const QString& name, ZListWithStateType& value);
     // Check lists: names with their check states. The readers append to the
-    // value's names (read into an empty value) and return false when an entry
-    // or the name count is damaged, after reading what they could.
+    // value's names (read into an empty value) from the real children, whatever
+    // the saved name count says; an entry whose index lies outside the names
+    // keeps no state. They return true when the element exists.
     static bool WriteCheckListType(QDomElement& element, const QString& name, const ZCheckListType& value);
     static bool ReadCheckListType(const QDomElement& element, const QString& name, ZCheckListType& value);
     static bool WriteCheckListWithStateType(

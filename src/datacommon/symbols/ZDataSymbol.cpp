@@ -109,9 +109,7 @@ ZColor ZDataSymbol::NextColor()
     }
     // An index from RestoreState or from a list that has since shrunk may lie
     // outside the list; it restarts at the first colour like -1 does.
-    int next = mColorIndex + 1;
-    if (next < 0 || next >= colors.size())
-        next = 0;
+    const int next = mColorIndex >= 0 && mColorIndex < colors.size() - 1 ? mColorIndex + 1 : 0;
     mColorIndex = next;
     mColor = colors.at(next);
     return mColor;
