@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks that the tracked C++ files of src/, tests/ and bench/ match the
+# Checks that the tracked C++ files of src/, tests/, bench/ and fuzz/ match the
 # repository's .clang-format under clang-format 14, and lists those that do not.
 # Usage: format_check.sh <source root> <clang-format program>
 set -uo pipefail
@@ -17,11 +17,11 @@ if ! grep -q 'version 14\.' <<<"$version"; then
 fi
 
 cd "$root" || exit 1
-patterns=('src/*.h' 'src/*.hpp' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp')
+patterns=('src/*.h' 'src/*.hpp' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp')
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -d '' files < <(git ls-files -z -- "${patterns[@]}")
 else
-  mapfile -d '' files < <(find src tests bench -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0)
+  mapfile -d '' files < <(find src tests bench fuzz -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0)
 fi
 if [ "${#files[@]}" -eq 0 ]; then
   echo "no C++ files found under $root" >&2
