@@ -20,9 +20,15 @@ ZDelegateList::FireScope::FireScope(ZDelegateList& list)
     : mList(&list)
     , mOuter(list.mInnermostFiring)
 {
-    mSerials.reserve(static_cast<int>(list.mEntries.size()));
-    for (const Entry& entry : list.mEntries)
-        mSerials.append(entry.serial);
+    mCount = list.mEntries.size();
+    std::uint64_t* serials = mInlineSerials;
+    if (mCount > InlineSerials) {
+        mHeapSerials.resize(mCount);
+        serials = mHeapSerials.data();
+    }
+    for (size_t i = 0; i < mCount; ++i)
+        serials[i] = list.mEntries[i].serial;
+    mSerials = serials;
     list.mInnermostFiring = this;
 }
 
@@ -72,12 +78,12 @@ void ZDelegateList::Clear()
     DetachAll();
 }
 
-ZDelegateBase* ZDelegateList::FindLiveSearching(quint64 serial, size_t& hint) const
+ZDelegateBase* ZDelegateList::FindLiveSearching(std::uint64_t serial, size_t& hint) const
 {
     // The list is sorted by serial: it only grows at the end and removal keeps
     // the order.
     const auto position = std::lower_bound(mEntries.begin(), mEntries.end(), serial,
-        [](const Entry& entry, quint64 value) { return entry.serial < value; });
+        [](const Entry& entry, std::uint64_t value) { return entry.serial < value; });
     hint = static_cast<size_t>(position - mEntries.begin());
     if (position != mEntries.end() && position->serial == serial)
         return mEntries[hint++].delegate;
