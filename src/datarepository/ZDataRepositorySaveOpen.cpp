@@ -3,6 +3,7 @@
 #include "base/xml/DomUtils.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
@@ -151,7 +152,7 @@ void ZDataRepository::SaveDataSources(QDomElement& element)
 void ZDataRepository::AddOpenProblem(const QString& text)
 {
     mOpenProblems.append(text);
-    qWarning().noquote() << text;
+    qCWarning(lcDataRepository).noquote() << text;
 }
 
 void ZDataRepository::CheckOpenedStorageFiles(const QDomElement& section)

@@ -6,6 +6,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/units/ZUnitManager.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
@@ -419,5 +420,5 @@ void ZData::StopRepository()
 
 void LogDebugMessage(const QString& text)
 {
-    qDebug().noquote() << text;
+    qCDebug(lcDataRepository).noquote() << text;
 }

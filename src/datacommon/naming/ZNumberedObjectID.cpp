@@ -1,5 +1,7 @@
 #include "datacommon/naming/ZNumberedObjectID.h"
 
+#include "datacommon/ZDataCommonLog.h"
+
 #include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
@@ -99,9 +101,10 @@ void ZNumberedObjectID::Delete(bool keepRecyclable)
     if (at < 0) {
         const char* file = __FILE__;
         const char* slash = std::strrchr(file, '/');
-        qDebug().noquote() << QStringLiteral("%1(%2): ZNumberedObjectID was not created by Create()")
-                                  .arg(QString::fromUtf8(slash ? slash + 1 : file))
-                                  .arg(__LINE__);
+        qCDebug(lcDataCommon).noquote()
+            << QStringLiteral("%1(%2): ZNumberedObjectID was not created by Create()")
+                   .arg(QString::fromUtf8(slash ? slash + 1 : file))
+                   .arg(__LINE__);
         return;
     }
     if (keepRecyclable)

@@ -4,6 +4,7 @@
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 #include "datarepository/ZDataRepository.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/ZDataSegment.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/parameters/IDataParameterControl.h"
@@ -743,7 +744,7 @@ void ZDataSet::CopyDataSet(
     }
 
     if (failedSegments != 0) {
-        qWarning().noquote()
+        qCWarning(lcDataRepository).noquote()
             << QStringLiteral("ZDataSet::CopyDataSet: %1 segment(s) could not be copied").arg(failedSegments);
         if (mContainer)
             mContainer->_NotifyStorageOverflow();
