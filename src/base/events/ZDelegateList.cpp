@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+ZDelegateList::ZDelegateList(ZEventBase* event)
+    : mEvent(event)
+{ }
+
 ZDelegateList::~ZDelegateList()
 {
     DetachAll();
@@ -38,11 +42,11 @@ bool ZDelegateList::Contains(const ZDelegateBase& delegate) const
         [&](const Entry& entry) { return entry.delegate->IsSameSubscription(delegate); });
 }
 
-void ZDelegateList::Append(ZDelegateBase* delegate)
+void ZDelegateList::Append(std::unique_ptr<ZDelegateBase> delegate)
 {
     if (ZEventHandlerHost* host = delegate->GetHost())
         host->AddEvent(mEvent);
-    mEntries.push_back(Entry { delegate, ++mNextSerial });
+    mEntries.push_back(Entry { std::move(delegate), ++mNextSerial });
 }
 
 void ZDelegateList::Remove(const ZDelegateBase& delegate)
@@ -52,7 +56,7 @@ void ZDelegateList::Remove(const ZDelegateBase& delegate)
     if (match == mEntries.end())
         return;
 
-    ZDelegateBase* removed = match->delegate;
+    const std::unique_ptr<ZDelegateBase> removed = std::move(match->delegate);
     mEntries.erase(match);
     if (ZEventHandlerHost* host = removed->GetHost()) {
         const bool hostHasOthers = std::any_of(mEntries.begin(), mEntries.end(),
@@ -60,17 +64,16 @@ void ZDelegateList::Remove(const ZDelegateBase& delegate)
         if (!hostHasOthers)
             host->RemoveEvent(mEvent);
     }
-    delete removed;
 }
 
 void ZDelegateList::RemoveDelegatesOfHost(ZEventHandlerHost* host)
 {
     const auto firstRemoved = std::stable_partition(mEntries.begin(), mEntries.end(),
         [&](const Entry& entry) { return entry.delegate->GetHost() != host; });
-    std::vector<Entry> removed(firstRemoved, mEntries.end());
+    // Deleted only once out of the live list.
+    std::vector<Entry> removed(
+        std::make_move_iterator(firstRemoved), std::make_move_iterator(mEntries.end()));
     mEntries.erase(firstRemoved, mEntries.end());
-    for (const Entry& entry : removed)
-        delete entry.delegate;
 }
 
 void ZDelegateList::Clear()
@@ -86,7 +89,7 @@ ZDelegateBase* ZDelegateList::FindLiveSearching(std::uint64_t serial, size_t& hi
         [](const Entry& entry, std::uint64_t value) { return entry.serial < value; });
     hint = static_cast<size_t>(position - mEntries.begin());
     if (position != mEntries.end() && position->serial == serial)
-        return mEntries[hint++].delegate;
+        return mEntries[hint++].delegate.get();
     return nullptr;
 }
 
@@ -97,6 +100,5 @@ void ZDelegateList::DetachAll()
     for (const Entry& entry : entries) {
         if (ZEventHandlerHost* host = entry.delegate->GetHost())
             host->RemoveEvent(mEvent);
-        delete entry.delegate;
     }
 }

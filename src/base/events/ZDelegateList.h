@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class ZDelegateBase;
@@ -18,9 +19,8 @@ class ZEventHandlerHost;
 class ZDelegateList
 {
 public:
-    explicit ZDelegateList(ZEventBase* event)
-        : mEvent(event)
-    { }
+    // Out of line, like the destructor: the delegates' type is complete only there.
+    explicit ZDelegateList(ZEventBase* event);
     ~ZDelegateList();
 
     ZDelegateList(const ZDelegateList&) = delete;
@@ -31,9 +31,8 @@ public:
     // Whether a delegate with the same host and handler is in the list.
     bool Contains(const ZDelegateBase& delegate) const;
 
-    // Takes ownership of the delegate, appends it and records the event in
-    // the delegate's host.
-    void Append(ZDelegateBase* delegate);
+    // Appends the delegate and records the event in the delegate's host.
+    void Append(std::unique_ptr<ZDelegateBase> delegate);
 
     // Deletes the first delegate with the same host and handler; the host
     // forgets the event when that was its last delegate in the list.
@@ -90,7 +89,7 @@ public:
 private:
     struct Entry
     {
-        ZDelegateBase* delegate;
+        std::unique_ptr<ZDelegateBase> delegate;
         std::uint64_t serial;
     };
 
@@ -99,7 +98,7 @@ private:
     ZDelegateBase* FindLive(std::uint64_t serial, size_t& hint) const
     {
         if (hint < mEntries.size() && mEntries[hint].serial == serial)
-            return mEntries[hint++].delegate;
+            return mEntries[hint++].delegate.get();
         return FindLiveSearching(serial, hint);
     }
     ZDelegateBase* FindLiveSearching(std::uint64_t serial, size_t& hint) const;
