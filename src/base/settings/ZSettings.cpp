@@ -1,6 +1,7 @@
 #include "base/settings/ZSettings.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "base/log/ZAssert.h"
 #include "base/log/ZBaseLog.h"
 #include "base/text/QStringHelper.h"
 
@@ -51,6 +52,7 @@ ZSettings::~ZSettings() = default;
 
 void ZSettings::InitExternalIniFile()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (sInitialized)
         return;
     sInitialized = true;

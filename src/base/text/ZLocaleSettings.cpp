@@ -1,6 +1,7 @@
 #include "base/text/ZLocaleSettings.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "base/log/ZAssert.h"
 #include "base/log/ZBaseLog.h"
 #include "base/text/LocaleSettingsCustomer.h"
 
@@ -121,6 +122,7 @@ void ZLocaleSettings::Initialize()
 
 void ZLocaleSettings::Initialize(const QString& languageCode, bool useSystemFormats)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     mAvailableLanguages.clear();
     GetSystemSettings();
     mApplication = mSystem;

@@ -1,5 +1,6 @@
 #include "calculator/engine/ZCalcFunctionInfo.h"
 
+#include "base/log/ZAssert.h"
 #include "calculator/engine/CalcText.h"
 
 #include <cstring>
@@ -364,6 +365,7 @@ bool ZCalcFunctionInfo::ConvertsToSingletonValue(ZCalcParserLib::FuncType functi
 
 void ZCalcFunctionInfo::LocalizeFunctionName(ZCalcParserLib::FuncType function, const QString& name)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (ZCalcFunctionInfoNs::RowOf(function) == nullptr)
         return;
     if (name.isEmpty()) {
