@@ -114,8 +114,6 @@ void RestoreInputState(ZDataBundle& bundle, ZDataInput& input, const QDomDocumen
 
 } // namespace ZDataBundleChangesNs
 
-using namespace ZDataBundleChangesNs;
-
 const char* const ZDataBundle::BundleInputSaveStateElement = "BundleInputSaveState";
 
 // ---- The input's source or data set changed ---------------------------------------------------
@@ -123,6 +121,7 @@ const char* const ZDataBundle::BundleInputSaveStateElement = "BundleInputSaveSta
 void ZDataBundle::NotifyDataSourceChanged(
     ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag)
 {
+    using namespace ZDataBundleChangesNs;
     CheckCurrentAlignmentMode();
     CheckForSelection(input);
     CheckPreviewAdaptersforInput(input);
@@ -137,6 +136,7 @@ void ZDataBundle::NotifyDataSourceChanged(
 
 void ZDataBundle::NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous)
 {
+    using namespace ZDataBundleChangesNs;
     CheckCurrentAlignmentMode();
     CheckForSelection(input);
     CheckPreviewAdaptersforInput(input);
@@ -148,6 +148,7 @@ void ZDataBundle::NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* prev
 
 void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     const unsigned int first = args.mFirstIndex;
     const unsigned int last = args.mLastIndex;
     const bool carry = args.mReplay;
@@ -233,6 +234,7 @@ void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChanged
 
 void ZDataBundle::NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
     ZData::ZBundleDataChangedEventArgs changed(args.mFirstIndex, args.mLastIndex, mLastCommonRow,
         args.mAction, BundleAction::MeasurementDataChanged, args.mAction, args.mReplay);
@@ -243,6 +245,7 @@ void ZDataBundle::NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChan
 
 void ZDataBundle::NotifyFrameStarted(ZDataInput& input)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
     mAllFramesComplete = false;
     mFrameInProgress = true;
@@ -252,6 +255,7 @@ void ZDataBundle::NotifyFrameStarted(ZDataInput& input)
 
 void ZDataBundle::NotifyFrameDone(ZDataInput& input)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
     if (!AllInputFramesHaveCompleted()) {
         mAllFramesComplete = false;
@@ -271,6 +275,7 @@ void ZDataBundle::NotifyFrameDone(ZDataInput& input)
 
 void ZDataBundle::NotifyUsageDataTypeChanged(ZDataInput& input, ZData::ZDataTypeChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     if (ZUnitConverterAdapter* converter = ConverterOf(input))
         converter->SetDataType(ZData::DataType::Enum(args.mNewDataType));
 }
@@ -297,6 +302,7 @@ void ZDataBundle::NotifyErrorOptionsChanged(ZDataInput& input, ZData::ZErrorOpti
 void ZDataBundle::NotifyMeasurementDataSetSingletonValueChanged(
     ZDataInput& input, ZData::ZDataSetSingletonValueChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(args);
     unsigned int last = 0;
     if (ZData::IDataInfo* info = input.GetDataInfo()) {
@@ -337,6 +343,7 @@ void ZDataBundle::GetListOfIndependentTypeMeasurements(QList<ZData::IIndependent
 
 void ZDataBundle::NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     using Group = ZData::DataParameter::DataGroup;
     const Group::Enum group = args.mDataGroup;
     const bool ordinary = mRespondToNewDataSets && !mRespondToNewCalibrationRunsOnly
@@ -362,6 +369,7 @@ void ZDataBundle::NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEven
 
 void ZDataBundle::NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     ZData::IDataInfo* info = input.GetDataInfo();
     if (!info)
         return;
@@ -390,6 +398,7 @@ void ZDataBundle::NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeleted
 
 void ZDataBundle::NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceDeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     ZData::IDataSource* source = input.GetDataSource();
     if (!source)
         return;
@@ -405,6 +414,7 @@ void ZDataBundle::NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceD
 
 void ZDataBundle::NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSourceTypeChangingArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     // A reversal is the listener's to handle.
     if (args.mFlag)
         return;
@@ -427,6 +437,7 @@ void ZDataBundle::NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSo
 
 void ZDataBundle::NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     if (args.mFlag)
         return;
     ZUnitConverterAdapter* converter = ConverterOf(input);
@@ -467,6 +478,7 @@ void ZDataBundle::NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEv
 void ZDataBundle::NotifyDataSetRecovered(
     ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(args);
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::IDataInfo* previous = input->GetDataInfo();
@@ -483,6 +495,7 @@ void ZDataBundle::NotifyDataSetRecovered(
 void ZDataBundle::NotifyRecoverableDataSetPermanentlyDeleted(
     ZRecoverableDataListener& listener, ZData::ZDataSetDeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::ZInputDataSetDeletedEventArgs deleted(IndexOf(*input), args.mDataSetID, args.mDataSet, false);
         RaiseInputDataSetDeletedEvent(deleted);
@@ -493,6 +506,7 @@ void ZDataBundle::NotifyRecoverableDataSetPermanentlyDeleted(
 void ZDataBundle::NotifyDataSourceRecovered(
     ZRecoverableDataListener& listener, ZData::ZDataSourceUndeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(args);
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::IDataSource* previous = input->GetDataSource();
@@ -517,6 +531,7 @@ void ZDataBundle::NotifyDataSourceRecovered(
 void ZDataBundle::NotifyRecoverableDataSourcePermanentlyDeleted(
     ZRecoverableDataListener& listener, ZData::ZDataSourceDeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::ZInputDataSourceDeletedEventArgs deleted(IndexOf(*input), args.mSource, false);
         RaiseInputDataSourceDeletedEvent(deleted);
@@ -527,6 +542,7 @@ void ZDataBundle::NotifyRecoverableDataSourcePermanentlyDeleted(
 void ZDataBundle::NotifyDataTypeChangeReversal(
     ZRecoverableDataListener& listener, ZData::ZDataSourceTypeChangingArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     const unsigned int index = listener.GetInputIndex();
     ZDataInput* input = GetInput(index);
     if (!input) {
@@ -551,6 +567,7 @@ void ZDataBundle::NotifyDataTypeChangeReversal(
 void ZDataBundle::NotifyBaseUnitChangeReversal(
     ZRecoverableDataListener& listener, ZData::ZUnitChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     const unsigned int index = listener.GetInputIndex();
     ZDataInput* input = GetInput(index);
     if (!input) {
@@ -635,6 +652,7 @@ void ZDataBundle::DeleteRecoverableListenersAndTasks()
 
 ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index, bool resolvePending) const
 {
+    using namespace ZDataBundleChangesNs;
     ZDataInput* input = GetInput(index);
     if (!input)
         return ZDataToken::EMPTY_TOKEN;
@@ -661,6 +679,7 @@ ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index, bool resolvePen
 
 void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
 {
+    using namespace ZDataBundleChangesNs;
     if (!mUsePreviewData)
         return;
     const ExperimentUID& runID = mDataCollectionState.mRunGroupID;
@@ -826,6 +845,7 @@ bool ZDataBundle::AllInputsHaveNoPreviewAdapters() const
 
 bool ZDataBundle::BothInputsAreDataParametersOrIndex() const
 {
+    using namespace ZDataBundleChangesNs;
     if (mInputs.size() != 2)
         return false;
     return std::all_of(mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) {
@@ -836,6 +856,7 @@ bool ZDataBundle::BothInputsAreDataParametersOrIndex() const
 
 int ZDataBundle::GetBestSamplingTargetIndex() const
 {
+    using namespace ZDataBundleChangesNs;
     ZData::IRepository* repository = Repo();
     if (!repository)
         return 0;
@@ -853,6 +874,7 @@ ZDataBundle::BundleTask::~BundleTask()
 
 void ZDataBundle::AddBundleTask(BundleTask::Enum kind, ZEventArgs* args)
 {
+    using namespace ZDataBundleChangesNs;
     if (mBeingDestroyed) {
         delete args;
         return;

@@ -49,8 +49,6 @@ QString EuidText(const ExperimentUID& id)
 
 } // namespace ZParameterGroupNs
 
-using namespace ZParameterGroupNs;
-
 ZParameterGroup::ZParameterGroup(ZData::DataParameter::DataGroup::Enum group, IGroupParameterOwner* owner)
     : mDataGroup(group)
     , mOwner(owner)
@@ -60,12 +58,14 @@ ZParameterGroup::~ZParameterGroup() = default;
 
 bool ZParameterGroup::IsAltKeyParameter(const ExperimentUID& parameter)
 {
+    using namespace ZParameterGroupNs;
     return parameter == DP::RunNumber || parameter == DP::TrialNumber;
 }
 
 // The number parameter that indexes this group's rows, or null when neither is defined.
 ExperimentUID ZParameterGroup::RowIndexKey() const
 {
+    using namespace ZParameterGroupNs;
     if (HasColumn(DP::RunNumber))
         return DP::RunNumber;
     if (HasColumn(DP::TrialNumber))
@@ -157,18 +157,21 @@ bool ZParameterGroup::HasDeletedColumn(ExperimentUID parameter) const
 
 bool ZParameterGroup::IsColumnReadOnly(ExperimentUID parameter) const
 {
+    using namespace ZParameterGroupNs;
     auto it = mDefinitions.find(parameter);
     return it == mDefinitions.end() || (it->second->mAttributes & DP::Attribute::ReadOnly) != 0;
 }
 
 bool ZParameterGroup::IsColumnHidden(ExperimentUID parameter) const
 {
+    using namespace ZParameterGroupNs;
     auto it = mDefinitions.find(parameter);
     return it == mDefinitions.end() || (it->second->mAttributes & DP::Attribute::Hidden) != 0;
 }
 
 bool ZParameterGroup::IsColumnUserParam(ExperimentUID parameter) const
 {
+    using namespace ZParameterGroupNs;
     auto it = mDefinitions.find(parameter);
     return it != mDefinitions.end() && (it->second->mAttributes & DP::Attribute::UserParameter) != 0;
 }
@@ -182,6 +185,7 @@ bool ZParameterGroup::GetColumnIDs(QList<ExperimentUID>& parameters) const
 
 bool ZParameterGroup::GetUserColumnIDs(QList<ExperimentUID>& parameters) const
 {
+    using namespace ZParameterGroupNs;
     bool appended = false;
     for (const auto& def : mDefinitions) {
         if (def.second->mAttributes & DP::Attribute::UserParameter) {
@@ -194,6 +198,7 @@ bool ZParameterGroup::GetUserColumnIDs(QList<ExperimentUID>& parameters) const
 
 bool ZParameterGroup::DeleteColumn(ExperimentUID parameter, bool recoverable)
 {
+    using namespace ZParameterGroupNs;
     auto it = mDefinitions.find(parameter);
     if (it == mDefinitions.end() || !(it->second->mAttributes & DP::Attribute::UserParameter))
         return false;
@@ -447,6 +452,7 @@ QList<unsigned int> ZParameterGroup::GetListOfAlternateKeyValues(ExperimentUID k
 
 QList<unsigned int> ZParameterGroup::SimpleANDQuery(const QList<ZData::QueryParameter>& query) const
 {
+    using namespace ZParameterGroupNs;
     QList<unsigned int> result;
     for (const auto& condition : query) {
         if (!HasColumn(condition.mParameterID))
@@ -541,6 +547,7 @@ int ZParameterGroup::DetermineMaximumPrecisionOfDataParameter(ExperimentUID para
 
 void ZParameterGroup::DumpParameterSet(ExperimentUID keyParameter, unsigned int number)
 {
+    using namespace ZParameterGroupNs;
     const Row* values = GetRowByAltKey(keyParameter, number);
     if (!values) {
         qCDebug(lcDataRepository) << QStringLiteral(
@@ -602,6 +609,7 @@ void ZParameterGroup::OpenParameterAsBase64(QDomElement& element, const QString&
 void ZParameterGroup::SaveParameterDefinitions(QDomElement& element, const QString& definitionTag,
     const QString& idAttribute, const QString& attributesAttribute, const QString& nameAttribute)
 {
+    using namespace ZParameterGroupNs;
     QDomDocument document = element.ownerDocument();
     for (const auto& def : mDefinitions) {
         QDomElement child = document.createElement(definitionTag);
@@ -624,6 +632,7 @@ void ZParameterGroup::SaveParameterDefinitions(QDomElement& element, const QStri
 void ZParameterGroup::OpenParameterDefinitions(QDomElement& element, const QString& definitionTag,
     const QString& idAttribute, const QString& attributesAttribute, const QString& nameAttribute)
 {
+    using namespace ZParameterGroupNs;
     for (QDomElement child = element.firstChildElement(definitionTag); !child.isNull();
          child = child.nextSiblingElement(definitionTag)) {
         const ExperimentUID parameter = ParseEuid(child.attribute(idAttribute));
@@ -655,6 +664,7 @@ void ZParameterGroup::OpenParameterDefinitions(QDomElement& element, const QStri
 
 void ZParameterGroup::Save(QDomElement& element)
 {
+    using namespace ZParameterGroupNs;
     SaveParameterDefinitions(element, QStringLiteral("RunParameterDefinition"),
         QStringLiteral("RunParameterID"), QStringLiteral("RunParameterAttributes"),
         QStringLiteral("RunParameterName"));
@@ -699,6 +709,7 @@ void ZParameterGroup::Save(QDomElement& element)
 
 void ZParameterGroup::SaveTrialParameters(QDomElement& element)
 {
+    using namespace ZParameterGroupNs;
     SaveParameterDefinitions(element, QStringLiteral("DataParameterDefinition"),
         QStringLiteral("DataParameterID"), QStringLiteral("DataParameterAttributes"),
         QStringLiteral("DataParameterName"));
@@ -726,6 +737,7 @@ void ZParameterGroup::SaveTrialParameters(QDomElement& element)
 void ZParameterGroup::OpenRows(
     QDomElement& element, const QString& setTag, const QString& idAttribute, bool runForm)
 {
+    using namespace ZParameterGroupNs;
     for (QDomElement set = element.firstChildElement(setTag); !set.isNull();
          set = set.nextSiblingElement(setTag)) {
         const ExperimentUID rowID = ParseEuid(set.attribute(idAttribute));
@@ -784,6 +796,7 @@ void ZParameterGroup::RebuildIndex(const ExperimentUID& keyParameter)
 
 void ZParameterGroup::Open(QDomElement& element)
 {
+    using namespace ZParameterGroupNs;
     OpenParameterDefinitions(element, QStringLiteral("RunParameterDefinition"),
         QStringLiteral("RunParameterID"), QStringLiteral("RunParameterAttributes"),
         QStringLiteral("RunParameterName"));
@@ -795,6 +808,7 @@ void ZParameterGroup::Open(QDomElement& element)
 
 void ZParameterGroup::OpenTrialParameters(QDomElement& element)
 {
+    using namespace ZParameterGroupNs;
     // Presets are read back for the trial group as for the run group; the
     // writer saves them for both.
     OpenParameterDefinitions(element, QStringLiteral("DataParameterDefinition"),

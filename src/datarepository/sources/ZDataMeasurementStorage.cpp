@@ -30,8 +30,6 @@ ExperimentUID NextSetID()
 
 } // namespace ZDataMeasurementStorageNs
 
-using namespace ZDataMeasurementStorageNs;
-
 bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum type,
     IDataStorage** independent, IDataStorage** dependent, double period, bool regular)
 {
@@ -42,6 +40,7 @@ bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum ty
     ZData::BufferStorageType::Enum bufferType, IDataStorage** independent, IDataStorage** dependent,
     double period, bool regular)
 {
+    using namespace ZDataMeasurementStorageNs;
     *independent = nullptr;
     *dependent = nullptr;
     ZDataRepository* repository = ZDataRepository::Instance();
@@ -68,6 +67,7 @@ bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum ty
 ZDataSet* ZDataMeasurement::CreatePredictionDataSet(ExperimentUID& setID, const QString& pattern,
     unsigned int number, ZData::IndependentVariableType::Enum type)
 {
+    using namespace ZDataMeasurementStorageNs;
     IDataStorage* independent = nullptr;
     IDataStorage* dependent = nullptr;
     if (!CreateDataStorage(type, &independent, &dependent, 0.0, false))
@@ -83,6 +83,7 @@ ZDataSet* ZDataMeasurement::CreatePredictionDataSet(ExperimentUID& setID, const 
 
 void ZDataMeasurement::CreateCrossRunDataSet()
 {
+    using namespace ZDataMeasurementStorageNs;
     for (ZDataSet* set : qAsConst(mDataSets)) {
         if (set->GetDataGroup() == ZData::DataParameter::DataGroup::CrossRunMean)
             return;
