@@ -1,4 +1,6 @@
 #include "calculator/transform/ZSmoothOperator.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/adapters/ZSmoothAdapter.h"

@@ -3,6 +3,8 @@
 #include "base/xml/DomUtils.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/interfaces/IDataInfo.h"

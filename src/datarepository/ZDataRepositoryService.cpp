@@ -4,6 +4,8 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/ZDataRepositoryLog.h"

@@ -3,6 +3,9 @@
 
 #include "datarepository/ZDataRepository.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/interfaces/IDataInfo.h"

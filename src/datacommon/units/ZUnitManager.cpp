@@ -2,6 +2,7 @@
 
 #include "base/application/ZModuleInstance.h"
 #include "datacommon/ZDataCommonLog.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "hwresource/api/IDatasheetManager.h"
 #include "hwresource/api/IHWResourceInfo.h"
 

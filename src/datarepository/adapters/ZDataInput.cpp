@@ -1,6 +1,11 @@
 #include "datarepository/adapters/ZDataInput.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 #include "datacommon/values/ZStringValue.h"

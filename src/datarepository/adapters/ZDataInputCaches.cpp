@@ -1,5 +1,6 @@
 // ZDataInput: the block read cache and the buffered storage.
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/IInputOwner.h"
 #include "datarepository/adapters/ZDataInput.h"

@@ -1,6 +1,10 @@
 // ZDataInput: error bars, number format and statistics requests.
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 #include "datarepository/adapters/IInputOwner.h"

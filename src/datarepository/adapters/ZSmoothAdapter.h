@@ -2,6 +2,8 @@
 
 #include "calculator/transform/ZCalcDataSpan.h"
 #include "calculator/transform/ZSmoothOperator.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 
 #include <QMutex>

@@ -2,6 +2,11 @@
 
 #include "app/api/IWorkspace.h"
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/SamplingRate.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataInput.h"

@@ -2,6 +2,8 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"

@@ -2,6 +2,9 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataInput.h"

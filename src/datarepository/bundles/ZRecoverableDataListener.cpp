@@ -2,6 +2,7 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/IDataMeasurement.h"

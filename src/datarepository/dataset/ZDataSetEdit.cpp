@@ -4,6 +4,9 @@
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/ZDataSegment.h"

@@ -3,6 +3,9 @@
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/xml/DomUtils.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/ZDataRepositoryLog.h"

@@ -2,6 +2,9 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/SamplingRate.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"

@@ -2,6 +2,7 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/parameters/IGroupParameterOwner.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"

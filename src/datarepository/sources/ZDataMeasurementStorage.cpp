@@ -3,6 +3,8 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/numeric/IDerivativeSettings.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/IDataStorage.h"

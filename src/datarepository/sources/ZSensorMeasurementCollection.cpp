@@ -5,6 +5,10 @@
 #include "datarepository/sources/ZSensorMeasurement.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/storage/IDataStorage.h"

@@ -3,6 +3,8 @@
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"

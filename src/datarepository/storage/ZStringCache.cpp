@@ -1,6 +1,8 @@
 #include "datarepository/storage/ZStringCache.h"
 
 #include "base/text/QStringHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/ZDataRepositoryLog.h"
 
 #include <QDebug>

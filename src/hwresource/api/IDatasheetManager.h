@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 // The sensor datasheet library as lower libraries see it: the default units
 // that a sensor measurement's datasheet names. The datasheet manager
