@@ -1,4 +1,6 @@
 #include "base/application/ZModuleInstance.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/doubles/TestDataBundle.h"
 

@@ -1,3 +1,5 @@
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/sources/IDataMeasurement.h"

@@ -1,3 +1,5 @@
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZSmoothOperator.h"
 #include "datarepository/adapters/ZDataAdapter.h"

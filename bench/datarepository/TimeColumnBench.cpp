@@ -1,4 +1,5 @@
 #include "base/application/ZModuleInstance.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"

@@ -1,5 +1,7 @@
 #include "datarepository/ZDataRepository.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIndexCache.h"

@@ -1,5 +1,6 @@
 #include "datarepository/ZDataRepository.h"
 
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "interface/api/ISensor.h"

@@ -1,6 +1,8 @@
 #include "datarepository/ZDataRepository.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/sources/IExperimentalConstant.h"
 #include "datarepository/sources/ZExperimentalConstant.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"

@@ -1,5 +1,7 @@
 #include "datarepository/ZDataRepository.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/dataset/ZDataSet.h"

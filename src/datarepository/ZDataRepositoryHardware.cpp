@@ -1,6 +1,8 @@
 #include "datarepository/ZDataRepository.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZInterfaceEnums.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
 #include "datarepository/sources/ISensorMeasurement.h"

@@ -2,6 +2,7 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
 #include "datarepository/sources/ZWavelengthMeasurement.h"
 

@@ -1,6 +1,7 @@
 #include "datarepository/ZDataRepository.h"
 
 #include "base/text/QStringHelper.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/IDataSource.h"
 #include "datarepository/sources/ZDataSource.h"
 

@@ -1,6 +1,8 @@
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/bundles/ZDataBundle.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/IDataMeasurement.h"

@@ -3,6 +3,9 @@
 #include "base/xml/DomUtils.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
@@ -151,7 +154,7 @@ void ZDataRepository::SaveDataSources(QDomElement& element)
 void ZDataRepository::AddOpenProblem(const QString& text)
 {
     mOpenProblems.append(text);
-    qWarning().noquote() << text;
+    qCWarning(lcDataRepository).noquote() << text;
 }
 
 void ZDataRepository::CheckOpenedStorageFiles(const QDomElement& section)

@@ -1,6 +1,7 @@
 #include "datarepository/ZDataRepository.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"

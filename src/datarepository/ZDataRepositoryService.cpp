@@ -4,8 +4,11 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/units/ZUnitManager.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
@@ -419,5 +422,5 @@ void ZData::StopRepository()
 
 void LogDebugMessage(const QString& text)
 {
-    qDebug().noquote() << text;
+    qCDebug(lcDataRepository).noquote() << text;
 }

@@ -3,7 +3,11 @@
 
 #include "datarepository/ZDataRepository.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/parameters/IDataParameterControl.h"
 #include "datarepository/sources/IDataMeasurement.h"
@@ -427,9 +431,9 @@ void ZDataRepository::ConstructMeasurementSummaryNodes(
     }
     const QList<int> types = CategoryTypes(parentType);
     if (types.isEmpty()) {
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcDataRepository).noquote() << QStringLiteral(
             "ZDataRepository::ConstructDataSummaryGroup: Unexpected data summary type %1 in data summary")
-                                  .arg(static_cast<int>(parentType));
+                                                   .arg(static_cast<int>(parentType));
         return;
     }
     const bool parameterCategory = parentType == ZDataSummaryType::TrialParameterSourcesCategory
@@ -470,10 +474,10 @@ void ZDataRepository::ConstructDataSetSummaryNodes(ZDataSummary* node, const Sum
     case ZDataSummaryType::SenseAndControlCategory:
         return;
     default:
-        qDebug().noquote() << QStringLiteral(
-            "ZDataRepository::ConstructDataSummaryGroup: Unexpected data summary "
-            "type %1 in data summary for data set.")
-                                  .arg(static_cast<int>(parentType));
+        qCDebug(lcDataRepository).noquote()
+            << QStringLiteral("ZDataRepository::ConstructDataSummaryGroup: Unexpected data summary "
+                              "type %1 in data summary for data set.")
+                   .arg(static_cast<int>(parentType));
         return;
     }
 }

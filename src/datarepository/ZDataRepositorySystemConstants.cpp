@@ -1,5 +1,8 @@
 #include "datarepository/ZDataRepository.h"
 
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
+
 // Registration keeps every record as given, duplicates included, and never
 // touches the current experiment: the next reset or opened experiment uses it.
 

@@ -1,6 +1,9 @@
 #include "datarepository/ZDataRepository.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/parameters/ZDataParameterManager.h"

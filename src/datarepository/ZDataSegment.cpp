@@ -1,7 +1,10 @@
 #include "datarepository/ZDataSegment.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIndexCache.h"
@@ -27,9 +30,10 @@ const QString kOldStorageTypeAttribute = QStringLiteral("DataCacheStorageType");
 
 void LogRollbackFailure(const char* what, ZData::DataError::Enum error)
 {
-    qWarning().noquote() << QStringLiteral("ZDataSegment: rollback of a failed edit could not %1, error = %2")
-                                .arg(QLatin1String(what))
-                                .arg(static_cast<int>(error));
+    qCWarning(lcDataRepository).noquote()
+        << QStringLiteral("ZDataSegment: rollback of a failed edit could not %1, error = %2")
+               .arg(QLatin1String(what))
+               .arg(static_cast<int>(error));
 }
 
 // Brings a storage back to the length it had before a failed step: positions
@@ -159,7 +163,8 @@ ZDataSegment::~ZDataSegment()
 ZData::ZDataIndex ZDataSegment::GetEndIndex() const
 {
     if (!mDependentStorage) {
-        qDebug().noquote() << QStringLiteral("ZDataSegment::GetEndIndex: No Dependent Cache Found");
+        qCDebug(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSegment::GetEndIndex: No Dependent Cache Found");
         return NoIndex;
     }
     const unsigned int size = mDependentStorage->GetDataSize();
@@ -816,9 +821,10 @@ void ZDataSegment::Open(QDomElement& element)
     else if (independentResult != ZData::DataError::NoError)
         mOpenResult = independentResult;
     else if (!HasBothStorages()) {
-        qWarning().noquote() << QStringLiteral("ZDataSegment::Open: the segment element lacks the %1 storage")
-                                    .arg(mDependentStorage ? ZDataSegmentNs::kIndependentElement
-                                                           : ZDataSegmentNs::kDependentElement);
+        qCWarning(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSegment::Open: the segment element lacks the %1 storage")
+                   .arg(mDependentStorage ? ZDataSegmentNs::kIndependentElement
+                                          : ZDataSegmentNs::kDependentElement);
         mOpenResult = ZData::DataError::UnitializedStorage;
     }
 }
@@ -837,11 +843,10 @@ ZData::DataError::Enum ZDataSegment::OpenSide(
     if (!storage) {
         // The old storage of that side stays; the data set sees the result
         // and does not take a segment it cannot use.
-        qWarning().noquote() << QStringLiteral(
-            "ZDataSegment::Open: storage type %1 cannot be opened as the %2 storage")
-                                    .arg(storageType)
-                                    .arg(dependentSide ? QStringLiteral("dependent")
-                                                       : QStringLiteral("independent"));
+        qCWarning(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSegment::Open: storage type %1 cannot be opened as the %2 storage")
+                   .arg(storageType)
+                   .arg(dependentSide ? QStringLiteral("dependent") : QStringLiteral("independent"));
         return ZData::DataError::InvalidOperation;
     }
     storage->Open(child);

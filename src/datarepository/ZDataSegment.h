@@ -3,7 +3,7 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/storage/IncludeExcludeRecoveryRec.h"
 
 #include <QList>

@@ -1,6 +1,8 @@
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <functional>

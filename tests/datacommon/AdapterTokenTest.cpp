@@ -1,5 +1,6 @@
 #include "datacommon/adapters/ZAdapterToken.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 

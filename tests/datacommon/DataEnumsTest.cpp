@@ -1,5 +1,11 @@
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZInterfaceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QString>
 #include <QUuid>
@@ -9,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <string>
 
 namespace DataEnumsTestNs {
 
@@ -41,33 +48,6 @@ std::set<int> Join(std::set<int> a, const std::set<int>& b)
 }
 
 } // namespace DataEnumsTestNs
-
-TEST(DataEnumsTest, StoredCodesKeepTheirNumbers)
-{
-    using namespace ZData;
-    // Values travel in saved files; a spot check of each enumeration.
-    EXPECT_EQ(DataSourceType::ExperimentalConstant, 100);
-    EXPECT_EQ(DataSourceType::VideoSnapshot, 202);
-    EXPECT_EQ(DataSourceType::SensorMeasurement, 1000);
-    EXPECT_EQ(DataSourceType::Wavelength, 1012);
-    EXPECT_EQ(DataSourceType::TrialParameterCalculation, 1017);
-    EXPECT_EQ(DataSourceType::CrossRun, 1018);
-    EXPECT_EQ(DataParameter::DataGroup::CalibrationRun, 0x600);
-    EXPECT_EQ(DataParameter::DataGroup::ExplanatoryVideo, 0x700);
-    EXPECT_EQ(DataParameter::DataGroup::Trial, 0x800);
-    EXPECT_EQ(DataParameter::DataGroup::NoGroup, 0xFFF);
-    EXPECT_EQ(DataParameter::DataGroup::UserDefined, 0x1000);
-    EXPECT_EQ(CurveFit::COSINE_HYPERBOLIC, 18);
-    EXPECT_EQ(DataError::TransactionIDNotFound, 14);
-    EXPECT_EQ(InterfaceType::Pellion2, 17);
-    EXPECT_EQ(UnitType::NoUnit, -1);
-    EXPECT_EQ(UnitType::Nanometers, 1288);
-    EXPECT_EQ(UnitType::Hertz, 7936);
-    EXPECT_EQ(UnitType::Kilograms, 10496);
-    EXPECT_EQ(UnitType::CustomUnit, 32768);
-    EXPECT_EQ(DataAdapterType::UnitConverter, 1003);
-    EXPECT_EQ(DataStorageType::StringCache, 7);
-}
 
 TEST(DataEnumsTest, DataSourcePredicatesAcceptExactlyTheirSets)
 {
@@ -326,12 +306,117 @@ TEST(DataEnumsTest, FixedIdentifiersMatchTheirSavedText)
     }
 }
 
-TEST(DataEnumsTest, NumericConstants)
+// The numbers other parties hold: saved experiment files, drag-and-drop data
+// between windows and programs, the hardware's reports and commands, and the
+// datasheet unit table. Changing one breaks files or devices already out
+// there, so each case says who holds it.
+TEST(DataEnumsTest, ValuesThatFilesAndPeersDependOn)
 {
-    EXPECT_EQ(ZData::MaxMeasurementResolution, 1e-8);
-    EXPECT_EQ(ZData::MaxMeasurementPrecision, 8);
-    EXPECT_EQ(ZData::MaxMeasurementEpsilon, 1e-9);
-    EXPECT_EQ(ZData::MaxTimeValue, std::numeric_limits<double>::max());
-    EXPECT_EQ(ZData::KinecartColorRed, 0xFFFF0000u);
-    EXPECT_EQ(ZData::KinecartColorBlue, 0xFF0000FFu);
+    using namespace ZData;
+    struct Case
+    {
+        const char* name;
+        long long value;
+        long long expected;
+        const char* heldBy;
+    };
+    const Case cases[] = {
+        // Data sources.
+        { "DataSourceType::ExperimentalConstant", DataSourceType::ExperimentalConstant, 100,
+            "drag-and-drop token (TokenDataSourceType); saved parameter reference caches "
+            "(DataMeasSourceType)" },
+        { "DataSourceType::VideoSnapshot", DataSourceType::VideoSnapshot, 202, "drag-and-drop token" },
+        { "DataSourceType::SensorMeasurement", DataSourceType::SensorMeasurement, 1000,
+            "drag-and-drop token; saved data sources choose their form by it" },
+        { "DataSourceType::Wavelength", DataSourceType::Wavelength, 1012, "drag-and-drop token" },
+        { "DataSourceType::TrialParameterCalculation", DataSourceType::TrialParameterCalculation, 1017,
+            "saved parameter reference caches (DataMeasSourceType)" },
+        { "DataSourceType::CrossRun", DataSourceType::CrossRun, 1018, "drag-and-drop token" },
+        { "IndependentVariableType::Time", IndependentVariableType::Time, 1,
+            "saved data sets (DataSetIndVarType)" },
+        // Data sets and groups.
+        { "DataGroup::Run", DataParameter::DataGroup::Run, 1, "saved data sets (DataGroup)" },
+        { "DataGroup::CalibrationRun", DataParameter::DataGroup::CalibrationRun, 0x600,
+            "hardware calibration runs; never saved" },
+        { "DataGroup::ExplanatoryVideo", DataParameter::DataGroup::ExplanatoryVideo, 0x700,
+            "saved data sets" },
+        { "DataGroup::Trial", DataParameter::DataGroup::Trial, 0x800, "saved data sets" },
+        { "DataGroup::NoGroup", DataParameter::DataGroup::NoGroup, 0xFFF, "saved data sets" },
+        { "DataGroup::UserDefined", DataParameter::DataGroup::UserDefined, 0x1000, "saved data sets" },
+        { "Attribute::UserParameter", DataParameter::Attribute::UserParameter, 0x001,
+            "saved run and trial parameter definitions (attribute bits)" },
+        { "Attribute::ReadOnly", DataParameter::Attribute::ReadOnly, 0x100, "saved parameter definitions" },
+        { "Attribute::Hidden", DataParameter::Attribute::Hidden, 0x200, "saved parameter definitions" },
+        { "Attribute::Numeric", DataParameter::Attribute::Numeric, 0x400, "saved parameter definitions" },
+        { "DataStorageType::DataCache", DataStorageType::DataCache, 0, "saved data sets (StorageType)" },
+        { "DataStorageType::StringCache", DataStorageType::StringCache, 7, "saved data sets (StorageType)" },
+        { "DataStorageType::ParameterReferenceCache", DataStorageType::ParameterReferenceCache, 8,
+            "saved data sets (StorageType)" },
+        // Recording.
+        { "RecordingMode::Continuous", RecordingMode::Continuous, 1, "saved run parameters (SamplingMode)" },
+        { "RecordingMode::Manual", RecordingMode::Manual, 2, "saved run parameters (SamplingMode)" },
+        { "TriggerMode::RisesAbove", TriggerMode::RisesAbove, 2, "interface frame-mode commands" },
+        { "TriggerMode::ValueBelow", TriggerMode::ValueBelow, 5, "interface frame-mode commands" },
+        { "FrameMode::CompleteFrame", FrameMode::CompleteFrame, 1, "saved bundles (BundleBurstMode)" },
+        // Bundles and adapters.
+        { "ZAlignmentMode::Time_Interpolated", ZAlignmentMode::Time_Interpolated, 3,
+            "saved bundles (BundleAlignmentMode)" },
+        { "DataAdapterType::UnitConverter", DataAdapterType::UnitConverter, 1003,
+            "saved bundle inputs' adapter chains (DataAdapterType)" },
+        { "DataAdapterType::DateTimeOffset", DataAdapterType::DateTimeOffset, 1017, "saved adapter chains" },
+        { "CurveFit::COSINE_HYPERBOLIC", CurveFit::COSINE_HYPERBOLIC, 18,
+            "curve-fit models chosen by number through the calculator interface" },
+        // Hardware.
+        { "InterfaceType::Pellion2", InterfaceType::Pellion2, 17, "interface type the hardware reports" },
+        { "InterfaceType::FirstWireless", InterfaceType::FirstWireless, 1024,
+            "wireless sensor interface range" },
+        { "InterfaceType::LastWireless", InterfaceType::LastWireless, 1279,
+            "wireless sensor interface range" },
+        { "InterfaceSubType::RedKinecart", InterfaceSubType::RedKinecart, 1,
+            "cart sub-type the hardware reports" },
+        { "UKTimingConfigurationType::None", UKTimingConfigurationType::None, 32,
+            "photogate timer configuration" },
+        // Units: group x 256 + index, as in the datasheet unit table, saved
+        // data sources (BaseUnit, DefaultUnit) and the drag-and-drop token.
+        { "UnitType::NoUnit", UnitType::NoUnit, -1,
+            "saved data sources; drag-and-drop token (TokenUnitType)" },
+        { "UnitType::Seconds", UnitType::Seconds, 0x0100, "datasheet unit table; saved data sources" },
+        { "UnitType::Nanometers", UnitType::Nanometers, 1288, "datasheet unit table; saved data sources" },
+        { "UnitType::Hertz", UnitType::Hertz, 7936, "datasheet unit table; saved data sources" },
+        { "UnitType::Kilograms", UnitType::Kilograms, 10496, "datasheet unit table; saved data sources" },
+        { "UnitType::CustomUnit", UnitType::CustomUnit, 32768,
+            "saved user-defined units (CustomUnitString)" },
+        // Result codes other libraries compare.
+        { "DataError::TransactionIDNotFound", DataError::TransactionIDNotFound, 14,
+            "result code compared across libraries" },
+        // Numeric constants.
+        { "MaxMeasurementPrecision", MaxMeasurementPrecision, 8,
+            "least significant digits of a number turned into a text value, which string storages save" },
+        { "KinecartColorRed", KinecartColorRed, 0xFFFF0000,
+            "colour given to a red cart's sources, saved with them" },
+        { "KinecartColorBlue", KinecartColorBlue, 0xFF0000FF,
+            "colour given to a blue cart's sources, saved with them" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.heldBy);
+        EXPECT_EQ(c.value, c.expected);
+    }
+
+    struct RealCase
+    {
+        const char* name;
+        double value;
+        double expected;
+        const char* heldBy;
+    };
+    const RealCase reals[] = {
+        { "MaxMeasurementResolution", MaxMeasurementResolution, 1e-8,
+            "tolerance saved with evaluation caches (epsilon)" },
+        { "MaxTimeValue", MaxTimeValue, std::numeric_limits<double>::max(),
+            "the stop time callers read as a run without a stop" },
+    };
+    for (const auto& c : reals) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.heldBy);
+        EXPECT_EQ(c.value, c.expected);
+    }
 }

@@ -1,6 +1,8 @@
 #include "datacommon/tokens/ZDataToken.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -2,6 +2,7 @@
 #include "datacommon/values/ZStatisticsInfo.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QDomDocument>
 #include <QDomElement>

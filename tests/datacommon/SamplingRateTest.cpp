@@ -1,6 +1,7 @@
 #include "datacommon/values/SamplingRate.h"
 #include "datacommon/values/ZDuration.h"
 
+#include "datacommon/enums/ZUnitEnums.h"
 #include "doubles/FakeHWResourceInfo.h"
 #include "support/EnglishTexts.h"
 

@@ -4,6 +4,7 @@
 #include "datacommon/units/ZUnitManager.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QDir>
 #include <QDomDocument>

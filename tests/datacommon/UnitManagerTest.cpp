@@ -1,6 +1,7 @@
 #include "datacommon/units/ZUnitManager.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "doubles/FakeDatasheetManager.h"
 #include "doubles/FakeHWResourceInfo.h"
 

@@ -1,6 +1,10 @@
 #include "ParameterManagerTestSupport.h"
 #include "StorageTestSupport.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZAggregateDataSet.h"

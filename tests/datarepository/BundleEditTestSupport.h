@@ -2,6 +2,9 @@
 
 #include "StorageTestSupport.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/dataset/ZDataSet.h"

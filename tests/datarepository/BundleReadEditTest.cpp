@@ -1,5 +1,6 @@
 #include "BundleEditTestSupport.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "doubles/FakeSelectionManager.h"
 

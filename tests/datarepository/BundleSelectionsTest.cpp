@@ -1,5 +1,7 @@
 #include "BundleEditTestSupport.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZSelectionAdapter.h"
 #include "doubles/FakeSelectionManager.h"
 

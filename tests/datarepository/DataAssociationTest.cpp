@@ -1,4 +1,6 @@
 #include "StorageTestSupport.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/doubles/RecordingAssociationContainer.h"

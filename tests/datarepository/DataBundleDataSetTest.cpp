@@ -1,3 +1,5 @@
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"

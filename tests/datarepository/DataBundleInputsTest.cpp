@@ -1,3 +1,6 @@
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "doubles/TestDataBundle.h"

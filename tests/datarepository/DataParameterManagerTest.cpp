@@ -1,6 +1,9 @@
 #include "ParameterManagerTestSupport.h"
 #include "support/SpinUntil.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/SamplingRate.h"
 #include "interface/doubles/FakeHub.h"
 #include "interface/doubles/FakeSensor.h"

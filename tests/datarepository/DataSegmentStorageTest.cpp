@@ -1,5 +1,6 @@
 #include "StorageTestSupport.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataSegment.h"

@@ -1,5 +1,7 @@
 #include "datarepository/ZDataSegment.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "doubles/FakeSegmentStorage.h"

@@ -5,6 +5,11 @@
 #include "doubles/FakeDataStreamProvider.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/ZDataSegment.h"

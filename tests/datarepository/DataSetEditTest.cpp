@@ -4,6 +4,9 @@
 #include "doubles/FakeSegmentStorage.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/dataset/ZDataSet.h"

@@ -6,6 +6,9 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/text/QStringHelper.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

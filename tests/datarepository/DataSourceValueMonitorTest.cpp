@@ -7,6 +7,8 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/ISingleValueDataSource.h"

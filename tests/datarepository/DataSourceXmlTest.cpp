@@ -2,6 +2,8 @@
 
 #include "base/text/ZLocaleSettings.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QDomDocument>
 #include <QDomElement>

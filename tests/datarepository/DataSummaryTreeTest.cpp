@@ -1,5 +1,8 @@
 #include "RunDataTestSupport.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/parameters/ZDataSummary.h"
 #include "datarepository/sources/IDataSource.h"

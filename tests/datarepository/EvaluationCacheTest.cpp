@@ -1,6 +1,8 @@
 #include "datarepository/doubles/TestCalculationExpression.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/ZEvaluationCache.h"

@@ -8,7 +8,12 @@
 
 #include "base/events/ZOneArgDelegate.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/SoftTriggerAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"

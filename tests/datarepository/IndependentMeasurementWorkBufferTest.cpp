@@ -1,4 +1,8 @@
 #include "StorageTestSupport.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/doubles/FakeDataSetContainer.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/sources/DataSetCache.h"

@@ -1,6 +1,8 @@
 #include "datarepository/storage/ZIndexCache.h"
 #include "datarepository/storage/ZModelRangeCache.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 

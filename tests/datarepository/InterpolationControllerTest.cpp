@@ -10,6 +10,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataInput.h"

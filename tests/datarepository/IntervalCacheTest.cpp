@@ -1,6 +1,8 @@
 #include "datarepository/storage/ZIntervalCache.h"
 
 #include "StorageTestSupport.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/ZDataCache.h"

@@ -2,6 +2,7 @@
 #include "doubles/RecordingGroupOwner.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
 #include "datarepository/parameters/ZParameterGroup.h"
 

@@ -1,5 +1,6 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/parameters/IAggregateDataSetOwner.h"
 #include "datarepository/parameters/IDataParameterReferenceMeasurementAccess.h"

@@ -1,5 +1,8 @@
 #include "ParameterManagerTestSupport.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+
 #include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>

@@ -4,6 +4,8 @@
 #include "support/EnglishTexts.h"
 
 #include "base/text/ZResourceManager.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/adapters/ZQuickCalcProcessor.h"

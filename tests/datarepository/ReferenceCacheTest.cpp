@@ -1,6 +1,8 @@
 #include "StorageTestSupport.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/application/ZStagingFolder.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/ZReferenceCache.h"

@@ -1,3 +1,4 @@
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"

@@ -2,6 +2,10 @@
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "interface/doubles/FakeInterface.h"
 

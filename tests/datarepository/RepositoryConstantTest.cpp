@@ -2,6 +2,8 @@
 #include "doubles/TestRepository.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/sources/IExperimentalConstant.h"
 #include "datarepository/sources/ZExperimentalConstant.h"
 

@@ -2,6 +2,8 @@
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "support/EnglishTexts.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "RunDataTestSupport.h"
 
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"

@@ -1,4 +1,6 @@
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZInterfaceEnums.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "interface/api/HardwareEventArgs.h"

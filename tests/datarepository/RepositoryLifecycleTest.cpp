@@ -5,6 +5,9 @@
 #include "interface/doubles/FakeMeasurement.h"
 #include "support/SpinUntil.h"
 
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/IIndependentMeasurement.h"

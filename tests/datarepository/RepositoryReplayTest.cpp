@@ -5,6 +5,8 @@
 #include "doubles/TestRepository.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/dataset/ZDataSet.h"
 

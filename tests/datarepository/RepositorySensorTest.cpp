@@ -1,5 +1,6 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/doubles/RepositoryEventRecorder.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/sources/ISensorMeasurement.h"

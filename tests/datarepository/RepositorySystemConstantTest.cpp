@@ -1,5 +1,8 @@
 #include "datarepository/ZDataRepository.h"
 
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
+
 #include <gtest/gtest.h>
 
 namespace RepositorySystemConstantTestNs {

@@ -1,4 +1,7 @@
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/ParameterManagerTestSupport.h"
 #include "datarepository/doubles/FakeDataRead.h"
 #include "datarepository/doubles/RepositorySources.h"

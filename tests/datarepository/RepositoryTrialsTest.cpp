@@ -6,6 +6,10 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/dataset/ZDataSet.h"

@@ -3,6 +3,7 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/sources/ZSenseAndControlMeasurement.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"

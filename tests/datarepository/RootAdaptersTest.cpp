@@ -8,7 +8,10 @@
 #include "doubles/ScriptedMeasurement.h"
 #include "doubles/TestChainAdapters.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/adapters/ZDataInput.h"

@@ -3,6 +3,9 @@
 #include "StorageTestSupport.h"
 
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataSegment.h"
 #include "datarepository/storage/ZParameterReferenceCache.h"

@@ -2,6 +2,8 @@
 
 #include "base/application/ZStagingFolder.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"

@@ -4,6 +4,10 @@
 #include "doubles/FakeSelectionManager.h"
 #include "doubles/RecordingRootAdapter.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
 
 #include <QDomDocument>

@@ -4,6 +4,9 @@
 #include "doubles/TestCondition.h"
 
 #include "base/events/ZOneArgDelegate.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 

@@ -1,4 +1,5 @@
 #include "StorageTestSupport.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/ZStringCache.h"
 

@@ -1,5 +1,7 @@
 #include "base/application/ZModuleInstance.h"
 #include "base/application/ZStagingFolder.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/ZStringCache.h"

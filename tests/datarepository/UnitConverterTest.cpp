@@ -2,6 +2,7 @@
 
 #include "UnitTestSupport.h"
 
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZDataValue.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/application/ZModuleInstance.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 
 #include <QDir>

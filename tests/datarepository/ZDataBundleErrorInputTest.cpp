@@ -1,4 +1,5 @@
 #include "StorageTestSupport.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "doubles/TestDataBundle.h"

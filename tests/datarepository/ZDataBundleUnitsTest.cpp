@@ -2,6 +2,8 @@
 #include "StorageTestSupport.h"
 #include "UnitTestSupport.h"
 #include "base/text/QStringHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZQuickCalcAdapter.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"

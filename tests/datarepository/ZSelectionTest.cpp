@@ -3,6 +3,8 @@
 #include "doubles/FakeRepository.h"
 
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,8 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZInterfaceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "base/application/ZApplicationFolders.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "base/log/ZBaseLog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -46,7 +47,7 @@ bool ZApplicationFolders::Initialize(const QString& moduleName)
     // to load later says where it looked.
     const bool found = !resourceFolder.isEmpty();
     if (!found) {
-        qWarning() << "No resource folder found; looked in" << candidates;
+        qCWarning(lcBase) << "No resource folder found; looked in" << candidates;
         if (QCoreApplication::instance())
             resourceFolder = QDir::cleanPath(
                 QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lorvanta"));

@@ -1,29 +1,31 @@
 #include "base/application/ZModuleInstance.h"
 
+#include "base/log/ZBaseLog.h"
+
 #include <QDebug>
 
 void ZModuleInstance::SetCommonAppPath(const QDir& path)
 {
     sCommonAppPath = path;
-    qDebug() << "Common App Path " << path.absolutePath();
+    qCDebug(lcBase) << "Common App Path " << path.absolutePath();
 }
 
 void ZModuleInstance::SetResourcePath(const QDir& path)
 {
     sResourcePath = path;
-    qDebug() << "Resource Path" << path.absolutePath();
+    qCDebug(lcBase) << "Resource Path" << path.absolutePath();
 }
 
 void ZModuleInstance::SetCommonResourcePath(const QString& path)
 {
     sCommonResourcePath = path;
-    qDebug() << "Common Resource Path" << path;
+    qCDebug(lcBase) << "Common Resource Path" << path;
 }
 
 void ZModuleInstance::SetExperimentStagingPath(const QDir& path)
 {
     sExperimentStagingPath = path;
-    qDebug() << "Experiment Staging Path" << path.absolutePath();
+    qCDebug(lcBase) << "Experiment Staging Path" << path.absolutePath();
 }
 
 QString ZModuleInstance::GetStagingSubDirectoryName(StagingDirectory kind)

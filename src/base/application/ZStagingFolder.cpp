@@ -2,6 +2,7 @@
 
 #include "base/application/QDirHelper.h"
 #include "base/application/ZModuleInstance.h"
+#include "base/log/ZBaseLog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -16,7 +17,7 @@ ZStagingFolder::ZStagingFolder()
     // QTemporaryDir creates the folder atomically with owner-only rights.
     mFolder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(name));
     if (!mFolder->isValid()) {
-        qWarning() << "Cannot create the experiment staging folder:" << mFolder->errorString();
+        qCWarning(lcBase) << "Cannot create the experiment staging folder:" << mFolder->errorString();
         return;
     }
     ZModuleInstance::SetExperimentStagingPath(QDir(mFolder->path()));

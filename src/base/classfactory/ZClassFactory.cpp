@@ -1,5 +1,7 @@
 #include "base/classfactory/ZClassFactory.h"
 
+#include "base/log/ZAssert.h"
+
 ZClassFactory* ZClassFactory::Instance()
 {
     // Function-local so that registrations from static initialisers of other
@@ -10,12 +12,14 @@ ZClassFactory* ZClassFactory::Instance()
 
 void ZClassFactory::RegisterClass(const QString& name, ClassCreator creator)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (creator && !mClassCreators.contains(name))
         mClassCreators.insert(name, creator);
 }
 
 void ZClassFactory::RegisterDisplayClass(const QString& name, DisplayClassCreator creator)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (creator && !mDisplayClassCreators.contains(name))
         mDisplayClassCreators.insert(name, creator);
 }

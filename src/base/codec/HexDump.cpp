@@ -1,5 +1,7 @@
 #include "base/codec/HexDump.h"
 
+#include "base/log/ZBaseLog.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -32,6 +34,6 @@ void qHexDump(const void* data, int size)
                 line.append(' ');
             }
         }
-        qDebug("%04x: %s", static_cast<unsigned int>(offset), line.constData());
+        qCDebug(lcBase, "%04x: %s", static_cast<unsigned int>(offset), line.constData());
     }
 }

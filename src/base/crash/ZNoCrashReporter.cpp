@@ -1,10 +1,12 @@
 #include "base/crash/ZNoCrashReporter.h"
 
+#include "base/log/ZBaseLog.h"
+
 #include <QDebug>
 
 std::unique_ptr<ICrashReportDatabase> ZNoCrashReporter::OpenDatabase(const QString&)
 {
-    qInfo() << "No crash-reporting client on this platform; crashes are not recorded.";
+    qCInfo(lcBase) << "No crash-reporting client on this platform; crashes are not recorded.";
     return nullptr;
 }
 

@@ -2,13 +2,13 @@
 
 #include "base/events/ZMemberFunctionId.h"
 
-#include <QString>
-
+class QString;
 class ZEventHandlerHost;
 
 // What every delegate holds: the host whose member function is called (not
-// owned), the identity of that member function and a name. Two delegates are
-// the same subscription when host and handler identity are both equal.
+// owned) and the identity of that member function. Two delegates are the same
+// subscription when host and handler identity are both equal. Every delegate
+// bears the same name, so none stores it.
 class ZDelegateBase
 {
 public:
@@ -16,7 +16,7 @@ public:
 
     ZEventHandlerHost* GetHost() const { return mHost; }
     const ZMemberFunctionId& GetHandlerId() const { return mHandlerId; }
-    const QString& GetName() const { return mName; }
+    QString GetName() const;
 
     bool IsSameSubscription(const ZDelegateBase& other) const
     {
@@ -27,7 +27,6 @@ protected:
     ZDelegateBase(ZEventHandlerHost* host, const ZMemberFunctionId& handlerId)
         : mHost(host)
         , mHandlerId(handlerId)
-        , mName(QStringLiteral("Unnamed event"))
     { }
     ZDelegateBase(const ZDelegateBase&) = default;
     ZDelegateBase& operator=(const ZDelegateBase&) = delete;
@@ -35,5 +34,4 @@ protected:
 private:
     ZEventHandlerHost* mHost;
     ZMemberFunctionId mHandlerId;
-    QString mName;
 };

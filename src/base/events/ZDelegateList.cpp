@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+ZDelegateList::ZDelegateList(ZEventBase* event)
+    : mEvent(event)
+{ }
+
 ZDelegateList::~ZDelegateList()
 {
     DetachAll();
@@ -20,9 +24,15 @@ ZDelegateList::FireScope::FireScope(ZDelegateList& list)
     : mList(&list)
     , mOuter(list.mInnermostFiring)
 {
-    mSerials.reserve(static_cast<int>(list.mEntries.size()));
-    for (const Entry& entry : list.mEntries)
-        mSerials.append(entry.serial);
+    mCount = list.mEntries.size();
+    std::uint64_t* serials = mInlineSerials;
+    if (mCount > InlineSerials) {
+        mHeapSerials.resize(mCount);
+        serials = mHeapSerials.data();
+    }
+    for (size_t i = 0; i < mCount; ++i)
+        serials[i] = list.mEntries[i].serial;
+    mSerials = serials;
     list.mInnermostFiring = this;
 }
 
@@ -32,11 +42,11 @@ bool ZDelegateList::Contains(const ZDelegateBase& delegate) const
         [&](const Entry& entry) { return entry.delegate->IsSameSubscription(delegate); });
 }
 
-void ZDelegateList::Append(ZDelegateBase* delegate)
+void ZDelegateList::Append(std::unique_ptr<ZDelegateBase> delegate)
 {
     if (ZEventHandlerHost* host = delegate->GetHost())
         host->AddEvent(mEvent);
-    mEntries.push_back(Entry { delegate, ++mNextSerial });
+    mEntries.push_back(Entry { std::move(delegate), ++mNextSerial });
 }
 
 void ZDelegateList::Remove(const ZDelegateBase& delegate)
@@ -46,7 +56,7 @@ void ZDelegateList::Remove(const ZDelegateBase& delegate)
     if (match == mEntries.end())
         return;
 
-    ZDelegateBase* removed = match->delegate;
+    const std::unique_ptr<ZDelegateBase> removed = std::move(match->delegate);
     mEntries.erase(match);
     if (ZEventHandlerHost* host = removed->GetHost()) {
         const bool hostHasOthers = std::any_of(mEntries.begin(), mEntries.end(),
@@ -54,17 +64,16 @@ void ZDelegateList::Remove(const ZDelegateBase& delegate)
         if (!hostHasOthers)
             host->RemoveEvent(mEvent);
     }
-    delete removed;
 }
 
 void ZDelegateList::RemoveDelegatesOfHost(ZEventHandlerHost* host)
 {
     const auto firstRemoved = std::stable_partition(mEntries.begin(), mEntries.end(),
         [&](const Entry& entry) { return entry.delegate->GetHost() != host; });
-    std::vector<Entry> removed(firstRemoved, mEntries.end());
+    // Deleted only once out of the live list.
+    std::vector<Entry> removed(
+        std::make_move_iterator(firstRemoved), std::make_move_iterator(mEntries.end()));
     mEntries.erase(firstRemoved, mEntries.end());
-    for (const Entry& entry : removed)
-        delete entry.delegate;
 }
 
 void ZDelegateList::Clear()
@@ -72,15 +81,15 @@ void ZDelegateList::Clear()
     DetachAll();
 }
 
-ZDelegateBase* ZDelegateList::FindLiveSearching(quint64 serial, size_t& hint) const
+ZDelegateBase* ZDelegateList::FindLiveSearching(std::uint64_t serial, size_t& hint) const
 {
     // The list is sorted by serial: it only grows at the end and removal keeps
     // the order.
     const auto position = std::lower_bound(mEntries.begin(), mEntries.end(), serial,
-        [](const Entry& entry, quint64 value) { return entry.serial < value; });
+        [](const Entry& entry, std::uint64_t value) { return entry.serial < value; });
     hint = static_cast<size_t>(position - mEntries.begin());
     if (position != mEntries.end() && position->serial == serial)
-        return mEntries[hint++].delegate;
+        return mEntries[hint++].delegate.get();
     return nullptr;
 }
 
@@ -91,6 +100,5 @@ void ZDelegateList::DetachAll()
     for (const Entry& entry : entries) {
         if (ZEventHandlerHost* host = entry.delegate->GetHost())
             host->RemoveEvent(mEvent);
-        delete entry.delegate;
     }
 }

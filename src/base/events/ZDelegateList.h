@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QVarLengthArray>
-#include <QtGlobal>
-
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class ZDelegateBase;
@@ -20,9 +19,8 @@ class ZEventHandlerHost;
 class ZDelegateList
 {
 public:
-    explicit ZDelegateList(ZEventBase* event)
-        : mEvent(event)
-    { }
+    // Out of line, like the destructor: the delegates' type is complete only there.
+    explicit ZDelegateList(ZEventBase* event);
     ~ZDelegateList();
 
     ZDelegateList(const ZDelegateList&) = delete;
@@ -33,9 +31,8 @@ public:
     // Whether a delegate with the same host and handler is in the list.
     bool Contains(const ZDelegateBase& delegate) const;
 
-    // Takes ownership of the delegate, appends it and records the event in
-    // the delegate's host.
-    void Append(ZDelegateBase* delegate);
+    // Appends the delegate and records the event in the delegate's host.
+    void Append(std::unique_ptr<ZDelegateBase> delegate);
 
     // Deletes the first delegate with the same host and handler; the host
     // forgets the event when that was its last delegate in the list.
@@ -64,7 +61,7 @@ public:
 
         ZDelegateBase* Next()
         {
-            while (mList && mNext < mSerials.size()) {
+            while (mList && mNext < mCount) {
                 if (ZDelegateBase* delegate = mList->FindLive(mSerials[mNext++], mHint))
                     return delegate;
             }
@@ -74,10 +71,17 @@ public:
     private:
         friend class ZDelegateList;
 
+        // A firing of a short list keeps its snapshot in place, without a heap
+        // allocation; a longer one spills to the heap.
+        static constexpr size_t InlineSerials = 16;
+
         ZDelegateList* mList;
         FireScope* mOuter;
-        QVarLengthArray<quint64, 16> mSerials;
-        int mNext = 0;
+        std::uint64_t mInlineSerials[InlineSerials];
+        std::vector<std::uint64_t> mHeapSerials;
+        const std::uint64_t* mSerials = mInlineSerials;
+        size_t mCount = 0;
+        size_t mNext = 0;
         // Where the next delegate probably sits in the live list.
         size_t mHint = 0;
     };
@@ -85,24 +89,24 @@ public:
 private:
     struct Entry
     {
-        ZDelegateBase* delegate;
-        quint64 serial;
+        std::unique_ptr<ZDelegateBase> delegate;
+        std::uint64_t serial;
     };
 
     // The live delegate with the serial, or null. `hint` is the position to
     // try first; it is moved past the delegate found.
-    ZDelegateBase* FindLive(quint64 serial, size_t& hint) const
+    ZDelegateBase* FindLive(std::uint64_t serial, size_t& hint) const
     {
         if (hint < mEntries.size() && mEntries[hint].serial == serial)
-            return mEntries[hint++].delegate;
+            return mEntries[hint++].delegate.get();
         return FindLiveSearching(serial, hint);
     }
-    ZDelegateBase* FindLiveSearching(quint64 serial, size_t& hint) const;
+    ZDelegateBase* FindLiveSearching(std::uint64_t serial, size_t& hint) const;
     void DetachAll();
 
     ZEventBase* mEvent;
     std::vector<Entry> mEntries;
-    quint64 mNextSerial = 0;
+    std::uint64_t mNextSerial = 0;
     // Firings in progress on this list, innermost first (a handler may fire
     // the same event again).
     FireScope* mInnermostFiring = nullptr;

@@ -23,7 +23,7 @@ public:
     void AddDelegate(const ZOneArgDelegateBase<A>& delegate)
     {
         if (!mDelegates.Contains(delegate))
-            mDelegates.Append(delegate.Clone());
+            mDelegates.Append(std::unique_ptr<ZDelegateBase>(delegate.Clone()));
     }
 
     // Unsubscribes the host and handler that the delegate names, if subscribed.

@@ -24,7 +24,7 @@ public:
     void AddDelegate(const ZTwoArgDelegateBase<A, B>& delegate)
     {
         if (!mDelegates.Contains(delegate))
-            mDelegates.Append(delegate.Clone());
+            mDelegates.Append(std::unique_ptr<ZDelegateBase>(delegate.Clone()));
     }
 
     // Unsubscribes the host and handler that the delegate names, if subscribed.

@@ -1,5 +1,7 @@
 #include "base/format/ZTimeFormatter.h"
 
+#include "base/log/ZBaseLog.h"
+
 #include <QByteArray>
 #include <QLatin1Char>
 #include <QLocale>
@@ -111,5 +113,5 @@ void ZTimeFormatter::sTimestampMsg(const QString& message)
 {
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"))
         + QStringLiteral(" TalvoLib[0:0] ") + message;
-    qDebug("%s", line.toUtf8().constData());
+    qCDebug(lcBase, "%s", line.toUtf8().constData());
 }

@@ -1,5 +1,7 @@
 #include "base/numeric/ZDerivativeCalculator.h"
 
+#include "base/log/ZBaseLog.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -97,9 +99,9 @@ int ForceSpanRange(ZDerivativeAlgorithm::Enum algorithm, int span)
     if (range.odd && forced % 2 == 0)
         forced = forced + 1 <= range.maximum ? forced + 1 : forced - 1;
     if (forced != span) {
-        qDebug().noquote() << QStringLiteral("%1 Forcing span = %2")
-                                  .arg(ZDerivativeCalculator::GetDerivativeString(algorithm))
-                                  .arg(forced);
+        qCDebug(lcBase).noquote() << QStringLiteral("%1 Forcing span = %2")
+                                         .arg(ZDerivativeCalculator::GetDerivativeString(algorithm))
+                                         .arg(forced);
     }
     return forced;
 }

@@ -1,5 +1,7 @@
 #include "base/numeric/ZSavitskyGolayHelper.h"
 
+#include "base/log/ZBaseLog.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -27,7 +29,7 @@ bool ZSavitskyGolayHelper::ludcmp(double (*a)[MatrixSize], int n, int* indx, dou
         for (int column = 0; column < n; ++column)
             largest = std::max(largest, std::fabs(a[row][column]));
         if (largest == 0.0) {
-            qDebug().noquote() << QStringLiteral("Singular matrix in routine LUDCMP");
+            qCDebug(lcBase).noquote() << QStringLiteral("Singular matrix in routine LUDCMP");
             return false;
         }
         rowScale[row] = 1.0 / largest;
@@ -52,7 +54,7 @@ bool ZSavitskyGolayHelper::ludcmp(double (*a)[MatrixSize], int n, int* indx, dou
         }
         indx[step] = pivotRow;
         if (best <= ZSavitskyGolayHelperNs::kRelativePivotLimit) {
-            qDebug().noquote() << QStringLiteral("Singular matrix in routine LUDCMP");
+            qCDebug(lcBase).noquote() << QStringLiteral("Singular matrix in routine LUDCMP");
             return false;
         }
 

@@ -1,5 +1,6 @@
 #include "base/selection/ZItemSelectionManager.h"
 
+#include "base/log/ZAssert.h"
 #include "base/selection/ISelectableItem.h"
 #include "base/selection/ISelectableItemsOwner.h"
 
@@ -57,6 +58,7 @@ bool ZItemSelectionManager::IndexInsideRangeSelection(int index) const
 bool ZItemSelectionManager::OnItemTouched(ISelectableItem* item, bool press, bool primaryButton,
     Qt::KeyboardModifiers modifiers, ISelectableItemsOwner* owner)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (!item || !owner)
         return false;
 

@@ -1,6 +1,8 @@
 #include "base/settings/ZSettings.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "base/log/ZAssert.h"
+#include "base/log/ZBaseLog.h"
 #include "base/text/QStringHelper.h"
 
 #include <QCoreApplication>
@@ -50,6 +52,7 @@ ZSettings::~ZSettings() = default;
 
 void ZSettings::InitExternalIniFile()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (sInitialized)
         return;
     sInitialized = true;
@@ -57,7 +60,7 @@ void ZSettings::InitExternalIniFile()
     QString organisation;
     {
         ZSettings defaultSettings(QSettings::UserScope);
-        qDebug().noquote() << QStringLiteral("Default settings file: ")
+        qCDebug(lcBase).noquote() << QStringLiteral("Default settings file: ")
                 + QDir::toNativeSeparators(defaultSettings.fileName());
         if (!defaultSettings.value(ZSettingsNs::UseExternalIniKey(), false).toBool())
             return;
@@ -74,13 +77,13 @@ void ZSettings::InitExternalIniFile()
         ZSettings externalSettings(QSettings::UserScope);
         externalSettings.setValue(ZSettingsNs::UseExternalIniKey(), true);
         externalSettings.setValue(ZSettingsNs::ExternalIniPathKey(), baseFolder);
-        qDebug().noquote() << QStringLiteral("Using external settings file: ")
+        qCDebug(lcBase).noquote() << QStringLiteral("Using external settings file: ")
                 + QDir::toNativeSeparators(externalSettings.fileName());
         return;
     }
 
-    qDebug().noquote() << QStringLiteral("External settings file  %1 not found.)")
-                              .arg(QDir::toNativeSeparators(externalPath));
+    qCDebug(lcBase).noquote() << QStringLiteral("External settings file  %1 not found.)")
+                                     .arg(QDir::toNativeSeparators(externalPath));
 }
 
 bool ZSettings::FindExternalIniFile(QString& path)

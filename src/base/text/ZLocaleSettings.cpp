@@ -1,6 +1,8 @@
 #include "base/text/ZLocaleSettings.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "base/log/ZAssert.h"
+#include "base/log/ZBaseLog.h"
 #include "base/text/LocaleSettingsCustomer.h"
 
 #include <QDebug>
@@ -120,6 +122,7 @@ void ZLocaleSettings::Initialize()
 
 void ZLocaleSettings::Initialize(const QString& languageCode, bool useSystemFormats)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     mAvailableLanguages.clear();
     GetSystemSettings();
     mApplication = mSystem;
@@ -131,7 +134,7 @@ void ZLocaleSettings::Initialize(const QString& languageCode, bool useSystemForm
         = stringsDir.entryList(QStringList { ZModuleInstance::GetModuleName() + QStringLiteral("_*.txt") },
             QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty())
-        qDebug() << "WARNING: No candidate resource string files found!";
+        qCDebug(lcBase) << "WARNING: No candidate resource string files found!";
 
     for (const QString& fileName : files) {
         // A fresh record per file, so that an optional entry one file lacks
@@ -141,7 +144,7 @@ void ZLocaleSettings::Initialize(const QString& languageCode, bool useSystemForm
             InsertSortedByDescription(record);
     }
     if (mAvailableLanguages.isEmpty())
-        qDebug() << "WARNING: No language resource string files found!";
+        qCDebug(lcBase) << "WARNING: No language resource string files found!";
 
     mSelectedIndex = 0;
     SetLanguageCode(languageCode);
@@ -325,7 +328,7 @@ void ZLocaleSettings::SetLanguageCode(const QString& code)
             return;
     }
     if (!FindBestLanguageMatch(mSystem.GetLanguageAbbreviation()))
-        qDebug() << "WARNING: Language resource string file did not load!";
+        qCDebug(lcBase) << "WARNING: Language resource string file did not load!";
 }
 
 bool ZLocaleSettings::FindBestLanguageMatch(const QString& code)

@@ -4,22 +4,19 @@
 
 CQueue::CQueue(qint64 capacity)
     : mCapacity(std::max<qint64>(capacity, 0))
+    , mStorage(std::make_unique<unsigned char[]>(static_cast<size_t>(mCapacity > 0 ? mCapacity : 1)))
 {
-    mStorage = new unsigned char[static_cast<size_t>(mCapacity > 0 ? mCapacity : 1)];
-    mEnd = mStorage + mCapacity;
-    mWrite = mStorage;
-    mRead = mStorage;
+    mEnd = mStorage.get() + mCapacity;
+    mWrite = mStorage.get();
+    mRead = mStorage.get();
 }
 
-CQueue::~CQueue()
-{
-    delete[] mStorage;
-}
+CQueue::~CQueue() = default;
 
 void CQueue::Clear()
 {
-    mWrite = mStorage;
-    mRead = mStorage;
+    mWrite = mStorage.get();
+    mRead = mStorage.get();
     mCount = 0;
 }
 
@@ -29,7 +26,7 @@ bool CQueue::Add(unsigned char byte)
         return false;
     *mWrite++ = byte;
     if (mWrite == mEnd)
-        mWrite = mStorage;
+        mWrite = mStorage.get();
     ++mCount;
     return true;
 }
@@ -53,7 +50,7 @@ bool CQueue::Remove(unsigned char* out)
         return false;
     *out = *mRead++;
     if (mRead == mEnd)
-        mRead = mStorage;
+        mRead = mStorage.get();
     --mCount;
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 // Fixed-capacity byte ring buffer in which device drivers queue received
 // bytes. Not thread-safe: each driver guards its queues with its own mutex.
 class CQueue
@@ -39,10 +41,11 @@ public:
     bool Remove(void* out, long maximum, long* removed = nullptr, int itemSize = 1);
 
 private:
-    unsigned char* mStorage;
     unsigned char* mWrite;
     unsigned char* mRead;
     unsigned char* mEnd;
     qint64 mCapacity;
     qint64 mCount = 0;
+    // Declared after the capacity it is sized by.
+    std::unique_ptr<unsigned char[]> mStorage;
 };

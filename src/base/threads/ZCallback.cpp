@@ -17,15 +17,15 @@ ZCallback::ZCallback(const ZCallback& other)
 { }
 
 ZCallback::ZCallback(ZCallback&& other) noexcept
-    : mCallback(std::exchange(other.mCallback, nullptr))
+    : mCallback(std::move(other.mCallback))
 { }
 
 ZCallback& ZCallback::operator=(const ZCallback& other)
 {
     if (this != &other) {
-        ICallback* copy = other.mCallback ? other.mCallback->Clone() : nullptr;
+        std::unique_ptr<ICallback> copy(other.mCallback ? other.mCallback->Clone() : nullptr);
         std::lock_guard<std::mutex> lock(mMutex);
-        delete std::exchange(mCallback, copy);
+        mCallback = std::move(copy);
     }
     return *this;
 }
@@ -33,9 +33,9 @@ ZCallback& ZCallback::operator=(const ZCallback& other)
 ZCallback& ZCallback::operator=(ZCallback&& other) noexcept
 {
     if (this != &other) {
-        ICallback* taken = std::exchange(other.mCallback, nullptr);
+        std::unique_ptr<ICallback> taken = std::move(other.mCallback);
         std::lock_guard<std::mutex> lock(mMutex);
-        delete std::exchange(mCallback, taken);
+        mCallback = std::move(taken);
     }
     return *this;
 }
@@ -43,8 +43,7 @@ ZCallback& ZCallback::operator=(ZCallback&& other) noexcept
 ZCallback::~ZCallback()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    delete mCallback;
-    mCallback = nullptr;
+    mCallback.reset();
 }
 
 void ZCallback::Invoke()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 class ICallback;
@@ -28,5 +29,5 @@ public:
 
 private:
     std::mutex mMutex;
-    ICallback* mCallback = nullptr;
+    std::unique_ptr<ICallback> mCallback;
 };

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 
@@ -45,8 +46,7 @@ public:
             mMessenger->CancelWork();
         mMessenger = nullptr;
         std::lock_guard<std::mutex> lock(mMutex);
-        delete mHandler;
-        mHandler = nullptr;
+        mHandler.reset();
     }
 
     ZThreadCompletionCallback(const ZThreadCompletionCallback&) = delete;
@@ -106,7 +106,9 @@ private:
             return new ZCallback1V<Self, Self, Args>(this, &Self::ReturnThreadCallback, args);
     }
 
-    ICallbackWithOutput<Args>* mHandler;
+    std::unique_ptr<ICallbackWithOutput<Args>> mHandler;
+    // Cancelled, not deleted, here: the thread clean-up manager deletes a
+    // cancelled messenger once nothing of it is left in the queue.
     ZThreadMessenger* mMessenger;
     bool mWait;
     std::mutex mMutex;

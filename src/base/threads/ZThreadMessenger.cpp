@@ -5,6 +5,8 @@
 #include "base/threads/ZThreadMessengerManager.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 
+#include <memory>
+
 // The call a messenger posts: ReturnThreadCallback with the caller's call as
 // its argument. Every live copy of it (the posted event holds one) counts in
 // the messenger's queued calls, so the count falls to zero exactly when no
@@ -15,7 +17,7 @@ class ZThreadMessenger::QueuedCall final : public ICallback
 public:
     QueuedCall(ZThreadMessenger* messenger, const ZCallback& callback)
         : mMessenger(messenger)
-        , mCall(new ZCallback1V<ZThreadMessenger, ZThreadMessenger, ZCallback>(
+        , mCall(std::make_unique<ZCallback1V<ZThreadMessenger, ZThreadMessenger, ZCallback>>(
               messenger, &ZThreadMessenger::ReturnThreadCallback, callback))
     {
         mMessenger->mQueued.fetch_add(1);
@@ -30,7 +32,7 @@ public:
     QueuedCall& operator=(const QueuedCall&) = delete;
     ~QueuedCall() override
     {
-        delete mCall;
+        mCall.reset();
         // The last touch of the messenger: once the count is zero the manager
         // may delete it.
         mMessenger->mQueued.fetch_sub(1);
@@ -46,7 +48,7 @@ public:
 
 private:
     ZThreadMessenger* mMessenger;
-    ICallback* mCall;
+    std::unique_ptr<ICallback> mCall;
 };
 
 ZThreadMessenger::ZThreadMessenger()

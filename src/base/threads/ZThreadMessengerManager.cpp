@@ -11,7 +11,7 @@ ZThreadMessengerManager* ZThreadMessengerManager::GetInstance()
         return instance;
     std::lock_guard<std::mutex> lock(creationMutex);
     if (!sInstance.load())
-        sInstance.store(new ZThreadMessengerManager());
+        sInstance.store(new ZThreadMessengerManager()); // never destroyed during the run
     return sInstance.load();
 }
 
@@ -57,8 +57,10 @@ void ZThreadMessengerManager::AddThisToCleanupList(ZThreadMessenger* messenger)
     std::lock_guard<std::mutex> lock(mMutex);
     if (sBlockCleanup.load() || !messenger)
         return;
-    if (std::find(mCleanupList.begin(), mCleanupList.end(), messenger) == mCleanupList.end())
-        mCleanupList.push_back(messenger);
+    const auto listed = std::find_if(mCleanupList.begin(), mCleanupList.end(),
+        [messenger](const std::unique_ptr<ZThreadMessenger>& entry) { return entry.get() == messenger; });
+    if (listed == mCleanupList.end())
+        mCleanupList.emplace_back(messenger);
 }
 
 int ZThreadMessengerManager::GetCleanupListSize()
@@ -71,10 +73,8 @@ void ZThreadMessengerManager::OnCleanupTimerElapsed(ZTimer&, ZTimerElapsedEventA
 {
     std::lock_guard<std::mutex> lock(mMutex);
     for (auto index = mCleanupList.size(); index-- > 0;) {
-        ZThreadMessenger* messenger = mCleanupList[index];
-        if (messenger->IsCancelled() && messenger->GetQueuedCount() == 0) {
+        const ZThreadMessenger& messenger = *mCleanupList[index];
+        if (messenger.IsCancelled() && messenger.GetQueuedCount() == 0)
             mCleanupList.erase(mCleanupList.begin() + static_cast<std::ptrdiff_t>(index));
-            delete messenger;
-        }
     }
 }

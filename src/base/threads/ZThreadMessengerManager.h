@@ -4,6 +4,7 @@
 #include "base/timers/ZTimer.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -45,7 +46,7 @@ private:
 
     std::mutex mMutex;
     ZTimer mTimer;
-    std::vector<ZThreadMessenger*> mCleanupList;
+    std::vector<std::unique_ptr<ZThreadMessenger>> mCleanupList;
 
     static inline std::atomic<ZThreadMessengerManager*> sInstance { nullptr };
     static inline std::atomic<bool> sBlockCleanup { false };

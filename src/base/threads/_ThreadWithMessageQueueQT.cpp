@@ -1,5 +1,6 @@
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 
+#include "base/log/ZBaseLog.h"
 #include "base/threads/CallbackEvent.h"
 #include "base/threads/ZCallback.h"
 
@@ -43,7 +44,7 @@ void Unregister(QThread* thread, _ThreadWithMessageQueueQT* queue)
 
 void LogNotStarted()
 {
-    qDebug("%s", "WinThreadWithMessageQueue::PostWork: Error, thread not started");
+    qCDebug(lcBase, "%s", "WinThreadWithMessageQueue::PostWork: Error, thread not started");
 }
 
 } // namespace ThreadWithMessageQueueNs

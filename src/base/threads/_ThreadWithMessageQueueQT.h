@@ -50,6 +50,8 @@ public:
 
 private:
     std::atomic<bool> mQuitting { false };
+    // Owned (deleted by stop) unless adopted; atomic because other threads
+    // read it, hence not a unique_ptr.
     std::atomic<QThread*> mThread { nullptr };
     bool mAdopted = false;
 };

@@ -1,5 +1,6 @@
 #include "base/timers/ZHighResolutionTimer.h"
 
+#include "base/log/ZBaseLog.h"
 #include "base/timers/ZSystemUtility.h"
 
 #include <QtDebug>
@@ -23,7 +24,7 @@ ZHighResolutionTimer::ZHighResolutionTimer(
 ZHighResolutionTimer::~ZHighResolutionTimer()
 {
     if (mReportOnDestruction)
-        qDebug("%s", qUtf8Printable(GetElapsedTimeInMsText(false, true) + QLatin1Char('\n')));
+        qCDebug(lcBase, "%s", qUtf8Printable(GetElapsedTimeInMsText(false, true) + QLatin1Char('\n')));
 }
 
 void ZHighResolutionTimer::StartTimer()
@@ -117,7 +118,7 @@ void ZHighResolutionTimer::OutputElapsedTimeInMs(const QString& label) const
     // One arg() call with both texts, so a "%" in the label stays literal.
     const QString line
         = QStringLiteral("%1: %2(ms)").arg(label, QString::number(GetElapsedTimeInMs(), 'f', 0));
-    qDebug("%s", qUtf8Printable(line));
+    qCDebug(lcBase, "%s", qUtf8Printable(line));
 }
 
 void ZHighResolutionTimer::PrintDebugMessage(const char* format, ...)
@@ -141,5 +142,5 @@ void ZHighResolutionTimer::PrintDebugMessage(const char* format, ...)
         length = kMaxCharacters;
     buffer[length] = '\n';
     buffer[length + 1] = '\0';
-    qDebug("%s", buffer);
+    qCDebug(lcBase, "%s", buffer);
 }

@@ -1,7 +1,10 @@
 #include "base/timers/ZTimer.h"
 
+#include "base/log/ZAssert.h"
 #include "base/threads/ZCallback0.h"
 #include "base/timers/_TimerQT.h"
+
+#include <QThread>
 
 ZTimer::ZTimer(TimerRepeat::Enum repeat)
     : mTimer(new _TimerQT(
@@ -14,10 +17,7 @@ ZTimer::~ZTimer()
     // Destroyed by one of its own handlers: the Qt timer is still inside its
     // timeout (holding its call's lock), so it is deleted once that returns.
     if (mTimer->IsInvoking())
-        mTimer->deleteLater();
-    else
-        delete mTimer;
-    mTimer = nullptr;
+        mTimer.release()->deleteLater();
 }
 
 void ZTimer::SetInterval(int milliseconds)
@@ -27,11 +27,13 @@ void ZTimer::SetInterval(int milliseconds)
 
 void ZTimer::Start()
 {
+    Z_ASSERT(mTimer->thread() == QThread::currentThread());
     mTimer->start();
 }
 
 void ZTimer::Restart()
 {
+    Z_ASSERT(mTimer->thread() == QThread::currentThread());
     if (!mTimer->isActive())
         return;
     mTimer->stop();
@@ -40,6 +42,7 @@ void ZTimer::Restart()
 
 void ZTimer::Stop()
 {
+    Z_ASSERT(mTimer->thread() == QThread::currentThread());
     if (mTimer->isActive())
         mTimer->stop();
 }

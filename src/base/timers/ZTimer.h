@@ -4,6 +4,8 @@
 #include "base/timers/TimerRepeat.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 
+#include <memory>
+
 class _TimerQT;
 
 // A timer for objects that are not widgets: subscribe to Elapsed, set the
@@ -38,5 +40,5 @@ public:
     ZEvent<ZTimer&, ZTimerElapsedEventArgs&> Elapsed;
 
 private:
-    _TimerQT* mTimer;
+    std::unique_ptr<_TimerQT> mTimer;
 };

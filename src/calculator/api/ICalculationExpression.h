@@ -5,7 +5,8 @@
 #include "calculator/api/CalcExpressionEnumerations.h"
 #include "calculator/api/ZExpressionChangedEventArgs.h"
 #include "calculator/api/ZImmediateCalculationValueChangedEventArgs.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
 
 #include <QList>

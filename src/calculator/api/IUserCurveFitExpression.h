@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZBundleEnums.h"
+
 #include <QVector>
 
 namespace ZData {

@@ -1,5 +1,6 @@
 #include "calculator/engine/ZCalcFunctionInfo.h"
 
+#include "base/log/ZAssert.h"
 #include "calculator/engine/CalcText.h"
 
 #include <cstring>
@@ -203,10 +204,9 @@ bool EqualIgnoringAsciiCase(const char* a, const char* b)
 
 } // namespace ZCalcFunctionInfoNs
 
-using namespace ZCalcParserLib;
-
 ZCalcFunctionInfo::~ZCalcFunctionInfo()
 {
+    using namespace ZCalcParserLib;
     for (ZCalcFunctionInfoNs::GreekRow& row : ZCalcFunctionInfoNs::gGreekRows) {
         FreeCalcText(row.localizedName);
         row.localizedName = nullptr;
@@ -223,20 +223,23 @@ int ZCalcFunctionInfo::GetAliasCount() const
     return static_cast<int>(ZCalcFunctionInfoNs::kAliasCount);
 }
 
-FuncType ZCalcFunctionInfo::GetFunctionType(unsigned int index) const
+ZCalcParserLib::FuncType ZCalcFunctionInfo::GetFunctionType(unsigned int index) const
 {
+    using namespace ZCalcParserLib;
     const auto* row = ZCalcFunctionInfoNs::Row(index);
     return row != nullptr ? row->function : kFuncNone;
 }
 
-ProcessingType ZCalcFunctionInfo::GetProcessingType(unsigned int index) const
+ZCalcParserLib::ProcessingType ZCalcFunctionInfo::GetProcessingType(unsigned int index) const
 {
+    using namespace ZCalcParserLib;
     const auto* row = ZCalcFunctionInfoNs::Row(index);
     return row != nullptr ? row->processing : kProcessingOutput;
 }
 
 bool ZCalcFunctionInfo::RequiresTransform(unsigned int index) const
 {
+    using namespace ZCalcParserLib;
     const auto* row = ZCalcFunctionInfoNs::Row(index);
     return row != nullptr && row->processing >= kProcessingBounded && row->processing <= kProcessingSingleton;
 }
@@ -267,22 +270,25 @@ int ZCalcFunctionInfo::GetFunctionArgCount(unsigned int index) const
     return row != nullptr ? row->argumentCount : 0;
 }
 
-ArgType ZCalcFunctionInfo::GetFunctionArgType(unsigned int index, int argument) const
+ZCalcParserLib::ArgType ZCalcFunctionInfo::GetFunctionArgType(unsigned int index, int argument) const
 {
+    using namespace ZCalcParserLib;
     const auto* row = ZCalcFunctionInfoNs::Row(index);
     if (row == nullptr || argument < 0 || argument >= row->argumentCount)
         return kArgNone;
     return row->arguments[argument < 3 ? argument : 3];
 }
 
-ArgType ZCalcFunctionInfo::GetFunctionReturnType(unsigned int index) const
+ZCalcParserLib::ArgType ZCalcFunctionInfo::GetFunctionReturnType(unsigned int index) const
 {
+    using namespace ZCalcParserLib;
     const auto* row = ZCalcFunctionInfoNs::Row(index);
     return row != nullptr ? row->result : kArgNone;
 }
 
-FuncType ZCalcFunctionInfo::GetFunctionAliasType(unsigned int index) const
+ZCalcParserLib::FuncType ZCalcFunctionInfo::GetFunctionAliasType(unsigned int index) const
 {
+    using namespace ZCalcParserLib;
     return index < ZCalcFunctionInfoNs::kAliasCount ? ZCalcFunctionInfoNs::kAliasRows[index].function
                                                     : kFuncNone;
 }
@@ -292,14 +298,14 @@ const char* ZCalcFunctionInfo::GetFunctionAliasName(unsigned int index) const
     return index < ZCalcFunctionInfoNs::kAliasCount ? ZCalcFunctionInfoNs::kAliasRows[index].name : nullptr;
 }
 
-unsigned int ZCalcFunctionInfo::GetFunctionIndex(FuncType function) const
+unsigned int ZCalcFunctionInfo::GetFunctionIndex(ZCalcParserLib::FuncType function) const
 {
     const auto* row = ZCalcFunctionInfoNs::RowOf(function);
     return row != nullptr ? static_cast<unsigned int>(row - ZCalcFunctionInfoNs::kFunctionRows)
                           : ZCalcFunctionInfoNs::kFunctionCount;
 }
 
-const char* ZCalcFunctionInfo::GetFunctionName(FuncType function) const
+const char* ZCalcFunctionInfo::GetFunctionName(ZCalcParserLib::FuncType function) const
 {
     const auto* row = ZCalcFunctionInfoNs::RowOf(function);
     if (row == nullptr)
@@ -308,7 +314,7 @@ const char* ZCalcFunctionInfo::GetFunctionName(FuncType function) const
     return localized != nullptr ? localized : row->name;
 }
 
-const char* ZCalcFunctionInfo::GetLocalizedFunctionName(FuncType function)
+const char* ZCalcFunctionInfo::GetLocalizedFunctionName(ZCalcParserLib::FuncType function)
 {
     const char* localized = LocalizedName(function);
     if (localized == nullptr)
@@ -326,18 +332,18 @@ const char* ZCalcFunctionInfo::GetLocalizedFunctionName(FuncType function)
     return mNameBuffer;
 }
 
-QString ZCalcFunctionInfo::GetFunctionNameString(FuncType function) const
+QString ZCalcFunctionInfo::GetFunctionNameString(ZCalcParserLib::FuncType function) const
 {
     return QString::fromUtf8(GetFunctionName(function));
 }
 
-int ZCalcFunctionInfo::GetFunctionArgCount(FuncType function) const
+int ZCalcFunctionInfo::GetFunctionArgCount(ZCalcParserLib::FuncType function) const
 {
     const auto* row = ZCalcFunctionInfoNs::RowOf(function);
     return row != nullptr ? row->argumentCount : 0;
 }
 
-const char* ZCalcFunctionInfo::GetFunctionMML(FuncType function) const
+const char* ZCalcFunctionInfo::GetFunctionMML(ZCalcParserLib::FuncType function) const
 {
     const auto* row = ZCalcFunctionInfoNs::RowOf(function);
     if (row == nullptr)
@@ -345,19 +351,21 @@ const char* ZCalcFunctionInfo::GetFunctionMML(FuncType function) const
     return row->mathML != nullptr ? row->mathML : row->name;
 }
 
-const char* ZCalcFunctionInfo::GetFunctionMML(FuncType function, const char* fallback) const
+const char* ZCalcFunctionInfo::GetFunctionMML(ZCalcParserLib::FuncType function, const char* fallback) const
 {
     const auto* row = ZCalcFunctionInfoNs::RowOf(function);
     return row != nullptr && row->mathML != nullptr ? row->mathML : fallback;
 }
 
-bool ZCalcFunctionInfo::ConvertsToSingletonValue(FuncType function)
+bool ZCalcFunctionInfo::ConvertsToSingletonValue(ZCalcParserLib::FuncType function)
 {
+    using namespace ZCalcParserLib;
     return function >= kFuncFinalValue && function <= kFuncSingleSum;
 }
 
-void ZCalcFunctionInfo::LocalizeFunctionName(FuncType function, const QString& name)
+void ZCalcFunctionInfo::LocalizeFunctionName(ZCalcParserLib::FuncType function, const QString& name)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (ZCalcFunctionInfoNs::RowOf(function) == nullptr)
         return;
     if (name.isEmpty()) {
@@ -374,8 +382,9 @@ int ZCalcFunctionInfo::GetNumGreekSymbols() const
     return ZCalcFunctionInfoNs::kGreekCount;
 }
 
-void ZCalcFunctionInfo::LocalizeGreekLetterName(GreekLetter letter, const QString& name)
+void ZCalcFunctionInfo::LocalizeGreekLetterName(ZCalcParserLib::GreekLetter letter, const QString& name)
 {
+    using namespace ZCalcParserLib;
     ZCalcFunctionInfoNs::GreekRow* row = ZCalcFunctionInfoNs::GreekRowOf(letter);
     if (row == nullptr)
         return;
@@ -418,7 +427,7 @@ bool ZCalcFunctionInfo::GetGreekSymbolInfo(int index, QString& name, QString& lo
     return true;
 }
 
-const char* ZCalcFunctionInfo::LocalizedName(FuncType function) const
+const char* ZCalcFunctionInfo::LocalizedName(ZCalcParserLib::FuncType function) const
 {
     const auto found = mLocalizedNamesUtf8.constFind(function);
     return found != mLocalizedNamesUtf8.constEnd() ? found.value().constData() : nullptr;

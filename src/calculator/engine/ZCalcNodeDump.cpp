@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-using namespace ZCalcParserLib;
-
 namespace ZCalcNodeDumpNs {
 
-const char* OperatorText(NodeType type)
+const char* OperatorText(ZCalcParserLib::NodeType type)
 {
+    using namespace ZCalcParserLib;
     switch (type) {
     case kNodeAdd:
         return "+";
@@ -56,6 +55,7 @@ const char* OrEmpty(const char* text)
 
 void ZCalcNodeHelper::DumpCalcNode(ASTNode* root)
 {
+    using namespace ZCalcParserLib;
     using namespace ZCalcNodeDumpNs;
     struct PendingLine
     {

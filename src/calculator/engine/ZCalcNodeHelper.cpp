@@ -14,13 +14,12 @@
 #include <limits>
 #include <vector>
 
-using namespace ZCalcParserLib;
-
 namespace ZCalcNodeHelperNs {
 
 // Pushes the children a node uses so that the left one is taken first.
 void PushChildren(std::vector<ASTNode*>& pending, ASTNode* node)
 {
+    using namespace ZCalcParserLib;
     if (UsesRightNode(node) && node->right.node != nullptr)
         pending.push_back(node->right.node);
     if (UsesLeftNode(node) && node->left.node != nullptr)
@@ -29,6 +28,7 @@ void PushChildren(std::vector<ASTNode*>& pending, ASTNode* node)
 
 bool IsNegationCall(const ASTNode* node)
 {
+    using namespace ZCalcParserLib;
     const symbol* function = node->left.sym;
     return node->nodeType == kNodeFunctionCall && function != nullptr
         && function->symbolType == kSymbolFunction && function->functionType == kFuncNeg;
@@ -98,7 +98,7 @@ void SetNodeInputIndex(ASTNode* node, uint32_t index)
 
 } // namespace ZCalcParserLib
 
-ASTNode* ZCalcNodeHelper::NewCalcNode(NodeType type, ZCalcNodeArray* owner)
+ASTNode* ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::NodeType type, ZCalcNodeArray* owner)
 {
     auto* node = new ASTNode();
     node->nodeType = type;
@@ -131,6 +131,7 @@ void ZCalcNodeHelper::RecFreeCalcNode(ASTNode* node)
 
 void ZCalcNodeHelper::FreeCalcNode(ASTNode* node)
 {
+    using namespace ZCalcParserLib;
     if (node == nullptr)
         return;
     switch (node->nodeType) {
@@ -178,6 +179,7 @@ ASTNode* ZCalcNodeHelper::CloneCalcNode(ASTNode* node)
 
 ASTNode* ZCalcNodeHelper::RecCloneCalcNode(ASTNode* node)
 {
+    using namespace ZCalcParserLib;
     // Each pending entry is a source node and the slot its copy goes into.
     struct PendingCopy
     {
@@ -258,6 +260,7 @@ ASTNode* ZCalcNodeHelper::RecCloneCalcNode(ASTNode* node)
 
 void ZCalcNodeHelper::CopyNode(ASTNode* target, ASTNode* source)
 {
+    using namespace ZCalcParserLib;
     if (target == nullptr || source == nullptr || target == source)
         return;
     target->nodeType = source->nodeType;
@@ -307,6 +310,7 @@ symlist* ZCalcNodeHelper::CloneSymbolList(symlist* list)
 
 bool ZCalcNodeHelper::ReplaceNegationFunctionNodes(ASTNode* root, ZCalcNodeArray* owner)
 {
+    using namespace ZCalcParserLib;
     struct PendingVisit
     {
         ASTNode* node;
@@ -344,8 +348,9 @@ bool ZCalcNodeHelper::ReplaceNegationFunctionNodes(ASTNode* root, ZCalcNodeArray
     return rewritten;
 }
 
-symbol* ZCalcNodeHelper::FindSymbolDependencyByType(symbol* sym, SymbolType type)
+symbol* ZCalcNodeHelper::FindSymbolDependencyByType(symbol* sym, ZCalcParserLib::SymbolType type)
 {
+    using namespace ZCalcParserLib;
     if (sym == nullptr)
         return nullptr;
     for (symlist* element = sym->dependencies; element != nullptr; element = element->next) {
@@ -358,7 +363,8 @@ symbol* ZCalcNodeHelper::FindSymbolDependencyByType(symbol* sym, SymbolType type
     return nullptr;
 }
 
-bool ZCalcNodeHelper::FindDescendantNodes(ASTNode* root, NodeType find, NodeType stop, ZCalcNodeArray& found)
+bool ZCalcNodeHelper::FindDescendantNodes(
+    ASTNode* root, ZCalcParserLib::NodeType find, ZCalcParserLib::NodeType stop, ZCalcNodeArray& found)
 {
     std::vector<ASTNode*> pending;
     if (root != nullptr)
@@ -375,8 +381,10 @@ bool ZCalcNodeHelper::FindDescendantNodes(ASTNode* root, NodeType find, NodeType
     return !found.IsEmpty();
 }
 
-FuncType ZCalcNodeHelper::GetEffectiveFunctionType(ASTNode* call, FuncType function, ResultType resultType)
+ZCalcParserLib::FuncType ZCalcNodeHelper::GetEffectiveFunctionType(
+    ASTNode* call, ZCalcParserLib::FuncType function, ZCalcParserLib::ResultType resultType)
 {
+    using namespace ZCalcParserLib;
     if (call == nullptr || function < kFuncMin || function > kFuncSum)
         return function;
     if (resultType != kResultTrialParameter && resultType != kResultTrialParameterCalc)
@@ -390,6 +398,7 @@ FuncType ZCalcNodeHelper::GetEffectiveFunctionType(ASTNode* call, FuncType funct
 
 int ZCalcNodeHelper::FindArgumentNodes(ASTNode* call, ZCalcNodeArray& lists)
 {
+    using namespace ZCalcParserLib;
     if (call == nullptr || call->nodeType != kNodeFunctionCall || call->right.node == nullptr)
         return 0;
     int listCount = 0;
@@ -403,6 +412,7 @@ int ZCalcNodeHelper::FindArgumentNodes(ASTNode* call, ZCalcNodeArray& lists)
 
 int ZCalcNodeHelper::DetermineNumArgumentNodes(ASTNode* call)
 {
+    using namespace ZCalcParserLib;
     if (call == nullptr || (call->nodeType != kNodeFunctionCall && call->nodeType != kNodeTransform))
         return 0;
     int count = 0;
@@ -414,8 +424,10 @@ int ZCalcNodeHelper::DetermineNumArgumentNodes(ASTNode* call)
     return count;
 }
 
-void ZCalcNodeHelper::UnevaluateNodesForSymbol(ASTNode* root, symbol* sym, EvaluationState state, bool detach)
+void ZCalcNodeHelper::UnevaluateNodesForSymbol(
+    ASTNode* root, symbol* sym, ZCalcParserLib::EvaluationState state, bool detach)
 {
+    using namespace ZCalcParserLib;
     if (root == nullptr || sym == nullptr)
         return;
     // Pre-order list with parent positions; walked backwards, every node is
@@ -458,6 +470,7 @@ void ZCalcNodeHelper::UnevaluateNodesForSymbol(ASTNode* root, symbol* sym, Evalu
 
 void ZCalcNodeHelper::FindMeasurementDependencies(ASTNode* root, ZCalcNodeArray& found)
 {
+    using namespace ZCalcParserLib;
     std::vector<ASTNode*> pending;
     if (root != nullptr)
         pending.push_back(root);
@@ -483,6 +496,7 @@ void ZCalcNodeHelper::FindMeasurementDependencies(ASTNode* root, ZCalcNodeArray&
 
 void ZCalcNodeHelper::FindDescendantSymbols(ASTNode* root, QList<symbol*>& symbols)
 {
+    using namespace ZCalcParserLib;
     std::vector<ASTNode*> pending;
     if (root != nullptr)
         pending.push_back(root);
@@ -569,6 +583,7 @@ bool ZCalcNodeHelper::RemoveSymbolDependency(symbol* a, symbol* b)
 
 bool ZCalcNodeHelper::GetModelRangeParameters(ASTNode* node, double& low, double& high, double& third)
 {
+    using namespace ZCalcParserLib;
     if (node == nullptr || node->nodeType != kNodeModelRange)
         return false;
     const ASTNode* bounds = node->left.node;
@@ -597,6 +612,7 @@ bool ZCalcNodeHelper::GetModelRangeParameters(ASTNode* node, double& low, double
 
 double ZCalcNodeHelper::RecEvaluateNode(ASTNode* node)
 {
+    using namespace ZCalcParserLib;
     // Only unary chains go deeper, so a loop carrying the sign suffices.
     double sign = 1.0;
     while (node != nullptr) {

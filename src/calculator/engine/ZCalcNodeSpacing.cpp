@@ -8,8 +8,6 @@
 #include <cstring>
 #include <vector>
 
-using namespace ZCalcParserLib;
-
 namespace ZCalcNodeSpacingNs {
 
 // The pass is a list of pending steps on the heap rather than a recursive
@@ -184,16 +182,16 @@ private:
         return true;
     }
 
-    static const char* ComparisonText(NodeType type, bool singleCharacter)
+    static const char* ComparisonText(ZCalcParserLib::NodeType type, bool singleCharacter)
     {
         switch (type) {
-        case kNodeNotEqual:
+        case ZCalcParserLib::kNodeNotEqual:
             return singleCharacter ? "\xE2\x89\xA0" : "<>";
-        case kNodeEqual:
+        case ZCalcParserLib::kNodeEqual:
             return singleCharacter ? "\xE2\x89\xA1" : "==";
-        case kNodeGreaterEqual:
+        case ZCalcParserLib::kNodeGreaterEqual:
             return singleCharacter ? "\xE2\x89\xA5" : ">=";
-        case kNodeLessEqual:
+        case ZCalcParserLib::kNodeLessEqual:
             return singleCharacter ? "\xE2\x89\xA4" : "<=";
         default:
             return " .. ";
@@ -248,64 +246,66 @@ private:
             return false;
         uint8_t* s = node->spacing;
         switch (node->nodeType) {
-        case kNodeNumber:
-        case kNodeDegreeNumber:
+        case ZCalcParserLib::kNodeNumber:
+        case ZCalcParserLib::kNodeDegreeNumber:
             return MatchText(node->right.text, &s[0]);
-        case kNodeReference:
+        case ZCalcParserLib::kNodeReference:
             return MatchSymbol(node->left.sym, &s[0]);
-        case kNodeExpressionString:
+        case ZCalcParserLib::kNodeExpressionString:
             return MatchText(node->left.text, &s[0]);
-        case kNodeInfinity:
+        case ZCalcParserLib::kNodeInfinity:
             return MatchText("\xE2\x88\x9E", &s[0]);
-        case kNodeAdd:
-        case kNodeSubtract:
-        case kNodeMultiply:
-        case kNodeDivide:
-        case kNodePower:
-        case kNodeGreater:
-        case kNodeLess: {
+        case ZCalcParserLib::kNodeAdd:
+        case ZCalcParserLib::kNodeSubtract:
+        case ZCalcParserLib::kNodeMultiply:
+        case ZCalcParserLib::kNodeDivide:
+        case ZCalcParserLib::kNodePower:
+        case ZCalcParserLib::kNodeGreater:
+        case ZCalcParserLib::kNodeLess: {
             static const char operators[] = { '+', '-', '*', '/', 0, 0, 0, 0, '^', 0, '>', '<' };
-            const char op = operators[node->nodeType - kNodeAdd];
+            const char op = operators[node->nodeType - ZCalcParserLib::kNodeAdd];
             if (node->right.node != nullptr)
                 mSteps.push_back(VisitStep(node->right.node));
             Push({ VisitStep(node->left.node), CharacterStep(op, &s[0]) });
             return true;
         }
-        case kNodeImpliedMultiply:
+        case ZCalcParserLib::kNodeImpliedMultiply:
             Push({ VisitStep(node->left.node), VisitStep(node->right.node) });
             return true;
-        case kNodeNotEqual:
-        case kNodeEqual:
-        case kNodeGreaterEqual:
-        case kNodeLessEqual:
+        case ZCalcParserLib::kNodeNotEqual:
+        case ZCalcParserLib::kNodeEqual:
+        case ZCalcParserLib::kNodeGreaterEqual:
+        case ZCalcParserLib::kNodeLessEqual:
             mSteps.push_back(Step { StepKind::EndComparison });
             mCheckpoints.push_back({ mSteps.size(), mPosition, node });
             PushComparison(node, false);
             return true;
-        case kNodeRangeBounds:
+        case ZCalcParserLib::kNodeRangeBounds:
             PushComparison(node, false);
             return true;
-        case kNodeUnaryPlus:
-        case kNodeNegate:
+        case ZCalcParserLib::kNodeUnaryPlus:
+        case ZCalcParserLib::kNodeNegate:
             if (node->left.node != nullptr)
                 mSteps.push_back(VisitStep(node->left.node));
-            mSteps.push_back(CharacterStep(node->nodeType == kNodeUnaryPlus ? '+' : '-', &s[0]));
+            mSteps.push_back(
+                CharacterStep(node->nodeType == ZCalcParserLib::kNodeUnaryPlus ? '+' : '-', &s[0]));
             return true;
-        case kNodeSuperscriptPower: {
+        case ZCalcParserLib::kNodeSuperscriptPower: {
             ASTNode* exponent = node->right.node;
-            if (exponent != nullptr && exponent->nodeType == kNodeNumber) {
+            if (exponent != nullptr && exponent->nodeType == ZCalcParserLib::kNodeNumber) {
                 bool allConverted = false;
-                char* superscript = ConvertNumberStringToSuperscript(exponent->right.text, allConverted);
+                char* superscript
+                    = ZCalcParserLib::ConvertNumberStringToSuperscript(exponent->right.text, allConverted);
                 mOwnedTexts.push_back(superscript);
                 mSteps.push_back(TextStep(superscript, &exponent->spacing[0]));
             }
             mSteps.push_back(VisitStep(node->left.node));
             return true;
         }
-        case kNodeFunctionCall:
-        case kNodeUserFunctionCall:
-        case kNodeTransform: {
-            symbol* function = node->nodeType == kNodeTransform
+        case ZCalcParserLib::kNodeFunctionCall:
+        case ZCalcParserLib::kNodeUserFunctionCall:
+        case ZCalcParserLib::kNodeTransform: {
+            symbol* function = node->nodeType == ZCalcParserLib::kNodeTransform
                 ? (node->left.transform != nullptr ? node->left.transform->GetFunctionSymbol() : nullptr)
                 : node->left.sym;
             if (function == nullptr || function->name == nullptr)
@@ -316,7 +316,7 @@ private:
             Push({ TextStep(function->name, &s[0]), CharacterStep('(', &s[1]) });
             return true;
         }
-        case kNodeArgumentList: {
+        case ZCalcParserLib::kNodeArgumentList: {
             if (node->right.node != nullptr)
                 mSteps.push_back(VisitStep(node->right.node));
             Step separator { StepKind::Separator };
@@ -324,46 +324,46 @@ private:
             Push({ VisitStep(node->left.node), separator });
             return true;
         }
-        case kNodeStatementList:
+        case ZCalcParserLib::kNodeStatementList:
             if (node->right.node != nullptr)
                 mSteps.push_back(VisitStep(node->right.node));
             Push({ VisitStep(node->left.node), CharacterStep(';', &s[1]) });
             return true;
-        case kNodeAssignment:
-        case kNodeBadAssignment:
+        case ZCalcParserLib::kNodeAssignment:
+        case ZCalcParserLib::kNodeBadAssignment:
             if (node->left.sym == nullptr || node->left.sym->name == nullptr)
                 return false;
             Push({ TextStep(node->left.sym->name, &s[0]), CharacterStep('=', &s[1]),
                 VisitStep(node->right.node) });
             return true;
-        case kNodeQuantity:
+        case ZCalcParserLib::kNodeQuantity:
             Push({ CharacterStep('(', &s[0]), VisitStep(node->left.node), CharacterStep(')', &s[1]) });
             return true;
-        case kNodeModelRange:
+        case ZCalcParserLib::kNodeModelRange:
             mSteps.push_back(CharacterStep('}', &s[2]));
             if (node->right.node != nullptr)
                 mSteps.push_back(VisitStep(node->right.node));
             Push({ CharacterStep('{', &s[0]), VisitStep(node->left.node), CharacterStep(';', &s[1]) });
             return true;
-        case kNodeIfThen:
+        case ZCalcParserLib::kNodeIfThen:
             Push({ TextStep("if", &s[0]), VisitStep(node->left.node), TextStep("then", &s[1]),
                 VisitStep(node->right.node), CharacterStep(';', &s[2]) });
             return true;
-        case kNodeIfThenElse:
-            if (node->right.node == nullptr || node->right.node->nodeType != kNodeBranches)
+        case ZCalcParserLib::kNodeIfThenElse:
+            if (node->right.node == nullptr || node->right.node->nodeType != ZCalcParserLib::kNodeBranches)
                 return false;
             Push({ TextStep("if", &s[0]), VisitStep(node->left.node), VisitStep(node->right.node) });
             return true;
-        case kNodeBranches:
+        case ZCalcParserLib::kNodeBranches:
             Push({ TextStep("then", &s[0]), VisitStep(node->left.node), CharacterStep(';', &s[1]),
                 TextStep("else", &s[2]), VisitStep(node->right.node), CharacterStep(';', &s[3]) });
             return true;
-        case kNodeFunctionDeclaration: {
+        case ZCalcParserLib::kNodeFunctionDeclaration: {
             symbol* function = node->left.sym;
             ASTNode* body = node->right.node;
             if (function == nullptr || function->name == nullptr || body == nullptr)
                 return false;
-            if (body->nodeType == kNodeStatementList) {
+            if (body->nodeType == ZCalcParserLib::kNodeStatementList) {
                 // The body's own list carries its braces: "{" s0, first, ";" s1, rest, "}" s2.
                 mSteps.push_back(CharacterStep('}', &body->spacing[2]));
                 if (body->right.node != nullptr)
@@ -377,7 +377,7 @@ private:
                 CharacterStep('}', &s[1]), CharacterStep('=', &s[2]) });
             return true;
         }
-        case kNodeEmptyParameter:
+        case ZCalcParserLib::kNodeEmptyParameter:
             return true;
         default:
             // Absolute values, qualifiers outside brackets and empty nodes have
@@ -390,7 +390,7 @@ public:
     ~SpacingPass()
     {
         for (char* text : mOwnedTexts)
-            FreeCalcText(text);
+            ZCalcParserLib::FreeCalcText(text);
     }
 
 private:

@@ -26,11 +26,10 @@ char* Owned(const std::string& text)
 
 } // namespace ZCalcMeasurementTextNs
 
-using namespace ZCalcMeasurementTextNs;
-
 bool ZCalcMeasurementText::ParseMeasurementString(const char* text, char** name, char** unit, char** run,
     const std::function<bool(const char*)>& isMeasurementName)
 {
+    using namespace ZCalcMeasurementTextNs;
     if (!text || !name || !unit || !run)
         return false;
     const std::string source(text);

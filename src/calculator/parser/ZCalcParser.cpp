@@ -1,5 +1,6 @@
 #include "calculator/parser/ZCalcParser.h"
 
+#include "calculator/ZCalculatorLog.h"
 #include "calculator/engine/ASTNode.h"
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/CalcText.h"
@@ -309,7 +310,7 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
 
     mMode = verbose ? (verboseMode ? 1 : 0) : 2;
     if (verbose)
-        qDebug().noquote() << QString::fromUtf8(parsed);
+        qCDebug(lcCalculator).noquote() << QString::fromUtf8(parsed);
 
     mResultInfo.validity = kValidityValid;
     ParseString(parsed.constData());
@@ -678,10 +679,10 @@ bool ZCalcParser::LogString(int level, const char* format, ...)
     std::vsnprintf(buffer, sizeof buffer, format ? format : "", arguments);
     va_end(arguments);
     if (level > 0)
-        qDebug().noquote()
+        qCDebug(lcCalculator).noquote()
             << QStringLiteral("%1: error: %2").arg(mScanner.GetLineNumber()).arg(QString::fromUtf8(buffer));
     else
-        qDebug().noquote() << QString::fromUtf8(buffer);
+        qCDebug(lcCalculator).noquote() << QString::fromUtf8(buffer);
     return true;
 }
 

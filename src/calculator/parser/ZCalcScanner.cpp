@@ -1,5 +1,6 @@
 #include "calculator/parser/ZCalcScanner.h"
 
+#include "calculator/ZCalculatorLog.h"
 #include "calculator/engine/ASTNode.h"
 #include "calculator/engine/CalcEnumerations.h"
 #include "calculator/parser/CalculationParser.hpp"
@@ -202,8 +203,6 @@ constexpr int kSearchedNone = -2;
 
 } // namespace ZCalcScannerNs
 
-using namespace ZCalcScannerNs;
-
 ZCalcScanner::ZCalcScanner()
     : mFileName("stdin")
 { }
@@ -242,6 +241,7 @@ char* ZCalcScanner::KeepText(int start, int length)
 
 int ZCalcScanner::NextOffsetOf(char wanted, int from, int& cache) const
 {
+    using namespace ZCalcScannerNs;
     if (cache >= from)
         return cache;
     if (cache == kSearchedNone)
@@ -253,6 +253,7 @@ int ZCalcScanner::NextOffsetOf(char wanted, int from, int& cache) const
 
 ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
 {
+    using namespace ZCalcScannerNs;
     const QByteArray& text = mInput;
     const int at = mPosition;
     const int size = text.size();
@@ -392,7 +393,8 @@ void ZCalcScanner::ReportSyntaxError(ZCalcParserLib::ICalculationGrammarDriver& 
         where += QStringLiteral("-%1.%2").arg(location.end.line).arg(lastColumn);
     else if (location.begin.column < lastColumn)
         where += QStringLiteral("-%1").arg(lastColumn);
-    qDebug().noquote() << QStringLiteral("error at %1: %2").arg(where, QString::fromStdString(message));
+    qCDebug(lcCalculator).noquote()
+        << QStringLiteral("error at %1: %2").arg(where, QString::fromStdString(message));
     driver.SetErrorSpan(static_cast<unsigned>(location.begin.line),
         static_cast<unsigned>(location.begin.column), static_cast<unsigned>(location.end.line),
         static_cast<unsigned>(location.end.column));
@@ -401,6 +403,7 @@ void ZCalcScanner::ReportSyntaxError(ZCalcParserLib::ICalculationGrammarDriver& 
 int ZCalcScanner::Lex(
     void* valueSlot, yy::location* location, ZCalcParserLib::ICalculationGrammarDriver& driver)
 {
+    using namespace ZCalcScannerNs;
     using namespace ZCalcParserLib;
     auto* value = static_cast<yy::CalculationParser::value_type*>(valueSlot);
     if (location->begin.filename == nullptr)

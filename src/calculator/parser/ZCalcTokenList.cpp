@@ -66,8 +66,6 @@ struct PairCount
 
 } // namespace ZCalcTokenListNs
 
-using namespace ZCalcTokenListNs;
-
 int ZCalcTokenListAnalysis::AnalyzeTokenListForNumber(
     const std::vector<ZCalcTokenEntry>& tokens, int index, int count, bool& isSigned, bool& degrees)
 {
@@ -117,6 +115,7 @@ int ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(
 ZCalcTokenListAnalysis::Findings ZCalcTokenListAnalysis::AnalyzeTokenList(
     const std::vector<ZCalcTokenEntry>& tokens)
 {
+    using namespace ZCalcTokenListNs;
     Findings findings;
     const int count = static_cast<int>(tokens.size());
     const auto setValidity = [&](ZCalcParserLib::ExpressionValidity validity) {

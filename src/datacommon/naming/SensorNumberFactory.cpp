@@ -1,5 +1,7 @@
 #include "datacommon/naming/SensorNumberFactory.h"
 
+#include "base/log/ZAssert.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 
@@ -21,17 +23,20 @@ bool SensorNumberFactory::SensorNameUsed(const QString& name) const
 
 void SensorNumberFactory::AddSensorName(const QString& name)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (!mSensorNameList.contains(name))
         mSensorNameList.append(name);
 }
 
 void SensorNumberFactory::RemoveSensorName(const QString& name)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     mSensorNameList.removeOne(name);
 }
 
 void SensorNumberFactory::Reset()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     mSensorMap.clear();
     mSensorNameList.clear();
 }

@@ -1,5 +1,6 @@
 #include "datacommon/naming/ZNamespaceFactory.h"
 
+#include "base/log/ZAssert.h"
 #include "datacommon/naming/ZNumberedObjectID.h"
 
 namespace Namespaces {
@@ -15,6 +16,7 @@ ZNamespaceFactory* ZNamespaceFactory::Instance()
 
 void ZNamespaceFactory::Initialize()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     Instance();
 }
 
@@ -22,6 +24,7 @@ void ZNamespaceFactory::Startup() { }
 
 void ZNamespaceFactory::Reset()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     ZNumberedObjectID::Reset();
 }
 

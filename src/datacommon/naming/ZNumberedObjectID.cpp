@@ -1,5 +1,8 @@
 #include "datacommon/naming/ZNumberedObjectID.h"
 
+#include "base/log/ZAssert.h"
+#include "datacommon/ZDataCommonLog.h"
+
 #include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
@@ -54,6 +57,7 @@ ZNumberedObjectID ZNumberedObjectID::FromValue(const QString& nameSpace, unsigne
 
 ZNumberedObjectID ZNumberedObjectID::Create(const QString& nameSpace)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     return ZNumberedObjectID(nameSpace);
 }
 
@@ -99,9 +103,10 @@ void ZNumberedObjectID::Delete(bool keepRecyclable)
     if (at < 0) {
         const char* file = __FILE__;
         const char* slash = std::strrchr(file, '/');
-        qDebug().noquote() << QStringLiteral("%1(%2): ZNumberedObjectID was not created by Create()")
-                                  .arg(QString::fromUtf8(slash ? slash + 1 : file))
-                                  .arg(__LINE__);
+        qCDebug(lcDataCommon).noquote()
+            << QStringLiteral("%1(%2): ZNumberedObjectID was not created by Create()")
+                   .arg(QString::fromUtf8(slash ? slash + 1 : file))
+                   .arg(__LINE__);
         return;
     }
     if (keepRecyclable)
@@ -119,6 +124,7 @@ void ZNumberedObjectID::Delete(const ZNumberedObjectID& id, bool keepRecyclable)
 
 void ZNumberedObjectID::Delete(const QString& nameSpace, unsigned int number, bool keepRecyclable)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     // Honours the flag like the member Delete, so that numbers its caller
     // frees "to be recyclable" can be restored.
     QList<unsigned int>& created = CreatedList(nameSpace);
@@ -181,6 +187,7 @@ QList<unsigned int>& ZNumberedObjectID::RecycledList(const QString& nameSpace)
 
 void ZNumberedObjectID::Reset()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     _sCreatedIDs.clear();
     _sRecycledIDs.clear();
 }
@@ -204,6 +211,7 @@ void ZNumberedObjectID::Save(QDomElement& section)
 
 void ZNumberedObjectID::Open(QDomElement& section)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     Reset();
     // The first child is read whatever its name; only later siblings must be
     // named "namespace" (and likewise for "nameID").

@@ -1,5 +1,6 @@
 #include "datacommon/symbols/ZDataSymbol.h"
 
+#include "base/log/ZAssert.h"
 #include "base/xml/DomUtils.h"
 
 #include <QDomElement>
@@ -124,17 +125,20 @@ ZDataSymbol ZDataSymbol::NextSymbol()
 
 ZColor ZDataSymbol::NextColorOnly()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     return sCurrentDataSymbol.NextColor();
 }
 
 ZDataSymbol::SymbolShape ZDataSymbol::NextShapeOnly()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     sCurrentDataSymbol.NextShape();
     return sCurrentDataSymbol.mShape;
 }
 
 void ZDataSymbol::Reset()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     sCurrentDataSymbol.mColorIndex = StandardColorList().size() - 1;
     sCurrentDataSymbol.mShape = static_cast<SymbolShape>(ZDataSymbolNs::kShapeBeforeFirst);
 }
@@ -146,12 +150,14 @@ ZDataSymbol::State ZDataSymbol::SaveState()
 
 void ZDataSymbol::RestoreState(const State& state)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     sCurrentDataSymbol.mColorIndex = state.colorIndex;
     sCurrentDataSymbol.mShape = state.shape;
 }
 
 void ZDataSymbol::InitializeStandardColors()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     QVector<ZColor>& colors = StandardColorList();
     colors.clear();
     for (unsigned int argb : ZDataSymbolNs::kStandardColors)
@@ -161,11 +167,13 @@ void ZDataSymbol::InitializeStandardColors()
 
 void ZDataSymbol::ClearAllStandardColors()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     StandardColorList().clear();
 }
 
 void ZDataSymbol::AddStandardColor(const ZColor& color)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     StandardColorList().append(color);
 }
 

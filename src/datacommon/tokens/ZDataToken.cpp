@@ -3,6 +3,8 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 
 #include <QDataStream>

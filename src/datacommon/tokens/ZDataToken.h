@@ -2,7 +2,8 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/xml/ISavable.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 // Where the data model gets the default units that a sensor measurement's
 // datasheet names. The datasheet manager implements it (through

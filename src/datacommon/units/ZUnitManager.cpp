@@ -1,6 +1,8 @@
 #include "datacommon/units/ZUnitManager.h"
 
 #include "base/application/ZModuleInstance.h"
+#include "datacommon/ZDataCommonLog.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ISensorUnitDefaults.h"
 #include "datacommon/units/IUnitNameSource.h"
 
@@ -41,13 +43,13 @@ bool ZUnitManager::Initialize()
     QDomDocument library;
     bool loaded = false;
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << QStringLiteral("Unit table: cannot open %1").arg(path);
+        qCWarning(lcDataCommon).noquote() << QStringLiteral("Unit table: cannot open %1").arg(path);
     } else {
         QString error;
         int line = 0;
         loaded = library.setContent(&file, &error, &line);
         if (!loaded) {
-            qWarning().noquote()
+            qCWarning(lcDataCommon).noquote()
                 << QStringLiteral("Unit table: %1 line %2: %3").arg(path).arg(line).arg(error);
             library.clear();
         }
@@ -72,14 +74,15 @@ void ZUnitManager::Initialize(const QDomDocument& library)
         const int groupNumber = group.attribute(QStringLiteral("ID")).toInt(nullptr, 10);
         // Group numbers fill bits 8 to 15; group 0x80 is reserved for user-defined units.
         if (groupNumber < 0 || groupNumber > 0xFF || groupNumber == kCustomGroup) {
-            qWarning().noquote() << QStringLiteral("Unit table: unit group %1 ignored").arg(groupNumber);
+            qCWarning(lcDataCommon).noquote()
+                << QStringLiteral("Unit table: unit group %1 ignored").arg(groupNumber);
             continue;
         }
         for (QDomElement unit = group.firstChildElement(QStringLiteral("Unit")); !unit.isNull();
              unit = unit.nextSiblingElement(QStringLiteral("Unit"))) {
             const int index = unit.attribute(QStringLiteral("ID")).toInt(nullptr, 10);
             if (index < 0 || index > 0xFF) {
-                qWarning().noquote()
+                qCWarning(lcDataCommon).noquote()
                     << QStringLiteral("Unit table: unit %1 of group %2 ignored").arg(index).arg(groupNumber);
                 continue;
             }

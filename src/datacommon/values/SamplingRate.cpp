@@ -2,6 +2,7 @@
 
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/text/ZResourceManager.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/IUnitNameSource.h"
 
 #include <QTextStream>

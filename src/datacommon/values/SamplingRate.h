@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/format/ZNumberFormatter.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 
 #include <QMap>

@@ -1,6 +1,7 @@
 #include "datacommon/values/ZDuration.h"
 
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 // The table must exist before its creator fills it: keep this order.
 ZDuration::ConversionTable ZDuration::sConversionTable;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 
 #include <QMap>

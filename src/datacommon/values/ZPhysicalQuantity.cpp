@@ -1,6 +1,7 @@
 #include "datacommon/values/ZPhysicalQuantity.h"
 
 #include "base/xml/DomUtils.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QDomElement>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/xml/ISavable.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
 
 #include <QString>

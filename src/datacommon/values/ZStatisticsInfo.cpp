@@ -3,6 +3,7 @@
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/enums/StatisticType.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 ZStatisticsInfo::ZStatisticsInfo()
     : mDataSetID(ZData::NullSetID)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 
 namespace Conditions {

@@ -1,5 +1,7 @@
 #include "datarepository/adapters/SoftTriggerAdapter.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ConditionValueChecks.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"

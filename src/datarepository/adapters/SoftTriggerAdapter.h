@@ -2,6 +2,7 @@
 
 #include "base/events/ZEvent.h"
 #include "base/events/ZNullTypelist.h"
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 
 namespace Conditions {

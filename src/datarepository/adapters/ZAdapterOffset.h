@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 
 // The link of a bundle input's chain that shifts the data by a constant

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataSetReadAccess.h"
 
 // The view of frame-mode data that shows the last completed frame: sizes,

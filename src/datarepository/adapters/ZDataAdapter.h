@@ -4,7 +4,8 @@
 #include "base/events/ZNullTypelist.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/adapters/ZAdapterToken.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/interfaces/IDataEdit.h"
 #include "datarepository/interfaces/IDataRead.h"
 

@@ -1,9 +1,15 @@
 #include "datarepository/adapters/ZDataInput.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/IInputOwner.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/adapters/ZFrameAdapter.h"
@@ -60,8 +66,6 @@ QString ErrorName(ZData::DataError::Enum code)
 
 } // namespace ZDataInputNs
 
-using namespace ZDataInputNs;
-
 // The reader behind the input's reference caches: always the input's
 // current upstream neighbour (the defaults of an unlinked link without one),
 // so the caches follow any change of the chain without being told.
@@ -79,67 +83,68 @@ public:
     {
         mInput.ZDataAdapter::GetPreviewDataInfo(size, nonPreview);
     }
-    Error::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override
+    ZDataInputNs::Error::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetDataAtIndex(index, value);
     }
-    Error::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override
+    ZDataInputNs::Error::Enum GetDataAtIndex(unsigned int index, ZStringValue& value) override
     {
         return mInput.ZDataAdapter::GetDataAtIndex(index, value);
     }
-    Error::Enum GetDataRangeAtIndex(
+    ZDataInputNs::Error::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         return mInput.ZDataAdapter::GetDataRangeAtIndex(first, count, values);
     }
-    Error::Enum GetDataRangeAtIndex(
+    ZDataInputNs::Error::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override
     {
         return mInput.ZDataAdapter::GetDataRangeAtIndex(first, count, values);
     }
-    Error::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty) override
+    ZDataInputNs::Error::Enum GetDataRangeEmptyAtIndex(
+        unsigned int first, unsigned int& count, bool& empty) override
     {
         return mInput.ZDataAdapter::GetDataRangeEmptyAtIndex(first, count, empty);
     }
-    Error::Enum GetDataByIndependentVar(
+    ZDataInputNs::Error::Enum GetDataByIndependentVar(
         const ZDataValue& independent, unsigned int& index, ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     }
-    Error::Enum GetDataByIndependentVar(
+    ZDataInputNs::Error::Enum GetDataByIndependentVar(
         const ZDataValue& independent, unsigned int& index, ZStringValue& value) override
     {
         return mInput.ZDataAdapter::GetDataByIndependentVar(independent, index, value);
     }
-    Error::Enum GetCurrentDataValue(ZDataValue& value) override
+    ZDataInputNs::Error::Enum GetCurrentDataValue(ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetCurrentDataValue(value);
     }
-    Error::Enum GetCurrentDataValue(ZStringValue& value) override
+    ZDataInputNs::Error::Enum GetCurrentDataValue(ZStringValue& value) override
     {
         return mInput.ZDataAdapter::GetCurrentDataValue(value);
     }
-    Error::Enum GetCurrentPreviewDataValue(ZDataValue& value) override
+    ZDataInputNs::Error::Enum GetCurrentPreviewDataValue(ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetCurrentPreviewDataValue(value);
     }
-    Error::Enum GetCurrentPreviewDataValue(ZStringValue& value) override
+    ZDataInputNs::Error::Enum GetCurrentPreviewDataValue(ZStringValue& value) override
     {
         return mInput.ZDataAdapter::GetCurrentPreviewDataValue(value);
     }
-    Error::Enum GetDefaultDataValue(ZDataValue& value) override
+    ZDataInputNs::Error::Enum GetDefaultDataValue(ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetDefaultDataValue(value);
     }
-    Error::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override
+    ZDataInputNs::Error::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override
     {
         return mInput.ZDataAdapter::EvaluateAt(at, result);
     }
-    Error::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) override
+    ZDataInputNs::Error::Enum GetIndependentValueAtIndex(unsigned int index, ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetIndependentValueAtIndex(index, value);
     }
-    Error::Enum GetIndependentDataRangeAtIndex(
+    ZDataInputNs::Error::Enum GetIndependentDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override
     {
         return mInput.ZDataAdapter::GetIndependentDataRangeAtIndex(first, count, values);
@@ -157,7 +162,7 @@ public:
     {
         mInput.ZDataAdapter::TransformAttributeValueOut(value);
     }
-    Error::Enum GetAbsoluteDataTime(unsigned int index, ZDataValue& value) override
+    ZDataInputNs::Error::Enum GetAbsoluteDataTime(unsigned int index, ZDataValue& value) override
     {
         return mInput.ZDataAdapter::GetAbsoluteDataTime(index, value);
     }
@@ -262,6 +267,7 @@ ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZDataValue& value)
 ZData::DataError::Enum ZDataInput::TextFromValue(
     ZData::DataError::Enum result, const ZDataValue& value, ZStringValue& text) const
 {
+    using namespace ZDataInputNs;
     text.SetEmpty();
     if (result != Error::NoError)
         return result;
@@ -272,6 +278,7 @@ ZData::DataError::Enum ZDataInput::TextFromValue(
 
 ZData::DataError::Enum ZDataInput::GetDataAtIndex(unsigned int index, ZStringValue& value)
 {
+    using namespace ZDataInputNs;
     ZDataValue number;
     {
         QReadLocker locker(mLock);
@@ -295,6 +302,7 @@ ZData::DataError::Enum ZDataInput::GetDataAtIndex(unsigned int index, ZStringVal
 ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
     unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {
+    using namespace ZDataInputNs;
     QVector<ZDataValue> numbers;
     ZData::DataError::Enum result = Error::NoError;
     bool fromFront = false;
@@ -325,6 +333,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
 
 ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZStringValue& value)
 {
+    using namespace ZDataInputNs;
     ZDataValue number;
     {
         QReadLocker locker(mLock);
@@ -355,6 +364,7 @@ ZData::DataError::Enum ZDataInput::GetCurrentPreviewDataValue(ZStringValue& valu
 ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
     const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
+    using namespace ZDataInputNs;
     {
         QReadLocker locker(mLock);
         if (mFrontCache)
@@ -366,6 +376,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
 ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
     const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
+    using namespace ZDataInputNs;
     {
         QReadLocker locker(mLock);
         if (mFrontCache)
@@ -389,6 +400,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
 
 ZData::DataError::Enum ZDataInput::EvaluateAt(const ZDataValue& at, ZDataValue& result)
 {
+    using namespace ZDataInputNs;
     {
         QReadLocker locker(mLock);
         if (mFrontCache)
@@ -400,6 +412,7 @@ ZData::DataError::Enum ZDataInput::EvaluateAt(const ZDataValue& at, ZDataValue& 
 ZData::DataError::Enum ZDataInput::GetDataRangeEmptyAtIndex(
     unsigned int first, unsigned int& count, bool& empty)
 {
+    using namespace ZDataInputNs;
     {
         QReadLocker locker(mLock);
         if (mFrontCache)
@@ -425,6 +438,7 @@ bool ZDataInput::IsTimeOrIndexSource() const
 
 ZData::DataError::Enum ZDataInput::CheckEdit(unsigned int first, unsigned int last)
 {
+    using namespace ZDataInputNs;
     if (first == NoIndex || last == NoIndex || last < first)
         return Error::InvalidIndex;
     if (!IsConnectedToData())
@@ -437,16 +451,18 @@ ZData::DataError::Enum ZDataInput::CheckEdit(unsigned int first, unsigned int la
 void ZDataInput::LogEditFailure(
     const char* format, ZData::DataError::Enum code, const QString& third, const QString& fourth)
 {
+    using namespace ZDataInputNs;
     // One multi-argument substitution, so no argument is substituted twice.
     const QString text = fourth.isNull()
         ? QString::fromLatin1(format).arg(QString::number(code), ErrorName(code), third)
         : QString::fromLatin1(format).arg(QString::number(code), ErrorName(code), third, fourth);
-    qDebug().noquote() << text;
+    qCDebug(lcDataRepository).noquote() << text;
 }
 
 ZData::DataError::Enum ZDataInput::SetDataAtIndex(
     unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(index, index);
     if (result != Error::NoError)
         return result;
@@ -460,6 +476,7 @@ ZData::DataError::Enum ZDataInput::SetDataAtIndex(
 ZData::DataError::Enum ZDataInput::SetDataAtIndex(
     unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(index, index);
     if (result != Error::NoError)
         return result;
@@ -474,6 +491,7 @@ ZData::DataError::Enum ZDataInput::SetDataAtIndex(
 ZData::DataError::Enum ZDataInput::InsertDataAtIndex(
     unsigned int index, const ZDataValue& independent, const ZDataValue& dependent)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(index, index);
     if (result != Error::NoError)
         return result;
@@ -488,6 +506,7 @@ ZData::DataError::Enum ZDataInput::InsertDataAtIndex(
 ZData::DataError::Enum ZDataInput::InsertDataAtIndex(
     unsigned int index, const ZDataValue& independent, const ZStringValue& dependent)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(index, index);
     if (result != Error::NoError)
         return result;
@@ -501,6 +520,7 @@ ZData::DataError::Enum ZDataInput::InsertDataAtIndex(
 
 ZData::DataError::Enum ZDataInput::ClearDataRangeAtIndex(unsigned int first, unsigned int last)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(first, last);
     if (result != Error::NoError)
         return result;
@@ -515,6 +535,7 @@ ZData::DataError::Enum ZDataInput::ClearDataRangeAtIndex(unsigned int first, uns
 ZData::DataError::Enum ZDataInput::DeleteDataRange(
     ExperimentUID& id, unsigned int first, unsigned int last, bool keepForRecovery)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(first, last);
     if (result != Error::NoError)
         return result;
@@ -528,6 +549,7 @@ ZData::DataError::Enum ZDataInput::DeleteDataRange(
 
 ZData::DataError::Enum ZDataInput::RecoverDeletedDataBlock(const ExperimentUID& id)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(0, 0);
     if (result != Error::NoError)
         return result;
@@ -541,6 +563,7 @@ ZData::DataError::Enum ZDataInput::RecoverDeletedDataBlock(const ExperimentUID& 
 
 ZData::DataError::Enum ZDataInput::ReverseIncludeExcludeTransaction(const ExperimentUID& id)
 {
+    using namespace ZDataInputNs;
     if (!IsConnectedToData())
         return Error::NoDataConnection;
     return mUpstreamEdit->ReverseIncludeExcludeTransaction(id);
@@ -548,6 +571,7 @@ ZData::DataError::Enum ZDataInput::ReverseIncludeExcludeTransaction(const Experi
 
 ZData::DataError::Enum ZDataInput::ExcludeData(ExperimentUID& id, unsigned int first, unsigned int last)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(first, last);
     if (result != Error::NoError)
         return result;
@@ -561,6 +585,7 @@ ZData::DataError::Enum ZDataInput::ExcludeData(ExperimentUID& id, unsigned int f
 
 ZData::DataError::Enum ZDataInput::IncludeData(ExperimentUID& id, unsigned int first, unsigned int last)
 {
+    using namespace ZDataInputNs;
     ZData::DataError::Enum result = CheckEdit(first, last);
     if (result != Error::NoError)
         return result;
@@ -798,6 +823,7 @@ void ZDataInput::ConnectToSingleValueDataSource(
 
 void ZDataInput::SubscribeToSource()
 {
+    using namespace ZDataInputNs;
     ZData::IDataSource& source = *mDataSource;
     source.DataSourceTypeChangingEvent.AddDelegate(
         TypeChangingDelegate(this, &ZDataInput::OnDataSourceChangingType));
@@ -825,6 +851,7 @@ void ZDataInput::SubscribeToSource()
 
 void ZDataInput::UnsubscribeFromSource()
 {
+    using namespace ZDataInputNs;
     ZData::IDataSource& source = *mDataSource;
     source.DataSourceTypeChangingEvent.RemoveDelegate(
         TypeChangingDelegate(this, &ZDataInput::OnDataSourceChangingType));
@@ -1003,6 +1030,7 @@ bool ZDataInput::GetDataSymbol(ZDataSymbol& symbol) const
 
 ZData::DataError::Enum ZDataInput::GetTypicalDataRange(ZDataValue& low, ZDataValue& high)
 {
+    using namespace ZDataInputNs;
     if (!mDataSource)
         return Error::NoDataConnection;
     low = ZDataValue(mDataSource->GetMinimumTypicalValue());
@@ -1054,6 +1082,7 @@ void ZDataInput::GetSoftFrameBounds(unsigned int& first, unsigned int& count, do
 
 double ZDataInput::GetIndependentDataInterval() const
 {
+    using namespace ZDataInputNs;
     if (mInfoOnly || !mDataInfo || !mDataInfo->IndependentDataHasRegularInterval())
         return NotANumber;
     return mDataInfo->GetIndependentDataInterval();
@@ -1072,6 +1101,7 @@ bool ZDataInput::DependentDataHasRegularInterval()
 
 double ZDataInput::GetDependentDataInterval()
 {
+    using namespace ZDataInputNs;
     if (!DependentDataHasRegularInterval())
         return NotANumber;
     ZDataValue interval(mDataInfo->GetDependentDataInterval());

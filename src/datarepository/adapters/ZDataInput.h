@@ -2,8 +2,11 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/format/ZNumberFormatter.h"
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStatisticsInfo.h"

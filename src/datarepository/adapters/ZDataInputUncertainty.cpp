@@ -1,6 +1,10 @@
 // ZDataInput: error bars, number format and statistics requests.
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 #include "datarepository/adapters/IInputOwner.h"
@@ -36,8 +40,6 @@ bool HasStoredAmount(UType::Enum type)
 
 } // namespace ZDataInputUncertaintyNs
 
-using namespace ZDataInputUncertaintyNs;
-
 // ---- Uncertainty --------------------------------------------------------------------
 
 void ZDataInput::SendErrorOptionsChanged(
@@ -56,6 +58,7 @@ void ZDataInput::ErrorChanged(ZData::ZErrorOptionsChangedEventArgs& args)
 
 void ZDataInput::LoadUncertaintyFromSource()
 {
+    using namespace ZDataInputUncertaintyNs;
     mErrorUncertaintyType = mDataSource->GetErrorUncertaintyType();
     for (int type = UType::Default; type <= UType::Specific; ++type)
         mMinErrorUncertainty[type] = mDataSource->GetMinimumErrorUncertainty(static_cast<UType::Enum>(type));
@@ -67,6 +70,7 @@ void ZDataInput::LoadUncertaintyFromSource()
 
 void ZDataInput::InitializeUncertainty()
 {
+    using namespace ZDataInputUncertaintyNs;
     if (!mDataSource)
         return;
     mErrorUncertaintyType = mDataSource->GetErrorUncertaintyType();
@@ -82,6 +86,7 @@ void ZDataInput::InitializeUncertainty()
 
 void ZDataInput::InitializeUncertaintyInput(ZData::ErrorUncertaintyValue::Enum side)
 {
+    using namespace ZDataInputUncertaintyNs;
     if (!IsSide(side))
         return;
     ZDataInput*& errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
@@ -99,6 +104,7 @@ void ZDataInput::InitializeUncertaintyInput(ZData::ErrorUncertaintyValue::Enum s
 
 void ZDataInput::UpdateUncertaintyFromDataSource()
 {
+    using namespace ZDataInputUncertaintyNs;
     if (mDataSource) {
         LoadUncertaintyFromSource();
         if (mErrorUncertaintyType == UType::DataSources)
@@ -111,12 +117,14 @@ void ZDataInput::UpdateUncertaintyFromDataSource()
 
 void ZDataInput::ReconnectToErrorInputs()
 {
+    using namespace ZDataInputUncertaintyNs;
     SetErrorUncertaintyDataToken(mMaxErrorToken, Side::Maximum);
     SetErrorUncertaintyDataToken(mMinErrorToken, Side::Minimum);
 }
 
 void ZDataInput::SetErrorUncertaintyType(ZData::ErrorUncertaintyType::Enum type)
 {
+    using namespace ZDataInputUncertaintyNs;
     if (type == mErrorUncertaintyType)
         return;
     mErrorUncertaintyType = type;
@@ -139,6 +147,7 @@ double ZDataInput::ConvertAmountToDefaultUnit(double amount) const
 
 double ZDataInput::GetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side) const
 {
+    using namespace ZDataInputUncertaintyNs;
     if (!IsSide(side))
         return 0.0;
     if (mDataSource && mErrorUncertaintyType == UType::Default)
@@ -151,6 +160,7 @@ double ZDataInput::GetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side) 
 
 void ZDataInput::SetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side, double amount)
 {
+    using namespace ZDataInputUncertaintyNs;
     double previous = 0.0;
     if (IsSide(side) && HasStoredAmount(mErrorUncertaintyType)) {
         double& stored = side == Side::Minimum ? mMinErrorUncertainty[mErrorUncertaintyType]
@@ -166,6 +176,7 @@ void ZDataInput::SetErrorUncertainty(ZData::ErrorUncertaintyValue::Enum side, do
 double ZDataInput::GetDefaultErrorUncertainty(
     ZData::ErrorUncertaintyType::Enum type, ZData::ErrorUncertaintyValue::Enum side) const
 {
+    using namespace ZDataInputUncertaintyNs;
     if (!mDataSource)
         return 0.0;
     const double amount = side == Side::Maximum ? mDataSource->GetMaximumErrorUncertainty(type)
@@ -180,6 +191,7 @@ double ZDataInput::GetDefaultErrorUncertainty(
 
 ZDataToken ZDataInput::GetDefaultErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Enum side) const
 {
+    using namespace ZDataInputUncertaintyNs;
     if (!mDataSource)
         return ZDataToken();
     return side != Side::Maximum ? mDataSource->GetMinimumErrorUncertaintyDataToken()
@@ -193,6 +205,7 @@ ZData::ErrorUncertaintyType::Enum ZDataInput::GetDefaultErrorUncertaintyType() c
 
 ZDataToken ZDataInput::GetErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue::Enum side) const
 {
+    using namespace ZDataInputUncertaintyNs;
     if (side == Side::Minimum)
         return mMinErrorToken;
     if (side == Side::Maximum)
@@ -203,6 +216,7 @@ ZDataToken ZDataInput::GetErrorUncertaintyDataToken(ZData::ErrorUncertaintyValue
 void ZDataInput::SetErrorUncertaintyDataToken(
     const ZDataToken& token, ZData::ErrorUncertaintyValue::Enum side)
 {
+    using namespace ZDataInputUncertaintyNs;
     if (!IsSide(side))
         return;
     ZData::IRepository* repository = ZData::Repository();
@@ -224,6 +238,7 @@ void ZDataInput::SetErrorUncertaintyDataToken(
 
 double ZDataInput::GetErrorValueAtIndex(unsigned int index, ZData::ErrorUncertaintyValue::Enum side)
 {
+    using namespace ZDataInputUncertaintyNs;
     if (mErrorUncertaintyType == UType::DataSources) {
         ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput
             : side == Side::Minimum                    ? mMinErrorInput
@@ -247,6 +262,7 @@ double ZDataInput::GetErrorValueAtIndex(unsigned int index, ZData::ErrorUncertai
 
 ZDataInput* ZDataInput::GetErrorInput(ZData::ErrorUncertaintyValue::Enum side)
 {
+    using namespace ZDataInputUncertaintyNs;
     if (!IsSide(side))
         return nullptr;
     ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
@@ -283,6 +299,7 @@ void ZDataInput::SetErrorInputUnit(ZData::UnitType::Enum unit)
 
 void ZDataInput::SetErrorVisibility(bool visible)
 {
+    using namespace ZDataInputUncertaintyNs;
     if (visible == mErrorVisibility)
         return;
     mErrorVisibility = visible;
@@ -333,6 +350,7 @@ void ZDataInput::SetNumberFormatterForError(const ZNumberFormatter& formatter)
 
 void ZDataInput::SetInputForStats(ZDataInput* independentInput)
 {
+    using namespace ZDataInputUncertaintyNs;
     if (mInfoOnly)
         return;
     if (!mStatsRequest.mActive) {
@@ -395,6 +413,7 @@ void ZDataInput::DoNotCalculateStats(bool doNot)
 
 void ZDataInput::DeleteStats()
 {
+    using namespace ZDataInputUncertaintyNs;
     if (!mStatsRequest.mActive)
         return;
     StatsCalculationComplete.RemoveDelegate(
@@ -446,6 +465,7 @@ ZStatisticsInfo ZDataInput::GetStatistics()
 
 ZData::DataError::Enum ZDataInput::GetDataRange(ZDataValue& low, ZDataValue& high, bool& empty)
 {
+    using namespace ZDataInputUncertaintyNs;
     if (mStatsRequest.mActive) {
         const ZStatisticsInfo info = GetStatistics();
         if (info.mStatistics.size() == 9 && info.mStatistics.at(1).IsValid()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataSetAdapterAccessMode.h"
 
 #include <QVector>

@@ -1,5 +1,8 @@
 #include "datarepository/adapters/ZFrameAdapter.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"

@@ -2,6 +2,8 @@
 
 #include "base/events/ZEvent.h"
 #include "base/events/ZNullTypelist.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 
 // The link of an input's chain that shows one frame of live data: from a set

@@ -1,5 +1,6 @@
 #include "datarepository/adapters/ZFullReplayDataAccess.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/dataset/ZDataSet.h"
 

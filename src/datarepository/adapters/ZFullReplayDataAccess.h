@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataSetReadAccess.h"
 
 // The view that shows every point of the set, also while a replay limits

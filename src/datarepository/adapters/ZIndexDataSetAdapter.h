@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 
 // The root of an input's chain over the index measurement: the independent

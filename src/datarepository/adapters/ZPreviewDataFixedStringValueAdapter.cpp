@@ -1,5 +1,8 @@
 #include "datarepository/adapters/ZPreviewDataFixedStringValueAdapter.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+
 ZPreviewDataFixedStringValueAdapter::ZPreviewDataFixedStringValueAdapter()
     : ZPreviewFixedValueAdapterBase<ZStringValue>(DefaultRank)
 { }

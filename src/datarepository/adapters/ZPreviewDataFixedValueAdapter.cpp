@@ -1,5 +1,8 @@
 #include "datarepository/adapters/ZPreviewDataFixedValueAdapter.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+
 #include <QLocale>
 
 ZPreviewDataFixedValueAdapter::ZPreviewDataFixedValueAdapter()

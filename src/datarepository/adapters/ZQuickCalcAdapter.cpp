@@ -1,5 +1,7 @@
 #include "datarepository/adapters/ZQuickCalcAdapter.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZQuickCalcProcessor.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "datacommon/enums/QuickCalcType.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 
 #include <QString>

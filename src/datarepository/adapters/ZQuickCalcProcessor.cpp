@@ -1,5 +1,6 @@
 #include "datarepository/adapters/ZQuickCalcProcessor.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 
 #include <cmath>

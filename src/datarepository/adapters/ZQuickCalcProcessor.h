@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/QuickCalcType.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 
 class ZDataValue;
 

@@ -1,5 +1,7 @@
 #include "datarepository/adapters/ZSelectionAdapter.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/api/ISelectionSet.h"

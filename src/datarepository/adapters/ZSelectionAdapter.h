@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/application/ExperimentUID.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 

@@ -1,5 +1,8 @@
 #include "datarepository/adapters/ZSmoothAdapter.h"
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 
 #include <QDomElement>

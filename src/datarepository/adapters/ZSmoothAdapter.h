@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZCalcDataSpan.h"
 #include "datacommon/values/ZSmoothOperator.h"
 #include "datarepository/adapters/ZDataAdapter.h"

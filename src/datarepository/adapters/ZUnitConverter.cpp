@@ -1,5 +1,6 @@
 #include "datarepository/adapters/ZUnitConverter.h"
 
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZDataValue.h"
 

@@ -2,6 +2,9 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/api/IRepository.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/adapters/ZDataAdapter.h"

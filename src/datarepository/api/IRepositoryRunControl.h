@@ -2,7 +2,9 @@
 
 #include "base/application/ExperimentUID.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/api/IRepository.h"
 #include "interface/api/HardwareCollections.h"
 

@@ -3,8 +3,10 @@
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventArgs.h"
 #include "datacommon/adapters/ZAdapterToken.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <cstdint>
 

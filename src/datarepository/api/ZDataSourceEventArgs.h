@@ -2,7 +2,8 @@
 
 #include "base/events/ZEventArgs.h"
 #include "base/format/ZNumberFormatter.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 
 #include <QString>

@@ -3,6 +3,8 @@
 #include "base/events/ZEvent.h"
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/associations/ZDataAssociationContainer.h"

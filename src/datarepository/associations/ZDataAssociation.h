@@ -3,7 +3,7 @@
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventHandlerHost.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 
 #include <QList>
 

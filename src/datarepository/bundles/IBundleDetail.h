@@ -4,7 +4,7 @@
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
 #include "base/events/ZNullTypelist.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 
 class ZDataInput;
 

@@ -2,6 +2,10 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/interfaces/IDataInfo.h"

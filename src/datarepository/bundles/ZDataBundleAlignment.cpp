@@ -2,7 +2,13 @@
 
 #include "app/api/IWorkspace.h"
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/SamplingRate.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
@@ -561,7 +567,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         const Error::Enum readResult = aligning->GetIndependentVarAtIndexFromDataStream(row, at);
         if (readResult != Error::NoError) {
             if (readResult != Error::InvalidIndex)
-                qDebug().noquote()
+                qCDebug(lcDataRepository).noquote()
                     << QStringLiteral("Error getting data from Time Measurement: %1").arg(readResult);
             complete = true;
             rowsEnded = true;
@@ -758,7 +764,7 @@ void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
         if (progress)
             report(ZData::ZProgressEventArgs::Finished, 0);
     } catch (const ProgressCancelException&) {
-        qDebug().noquote() << QStringLiteral("CompleteAlignment canceled");
+        qCDebug(lcDataRepository).noquote() << QStringLiteral("CompleteAlignment canceled");
         if (IWorkspace::sInstance)
             IWorkspace::sInstance->RemoveProgressDialog();
         throw ProgressCancelException();

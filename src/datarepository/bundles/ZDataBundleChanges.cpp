@@ -5,6 +5,11 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/adapters/ZAdapterToken.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
@@ -114,8 +119,6 @@ void RestoreInputState(ZDataBundle& bundle, ZDataInput& input, const QDomDocumen
 
 } // namespace ZDataBundleChangesNs
 
-using namespace ZDataBundleChangesNs;
-
 const char* const ZDataBundle::BundleInputSaveStateElement = "BundleInputSaveState";
 
 // ---- The input's source or data set changed ---------------------------------------------------
@@ -123,6 +126,7 @@ const char* const ZDataBundle::BundleInputSaveStateElement = "BundleInputSaveSta
 void ZDataBundle::NotifyDataSourceChanged(
     ZDataInput& input, ZData::IDataSource* previous, bool replaced, bool flag)
 {
+    using namespace ZDataBundleChangesNs;
     CheckCurrentAlignmentMode();
     CheckForSelection(input);
     CheckPreviewAdaptersforInput(input);
@@ -137,6 +141,7 @@ void ZDataBundle::NotifyDataSourceChanged(
 
 void ZDataBundle::NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous)
 {
+    using namespace ZDataBundleChangesNs;
     CheckCurrentAlignmentMode();
     CheckForSelection(input);
     CheckPreviewAdaptersforInput(input);
@@ -148,6 +153,7 @@ void ZDataBundle::NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* prev
 
 void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     const unsigned int first = args.mFirstIndex;
     const unsigned int last = args.mLastIndex;
     const bool carry = args.mReplay;
@@ -233,6 +239,7 @@ void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChanged
 
 void ZDataBundle::NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
     ZData::ZBundleDataChangedEventArgs changed(args.mFirstIndex, args.mLastIndex, mLastCommonRow,
         args.mAction, BundleAction::MeasurementDataChanged, args.mAction, args.mReplay);
@@ -243,6 +250,7 @@ void ZDataBundle::NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChan
 
 void ZDataBundle::NotifyFrameStarted(ZDataInput& input)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
     mAllFramesComplete = false;
     mFrameInProgress = true;
@@ -252,6 +260,7 @@ void ZDataBundle::NotifyFrameStarted(ZDataInput& input)
 
 void ZDataBundle::NotifyFrameDone(ZDataInput& input)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
     if (!AllInputFramesHaveCompleted()) {
         mAllFramesComplete = false;
@@ -271,6 +280,7 @@ void ZDataBundle::NotifyFrameDone(ZDataInput& input)
 
 void ZDataBundle::NotifyUsageDataTypeChanged(ZDataInput& input, ZData::ZDataTypeChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     if (ZUnitConverterAdapter* converter = ConverterOf(input))
         converter->SetDataType(ZData::DataType::Enum(args.mNewDataType));
 }
@@ -297,6 +307,7 @@ void ZDataBundle::NotifyErrorOptionsChanged(ZDataInput& input, ZData::ZErrorOpti
 void ZDataBundle::NotifyMeasurementDataSetSingletonValueChanged(
     ZDataInput& input, ZData::ZDataSetSingletonValueChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(args);
     unsigned int last = 0;
     if (ZData::IDataInfo* info = input.GetDataInfo()) {
@@ -337,6 +348,7 @@ void ZDataBundle::GetListOfIndependentTypeMeasurements(QList<ZData::IIndependent
 
 void ZDataBundle::NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     using Group = ZData::DataParameter::DataGroup;
     const Group::Enum group = args.mDataGroup;
     const bool ordinary = mRespondToNewDataSets && !mRespondToNewCalibrationRunsOnly
@@ -362,6 +374,7 @@ void ZDataBundle::NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEven
 
 void ZDataBundle::NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     ZData::IDataInfo* info = input.GetDataInfo();
     if (!info)
         return;
@@ -390,6 +403,7 @@ void ZDataBundle::NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeleted
 
 void ZDataBundle::NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceDeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     ZData::IDataSource* source = input.GetDataSource();
     if (!source)
         return;
@@ -405,6 +419,7 @@ void ZDataBundle::NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceD
 
 void ZDataBundle::NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSourceTypeChangingArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     // A reversal is the listener's to handle.
     if (args.mFlag)
         return;
@@ -427,6 +442,7 @@ void ZDataBundle::NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSo
 
 void ZDataBundle::NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     if (args.mFlag)
         return;
     ZUnitConverterAdapter* converter = ConverterOf(input);
@@ -467,6 +483,7 @@ void ZDataBundle::NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEv
 void ZDataBundle::NotifyDataSetRecovered(
     ZRecoverableDataListener& listener, ZData::ZDataSetUndeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(args);
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::IDataInfo* previous = input->GetDataInfo();
@@ -483,6 +500,7 @@ void ZDataBundle::NotifyDataSetRecovered(
 void ZDataBundle::NotifyRecoverableDataSetPermanentlyDeleted(
     ZRecoverableDataListener& listener, ZData::ZDataSetDeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::ZInputDataSetDeletedEventArgs deleted(IndexOf(*input), args.mDataSetID, args.mDataSet, false);
         RaiseInputDataSetDeletedEvent(deleted);
@@ -493,6 +511,7 @@ void ZDataBundle::NotifyRecoverableDataSetPermanentlyDeleted(
 void ZDataBundle::NotifyDataSourceRecovered(
     ZRecoverableDataListener& listener, ZData::ZDataSourceUndeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     Q_UNUSED(args);
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::IDataSource* previous = input->GetDataSource();
@@ -517,6 +536,7 @@ void ZDataBundle::NotifyDataSourceRecovered(
 void ZDataBundle::NotifyRecoverableDataSourcePermanentlyDeleted(
     ZRecoverableDataListener& listener, ZData::ZDataSourceDeletedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     if (ZDataInput* input = GetInput(listener.GetInputIndex())) {
         ZData::ZInputDataSourceDeletedEventArgs deleted(IndexOf(*input), args.mSource, false);
         RaiseInputDataSourceDeletedEvent(deleted);
@@ -527,6 +547,7 @@ void ZDataBundle::NotifyRecoverableDataSourcePermanentlyDeleted(
 void ZDataBundle::NotifyDataTypeChangeReversal(
     ZRecoverableDataListener& listener, ZData::ZDataSourceTypeChangingArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     const unsigned int index = listener.GetInputIndex();
     ZDataInput* input = GetInput(index);
     if (!input) {
@@ -551,6 +572,7 @@ void ZDataBundle::NotifyDataTypeChangeReversal(
 void ZDataBundle::NotifyBaseUnitChangeReversal(
     ZRecoverableDataListener& listener, ZData::ZUnitChangedEventArgs& args)
 {
+    using namespace ZDataBundleChangesNs;
     const unsigned int index = listener.GetInputIndex();
     ZDataInput* input = GetInput(index);
     if (!input) {
@@ -635,6 +657,7 @@ void ZDataBundle::DeleteRecoverableListenersAndTasks()
 
 ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index, bool resolvePending) const
 {
+    using namespace ZDataBundleChangesNs;
     ZDataInput* input = GetInput(index);
     if (!input)
         return ZDataToken::EMPTY_TOKEN;
@@ -661,6 +684,7 @@ ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index, bool resolvePen
 
 void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
 {
+    using namespace ZDataBundleChangesNs;
     if (!mUsePreviewData)
         return;
     const ExperimentUID& runID = mDataCollectionState.mRunGroupID;
@@ -826,6 +850,7 @@ bool ZDataBundle::AllInputsHaveNoPreviewAdapters() const
 
 bool ZDataBundle::BothInputsAreDataParametersOrIndex() const
 {
+    using namespace ZDataBundleChangesNs;
     if (mInputs.size() != 2)
         return false;
     return std::all_of(mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) {
@@ -836,6 +861,7 @@ bool ZDataBundle::BothInputsAreDataParametersOrIndex() const
 
 int ZDataBundle::GetBestSamplingTargetIndex() const
 {
+    using namespace ZDataBundleChangesNs;
     ZData::IRepository* repository = Repo();
     if (!repository)
         return 0;
@@ -853,6 +879,7 @@ ZDataBundle::BundleTask::~BundleTask()
 
 void ZDataBundle::AddBundleTask(BundleTask::Enum kind, ZEventArgs* args)
 {
+    using namespace ZDataBundleChangesNs;
     if (mBeingDestroyed) {
         delete args;
         return;

@@ -1,3 +1,4 @@
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZPreviewDataFixedStringValueAdapter.h"

@@ -1,3 +1,7 @@
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"

@@ -2,8 +2,11 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/interfaces/IDataInfo.h"
@@ -495,12 +498,12 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForI
         if (read != ZData::DataError::NoError) {
             // A half-read input must not delete a half-found set of runs:
             // nothing of it is added and the caller learns why.
-            qDebug().noquote() << QStringLiteral(
-                "ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForInput: reading "
-                "input %1 at %2 failed, error %3")
-                                      .arg(inputIndex)
-                                      .arg(first)
-                                      .arg(int(read));
+            qCDebug(lcDataRepository).noquote()
+                << QStringLiteral("ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForInput: reading "
+                                  "input %1 at %2 failed, error %3")
+                       .arg(inputIndex)
+                       .arg(first)
+                       .arg(int(read));
             return read;
         }
         if (block.isEmpty())

@@ -2,7 +2,11 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZSelectionAdapter.h"
 #include "datarepository/api/ISelectionManager.h"
@@ -730,13 +734,13 @@ ZData::DataError::Enum AppendSelectedRuns(ZDataInput& input, qint32 inputIndex,
         QVector<ZDataValue> values;
         const ZData::DataError::Enum read = input.GetDataRangeAtIndex(first, count, values);
         if (read != ZData::DataError::NoError) {
-            qDebug().noquote() << QStringLiteral(
-                "ZDataBundle: reading the selected rows %1 to %2 of input %3 "
-                "failed, error %4")
-                                      .arg(first)
-                                      .arg(last)
-                                      .arg(inputIndex)
-                                      .arg(int(read));
+            qCDebug(lcDataRepository).noquote()
+                << QStringLiteral("ZDataBundle: reading the selected rows %1 to %2 of input %3 "
+                                  "failed, error %4")
+                       .arg(first)
+                       .arg(last)
+                       .arg(inputIndex)
+                       .arg(int(read));
             return read;
         }
         qint64 runStart = -1;

@@ -1,6 +1,9 @@
 // ZDataBundle: saving a snapshot of two inputs as data sets of snapshot measurements.
 
 #include "base/text/QStringHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverter.h"
 #include "datarepository/api/IRepository.h"

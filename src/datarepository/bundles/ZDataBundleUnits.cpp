@@ -1,6 +1,11 @@
 // ZDataBundle: display units, qualified names, tokens, source kinds and offsets of its inputs.
 
 #include "base/text/QStringHelper.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/ZAdapterOffset.h"

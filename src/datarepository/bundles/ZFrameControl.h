@@ -5,7 +5,7 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZNullTypelist.h"
 #include "base/timers/ZTimer.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 
 #include <QList>
 #include <QMap>

@@ -8,6 +8,7 @@
 #include "base/threads/ZThreadMessenger.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "base/timers/ZSystemUtility.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZInterpolationHelper.h"
 #include "datarepository/bundles/ZInterpolationWorker.h"

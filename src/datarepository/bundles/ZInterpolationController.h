@@ -4,7 +4,6 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZNullTypelist.h"
 #include "base/timers/ZTimer.h"
-#include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/bundles/ZInterpolationMethod.h"
 #include "datarepository/bundles/ZInterpolationParameters.h"

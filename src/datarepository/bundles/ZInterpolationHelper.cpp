@@ -1,6 +1,7 @@
 #include "datarepository/bundles/ZInterpolationHelper.h"
 
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/bundles/ZInterpolationMethod.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/events/ZEventArgs.h"
 #include "base/threads/ZThreadCompletionArgs.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/bundles/ZInterpolationMethod.h"
 

@@ -1,6 +1,7 @@
 #include "datarepository/bundles/ZInterpolationWorker.h"
 
 #include "base/threads/ZThreadCompletionCallback.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZInterpolationHelper.h"
 

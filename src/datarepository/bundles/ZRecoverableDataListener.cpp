@@ -2,6 +2,7 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
@@ -28,8 +29,6 @@ using UnitChangedDelegate
 
 } // namespace ZRecoverableDataListenerNs
 
-using namespace ZRecoverableDataListenerNs;
-
 ZRecoverableDataListener::ZRecoverableDataListener(
     IRecoverableDataListenerOwner* owner, unsigned int inputIndex)
     : mOwner(owner)
@@ -54,6 +53,7 @@ ZData::IDataMeasurement* ZRecoverableDataListener::Measurement() const
 void ZRecoverableDataListener::Listen(
     ListeningKind::Enum kind, ZData::IDataSource* source, const ExperimentUID& dataSetID, QDomDocument* state)
 {
+    using namespace ZRecoverableDataListenerNs;
     mKind = kind;
     DisconnectFromDataSource();
     // The listener owns the document from here on, also when it has nothing
@@ -130,6 +130,7 @@ void ZRecoverableDataListener::ListenForBaseUnitChangeReversal(
 
 void ZRecoverableDataListener::SuspendListening()
 {
+    using namespace ZRecoverableDataListenerNs;
     if (!mSource)
         return;
     if (mKind == ListeningKind::TypeChangeReversal)
@@ -141,6 +142,7 @@ void ZRecoverableDataListener::SuspendListening()
 
 void ZRecoverableDataListener::RestoreListening()
 {
+    using namespace ZRecoverableDataListenerNs;
     if (!mSource)
         return;
     // Removed first so that a listener restored twice still reacts once.
@@ -154,6 +156,7 @@ void ZRecoverableDataListener::RestoreListening()
 
 void ZRecoverableDataListener::DisconnectFromDataSource()
 {
+    using namespace ZRecoverableDataListenerNs;
     if (!mSource)
         return;
     if (ZData::IDataMeasurement* measurement = Measurement()) {

@@ -2,7 +2,7 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventHandlerHost.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 
 class IRecoverableDataListenerOwner;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include <QList>

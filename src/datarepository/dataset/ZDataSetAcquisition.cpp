@@ -6,8 +6,12 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepository.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/ZDataSegment.h"
 #include "datarepository/interfaces/IDataReplayControl.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
@@ -88,8 +92,8 @@ void ZDataSet::StartDataFrame()
                 completed->SetStartIndex(0);
                 mCompletedFrameSegment = completed;
             } else {
-                qWarning().noquote() << QStringLiteral(
-                    "ZDataSet::StartDataFrame: no segment for the completed frame");
+                qCWarning(lcDataRepository).noquote()
+                    << QStringLiteral("ZDataSet::StartDataFrame: no segment for the completed frame");
             }
         }
         if (mAppendSegment) {
@@ -356,7 +360,7 @@ void ZDataSet::DoDeletePreviewDataTask()
                         last = convertedLast;
                     haveRange = last != NoIndex;
                 } else {
-                    qWarning().noquote()
+                    qCWarning(lcDataRepository).noquote()
                         << QStringLiteral("ZDataSet: the preview data before the start could not be "
                                           "deleted, error = %1")
                                .arg(static_cast<int>(error));

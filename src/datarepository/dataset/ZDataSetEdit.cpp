@@ -4,7 +4,11 @@
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/ZDataSegment.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/storage/ZDataCache.h"
@@ -1058,10 +1062,10 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
     Q_UNUSED(flag);
     id = ExperimentUID();
     const auto logFailure = [](ZData::DataError::Enum error) {
-        qDebug().noquote() << QStringLiteral(
-            "ZDataSet: ZData::DataError::Enum deleting data block, error = %1(%2).")
-                                  .arg(ZDataSetEditNs::ErrorName(error))
-                                  .arg(static_cast<int>(error));
+        qCDebug(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSet: ZData::DataError::Enum deleting data block, error = %1(%2).")
+                   .arg(ZDataSetEditNs::ErrorName(error))
+                   .arg(static_cast<int>(error));
     };
 
     QWriteLocker locker(mLock);
@@ -1227,10 +1231,10 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
     const unsigned int first = deletion->mFirstIndex;
     const unsigned int count = deletion->mCount;
     const auto logRecoveryFailure = [](ZData::DataError::Enum error) {
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcDataRepository).noquote() << QStringLiteral(
             "ZDataSet: ZData::DataError::Enum recovering deleted data block, error = %1(%2)")
-                                  .arg(ZDataSetEditNs::ErrorName(error))
-                                  .arg(static_cast<int>(error));
+                                                   .arg(ZDataSetEditNs::ErrorName(error))
+                                                   .arg(static_cast<int>(error));
     };
     // A kept part with fewer values than were deleted would leave the two
     // sides of the segment with different lengths: such a record is dropped.
@@ -1506,10 +1510,10 @@ void ZDataSet::ConvertAllIntervalStorageToBufferedStorage()
         for (bool dependentSide : { false, true }) {
             const ZData::DataError::Enum error = ZDataSetEditNs::ConvertSideToNumeric(segment, dependentSide);
             if (error != ZData::DataError::NoError)
-                qDebug().noquote() << QStringLiteral(
+                qCDebug(lcDataRepository).noquote() << QStringLiteral(
                     "ZDataSet: ZData::DataError::Enum converting an interval storage, error = %1(%2)")
-                                          .arg(ZDataSetEditNs::ErrorName(error))
-                                          .arg(static_cast<int>(error));
+                                                           .arg(ZDataSetEditNs::ErrorName(error))
+                                                           .arg(static_cast<int>(error));
         }
     }
 }

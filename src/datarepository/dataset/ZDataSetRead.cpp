@@ -6,6 +6,10 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/ZDataSegment.h"

@@ -3,8 +3,12 @@
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/xml/DomUtils.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datarepository/ZDataRepository.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/ZDataSegment.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/storage/IDataStorage.h"
@@ -123,11 +127,11 @@ void ZDataSet::Open(QDomElement& element)
         segment->Open(child);
         if (segment->GetOpenResult() != ZData::DataError::NoError || !segment->GetDependentStorage()
             || !segment->GetIndependentStorage()) {
-            qWarning().noquote() << QStringLiteral(
-                "ZDataSet::Open: a data segment of \"%1\" could not be opened, "
-                "error = %2; it is left out")
-                                        .arg(mName)
-                                        .arg(static_cast<int>(segment->GetOpenResult()));
+            qCWarning(lcDataRepository).noquote()
+                << QStringLiteral("ZDataSet::Open: a data segment of \"%1\" could not be opened, "
+                                  "error = %2; it is left out")
+                       .arg(mName)
+                       .arg(static_cast<int>(segment->GetOpenResult()));
             delete segment;
             continue;
         }
@@ -336,7 +340,7 @@ void ZDataSet::OpenTransactions(QDomElement& element)
                     && ZDataSetXmlNs::KeptPartMatches(
                         record->mDeletion->mDependent, record->mDeletion->mCount);
                 if (!made)
-                    qWarning().noquote()
+                    qCWarning(lcDataRepository).noquote()
                         << QStringLiteral("ZDataSet::OpenTransactions: the kept values of deletion %1 "
                                           "do not match its count %2; the record is left out")
                                .arg(record->mID.toString())

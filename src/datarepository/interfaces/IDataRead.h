@@ -2,7 +2,7 @@
 
 #include "base/events/ZEvent.h"
 #include "base/events/ZNullTypelist.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 
 #include <QVector>

@@ -3,7 +3,7 @@
 #include "base/application/ExperimentUID.h"
 #include "base/format/ZNumberFormatter.h"
 #include "base/types/ZColor.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/values/SamplingRate.h"
 

@@ -2,7 +2,8 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventArgs.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZStatisticsInfo.h"
 

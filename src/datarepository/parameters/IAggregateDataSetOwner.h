@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/application/ExperimentUID.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 
 #include <QList>

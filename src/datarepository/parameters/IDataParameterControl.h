@@ -3,7 +3,8 @@
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 
 class ZDataValue;

@@ -2,7 +2,11 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/SamplingRate.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
 #include "datarepository/parameters/ZParameterGroup.h"
 #include "interface/api/IDrovek.h"
@@ -957,16 +961,16 @@ void ZDataParameterManager::DumpParameterSet(unsigned int runNumber)
 
 void ZDataParameterManager::DumpAllParameterSets()
 {
-    qDebug().noquote() << "--------- DUMPING RUN PARAMETERS --------";
+    qCDebug(lcDataRepository).noquote() << "--------- DUMPING RUN PARAMETERS --------";
     if (mRunParameterGroup != nullptr)
         for (unsigned int runNumber : GetListOfRunParameterIDs())
             mRunParameterGroup->DumpParameterSet(ZData::DataParameter::RunNumber, runNumber);
     if (mTrialParameterGroup != nullptr) {
-        qDebug().noquote() << "--------- DUMPING TRIAL PARAMETERS --------";
+        qCDebug(lcDataRepository).noquote() << "--------- DUMPING TRIAL PARAMETERS --------";
         for (unsigned int trialNumber : GetListOfTrialNumbers())
             mTrialParameterGroup->DumpParameterSet(ZData::DataParameter::TrialNumber, trialNumber);
     }
-    qDebug().noquote() << "--------- DUMPING PARAMETERS COMPLETE --------";
+    qCDebug(lcDataRepository).noquote() << "--------- DUMPING PARAMETERS COMPLETE --------";
 }
 
 // ---------------------------------------------------------------- persistence

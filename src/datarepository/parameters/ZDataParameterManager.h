@@ -3,6 +3,8 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/timers/ZTimer.h"
 #include "base/xml/ISavable.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/parameters/IDataParameterControl.h"
 #include "datarepository/parameters/IGroupParameterOwner.h"
 

@@ -2,6 +2,8 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/parameters/IGroupParameterOwner.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
 
@@ -48,8 +50,6 @@ QString EuidText(const ExperimentUID& id)
 
 } // namespace ZParameterGroupNs
 
-using namespace ZParameterGroupNs;
-
 ZParameterGroup::ZParameterGroup(ZData::DataParameter::DataGroup::Enum group, IGroupParameterOwner* owner)
     : mDataGroup(group)
     , mOwner(owner)
@@ -59,12 +59,14 @@ ZParameterGroup::~ZParameterGroup() = default;
 
 bool ZParameterGroup::IsAltKeyParameter(const ExperimentUID& parameter)
 {
+    using namespace ZParameterGroupNs;
     return parameter == DP::RunNumber || parameter == DP::TrialNumber;
 }
 
 // The number parameter that indexes this group's rows, or null when neither is defined.
 ExperimentUID ZParameterGroup::RowIndexKey() const
 {
+    using namespace ZParameterGroupNs;
     if (HasColumn(DP::RunNumber))
         return DP::RunNumber;
     if (HasColumn(DP::TrialNumber))
@@ -156,18 +158,21 @@ bool ZParameterGroup::HasDeletedColumn(ExperimentUID parameter) const
 
 bool ZParameterGroup::IsColumnReadOnly(ExperimentUID parameter) const
 {
+    using namespace ZParameterGroupNs;
     auto it = mDefinitions.find(parameter);
     return it == mDefinitions.end() || (it->second->mAttributes & DP::Attribute::ReadOnly) != 0;
 }
 
 bool ZParameterGroup::IsColumnHidden(ExperimentUID parameter) const
 {
+    using namespace ZParameterGroupNs;
     auto it = mDefinitions.find(parameter);
     return it == mDefinitions.end() || (it->second->mAttributes & DP::Attribute::Hidden) != 0;
 }
 
 bool ZParameterGroup::IsColumnUserParam(ExperimentUID parameter) const
 {
+    using namespace ZParameterGroupNs;
     auto it = mDefinitions.find(parameter);
     return it != mDefinitions.end() && (it->second->mAttributes & DP::Attribute::UserParameter) != 0;
 }
@@ -181,6 +186,7 @@ bool ZParameterGroup::GetColumnIDs(QList<ExperimentUID>& parameters) const
 
 bool ZParameterGroup::GetUserColumnIDs(QList<ExperimentUID>& parameters) const
 {
+    using namespace ZParameterGroupNs;
     bool appended = false;
     for (const auto& def : mDefinitions) {
         if (def.second->mAttributes & DP::Attribute::UserParameter) {
@@ -193,6 +199,7 @@ bool ZParameterGroup::GetUserColumnIDs(QList<ExperimentUID>& parameters) const
 
 bool ZParameterGroup::DeleteColumn(ExperimentUID parameter, bool recoverable)
 {
+    using namespace ZParameterGroupNs;
     auto it = mDefinitions.find(parameter);
     if (it == mDefinitions.end() || !(it->second->mAttributes & DP::Attribute::UserParameter))
         return false;
@@ -446,6 +453,7 @@ QList<unsigned int> ZParameterGroup::GetListOfAlternateKeyValues(ExperimentUID k
 
 QList<unsigned int> ZParameterGroup::SimpleANDQuery(const QList<ZData::QueryParameter>& query) const
 {
+    using namespace ZParameterGroupNs;
     QList<unsigned int> result;
     for (const auto& condition : query) {
         if (!HasColumn(condition.mParameterID))
@@ -540,31 +548,33 @@ int ZParameterGroup::DetermineMaximumPrecisionOfDataParameter(ExperimentUID para
 
 void ZParameterGroup::DumpParameterSet(ExperimentUID keyParameter, unsigned int number)
 {
+    using namespace ZParameterGroupNs;
     const Row* values = GetRowByAltKey(keyParameter, number);
     if (!values) {
-        qDebug() << QStringLiteral(
+        qCDebug(lcDataRepository) << QStringLiteral(
             "Altkey type or value not found for RunParameterGroup, altkey type %1, value = %2")
-                        .arg(EuidText(keyParameter))
-                        .arg(number);
+                                         .arg(EuidText(keyParameter))
+                                         .arg(number);
         return;
     }
     if (keyParameter == DP::RunNumber)
-        qDebug() << QStringLiteral("RunParameters for Run #%1:").arg(number);
+        qCDebug(lcDataRepository) << QStringLiteral("RunParameters for Run #%1:").arg(number);
     else
-        qDebug() << QStringLiteral("DataParameters for Trial #%1:").arg(number);
+        qCDebug(lcDataRepository) << QStringLiteral("DataParameters for Trial #%1:").arg(number);
     for (const auto& def : mDefinitions) {
         const QVariant value = values->value(def.first);
-        qDebug() << QStringLiteral("    %1: %2")
-                        .arg(def.second->mName, value.isNull() ? QStringLiteral("NULL") : value.toString());
+        qCDebug(lcDataRepository) << QStringLiteral("    %1: %2")
+                                         .arg(def.second->mName,
+                                             value.isNull() ? QStringLiteral("NULL") : value.toString());
         if (def.first != DP::SampleRates)
             continue;
         if (value.type() == QVariant::Map) {
             const QVariantMap rates = value.toMap();
             for (auto rate = rates.cbegin(); rate != rates.cend(); ++rate)
-                qDebug() << QStringLiteral("        SensorID: %1, SamplePeriod: %2")
-                                .arg(rate.key(), rate.value().toString());
+                qCDebug(lcDataRepository) << QStringLiteral("        SensorID: %1, SamplePeriod: %2")
+                                                 .arg(rate.key(), rate.value().toString());
         } else {
-            qDebug() << "        ERROR: Run Parameter is wrong type.";
+            qCDebug(lcDataRepository) << "        ERROR: Run Parameter is wrong type.";
         }
     }
 }
@@ -600,6 +610,7 @@ void ZParameterGroup::OpenParameterAsBase64(QDomElement& element, const QString&
 void ZParameterGroup::SaveParameterDefinitions(QDomElement& element, const QString& definitionTag,
     const QString& idAttribute, const QString& attributesAttribute, const QString& nameAttribute)
 {
+    using namespace ZParameterGroupNs;
     QDomDocument document = element.ownerDocument();
     for (const auto& def : mDefinitions) {
         QDomElement child = document.createElement(definitionTag);
@@ -622,6 +633,7 @@ void ZParameterGroup::SaveParameterDefinitions(QDomElement& element, const QStri
 void ZParameterGroup::OpenParameterDefinitions(QDomElement& element, const QString& definitionTag,
     const QString& idAttribute, const QString& attributesAttribute, const QString& nameAttribute)
 {
+    using namespace ZParameterGroupNs;
     for (QDomElement child = element.firstChildElement(definitionTag); !child.isNull();
          child = child.nextSiblingElement(definitionTag)) {
         const ExperimentUID parameter = ParseEuid(child.attribute(idAttribute));
@@ -653,6 +665,7 @@ void ZParameterGroup::OpenParameterDefinitions(QDomElement& element, const QStri
 
 void ZParameterGroup::Save(QDomElement& element)
 {
+    using namespace ZParameterGroupNs;
     SaveParameterDefinitions(element, QStringLiteral("RunParameterDefinition"),
         QStringLiteral("RunParameterID"), QStringLiteral("RunParameterAttributes"),
         QStringLiteral("RunParameterName"));
@@ -697,6 +710,7 @@ void ZParameterGroup::Save(QDomElement& element)
 
 void ZParameterGroup::SaveTrialParameters(QDomElement& element)
 {
+    using namespace ZParameterGroupNs;
     SaveParameterDefinitions(element, QStringLiteral("DataParameterDefinition"),
         QStringLiteral("DataParameterID"), QStringLiteral("DataParameterAttributes"),
         QStringLiteral("DataParameterName"));
@@ -724,6 +738,7 @@ void ZParameterGroup::SaveTrialParameters(QDomElement& element)
 void ZParameterGroup::OpenRows(
     QDomElement& element, const QString& setTag, const QString& idAttribute, bool runForm)
 {
+    using namespace ZParameterGroupNs;
     for (QDomElement set = element.firstChildElement(setTag); !set.isNull();
          set = set.nextSiblingElement(setTag)) {
         const ExperimentUID rowID = ParseEuid(set.attribute(idAttribute));
@@ -782,6 +797,7 @@ void ZParameterGroup::RebuildIndex(const ExperimentUID& keyParameter)
 
 void ZParameterGroup::Open(QDomElement& element)
 {
+    using namespace ZParameterGroupNs;
     OpenParameterDefinitions(element, QStringLiteral("RunParameterDefinition"),
         QStringLiteral("RunParameterID"), QStringLiteral("RunParameterAttributes"),
         QStringLiteral("RunParameterName"));
@@ -793,6 +809,7 @@ void ZParameterGroup::Open(QDomElement& element)
 
 void ZParameterGroup::OpenTrialParameters(QDomElement& element)
 {
+    using namespace ZParameterGroupNs;
     // Presets are read back for the trial group as for the run group; the
     // writer saves them for both.
     OpenParameterDefinitions(element, QStringLiteral("DataParameterDefinition"),

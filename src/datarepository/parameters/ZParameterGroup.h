@@ -2,7 +2,7 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/xml/ISavable.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/parameters/IDataParameterControl.h"
 
 #include <QList>

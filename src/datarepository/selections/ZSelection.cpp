@@ -2,7 +2,7 @@
 
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/xml/DomUtils.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/api/IRepository.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEvent.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/IDataSource.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ISingleValueDataSource.h"
 
 namespace ZData {

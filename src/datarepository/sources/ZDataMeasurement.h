@@ -2,7 +2,10 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventArgs.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataSourceFace.h"

@@ -1,6 +1,8 @@
 #include "datarepository/sources/ZDataMeasurement.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include <utility>

@@ -3,6 +3,8 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/numeric/IDerivativeSettings.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/IDataStorage.h"
@@ -30,8 +32,6 @@ ExperimentUID NextSetID()
 
 } // namespace ZDataMeasurementStorageNs
 
-using namespace ZDataMeasurementStorageNs;
-
 bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum type,
     IDataStorage** independent, IDataStorage** dependent, double period, bool regular)
 {
@@ -42,6 +42,7 @@ bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum ty
     ZData::BufferStorageType::Enum bufferType, IDataStorage** independent, IDataStorage** dependent,
     double period, bool regular)
 {
+    using namespace ZDataMeasurementStorageNs;
     *independent = nullptr;
     *dependent = nullptr;
     ZDataRepository* repository = ZDataRepository::Instance();
@@ -68,6 +69,7 @@ bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum ty
 ZDataSet* ZDataMeasurement::CreatePredictionDataSet(ExperimentUID& setID, const QString& pattern,
     unsigned int number, ZData::IndependentVariableType::Enum type)
 {
+    using namespace ZDataMeasurementStorageNs;
     IDataStorage* independent = nullptr;
     IDataStorage* dependent = nullptr;
     if (!CreateDataStorage(type, &independent, &dependent, 0.0, false))
@@ -83,6 +85,7 @@ ZDataSet* ZDataMeasurement::CreatePredictionDataSet(ExperimentUID& setID, const 
 
 void ZDataMeasurement::CreateCrossRunDataSet()
 {
+    using namespace ZDataMeasurementStorageNs;
     for (ZDataSet* set : qAsConst(mDataSets)) {
         if (set->GetDataGroup() == ZData::DataParameter::DataGroup::CrossRunMean)
             return;

@@ -2,6 +2,7 @@
 
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include <QDomDocument>

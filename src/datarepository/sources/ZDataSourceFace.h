@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/sources/IDataSource.h"
 #include "datarepository/sources/ZDataSource.h"
 

@@ -3,6 +3,8 @@
 #include "base/text/ZLocaleSettings.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/sources/IDataSource.h"
 
 #include <QDomElement>

@@ -2,6 +2,10 @@
 
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 
 #include <QDomElement>

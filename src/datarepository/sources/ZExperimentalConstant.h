@@ -1,5 +1,9 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/sources/IExperimentalConstant.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"

@@ -1,6 +1,8 @@
 #include "datarepository/sources/ZFrequencyMeasurement.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/adapters/ZFrequencyDataSetAdapter.h"
 
 ZFrequencyMeasurement::ZFrequencyMeasurement(const ExperimentUID& id)

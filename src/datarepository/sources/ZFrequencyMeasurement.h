@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ZPointAxisMeasurement.h"
 
 // The independent variable "Frequency" of frequency-domain data: position i

@@ -2,6 +2,11 @@
 
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/xml/DomUtils.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/associations/ZDataAssociation.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 #include "datarepository/sources/ZIndependentMeasurement.h"

@@ -3,6 +3,9 @@
 
 #include "datarepository/sources/ZIndependentMeasurement.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/dataset/ZDataSet.h"

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "base/format/ZNumberFormatter.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datarepository/associations/ZDataAssociationContainer.h"
 #include "datarepository/interfaces/IDataInfo.h"

@@ -1,5 +1,8 @@
 #include "datarepository/sources/ZSenseAndControlMeasurement.h"
 
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
+
 ZSenseAndControlMeasurement::ZSenseAndControlMeasurement()
 {
     mSaveWithoutDataSets = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 
 // The measurement a block program writes its outputs into (type 1013): a

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"

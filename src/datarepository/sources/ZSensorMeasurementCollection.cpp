@@ -5,6 +5,10 @@
 #include "datarepository/sources/ZSensorMeasurement.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/storage/IDataStorage.h"
@@ -34,11 +38,10 @@ bool RecordsAtRegularInterval(ZData::RecordingMode::Enum mode)
 
 } // namespace ZSensorMeasurementCollectionNs
 
-using namespace ZSensorMeasurementCollectionNs;
-
 bool ZSensorMeasurement::CreateSensorDataStorage(
     ZData::IndependentVariableType::Enum type, IDataStorage** independent, IDataStorage** dependent)
 {
+    using namespace ZSensorMeasurementCollectionNs;
     const double interval = mMeasurement ? mMeasurement->GetRegularTimeInterval() : 0.0;
     const bool regular
         = mMeasurement && RecordsAtRegularInterval(mRecordingMode) && mMeasurement->HasRegularTimeInterval();
@@ -59,6 +62,7 @@ ZDataSet* ZSensorMeasurement::_CreateDataSet(const ExperimentUID& runID, DataGro
 
 ZDataMeasurement::DataGroup ZSensorMeasurement::CollectionGroup(DataGroup requested) const
 {
+    using namespace ZSensorMeasurementCollectionNs;
     return requested == TransientGroup ? TransientGroup : mDataGroup;
 }
 
@@ -76,6 +80,7 @@ void ZSensorMeasurement::BeginCollectionInto(ZDataSet* set, bool live)
 
 void ZSensorMeasurement::ApplyPreviewMode(ZDataSet* set, ZData::RecordingMode::Enum mode)
 {
+    using namespace ZSensorMeasurementCollectionNs;
     // New values stay preview values until they are kept.
     if (GathersPreviewValues(mode) && !mNeverPreviews)
         set->SetPreviewMode(true);
@@ -148,6 +153,7 @@ void ZSensorMeasurement::StartKeepingData(
 
 void ZSensorMeasurement::StopCollectingData(double stopTime)
 {
+    using namespace ZSensorMeasurementCollectionNs;
     if (mReplaying)
         return;
     if (ZDataSet* set = mCurrentDataSet) {

@@ -1,5 +1,8 @@
 #include "datarepository/sources/ZSingleValueDataSource.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZUnitConverter.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/sources/ZDataSource.h"

@@ -1,6 +1,11 @@
 #include "datarepository/sources/ZTimeMeasurement.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/SamplingRate.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/api/IRepository.h"

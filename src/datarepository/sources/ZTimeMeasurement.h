@@ -1,5 +1,8 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datarepository/sources/ZIndependentMeasurementFace.h"
 

@@ -6,6 +6,9 @@
 #include "base/text/ZLocaleSettings.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
@@ -63,8 +66,6 @@ using UedValuesHandler = ZTwoArgDelegate<ZUserEnteredDataMeasurement, ZUserEnter
 
 } // namespace ZUserEnteredDataMeasurementNs
 
-using namespace ZUserEnteredDataMeasurementNs;
-
 QString ZUserEnteredDataMeasurement::sDefaultRunFormatString = QStringLiteral("!Run %1!");
 
 void ZUserEnteredDataMeasurement::SetDefaultRunFormatString(const QString& format)
@@ -84,6 +85,7 @@ ZUserEnteredDataMeasurement::ZUserEnteredDataMeasurement(const ExperimentUID& id
     ZData::BufferStorageType::Enum storage, IndependentType independent, bool followsRuns, bool persistent)
     : ZDataMeasurementFace(id)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     mPersistent = persistent;
     mBufferStorageType = storage;
     mDeclaredDataType = storage == ZData::BufferStorageType::Text ? kUedText
@@ -106,6 +108,7 @@ ZUserEnteredDataMeasurement::ZUserEnteredDataMeasurement(const ExperimentUID& id
     IndependentType independent, IndependentType natural, bool followsRuns)
     : ZDataMeasurementFace(id)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     mDeclaredDataType = type;
     mIndependentType = independent;
     mNaturalIndependentType = natural;
@@ -130,6 +133,7 @@ ZUserEnteredDataMeasurement::~ZUserEnteredDataMeasurement()
 ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSet(DataGroup group, unsigned int number,
     const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     QString name = nameFormat;
     if (!name.isEmpty() && name.contains(QLatin1String("%1")))
         name.replace(QLatin1String("%1"), QString::number(number));
@@ -176,6 +180,7 @@ ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSet(DataGroup group, unsigned 
 ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSetWithTracking(DataGroup group, unsigned int number,
     const QString& nameFormat, const ExperimentUID& copySource, ExperimentUID& id)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     ZDataSet* set = _CreateDataSet(group, number, nameFormat, copySource, id);
     if (!set)
         return nullptr;
@@ -211,6 +216,7 @@ void ZUserEnteredDataMeasurement::CreateUEDDataSet(ExperimentUID& id, const QStr
 void ZUserEnteredDataMeasurement::CreateUEDDataSet(
     ExperimentUID& id, const QString& name, unsigned int number)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     id = ZData::NullSetID;
     if (mDataGroup == ZData::DataParameter::DataGroup::Run) {
         if (!mCreationFollowsRuns
@@ -245,6 +251,7 @@ void ZUserEnteredDataMeasurement::DeleteUEDDataSet(const ExperimentUID& id, bool
 void ZUserEnteredDataMeasurement::_DeleteUEDDataSet(
     const ExperimentUID& id, bool keepRecoverable, ZData::DeleteRunReason::Enum reason)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     if (ZDataSet* live = ZDataMeasurement::GetDataSet(id)) {
         if (live->GetDataGroupNumber() == mNextDataSetNumber - 1)
             mNextDataSetNumber = live->GetDataGroupNumber();
@@ -284,6 +291,7 @@ void ZUserEnteredDataMeasurement::_DeleteUEDDataSet(
 
 void ZUserEnteredDataMeasurement::RecoverUEDDataSet(const ExperimentUID& id)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     ExperimentUID target = id;
     PreCreatedDataSetTracking* record = nullptr;
     for (auto it = mTracking.rbegin(); it != mTracking.rend(); ++it) {
@@ -339,6 +347,7 @@ void ZUserEnteredDataMeasurement::RecoverDataSet(const ExperimentUID& id)
 
 void ZUserEnteredDataMeasurement::SetDataType(ZData::DataType::Enum type)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     if (type == kUedNoDataType || type == mDeclaredDataType)
         return;
     if (mDeclaredDataType == kUedTypeFromValues)
@@ -434,6 +443,7 @@ bool ZUserEnteredDataMeasurement::DataSetsTrackRuns()
 
 ZData::DataType::Enum ZUserEnteredDataMeasurement::GetDataType()
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     if (mDeclaredDataType != kUedTypeFromValues)
         return mDeclaredDataType;
     if (mTextDataSetID != ZData::NullSetID)
@@ -447,6 +457,7 @@ ZData::DataType::Enum ZUserEnteredDataMeasurement::GetDataType()
 
 void ZUserEnteredDataMeasurement::ResolvePrecreatedDataSets(QVector<unsigned int>& runNumbers)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     if (!mCreationFollowsRuns)
         return;
     for (ZDataSet* set : qAsConst(mDataSets))
@@ -612,6 +623,7 @@ bool ZUserEnteredDataMeasurement::ExpectsOneValuePerDataSet()
 }
 double ZUserEnteredDataMeasurement::GetResolution()
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     return mDeclaredDataType == kUedNumbers ? ZData::MaxMeasurementResolution : 0.0;
 }
 ZData::BufferStorageType::Enum ZUserEnteredDataMeasurement::GetBufferStorageType()
@@ -708,6 +720,7 @@ void ZUserEnteredDataMeasurement::StopCollectinRemoteData()
 
 void ZUserEnteredDataMeasurement::Save(QDomElement& element)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     ZDataMeasurement::Save(element);
     element.setAttribute(QStringLiteral("UserDataType2"), QString::number(int(mDeclaredDataType)));
     element.setAttribute(
@@ -727,6 +740,7 @@ void ZUserEnteredDataMeasurement::Save(QDomElement& element)
 
 void ZUserEnteredDataMeasurement::Open(QDomElement& element)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     ZDataMeasurement::Open(element);
     if (element.hasAttribute(QStringLiteral("UserDataNaturalIndType")))
         mNaturalIndependentType
@@ -763,6 +777,7 @@ void ZUserEnteredDataMeasurement::Open(QDomElement& element)
 
 void ZUserEnteredDataMeasurement::ExamineOpenedValues(const QDomElement& element)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     const bool numericMode = element.hasAttribute(QStringLiteral("UserDataEvaluatedType"))
         && element.attribute(QStringLiteral("UserDataEvaluatedType")).toInt() == kUedNumbers;
     QString saved;
@@ -810,6 +825,7 @@ void ZUserEnteredDataMeasurement::ExamineOpenedValues(const QDomElement& element
 unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
     ZDataSet* set, unsigned int first, unsigned int last, int& decimals)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     const QString point = ApplicationDecimalPoint();
     for (unsigned int i = first; set && i <= last && i != kUedNoIndex; ++i) {
         ZStringValue value;
@@ -830,6 +846,7 @@ unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
 unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
     ZDataSet* set, unsigned int first, unsigned int last, int& decimals, QString& separator)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     for (unsigned int i = first; set && i <= last && i != kUedNoIndex; ++i) {
         ZStringValue value;
         set->GetDataAtIndex(i, value);
@@ -852,6 +869,7 @@ unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
 unsigned int ZUserEnteredDataMeasurement::SearchForStringData(
     const ExperimentUID& excluded, ExperimentUID& found, bool& sawValues, int& decimals)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     sawValues = false;
     for (ZDataSet* set : qAsConst(mDataSets)) {
         const unsigned int size = set->GetDataSize();
@@ -891,6 +909,7 @@ void ZUserEnteredDataMeasurement::TestDecimalSeparator(
 unsigned int ZUserEnteredDataMeasurement::ReplaceDecimalSeparator(
     ZDataSet* set, const QString& from, const QString& to, int& decimals)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     unsigned int result = kUedNoIndex;
     if (!set || from.isEmpty())
         return result;
@@ -918,6 +937,7 @@ unsigned int ZUserEnteredDataMeasurement::ReplaceDecimalSeparator(
 
 void ZUserEnteredDataMeasurement::OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     const int previous = mEvaluatedDataType;
     int decimals = 0;
     const int action = args.mAction;
@@ -994,6 +1014,7 @@ void ZUserEnteredDataMeasurement::OnDataValuesHaveChanged(ZDataSet& set, ZData::
 
 void ZUserEnteredDataMeasurement::ApplyPrecision(int decimals)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     const ZNumberFormatter previous = mNumberFormatter;
     mNumberFormatter = WithPrecision(previous, decimals);
     ZData::ZNumberFormatterChangedEventArgs args(previous, mNumberFormatter);
@@ -1002,6 +1023,7 @@ void ZUserEnteredDataMeasurement::ApplyPrecision(int decimals)
 
 void ZUserEnteredDataMeasurement::SetAutoDetectNumberFormat(bool on)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     if (on == mAutoDetectNumberFormat)
         return;
     mAutoDetectNumberFormat = on;
@@ -1032,12 +1054,14 @@ void ZUserEnteredDataMeasurement::RaiseDataTypeChangedEvent(int previous, int cu
 
 void ZUserEnteredDataMeasurement::ConnectDataNotificationHandler(ZDataSet* set)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     set->DataSetValuesChanged.AddDelegate(
         UedValuesHandler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
 }
 
 void ZUserEnteredDataMeasurement::DisconnectDataNotificationHandler(ZDataSet* set)
 {
+    using namespace ZUserEnteredDataMeasurementNs;
     set->DataSetValuesChanged.RemoveDelegate(
         UedValuesHandler(this, &ZUserEnteredDataMeasurement::OnDataValuesHaveChanged));
 }

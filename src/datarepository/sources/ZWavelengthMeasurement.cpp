@@ -1,5 +1,8 @@
 #include "datarepository/sources/ZWavelengthMeasurement.h"
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/SamplingRate.h"
 #include "hwresource/api/IHWResourceInfo.h"
 

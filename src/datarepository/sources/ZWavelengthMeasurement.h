@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ZIndependentMeasurementFace.h"
 
 // The wavelength independent measurement: the x-axis column of spectra. It

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "base/xml/ISavable.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/storage/IncludeExcludeRecoveryRec.h"
 
 #include <QVector>

@@ -1,5 +1,6 @@
 #include "datarepository/storage/StorageTextReads.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/IDataStorage.h"

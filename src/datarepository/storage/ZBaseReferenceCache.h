@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/application/ExperimentUID.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
 
 // Common base of the storages whose entries name a run or a trial instead of

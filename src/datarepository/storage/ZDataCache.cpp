@@ -1,6 +1,7 @@
 #include "datarepository/storage/ZDataCache.h"
 
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/StorageTextReads.h"

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
 
 // The storage for numbers kept one by one (sensor samples, typed-in values,

@@ -2,6 +2,8 @@
 
 #include "calculator/api/ICalculationExpression.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 
 #include <QDomElement>

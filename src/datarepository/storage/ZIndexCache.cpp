@@ -1,8 +1,11 @@
 #include "datarepository/storage/ZIndexCache.h"
 
 #include "base/xml/DomUtils.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/storage/StorageTextReads.h"
 
 #include <QDebug>
@@ -48,7 +51,7 @@ void ZIndexCache::Open(QDomElement& element)
     const QString& name = element.hasAttribute(ZIndexCacheNs::CountAttr) ? ZIndexCacheNs::CountAttr
                                                                          : ZIndexCacheNs::OldCountAttr;
     if (element.hasAttribute(name) && !DomUtils::ReadInt(element, name, mCount)) {
-        qWarning().noquote()
+        qCWarning(lcDataRepository).noquote()
             << QStringLiteral("Index storage: %1 is not an unsigned count; 0 used").arg(name);
         mCount = 0;
     }

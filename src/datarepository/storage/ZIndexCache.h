@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/storage/IDataStorage.h"
 
 // The row index as a storage: the value at index i is the number i, so only

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZAttributeExceptionList.h"
 

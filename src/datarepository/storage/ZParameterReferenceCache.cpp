@@ -2,6 +2,8 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 

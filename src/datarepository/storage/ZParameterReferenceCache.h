@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/storage/ZBaseReferenceCache.h"
 
 class QVariant;

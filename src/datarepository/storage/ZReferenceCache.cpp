@@ -1,6 +1,8 @@
 #include "datarepository/storage/ZReferenceCache.h"
 
 #include "base/numeric/ZDoubleHelper.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/interfaces/IDataRead.h"
 

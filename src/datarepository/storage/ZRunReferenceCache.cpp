@@ -1,6 +1,7 @@
 #include "datarepository/storage/ZRunReferenceCache.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/interfaces/IDataRead.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/storage/ZBaseReferenceCache.h"
 
 // Entries name runs of one data measurement: the value of an entry is the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ISensorUnitDefaults.h"
 
 // The sensor datasheet library as lower libraries see it: the default units

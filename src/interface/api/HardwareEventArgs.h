@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/events/ZEventArgs.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZInterfaceEnums.h"
 #include "interface/api/HardwareCollections.h"
 #include "interface/api/HardwareEnums.h"
 #include "interface/api/IDataStreamProvider.h"

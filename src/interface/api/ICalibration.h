@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "interface/api/ICalibrationInfo.h"
 
 namespace Drovek {

@@ -3,7 +3,7 @@
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZInterfaceEnums.h"
 #include "interface/api/HardwareCollections.h"
 #include "interface/api/HardwareEnums.h"
 #include "interface/api/HardwareEventArgs.h"

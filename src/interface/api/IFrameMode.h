@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "interface/api/HardwareCollections.h"
 
 namespace Drovek {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "base/application/ExperimentUID.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZInterfaceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "interface/api/HardwareCollections.h"
 #include "interface/api/HardwareEnums.h"
 

@@ -3,7 +3,8 @@
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
 #include "base/types/ZColor.h"
-#include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "interface/api/IMeasurementInfo.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/application/ExperimentUID.h"
-#include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 #include <QString>
 

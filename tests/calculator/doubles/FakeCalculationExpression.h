@@ -3,6 +3,8 @@
 #include "calculator/api/ICalculationExpression.h"
 #include "calculator/api/ICalculationExpressionAccess.h"
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 
 // A calculation with both sides, laid out as the calculator's expression
 // classes are (ICalculationExpression first, ICalculationExpressionAccess

@@ -3,6 +3,8 @@
 #include "calculator/api/ICalculationServices.h"
 #include "calculator/api/IUserCurveFitExpression.h"
 #include "calculator/api/IUserCurveFitExpressionService.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 
 #include <QList>
 #include <QMap>

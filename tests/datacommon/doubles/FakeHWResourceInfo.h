@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZUnitEnums.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 #include <QMap>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingRootAdapter.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
 
 #include <QSemaphore>
 

@@ -2,6 +2,7 @@
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/interfaces/IDataRead.h"
 
 #include <QVector>

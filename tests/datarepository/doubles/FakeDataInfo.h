@@ -1,5 +1,8 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/interfaces/IDataInfo.h"
 
 // A data set's information with a settable token (whose data-set identifier

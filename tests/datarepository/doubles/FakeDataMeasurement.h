@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
 #include "datarepository/sources/IDataMeasurement.h"
 

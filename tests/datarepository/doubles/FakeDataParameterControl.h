@@ -1,6 +1,8 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/parameters/IDataParameterControl.h"
 
 #include <QMap>

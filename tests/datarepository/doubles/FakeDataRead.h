@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/interfaces/IDataRead.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 
 #include <QList>

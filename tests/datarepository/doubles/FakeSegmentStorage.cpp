@@ -1,5 +1,8 @@
 #include "FakeSegmentStorage.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+
 #include <QDomElement>
 
 using ZData::DataError;

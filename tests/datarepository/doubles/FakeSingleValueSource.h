@@ -1,5 +1,9 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/doubles/TrivialDataSource.h"
 #include "datarepository/sources/ISingleValueDataSource.h"
 

@@ -2,6 +2,7 @@
 
 #include "RecordingRootAdapter.h"
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 

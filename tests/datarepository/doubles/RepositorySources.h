@@ -2,6 +2,10 @@
 
 #include "base/text/QStringHelper.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/doubles/FakeDataInfo.h"
 #include "datarepository/doubles/TestDataSource.h"
 #include "datarepository/sources/IDataMeasurement.h"

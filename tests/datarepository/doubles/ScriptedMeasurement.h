@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
 #include "datarepository/sources/IDataMeasurement.h"
 

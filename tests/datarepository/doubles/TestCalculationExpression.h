@@ -4,6 +4,8 @@
 #include "calculator/api/ICalculationExpression.h"
 #include "calculator/api/ZExpressionChangedEventArgs.h"
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
 
 #include <functional>

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataAdapter.h"
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "base/datetime/ZDateTime.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/IDataBundle.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 
 #include <QUuid>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/ZDataSource.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/doubles/TrivialDataSource.h"
 #include "datarepository/sources/IDataMeasurement.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZUnitEnums.h"
 #include "interface/api/ICalibration.h"
 
 #include <QStringList>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "interface/api/IFrameMode.h"
 
 // A trigger setting that stores what it is given and never restarts

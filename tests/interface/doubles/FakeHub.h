@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric/ZDerivativeSettings.h"
+#include "datacommon/enums/ZInterfaceEnums.h"
 #include "interface/api/IDrovek.h"
 #include "interface/api/IInterface.h"
 #include "interface/api/IMeasurement.h"

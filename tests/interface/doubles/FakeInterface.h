@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZInterfaceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "interface/api/IHardwareAsset.h"
 #include "interface/api/IInterface.h"
 #include "interface/api/IInterfaceChannel.h"

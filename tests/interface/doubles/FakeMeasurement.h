@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZUnitEnums.h"
 #include "interface/api/IDataStreamProvider.h"
 #include "interface/api/IMeasurement.h"
 

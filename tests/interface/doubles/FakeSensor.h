@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZInterfaceEnums.h"
 #include "interface/api/IHardwareAsset.h"
 #include "interface/api/IMeasurement.h"
 #include "interface/api/ISensor.h"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// How a recording collects, triggers and frames its data, and why runs are
+// deleted. Hardware and the data model exchange these numbers, so they are
+// fixed. The frame-mode name table is indexed by the value, filled during
+// static initialisation and read-only afterwards.
+namespace ZData {
+
+// How a recording collects its data.
+struct RecordingMode
+{
+    enum Enum : int {
+        None = 0,
+        Continuous = 1,
+        Manual = 2,
+        FastMonitor = 3,
+        PreStart = 4,
+        CreateEmptyRun = 5
+    };
+
+    // Modes whose samples stay preview data until the user keeps them.
+    static constexpr bool IsPreviewMode(Enum m) { return m == Manual || m == PreStart; }
+};
+
+// The test a trigger applies to its source measurement's values.
+struct TriggerMode
+{
+    enum Enum : int { None = 0, RisesAbove = 2, FallsBelow = 3, ValueAbove = 4, ValueBelow = 5 };
+};
+
+struct FrameMode
+{
+    enum Enum : int { Off = 0, CompleteFrame = 1, AsDataIsAvailable = 2 };
+
+    static const QString names[3];
+};
+
+// Why a run's data sets are deleted. Measurements hand it on to their
+// subclasses; the other values belong to the callers that delete runs.
+struct DeleteRunReason
+{
+    enum Enum : int { UserDeletedRun = 1 };
+};
+
+} // namespace ZData
