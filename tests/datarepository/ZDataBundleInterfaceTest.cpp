@@ -103,9 +103,9 @@ private:
 class GateBundle : public TestDataBundle
 {
 public:
-    using TestDataBundle::TestDataBundle;
-    void SetConnecting(bool connecting) { mConnecting = connecting; }
     using TestDataBundle::RaiseDataBundleDeletedEvent;
+    using TestDataBundle::TestDataBundle;
+    using ZDataBundle::SetConnecting;
 };
 
 // The smallest kind: everything from the forwarder, including destruction.

@@ -1,4 +1,5 @@
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -68,14 +69,14 @@ namespace ZBundleSelNs = ZDataBundleSelectionsNs;
 
 void ZDataBundle::SetSelectionScopeID(const ExperimentUID& scopeID)
 {
-    if (scopeID == mSelectionScopeID)
+    if (scopeID == d->mSelectionScopeID)
         return;
-    if (mSelectionScopeID != ZData::NullSelectionID) {
-        UnsubscribeFromSelectionScope(mSelectionScopeID);
-        for (ZDataInput* input : mInputs)
+    if (d->mSelectionScopeID != ZData::NullSelectionID) {
+        UnsubscribeFromSelectionScope(d->mSelectionScopeID);
+        for (ZDataInput* input : d->mInputs)
             RemoveInputSelectionAdapter(*input);
     }
-    mSelectionScopeID = scopeID;
+    d->mSelectionScopeID = scopeID;
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!manager)
         return;
@@ -84,7 +85,7 @@ void ZDataBundle::SetSelectionScopeID(const ExperimentUID& scopeID)
     if (!manager->GetSelectionScope(scopeID))
         return;
     SubscribeToSelectionScope(scopeID);
-    for (ZDataInput* input : mInputs)
+    for (ZDataInput* input : d->mInputs)
         CheckForSelection(*input);
 }
 
@@ -134,7 +135,7 @@ void ZDataBundle::SubscribeToSelectionSet(ISelectionSet& set)
 void ZDataBundle::CheckForSelection(ZDataInput& input)
 {
     RemoveInputSelectionAdapter(input);
-    if (mSelectionScopeID == ZData::NullSelectionScopeID)
+    if (d->mSelectionScopeID == ZData::NullSelectionScopeID)
         return;
     ISelectionSet* set = ZBundleSelNs::OwnSet(input);
     if (set && set->GetNumberOfSelectionsInSet() > 0) {
@@ -142,7 +143,7 @@ void ZDataBundle::CheckForSelection(ZDataInput& input)
         return;
     }
     ISelectionManager* manager = ISelectionManager::sInstance;
-    if (manager && manager->DataHasSelections(GetPersistableDataTokenForInput(input), mSelectionScopeID))
+    if (manager && manager->DataHasSelections(GetPersistableDataTokenForInput(input), d->mSelectionScopeID))
         InsertInputSelectionAdapter(input, set);
 }
 
@@ -150,11 +151,11 @@ void ZDataBundle::InsertInputSelectionAdapter(ZDataInput& input, ISelectionSet* 
 {
     if (ZBundleSelNs::FindSelectionAdapter(input))
         return;
-    if (!set && !mForceSelectionAdapters)
+    if (!set && !d->mForceSelectionAdapters)
         return;
     auto* adapter = new ZSelectionAdapter(
-        input.GetSelectionSet(), GetPersistableDataTokenForInput(input), mSelectionScopeID);
-    adapter->SetTokenLookup(mForceSelectionAdapters);
+        input.GetSelectionSet(), GetPersistableDataTokenForInput(input), d->mSelectionScopeID);
+    adapter->SetTokenLookup(d->mForceSelectionAdapters);
     input.AddUpstreamAdapter(adapter);
     input.SetHasSelectionAdapter(true);
 }
@@ -172,11 +173,11 @@ void ZDataBundle::RemoveInputSelectionAdapter(ZDataInput& input)
 
 void ZDataBundle::AddSelectionAdapterForInputs()
 {
-    if (!mForceSelectionAdapters)
+    if (!d->mForceSelectionAdapters)
         return;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         RemoveInputSelectionAdapter(*input);
-        if (mSelectionScopeID != ZData::NullSelectionScopeID)
+        if (d->mSelectionScopeID != ZData::NullSelectionScopeID)
             InsertInputSelectionAdapter(*input, ZBundleSelNs::OwnSet(*input));
     }
 }
@@ -219,7 +220,8 @@ bool ZDataBundle::IsInputUsingSelections(unsigned int index) const
     ISelectionSet* set = ZBundleSelNs::OwnSet(*input);
     if (set && set->AnySelectionsActive())
         return true;
-    for (ISelectionSet* scopeSet : manager->GetSelectionSetList(input->GetDataToken(), mSelectionScopeID)) {
+    for (ISelectionSet* scopeSet :
+        manager->GetSelectionSetList(input->GetDataToken(), d->mSelectionScopeID)) {
         if (scopeSet && scopeSet->AnySelectionsActive())
             return true;
     }
@@ -231,11 +233,11 @@ bool ZDataBundle::AnyInputHasSelections()
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!manager)
         return false;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         ISelectionSet* set = ZBundleSelNs::OwnSet(*input);
         if (set && set->GetNumberOfSelectionsInSet() > 0)
             return true;
-        if (manager->DataHasSelections(input->GetDataToken(), mSelectionScopeID))
+        if (manager->DataHasSelections(input->GetDataToken(), d->mSelectionScopeID))
             return true;
     }
     return false;
@@ -247,8 +249,8 @@ bool ZDataBundle::IsDataWithinSameSelectionSegment(
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!manager)
         return false;
-    if (mForceSelectionAdapters)
-        return manager->IsDataWithinSameSelectionSegment(token, mSelectionScopeID, a, b);
+    if (d->mForceSelectionAdapters)
+        return manager->IsDataWithinSameSelectionSegment(token, d->mSelectionScopeID, a, b);
     return manager->IsDataWithinSameSelectionSegment(dataSetID, a, b);
 }
 
@@ -257,7 +259,7 @@ bool ZDataBundle::TimeValueIsSelected(ZDataInput* input, unsigned int row) const
     if (!input)
         return false;
     const ExperimentUID givenSet = input->GetDataToken().GetDataSetID();
-    for (ZDataInput* other : mInputs) {
+    for (ZDataInput* other : d->mInputs) {
         if (ZBundleSelNs::IsTimeSource(other))
             continue;
         if (givenSet != ZData::AutoSetID && other->GetDataToken().GetDataSetID() != givenSet)
@@ -318,14 +320,14 @@ void ZDataBundle::PushIncludeExcludeTransaction(const QVector<DataSetTransaction
     ZBundleReversalStep step;
     step.mStepID = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
     step.mRecords = records;
-    mIncludeExcludeReversalRecords.append(step);
+    d->mIncludeExcludeReversalRecords.append(step);
 }
 
 ZData::DataError::Enum ZDataBundle::IncludeAllData()
 {
     QVector<DataSetTransactionReversalRec> records;
     ZData::DataError::Enum firstFailure = ZData::DataError::NoError;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         const ZData::DataError::Enum result = IncludeAllDataForInput(*input, records);
         // Inputs that cannot be edited (time, index) answer InvalidOperation
         // and do not fail the step.
@@ -339,9 +341,9 @@ ZData::DataError::Enum ZDataBundle::IncludeAllData()
 
 ZData::DataError::Enum ZDataBundle::ReverseLastIncludeExcludeTransaction()
 {
-    if (mIncludeExcludeReversalRecords.isEmpty())
+    if (d->mIncludeExcludeReversalRecords.isEmpty())
         return ZData::DataError::TransactionIDNotFound;
-    ZBundleReversalStep step = mIncludeExcludeReversalRecords.takeLast();
+    ZBundleReversalStep step = d->mIncludeExcludeReversalRecords.takeLast();
     for (int i = step.mRecords.size() - 1; i >= 0; --i) {
         DataSetTransactionReversalRec& record = step.mRecords[i];
         if (ZDataInput* input = FindMatchingInput(record.mDataToken, ZBundleSelNs::kSelectionMatch))
@@ -363,7 +365,7 @@ bool ZDataBundle::InputHasExcludedData(unsigned int index) const
 
 bool ZDataBundle::AnyInputHasExcludedData() const
 {
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         if (input->HasExcludedData())
             return true;
     }
@@ -392,10 +394,10 @@ ExperimentUID ZDataBundle::CreateSelection(unsigned int index)
 {
     ZDataInput* input = InputAt(index);
     ISelectionManager* manager = ISelectionManager::sInstance;
-    if (!input || !manager || mSelectionScopeID == ZData::NullSelectionID)
+    if (!input || !manager || d->mSelectionScopeID == ZData::NullSelectionID)
         return ZData::NullSelectionID;
     const ExperimentUID id
-        = manager->CreateSelection(GetPersistableDataTokenForInput(*input), mSelectionScopeID);
+        = manager->CreateSelection(GetPersistableDataTokenForInput(*input), d->mSelectionScopeID);
     input->SetSelectionSet(id);
     if (ISelectionSet* set = manager->GetSelectionSet(id))
         SubscribeToSelectionSet(*set);
@@ -455,7 +457,7 @@ void ZDataBundle::UpdateSelection(unsigned int index, ZSelection& selection, boo
         return;
     manager->DeleteAllSelectionsForSelectionID(selection.GetID());
     if (selection.IsActive() && selection.GetSelectionType() == ZSelection::IndexRange
-        && mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index
+        && d->mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index
         && !ZBundleSelNs::IsTimeOrIndexSource(input) && !selection.GetIndexesConverted()) {
         unsigned int begin = 0;
         unsigned int end = 0;
@@ -538,7 +540,7 @@ QList<ZDataInput*> ZDataBundle::InputsMatchingSelection(const ZSelection& select
     ZData::IRepository* repository = ZData::Repository();
     if (!repository)
         return matching;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         if (input
             && repository->CompareTokens(
                 input->GetDataToken(), selection.GetDataToken(), ZBundleSelNs::kSelectionMatch))
@@ -572,7 +574,7 @@ void ZDataBundle::HandleSelectionUpdated(ISelectionSet* set, ZData::ZSelectionUp
     for (ZDataInput* input : InputsMatchingSelection(selection))
         InsertInputSelectionAdapter(*input, set);
     if (selection.GetSelectionType() != ZSelection::DataRange)
-        mBundleSelection = ZSelection();
+        d->mBundleSelection = ZSelection();
     unsigned int first = 0;
     unsigned int last = 0;
     GetCombinedOrderedIndexes(first, last, selection, args.mPreviousSelection);
@@ -619,7 +621,7 @@ void ZDataBundle::HandleSelectionDeleted(
         set = manager->GetSelectionSet(args.mSelection.GetID());
     for (ZDataInput* input : InputsMatchingSelection(args.mSelection)) {
         const bool setEmpty = !set || set->GetNumberOfSelectionsInSet() == 0;
-        if (!setEmpty || manager->DataHasSelections(input->GetDataToken(), mSelectionScopeID))
+        if (!setEmpty || manager->DataHasSelections(input->GetDataToken(), d->mSelectionScopeID))
             continue;
         const bool hadAdapter = ZBundleSelNs::FindSelectionAdapter(*input) != nullptr;
         RemoveInputSelectionAdapter(*input);
@@ -768,7 +770,7 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteSelectedDataForI
     ISelectionSet* set = GetSelectionSetFromInput(*input);
     if (!set)
         return ZData::DataError::NoError;
-    const qint32 inputIndex = qint32(mInputs.indexOf(input));
+    const qint32 inputIndex = qint32(d->mInputs.indexOf(input));
     for (const ZSelection& selection : ZBundleSelNs::SelectionsForBatch(*set, internalOnly)) {
         unsigned int first = 0;
         unsigned int last = 0;
@@ -786,7 +788,7 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteExcludedSelected
     ISelectionSet* set = GetSelectionSetFromInput(*input);
     if (!set)
         return ZData::DataError::NoError;
-    return ZBundleSelNs::AppendSelectedRuns(*input, qint32(mInputs.indexOf(input)),
+    return ZBundleSelNs::AppendSelectedRuns(*input, qint32(d->mInputs.indexOf(input)),
         ZBundleSelNs::SelectionsForBatch(*set, internalOnly), ZBundleSelNs::SelectionRunKind::Excluded, list);
 }
 
@@ -798,7 +800,7 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteOnlySelectedData
     ISelectionSet* set = GetSelectionSetFromInput(*input);
     if (!set)
         return ZData::DataError::NoError;
-    return ZBundleSelNs::AppendSelectedRuns(*input, qint32(mInputs.indexOf(input)),
+    return ZBundleSelNs::AppendSelectedRuns(*input, qint32(d->mInputs.indexOf(input)),
         ZBundleSelNs::SelectionsForBatch(*set, internalOnly), ZBundleSelNs::SelectionRunKind::NotExcluded,
         list);
 }
