@@ -1,5 +1,6 @@
 #include "datarepository/adapters/ConditionTesterAdapter.h"
 
+#include "base/log/ZAssert.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ConditionValueChecks.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
@@ -15,7 +16,9 @@ constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 ConditionTesterAdapter::ConditionTesterAdapter(Conditions::ICondition& condition)
     : ZDataAdapter(Rank)
     , mCondition(condition)
-{ }
+{
+    Z_ASSERT(ZAssert::IsMainThread());
+}
 
 void ConditionTesterAdapter::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {

@@ -1,5 +1,6 @@
 #include "datarepository/adapters/SoftTriggerAdapter.h"
 
+#include "base/log/ZAssert.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ConditionValueChecks.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
@@ -13,7 +14,9 @@ constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 SoftTriggerAdapter::SoftTriggerAdapter(Conditions::ICondition& condition)
     : ZDataAdapter(Rank)
     , mCondition(condition)
-{ }
+{
+    Z_ASSERT(ZAssert::IsMainThread());
+}
 
 SoftTriggerAdapter::~SoftTriggerAdapter()
 {

@@ -4,6 +4,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 
 #include <QDebug>
 #include <QDomElement>
@@ -204,7 +205,7 @@ void ZDataAdapter::AddUpstreamAdapter(ZDataAdapter* adapter)
     if (!adapter)
         return;
     if (adapter->mRank >= mRank) {
-        qDebug().noquote() << QString::asprintf(
+        qCDebug(lcDataRepository).noquote() << QString::asprintf(
             "ERROR: ZDataAdapter::AddUpstreamAdapter: my pri = %ud, added pri = %ud", mRank, adapter->mRank);
         return;
     }

@@ -4,6 +4,7 @@
 #include "datacommon/units/ZUnitManager.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/IInputOwner.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/adapters/ZFrameAdapter.h"
@@ -441,7 +442,7 @@ void ZDataInput::LogEditFailure(
     const QString text = fourth.isNull()
         ? QString::fromLatin1(format).arg(QString::number(code), ErrorName(code), third)
         : QString::fromLatin1(format).arg(QString::number(code), ErrorName(code), third, fourth);
-    qDebug().noquote() << text;
+    qCDebug(lcDataRepository).noquote() << text;
 }
 
 ZData::DataError::Enum ZDataInput::SetDataAtIndex(

@@ -1,5 +1,6 @@
 // ZDataInput: the block read cache and the buffered storage.
 
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/IInputOwner.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/storage/ZReferenceCache.h"
@@ -277,10 +278,10 @@ ZData::DataError::Enum ZDataInput::_FlushWriteCache()
     if (result == Error::NoError)
         return result;
     if (!mWriteErrorLogged) {
-        qDebug().noquote() << QStringLiteral(
-            "ZDataInput::_FlushWriteCache failed to write to storage buffer: "
-            "error = %1(%2)")
-                                  .arg(ZDataInputCachesNs::CacheErrorName(result), QString::number(result));
+        qCDebug(lcDataRepository).noquote()
+            << QStringLiteral("ZDataInput::_FlushWriteCache failed to write to storage buffer: "
+                              "error = %1(%2)")
+                   .arg(ZDataInputCachesNs::CacheErrorName(result), QString::number(result));
         mWriteErrorLogged = true;
     }
     // Keep only the rows stored before this batch, so the input's rows stay

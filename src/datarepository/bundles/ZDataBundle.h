@@ -471,7 +471,7 @@ public:
     void RecalculateStats(unsigned int index) const;
     // Once only: every input's statistics are deleted and stay off.
     void DisableBundleStatistics();
-    // The index must be valid.
+    // Nothing for an index out of range.
     void DoNotCalculateStats(unsigned int index, bool doNot);
 
     // A constant (experimental constant or immediate calculation).

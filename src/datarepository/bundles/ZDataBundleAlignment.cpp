@@ -3,6 +3,7 @@
 #include "app/api/IWorkspace.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/values/SamplingRate.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
@@ -562,7 +563,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         const Error::Enum readResult = aligning->GetIndependentVarAtIndexFromDataStream(row, at);
         if (readResult != Error::NoError) {
             if (readResult != Error::InvalidIndex)
-                qDebug().noquote()
+                qCDebug(lcDataRepository).noquote()
                     << QStringLiteral("Error getting data from Time Measurement: %1").arg(readResult);
             complete = true;
             rowsEnded = true;
@@ -760,7 +761,7 @@ void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
         if (progress)
             report(ZData::ZProgressEventArgs::Finished, 0);
     } catch (const ProgressCancelException&) {
-        qDebug().noquote() << QStringLiteral("CompleteAlignment canceled");
+        qCDebug(lcDataRepository).noquote() << QStringLiteral("CompleteAlignment canceled");
         if (IWorkspace::sInstance)
             IWorkspace::sInstance->RemoveProgressDialog();
         throw ProgressCancelException();

@@ -1,3 +1,4 @@
+#include "base/log/ZAssert.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
@@ -67,6 +68,7 @@ std::unique_ptr<ZDataInput> ZDataBundle::CreateInput(unsigned int index)
 
 int ZDataBundle::AddDataInput(const ZDataToken& token)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     const int index = d->mInputs.size();
     ZDataInput* input = nullptr;
     if (token.GetDataSourceID() == ZData::NullDataSourceID) {
@@ -105,6 +107,7 @@ void ZDataBundle::RemoveDataInput(unsigned int index)
 
 void ZDataBundle::_RemoveDataInput(unsigned int index)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     ZDataInput* input = InputAt(index);
     if (!input)
         return;
@@ -154,6 +157,7 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     const ExperimentUID& dataSetID, bool useDataSetAsGiven, bool raiseEvents, bool connectFlag,
     bool changeFlag)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (!input)
         return;
     ZData::IDataSource* target = ZDataBundleInputsNs::OwnSourceFor(*this, source);

@@ -1,3 +1,5 @@
+#include "base/log/ZAssert.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
 
@@ -143,11 +145,10 @@ unsigned int ZDataBundle::GetDataSizeForInput(unsigned int index) const
 ZData::DataError::Enum ZDataBundle::GetDataRangeEmptyAtIndex(
     unsigned int index, unsigned int first, unsigned int& count, bool& empty) const
 {
-    ZDataInput* input = InputAt(index);
-    // The caller's duty; answered rather than dereferenced all the same.
-    if (!input)
+    // The caller's duty (the interface answers an index out of range itself).
+    if (!Z_EXPECTS(index < GetNumberOfInputs()))
         return ZData::DataError::InputIndexInvalid;
-    return input->GetDataRangeEmptyAtIndex(first, count, empty);
+    return InputAt(index)->GetDataRangeEmptyAtIndex(first, count, empty);
 }
 
 // ---- Edits --------------------------------------------------------------------------------
@@ -496,12 +497,12 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForI
         if (read != ZData::DataError::NoError) {
             // A half-read input must not delete a half-found set of runs:
             // nothing of it is added and the caller learns why.
-            qDebug().noquote() << QStringLiteral(
-                "ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForInput: reading "
-                "input %1 at %2 failed, error %3")
-                                      .arg(inputIndex)
-                                      .arg(first)
-                                      .arg(int(read));
+            qCDebug(lcDataRepository).noquote()
+                << QStringLiteral("ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForInput: reading "
+                                  "input %1 at %2 failed, error %3")
+                       .arg(inputIndex)
+                       .arg(first)
+                       .arg(int(read));
             return read;
         }
         if (block.isEmpty())

@@ -1,4 +1,5 @@
 #include "base/xml/DomUtils.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZPreviewDataFixedStringValueAdapter.h"
@@ -50,7 +51,7 @@ constexpr unsigned int kLastTrackingMode = 3;
 
 void RefuseSavedValue(const QString& name, const QString& text)
 {
-    qWarning().noquote()
+    qCWarning(lcDataRepository).noquote()
         << QStringLiteral("Data bundle: saved value %1=\"%2\" is not usable; ignored").arg(name, text);
 }
 
@@ -159,10 +160,10 @@ bool LinkOrDelete(ZDataInput& input, ZDataAdapter* adapter)
     input.AddUpstreamAdapter(adapter);
     if (adapter->GetDownstreamAdapter())
         return true;
-    qWarning().noquote() << QStringLiteral(
-        "Data bundle: adapter of type %1 with rank %2 does not fit the chain; dropped")
-                                .arg(int(adapter->GetAdapterType()))
-                                .arg(adapter->GetRank());
+    qCWarning(lcDataRepository).noquote()
+        << QStringLiteral("Data bundle: adapter of type %1 with rank %2 does not fit the chain; dropped")
+               .arg(int(adapter->GetAdapterType()))
+               .arg(adapter->GetRank());
     delete adapter;
     return false;
 }

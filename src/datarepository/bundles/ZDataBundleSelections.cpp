@@ -1,3 +1,4 @@
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
 
@@ -732,13 +733,13 @@ ZData::DataError::Enum AppendSelectedRuns(ZDataInput& input, qint32 inputIndex,
         QVector<ZDataValue> values;
         const ZData::DataError::Enum read = input.GetDataRangeAtIndex(first, count, values);
         if (read != ZData::DataError::NoError) {
-            qDebug().noquote() << QStringLiteral(
-                "ZDataBundle: reading the selected rows %1 to %2 of input %3 "
-                "failed, error %4")
-                                      .arg(first)
-                                      .arg(last)
-                                      .arg(inputIndex)
-                                      .arg(int(read));
+            qCDebug(lcDataRepository).noquote()
+                << QStringLiteral("ZDataBundle: reading the selected rows %1 to %2 of input %3 "
+                                  "failed, error %4")
+                       .arg(first)
+                       .arg(last)
+                       .arg(inputIndex)
+                       .arg(int(read));
             return read;
         }
         qint64 runStart = -1;

@@ -2,6 +2,7 @@
 
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 #include "datacommon/values/ZDataValue.h"
@@ -49,6 +50,7 @@ bool ShowsRelativeValues(const ZDataInput& input)
 
 ZFrameControl::ZFrameControl()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     mCompletionTimer.SetInterval(0);
     mCompletionTimer.Elapsed.AddDelegate(
         ZFrameControlNs::CompletionTimerDelegate(this, &ZFrameControl::OnFrameCompletionTimerElapsed));

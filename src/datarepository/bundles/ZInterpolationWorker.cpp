@@ -1,5 +1,6 @@
 #include "datarepository/bundles/ZInterpolationWorker.h"
 
+#include "base/log/ZAssert.h"
 #include "base/threads/ZThreadCompletionCallback.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZInterpolationHelper.h"
@@ -91,6 +92,7 @@ void ZInterpolationWorker::CancelThrough(quint64 lastPass)
 
 void ZInterpolationWorker::WaitForCancelledPasses()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     QMutexLocker locker(&mDataMutex);
     while (mRunningPass != 0 && mRunningPass <= mDiscardThrough)
         mPassEnded.wait(&mDataMutex);
@@ -110,6 +112,7 @@ void ZInterpolationWorker::AppendResult(const ZDataValue& value)
 
 void ZInterpolationWorker::SetCompletionCallback(CompletionCallback* callback)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     QMutexLocker locker(&mCallbackMutex);
     if (callback == mCompletionCallback)
         return;

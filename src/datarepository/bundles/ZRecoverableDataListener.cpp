@@ -1,6 +1,7 @@
 #include "datarepository/bundles/ZRecoverableDataListener.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
@@ -35,7 +36,9 @@ ZRecoverableDataListener::ZRecoverableDataListener(
     : mOwner(owner)
     , mInputIndex(inputIndex)
     , mDataSetID(ZData::NullSetID)
-{ }
+{
+    Z_ASSERT(ZAssert::IsMainThread());
+}
 
 ZRecoverableDataListener::~ZRecoverableDataListener()
 {
