@@ -181,7 +181,7 @@ ZDataInput::ZDataInput(IInputOwner* owner)
     , mPendingDataSetID(ZData::NullSetID)
     , mSelectionSet(ZData::NullSetID)
 {
-    mLock = new QReadWriteLock(QReadWriteLock::Recursive);
+    mLock = std::make_unique<QReadWriteLock>(QReadWriteLock::Recursive);
 }
 
 ZDataInput::~ZDataInput()
@@ -189,17 +189,14 @@ ZDataInput::~ZDataInput()
     // The owner is the one deleting its input: it hears nothing more from it.
     mOwner = nullptr;
     DeleteStats();
-    delete mMaxErrorInput;
-    mMaxErrorInput = nullptr;
-    delete mMinErrorInput;
-    mMinErrorInput = nullptr;
+    mMaxErrorInput.reset();
+    mMinErrorInput.reset();
     DisconnectFromData();
     DisconnectFromDataSource(false);
     mAlignmentIndex = -1;
     mFrameDone = true;
     // The chain is gone; nothing reads the caches any more.
-    delete mLock;
-    mLock = nullptr;
+    mLock.reset();
 }
 
 // ---- Reads ------------------------------------------------------------------------
@@ -212,7 +209,7 @@ ZData::IDataInfo* ZDataInput::GetDataInfo()
 unsigned int ZDataInput::GetDataSize()
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataSize();
     }
@@ -222,7 +219,7 @@ unsigned int ZDataInput::GetDataSize()
 unsigned int ZDataInput::GetNonPreviewDataSize()
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetNonPreviewDataSize();
     }
@@ -232,7 +229,7 @@ unsigned int ZDataInput::GetNonPreviewDataSize()
 ZData::DataError::Enum ZDataInput::GetDataAtIndex(unsigned int index, ZDataValue& value)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataAtIndex(index, value);
     }
@@ -243,7 +240,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
     unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataRangeAtIndex(first, count, values);
     }
@@ -253,7 +250,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
 ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZDataValue& value)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataAtIndex(mFrontCache->GetDataSize() - 1, value);
     }
@@ -275,7 +272,7 @@ ZData::DataError::Enum ZDataInput::GetDataAtIndex(unsigned int index, ZStringVal
 {
     ZDataValue number;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return TextFromValue(mFrontCache->GetDataAtIndex(index, number), number, value);
     }
@@ -300,7 +297,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
     ZData::DataError::Enum result = Error::NoError;
     bool fromFront = false;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache) {
             result = mFrontCache->GetDataRangeAtIndex(first, count, numbers);
             fromFront = true;
@@ -328,7 +325,7 @@ ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZStringValue& value)
 {
     ZDataValue number;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return TextFromValue(
                 mFrontCache->GetDataAtIndex(mFrontCache->GetDataSize() - 1, number), number, value);
@@ -357,7 +354,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
     const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return Error::InvalidOperation;
     }
@@ -368,7 +365,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
     const ZDataValue& independent, unsigned int& index, ZStringValue& value)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return Error::InvalidOperation;
     }
@@ -391,7 +388,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
 ZData::DataError::Enum ZDataInput::EvaluateAt(const ZDataValue& at, ZDataValue& result)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return Error::InvalidOperation;
     }
@@ -402,7 +399,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeEmptyAtIndex(
     unsigned int first, unsigned int& count, bool& empty)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataRangeEmptyAtIndex(first, count, empty);
     }
@@ -594,7 +591,7 @@ void ZDataInput::AddUpstreamAdapter(ZDataAdapter* adapter)
     ZDataAdapter::AddUpstreamAdapter(adapter);
     if (!adapter || !adapter->GetDownstreamAdapter())
         return; // refused
-    for (ZDataInput* errorInput : { mMaxErrorInput, mMinErrorInput }) {
+    for (ZDataInput* errorInput : { mMaxErrorInput.get(), mMinErrorInput.get() }) {
         if (!errorInput)
             continue;
         if (ZDataAdapter* copy = adapter->CopyAdapter())
@@ -623,7 +620,7 @@ ZUnitConverterAdapter* ZDataInput::FindUnitConverter()
 void ZDataInput::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {
     if (mReadCacheEnabled) {
-        QWriteLocker locker(mLock);
+        QWriteLocker locker(mLock.get());
         // An append may also rewrite rows already read: a smoothing adapter
         // upstream reports the rows whose smoothed values the new ones changed.
         const bool rewritesCachedRows = mReadBlockStart >= 0 && !mReadBlockValues.isEmpty()
@@ -900,7 +897,7 @@ void ZDataInput::DeleteAllAdapters()
 
 void ZDataInput::DisconnectErrorInputs()
 {
-    for (ZDataInput* errorInput : { mMaxErrorInput, mMinErrorInput }) {
+    for (ZDataInput* errorInput : { mMaxErrorInput.get(), mMinErrorInput.get() }) {
         if (!errorInput)
             continue;
         errorInput->DisconnectFromData();

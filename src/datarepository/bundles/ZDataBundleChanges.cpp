@@ -93,9 +93,9 @@ unsigned int RowsInSpan(double span, double interval)
 }
 
 // The input's saved form inside a document of its own.
-QDomDocument* SaveInputState(ZDataBundle& bundle, ZDataInput& input)
+std::unique_ptr<QDomDocument> SaveInputState(ZDataBundle& bundle, ZDataInput& input)
 {
-    auto* document = new QDomDocument();
+    auto document = std::make_unique<QDomDocument>();
     QDomElement element
         = document->createElement(QString::fromLatin1(ZDataBundle::BundleInputSaveStateElement));
     document->appendChild(element);
@@ -370,7 +370,8 @@ void ZDataBundle::NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeleted
     const ExperimentUID setID = info->GetDataSetID();
     if (args.mRecoverable) {
         auto listener = std::make_unique<ZRecoverableDataListener>(this, IndexOf(input));
-        listener->ListenForDataSetRecovery(input.GetDataSource(), setID, SaveInputState(*this, input));
+        listener->ListenForDataSetRecovery(
+            input.GetDataSource(), setID, SaveInputState(*this, input).release());
         d->mRecoverableListeners.append(std::move(listener));
     }
     ZData::ZInputDataSetDeletedEventArgs deleted(IndexOf(input), setID, info, args.mRecoverable);
@@ -397,7 +398,7 @@ void ZDataBundle::NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceD
         return;
     if (args.mRecoverable) {
         auto listener = std::make_unique<ZRecoverableDataListener>(this, IndexOf(input));
-        listener->ListenForDataSourceRecovery(source, SetIDOf(input), SaveInputState(*this, input));
+        listener->ListenForDataSourceRecovery(source, SetIDOf(input), SaveInputState(*this, input).release());
         d->mRecoverableListeners.append(std::move(listener));
     }
     ConnectInputToData(&input, nullptr, ZData::NullSetID, true, false, false, false);
@@ -415,7 +416,7 @@ void ZDataBundle::NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSo
         = repository ? repository->GetDataSource(args.mToken.GetDataSourceID()) : nullptr;
     const unsigned int index = IndexOf(input);
     auto listener = std::make_unique<ZRecoverableDataListener>(this, index);
-    listener->ListenForDataTypeChangeReversal(replacement, SaveInputState(*this, input));
+    listener->ListenForDataTypeChangeReversal(replacement, SaveInputState(*this, input).release());
     SuspendCurrentListener(Kind::TypeChangeReversal, index);
     d->mRecoverableListeners.append(std::move(listener));
 
@@ -903,7 +904,8 @@ void ZDataBundle::PerformOneTask(BundleTask* task)
         if (selectionArgs->mEvent == BundleSelectionEvent::Added)
             RaiseSelectionAddedEvent(*selectionArgs->mEventArgs);
         else if (selectionArgs->mEvent == BundleSelectionEvent::Updated) {
-            if (auto* updated = dynamic_cast<ZData::ZSelectionUpdatedEventArgs*>(selectionArgs->mEventArgs))
+            if (auto* updated
+                = dynamic_cast<ZData::ZSelectionUpdatedEventArgs*>(selectionArgs->mEventArgs.get()))
                 RaiseSelectionUpdatedEvent(*updated);
         } else if (selectionArgs->mEvent == BundleSelectionEvent::Activated)
             RaiseSelectionActivatedEvent(*selectionArgs->mEventArgs);

@@ -16,6 +16,8 @@
 #include "experimentcontrol/api/ICondition.h"
 #include "experimentcontrol/api/ZConditionTriggeredEventArgs.h"
 
+#include <memory>
+
 namespace ZFrameControlNs {
 using BundleDeletedDelegate = ZOneArgDelegate<ZFrameControl, ZFrameControl, IBundleDetail&>;
 using AlignmentResetDelegate
@@ -210,13 +212,13 @@ SoftTriggerAdapter* ZFrameControl::SetTrigger(ZDataInput* input, Conditions::ICo
     if (!input)
         return nullptr;
     ClearTrigger(input);
-    auto* trigger = new SoftTriggerAdapter(condition);
-    input->AddUpstreamAdapter(trigger);
-    if (!trigger->GetDownstreamAdapter()) {
-        // The chain refused it; nothing else holds it.
-        delete trigger;
+    auto created = std::make_unique<SoftTriggerAdapter>(condition);
+    input->AddUpstreamAdapter(created.get());
+    // The chain refused it: it goes with created.
+    if (!created->GetDownstreamAdapter())
         return nullptr;
-    }
+    // The input's chain owns it from here on.
+    SoftTriggerAdapter* trigger = created.release();
     // A soft trigger elsewhere goes: only one fires frames.
     if (mSoftTrigger)
         RemoveSoftTrigger();
@@ -333,12 +335,12 @@ void ZFrameControl::AddBundleFrameAdapters(IBundleDetail& bundle)
             existing->SetFrameSize(mPreTrigger, mPostTrigger);
             continue;
         }
-        auto* adapter = new ZFrameAdapter(ZFrameControlNs::ShowsRelativeValues(*input));
-        input->AddUpstreamAdapter(adapter);
-        if (!adapter->GetDownstreamAdapter()) {
-            delete adapter;
+        auto created = std::make_unique<ZFrameAdapter>(ZFrameControlNs::ShowsRelativeValues(*input));
+        input->AddUpstreamAdapter(created.get());
+        // A refused adapter goes with created; a linked one is the chain's.
+        if (!created->GetDownstreamAdapter())
             continue;
-        }
+        ZFrameAdapter* adapter = created.release();
         adapter->FrameEnd.AddDelegate(ZFrameControlNs::FrameEndDelegate(this, &ZFrameControl::OnFrameEnd));
         adapter->Deleted.AddDelegate(
             ZFrameControlNs::FrameAdapterDeletedDelegate(this, &ZFrameControl::OnFrameAdapterDeleted));

@@ -28,8 +28,7 @@ ZInterpolationWorker::ZInterpolationWorker() = default;
 ZInterpolationWorker::~ZInterpolationWorker()
 {
     QMutexLocker locker(&mCallbackMutex);
-    delete mCompletionCallback;
-    mCompletionCallback = nullptr;
+    mCompletionCallback.reset();
 }
 
 void ZInterpolationWorker::StartProcessing(InterpolationParameters parameters)
@@ -114,10 +113,9 @@ void ZInterpolationWorker::SetCompletionCallback(CompletionCallback* callback)
 {
     Z_ASSERT(ZAssert::IsMainThread());
     QMutexLocker locker(&mCallbackMutex);
-    if (callback == mCompletionCallback)
+    if (callback == mCompletionCallback.get())
         return;
-    delete mCompletionCallback;
-    mCompletionCallback = callback;
+    mCompletionCallback.reset(callback);
 }
 
 void ZInterpolationWorker::Deliver(const InterpolationThreadCompletionArgs& answer)

@@ -45,8 +45,7 @@ ZRecoverableDataListener::~ZRecoverableDataListener()
     DisconnectFromDataSource();
     mOwner = nullptr;
     mSource = nullptr;
-    delete mSavedState;
-    mSavedState = nullptr;
+    mSavedState.reset();
 }
 
 ZData::IDataMeasurement* ZRecoverableDataListener::Measurement() const
@@ -61,17 +60,13 @@ void ZRecoverableDataListener::Listen(
     DisconnectFromDataSource();
     // The listener owns the document from here on, also when it has nothing
     // to listen to.
-    if (state != mSavedState) {
-        delete mSavedState;
-        mSavedState = nullptr;
-    }
-    if (!source) {
-        delete state;
+    std::unique_ptr<QDomDocument> given(state == mSavedState.get() ? mSavedState.release() : state);
+    mSavedState.reset();
+    if (!source)
         return;
-    }
     mSource = source;
     mDataSetID = dataSetID;
-    mSavedState = state;
+    mSavedState = std::move(given);
     switch (kind) {
     case ListeningKind::DataSetRecovery:
         if (ZData::IDataMeasurement* measurement = Measurement()) {
