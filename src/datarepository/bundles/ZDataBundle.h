@@ -4,10 +4,10 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/enums/ZDataEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/adapters/IInputOwner.h"
 #include "datarepository/adapters/ZDataSetAdapterAccessMode.h"
-#include "datarepository/api/IRepository.h"
 #include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
 #include "datarepository/bundles/ZBundleReversalRecords.h"
@@ -33,13 +33,18 @@ class ZDataInput;
 class ZDataValue;
 class ZStringValue;
 class ZInterpolationController;
+class ZDataAddress;
 class ZDataBundlePrivate;
 class ZEventArgs;
 class ZTimer;
 class ZTimerElapsedEventArgs;
 
 namespace ZData {
+class DataCollectionEventArgs;
 class IDataBundleOwner;
+class IIndependentMeasurement;
+class IRepository;
+class ManualSamplingTargetsChangedEventArgs;
 class IDataInfo;
 class IDataMeasurement;
 class IDataSource;
@@ -248,7 +253,7 @@ public:
     // The bundle holds a measurement of elapsed time or date and time.
     bool HasTimeIndependentMeasurement() const;
     const QList<ZData::IIndependentMeasurement*>& GetIndependentMeasurements() const;
-    // The input on the bundle's own time measurement; owned, without owner.
+    // The input on the bundle's own time measurement (the bundle keeps it; no owner of its own).
     ZDataInput* GetTimeInput() const;
     // Inputs that prefer time alignment, not counting the first of them that
     // shows the time measurement itself.
