@@ -15,7 +15,6 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataInput.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <QUuid>
 #include <QVector>
@@ -522,18 +521,25 @@ TEST_F(InterpolationControllerTest, IdleControllerAsksForDeletionAfterFifteenSec
 {
     TestInput x(Values({ 1.0, 2.0 }), true);
     TestInput y(Values({ 10.0, 20.0 }), false);
-    ZInterpolationController controller;
+    // The controller reads idle time from this clock and looks at it on a
+    // short real tick, so each step below waits a tick or two.
+    quint64 nowMs = 1000;
+    const int tickMs = 20;
+    ZInterpolationController controller([&nowMs] { return nowMs; }, tickMs);
     AnswerRecorder recorder(controller);
 
-    QElapsedTimer clock;
-    clock.start();
     controller.RequestListOfInterpolatedValues(Method::Linear, y.get(), x.get(), Imaginary(1.5));
     ASSERT_EQ(recorder.answers.size(), 1u);
     EXPECT_EQ(recorder.answers[0].mError, Error::InvalidValue);
 
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return recorder.deletionRequests > 0; }, 30000));
-    EXPECT_GE(clock.elapsed(), 14500);
-    LvTest::SpinFor(1500);
+    nowMs += ZInterpolationController::sIdleTimeoutMs - 1;
+    LvTest::SpinFor(5 * tickMs);
+    EXPECT_EQ(recorder.deletionRequests, 0); // not before fifteen seconds
+
+    nowMs += 1;
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return recorder.deletionRequests > 0; }, 5000));
+    nowMs += 60000;
+    LvTest::SpinFor(5 * tickMs);
     EXPECT_EQ(recorder.deletionRequests, 1); // once, the timer stopped
 
     controller.SelfTerminate();

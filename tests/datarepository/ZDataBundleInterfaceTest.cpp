@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDomDocument>
 #include <QUuid>
 
 #include <functional>
@@ -108,9 +109,9 @@ private:
 class GateBundle : public TestDataBundle
 {
 public:
-    using TestDataBundle::TestDataBundle;
-    void SetConnecting(bool connecting) { mConnecting = connecting; }
     using TestDataBundle::RaiseDataBundleDeletedEvent;
+    using TestDataBundle::TestDataBundle;
+    using ZDataBundle::SetConnecting;
 };
 
 // The smallest kind: everything from the forwarder, including destruction.
@@ -672,22 +673,29 @@ TEST_F(ZDataBundleInterfaceTest, OperationsThroughTheInterfaceAnswerAsTheBundleD
 
     EXPECT_FALSE(face.HasNoInputs());
     EXPECT_EQ(face.GetNumberOfInputs(), 2u);
-    EXPECT_EQ(face.GetBundleID(), bundle.GetBundleID());
+    // The identity a caller keys the bundle by: its own, and not another bundle's.
+    TestDataBundle other;
+    EXPECT_FALSE(face.GetBundleID().isNull());
+    EXPECT_NE(face.GetBundleID(), static_cast<ZData::IDataBundle&>(other).GetBundleID());
     EXPECT_EQ(face.GetBundleType(), unsigned(ZData::BundleType::NInput));
     EXPECT_EQ(face.GetDataSourceAccess(1), Face(b));
-    EXPECT_EQ(face.GetDataTokenForInput(1), bundle.GetDataTokenForInput(1, false));
-    EXPECT_EQ(face.GetAlignedDataSize(), bundle.ZDataBundle::GetAlignedDataSize());
+    // The input's token names the source and the run it shows.
+    const ZDataToken shown = face.GetDataTokenForInput(1);
+    EXPECT_EQ(shown.GetDataSourceID(), b->Token().GetDataSourceID());
+    EXPECT_EQ(shown.GetDataSetID(), mRun);
+    // Both runs have four rows, all aligned.
+    EXPECT_EQ(face.GetAlignedDataSize(), 4u);
     EXPECT_EQ(face.GetLastAlignedIndex(), 3u);
 
-    // Reads: the same values as the bundle's own, and the same answer for an input out of range.
-    ZDataValue viaFace;
-    ZDataValue viaBundle;
-    ASSERT_EQ(face.GetDataFromInput(1, 2, viaFace), Error::NoError);
-    ASSERT_EQ(bundle.ZDataBundle::GetDataFromInput(1, 2, viaBundle), Error::NoError);
-    EXPECT_EQ(viaFace.GetNumber(), viaBundle.GetNumber());
+    // Reads: the run's values (10, 11, 12, 13), and one answer for an input out of range.
+    ZDataValue read;
+    ASSERT_EQ(face.GetDataFromInput(1, 2, read), Error::NoError);
+    EXPECT_EQ(read.GetNumber(), 12.0);
     QVector<ZDataValue> values;
     EXPECT_EQ(face.GetDataRangeAtIndexFromInput(0, 1, 2, values), Error::NoError);
-    EXPECT_EQ(values.size(), 2);
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_EQ(values[0].GetNumber(), 11.0);
+    EXPECT_EQ(values[1].GetNumber(), 12.0);
     bool empty = true;
     EXPECT_EQ(face.GetDataRangeEmptyAtIndex(0, 0, 2, empty), Error::NoError);
     EXPECT_FALSE(empty);
@@ -728,43 +736,80 @@ TEST_F(ZDataBundleInterfaceTest, OperationsThroughTheInterfaceAnswerAsTheBundleD
     EXPECT_FALSE(constFace.QueryAdapterToken(2, ZData::DataAdapterType::UnitConverter, token));
 }
 
-TEST_F(ZDataBundleInterfaceTest, AccessorSettersOnlyStoreTheirSetting)
+TEST_F(ZDataBundleInterfaceTest, SettingsRaiseNothingAndShapeWhatTheBundleDoesNext)
 {
+    // Two runs of different lengths, so that the row extent shows.
     BundleMeasurement* a = AddMeasurement();
-    TestDataBundle bundle;
-    ZData::IDataBundle& face = bundle;
-    ASSERT_EQ(face.AddDataInput(a->Token()), 0);
-    bundle.CompleteAlignment(100, false);
-    EventRecorder recorder;
-    recorder.SubscribeAll(face);
-    bundle.ClearLog();
+    auto* longer = new BundleMeasurement();
+    mScope.Repository().Install(longer);
+    longer->AddRunSet(1, 6, 0, mRun);
+    BundleMeasurement* later = AddMeasurement();
 
-    struct Setting
+    struct Case
     {
         const char* name;
-        std::function<void()> set;
-        std::function<bool()> stored;
+        unsigned int rowExtent;
+        unsigned int genericTokenMode;
+        bool usePreview;
+        // What the bundle does next: the last row it reports once the longer run joins,
+        // whether a later input without a named run connects to the latest
+        // one, whether a recording start consults the preview adapters.
+        unsigned int lastReportedRow;
+        bool laterInputConnected;
+        bool previewChecked;
     };
-    const Setting settings[] = {
-        { "preview window", [&] { face.SetPreviewWindowSize(7); },
-            [&] { return face.GetPreviewWindowSize() == 7; } },
-        { "use preview", [&] { face.SetUsePreviewData(true); }, [&] { return face.GetUsePreviewData(); } },
-        { "user-entered preview", [&] { face.SetUserEnteredDataPreview(true); },
-            [&] { return face.GetUserEnteredDataPreview(); } },
-        { "row extent", [&] { face.SetRowExtentMode(4); }, [&] { return face.GetRowExtentMode() == 4; } },
-        { "generic token mode", [&] { face.SetGenericTokenMode(6); },
-            [&] { return face.GetGenericTokenMode() == 6; } },
-        { "force selection adapters", [&] { face.SetForceSelectionAdapters(true); },
-            [&] { return face.GetForceSelectionAdapters(); } },
+    const Case cases[] = {
+        { "the defaults: common rows, latest run, no preview", 1, ZDataBundle::LatestDataSetBit, false, 3,
+            true, false },
+        { "every row", 2, ZDataBundle::LatestDataSetBit, false, 5, true, false },
+        { "no run chosen for a new input", 1, 0, false, 3, false, false },
+        { "preview data", 1, ZDataBundle::LatestDataSetBit, true, 3, true, true },
     };
-    for (const Setting& s : settings) {
-        SCOPED_TRACE(s.name);
-        s.set();
-        EXPECT_TRUE(s.stored());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDataBundle bundle;
+        ZData::IDataBundle& face = bundle;
+        ASSERT_EQ(face.AddDataInput(a->Token(mRun)), 0);
+        bundle.CompleteAlignment(100, false);
+        EventRecorder recorder;
+        recorder.SubscribeAll(face);
+        bundle.ClearLog();
+
+        // Setting raises nothing and aligns nothing again.
+        face.SetRowExtentMode(c.rowExtent);
+        face.SetGenericTokenMode(c.genericTokenMode);
+        face.SetUsePreviewData(c.usePreview);
+        face.SetPreviewWindowSize(7);
+        face.SetUserEnteredDataPreview(true);
+        face.SetForceSelectionAdapters(true);
+        EXPECT_TRUE(recorder.mDeliveries.isEmpty());
+        EXPECT_TRUE(bundle.Lines().filter(QStringLiteral("reset:")).isEmpty());
+        EXPECT_TRUE(bundle.GetAligningTasks().isEmpty());
+        // A caller reads back what it set.
+        EXPECT_EQ(face.GetPreviewWindowSize(), 7u);
+        EXPECT_TRUE(face.GetUserEnteredDataPreview());
+        EXPECT_TRUE(face.GetForceSelectionAdapters());
+
+        // The saved form carries the generic token mode.
+        QDomDocument document;
+        QDomElement saved = document.createElement(QStringLiteral("Bundle"));
+        face.Save(saved);
+        EXPECT_EQ(
+            saved.attribute(QStringLiteral("BundleGenericTokenMode")), QString::number(c.genericTokenMode));
+
+        ASSERT_EQ(face.AddDataInput(longer->Token(mRun)), 1);
+        bundle.CompleteAlignment(100, false);
+        EXPECT_EQ(face.GetLastAlignedIndex(), c.lastReportedRow);
+
+        ASSERT_EQ(face.AddDataInput(later->Token()), 2);
+        EXPECT_EQ(face.IsInputConnectedToData(2), c.laterInputConnected);
+
+        bundle.ClearLog();
+        ZData::DataCollectionEventArgs started(
+            ZData::RecordingMode::Manual, ZData::RecordingMode::None, 0.0, false, mRun, false);
+        mScope.Repository().StartedRecordingData.Fire(mScope.Repository(), started);
+        EXPECT_EQ(bundle.Lines().contains(QStringLiteral("preview:0")), c.previewChecked);
     }
-    EXPECT_TRUE(recorder.mDeliveries.isEmpty());
-    EXPECT_TRUE(bundle.Lines().filter(QStringLiteral("reset:")).isEmpty());
-    EXPECT_TRUE(bundle.GetAligningTasks().isEmpty());
 }
 
 } // namespace ZDataBundleInterfaceTestNs

@@ -21,7 +21,7 @@ constexpr unsigned int kNoRow = 0xFFFFFFFFu;
 class AlignModeBundle : public TestDataBundle
 {
 public:
-    void ForceEffectiveAlignmentMode(ZData::ZAlignmentMode::Enum mode) { mEffectiveAlignmentMode = mode; }
+    void ForceEffectiveAlignmentMode(ZData::ZAlignmentMode::Enum mode) { SetEffectiveAlignmentMode(mode); }
 };
 
 ZSelectionAdapter* SelAdapterOf(ZDataInput* input)

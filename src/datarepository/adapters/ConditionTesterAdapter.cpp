@@ -1,5 +1,6 @@
 #include "datarepository/adapters/ConditionTesterAdapter.h"
 
+#include "base/log/ZAssert.h"
 #include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
@@ -18,7 +19,9 @@ constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 ConditionTesterAdapter::ConditionTesterAdapter(Conditions::ICondition& condition)
     : ZDataAdapter(Rank)
     , mCondition(condition)
-{ }
+{
+    Z_ASSERT(ZAssert::IsMainThread());
+}
 
 void ConditionTesterAdapter::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {

@@ -1,5 +1,6 @@
 #include "datarepository/adapters/SoftTriggerAdapter.h"
 
+#include "base/log/ZAssert.h"
 #include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
@@ -15,7 +16,9 @@ constexpr unsigned int NoIndex = 0xFFFFFFFFu;
 SoftTriggerAdapter::SoftTriggerAdapter(Conditions::ICondition& condition)
     : ZDataAdapter(Rank)
     , mCondition(condition)
-{ }
+{
+    Z_ASSERT(ZAssert::IsMainThread());
+}
 
 SoftTriggerAdapter::~SoftTriggerAdapter()
 {

@@ -185,7 +185,7 @@ ZDataInput::ZDataInput(IInputOwner* owner)
     , mPendingDataSetID(ZData::NullSetID)
     , mSelectionSet(ZData::NullSetID)
 {
-    mLock = new QReadWriteLock(QReadWriteLock::Recursive);
+    mLock = std::make_unique<QReadWriteLock>(QReadWriteLock::Recursive);
 }
 
 ZDataInput::~ZDataInput()
@@ -193,17 +193,14 @@ ZDataInput::~ZDataInput()
     // The owner is the one deleting its input: it hears nothing more from it.
     mOwner = nullptr;
     DeleteStats();
-    delete mMaxErrorInput;
-    mMaxErrorInput = nullptr;
-    delete mMinErrorInput;
-    mMinErrorInput = nullptr;
+    mMaxErrorInput.reset();
+    mMinErrorInput.reset();
     DisconnectFromData();
     DisconnectFromDataSource(false);
     mAlignmentIndex = -1;
     mFrameDone = true;
     // The chain is gone; nothing reads the caches any more.
-    delete mLock;
-    mLock = nullptr;
+    mLock.reset();
 }
 
 // ---- Reads ------------------------------------------------------------------------
@@ -216,7 +213,7 @@ ZData::IDataInfo* ZDataInput::GetDataInfo()
 unsigned int ZDataInput::GetDataSize()
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataSize();
     }
@@ -226,7 +223,7 @@ unsigned int ZDataInput::GetDataSize()
 unsigned int ZDataInput::GetNonPreviewDataSize()
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetNonPreviewDataSize();
     }
@@ -236,7 +233,7 @@ unsigned int ZDataInput::GetNonPreviewDataSize()
 ZData::DataError::Enum ZDataInput::GetDataAtIndex(unsigned int index, ZDataValue& value)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataAtIndex(index, value);
     }
@@ -247,7 +244,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
     unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataRangeAtIndex(first, count, values);
     }
@@ -257,7 +254,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
 ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZDataValue& value)
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataAtIndex(mFrontCache->GetDataSize() - 1, value);
     }
@@ -281,7 +278,7 @@ ZData::DataError::Enum ZDataInput::GetDataAtIndex(unsigned int index, ZStringVal
     using namespace ZDataInputNs;
     ZDataValue number;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return TextFromValue(mFrontCache->GetDataAtIndex(index, number), number, value);
     }
@@ -307,7 +304,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
     ZData::DataError::Enum result = Error::NoError;
     bool fromFront = false;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache) {
             result = mFrontCache->GetDataRangeAtIndex(first, count, numbers);
             fromFront = true;
@@ -336,7 +333,7 @@ ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZStringValue& value)
     using namespace ZDataInputNs;
     ZDataValue number;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return TextFromValue(
                 mFrontCache->GetDataAtIndex(mFrontCache->GetDataSize() - 1, number), number, value);
@@ -366,7 +363,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
 {
     using namespace ZDataInputNs;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return Error::InvalidOperation;
     }
@@ -378,7 +375,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVar(
 {
     using namespace ZDataInputNs;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return Error::InvalidOperation;
     }
@@ -402,7 +399,7 @@ ZData::DataError::Enum ZDataInput::EvaluateAt(const ZDataValue& at, ZDataValue& 
 {
     using namespace ZDataInputNs;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return Error::InvalidOperation;
     }
@@ -414,7 +411,7 @@ ZData::DataError::Enum ZDataInput::GetDataRangeEmptyAtIndex(
 {
     using namespace ZDataInputNs;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mFrontCache)
             return mFrontCache->GetDataRangeEmptyAtIndex(first, count, empty);
     }
@@ -618,7 +615,7 @@ void ZDataInput::AddUpstreamAdapter(ZDataAdapter* adapter)
     ZDataAdapter::AddUpstreamAdapter(adapter);
     if (!adapter || !adapter->GetDownstreamAdapter())
         return; // refused
-    for (ZDataInput* errorInput : { mMaxErrorInput, mMinErrorInput }) {
+    for (ZDataInput* errorInput : { mMaxErrorInput.get(), mMinErrorInput.get() }) {
         if (!errorInput)
             continue;
         if (ZDataAdapter* copy = adapter->CopyAdapter())
@@ -647,7 +644,7 @@ ZUnitConverterAdapter* ZDataInput::FindUnitConverter()
 void ZDataInput::OnDataValuesChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
 {
     if (mReadCacheEnabled) {
-        QWriteLocker locker(mLock);
+        QWriteLocker locker(mLock.get());
         // An append may also rewrite rows already read: a smoothing adapter
         // upstream reports the rows whose smoothed values the new ones changed.
         const bool rewritesCachedRows = mReadBlockStart >= 0 && !mReadBlockValues.isEmpty()
@@ -926,7 +923,7 @@ void ZDataInput::DeleteAllAdapters()
 
 void ZDataInput::DisconnectErrorInputs()
 {
-    for (ZDataInput* errorInput : { mMaxErrorInput, mMinErrorInput }) {
+    for (ZDataInput* errorInput : { mMaxErrorInput.get(), mMinErrorInput.get() }) {
         if (!errorInput)
             continue;
         errorInput->DisconnectFromData();

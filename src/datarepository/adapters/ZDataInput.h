@@ -390,8 +390,9 @@ private:
     int mAlignmentIndex = -1;
     bool mFrameDone = true;
     bool mInfoOnly = false;
-    ZDataInput* mMinErrorInput = nullptr;
-    ZDataInput* mMaxErrorInput = nullptr;
+    // The error inputs, made on first use; they read the same owner.
+    std::unique_ptr<ZDataInput> mMinErrorInput;
+    std::unique_ptr<ZDataInput> mMaxErrorInput;
     bool mUsingGlobalDefaultAccuracy = true;
     int mPreviewAdapterType = 0;
     // The read view last asked of the data-set root (a new root starts with
@@ -400,8 +401,11 @@ private:
     // The reference caches read through mCacheReader, which always reads the
     // input's current upstream neighbour.
     std::unique_ptr<UpstreamReader> mCacheReader;
-    ZReferenceCache* mFrontCache = nullptr;
+    std::unique_ptr<ZReferenceCache> mFrontCache;
+    // The cache written to: the front cache, or while double buffering the
+    // second cache, which mDoubleBufferCache owns.
     ZReferenceCache* mBackCache = nullptr;
+    std::unique_ptr<ZReferenceCache> mDoubleBufferCache;
     bool mDoubleBuffering = false;
     int mLastAlignedIndex = -1;
     bool mAlignedByTime = false;
@@ -415,7 +419,7 @@ private:
     bool mWriteErrorLogged = false;
     bool mRealignmentPending = false;
     int mTrackingMode = 3;
-    QReadWriteLock* mLock = nullptr;
+    std::unique_ptr<QReadWriteLock> mLock;
     // Amounts per uncertainty type 0 to 2.
     double mMinErrorUncertainty[3] = { 0.0, 0.0, 0.0 };
     double mMaxErrorUncertainty[3] = { 0.0, 0.0, 0.0 };

@@ -47,7 +47,7 @@ ZData::DataError::Enum ZDataInput::FetchDataBlock(unsigned int index)
         count = sBlockReadSize;
         result = ZDataAdapter::GetIndependentDataRangeAtIndex(start, count, independents);
     }
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(mLock.get());
     if (result != Error::NoError) {
         _ClearReadCacheBuffers();
         return result;
@@ -63,7 +63,7 @@ ZData::DataError::Enum ZDataInput::ReadCachedBlockValue(
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
-            QReadLocker locker(mLock);
+            QReadLocker locker(mLock.get());
             const int blockSize = mReadBlockValues.size();
             if (mReadBlockStart >= 0 && blockSize > 0 && index >= static_cast<unsigned int>(mReadBlockStart)
                 && index - static_cast<unsigned int>(mReadBlockStart)
@@ -112,7 +112,7 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVarFromDataStream(
         return ZDataAdapter::GetDataByIndependentVar(independent, index, value);
 
     auto searchBlock = [&](bool& searched) -> ZData::DataError::Enum {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         searched = false;
         if (mReadBlockIndependents.isEmpty() || mReadBlockStart < 0)
             return Error::ValueNotFound;
@@ -152,7 +152,7 @@ ZData::DataError::Enum ZDataInput::GetFirstIndependentValueFromDataStream(ZDataV
     if (!mReadCacheEnabled)
         return ZDataAdapter::GetIndependentValueAtIndex(0, value);
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (!mFirstIndependent.IsEmpty()) {
             value = mFirstIndependent;
             return Error::NoError;
@@ -160,7 +160,7 @@ ZData::DataError::Enum ZDataInput::GetFirstIndependentValueFromDataStream(ZDataV
     }
     const ZData::DataError::Enum result = ZDataAdapter::GetIndependentValueAtIndex(0, value);
     if (result == Error::NoError) {
-        QWriteLocker locker(mLock);
+        QWriteLocker locker(mLock.get());
         mFirstIndependent = value;
     }
     return result;
@@ -172,7 +172,7 @@ ZData::DataError::Enum ZDataInput::GetLastIndependentValueFromDataStream(ZDataVa
     if (!mReadCacheEnabled)
         return ZDataAdapter::GetIndependentValueAtIndex(size - 1, value);
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (!mLastIndependent.IsEmpty()) {
             value = mLastIndependent;
             return Error::NoError;
@@ -180,7 +180,7 @@ ZData::DataError::Enum ZDataInput::GetLastIndependentValueFromDataStream(ZDataVa
     }
     const ZData::DataError::Enum result = ZDataAdapter::GetIndependentValueAtIndex(size - 1, value);
     if (result == Error::NoError) {
-        QWriteLocker locker(mLock);
+        QWriteLocker locker(mLock.get());
         mLastIndependent = value;
     }
     return result;
@@ -188,7 +188,7 @@ ZData::DataError::Enum ZDataInput::GetLastIndependentValueFromDataStream(ZDataVa
 
 void ZDataInput::ClearReadCacheBuffers()
 {
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(mLock.get());
     _ClearReadCacheBuffers();
 }
 
@@ -209,19 +209,19 @@ void ZDataInput::_ClearReadCacheBuffers()
 void ZDataInput::CreateOrClearBufferedStorage(bool doubleBuffer)
 {
     const unsigned int upstreamSize = ZDataAdapter::GetDataSize();
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(mLock.get());
     if (!mFrontCache) {
-        mFrontCache = new ZReferenceCache(CacheReader());
+        mFrontCache = std::make_unique<ZReferenceCache>(CacheReader());
         mFrontCache->Initialize(upstreamSize);
-        mBackCache = mFrontCache;
+        mBackCache = mFrontCache.get();
     }
     if (doubleBuffer != mDoubleBuffering) {
         if (!doubleBuffer) {
-            if (mBackCache != mFrontCache)
-                delete mBackCache;
-            mBackCache = mFrontCache;
+            mDoubleBufferCache.reset();
+            mBackCache = mFrontCache.get();
         } else {
-            mBackCache = new ZReferenceCache(CacheReader());
+            mDoubleBufferCache = std::make_unique<ZReferenceCache>(CacheReader());
+            mBackCache = mDoubleBufferCache.get();
             mBackCache->Initialize(upstreamSize);
         }
         mDoubleBuffering = doubleBuffer;
@@ -255,7 +255,7 @@ ZData::DataError::Enum ZDataInput::FlushCache()
     int rolledBackTo = 0;
     ZData::DataError::Enum result = Error::NoError;
     {
-        QWriteLocker locker(mLock);
+        QWriteLocker locker(mLock.get());
         const bool wasPending = mRealignmentPending;
         result = _FlushWriteCache();
         if (mRealignmentPending && !wasPending)
@@ -298,7 +298,7 @@ ZData::DataError::Enum ZDataInput::_FlushWriteCache()
 
 ZData::DataError::Enum ZDataInput::ResetBufferedDataTo(unsigned int index)
 {
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(mLock.get());
     if (!mBackCache)
         return Error::NoError;
     mAlignmentIndex = -1;
@@ -323,13 +323,13 @@ ZData::DataError::Enum ZDataInput::ResetBufferedDataTo(unsigned int index)
 
 unsigned int ZDataInput::GetReferenceIndex(unsigned int index, bool forward)
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(mLock.get());
     return mBackCache ? mBackCache->GetReferenceIndexAtIndex(index, forward) : index;
 }
 
 unsigned int ZDataInput::GetAlignedIndex(unsigned int sourceIndex)
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(mLock.get());
     if (!mBackCache)
         return sourceIndex;
     if (mBackCache->GetDataSize() == 0)
@@ -340,7 +340,7 @@ unsigned int ZDataInput::GetAlignedIndex(unsigned int sourceIndex)
 unsigned int ZDataInput::GetAlignedDataSize()
 {
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(mLock.get());
         if (mBackCache)
             return mBackCache->GetDataSize();
     }
@@ -349,11 +349,13 @@ unsigned int ZDataInput::GetAlignedDataSize()
 
 void ZDataInput::SwapDataBuffers()
 {
-    QWriteLocker locker(mLock);
-    if (mFrontCache == mBackCache)
+    QWriteLocker locker(mLock.get());
+    if (mFrontCache.get() == mBackCache)
         return;
     _FlushWriteCache();
-    std::swap(mFrontCache, mBackCache);
+    // The back cache is the double-buffer one: the two change places.
+    std::swap(mFrontCache, mDoubleBufferCache);
+    mBackCache = mDoubleBufferCache.get();
     mBackCache->ClearCache();
     mWriteCache.clear();
     mWriteErrorLogged = false;
@@ -364,16 +366,15 @@ void ZDataInput::SwapDataBuffers()
 
 void ZDataInput::EndDoubleBuffering()
 {
-    QWriteLocker locker(mLock);
-    if (mBackCache != mFrontCache)
-        delete mBackCache;
-    mBackCache = mFrontCache;
+    QWriteLocker locker(mLock.get());
+    mDoubleBufferCache.reset();
+    mBackCache = mFrontCache.get();
     mDoubleBuffering = false;
 }
 
 void ZDataInput::ClearBufferedData()
 {
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(mLock.get());
     _ClearBufferedData();
 }
 
@@ -390,12 +391,10 @@ void ZDataInput::_ClearBufferedData()
 
 void ZDataInput::DeleteBufferedStorage()
 {
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(mLock.get());
     _ClearBufferedData();
-    if (mBackCache != mFrontCache)
-        delete mBackCache;
-    delete mFrontCache;
-    mFrontCache = nullptr;
+    mDoubleBufferCache.reset();
+    mFrontCache.reset();
     mBackCache = nullptr;
     mDoubleBuffering = false;
 }

@@ -89,9 +89,9 @@ void ZDataInput::InitializeUncertaintyInput(ZData::ErrorUncertaintyValue::Enum s
     using namespace ZDataInputUncertaintyNs;
     if (!IsSide(side))
         return;
-    ZDataInput*& errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
+    std::unique_ptr<ZDataInput>& errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
     if (!errorInput) {
-        errorInput = new ZDataInput(mOwner);
+        errorInput = std::make_unique<ZDataInput>(mOwner);
         errorInput->mInputIndex = 0;
         errorInput->mTrackingMode = 0;
     }
@@ -226,7 +226,7 @@ void ZDataInput::SetErrorUncertaintyDataToken(
     stored = token;
     if (!(side == Side::Minimum ? mMinErrorInput : mMaxErrorInput))
         InitializeUncertaintyInput(side);
-    ZDataInput* errorInput = side == Side::Minimum ? mMinErrorInput : mMaxErrorInput;
+    ZDataInput* errorInput = side == Side::Minimum ? mMinErrorInput.get() : mMaxErrorInput.get();
     ExperimentUID dataSetID = token.GetDataSetID();
     if (dataSetID == ZData::NullSetID && mOwner)
         dataSetID = mOwner->GetErrorInputDataSet(mInputIndex, side, token);
@@ -240,8 +240,8 @@ double ZDataInput::GetErrorValueAtIndex(unsigned int index, ZData::ErrorUncertai
 {
     using namespace ZDataInputUncertaintyNs;
     if (mErrorUncertaintyType == UType::DataSources) {
-        ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput
-            : side == Side::Minimum                    ? mMinErrorInput
+        ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput.get()
+            : side == Side::Minimum                    ? mMinErrorInput.get()
                                                        : nullptr;
         if (!errorInput)
             return UncertaintyNaN;
@@ -265,17 +265,17 @@ ZDataInput* ZDataInput::GetErrorInput(ZData::ErrorUncertaintyValue::Enum side)
     using namespace ZDataInputUncertaintyNs;
     if (!IsSide(side))
         return nullptr;
-    ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
+    ZDataInput* errorInput = side == Side::Maximum ? mMaxErrorInput.get() : mMinErrorInput.get();
     if (!errorInput) {
         InitializeUncertaintyInput(side);
-        errorInput = side == Side::Maximum ? mMaxErrorInput : mMinErrorInput;
+        errorInput = side == Side::Maximum ? mMaxErrorInput.get() : mMinErrorInput.get();
     }
     return errorInput;
 }
 
 void ZDataInput::RemoveAdapterForErrorInputs(ZData::DataAdapterType::Enum type)
 {
-    for (ZDataInput* errorInput : { mMaxErrorInput, mMinErrorInput }) {
+    for (ZDataInput* errorInput : { mMaxErrorInput.get(), mMinErrorInput.get() }) {
         if (!errorInput)
             continue;
         ZDataAdapter* adapter = errorInput->FindDataAdapter(type, true);
@@ -288,7 +288,7 @@ void ZDataInput::RemoveAdapterForErrorInputs(ZData::DataAdapterType::Enum type)
 
 void ZDataInput::SetErrorInputUnit(ZData::UnitType::Enum unit)
 {
-    for (ZDataInput* errorInput : { mMinErrorInput, mMaxErrorInput }) {
+    for (ZDataInput* errorInput : { mMinErrorInput.get(), mMaxErrorInput.get() }) {
         if (!errorInput || !ZUnitManager::UnitsAreConvertable(unit, errorInput->GetCurrentUnit()))
             continue;
         ZUnitConverterAdapter* converter = errorInput->FindUnitConverter();

@@ -43,7 +43,6 @@ ZDataSetAdapter::~ZDataSetAdapter()
 {
     DisconnectFromDataSet();
     mCurrentView = nullptr;
-    qDeleteAll(mViews);
     mViews.clear();
 }
 
@@ -51,23 +50,24 @@ void ZDataSetAdapter::SetDataAccessMode(ZDataSetAdapterAccessMode::Enum mode)
 {
     if (mCurrentView && mCurrentView->GetAccessMode() == mode)
         return;
-    if (!mViews.contains(mode)) {
-        ZDataSetReadAccess* view = nullptr;
+    if (mViews.find(mode) == mViews.end()) {
+        std::unique_ptr<ZDataSetReadAccess> view;
         switch (mode) {
         case ZDataSetAdapterAccessMode::DataSetAccess:
-            view = new ZDataSetReadAccess(mDataSet);
+            view = std::make_unique<ZDataSetReadAccess>(mDataSet);
             break;
         case ZDataSetAdapterAccessMode::CompletedBufferAccess:
-            view = new ZCompletedBufferAccess(mDataSet);
+            view = std::make_unique<ZCompletedBufferAccess>(mDataSet);
             break;
         case ZDataSetAdapterAccessMode::FullReplayAccess:
-            view = new ZFullReplayDataAccess(mDataSet);
+            view = std::make_unique<ZFullReplayDataAccess>(mDataSet);
             break;
         }
         if (view)
-            mViews.insert(mode, view);
+            mViews.emplace(mode, std::move(view));
     }
-    mCurrentView = mViews.value(mode, nullptr);
+    const auto found = mViews.find(mode);
+    mCurrentView = found == mViews.end() ? nullptr : found->second.get();
 }
 
 void ZDataSetAdapter::DisconnectFromDataSet()
@@ -84,8 +84,8 @@ void ZDataSetAdapter::DisconnectFromDataSet()
     mDataSet = nullptr;
     // The views forget the set too: once disconnected, nothing here reads a
     // set that may be destroyed next.
-    for (ZDataSetReadAccess* view : qAsConst(mViews))
-        view->ClearDataSet();
+    for (const auto& view : mViews)
+        view.second->ClearDataSet();
 }
 
 // ---- Event translation ---------------------------------------------------------

@@ -5,7 +5,8 @@
 #include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/adapters/ZDataSetAdapterAccessMode.h"
 
-#include <QMap>
+#include <map>
+#include <memory>
 
 class ZDataSet;
 class ZDataSetReadAccess;
@@ -138,6 +139,6 @@ protected:
     ZDataSet* mDataSet = nullptr;
     // Serves the reads; null only after an unknown mode was asked for.
     ZDataSetReadAccess* mCurrentView = nullptr;
-    // At most one view per mode, owned.
-    QMap<ZDataSetAdapterAccessMode::Enum, ZDataSetReadAccess*> mViews;
+    // At most one view per mode.
+    std::map<ZDataSetAdapterAccessMode::Enum, std::unique_ptr<ZDataSetReadAccess>> mViews;
 };

@@ -52,14 +52,20 @@ ZQuickCalcAdapter::ZQuickCalcAdapter()
 
 ZQuickCalcAdapter::ZQuickCalcAdapter(unsigned int rank, ZData::QuickCalcType::Enum type)
     : ZDataAdapter(rank)
-    , mProcessor(CreateProcessor(type))
     , mQuickCalcType(type)
-{ }
-
-ZQuickCalcAdapter::~ZQuickCalcAdapter()
 {
-    if (mProcessor != ZQuickCalcProcessor::SharedInstance())
-        delete mProcessor;
+    UseProcessor(CreateProcessor(type));
+}
+
+ZQuickCalcAdapter::~ZQuickCalcAdapter() = default;
+
+void ZQuickCalcAdapter::UseProcessor(ZQuickCalcProcessor* processor)
+{
+    if (processor == ZQuickCalcProcessor::SharedInstance())
+        mOwnProcessor.reset();
+    else
+        mOwnProcessor.reset(processor);
+    mProcessor = processor;
 }
 
 ZQuickCalcProcessor* ZQuickCalcAdapter::CreateProcessor(ZData::QuickCalcType::Enum type)
@@ -91,10 +97,7 @@ ZQuickCalcProcessor* ZQuickCalcAdapter::CreateProcessor(ZData::QuickCalcType::En
 
 void ZQuickCalcAdapter::SetType(int type)
 {
-    ZQuickCalcProcessor* processor = CreateProcessor(static_cast<ZData::QuickCalcType::Enum>(type));
-    if (mProcessor != ZQuickCalcProcessor::SharedInstance())
-        delete mProcessor;
-    mProcessor = processor;
+    UseProcessor(CreateProcessor(static_cast<ZData::QuickCalcType::Enum>(type)));
     mQuickCalcType = type;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class ZQuickCalcProcessor;
 
 // The link of a bundle input's chain that shows a measurement transformed by
@@ -114,6 +116,11 @@ private:
     void SetType(int type);
     void ProcessDependents(QVector<ZDataValue>& values) const;
 
-    ZQuickCalcProcessor* mProcessor;
+    // Takes the processor CreateProcessor made: owned unless it is the shared one.
+    void UseProcessor(ZQuickCalcProcessor* processor);
+
+    // The processor in use: the shared one or mOwnProcessor.
+    ZQuickCalcProcessor* mProcessor = nullptr;
+    std::unique_ptr<ZQuickCalcProcessor> mOwnProcessor;
     int mQuickCalcType = -1;
 };

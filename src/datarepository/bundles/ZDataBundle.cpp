@@ -1,5 +1,7 @@
 #include "datarepository/bundles/ZDataBundle.h"
 
+#include "datarepository/bundles/ZDataBundlePrivate.h"
+
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZBundleEnums.h"
@@ -27,22 +29,23 @@ using BundleTimerDelegate = ZTwoArgDelegate<ZDataBundle, ZDataBundle, ZTimer&, Z
 // ---- Construction and destruction -------------------------------------------------------
 
 ZDataBundle::ZDataBundle(ZData::IDataBundleOwner* owner)
-    : mBundleID(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID())
-    , mOwner(owner)
+    : d(std::make_unique<ZDataBundlePrivate>())
 {
-    mAlignmentTimer.Stop();
-    mAlignmentTimer.SetInterval(1);
-    mTaskTimer.SetInterval(10);
-    mAlignmentTimer.Elapsed.AddDelegate(
+    d->mBundleID = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
+    d->mOwner = owner;
+    d->mAlignmentTimer.Stop();
+    d->mAlignmentTimer.SetInterval(1);
+    d->mTaskTimer.SetInterval(10);
+    d->mAlignmentTimer.Elapsed.AddDelegate(
         ZDataBundleNs::BundleTimerDelegate(this, &ZDataBundle::OnAlignmentTimerElapsed));
-    mRetiredControllerTimer.SetInterval(0);
-    mRetiredControllerTimer.Elapsed.AddDelegate(
+    d->mRetiredControllerTimer.SetInterval(0);
+    d->mRetiredControllerTimer.Elapsed.AddDelegate(
         ZDataBundleNs::BundleTimerDelegate(this, &ZDataBundle::OnRetiredControllerTimerElapsed));
-    mEffectiveAlignmentMode = mRequestedAlignmentMode;
+    d->mEffectiveAlignmentMode = d->mRequestedAlignmentMode;
     SubscribeToRepository();
     if (ZData::IRepository* repository = ZData::Repository()) {
-        mDataCollectionState = repository->GetDataCollectionState();
-        mManualSamplingTargets = repository->GetManualSamplingTargets();
+        d->mDataCollectionState = repository->GetDataCollectionState();
+        d->mManualSamplingTargets = repository->GetManualSamplingTargets();
     }
 }
 
@@ -50,72 +53,69 @@ ZDataBundle::~ZDataBundle()
 {
     // The kinds run the stages; this only makes sure nothing owned outlives
     // the bundle when a kind did not (no virtual calls are possible here).
-    if (!mCleanUpDone) {
+    if (!d->mCleanUpDone) {
         RaiseBundleDetailDeletedEvent();
         UnsubscribeFromRepository();
-        mAlignmentTimer.Stop();
-        mTaskTimer.Stop();
+        d->mAlignmentTimer.Stop();
+        d->mTaskTimer.Stop();
     }
     // The interpolation worker may read the inputs: it lets go before they are deleted.
     DeleteInterpolationControllers();
-    mAligningTasks.clear();
+    d->mAligningTasks.clear();
     DeleteRecoverableListenersAndTasks();
-    qDeleteAll(mInputs);
-    mInputs.clear();
-    delete mTimeInput;
-    mTimeInput = nullptr;
-    if (!mIndependentMeasurements.isEmpty()) {
+    d->mInputs.clear();
+    d->mTimeInput.reset();
+    if (!d->mIndependentMeasurements.isEmpty()) {
         ZData::IRepository* repository = ZData::Repository();
-        for (ZData::IIndependentMeasurement* measurement : qAsConst(mIndependentMeasurements)) {
+        for (ZData::IIndependentMeasurement* measurement : qAsConst(d->mIndependentMeasurements)) {
             measurement->DataSourceDeletedEvent.RemoveDelegate(ZDataBundleNs::MeasurementDeletedDelegate(
                 this, &ZDataBundle::OnIndependentMeasurementDeleted));
             if (repository)
                 repository->ReleaseIndependentMeasurementType(measurement);
         }
-        mIndependentMeasurements.clear();
+        d->mIndependentMeasurements.clear();
     }
 }
 
 void ZDataBundle::_InitialDestructorCleanup()
 {
-    if (!mCleanUpDone)
+    if (!d->mCleanUpDone)
         RaiseBundleDetailDeletedEvent();
-    mBeingDestroyed = true;
-    mAlignmentTimer.Stop();
-    mTaskTimer.Stop();
-    mAligningTasks.clear();
+    d->mBeingDestroyed = true;
+    d->mAlignmentTimer.Stop();
+    d->mTaskTimer.Stop();
+    d->mAligningTasks.clear();
     DeleteRecoverableListenersAndTasks();
     DeleteInterpolationControllers();
     UnsubscribeFromRepository();
     ZData::IRepository* repository = ZData::Repository();
-    while (!mIndependentMeasurements.isEmpty()) {
-        ZData::IIndependentMeasurement* measurement = mIndependentMeasurements.takeFirst();
+    while (!d->mIndependentMeasurements.isEmpty()) {
+        ZData::IIndependentMeasurement* measurement = d->mIndependentMeasurements.takeFirst();
         measurement->DataSourceDeletedEvent.RemoveDelegate(
             ZDataBundleNs::MeasurementDeletedDelegate(this, &ZDataBundle::OnIndependentMeasurementDeleted));
         if (repository)
             repository->ReleaseIndependentMeasurementType(measurement);
     }
-    mCleanUpDone = true;
+    d->mCleanUpDone = true;
 }
 
 void ZDataBundle::_RemoveAllDataInputs()
 {
-    mRemovingAllInputs = true;
-    for (ZData::IIndependentMeasurement* measurement : qAsConst(mIndependentMeasurements))
+    d->mRemovingAllInputs = true;
+    for (ZData::IIndependentMeasurement* measurement : qAsConst(d->mIndependentMeasurements))
         measurement->BeginBatchAddRemove();
     KillAllStatistics();
-    while (!mInputs.isEmpty())
+    while (!d->mInputs.isEmpty())
         _RemoveDataInput(0);
-    if (mTimeInput) {
-        mTimeInput->ConnectToData(nullptr, ZData::NullSetID, false);
-        delete mTimeInput;
-        mTimeInput = nullptr;
+    if (d->mTimeInput) {
+        d->mTimeInput->ConnectToData(nullptr, ZData::NullSetID, false);
+        d->mTimeInput.reset();
     }
-    for (ZData::IIndependentMeasurement* measurement : qAsConst(mIndependentMeasurements))
+    for (ZData::IIndependentMeasurement* measurement : qAsConst(d->mIndependentMeasurements))
         measurement->EndBatchAddRemove();
-    mNumberOfTimeAlignedInputs = 0;
-    mRemovingAllInputs = false;
-    mInputsRemoved = true;
+    d->mNumberOfTimeAlignedInputs = 0;
+    d->mRemovingAllInputs = false;
+    d->mInputsRemoved = true;
 }
 
 void ZDataBundle::SubscribeToRepository()
@@ -144,11 +144,17 @@ void ZDataBundle::UnsubscribeFromRepository()
         ZDataBundleNs::TargetsDelegate(this, &ZDataBundle::OnManualSamplingTargetsChanged));
 }
 
+void ZDataBundle::RaiseBundleDetailDeletedEvent()
+{
+    if (BundleDeletedEvent.HasDelegates())
+        BundleDeletedEvent.Fire(*this);
+}
+
 // ---- Settings -----------------------------------------------------------------------------
 
 bool ZDataBundle::IsDiscreteData() const
 {
-    for (ZDataInput* input : mInputs)
+    for (ZDataInput* input : d->mInputs)
         if (!input->IsDiscreteData())
             return false;
     return true;
@@ -156,7 +162,7 @@ bool ZDataBundle::IsDiscreteData() const
 
 bool ZDataBundle::IsActivelyCollectingData() const
 {
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         ZData::IDataInfo* info = input->GetDataInfo();
         if (info && info->IsCollectingData())
             return true;
@@ -166,7 +172,7 @@ bool ZDataBundle::IsActivelyCollectingData() const
 
 bool ZDataBundle::IsActivelyReplayingData() const
 {
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         ZData::IDataInfo* info = input->GetDataInfo();
         if (info && info->IsReplaying())
             return true;
@@ -176,15 +182,15 @@ bool ZDataBundle::IsActivelyReplayingData() const
 
 void ZDataBundle::SetInformationOnly(bool informationOnly)
 {
-    if (informationOnly == mInformationOnly)
+    if (informationOnly == d->mInformationOnly)
         return;
-    mInformationOnly = informationOnly;
-    for (ZDataInput* input : qAsConst(mInputs))
+    d->mInformationOnly = informationOnly;
+    for (ZDataInput* input : qAsConst(d->mInputs))
         input->SetInfoOnly(informationOnly);
-    for (ZData::IIndependentMeasurement* measurement : qAsConst(mIndependentMeasurements))
+    for (ZData::IIndependentMeasurement* measurement : qAsConst(d->mIndependentMeasurements))
         measurement->SetInformationOnly(informationOnly);
-    if (mTimeInput)
-        mTimeInput->SetInfoOnly(informationOnly);
+    if (d->mTimeInput)
+        d->mTimeInput->SetInfoOnly(informationOnly);
     ResetAlignment(ZData::BundleDataChangeAction::InputChangedDataConnection,
         ZData::DataValueChangeAction::Undefined, true);
 }
@@ -193,12 +199,12 @@ void ZDataBundle::SetInformationOnly(bool informationOnly)
 
 ZDataSetAdapterAccessMode::Enum ZDataBundle::GetCurrentDataAccessMode() const
 {
-    if (mDataAccessDuringReplay)
+    if (d->mDataAccessDuringReplay)
         return ZDataSetAdapterAccessMode::FullReplayAccess;
-    switch (mFrameMode) {
+    switch (d->mFrameMode) {
     case ZData::FrameMode::AsDataIsAvailable:
-        return mFrameInProgress ? ZDataSetAdapterAccessMode::DataSetAccess
-                                : ZDataSetAdapterAccessMode::CompletedBufferAccess;
+        return d->mFrameInProgress ? ZDataSetAdapterAccessMode::DataSetAccess
+                                   : ZDataSetAdapterAccessMode::CompletedBufferAccess;
     case ZData::FrameMode::CompleteFrame:
         return ZDataSetAdapterAccessMode::CompletedBufferAccess;
     case ZData::FrameMode::Off:
@@ -209,29 +215,29 @@ ZDataSetAdapterAccessMode::Enum ZDataBundle::GetCurrentDataAccessMode() const
 
 void ZDataBundle::SetAllInputsDataAccessMode(ZDataSetAdapterAccessMode::Enum mode)
 {
-    for (ZDataInput* input : qAsConst(mInputs))
+    for (ZDataInput* input : qAsConst(d->mInputs))
         input->SetDataAccessMode(mode);
-    if (mTimeInput)
-        mTimeInput->SetDataAccessMode(mode);
+    if (d->mTimeInput)
+        d->mTimeInput->SetDataAccessMode(mode);
 }
 
 void ZDataBundle::SetDataAccessDuringReplay(bool replay)
 {
-    if (replay == mDataAccessDuringReplay)
+    if (replay == d->mDataAccessDuringReplay)
         return;
-    mDataAccessDuringReplay = replay;
+    d->mDataAccessDuringReplay = replay;
     SetAllInputsToCurrentDataAccessMode();
 }
 
 void ZDataBundle::KillAllStatistics()
 {
-    for (ZDataInput* input : qAsConst(mInputs))
+    for (ZDataInput* input : qAsConst(d->mInputs))
         input->KillStats();
 }
 
 bool ZDataBundle::AllInputFramesHaveCompleted() const
 {
-    for (ZDataInput* input : mInputs)
+    for (ZDataInput* input : d->mInputs)
         if (!input->IsFrameDone())
             return false;
     return true;
@@ -243,30 +249,30 @@ void ZDataBundle::OnRepositoryStartedRecordingData(
     ZData::IRepository& repository, ZData::DataCollectionEventArgs& args)
 {
     Q_UNUSED(repository);
-    if (mInformationOnly)
+    if (d->mInformationOnly)
         return;
-    mDataCollectionState.mRecordingMode = args.mRecordingMode;
-    mDataCollectionState.mCountdownTime = args.mCountdownTime;
-    mDataCollectionState.mCountdownOn = args.mCountdownOn;
-    mDataCollectionState.mRunGroupID = args.mRunGroupID;
-    if (mUsePreviewData) {
+    d->mDataCollectionState.mRecordingMode = args.mRecordingMode;
+    d->mDataCollectionState.mCountdownTime = args.mCountdownTime;
+    d->mDataCollectionState.mCountdownOn = args.mCountdownOn;
+    d->mDataCollectionState.mRunGroupID = args.mRunGroupID;
+    if (d->mUsePreviewData) {
         switch (args.mRecordingMode) {
         case ZData::RecordingMode::PreStart:
-            if (args.mCountdownOn && mPreStartMode == 1)
-                mDataCollectionState.mCountdownTime = 0.0;
-            mAlignmentTimer.Stop();
-            for (ZDataInput* input : qAsConst(mInputs))
+            if (args.mCountdownOn && d->mPreStartMode == 1)
+                d->mDataCollectionState.mCountdownTime = 0.0;
+            d->mAlignmentTimer.Stop();
+            for (ZDataInput* input : qAsConst(d->mInputs))
                 CheckPreviewAdaptersforInput(*input);
             break;
         case ZData::RecordingMode::Manual:
-            for (ZDataInput* input : qAsConst(mInputs))
+            for (ZDataInput* input : qAsConst(d->mInputs))
                 CheckPreviewAdaptersforInput(*input);
             break;
         default:
             break;
         }
     }
-    for (ZDataInput* input : qAsConst(mInputs))
+    for (ZDataInput* input : qAsConst(d->mInputs))
         CheckDateTimeOffsetAdapter(*input);
 }
 
@@ -274,33 +280,387 @@ void ZDataBundle::OnRepositoryStoppedRecordingData(
     ZData::IRepository& repository, ZData::DataCollectionEventArgs& args)
 {
     Q_UNUSED(repository);
-    if (mInformationOnly)
+    if (d->mInformationOnly)
         return;
-    if (mFrameMode == ZData::FrameMode::CompleteFrame) {
-        for (ZDataInput* input : qAsConst(mInputs))
+    if (d->mFrameMode == ZData::FrameMode::CompleteFrame) {
+        for (ZDataInput* input : qAsConst(d->mInputs))
             input->EndDoubleBuffering();
     }
-    mDataCollectionState.mRecordingMode = args.mRecordingMode;
-    mDataCollectionState.mCountdownTime = args.mCountdownTime;
-    mDataCollectionState.mCountdownOn = args.mCountdownOn;
-    mDataCollectionState.mRunGroupID = ZData::NullUniqueGroupID;
-    mManualSamplingTargets.clear();
-    mCurrentManualSamplingTarget = ZDataAddress(ZDataToken::EMPTY_TOKEN, -1);
+    d->mDataCollectionState.mRecordingMode = args.mRecordingMode;
+    d->mDataCollectionState.mCountdownTime = args.mCountdownTime;
+    d->mDataCollectionState.mCountdownOn = args.mCountdownOn;
+    d->mDataCollectionState.mRunGroupID = ZData::NullUniqueGroupID;
+    d->mManualSamplingTargets.clear();
+    d->mCurrentManualSamplingTarget = ZDataAddress(ZDataToken::EMPTY_TOKEN, -1);
 }
 
 void ZDataBundle::OnManualSamplingTargetsChanged(
     ZData::IRepository& repository, const ZData::ManualSamplingTargetsChangedEventArgs& args)
 {
     Q_UNUSED(repository);
-    if (mInformationOnly)
+    if (d->mInformationOnly)
         return;
-    mManualSamplingTargets = args.mNewTargets;
-    mCurrentManualSamplingTarget = ZDataAddress(ZDataToken::EMPTY_TOKEN, -1);
-    for (const ZDataAddress& target : qAsConst(mManualSamplingTargets)) {
+    d->mManualSamplingTargets = args.mNewTargets;
+    d->mCurrentManualSamplingTarget = ZDataAddress(ZDataToken::EMPTY_TOKEN, -1);
+    for (const ZDataAddress& target : qAsConst(d->mManualSamplingTargets)) {
         if (FindMatchingInput(target, ZData::MatchCriteria::MatchSource)) {
-            mCurrentManualSamplingTarget = target;
+            d->mCurrentManualSamplingTarget = target;
             break;
         }
     }
-    SetAdapterManualSampleTargetValue(mCurrentManualSamplingTarget);
+    SetAdapterManualSampleTargetValue(d->mCurrentManualSamplingTarget);
+}
+
+// ---- Settings and state kept for the bundle kinds -------------------------------------------
+
+bool ZDataBundle::IsAlignmentComplete()
+{
+    return d->mAlignmentComplete;
+}
+
+ExperimentUID ZDataBundle::GetBundleID() const
+{
+    return d->mBundleID;
+}
+
+bool ZDataBundle::HasNoInputs() const
+{
+    return d->mInputs.isEmpty();
+}
+
+ZData::ZAlignmentMode::Enum ZDataBundle::GetAlignmentMode() const
+{
+    return d->mRequestedAlignmentMode;
+}
+
+unsigned int ZDataBundle::GetRowExtentMode() const
+{
+    return d->mRowExtentMode;
+}
+
+void ZDataBundle::SetRowExtentMode(unsigned int mode)
+{
+    d->mRowExtentMode = mode;
+}
+
+unsigned int ZDataBundle::GetGenericTokenMode() const
+{
+    return d->mGenericTokenMode;
+}
+
+void ZDataBundle::SetGenericTokenMode(unsigned int mode)
+{
+    d->mGenericTokenMode = mode;
+}
+
+bool ZDataBundle::IsTrackingLatestDataSetForAllInputs() const
+{
+    return d->mAllInputsTrackingMode == TrackingLatest;
+}
+
+void ZDataBundle::RespondToNewDataSets(bool respond)
+{
+    d->mRespondToNewDataSets = respond;
+}
+
+void ZDataBundle::RespondToManualSampling(bool respond)
+{
+    d->mRespondToManualSampling = respond;
+}
+
+void ZDataBundle::RespondToNewCalibrationRunsOnly(bool only)
+{
+    d->mRespondToNewCalibrationRunsOnly = only;
+}
+
+bool ZDataBundle::IsRespondingToNewDataSets() const
+{
+    return d->mRespondToNewDataSets;
+}
+
+bool ZDataBundle::IsRespondingToManualSampling() const
+{
+    return d->mRespondToManualSampling;
+}
+
+bool ZDataBundle::IsRespondingToNewCalibrationRunsOnly() const
+{
+    return d->mRespondToNewCalibrationRunsOnly;
+}
+
+bool ZDataBundle::IsChangeFromReplayTransition() const
+{
+    return d->mChangeFromReplayTransition;
+}
+
+bool ZDataBundle::WerePreviewAdaptersReset() const
+{
+    return d->mPreviewAdaptersReset;
+}
+
+bool ZDataBundle::IsInformationOnly() const
+{
+    return d->mInformationOnly;
+}
+
+ZData::FrameMode::Enum ZDataBundle::GetFrameMode() const
+{
+    return d->mFrameMode;
+}
+
+void ZDataBundle::BundleHasBeenReleased()
+{
+    d->mOwner = nullptr;
+}
+
+ZData::IDataBundleOwner* ZDataBundle::GetOwner() const
+{
+    return d->mOwner;
+}
+
+bool ZDataBundle::IsConnecting() const
+{
+    return d->mConnecting;
+}
+
+bool ZDataBundle::IsBeingDestroyed() const
+{
+    return d->mBeingDestroyed;
+}
+
+unsigned int ZDataBundle::GetNumberOfInputs() const
+{
+    return unsigned(d->mInputs.size());
+}
+
+void ZDataBundle::BeginBatchAdd()
+{
+    d->mBatchAddInProgress = true;
+}
+
+int ZDataBundle::GetAllInputsTrackingModeForLatestDataSet() const
+{
+    return d->mAllInputsTrackingMode;
+}
+
+ZDataInput* ZDataBundle::GetTimeInput() const
+{
+    return d->mTimeInput.get();
+}
+
+const ZData::DataCollectionEventArgs& ZDataBundle::GetDataCollectionState() const
+{
+    return d->mDataCollectionState;
+}
+
+const QVector<ZDataAddress>& ZDataBundle::GetManualSamplingTargets() const
+{
+    return d->mManualSamplingTargets;
+}
+
+const ZDataAddress& ZDataBundle::GetCurrentManualSamplingTarget() const
+{
+    return d->mCurrentManualSamplingTarget;
+}
+
+ZData::ZAlignmentMode::Enum ZDataBundle::GetEffectiveAlignmentMode() const
+{
+    return d->mEffectiveAlignmentMode;
+}
+
+bool ZDataBundle::RequiresRealignment() const
+{
+    return d->mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index;
+}
+
+void ZDataBundle::ClearAligningTasks()
+{
+    d->mAligningTasks.clear();
+}
+
+const QList<ZDataBundle::AligningTask>& ZDataBundle::GetAligningTasks() const
+{
+    return d->mAligningTasks;
+}
+
+void ZDataBundle::PauseAlignment()
+{
+    d->mAlignmentPaused = true;
+}
+
+bool ZDataBundle::IsAlignmentPaused() const
+{
+    return d->mAlignmentPaused;
+}
+
+ZDataInput* ZDataBundle::GetAligningInput() const
+{
+    return d->mAligningInput;
+}
+
+double ZDataBundle::GetPassTimeBudget() const
+{
+    return d->mPassTimeBudget;
+}
+
+bool ZDataBundle::HasInterpolationController() const
+{
+    return d->mInterpolationController != nullptr;
+}
+
+QList<ZRecoverableDataListener*> ZDataBundle::GetRecoverableListeners() const
+{
+    return QList<ZRecoverableDataListener*>(d->mRecoverableListeners.begin(), d->mRecoverableListeners.end());
+}
+
+int ZDataBundle::GetNumberOfBundleTasks() const
+{
+    return d->mBundleTasks.size();
+}
+
+bool ZDataBundle::HasDeleteDataToReverse() const
+{
+    return !d->mDeleteReversalRecords.isEmpty();
+}
+
+const ExperimentUID& ZDataBundle::GetSelectionScopeID() const
+{
+    return d->mSelectionScopeID;
+}
+
+bool ZDataBundle::GetForceSelectionAdapters() const
+{
+    return d->mForceSelectionAdapters;
+}
+
+void ZDataBundle::SetForceSelectionAdapters(bool force)
+{
+    d->mForceSelectionAdapters = force;
+}
+
+const ZSelection& ZDataBundle::GetBundleSelection() const
+{
+    return d->mBundleSelection;
+}
+
+const QList<ZData::IIndependentMeasurement*>& ZDataBundle::GetIndependentMeasurements() const
+{
+    return d->mIndependentMeasurements;
+}
+
+void ZDataBundle::SetPreviewWindowSize(unsigned int rows)
+{
+    d->mPreviewWindowSize = rows;
+}
+
+unsigned int ZDataBundle::GetPreviewWindowSize() const
+{
+    return d->mPreviewWindowSize;
+}
+
+void ZDataBundle::SetUsePreviewData(bool use)
+{
+    d->mUsePreviewData = use;
+}
+
+bool ZDataBundle::GetUsePreviewData() const
+{
+    return d->mUsePreviewData;
+}
+
+void ZDataBundle::SetUserEnteredDataPreview(bool preview)
+{
+    d->mUserEnteredDataPreview = preview;
+}
+
+bool ZDataBundle::GetUserEnteredDataPreview() const
+{
+    return d->mUserEnteredDataPreview;
+}
+
+// ---- State for the bundle kinds -------------------------------------------------------------
+
+ZInterpolationController* ZDataBundle::GetInterpolationController() const
+{
+    return d->mInterpolationController.get();
+}
+
+unsigned int ZDataBundle::GetLastCommonRow() const
+{
+    return d->mLastCommonRow;
+}
+
+unsigned int ZDataBundle::GetLastReportedRow() const
+{
+    return d->mLastReportedRow;
+}
+
+bool ZDataBundle::IsAlignmentTimerRunning() const
+{
+    return d->mAlignmentTimer.IsRunning();
+}
+
+bool ZDataBundle::IsFrameInProgress() const
+{
+    return d->mFrameInProgress;
+}
+
+void ZDataBundle::SetFrameInProgress(bool inProgress)
+{
+    d->mFrameInProgress = inProgress;
+}
+
+int ZDataBundle::GetPreStartMode() const
+{
+    return d->mPreStartMode;
+}
+
+void ZDataBundle::SetPreStartMode(int mode)
+{
+    d->mPreStartMode = mode;
+}
+
+bool ZDataBundle::IsStatisticsDisabled() const
+{
+    return d->mStatisticsDisabled;
+}
+
+void ZDataBundle::SetStatisticsDisabled(bool disabled)
+{
+    d->mStatisticsDisabled = disabled;
+}
+
+bool ZDataBundle::IsBatchAddInProgress() const
+{
+    return d->mBatchAddInProgress;
+}
+
+void ZDataBundle::SetConnecting(bool connecting)
+{
+    d->mConnecting = connecting;
+}
+
+bool ZDataBundle::IsCleanUpDone() const
+{
+    return d->mCleanUpDone;
+}
+
+bool ZDataBundle::AreInputsRemoved() const
+{
+    return d->mInputsRemoved;
+}
+
+void ZDataBundle::SetEffectiveAlignmentMode(ZData::ZAlignmentMode::Enum mode)
+{
+    d->mEffectiveAlignmentMode = mode;
+}
+
+void ZDataBundle::SetRequestedAlignmentMode(ZData::ZAlignmentMode::Enum mode)
+{
+    d->mRequestedAlignmentMode = mode;
+}
+
+bool ZDataBundle::GetDataAccessDuringReplay() const
+{
+    return d->mDataAccessDuringReplay;
 }

@@ -3,10 +3,7 @@
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventHandlerHost.h"
 #include "base/format/ZNumberFormatter.h"
-#include "base/timers/ZHighResolutionTimer.h"
-#include "base/timers/ZTimer.h"
 #include "datacommon/enums/ZBundleEnums.h"
-#include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -15,7 +12,6 @@
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/adapters/IInputOwner.h"
 #include "datarepository/adapters/ZDataSetAdapterAccessMode.h"
-#include "datarepository/api/IRepository.h"
 #include "datarepository/api/MeasurementSnapshotType.h"
 #include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
@@ -28,6 +24,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class IDiagramItem;
 class IDiagramScene;
@@ -40,9 +37,18 @@ class ZDataInput;
 class ZDataValue;
 class ZStringValue;
 class ZInterpolationController;
+class ZDataAddress;
+class ZDataBundlePrivate;
+class ZEventArgs;
+class ZTimer;
+class ZTimerElapsedEventArgs;
 
 namespace ZData {
+class DataCollectionEventArgs;
 class IDataBundleOwner;
+class IIndependentMeasurement;
+class IRepository;
+class ManualSamplingTargetsChangedEventArgs;
 class IDataInfo;
 class IDataMeasurement;
 class IDataSource;
@@ -83,7 +89,8 @@ struct ZStatisticsInfo;
 // implements the raise hooks (respecting the connecting flag, IsConnecting)
 // and runs the destruction stages from its own destructor in this order:
 // _InitialDestructorCleanup, its own clean-up, _RemoveAllDataInputs. Only the
-// repository creates and deletes bundles. Main thread only.
+// repository creates and deletes bundles. Main thread only. The kinds reach
+// the bundle's state through its operations and the protected accessors.
 class ZDataBundle : public IInputOwner,
                     public IRecoverableDataListenerOwner,
                     public IBundleDetail,
@@ -110,7 +117,7 @@ public:
 
     // ---- From the input owner interface ------------------------------------
     int GetOwnerGenericTokenMode() override { return int(GetGenericTokenMode()); }
-    bool IsAlignmentComplete() override { return mAlignmentComplete; }
+    bool IsAlignmentComplete() override;
 
     // ---- Error-input data sets asked of the owner --------------------------
     // GetDataSetForErrorInput for that input; the null set for an index that
@@ -119,15 +126,15 @@ public:
         int inputIndex, ZData::ErrorUncertaintyValue::Enum side, const ZDataToken& token) override;
 
     // ---- Identity and settings ---------------------------------------------
-    ExperimentUID GetBundleID() const override { return mBundleID; }
-    bool HasNoInputs() const { return mInputs.isEmpty(); }
+    ExperimentUID GetBundleID() const override;
+    bool HasNoInputs() const;
     // Every input discrete; true without inputs.
     bool IsDiscreteData() const;
-    ZData::ZAlignmentMode::Enum GetAlignmentMode() const { return mRequestedAlignmentMode; }
-    unsigned int GetRowExtentMode() const { return mRowExtentMode; }
-    void SetRowExtentMode(unsigned int mode) { mRowExtentMode = mode; }
-    unsigned int GetGenericTokenMode() const { return mGenericTokenMode; }
-    void SetGenericTokenMode(unsigned int mode) { mGenericTokenMode = mode; }
+    ZData::ZAlignmentMode::Enum GetAlignmentMode() const;
+    unsigned int GetRowExtentMode() const;
+    void SetRowExtentMode(unsigned int mode);
+    unsigned int GetGenericTokenMode() const;
+    void SetGenericTokenMode(unsigned int mode);
     // Some input (not a replay input) shows a data set that is collecting,
     // respectively replaying.
     bool IsActivelyCollectingData() const;
@@ -137,23 +144,30 @@ public:
     // (same source and set, then same source, then same measurement type).
     void SyncTokenUnit(ZDataToken& token) const;
     void SetLockAllInputs(bool lock);
-    bool IsTrackingLatestDataSetForAllInputs() const { return mAllInputsTrackingMode == TrackingLatest; }
-    void RespondToNewDataSets(bool respond) { mRespondToNewDataSets = respond; }
-    void RespondToManualSampling(bool respond) { mRespondToManualSampling = respond; }
-    void RespondToNewCalibrationRunsOnly(bool only) { mRespondToNewCalibrationRunsOnly = only; }
-    bool IsRespondingToNewDataSets() const { return mRespondToNewDataSets; }
-    bool IsRespondingToManualSampling() const { return mRespondToManualSampling; }
-    bool IsRespondingToNewCalibrationRunsOnly() const { return mRespondToNewCalibrationRunsOnly; }
-    bool IsChangeFromReplayTransition() const { return mChangeFromReplayTransition; }
-    bool WerePreviewAdaptersReset() const { return mPreviewAdaptersReset; }
+    bool IsTrackingLatestDataSetForAllInputs() const;
+    void RespondToNewDataSets(bool respond);
+    void RespondToManualSampling(bool respond);
+    void RespondToNewCalibrationRunsOnly(bool only);
+    bool IsRespondingToNewDataSets() const;
+    bool IsRespondingToManualSampling() const;
+    bool IsRespondingToNewCalibrationRunsOnly() const;
+    bool IsChangeFromReplayTransition() const;
+    bool WerePreviewAdaptersReset() const;
     // Passes the flag to every input, independent measurement and the time
     // input, then resets the alignment.
     void SetInformationOnly(bool informationOnly);
-    bool IsInformationOnly() const { return mInformationOnly; }
-    ZData::FrameMode::Enum GetFrameMode() const override { return mFrameMode; }
+    bool IsInformationOnly() const;
+    // Preview data: rows shown before recording starts, in a window of that many rows.
+    void SetPreviewWindowSize(unsigned int rows);
+    unsigned int GetPreviewWindowSize() const;
+    void SetUsePreviewData(bool use);
+    bool GetUsePreviewData() const;
+    void SetUserEnteredDataPreview(bool preview);
+    bool GetUserEnteredDataPreview() const;
+    ZData::FrameMode::Enum GetFrameMode() const override;
     // Clears the owner: the repository calls it when the owner releases the bundle.
-    void BundleHasBeenReleased() { mOwner = nullptr; }
-    // ---- Bundle interface: source replacement (ZDataBundleReplacement.cpp) ----
+    void BundleHasBeenReleased();
+    // ---- Bundle interface: source replacement (ZDataBundleInputs.cpp) ----
     // The repository calls it when one source takes the place of another:
     // inputs on the old source of the same generic measurement type move to
     // the replacement. Nothing without an owner (a released bundle) or when
@@ -161,11 +175,11 @@ public:
     void ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag);
     // The selection hooks are declared with the selection operations below.
     // ---- End of bundle interface ----
-    ZData::IDataBundleOwner* GetOwner() const { return mOwner; }
+    ZData::IDataBundleOwner* GetOwner() const;
     // True while an input is being connected: the kinds hold back the
     // gated events then.
-    bool IsConnecting() const { return mConnecting; }
-    bool IsBeingDestroyed() const { return mBeingDestroyed; }
+    bool IsConnecting() const;
+    bool IsBeingDestroyed() const;
 
     // ---- Inputs --------------------------------------------------------------
     // The new input's index, or -1 (nothing added) for an unknown or media
@@ -173,10 +187,10 @@ public:
     virtual int AddDataInput(const ZDataToken& token);
     // Removes the input and resets the alignment; later inputs move down one.
     virtual void RemoveDataInput(unsigned int index);
-    unsigned int GetNumberOfInputs() const override { return unsigned(mInputs.size()); }
+    unsigned int GetNumberOfInputs() const override;
     ZDataInput* GetInput(unsigned int index) const override;
     // Between these two calls alignment is neither reset nor scheduled.
-    virtual void BeginBatchAdd() { mBatchAddInProgress = true; }
+    virtual void BeginBatchAdd();
     virtual void EndBatchAdd(bool alignmentOnlyReset);
 
     // ---- Connection ----------------------------------------------------------
@@ -220,7 +234,7 @@ public:
     // -1 out of range.
     int GetLatestDataSetTrackingModeForInput(unsigned int index) const;
     void SetAllInputsTrackingModeForLatestDataSet(int mode);
-    int GetAllInputsTrackingModeForLatestDataSet() const { return mAllInputsTrackingMode; }
+    int GetAllInputsTrackingModeForLatestDataSet() const;
     ExperimentUID ChooseDataSetID(
         ZDataInput* input, ZData::IDataSource* source, const ExperimentUID& requested, bool noLatest);
     ExperimentUID GetBestMatchDataSetIDForInput(const ZDataInput* input, ZData::IDataSource* source);
@@ -242,12 +256,9 @@ public:
         ZData::IndependentMeasurementType::Enum kind) const;
     // The bundle holds a measurement of elapsed time or date and time.
     bool HasTimeIndependentMeasurement() const;
-    const QList<ZData::IIndependentMeasurement*>& GetIndependentMeasurements() const
-    {
-        return mIndependentMeasurements;
-    }
-    // The input on the bundle's own time measurement; owned, without owner.
-    ZDataInput* GetTimeInput() const { return mTimeInput; }
+    const QList<ZData::IIndependentMeasurement*>& GetIndependentMeasurements() const;
+    // The input on the bundle's own time measurement (the bundle keeps it; no owner of its own).
+    ZDataInput* GetTimeInput() const;
     // Inputs that prefer time alignment, not counting the first of them that
     // shows the time measurement itself.
     unsigned int GetNumberOfTimeAlignedInputs() const;
@@ -262,14 +273,15 @@ public:
     void SetAllInputsDataAccessMode(ZDataSetAdapterAccessMode::Enum mode);
     void SetAllInputsToCurrentDataAccessMode() { SetAllInputsDataAccessMode(GetCurrentDataAccessMode()); }
     void SetDataAccessDuringReplay(bool replay);
+    bool GetDataAccessDuringReplay() const;
     void KillAllStatistics();
     // Every input finished its frame; true without inputs.
     bool AllInputFramesHaveCompleted() const;
 
     // ---- Data-collection state (a copy of the repository's) ---------------------
-    const ZData::DataCollectionEventArgs& GetDataCollectionState() const { return mDataCollectionState; }
-    const QVector<ZDataAddress>& GetManualSamplingTargets() const { return mManualSamplingTargets; }
-    const ZDataAddress& GetCurrentManualSamplingTarget() const { return mCurrentManualSamplingTarget; }
+    const ZData::DataCollectionEventArgs& GetDataCollectionState() const;
+    const QVector<ZDataAddress>& GetManualSamplingTargets() const;
+    const ZDataAddress& GetCurrentManualSamplingTarget() const;
 
     // ---- Repository and measurement events ---------------------------------------------
     void OnRepositoryStartedRecordingData(
@@ -379,8 +391,8 @@ public:
     static constexpr unsigned int sCompleteAlignmentChunk = 10000;
 
     void SetAlignmentMode(ZData::ZAlignmentMode::Enum mode);
-    ZData::ZAlignmentMode::Enum GetEffectiveAlignmentMode() const { return mEffectiveAlignmentMode; }
-    bool RequiresRealignment() const { return mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index; }
+    ZData::ZAlignmentMode::Enum GetEffectiveAlignmentMode() const;
+    bool RequiresRealignment() const;
     void SetFrameMode(ZData::FrameMode::Enum mode) override;
     void AddAligningTask(unsigned int first, unsigned int last, ZData::BundleDataChangeAction::Enum action,
         ZData::DataValueChangeAction::Enum valueAction, unsigned int resetRow, unsigned int flags);
@@ -389,14 +401,14 @@ public:
     {
         AddAligningTask(first, last, action, valueAction, NoRow, 0);
     }
-    void ClearAligningTasks() { mAligningTasks.clear(); }
-    const QList<AligningTask>& GetAligningTasks() const { return mAligningTasks; }
+    void ClearAligningTasks();
+    const QList<AligningTask>& GetAligningTasks() const;
     void EndAligningData();
     void AlignData();
     void CompleteScheduledAlignement();
-    void PauseAlignment() { mAlignmentPaused = true; }
+    void PauseAlignment();
     void ResumeAlignment(bool flag);
-    bool IsAlignmentPaused() const { return mAlignmentPaused; }
+    bool IsAlignmentPaused() const;
     // Aligns up to count rows at once in chunks, raising progress events
     // when asked and count is large; a progress handler cancels by throwing
     // ProgressCancelException, which reaches the caller anew.
@@ -411,12 +423,12 @@ public:
     void CheckCurrentAlignmentMode();
     void PrepareTimeAlignedInputs();
     void CheckCurrentAligningInput();
-    ZDataInput* GetAligningInput() const { return mAligningInput; }
+    ZDataInput* GetAligningInput() const;
     ZDataInput* GetAligningInputForInterpolation() const;
     void CreateOrClearAllAlignedStorage();
     void RemoveAllAlignedStorage();
     ZDataSetAdapterAccessMode::Enum GetAlignmentDataAccessMode() const;
-    double GetPassTimeBudget() const { return mPassTimeBudget; }
+    double GetPassTimeBudget() const;
     void OnAlignmentTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
 
     // Interpolated values of a y input where an x input takes a value; the
@@ -430,7 +442,7 @@ public:
     void OnInterpolationCompleted(
         ZInterpolationController& controller, ZData::ZInterpolatedValuesResultArgs& args);
     void OnInterpolationControllerRequestDeletion(ZInterpolationController& controller);
-    bool HasInterpolationController() const { return mInterpolationController != nullptr; }
+    bool HasInterpolationController() const;
     virtual void RaiseInterpolationCompletedEvent(ZData::ZInterpolatedValuesResultArgs& args) = 0;
 
     // ---- Units, names, offsets, statistics, uncertainty and snapshots --------------------
@@ -468,7 +480,7 @@ public:
     void RecalculateStats(unsigned int index) const;
     // Once only: every input's statistics are deleted and stay off.
     void DisableBundleStatistics();
-    // The index must be valid.
+    // Nothing for an index out of range.
     void DoNotCalculateStats(unsigned int index, bool doNot);
 
     // A constant (experimental constant or immediate calculation).
@@ -573,7 +585,8 @@ public:
     void RestoreCurrentListener(int kind, unsigned int inputIndex);
     // Takes the first entry equal to the listener out of the list and deletes it.
     void RemoveRecoverableListenerFromList(const ZRecoverableDataListener& listener);
-    const QList<ZRecoverableDataListener*>& GetRecoverableListeners() const { return mRecoverableListeners; }
+    // A snapshot of the listeners; the bundle owns them.
+    QList<ZRecoverableDataListener*> GetRecoverableListeners() const;
     // The input's token; for an input waiting for its source or data set to
     // come back (resolvePending), the token it will get back.
     ZDataToken GetDataTokenForInput(unsigned int index, bool resolvePending = false) const;
@@ -605,21 +618,17 @@ public:
         BundleTask(const BundleTask&) = delete;
         BundleTask& operator=(const BundleTask&) = delete;
         Enum mKind;
-        ZEventArgs* mArgs;
+        std::unique_ptr<ZEventArgs> mArgs;
     };
-    // The task owns args from here on.
+    // The task owns args from here on (the raw pointer hands it over).
     void AddBundleTask(BundleTask::Enum kind, ZEventArgs* args);
     void PerformOneTask(BundleTask* task);
     void OnTaskTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
-    int GetNumberOfBundleTasks() const { return mBundleTasks.size(); }
+    int GetNumberOfBundleTasks() const;
 
 protected:
     // Destruction: the remaining listeners and queued tasks go.
     void DeleteRecoverableListenersAndTasks();
-
-    // Owned, in the order queued.
-    QList<BundleTask*> mBundleTasks;
-    bool mTaskTimerSubscribed = false;
     // ---- End of change propagation and data recovery ---------------------------------------
 
 public:
@@ -673,13 +682,13 @@ public:
     // read adds nothing and is returned, leaving the list as it was.
     ZData::DataError::Enum PrepareBatchInfoListToDeleteExcludedDataForInput(
         ZDataInput* input, QList<ZData::ZInputBatchInfo>& list, bool internalOnly);
-    bool HasDeleteDataToReverse() const { return !mDeleteReversalRecords.isEmpty(); }
+    bool HasDeleteDataToReverse() const;
 
     // Selection scope and the inputs' selection adapters.
-    const ExperimentUID& GetSelectionScopeID() const { return mSelectionScopeID; }
+    const ExperimentUID& GetSelectionScopeID() const;
     void SetSelectionScopeID(const ExperimentUID& scopeID);
-    bool GetForceSelectionAdapters() const { return mForceSelectionAdapters; }
-    void SetForceSelectionAdapters(bool force) { mForceSelectionAdapters = force; }
+    bool GetForceSelectionAdapters() const;
+    void SetForceSelectionAdapters(bool force);
     void AddSelectionAdapterForInputs();
     void CheckForSelection(ZDataInput& input);
     void InsertInputSelectionAdapter(ZDataInput& input, ISelectionSet* set);
@@ -716,11 +725,6 @@ public:
     bool AnyInputHasExcludedData() const;
     bool HasExcludedDataInRangeForInput(unsigned int index, unsigned int first, unsigned int last);
     bool HasNonExcludedDataInRangeForInput(unsigned int index, unsigned int first, unsigned int last);
-
-protected:
-    // Newest last.
-    QList<ZBundleReversalStep> mDeleteReversalRecords;
-    QList<ZBundleReversalStep> mIncludeExcludeReversalRecords;
 
 public:
     // ---- Selections of the inputs, selection events and selection tasks -------------------
@@ -774,7 +778,7 @@ public:
     ZData::DataError::Enum PrepareBatchInfoListToDeleteOnlySelectedDataForInput(
         ZDataInput* input, QList<ZData::ZInputBatchInfo>& list, bool internalOnly);
     // The selection the bundle keeps for its consumers.
-    const ZSelection& GetBundleSelection() const { return mBundleSelection; }
+    const ZSelection& GetBundleSelection() const;
 
     // Events of the sets the bundle created a selection in, and of its scope.
     void OnSelectionAdded(ISelectionSet& set, ZData::ZSelectionEventArgs& args);
@@ -797,8 +801,6 @@ protected:
     void SubscribeToSelectionSet(ISelectionSet& set);
     void SubscribeToSelectionScope(const ExperimentUID& scopeID);
     void UnsubscribeFromSelectionScope(const ExperimentUID& scopeID);
-
-    ZSelection mBundleSelection;
     // ---- End of selections of the inputs -----------------------------------------------------
 
 protected:
@@ -814,13 +816,6 @@ protected:
     void DeleteInterpolationControllers();
     void OnRetiredControllerTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
 
-    QList<AligningTask> mAligningTasks;
-    // A controller that asked to be deleted, deleted on the next turn of the
-    // event loop (never inside its own timer handler).
-    ZInterpolationController* mRetiredInterpolationController = nullptr;
-    ZTimer mRetiredControllerTimer { TimerRepeat::Once };
-    bool mAlignmentTimerSubscribed = false;
-
 protected:
     // ---- Framing -----------------------------------------------------------------------
     // Raises the detail view's BundleDeletedEvent once, in the first
@@ -829,9 +824,9 @@ protected:
     // forget the bundle. Handlers only forget it: they call nothing on it.
     void RaiseBundleDetailDeletedEvent();
 
-    // Makes an input owned by this bundle (not yet in the list) with that
-    // index and the bundle's tracking mode and information-only flag.
-    ZDataInput* CreateInput(unsigned int index);
+    // Makes an input for this bundle (not yet in the list) with that index
+    // and the bundle's tracking mode and information-only flag.
+    std::unique_ptr<ZDataInput> CreateInput(unsigned int index);
     // Nothing out of range: later inputs move down one, the input's
     // statistics are killed, it is disconnected and deleted.
     virtual void _RemoveDataInput(unsigned int index);
@@ -845,65 +840,27 @@ protected:
     // connects the time input to it.
     void AdoptIndependentMeasurement(ZData::IIndependentMeasurement* measurement);
 
-    // ---- Fields -----------------------------------------------------------------------
-    ZTimer mTaskTimer { TimerRepeat::Repeating };
-    ExperimentUID mSelectionScopeID = ZData::NullSelectionID;
-    bool mForceSelectionAdapters = false;
-    // Created on the first interpolation request.
-    ZInterpolationController* mInterpolationController = nullptr;
-    ExperimentUID mBundleID;
-    double mMeasurementResolution = ZData::MaxMeasurementResolution;
-    // Owned; the position in the list is the input's index.
-    QList<ZDataInput*> mInputs;
-    // Owned, without an owner of its own.
-    ZDataInput* mTimeInput = nullptr;
-    // Handed back to the repository at destruction.
-    QList<ZData::IIndependentMeasurement*> mIndependentMeasurements;
-    unsigned int mGenericTokenMode = LatestDataSetBit;
-    ZData::FrameMode::Enum mFrameMode = ZData::FrameMode::Off;
-    bool mAllFramesComplete = true;
-    bool mFrameInProgress = false;
-    int mAllInputsTrackingMode = TrackingLatest;
-    bool mBatchAddInProgress = false;
-    bool mRemovingAllInputs = false;
-    bool mUsePreviewData = false;
-    bool mUserEnteredDataPreview = false;
-    unsigned int mPreviewWindowSize = 0;
-    // The x/y kind's pre-start mode; 1 clears the pre-start span when
-    // recording starts in pre-start mode.
-    int mPreStartMode = 0;
-    ZData::DataCollectionEventArgs mDataCollectionState;
-    QVector<ZDataAddress> mManualSamplingTargets;
-    ZDataAddress mCurrentManualSamplingTarget;
-    ZData::ZAlignmentMode::Enum mRequestedAlignmentMode = ZData::ZAlignmentMode::Index;
-    ZData::ZAlignmentMode::Enum mEffectiveAlignmentMode = ZData::ZAlignmentMode::Index;
-    unsigned int mRowExtentMode = 1;
-    ZTimer mAlignmentTimer { TimerRepeat::Repeating };
-    ZHighResolutionTimer mPassStopwatch;
-    double mPassTimeBudget = 10.0;
-    unsigned int mAlignedRowCount = 0;
-    unsigned int mNumberOfTimeAlignedInputs = 0;
-    bool mAligningInProgress = false;
-    bool mAlignmentPaused = false;
-    bool mAlignmentComplete = true;
-    unsigned int mLastReportedRow = NoRow;
-    unsigned int mLastCommonRow = NoRow;
-    ZDataInput* mAligningInput = nullptr;
-    bool mDataAccessDuringReplay = false;
-    bool mBeingDestroyed = false;
-    // Owned: listeners left behind for undoable deletions and type or unit changes.
-    QList<ZRecoverableDataListener*> mRecoverableListeners;
-    bool mRespondToNewDataSets = true;
-    bool mRespondToManualSampling = true;
-    bool mRespondToNewCalibrationRunsOnly = false;
-    bool mConnecting = false;
-    bool mInformationOnly = false;
-    bool mStatisticsDisabled = false;
-    ZData::IDataBundleOwner* mOwner = nullptr;
-    bool mCleanUpDone = false;
-    bool mInputsRemoved = false;
-    bool mChangeFromReplayTransition = false;
-    bool mPreviewAdaptersReset = false;
+    // ---- State for the bundle kinds ------------------------------------------------------
+    ZInterpolationController* GetInterpolationController() const;
+    unsigned int GetLastCommonRow() const;
+    unsigned int GetLastReportedRow() const;
+    bool IsAlignmentTimerRunning() const;
+    bool IsFrameInProgress() const;
+    void SetFrameInProgress(bool inProgress);
+    int GetPreStartMode() const;
+    void SetPreStartMode(int mode);
+    bool IsStatisticsDisabled() const;
+    void SetStatisticsDisabled(bool disabled);
+    bool IsBatchAddInProgress() const;
+    // The connecting flag (IsConnecting) as a kind holds it while it connects an input itself.
+    void SetConnecting(bool connecting);
+    // The destruction stages already run (each runs once).
+    bool IsCleanUpDone() const;
+    bool AreInputsRemoved() const;
+    // Sets the modes as they are, without the checks SetAlignmentMode makes
+    // (a kind restoring its own state).
+    void SetEffectiveAlignmentMode(ZData::ZAlignmentMode::Enum mode);
+    void SetRequestedAlignmentMode(ZData::ZAlignmentMode::Enum mode);
 
 private:
     ZDataInput* InputAt(unsigned int index) const;
@@ -913,4 +870,8 @@ private:
         ZDataInput& input, ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters);
     void SubscribeToRepository();
     void UnsubscribeFromRepository();
+
+    // Every field of the bundle (ZDataBundlePrivate.h, read by the bundle's
+    // own source files only); created in the constructor, never null.
+    std::unique_ptr<ZDataBundlePrivate> d;
 };

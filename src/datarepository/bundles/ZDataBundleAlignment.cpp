@@ -12,6 +12,7 @@
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/bundles/ZInterpolationHelper.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/sources/IDataSource.h"
@@ -62,9 +63,9 @@ double ComparableNumber(const ZDataValue& value)
 
 void ZDataBundle::SetAlignmentMode(ZData::ZAlignmentMode::Enum mode)
 {
-    if (mode == mRequestedAlignmentMode)
+    if (mode == d->mRequestedAlignmentMode)
         return;
-    mRequestedAlignmentMode = mode;
+    d->mRequestedAlignmentMode = mode;
     if (AtLeastOneInputConnectedToData())
         ResetAlignment(ZData::BundleDataChangeAction::AlignmentModeChanged,
             ZData::DataValueChangeAction::Undefined, true);
@@ -72,13 +73,13 @@ void ZDataBundle::SetAlignmentMode(ZData::ZAlignmentMode::Enum mode)
 
 void ZDataBundle::SetFrameMode(ZData::FrameMode::Enum mode)
 {
-    if (mode == mFrameMode)
+    if (mode == d->mFrameMode)
         return;
-    mFrameMode = mode;
+    d->mFrameMode = mode;
     CheckCurrentAlignmentMode();
     SetAllInputsToCurrentDataAccessMode();
     if (std::any_of(
-            mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) { return input->GetDataSource(); }))
+            d->mInputs.cbegin(), d->mInputs.cend(), [](ZDataInput* input) { return input->GetDataSource(); }))
         ResetAlignment(
             ZData::BundleDataChangeAction::FrameModeChanged, ZData::DataValueChangeAction::Undefined, true);
 }
@@ -86,7 +87,7 @@ void ZDataBundle::SetFrameMode(ZData::FrameMode::Enum mode)
 void ZDataBundle::ResumeAlignment(bool flag)
 {
     Q_UNUSED(flag);
-    mAlignmentPaused = false;
+    d->mAlignmentPaused = false;
     if (AtLeastOneInputConnectedToData())
         ResetAlignment(
             ZData::BundleDataChangeAction::UserRequested, ZData::DataValueChangeAction::Undefined, true);
@@ -94,23 +95,23 @@ void ZDataBundle::ResumeAlignment(bool flag)
 
 void ZDataBundle::CheckCurrentAlignmentMode()
 {
-    mEffectiveAlignmentMode = mRequestedAlignmentMode;
-    if (mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+    d->mEffectiveAlignmentMode = d->mRequestedAlignmentMode;
+    if (d->mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
         return;
-    if (mFrameMode != ZData::FrameMode::CompleteFrame) {
-        mNumberOfTimeAlignedInputs = GetNumberOfTimeAlignedInputs();
-        if (mRequestedAlignmentMode == ZData::ZAlignmentMode::Index || mNumberOfTimeAlignedInputs < 2) {
-            mEffectiveAlignmentMode = ZData::ZAlignmentMode::Index;
+    if (d->mFrameMode != ZData::FrameMode::CompleteFrame) {
+        d->mNumberOfTimeAlignedInputs = GetNumberOfTimeAlignedInputs();
+        if (d->mRequestedAlignmentMode == ZData::ZAlignmentMode::Index || d->mNumberOfTimeAlignedInputs < 2) {
+            d->mEffectiveAlignmentMode = ZData::ZAlignmentMode::Index;
             return;
         }
     }
-    if (!ZData::ZAlignmentMode::IsTimeBased(mEffectiveAlignmentMode))
+    if (!ZData::ZAlignmentMode::IsTimeBased(d->mEffectiveAlignmentMode))
         return;
     // Manually sampled rows have no common time base.
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         ZData::IDataInfo* info = input->GetDataInfo();
         if (info && info->GetRecordingMode() == ZData::RecordingMode::Manual) {
-            mEffectiveAlignmentMode = ZData::ZAlignmentMode::Index;
+            d->mEffectiveAlignmentMode = ZData::ZAlignmentMode::Index;
             return;
         }
     }
@@ -118,9 +119,9 @@ void ZDataBundle::CheckCurrentAlignmentMode()
 
 void ZDataBundle::PrepareTimeAlignedInputs()
 {
-    const bool timeRows = ZData::ZAlignmentMode::IsTimeBased(mEffectiveAlignmentMode)
-        || mFrameMode == ZData::FrameMode::CompleteFrame;
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    const bool timeRows = ZData::ZAlignmentMode::IsTimeBased(d->mEffectiveAlignmentMode)
+        || d->mFrameMode == ZData::FrameMode::CompleteFrame;
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         ZData::IDataSource* source = input->GetDataSource();
         const bool measured
             = !source || ZData::DataSourceType::IsDataMeasurement(source->GetDataSourceType());
@@ -130,15 +131,15 @@ void ZDataBundle::PrepareTimeAlignedInputs()
 
 void ZDataBundle::CheckCurrentAligningInput()
 {
-    switch (mEffectiveAlignmentMode) {
+    switch (d->mEffectiveAlignmentMode) {
     case ZData::ZAlignmentMode::Index:
-        mAligningInput = nullptr;
+        d->mAligningInput = nullptr;
         break;
     case ZData::ZAlignmentMode::Time_Interleaved:
-        mAligningInput = mTimeInput;
+        d->mAligningInput = d->mTimeInput.get();
         break;
     case ZData::ZAlignmentMode::Time_Interpolated:
-        mAligningInput = GetAligningInputForInterpolation();
+        d->mAligningInput = GetAligningInputForInterpolation();
         break;
     case ZData::ZAlignmentMode::Undefined:
         break;
@@ -152,7 +153,7 @@ ZDataInput* ZDataBundle::GetAligningInputForInterpolation() const
     ZDataInput* regularCandidate = nullptr;
     double regularInterval = 0.0;
     unsigned int smallestCount = std::numeric_limits<unsigned int>::max();
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         ZData::IDataSource* source = input->GetDataSource();
         bool special = false;
         if (source && source->IsTimerBased(special))
@@ -186,9 +187,9 @@ ZDataInput* ZDataBundle::GetAligningInputForInterpolation() const
 
 void ZDataBundle::CreateOrClearAllAlignedStorage()
 {
-    const bool doubleBuffer = mFrameMode == ZData::FrameMode::CompleteFrame
-        && mDataCollectionState.mRecordingMode != ZData::RecordingMode::None;
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    const bool doubleBuffer = d->mFrameMode == ZData::FrameMode::CompleteFrame
+        && d->mDataCollectionState.mRecordingMode != ZData::RecordingMode::None;
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         // A worker pass may be reading the rows about to be cleared.
         CancelInterpolationForInput(input);
         if (input->IsAlignedByTime())
@@ -200,7 +201,7 @@ void ZDataBundle::CreateOrClearAllAlignedStorage()
 
 void ZDataBundle::RemoveAllAlignedStorage()
 {
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         CancelInterpolationForInput(input);
         if (input->HasBufferedStorage())
             input->DeleteBufferedStorage();
@@ -209,14 +210,14 @@ void ZDataBundle::RemoveAllAlignedStorage()
 
 ZDataSetAdapterAccessMode::Enum ZDataBundle::GetAlignmentDataAccessMode() const
 {
-    if (mDataAccessDuringReplay)
+    if (d->mDataAccessDuringReplay)
         return ZDataSetAdapterAccessMode::FullReplayAccess;
     // Without frames there is no completed-frame buffer to read: the data set
     // itself is read (the buffer view finds no rows by time).
-    if (mFrameMode == ZData::FrameMode::Off)
+    if (d->mFrameMode == ZData::FrameMode::Off)
         return ZDataSetAdapterAccessMode::DataSetAccess;
-    return mFrameInProgress ? ZDataSetAdapterAccessMode::DataSetAccess
-                            : ZDataSetAdapterAccessMode::CompletedBufferAccess;
+    return d->mFrameInProgress ? ZDataSetAdapterAccessMode::DataSetAccess
+                               : ZDataSetAdapterAccessMode::CompletedBufferAccess;
 }
 
 // ---- Reset -------------------------------------------------------------------------------
@@ -224,17 +225,17 @@ ZDataSetAdapterAccessMode::Enum ZDataBundle::GetAlignmentDataAccessMode() const
 void ZDataBundle::ResetAlignment(ZData::BundleDataChangeAction::Enum action,
     ZData::DataValueChangeAction::Enum valueAction, bool reportOldRows)
 {
-    if (mBatchAddInProgress || mRemovingAllInputs || mAlignmentPaused
-        || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+    if (d->mBatchAddInProgress || d->mRemovingAllInputs || d->mAlignmentPaused
+        || d->mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
         return;
 
-    const unsigned int oldCount = mAlignedRowCount;
+    const unsigned int oldCount = d->mAlignedRowCount;
     unsigned int lastOldRow = NoRow;
     if (reportOldRows && oldCount != 0) {
         lastOldRow = oldCount - 1;
-        if (mRowExtentMode != 1) {
+        if (d->mRowExtentMode != 1) {
             // Empty inputs add no rows (their size - 1 would read as "all rows").
-            for (ZDataInput* input : qAsConst(mInputs)) {
+            for (ZDataInput* input : qAsConst(d->mInputs)) {
                 const unsigned int size = input->GetDataSize();
                 if (size != 0)
                     lastOldRow = std::max(lastOldRow, size - 1);
@@ -242,19 +243,19 @@ void ZDataBundle::ResetAlignment(ZData::BundleDataChangeAction::Enum action,
         }
     }
 
-    mAlignedRowCount = 0;
-    mLastReportedRow = NoRow;
-    mLastCommonRow = NoRow;
-    mAlignmentComplete = false;
+    d->mAlignedRowCount = 0;
+    d->mLastReportedRow = NoRow;
+    d->mLastCommonRow = NoRow;
+    d->mAlignmentComplete = false;
 
     CheckCurrentAlignmentMode();
     PrepareTimeAlignedInputs();
-    if (ZData::ZAlignmentMode::IsTimeBased(mEffectiveAlignmentMode))
+    if (ZData::ZAlignmentMode::IsTimeBased(d->mEffectiveAlignmentMode))
         CreateOrClearAllAlignedStorage();
     else
         RemoveAllAlignedStorage();
 
-    for (ZDataInput* input : qAsConst(mInputs))
+    for (ZDataInput* input : qAsConst(d->mInputs))
         input->SetAlignmentIndex(-1);
     CheckCurrentAligningInput();
 
@@ -268,7 +269,7 @@ void ZDataBundle::ResetAlignment(ZData::BundleDataChangeAction::Enum action,
             ZData::DataValueChangeAction::Deleted, false);
         RaiseBundleDataChangedEvent(args);
     }
-    mPassTimeBudget = 10.0;
+    d->mPassTimeBudget = 10.0;
     if (action != ZData::BundleDataChangeAction::Undefined)
         AddAligningTask(0, NoRow, action, valueAction, NoRow, 0);
 }
@@ -276,17 +277,17 @@ void ZDataBundle::ResetAlignment(ZData::BundleDataChangeAction::Enum action,
 void ZDataBundle::RollBackAlignmentTo(unsigned int row)
 {
     if (row == NoRow) {
-        mLastReportedRow = NoRow;
-        mLastCommonRow = NoRow;
-        mAlignedRowCount = 0;
+        d->mLastReportedRow = NoRow;
+        d->mLastCommonRow = NoRow;
+        d->mAlignedRowCount = 0;
         return;
     }
-    if (mLastReportedRow == NoRow || row >= mLastReportedRow)
+    if (d->mLastReportedRow == NoRow || row >= d->mLastReportedRow)
         return;
-    mLastReportedRow = row;
-    if (mLastCommonRow != NoRow && row < mLastCommonRow)
-        mLastCommonRow = row;
-    mAlignedRowCount = mLastCommonRow + 1;
+    d->mLastReportedRow = row;
+    if (d->mLastCommonRow != NoRow && row < d->mLastCommonRow)
+        d->mLastCommonRow = row;
+    d->mAlignedRowCount = d->mLastCommonRow + 1;
 }
 
 // ---- The task queue ----------------------------------------------------------------------
@@ -295,21 +296,21 @@ void ZDataBundle::AddAligningTask(unsigned int first, unsigned int last,
     ZData::BundleDataChangeAction::Enum action, ZData::DataValueChangeAction::Enum valueAction,
     unsigned int resetRow, unsigned int flags)
 {
-    if (mBatchAddInProgress || mRemovingAllInputs || mAlignmentPaused || mInformationOnly
-        || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+    if (d->mBatchAddInProgress || d->mRemovingAllInputs || d->mAlignmentPaused || d->mInformationOnly
+        || d->mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
         return;
 
     const unsigned int eventFlag = flags & TaskEventFlag;
     if (ZDataBundleAlignmentNs::IsDeletion(action, valueAction)) {
         // Deletions go first: later rows are aligned against what is left.
-        if (!mAligningTasks.isEmpty()) {
-            AligningTask& front = mAligningTasks.first();
+        if (!d->mAligningTasks.isEmpty()) {
+            AligningTask& front = d->mAligningTasks.first();
             if (ZDataBundleAlignmentNs::IsDeletion(front.mBundleAction, front.mValueAction)
                 && (front.mFlags & TaskEventFlag) == eventFlag) {
                 ZDataBundleAlignmentNs::MergeRows(front, first, last);
                 front.mFlags |= flags;
-                mAlignmentComplete = false;
-                mAlignmentTimer.Start();
+                d->mAlignmentComplete = false;
+                d->mAlignmentTimer.Start();
                 return;
             }
         }
@@ -320,11 +321,11 @@ void ZDataBundle::AddAligningTask(unsigned int first, unsigned int last,
         task.mValueAction = valueAction;
         task.mResetRow = resetRow;
         task.mFlags = flags;
-        mAligningTasks.prepend(task);
+        d->mAligningTasks.prepend(task);
     } else {
         bool merged = false;
-        if (!mAligningTasks.isEmpty()) {
-            AligningTask& back = mAligningTasks.last();
+        if (!d->mAligningTasks.isEmpty()) {
+            AligningTask& back = d->mAligningTasks.last();
             // A deletion never absorbs other work: its rows would be lost.
             const bool mergeable = back.mBundleAction == action && (back.mFlags & TaskEventFlag) == eventFlag
                 && !ZDataBundleAlignmentNs::IsDeletion(back.mBundleAction, back.mValueAction)
@@ -353,58 +354,58 @@ void ZDataBundle::AddAligningTask(unsigned int first, unsigned int last,
             task.mValueAction = valueAction;
             task.mResetRow = resetRow;
             task.mFlags = flags;
-            mAligningTasks.append(task);
+            d->mAligningTasks.append(task);
         }
     }
-    mAlignmentComplete = false;
-    mAlignmentTimer.Start();
+    d->mAlignmentComplete = false;
+    d->mAlignmentTimer.Start();
 }
 
 void ZDataBundle::EndAligningData()
 {
-    if (!mAligningTasks.isEmpty())
-        mAligningTasks.removeFirst();
-    mAlignmentComplete = mAligningTasks.isEmpty();
-    if (mAlignmentComplete)
-        mAlignmentTimer.Stop();
-    mPreviewAdaptersReset = false;
+    if (!d->mAligningTasks.isEmpty())
+        d->mAligningTasks.removeFirst();
+    d->mAlignmentComplete = d->mAligningTasks.isEmpty();
+    if (d->mAlignmentComplete)
+        d->mAlignmentTimer.Stop();
+    d->mPreviewAdaptersReset = false;
 }
 
 ZDataBundle::AligningTask* ZDataBundle::InitializeForAligningPass()
 {
-    while (!mAligningTasks.isEmpty()) {
-        AligningTask& task = mAligningTasks.first();
+    while (!d->mAligningTasks.isEmpty()) {
+        AligningTask& task = d->mAligningTasks.first();
         if (ZDataBundleAlignmentNs::IsDeletion(task.mBundleAction, task.mValueAction)) {
             task.mStarted = true;
             const AligningTask deletion = task;
             const unsigned int row = deletion.mFirstRow == NoRow ? NoRow : deletion.mFirstRow - 1;
             RollBackAlignmentTo(row);
-            for (ZDataInput* input : qAsConst(mInputs))
+            for (ZDataInput* input : qAsConst(d->mInputs))
                 input->ResetBufferedDataTo(row);
             // Finished before the event: a handler may queue new work.
             task.mStarted = false;
             EndAligningData();
-            mChangeFromReplayTransition = (deletion.mFlags & TaskFromReplayTransition) != 0;
-            ZData::ZBundleDataChangedEventArgs args(deletion.mFirstRow, deletion.mLastRow, mLastCommonRow,
+            d->mChangeFromReplayTransition = (deletion.mFlags & TaskFromReplayTransition) != 0;
+            ZData::ZBundleDataChangedEventArgs args(deletion.mFirstRow, deletion.mLastRow, d->mLastCommonRow,
                 ZData::DataValueChangeAction::Deleted, deletion.mBundleAction, deletion.mValueAction,
                 (deletion.mFlags & TaskEventFlag) != 0);
             RaiseBundleDataChangedEvent(args);
-            mChangeFromReplayTransition = false;
+            d->mChangeFromReplayTransition = false;
             continue;
         }
         if (task.mStarted)
             return &task;
         if (task.mFlags & TaskPreviewAdaptersReset) {
-            const bool anyPreview = std::any_of(mInputs.cbegin(), mInputs.cend(),
+            const bool anyPreview = std::any_of(d->mInputs.cbegin(), d->mInputs.cend(),
                 [](ZDataInput* input) { return input->GetPreviewAdapterType() != 0; });
             if (!anyPreview)
                 PrepareTimeAlignedInputs();
-            mPreviewAdaptersReset = true;
+            d->mPreviewAdaptersReset = true;
             task.mFlags &= ~unsigned(TaskPreviewAdaptersReset);
         }
         if (task.mFlags & TaskRollBackFirst) {
             RollBackAlignmentTo(task.mResetRow);
-            for (ZDataInput* input : qAsConst(mInputs))
+            for (ZDataInput* input : qAsConst(d->mInputs))
                 input->ResetBufferedDataTo(task.mResetRow);
             task.mFlags &= ~unsigned(TaskRollBackFirst);
             task.mResetRow = NoRow;
@@ -417,11 +418,11 @@ ZDataBundle::AligningTask* ZDataBundle::InitializeForAligningPass()
 void ZDataBundle::RaiseRowsChanged(unsigned int first, unsigned int last,
     ZData::DataValueChangeAction::Enum rowChange, const AligningTask& task)
 {
-    mChangeFromReplayTransition = (task.mFlags & TaskFromReplayTransition) != 0;
-    ZData::ZBundleDataChangedEventArgs args(first, last, mLastCommonRow, rowChange, task.mBundleAction,
+    d->mChangeFromReplayTransition = (task.mFlags & TaskFromReplayTransition) != 0;
+    ZData::ZBundleDataChangedEventArgs args(first, last, d->mLastCommonRow, rowChange, task.mBundleAction,
         task.mValueAction, (task.mFlags & TaskEventFlag) != 0);
     RaiseBundleDataChangedEvent(args);
-    mChangeFromReplayTransition = false;
+    d->mChangeFromReplayTransition = false;
 }
 
 // ---- Passes ------------------------------------------------------------------------------
@@ -435,12 +436,12 @@ void ZDataBundle::OnAlignmentTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs&
 
 void ZDataBundle::AlignData()
 {
-    if (mInformationOnly || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined || mBatchAddInProgress
-        || mRemovingAllInputs || mAlignmentPaused || mAligningInProgress)
+    if (d->mInformationOnly || d->mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined
+        || d->mBatchAddInProgress || d->mRemovingAllInputs || d->mAlignmentPaused || d->mAligningInProgress)
         return;
-    mAligningInProgress = true;
-    const bool commonRows = mRowExtentMode == 1;
-    switch (mEffectiveAlignmentMode) {
+    d->mAligningInProgress = true;
+    const bool commonRows = d->mRowExtentMode == 1;
+    switch (d->mEffectiveAlignmentMode) {
     case ZData::ZAlignmentMode::Time_Interpolated:
         AlignDataByTime(false, commonRows);
         break;
@@ -453,23 +454,23 @@ void ZDataBundle::AlignData()
     case ZData::ZAlignmentMode::Undefined:
         break;
     }
-    mAligningInProgress = false;
+    d->mAligningInProgress = false;
 }
 
 void ZDataBundle::CompleteScheduledAlignement()
 {
-    mAlignmentTimer.Stop();
-    if (mAlignmentPaused || mBatchAddInProgress || mRemovingAllInputs || mInformationOnly
-        || mAligningInProgress || mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
+    d->mAlignmentTimer.Stop();
+    if (d->mAlignmentPaused || d->mBatchAddInProgress || d->mRemovingAllInputs || d->mInformationOnly
+        || d->mAligningInProgress || d->mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined)
         return;
-    const double budget = mPassTimeBudget;
-    mPassTimeBudget = 1e9;
-    mAlignmentComplete = false;
+    const double budget = d->mPassTimeBudget;
+    d->mPassTimeBudget = 1e9;
+    d->mAlignmentComplete = false;
     // Every pass finishes or drops a task, so the queue runs empty.
-    while (!mAlignmentComplete && !mAligningTasks.isEmpty())
+    while (!d->mAlignmentComplete && !d->mAligningTasks.isEmpty())
         AlignData();
-    mAlignmentComplete = mAligningTasks.isEmpty() || mAlignmentComplete;
-    mPassTimeBudget = budget;
+    d->mAlignmentComplete = d->mAligningTasks.isEmpty() || d->mAlignmentComplete;
+    d->mPassTimeBudget = budget;
 }
 
 void ZDataBundle::AlignDataByIndex(bool commonRows)
@@ -484,7 +485,7 @@ void ZDataBundle::AlignDataByIndex(bool commonRows)
     bool someInputEmpty = false;
     unsigned int largestLast = NoRow;
     unsigned int smallestLast = NoRow;
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         if (!input->IsConnectedToData()) {
             someInputEmpty = true;
             continue;
@@ -500,28 +501,28 @@ void ZDataBundle::AlignDataByIndex(bool commonRows)
     }
     SetAllInputsToCurrentDataAccessMode();
 
-    mLastCommonRow = someInputEmpty ? NoRow : smallestLast;
-    mAlignedRowCount = mLastCommonRow + 1;
-    for (ZDataInput* input : qAsConst(mInputs))
-        input->SetLastAlignedIndex(commonRows ? int(mLastCommonRow) : int(input->GetDataSize()) - 1);
-    mAlignmentComplete = true;
+    d->mLastCommonRow = someInputEmpty ? NoRow : smallestLast;
+    d->mAlignedRowCount = d->mLastCommonRow + 1;
+    for (ZDataInput* input : qAsConst(d->mInputs))
+        input->SetLastAlignedIndex(commonRows ? int(d->mLastCommonRow) : int(input->GetDataSize()) - 1);
+    d->mAlignmentComplete = true;
 
-    const unsigned int lastRow = commonRows ? mLastCommonRow : largestLast;
+    const unsigned int lastRow = commonRows ? d->mLastCommonRow : largestLast;
     if (lastRow != NoRow) {
         unsigned int first = 0;
-        if (mLastReportedRow != NoRow)
-            first
-                = smallestLast == NoRow ? mLastReportedRow + 1 : std::min(mLastReportedRow + 1, smallestLast);
+        if (d->mLastReportedRow != NoRow)
+            first = smallestLast == NoRow ? d->mLastReportedRow + 1
+                                          : std::min(d->mLastReportedRow + 1, smallestLast);
         if (first <= lastRow) {
             bool raise = true;
-            if (mFrameMode == ZData::FrameMode::CompleteFrame
+            if (d->mFrameMode == ZData::FrameMode::CompleteFrame
                 && ((task.mBundleAction == ZData::BundleDataChangeAction::MeasurementDataChanged
                         && task.mValueAction != ZData::DataValueChangeAction::FrameComplete)
                     || !AllInputFramesHaveCompleted()))
                 raise = false;
             if (raise) {
                 RaiseRowsChanged(first, lastRow, ZData::DataValueChangeAction::Appended, task);
-                mLastReportedRow = lastRow;
+                d->mLastReportedRow = lastRow;
             }
         }
     }
@@ -531,7 +532,7 @@ void ZDataBundle::AlignDataByIndex(bool commonRows)
 void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
 {
     using Error = ZData::DataError;
-    if (!mAligningInput || mAligningTasks.isEmpty()) {
+    if (!d->mAligningInput || d->mAligningTasks.isEmpty()) {
         EndAligningData();
         return;
     }
@@ -539,7 +540,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
     if (!current)
         return;
     SetAllInputsDataAccessMode(GetAlignmentDataAccessMode());
-    ZDataInput* aligning = mAligningInput;
+    ZDataInput* aligning = d->mAligningInput;
     const unsigned int aligningSize = ZDataBundleAlignmentNs::UpstreamSize(aligning);
     bool complete = aligning->GetUpstreamAdapter() == nullptr || aligningSize == 0;
 
@@ -548,7 +549,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         : aligningSize - 1;
     unsigned int start = current->mFirstRow == NoRow ? 0 : current->mFirstRow;
     if (commonRows)
-        start = std::min(start, mLastCommonRow + 1);
+        start = std::min(start, d->mLastCommonRow + 1);
 
     if (complete || last < start) {
         EndAligningData();
@@ -557,11 +558,11 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
     }
 
     current->mStarted = true;
-    mPassStopwatch.StartTimer();
+    d->mPassStopwatch.StartTimer();
     unsigned int row = start;
     bool rowsEnded = false;
     while (!complete) {
-        if (mPassStopwatch.GetElapsedTimeInMs() >= mPassTimeBudget)
+        if (d->mPassStopwatch.GetElapsedTimeInMs() >= d->mPassTimeBudget)
             break;
         ZDataValue at;
         const Error::Enum readResult = aligning->GetIndependentVarAtIndexFromDataStream(row, at);
@@ -574,7 +575,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
             break;
         }
         bool rowCovered = true;
-        for (ZDataInput* input : qAsConst(mInputs)) {
+        for (ZDataInput* input : qAsConst(d->mInputs)) {
             if (!input->IsConnectedToData() || !input->IsAlignedByTime())
                 continue;
             unsigned int sourceIndex = ZDataInput::NoIndex;
@@ -588,7 +589,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
             ZDataValue lastTime;
             if (input->GetLastIndependentValueFromDataStream(lastTime) != Error::NoError
                 || ZDoubleHelper::Compare(ZDataBundleAlignmentNs::ComparableNumber(at),
-                       ZDataBundleAlignmentNs::ComparableNumber(lastTime), mMeasurementResolution)
+                       ZDataBundleAlignmentNs::ComparableNumber(lastTime), d->mMeasurementResolution)
                     > 0) {
                 // The input has not reached this time yet.
                 rowCovered = false;
@@ -611,7 +612,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
             input->AddBufferedData(interpolated, unsigned(input->GetAlignmentIndex()));
         }
         if (rowCovered)
-            mLastCommonRow = row;
+            d->mLastCommonRow = row;
         else if (commonRows)
             complete = true;
         if (complete) {
@@ -628,38 +629,39 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
     }
     if (rowsEnded)
         complete = true;
-    mPassStopwatch.StopTimer();
+    d->mPassStopwatch.StopTimer();
 
     unsigned int largestLast = NoRow;
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         input->FlushCache();
-        const unsigned int inputLast = commonRows ? mLastCommonRow : input->GetDataSize() - 1;
+        const unsigned int inputLast = commonRows ? d->mLastCommonRow : input->GetDataSize() - 1;
         input->SetLastAlignedIndex(int(inputLast));
         if (inputLast != NoRow)
             largestLast = largestLast == NoRow ? inputLast : std::max(largestLast, inputLast);
     }
-    mAlignedRowCount = mLastCommonRow + 1;
-    const unsigned int lastRow = commonRows ? mLastCommonRow : largestLast;
+    d->mAlignedRowCount = d->mLastCommonRow + 1;
+    const unsigned int lastRow = commonRows ? d->mLastCommonRow : largestLast;
 
     if (complete) {
-        if (mFrameMode == ZData::FrameMode::CompleteFrame && AllInputFramesHaveCompleted())
-            for (ZDataInput* input : qAsConst(mInputs))
+        if (d->mFrameMode == ZData::FrameMode::CompleteFrame && AllInputFramesHaveCompleted())
+            for (ZDataInput* input : qAsConst(d->mInputs))
                 input->SwapDataBuffers();
-        mPassTimeBudget = mPassTimeBudget > 100.0 ? 50.0 : 10.0;
+        d->mPassTimeBudget = d->mPassTimeBudget > 100.0 ? 50.0 : 10.0;
     } else {
-        current->mFirstRow = commonRows ? mLastCommonRow + 1 : row;
+        current->mFirstRow = commonRows ? d->mLastCommonRow + 1 : row;
         const long long produced = lastRow == NoRow ? 0 : (long long)lastRow - (long long)start + 1;
         if (produced <= 99)
-            mPassTimeBudget = mPassTimeBudget < 100.0 ? mPassTimeBudget * 2.0 : mPassTimeBudget + 10.0;
+            d->mPassTimeBudget
+                = d->mPassTimeBudget < 100.0 ? d->mPassTimeBudget * 2.0 : d->mPassTimeBudget + 10.0;
     }
 
     const AligningTask task = *current;
     if (complete)
         EndAligningData();
-    if (lastRow != NoRow && (mLastReportedRow == NoRow || mLastReportedRow < lastRow)) {
+    if (lastRow != NoRow && (d->mLastReportedRow == NoRow || d->mLastReportedRow < lastRow)) {
         bool raise = true;
         ZData::DataValueChangeAction::Enum rowChange = ZData::DataValueChangeAction::Appended;
-        if (mFrameMode == ZData::FrameMode::CompleteFrame) {
+        if (d->mFrameMode == ZData::FrameMode::CompleteFrame) {
             rowChange = ZData::DataValueChangeAction::FrameComplete;
             if ((task.mBundleAction == ZData::BundleDataChangeAction::MeasurementDataChanged
                     && task.mValueAction != ZData::DataValueChangeAction::FrameComplete)
@@ -667,7 +669,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
                 raise = false;
         }
         if (raise) {
-            mLastReportedRow = lastRow;
+            d->mLastReportedRow = lastRow;
             RaiseRowsChanged(start, lastRow, rowChange, task);
         }
     }
@@ -678,14 +680,14 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
 
 void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
 {
-    if (!mAligningInput)
+    if (!d->mAligningInput)
         CheckCurrentAligningInput();
     unsigned int available = 0;
-    if (mAligningInput && mRowExtentMode != 1) {
-        available = ZDataBundleAlignmentNs::UpstreamSize(mAligningInput);
-    } else if (!mInputs.isEmpty()) {
+    if (d->mAligningInput && d->mRowExtentMode != 1) {
+        available = ZDataBundleAlignmentNs::UpstreamSize(d->mAligningInput);
+    } else if (!d->mInputs.isEmpty()) {
         available = std::numeric_limits<unsigned int>::max();
-        for (ZDataInput* input : qAsConst(mInputs))
+        for (ZDataInput* input : qAsConst(d->mInputs))
             available = std::min(available, ZDataBundleAlignmentNs::UpstreamSize(input));
     }
     const unsigned int n = std::min(count, available);
@@ -714,13 +716,13 @@ void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
         // Rows past the time every time input has reached are not aligned yet.
         bool checkEnd = false;
         double endValue = std::numeric_limits<double>::max();
-        if (mAligningInput) {
+        if (d->mAligningInput) {
             bool special = false;
-            ZData::IDataSource* source = mAligningInput->GetDataSource();
+            ZData::IDataSource* source = d->mAligningInput->GetDataSource();
             if ((source && source->IsTimerBased(special))
-                || mAligningInput->PrefersTimeIndependentVariable()) {
+                || d->mAligningInput->PrefersTimeIndependentVariable()) {
                 checkEnd = true;
-                for (ZDataInput* input : qAsConst(mInputs)) {
+                for (ZDataInput* input : qAsConst(d->mInputs)) {
                     if (!input->PrefersTimeIndependentVariable())
                         continue;
                     ZDataValue lastTime;
@@ -732,7 +734,7 @@ void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
         }
 
         const unsigned int end = n - 1;
-        const unsigned int mark = mRowExtentMode == 1 ? mLastCommonRow : mLastReportedRow;
+        const unsigned int mark = d->mRowExtentMode == 1 ? d->mLastCommonRow : d->mLastReportedRow;
         unsigned int row = mark + 1;
         while (row < end) {
             AddAligningTask(row, std::min(end, row + chunk - 1), ZData::BundleDataChangeAction::UserRequested,
@@ -740,19 +742,19 @@ void ZDataBundle::CompleteAlignment(unsigned int count, bool showProgress)
             CompleteScheduledAlignement();
             unsigned int next = 0;
             bool stop = false;
-            if (mRowExtentMode == 1) {
-                next = mLastCommonRow == NoRow ? n : mLastCommonRow + 1;
+            if (d->mRowExtentMode == 1) {
+                next = d->mLastCommonRow == NoRow ? n : d->mLastCommonRow + 1;
                 if (next == n) {
                     stop = true;
                 } else if (checkEnd) {
                     ZDataValue at;
-                    if (mAligningInput->GetIndependentVarAtIndexFromDataStream(next, at)
+                    if (d->mAligningInput->GetIndependentVarAtIndexFromDataStream(next, at)
                             != ZData::DataError::NoError
                         || at.IsEmpty() || at.GetNumber() > endValue)
                         stop = true;
                 }
             } else {
-                next = mLastReportedRow == NoRow ? n : mLastReportedRow + 1;
+                next = d->mLastReportedRow == NoRow ? n : d->mLastReportedRow + 1;
             }
             if (progress)
                 report(ZData::ZProgressEventArgs::StepDone, 1);
@@ -775,27 +777,27 @@ bool ZDataBundle::GetCompleteAlignmentInfo(unsigned int count, unsigned int& max
 {
     maxRows = 0;
     totalRows = 0;
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         const unsigned int rows = std::min(ZDataBundleAlignmentNs::UpstreamSize(input), count);
         maxRows = std::max(maxRows, rows);
         totalRows += rows;
     }
-    return mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index;
+    return d->mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index;
 }
 
 // ---- Sizes and intervals -------------------------------------------------------------------
 
 unsigned int ZDataBundle::GetAlignedDataSize()
 {
-    if (mFrameMode == ZData::FrameMode::CompleteFrame && !mInputs.isEmpty())
-        return mInputs.first()->GetDataSize();
-    return mAlignedRowCount;
+    if (d->mFrameMode == ZData::FrameMode::CompleteFrame && !d->mInputs.isEmpty())
+        return d->mInputs.first()->GetDataSize();
+    return d->mAlignedRowCount;
 }
 
 unsigned int ZDataBundle::GetMaxDataSizeOfAllInputs(bool nonPreviewOnly)
 {
     unsigned int largest = 0;
-    for (ZDataInput* input : qAsConst(mInputs))
+    for (ZDataInput* input : qAsConst(d->mInputs))
         largest = std::max(largest, nonPreviewOnly ? input->GetNonPreviewDataSize() : input->GetDataSize());
     return largest;
 }
@@ -803,7 +805,7 @@ unsigned int ZDataBundle::GetMaxDataSizeOfAllInputs(bool nonPreviewOnly)
 unsigned int ZDataBundle::GetLastBundleAlignedIndex() const
 {
     int largest = -1;
-    for (ZDataInput* input : mInputs)
+    for (ZDataInput* input : d->mInputs)
         largest = std::max(largest, input->GetLastAlignedIndex());
     return largest < 0 ? NoRow : unsigned(largest);
 }
@@ -818,7 +820,7 @@ double ZDataBundle::GetCurrentAligningInterval()
 double ZDataBundle::_GetCurrentAligningInterval() const
 {
     // An input whose times are not regular has no interval (NaN): the next one answers.
-    for (ZDataInput* input : { mAligningInput, mTimeInput }) {
+    for (ZDataInput* input : { d->mAligningInput, d->mTimeInput.get() }) {
         if (!input)
             continue;
         const double interval = input->GetIndependentDataInterval();
@@ -830,7 +832,7 @@ double ZDataBundle::_GetCurrentAligningInterval() const
 
 double ZDataBundle::GetAligningSampleRate()
 {
-    ZDataInput* input = mAligningInput ? mAligningInput : GetAligningInputForInterpolation();
+    ZDataInput* input = d->mAligningInput ? d->mAligningInput : GetAligningInputForInterpolation();
     ZData::IDataInfo* info = input ? input->GetDataInfo() : nullptr;
     if (!info || !info->IsSampled())
         return 0.0;

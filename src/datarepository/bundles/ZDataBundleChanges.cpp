@@ -16,6 +16,7 @@
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/bundles/ZRecoverableDataListener.h"
 #include "datarepository/bundles/ZUpdateAlignedDataAttributeTaskArgs.h"
 #include "datarepository/dataset/ZDataSet.h"
@@ -97,9 +98,9 @@ unsigned int RowsInSpan(double span, double interval)
 }
 
 // The input's saved form inside a document of its own.
-QDomDocument* SaveInputState(ZDataBundle& bundle, ZDataInput& input)
+std::unique_ptr<QDomDocument> SaveInputState(ZDataBundle& bundle, ZDataInput& input)
 {
-    auto* document = new QDomDocument();
+    auto document = std::make_unique<QDomDocument>();
     QDomElement element
         = document->createElement(QString::fromLatin1(ZDataBundle::BundleInputSaveStateElement));
     document->appendChild(element);
@@ -161,14 +162,14 @@ void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChanged
     ZData::IRepository* repository = Repo();
     const bool replayChanging = repository && repository->IsReplayChanging();
 
-    if (mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined) {
+    if (d->mEffectiveAlignmentMode == ZData::ZAlignmentMode::Undefined) {
         if (last == kNoRow || last < first)
             return;
-        mChangeFromReplayTransition = false;
+        d->mChangeFromReplayTransition = false;
         ZData::ZBundleDataChangedEventArgs changed(first, last, last, ValueAction::Modified,
             BundleAction::MeasurementDataChanged, ValueAction::Modified, false);
         RaiseBundleDataChangedEvent(changed);
-        mLastReportedRow = last;
+        d->mLastReportedRow = last;
         return;
     }
 
@@ -177,19 +178,19 @@ void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChanged
         || ValueAction::IsAttributeChange(args.mAction)) {
         if (switching) {
             RemoveAllPreviewAdapters();
-            mPreviewAdaptersReset = true;
+            d->mPreviewAdaptersReset = true;
         }
-        mChangeFromReplayTransition = replayChanging;
-        ZData::ZBundleDataChangedEventArgs changed(first, last, mLastCommonRow, args.mAction,
+        d->mChangeFromReplayTransition = replayChanging;
+        ZData::ZBundleDataChangedEventArgs changed(first, last, d->mLastCommonRow, args.mAction,
             BundleAction::MeasurementDataChanged, args.mAction, carry);
         RaiseBundleDataChangedEvent(changed);
-        mChangeFromReplayTransition = false;
-        mPreviewAdaptersReset = false;
+        d->mChangeFromReplayTransition = false;
+        d->mPreviewAdaptersReset = false;
         return;
     }
 
     // New or changed data of a measurement: realign from the first row it touches.
-    mAlignmentComplete = false;
+    d->mAlignmentComplete = false;
     const int lastAligned = input.GetLastAlignedIndex();
     const unsigned int next = unsigned(lastAligned + 1);
     const unsigned int lastBundleRow = GetLastBundleAlignedIndex();
@@ -218,7 +219,7 @@ void ZDataBundle::NotifyDataValuesChanged(ZDataInput& input, ZData::ZDataChanged
         rollBack = lastBundleRow != kNoRow && lastBundleRow >= firstRow;
         if (rollBack)
             resetRow = firstRow - 1; // NoRow for row 0: roll back everything
-        if (valueAction == ValueAction::Appended && mFrameInProgress)
+        if (valueAction == ValueAction::Appended && d->mFrameInProgress)
             valueAction = ValueAction::Modified;
     }
 
@@ -241,7 +242,7 @@ void ZDataBundle::NotifyDataAttributeChanged(ZDataInput& input, ZData::ZDataChan
 {
     using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
-    ZData::ZBundleDataChangedEventArgs changed(args.mFirstIndex, args.mLastIndex, mLastCommonRow,
+    ZData::ZBundleDataChangedEventArgs changed(args.mFirstIndex, args.mLastIndex, d->mLastCommonRow,
         args.mAction, BundleAction::MeasurementDataChanged, args.mAction, args.mReplay);
     RaiseBundleDataChangedEvent(changed);
 }
@@ -252,8 +253,8 @@ void ZDataBundle::NotifyFrameStarted(ZDataInput& input)
 {
     using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
-    mAllFramesComplete = false;
-    mFrameInProgress = true;
+    d->mAllFramesComplete = false;
+    d->mFrameInProgress = true;
     ResetAlignment(BundleAction::Undefined, ValueAction::Undefined, false);
     SetAllInputsToCurrentDataAccessMode();
 }
@@ -263,15 +264,16 @@ void ZDataBundle::NotifyFrameDone(ZDataInput& input)
     using namespace ZDataBundleChangesNs;
     Q_UNUSED(input);
     if (!AllInputFramesHaveCompleted()) {
-        mAllFramesComplete = false;
+        d->mAllFramesComplete = false;
         return;
     }
-    mAllFramesComplete = true;
-    mFrameInProgress = false;
-    for (ZDataInput* each : qAsConst(mInputs))
+    d->mAllFramesComplete = true;
+    d->mFrameInProgress = false;
+    for (ZDataInput* each : qAsConst(d->mInputs))
         each->SetLastAlignedIndex(-1);
     AddAligningTask(0, kNoRow, BundleAction::MeasurementDataChanged,
-        mFrameMode != ZData::FrameMode::Off ? ValueAction::FrameComplete : ValueAction::Modified, kNoRow, 0);
+        d->mFrameMode != ZData::FrameMode::Off ? ValueAction::FrameComplete : ValueAction::Modified, kNoRow,
+        0);
     CompleteScheduledAlignement();
     SetAllInputsToCurrentDataAccessMode();
 }
@@ -323,14 +325,14 @@ void ZDataBundle::NotifyMeasurementDataSetSingletonValueChanged(
 void ZDataBundle::NotifyMeasurementIndependentVariableTypeChanged(
     ZDataInput& input, ZData::ZIndependentVariableTypeChangedEventArgs& args)
 {
-    if (mInformationOnly)
+    if (d->mInformationOnly)
         return;
     // The variable types share their codes with the independent measurement
     // kinds they stand for (1: elapsed time).
     const int oldType = int(args.mOldType);
     const int newType = int(args.mNewType);
     const ZDataToken token = input.GetDataToken();
-    for (ZData::IIndependentMeasurement* measurement : qAsConst(mIndependentMeasurements)) {
+    for (ZData::IIndependentMeasurement* measurement : qAsConst(d->mIndependentMeasurements)) {
         const int kind = int(measurement->GetIndependentMeasurementType());
         if (kind == oldType && kind != newType)
             measurement->RemoveAssociation(token);
@@ -341,7 +343,7 @@ void ZDataBundle::NotifyMeasurementIndependentVariableTypeChanged(
 
 void ZDataBundle::GetListOfIndependentTypeMeasurements(QList<ZData::IIndependentMeasurement*>& list)
 {
-    list = mIndependentMeasurements;
+    list = d->mIndependentMeasurements;
 }
 
 // ---- Data sets added and deleted -------------------------------------------------------------------------
@@ -351,10 +353,10 @@ void ZDataBundle::NotifyDataSetAdded(ZDataInput& input, ZData::ZDataSetAddedEven
     using namespace ZDataBundleChangesNs;
     using Group = ZData::DataParameter::DataGroup;
     const Group::Enum group = args.mDataGroup;
-    const bool ordinary = mRespondToNewDataSets && !mRespondToNewCalibrationRunsOnly
+    const bool ordinary = d->mRespondToNewDataSets && !d->mRespondToNewCalibrationRunsOnly
         && (Group::IsRunLike(group)
             || (!input.IsConnectedToData() && (group == Group::UserEnteredData || group == Group::Model)));
-    const bool calibration = mRespondToNewCalibrationRunsOnly && group == Group::CalibrationRun;
+    const bool calibration = d->mRespondToNewCalibrationRunsOnly && group == Group::CalibrationRun;
     if (!ordinary && !calibration)
         return;
     const int tracking = input.GetTrackingMode();
@@ -380,9 +382,10 @@ void ZDataBundle::NotifyDataSetDeleted(ZDataInput& input, ZData::ZDataSetDeleted
         return;
     const ExperimentUID setID = info->GetDataSetID();
     if (args.mRecoverable) {
-        auto* listener = new ZRecoverableDataListener(this, IndexOf(input));
-        listener->ListenForDataSetRecovery(input.GetDataSource(), setID, SaveInputState(*this, input));
-        mRecoverableListeners.append(listener);
+        auto listener = std::make_unique<ZRecoverableDataListener>(this, IndexOf(input));
+        listener->ListenForDataSetRecovery(
+            input.GetDataSource(), setID, SaveInputState(*this, input).release());
+        d->mRecoverableListeners.append(std::move(listener));
     }
     ZData::ZInputDataSetDeletedEventArgs deleted(IndexOf(input), setID, info, args.mRecoverable);
     RaiseInputDataSetDeletedEvent(deleted);
@@ -408,9 +411,9 @@ void ZDataBundle::NotifyDataSourceDeleted(ZDataInput& input, ZData::ZDataSourceD
     if (!source)
         return;
     if (args.mRecoverable) {
-        auto* listener = new ZRecoverableDataListener(this, IndexOf(input));
-        listener->ListenForDataSourceRecovery(source, SetIDOf(input), SaveInputState(*this, input));
-        mRecoverableListeners.append(listener);
+        auto listener = std::make_unique<ZRecoverableDataListener>(this, IndexOf(input));
+        listener->ListenForDataSourceRecovery(source, SetIDOf(input), SaveInputState(*this, input).release());
+        d->mRecoverableListeners.append(std::move(listener));
     }
     ConnectInputToData(&input, nullptr, ZData::NullSetID, true, false, false, false);
     ZData::ZInputDataSourceDeletedEventArgs deleted(IndexOf(input), source, args.mRecoverable);
@@ -427,10 +430,10 @@ void ZDataBundle::NotifyDataSourceTypeChanging(ZDataInput& input, ZData::ZDataSo
     ZData::IDataSource* replacement
         = repository ? repository->GetDataSource(args.mToken.GetDataSourceID()) : nullptr;
     const unsigned int index = IndexOf(input);
-    auto* listener = new ZRecoverableDataListener(this, index);
-    listener->ListenForDataTypeChangeReversal(replacement, SaveInputState(*this, input));
+    auto listener = std::make_unique<ZRecoverableDataListener>(this, index);
+    listener->ListenForDataTypeChangeReversal(replacement, SaveInputState(*this, input).release());
     SuspendCurrentListener(Kind::TypeChangeReversal, index);
-    mRecoverableListeners.append(listener);
+    d->mRecoverableListeners.append(std::move(listener));
 
     ZData::IDataSource* previous = input.GetDataSource();
     const ExperimentUID previousSetID = SetIDOf(input);
@@ -450,10 +453,10 @@ void ZDataBundle::NotifyBaseUnitChanged(ZDataInput& input, ZData::ZUnitChangedEv
         return;
     const unsigned int index = IndexOf(input);
     ZUnitConverter& units = converter->mUnitConverter;
-    auto* listener = new ZRecoverableDataListener(this, index);
+    auto listener = std::make_unique<ZRecoverableDataListener>(this, index);
     listener->ListenForBaseUnitChangeReversal(input.GetDataSource(), units.GetOutUnit());
     SuspendCurrentListener(Kind::BaseUnitChangeReversal, index);
-    mRecoverableListeners.append(listener);
+    d->mRecoverableListeners.append(std::move(listener));
 
     const ZData::UnitType::Enum oldIn = units.GetInUnit();
     const ZData::UnitType::Enum oldOut = units.GetOutUnit();
@@ -520,7 +523,7 @@ void ZDataBundle::NotifyDataSourceRecovered(
             const ExperimentUID setID = SetIDOf(*input);
             if (setID != ZData::NullSetID) {
                 // Time inputs left without data follow the recovered run.
-                for (ZDataInput* other : qAsConst(mInputs)) {
+                for (ZDataInput* other : qAsConst(d->mInputs)) {
                     if (TypeOf(*other) == SourceType::Time && !other->IsConnectedToData())
                         ConnectInputToData(other, other->GetDataSource(), setID, true, false, false, false);
                 }
@@ -614,8 +617,8 @@ void ZDataBundle::NotifyRecoverableDataListenerDataSourceDeleted(
 
 int ZDataBundle::GetCurrentListenerIndex(int kind, unsigned int inputIndex) const
 {
-    for (int i = mRecoverableListeners.size() - 1; i >= 0; --i) {
-        const ZRecoverableDataListener* listener = mRecoverableListeners.at(i);
+    for (int i = d->mRecoverableListeners.size() - 1; i >= 0; --i) {
+        const ZRecoverableDataListener* listener = d->mRecoverableListeners.at(i);
         if (int(listener->GetListeningKind()) == kind && listener->GetInputIndex() == inputIndex)
             return i;
     }
@@ -626,21 +629,21 @@ void ZDataBundle::SuspendCurrentListener(int kind, unsigned int inputIndex)
 {
     const int i = GetCurrentListenerIndex(kind, inputIndex);
     if (i >= 0)
-        mRecoverableListeners.at(i)->SuspendListening();
+        d->mRecoverableListeners.at(i)->SuspendListening();
 }
 
 void ZDataBundle::RestoreCurrentListener(int kind, unsigned int inputIndex)
 {
     const int i = GetCurrentListenerIndex(kind, inputIndex);
     if (i >= 0)
-        mRecoverableListeners.at(i)->RestoreListening();
+        d->mRecoverableListeners.at(i)->RestoreListening();
 }
 
 void ZDataBundle::RemoveRecoverableListenerFromList(const ZRecoverableDataListener& listener)
 {
-    for (int i = 0; i < mRecoverableListeners.size(); ++i) {
-        if (mRecoverableListeners.at(i) == &listener) {
-            delete mRecoverableListeners.takeAt(i);
+    for (int i = 0; i < d->mRecoverableListeners.size(); ++i) {
+        if (d->mRecoverableListeners.at(i) == &listener) {
+            d->mRecoverableListeners.takeAt(i).reset();
             return;
         }
     }
@@ -648,11 +651,11 @@ void ZDataBundle::RemoveRecoverableListenerFromList(const ZRecoverableDataListen
 
 void ZDataBundle::DeleteRecoverableListenersAndTasks()
 {
-    while (!mRecoverableListeners.isEmpty())
-        delete mRecoverableListeners.takeLast();
-    mTaskTimer.Stop();
-    qDeleteAll(mBundleTasks);
-    mBundleTasks.clear();
+    // Newest listener first.
+    while (!d->mRecoverableListeners.isEmpty())
+        d->mRecoverableListeners.takeLast().reset();
+    d->mTaskTimer.Stop();
+    d->mBundleTasks.clear();
 }
 
 ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index, bool resolvePending) const
@@ -667,9 +670,9 @@ ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index, bool resolvePen
     if (token.GetDataSourceID() == ZData::NullDataSourceID) {
         const int i = GetCurrentListenerIndex(Kind::DataSourceRecovery, index);
         if (i >= 0)
-            return mRecoverableListeners.at(i)->GetDataToken(token.GetUnitType());
+            return d->mRecoverableListeners.at(i)->GetDataToken(token.GetUnitType());
     } else if (token.GetDataSetID() == ZData::NullSetID) {
-        for (const ZRecoverableDataListener* listener : mRecoverableListeners) {
+        for (const ZRecoverableDataListener* listener : d->mRecoverableListeners) {
             if (listener->GetListeningKind() == Kind::DataSetRecovery && listener->GetInputIndex() == index
                 && listener->GetDataToken(ZData::UnitType::NoUnit).GetDataSourceID()
                     == token.GetDataSourceID())
@@ -685,9 +688,9 @@ ZDataToken ZDataBundle::GetDataTokenForInput(unsigned int index, bool resolvePen
 void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
 {
     using namespace ZDataBundleChangesNs;
-    if (!mUsePreviewData)
+    if (!d->mUsePreviewData)
         return;
-    const ExperimentUID& runID = mDataCollectionState.mRunGroupID;
+    const ExperimentUID& runID = d->mDataCollectionState.mRunGroupID;
     auto installToken = [this](ZDataInput& target, const ZAdapterToken& token) {
         ZAdapterToken present = ZAdapterToken::EMPTY_TOKEN;
         if (target.GetPreviewAdapterType() != 0) {
@@ -708,7 +711,7 @@ void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
             target.SetAlignedByTime(false);
     };
 
-    switch (mDataCollectionState.mRecordingMode) {
+    switch (d->mDataCollectionState.mRecordingMode) {
     case ZData::RecordingMode::PreStart: {
         ZData::IDataInfo* info = input.GetDataInfo();
         if (input.IsInfoOnly() || !info || !info->IsCollectingPreviewData()) {
@@ -720,24 +723,24 @@ void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
         const ExperimentUID setID = info->GetDataSetID();
         bool onThisRun = setID == runID;
         if ((type == SourceType::Time && setID == ZData::AutoSetID) || type == SourceType::Index)
-            onThisRun = std::any_of(mInputs.cbegin(), mInputs.cend(),
+            onThisRun = std::any_of(d->mInputs.cbegin(), d->mInputs.cend(),
                 [&runID](ZDataInput* each) { return SetIDOf(*each) == runID; });
         // An input on another run keeps whatever it has.
         if (!onThisRun)
             return;
-        const double span = mDataCollectionState.mCountdownTime;
+        const double span = d->mDataCollectionState.mCountdownTime;
         const bool timeType = source && int(source->GetGenericMeasurementType()) == 1;
         ZAdapterToken token;
-        if (mDataCollectionState.mCountdownOn && span > 0.0) {
+        if (d->mDataCollectionState.mCountdownOn && span > 0.0) {
             if (timeType)
                 token = ZAdapterToken::CreatePreviewFixedLengthAdapterToken(kNoRow, -span);
         } else if (type == SourceType::Index) {
-            token = FixedValueToken(mPreviewWindowSize);
+            token = FixedValueToken(d->mPreviewWindowSize);
         } else if (span == 0.0) {
             if (timeType)
-                token = FixedValueToken(mPreviewWindowSize);
+                token = FixedValueToken(d->mPreviewWindowSize);
             else if (SourceType::IsDataMeasurement(type))
-                token = ZAdapterToken::CreatePreviewSlidingWindowAdapterToken(0, mPreviewWindowSize);
+                token = ZAdapterToken::CreatePreviewSlidingWindowAdapterToken(0, d->mPreviewWindowSize);
         } else if (span > 0.0) {
             if (timeType && input.DependentDataHasRegularInterval()) {
                 const unsigned int rows = RowsInSpan(span, input.GetDependentDataInterval());
@@ -755,54 +758,55 @@ void ZDataBundle::CheckPreviewAdaptersforInput(ZDataInput& input)
         return;
     }
     case ZData::RecordingMode::Manual: {
-        if (!mInputs.isEmpty()) {
-            if (!std::all_of(mInputs.cbegin(), mInputs.cend(),
+        if (!d->mInputs.isEmpty()) {
+            if (!std::all_of(d->mInputs.cbegin(), d->mInputs.cend(),
                     [](ZDataInput* each) { return each->IsConnectedToData(); }))
                 return;
-            const bool hasTime = std::any_of(mInputs.cbegin(), mInputs.cend(),
+            const bool hasTime = std::any_of(d->mInputs.cbegin(), d->mInputs.cend(),
                 [](ZDataInput* each) { return TypeOf(*each) == SourceType::Time; });
-            if (hasTime && !mUserEnteredDataPreview) {
+            if (hasTime && !d->mUserEnteredDataPreview) {
                 RemoveAllPreviewAdapters();
                 return;
             }
         }
-        const bool collecting = std::any_of(mInputs.cbegin(), mInputs.cend(), [&runID](ZDataInput* each) {
-            ZData::IDataInfo* info = each->GetDataInfo();
-            return !each->IsInfoOnly() && info && info->IsCollectingPreviewData()
-                && info->GetDataSetID() == runID;
-        });
+        const bool collecting
+            = std::any_of(d->mInputs.cbegin(), d->mInputs.cend(), [&runID](ZDataInput* each) {
+                  ZData::IDataInfo* info = each->GetDataInfo();
+                  return !each->IsInfoOnly() && info && info->IsCollectingPreviewData()
+                      && info->GetDataSetID() == runID;
+              });
         if (!collecting) {
             RemoveAllPreviewAdapters();
             return;
         }
         bool anyFixed = false;
-        for (ZDataInput* each : qAsConst(mInputs)) {
+        for (ZDataInput* each : qAsConst(d->mInputs)) {
             const SourceType::Enum type = TypeOf(*each);
             ZAdapterToken token;
             bool fixed = false;
             if (type == SourceType::UserEnteredData) {
                 token = each->GetDataSource()->GetDataType() == ZData::DataType::Text
-                    ? FixedTextToken(mPreviewWindowSize)
-                    : FixedValueToken(mPreviewWindowSize);
+                    ? FixedTextToken(d->mPreviewWindowSize)
+                    : FixedValueToken(d->mPreviewWindowSize);
                 fixed = true;
             } else if (type == SourceType::Index) {
-                token = FixedValueToken(mPreviewWindowSize);
+                token = FixedValueToken(d->mPreviewWindowSize);
                 fixed = true;
             } else if (SourceType::IsDataMeasurement(type)) {
-                token = ZAdapterToken::CreatePreviewSlidingWindowAdapterToken(0, mPreviewWindowSize);
+                token = ZAdapterToken::CreatePreviewSlidingWindowAdapterToken(0, d->mPreviewWindowSize);
             }
             if (fixed) {
                 anyFixed = true;
-                int row = mCurrentManualSamplingTarget.mIndex;
+                int row = d->mCurrentManualSamplingTarget.mIndex;
                 if (row == -1)
                     row = GetBestSamplingTargetIndex();
-                mCurrentManualSamplingTarget = ZDataAddress(each->GetDataToken(), row);
+                d->mCurrentManualSamplingTarget = ZDataAddress(each->GetDataToken(), row);
             }
             if (token.GetAdapterType() != 0)
                 installToken(*each, token);
         }
         if (anyFixed)
-            SetAdapterManualSampleTargetValue(mCurrentManualSamplingTarget);
+            SetAdapterManualSampleTargetValue(d->mCurrentManualSamplingTarget);
         return;
     }
     default:
@@ -828,32 +832,33 @@ void ZDataBundle::RemovePreviewAdapterForInput(ZDataInput& input)
 
 void ZDataBundle::RemoveAllPreviewAdapters()
 {
-    for (ZDataInput* input : qAsConst(mInputs))
+    for (ZDataInput* input : qAsConst(d->mInputs))
         RemovePreviewAdapterForInput(*input);
-    if (mTimeInput && mTimeInput->GetPreviewAdapterType() != 0) {
-        const int type = mTimeInput->GetPreviewAdapterType();
-        mTimeInput->SetPreviewAdapterType(0);
-        if (ZDataAdapter* adapter = mTimeInput->FindDataAdapter(ZData::DataAdapterType::Enum(type), true)) {
+    if (d->mTimeInput && d->mTimeInput->GetPreviewAdapterType() != 0) {
+        const int type = d->mTimeInput->GetPreviewAdapterType();
+        d->mTimeInput->SetPreviewAdapterType(0);
+        if (ZDataAdapter* adapter
+            = d->mTimeInput->FindDataAdapter(ZData::DataAdapterType::Enum(type), true)) {
             adapter->RemoveAdapter();
             delete adapter;
         }
-        mTimeInput->SetPreviewDataSeen(false);
+        d->mTimeInput->SetPreviewDataSeen(false);
     }
     PrepareTimeAlignedInputs();
 }
 
 bool ZDataBundle::AllInputsHaveNoPreviewAdapters() const
 {
-    return std::all_of(mInputs.cbegin(), mInputs.cend(),
+    return std::all_of(d->mInputs.cbegin(), d->mInputs.cend(),
         [](ZDataInput* input) { return input->GetPreviewAdapterType() == 0; });
 }
 
 bool ZDataBundle::BothInputsAreDataParametersOrIndex() const
 {
     using namespace ZDataBundleChangesNs;
-    if (mInputs.size() != 2)
+    if (d->mInputs.size() != 2)
         return false;
-    return std::all_of(mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) {
+    return std::all_of(d->mInputs.cbegin(), d->mInputs.cend(), [](ZDataInput* input) {
         const SourceType::Enum type = TypeOf(*input);
         return SourceType::IsDataParameterDataSource(type) || type == SourceType::Index;
     });
@@ -872,60 +877,53 @@ int ZDataBundle::GetBestSamplingTargetIndex() const
 // ---- The bundle task queue
 // -------------------------------------------------------------------------------------------
 
-ZDataBundle::BundleTask::~BundleTask()
-{
-    delete mArgs;
-}
+ZDataBundle::BundleTask::~BundleTask() = default;
 
 void ZDataBundle::AddBundleTask(BundleTask::Enum kind, ZEventArgs* args)
 {
     using namespace ZDataBundleChangesNs;
-    if (mBeingDestroyed) {
-        delete args;
+    std::unique_ptr<ZEventArgs> owned(args);
+    if (d->mBeingDestroyed)
         return;
-    }
     if (kind == BundleTask::RaiseSelectionRemovalEvent) {
         // One removal of the same selection rows is enough.
         const auto* added = dynamic_cast<ZUpdateAlignedDataAttributeTaskArgs*>(args);
-        for (const BundleTask* queued : qAsConst(mBundleTasks)) {
+        for (const BundleTask* queued : qAsConst(d->mBundleTasks)) {
             const auto* other = queued->mKind == BundleTask::RaiseSelectionRemovalEvent
-                ? dynamic_cast<const ZUpdateAlignedDataAttributeTaskArgs*>(queued->mArgs)
+                ? dynamic_cast<const ZUpdateAlignedDataAttributeTaskArgs*>(queued->mArgs.get())
                 : nullptr;
             if (added && other && other->mDataToken == added->mDataToken && other->mFirst == added->mFirst
-                && other->mLast == added->mLast && other->mEvent == added->mEvent) {
-                delete args;
+                && other->mLast == added->mLast && other->mEvent == added->mEvent)
                 return;
-            }
         }
     }
-    mBundleTasks.append(new BundleTask(kind, args));
-    if (!mTaskTimerSubscribed) {
-        mTaskTimer.Elapsed.AddDelegate(TaskTimerDelegate(this, &ZDataBundle::OnTaskTimerElapsed));
-        mTaskTimerSubscribed = true;
+    d->mBundleTasks.append(std::make_unique<BundleTask>(kind, owned.release()));
+    if (!d->mTaskTimerSubscribed) {
+        d->mTaskTimer.Elapsed.AddDelegate(TaskTimerDelegate(this, &ZDataBundle::OnTaskTimerElapsed));
+        d->mTaskTimerSubscribed = true;
     }
-    mTaskTimer.Start();
+    d->mTaskTimer.Start();
 }
 
 void ZDataBundle::OnTaskTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args)
 {
     Q_UNUSED(timer);
     Q_UNUSED(args);
-    if (mBundleTasks.isEmpty()) {
-        mTaskTimer.Stop();
+    if (d->mBundleTasks.isEmpty()) {
+        d->mTaskTimer.Stop();
         return;
     }
-    BundleTask* task = mBundleTasks.takeFirst();
-    PerformOneTask(task);
-    delete task;
-    if (mBundleTasks.isEmpty())
-        mTaskTimer.Stop();
+    const std::unique_ptr<BundleTask> task = d->mBundleTasks.takeFirst();
+    PerformOneTask(task.get());
+    if (d->mBundleTasks.isEmpty())
+        d->mTaskTimer.Stop();
 }
 
 void ZDataBundle::PerformOneTask(BundleTask* task)
 {
     if (!task)
         return;
-    auto* selectionArgs = dynamic_cast<ZUpdateAlignedDataAttributeTaskArgs*>(task->mArgs);
+    auto* selectionArgs = dynamic_cast<ZUpdateAlignedDataAttributeTaskArgs*>(task->mArgs.get());
     switch (task->mKind) {
     case BundleTask::RaiseSelectionEvent:
         if (!selectionArgs || !selectionArgs->mEventArgs)
@@ -933,7 +931,8 @@ void ZDataBundle::PerformOneTask(BundleTask* task)
         if (selectionArgs->mEvent == BundleSelectionEvent::Added)
             RaiseSelectionAddedEvent(*selectionArgs->mEventArgs);
         else if (selectionArgs->mEvent == BundleSelectionEvent::Updated) {
-            if (auto* updated = dynamic_cast<ZData::ZSelectionUpdatedEventArgs*>(selectionArgs->mEventArgs))
+            if (auto* updated
+                = dynamic_cast<ZData::ZSelectionUpdatedEventArgs*>(selectionArgs->mEventArgs.get()))
                 RaiseSelectionUpdatedEvent(*updated);
         } else if (selectionArgs->mEvent == BundleSelectionEvent::Activated)
             RaiseSelectionActivatedEvent(*selectionArgs->mEventArgs);

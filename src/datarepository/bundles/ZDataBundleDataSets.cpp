@@ -2,6 +2,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IDataSource.h"
@@ -38,8 +39,8 @@ int ZDataBundle::GetLatestDataSetTrackingModeForInput(unsigned int index) const
 
 void ZDataBundle::SetAllInputsTrackingModeForLatestDataSet(int mode)
 {
-    mAllInputsTrackingMode = mode;
-    for (ZDataInput* input : qAsConst(mInputs))
+    d->mAllInputsTrackingMode = mode;
+    for (ZDataInput* input : qAsConst(d->mInputs))
         input->SetTrackingMode(mode);
 }
 
@@ -69,14 +70,14 @@ ExperimentUID ZDataBundle::ChooseDataSetID(
     const ExperimentUID currentSetID
         = currentSet ? currentSet->GetDataSetID() : ExperimentUID(ZData::NullSetID);
 
-    if (mGenericTokenMode & BestMatchBit)
+    if (d->mGenericTokenMode & BestMatchBit)
         result = GetBestMatchDataSetIDForInput(input, source);
-    if (result == ZData::NullSetID && (mGenericTokenMode & LatestDataSetBit) && !current && !noLatest
+    if (result == ZData::NullSetID && (d->mGenericTokenMode & LatestDataSetBit) && !current && !noLatest
         && measurement)
         result = measurement->GetLatestDataSetID();
-    if (result == ZData::NullSetID && (mGenericTokenMode & KeepCurrentSetBit))
+    if (result == ZData::NullSetID && (d->mGenericTokenMode & KeepCurrentSetBit))
         result = currentSetID;
-    if (result == ZData::NullSetID && current && current != source && mGenericTokenMode != 0) {
+    if (result == ZData::NullSetID && current && current != source && d->mGenericTokenMode != 0) {
         // Moving to another source: the same set when it has one, else its latest.
         result = currentSetID;
         if (measurement && !measurement->GetDataInfo(result))
@@ -87,9 +88,9 @@ ExperimentUID ZDataBundle::ChooseDataSetID(
 
 ExperimentUID ZDataBundle::GetBestMatchDataSetIDForInput(const ZDataInput* input, ZData::IDataSource* source)
 {
-    if (!input || !source || mInputs.size() != 2)
+    if (!input || !source || d->mInputs.size() != 2)
         return ZData::NullSetID;
-    ZDataInput* other = mInputs.at(0) == input ? mInputs.at(1) : mInputs.at(0);
+    ZDataInput* other = d->mInputs.at(0) == input ? d->mInputs.at(1) : d->mInputs.at(0);
     ZData::IDataSource* otherSource = other->GetDataSource();
     ZData::IDataInfo* otherSet = other->GetDataInfo();
     if (otherSource && otherSource->DataSetsTrackRuns() && source->DataSetsTrackRuns())

@@ -10,6 +10,7 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/bundles/IDiagramScene.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
@@ -124,13 +125,13 @@ void ZDataBundle::ConstructBundleDiagram(IDiagramScene* scene, IDiagramItem* par
     using namespace ZDataBundleDiagramNs;
     if (!scene)
         return;
-    const int mode = int(mEffectiveAlignmentMode);
+    const int mode = int(d->mEffectiveAlignmentMode);
     const QString modeName
         = mode >= 0 && mode < 4 ? ZData::ZAlignmentMode::names[mode] : QString::number(mode);
     const QString label = QStringLiteral("Bundle(0x%1)\nAligned:%2").arg(Address(this), modeName)
-        + QStringLiteral("\nlast index=%1").arg(int(mLastCommonRow));
+        + QStringLiteral("\nlast index=%1").arg(int(d->mLastCommonRow));
     IDiagramItem* bundleItem = scene->AddItem(parent, label, colour);
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         IDiagramItem* under = bundleItem;
         for (ZDataAdapter* adapter = input; adapter; adapter = adapter->GetUpstreamAdapter())
             under = scene->AddItem(under, AdapterLabel(*adapter, input->GetInputIndex()), colour);

@@ -9,6 +9,7 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/sources/IDataSource.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
@@ -42,32 +43,32 @@ ZData::IIndependentMeasurement* ZDataBundle::CreateIndependentMeasurement(
 
 void ZDataBundle::AdoptIndependentMeasurement(ZData::IIndependentMeasurement* measurement)
 {
-    if (!measurement || mIndependentMeasurements.contains(measurement))
+    if (!measurement || d->mIndependentMeasurements.contains(measurement))
         return;
     measurement->DataSourceDeletedEvent.AddDelegate(
         ZDataBundleIndependentNs::DeletedDelegate(this, &ZDataBundle::OnIndependentMeasurementDeleted));
-    measurement->SetInformationOnly(mInformationOnly);
-    if (!mInformationOnly) {
+    measurement->SetInformationOnly(d->mInformationOnly);
+    if (!d->mInformationOnly) {
         measurement->BeginBatchAddRemove();
-        for (ZDataInput* input : qAsConst(mInputs))
+        for (ZDataInput* input : qAsConst(d->mInputs))
             if (input->GetDataSource())
                 measurement->AddAssociation(input->GetDataToken());
         measurement->EndBatchAddRemove();
     }
-    mIndependentMeasurements.append(measurement);
+    d->mIndependentMeasurements.append(measurement);
     if (!ZDataBundleIndependentNs::IsTimeKind(measurement->GetIndependentMeasurementType()))
         return;
-    if (!mTimeInput)
-        mTimeInput = new ZDataInput(nullptr);
-    mTimeInput->SetInfoOnly(mInformationOnly);
-    ConnectInputThroughRoot(*mTimeInput, measurement, ZData::AutoSetID, false);
-    mTimeInput->SetTrackingMode(TrackingLocked);
+    if (!d->mTimeInput)
+        d->mTimeInput = std::make_unique<ZDataInput>(nullptr);
+    d->mTimeInput->SetInfoOnly(d->mInformationOnly);
+    ConnectInputThroughRoot(*d->mTimeInput, measurement, ZData::AutoSetID, false);
+    d->mTimeInput->SetTrackingMode(TrackingLocked);
 }
 
 ZData::IIndependentMeasurement* ZDataBundle::FindIndepedentMeasurementInList(
     ZData::IndependentMeasurementType::Enum kind) const
 {
-    for (ZData::IIndependentMeasurement* measurement : mIndependentMeasurements)
+    for (ZData::IIndependentMeasurement* measurement : d->mIndependentMeasurements)
         if (measurement->GetIndependentMeasurementType() == kind)
             return measurement;
     return nullptr;
@@ -84,9 +85,9 @@ void ZDataBundle::OnIndependentMeasurementDeleted(
 {
     Q_UNUSED(args);
     const ExperimentUID id = source.GetDataSourceEUID();
-    for (int i = 0; i < mIndependentMeasurements.size(); ++i) {
-        if (mIndependentMeasurements.at(i)->GetDataSourceEUID() == id) {
-            mIndependentMeasurements.removeAt(i);
+    for (int i = 0; i < d->mIndependentMeasurements.size(); ++i) {
+        if (d->mIndependentMeasurements.at(i)->GetDataSourceEUID() == id) {
+            d->mIndependentMeasurements.removeAt(i);
             return;
         }
     }
@@ -96,7 +97,7 @@ unsigned int ZDataBundle::GetNumberOfTimeAlignedInputs() const
 {
     unsigned int count = 0;
     bool timeSourceSkipped = false;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         if (!input->PrefersToBeAlignedByTime())
             continue;
         ZData::IDataSource* source = input->GetDataSource();

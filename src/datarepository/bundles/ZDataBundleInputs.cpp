@@ -1,3 +1,4 @@
+#include "base/log/ZAssert.h"
 #include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -9,6 +10,7 @@
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/sources/IDataSource.h"
@@ -46,7 +48,7 @@ ZData::IDataSource* RepositorySource(const ExperimentUID& id)
 
 ZDataInput* ZDataBundle::InputAt(unsigned int index) const
 {
-    return index < unsigned(mInputs.size()) ? mInputs.at(int(index)) : nullptr;
+    return index < unsigned(d->mInputs.size()) ? d->mInputs.at(int(index)) : nullptr;
 }
 
 ZDataInput* ZDataBundle::GetInput(unsigned int index) const
@@ -54,14 +56,14 @@ ZDataInput* ZDataBundle::GetInput(unsigned int index) const
     return InputAt(index);
 }
 
-ZDataInput* ZDataBundle::CreateInput(unsigned int index)
+std::unique_ptr<ZDataInput> ZDataBundle::CreateInput(unsigned int index)
 {
-    auto* input = new ZDataInput(this);
+    auto input = std::make_unique<ZDataInput>(this);
     input->SetInputIndex(int(index));
-    input->SetTrackingMode(mAllInputsTrackingMode);
-    if (mInformationOnly)
+    input->SetTrackingMode(d->mAllInputsTrackingMode);
+    if (d->mInformationOnly)
         input->SetInfoOnly(true);
-    if (mStatisticsDisabled)
+    if (d->mStatisticsDisabled)
         input->DeleteStats();
     return input;
 }
@@ -70,11 +72,13 @@ ZDataInput* ZDataBundle::CreateInput(unsigned int index)
 
 int ZDataBundle::AddDataInput(const ZDataToken& token)
 {
-    const int index = mInputs.size();
+    Z_ASSERT(ZAssert::IsMainThread());
+    const int index = d->mInputs.size();
     ZDataInput* input = nullptr;
     if (token.GetDataSourceID() == ZData::NullDataSourceID) {
-        input = CreateInput(unsigned(index));
-        mInputs.append(input);
+        std::unique_ptr<ZDataInput> created = CreateInput(unsigned(index));
+        input = created.get();
+        d->mInputs.append(std::move(created));
     } else {
         ZData::IDataSource* source = ZDataBundleInputsNs::RepositorySource(token.GetDataSourceID());
         if (!source)
@@ -82,15 +86,16 @@ int ZDataBundle::AddDataInput(const ZDataToken& token)
         source = ZDataBundleInputsNs::OwnSourceFor(*this, source);
         if (!source || ZData::DataSourceType::IsMedia(source->GetDataSourceType()))
             return -1;
-        input = CreateInput(unsigned(index));
-        mInputs.append(input);
+        std::unique_ptr<ZDataInput> created = CreateInput(unsigned(index));
+        input = created.get();
+        d->mInputs.append(std::move(created));
         ConnectInputToData(input, source, token.GetDataSetID(), false, true, false, false);
         if (token.GetUnitType() != ZData::UnitType::NoUnit)
             SetUnitForInput(*input, token.GetUnitType());
-        if (!mRemovingAllInputs && GetNumberOfTimeAlignedInputs() >= 2 && !HasTimeIndependentMeasurement())
+        if (!d->mRemovingAllInputs && GetNumberOfTimeAlignedInputs() >= 2 && !HasTimeIndependentMeasurement())
             CreateIndependentMeasurement(ZData::IndependentMeasurementType::ElapsedTime);
     }
-    if (!mStatisticsDisabled) {
+    if (!d->mStatisticsDisabled) {
         input->SetInputForStats(nullptr);
         input->SetBundleForStats(GetIDataBundleInterface());
     }
@@ -106,23 +111,23 @@ void ZDataBundle::RemoveDataInput(unsigned int index)
 
 void ZDataBundle::_RemoveDataInput(unsigned int index)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     ZDataInput* input = InputAt(index);
     if (!input)
         return;
-    for (int later = int(index) + 1; later < mInputs.size(); ++later) {
-        ZDataInput* next = mInputs.at(later);
+    for (int later = int(index) + 1; later < d->mInputs.size(); ++later) {
+        ZDataInput* next = d->mInputs.at(later);
         next->SetInputIndex(std::max(0, next->GetInputIndex() - 1));
     }
     input->KillStats();
     CancelInterpolationForInput(input);
     ConnectInputToData(input, nullptr, ZData::NullSetID, true, true, false, false);
-    mInputs.removeAt(int(index));
-    delete input;
+    d->mInputs.takeAt(int(index)).reset();
 }
 
 void ZDataBundle::EndBatchAdd(bool alignmentOnlyReset)
 {
-    mBatchAddInProgress = false;
+    d->mBatchAddInProgress = false;
     if (!AtLeastOneInputConnectedToData())
         return;
     ResetAlignment(alignmentOnlyReset ? ZData::BundleDataChangeAction::Undefined
@@ -156,6 +161,7 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     const ExperimentUID& dataSetID, bool useDataSetAsGiven, bool raiseEvents, bool connectFlag,
     bool changeFlag)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (!input)
         return;
     ZData::IDataSource* target = ZDataBundleInputsNs::OwnSourceFor(*this, source);
@@ -173,10 +179,10 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     CancelInterpolationForInput(input);
 
     // Restored, not cleared: Open keeps the flag set around every connection.
-    const bool wasConnecting = mConnecting;
-    mConnecting = true;
+    const bool wasConnecting = d->mConnecting;
+    d->mConnecting = true;
     ConnectInputThroughRoot(*input, target, setID, connectFlag);
-    mConnecting = wasConnecting;
+    d->mConnecting = wasConnecting;
 
     ZData::IDataSource* newSource = input->GetDataSource();
     ZData::IDataInfo* newSet = input->GetDataInfo();
@@ -187,9 +193,9 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     const bool setChanged = newSet != oldSet;
     if (sourceChanged || setChanged) {
         // Readers of the time measurement cache rows that belonged to the old data.
-        if (mTimeInput)
-            mTimeInput->ClearReadCacheBuffers();
-        for (ZDataInput* other : qAsConst(mInputs)) {
+        if (d->mTimeInput)
+            d->mTimeInput->ClearReadCacheBuffers();
+        for (ZDataInput* other : qAsConst(d->mInputs)) {
             ZData::IDataSource* otherSource = other->GetDataSource();
             if (otherSource && otherSource->GetDataSourceType() == ZData::DataSourceType::Time)
                 other->ClearReadCacheBuffers();
@@ -218,7 +224,7 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     CheckDateTimeOffsetAdapter(*input);
     InsertInputDefaultUnitConverter(*input);
     input->SetDataAccessMode(GetCurrentDataAccessMode());
-    if (!mRemovingAllInputs && GetNumberOfTimeAlignedInputs() >= 2 && !HasTimeIndependentMeasurement())
+    if (!d->mRemovingAllInputs && GetNumberOfTimeAlignedInputs() >= 2 && !HasTimeIndependentMeasurement())
         CreateIndependentMeasurement(ZData::IndependentMeasurementType::ElapsedTime);
     if ((sourceChanged || setChanged) && AtLeastOneInputConnectedToData())
         ResetAlignment(ZData::BundleDataChangeAction::InputChangedDataConnection,
@@ -304,7 +310,7 @@ bool ZDataBundle::IsInputConnectedToData(unsigned int index) const
 bool ZDataBundle::AtLeastOneInputConnectedToData() const
 {
     return std::any_of(
-        mInputs.cbegin(), mInputs.cend(), [](ZDataInput* input) { return input->IsConnectedToData(); });
+        d->mInputs.cbegin(), d->mInputs.cend(), [](ZDataInput* input) { return input->IsConnectedToData(); });
 }
 
 ZData::DataSourceType::Enum ZDataBundle::GetSourceTypeOfInput(unsigned int index) const
@@ -362,7 +368,7 @@ ZDataInput* ZDataBundle::FindMatchingInput(const ZDataToken& token, ZData::Match
     ZData::IRepository* repository = ZData::Repository();
     if (token.GetDataSourceID() == ZData::NullDataSourceID || !repository)
         return nullptr;
-    for (ZDataInput* input : mInputs)
+    for (ZDataInput* input : d->mInputs)
         if (repository->CompareTokens(token, input->GetDataToken(), criteria))
             return input;
     return nullptr;
@@ -419,4 +425,26 @@ bool ZDataBundle::IsInputUsingDefaultFormatter(unsigned int index) const
 {
     ZDataInput* input = InputAt(index);
     return input && input->UsesDefaultNumberFormatter();
+}
+
+// ---- Source replacement --------------------------------------------------------------------
+
+void ZDataBundle::ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag)
+{
+    if (!d->mOwner || !d->mOwner->CanDoDataSourceReplacement())
+        return;
+    ZData::IRepository* repository = ZData::Repository();
+    ZData::IDataSource* replacement = repository ? repository->GetDataSource(replacementID) : nullptr;
+    if (!replacement)
+        return;
+    // The connection may change the list's contents but not its length.
+    for (int i = 0; i < d->mInputs.size(); ++i) {
+        ZDataInput* input = d->mInputs.at(i);
+        ZData::IDataSource* source = input->GetDataSource();
+        if (!source || source == replacement || source->GetDataSourceEUID() != oldID)
+            continue;
+        if (source->GetGenericMeasurementType() != replacement->GetGenericMeasurementType())
+            continue;
+        ConnectInputToData(input, replacement, ZData::NullSetID, false, false, true, flag);
+    }
 }

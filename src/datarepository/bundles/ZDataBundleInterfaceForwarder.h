@@ -46,10 +46,10 @@ public:
     { }
     ~ZDataBundleInterfaceForwarder() override
     {
-        if (!mCleanUpDone)
+        if (!IsCleanUpDone())
             _InitialDestructorCleanup();
         RaiseDataBundleDeletedEvent();
-        if (!mInputsRemoved)
+        if (!AreInputsRemoved())
             _RemoveAllDataInputs();
     }
 
@@ -65,10 +65,10 @@ public:
     bool IsDiscreteData() const override { return ZDataBundle::IsDiscreteData(); }
     ZData::ZAlignmentMode::Enum GetAlignmentMode() const override { return ZDataBundle::GetAlignmentMode(); }
     void SetAlignmentMode(ZData::ZAlignmentMode::Enum mode) override { ZDataBundle::SetAlignmentMode(mode); }
-    unsigned int GetRowExtentMode() const override { return mRowExtentMode; }
-    void SetRowExtentMode(unsigned int mode) override { mRowExtentMode = mode; }
-    unsigned int GetGenericTokenMode() const override { return mGenericTokenMode; }
-    void SetGenericTokenMode(unsigned int mode) override { mGenericTokenMode = mode; }
+    unsigned int GetRowExtentMode() const override { return ZDataBundle::GetRowExtentMode(); }
+    void SetRowExtentMode(unsigned int mode) override { ZDataBundle::SetRowExtentMode(mode); }
+    unsigned int GetGenericTokenMode() const override { return ZDataBundle::GetGenericTokenMode(); }
+    void SetGenericTokenMode(unsigned int mode) override { ZDataBundle::SetGenericTokenMode(mode); }
     bool ContainsMatch(const ZDataToken& token, ZData::MatchCriteria::Enum criteria) const override
     {
         return ZDataBundle::ContainsMatch(token, criteria);
@@ -85,23 +85,23 @@ public:
     {
         ZDataBundle::RespondToNewCalibrationRunsOnly(only);
     }
-    bool IsRespondingToNewDataSets() const override { return mRespondToNewDataSets; }
-    bool IsRespondingToManualSampling() const override { return mRespondToManualSampling; }
-    bool IsChangeFromReplayTransition() const override { return mChangeFromReplayTransition; }
-    bool WerePreviewAdaptersReset() const override { return mPreviewAdaptersReset; }
+    bool IsRespondingToNewDataSets() const override { return ZDataBundle::IsRespondingToNewDataSets(); }
+    bool IsRespondingToManualSampling() const override { return ZDataBundle::IsRespondingToManualSampling(); }
+    bool IsChangeFromReplayTransition() const override { return ZDataBundle::IsChangeFromReplayTransition(); }
+    bool WerePreviewAdaptersReset() const override { return ZDataBundle::WerePreviewAdaptersReset(); }
     void SetInformationOnly(bool informationOnly) override
     {
         ZDataBundle::SetInformationOnly(informationOnly);
     }
-    bool IsInformationOnly() const override { return mInformationOnly; }
-    void SetPreviewWindowSize(unsigned int rows) override { mPreviewWindowSize = rows; }
-    unsigned int GetPreviewWindowSize() const override { return mPreviewWindowSize; }
-    void SetUsePreviewData(bool use) override { mUsePreviewData = use; }
-    bool GetUsePreviewData() const override { return mUsePreviewData; }
-    void SetUserEnteredDataPreview(bool preview) override { mUserEnteredDataPreview = preview; }
-    bool GetUserEnteredDataPreview() const override { return mUserEnteredDataPreview; }
+    bool IsInformationOnly() const override { return ZDataBundle::IsInformationOnly(); }
+    void SetPreviewWindowSize(unsigned int rows) override { ZDataBundle::SetPreviewWindowSize(rows); }
+    unsigned int GetPreviewWindowSize() const override { return ZDataBundle::GetPreviewWindowSize(); }
+    void SetUsePreviewData(bool use) override { ZDataBundle::SetUsePreviewData(use); }
+    bool GetUsePreviewData() const override { return ZDataBundle::GetUsePreviewData(); }
+    void SetUserEnteredDataPreview(bool preview) override { ZDataBundle::SetUserEnteredDataPreview(preview); }
+    bool GetUserEnteredDataPreview() const override { return ZDataBundle::GetUserEnteredDataPreview(); }
     void SetDataAccessDuringReplay(bool allow) override { ZDataBundle::SetDataAccessDuringReplay(allow); }
-    bool GetDataAccessDuringReplay() const override { return mDataAccessDuringReplay; }
+    bool GetDataAccessDuringReplay() const override { return ZDataBundle::GetDataAccessDuringReplay(); }
     bool IsActivelyCollectingData() const override { return ZDataBundle::IsActivelyCollectingData(); }
     bool IsActivelyReplayingData() const override { return ZDataBundle::IsActivelyReplayingData(); }
 
@@ -216,7 +216,10 @@ public:
     {
         ZDataBundle::SetAllInputsTrackingModeForLatestDataSet(mode);
     }
-    int GetAllInputsTrackingModeForLatestDataSet() const override { return mAllInputsTrackingMode; }
+    int GetAllInputsTrackingModeForLatestDataSet() const override
+    {
+        return ZDataBundle::GetAllInputsTrackingModeForLatestDataSet();
+    }
     bool IsInputARunTrackedMeasurement(unsigned int input) const override
     {
         return ZDataBundle::IsInputARunTrackedMeasurement(input);
@@ -489,8 +492,11 @@ public:
         ZDataBundle::CompleteAlignment(count, showProgress);
     }
     using ZDataBundle::IsAlignmentComplete;
-    bool IsAlignmentComplete() const override { return mAlignmentComplete; }
-    unsigned int GetLastAlignedIndex() const override { return mLastReportedRow; }
+    bool IsAlignmentComplete() const override
+    {
+        return const_cast<ZDataBundleInterfaceForwarder*>(this)->ZDataBundle::IsAlignmentComplete();
+    }
+    unsigned int GetLastAlignedIndex() const override { return GetLastReportedRow(); }
 
     // ---- Diagnostics ----
     void ShowBundleDiagram(IDiagramScene* scene, unsigned int colour) const override
@@ -570,12 +576,12 @@ public:
     {
         return ZDataBundle::IsDataWithinSameSelectionSegment(token, dataSetID, a, b);
     }
-    void SetForceSelectionAdapters(bool force) override { mForceSelectionAdapters = force; }
-    bool GetForceSelectionAdapters() const override { return mForceSelectionAdapters; }
+    void SetForceSelectionAdapters(bool force) override { ZDataBundle::SetForceSelectionAdapters(force); }
+    bool GetForceSelectionAdapters() const override { return ZDataBundle::GetForceSelectionAdapters(); }
     void AddSelectionAdapterForInputs() override { ZDataBundle::AddSelectionAdapterForInputs(); }
 
     void SetFrameMode(ZData::FrameMode::Enum mode) override { ZDataBundle::SetFrameMode(mode); }
-    ZData::FrameMode::Enum GetFrameMode() const override { return mFrameMode; }
+    ZData::FrameMode::Enum GetFrameMode() const override { return ZDataBundle::GetFrameMode(); }
 
     // ---- Raise hooks ----
     void RaiseBundleDataChangedEvent(ZData::ZBundleDataChangedEventArgs& args) override

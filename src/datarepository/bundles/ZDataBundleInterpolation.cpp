@@ -4,6 +4,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/bundles/ZInterpolationController.h"
 #include "datarepository/bundles/ZInterpolationParameters.h"
 
@@ -26,42 +27,42 @@ void Unsubscribe(ZDataBundle* bundle, ZInterpolationController* controller)
 void ZDataBundle::RequestInterpolatedValuesForInputAt(
     ZData::InterpolationMethod::Enum method, ZDataInput* yInput, ZDataInput* xInput, const ZDataValue& value)
 {
-    if (!mInterpolationController) {
-        mInterpolationController = new ZInterpolationController();
-        mInterpolationController->CompletedEvent.AddDelegate(
+    if (!d->mInterpolationController) {
+        d->mInterpolationController = std::make_unique<ZInterpolationController>();
+        d->mInterpolationController->CompletedEvent.AddDelegate(
             ZDataBundleInterpolationNs::CompletedDelegate(this, &ZDataBundle::OnInterpolationCompleted));
-        mInterpolationController->RequestDeletionEvent.AddDelegate(
+        d->mInterpolationController->RequestDeletionEvent.AddDelegate(
             ZDataBundleInterpolationNs::DeletionDelegate(
                 this, &ZDataBundle::OnInterpolationControllerRequestDeletion));
     }
-    mInterpolationController->RequestListOfInterpolatedValues(method, yInput, xInput, value);
+    d->mInterpolationController->RequestListOfInterpolatedValues(method, yInput, xInput, value);
 }
 
 void ZDataBundle::CancelInterpolatedValuesRequest()
 {
-    if (mInterpolationController)
-        mInterpolationController->CancelInterpolation();
+    if (d->mInterpolationController)
+        d->mInterpolationController->CancelInterpolation();
 }
 
 void ZDataBundle::CancelInterpolationForInput(ZDataInput* input)
 {
     if (!input)
         return;
-    if (mInterpolationController) {
+    if (d->mInterpolationController) {
         InterpolationParameters parameters;
         parameters.mYInput = nullptr;
         parameters.mXInput = nullptr;
-        mInterpolationController->GetInterpolationParameters(parameters);
+        d->mInterpolationController->GetInterpolationParameters(parameters);
         if (parameters.mYInput == input || parameters.mXInput == input)
-            mInterpolationController->CancelInterpolation();
+            d->mInterpolationController->CancelInterpolation();
         // The caller frees or rewires the input next: no cancelled pass (this
         // one or an earlier one that a newer request replaced) may still read it.
-        mInterpolationController->WaitForCancellation();
+        d->mInterpolationController->WaitForCancellation();
     }
     // A retired controller has nothing pending, but a cancelled pass of it
     // may not have acknowledged yet.
-    if (mRetiredInterpolationController)
-        mRetiredInterpolationController->WaitForCancellation();
+    if (d->mRetiredInterpolationController)
+        d->mRetiredInterpolationController->WaitForCancellation();
 }
 
 void ZDataBundle::OnInterpolationCompleted(
@@ -73,16 +74,15 @@ void ZDataBundle::OnInterpolationCompleted(
 
 void ZDataBundle::OnInterpolationControllerRequestDeletion(ZInterpolationController& controller)
 {
-    if (&controller != mInterpolationController)
+    if (&controller != d->mInterpolationController.get())
         return;
-    ZDataBundleInterpolationNs::Unsubscribe(this, mInterpolationController);
+    ZDataBundleInterpolationNs::Unsubscribe(this, d->mInterpolationController.get());
     // The request comes from the controller's own timer handler: it is
     // deleted on the next turn of the event loop, and the next request
     // makes a new one meanwhile.
-    delete mRetiredInterpolationController;
-    mRetiredInterpolationController = mInterpolationController;
-    mInterpolationController = nullptr;
-    mRetiredControllerTimer.Start();
+    d->mRetiredInterpolationController.reset();
+    d->mRetiredInterpolationController = std::move(d->mInterpolationController);
+    d->mRetiredControllerTimer.Start();
 }
 
 void ZDataBundle::OnRetiredControllerTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args)
@@ -90,20 +90,17 @@ void ZDataBundle::OnRetiredControllerTimerElapsed(ZTimer& timer, ZTimerElapsedEv
     Q_UNUSED(timer);
     Q_UNUSED(args);
     // The destructor cancels the worker and waits for its thread to end.
-    delete mRetiredInterpolationController;
-    mRetiredInterpolationController = nullptr;
+    d->mRetiredInterpolationController.reset();
 }
 
 void ZDataBundle::DeleteInterpolationControllers()
 {
-    mRetiredControllerTimer.Stop();
-    if (mInterpolationController) {
-        ZDataBundleInterpolationNs::Unsubscribe(this, mInterpolationController);
-        mInterpolationController->CancelInterpolation();
-        mInterpolationController->WaitForCancellation();
-        delete mInterpolationController;
-        mInterpolationController = nullptr;
+    d->mRetiredControllerTimer.Stop();
+    if (d->mInterpolationController) {
+        ZDataBundleInterpolationNs::Unsubscribe(this, d->mInterpolationController.get());
+        d->mInterpolationController->CancelInterpolation();
+        d->mInterpolationController->WaitForCancellation();
+        d->mInterpolationController.reset();
     }
-    delete mRetiredInterpolationController;
-    mRetiredInterpolationController = nullptr;
+    d->mRetiredInterpolationController.reset();
 }

@@ -1,4 +1,7 @@
+#include "base/log/ZAssert.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/numeric/ZDoubleHelper.h"
@@ -145,11 +148,10 @@ unsigned int ZDataBundle::GetDataSizeForInput(unsigned int index) const
 ZData::DataError::Enum ZDataBundle::GetDataRangeEmptyAtIndex(
     unsigned int index, unsigned int first, unsigned int& count, bool& empty) const
 {
-    ZDataInput* input = InputAt(index);
-    // The caller's duty; answered rather than dereferenced all the same.
-    if (!input)
+    // The caller's duty (the interface answers an index out of range itself).
+    if (!Z_EXPECTS(index < GetNumberOfInputs()))
         return ZData::DataError::InputIndexInvalid;
-    return input->GetDataRangeEmptyAtIndex(first, count, empty);
+    return InputAt(index)->GetDataRangeEmptyAtIndex(first, count, empty);
 }
 
 // ---- Edits --------------------------------------------------------------------------------
@@ -445,10 +447,10 @@ ZData::DataError::Enum ZDataBundle::DeleteData(const QList<ZData::ZInputBatchInf
         ExperimentUID adjustmentID;
         if (ISelectionManager::sInstance)
             ISelectionManager::sInstance->AdjustSelectionsForDataDeletion(adjustmentID, token,
-                mSelectionScopeID, item.mFirst, item.mLast, item.mInput->GetSelectionSet());
+                d->mSelectionScopeID, item.mFirst, item.mLast, item.mInput->GetSelectionSet());
         step.mRecords.append({ token, transactionID, adjustmentID, ZData::DataError::NoError });
     }
-    mDeleteReversalRecords.append(step);
+    d->mDeleteReversalRecords.append(step);
 
     for (const ZBundleRENs::DeleteWork& item : work) {
         if (item.mResult != ZData::DataError::NoError && item.mResult != ZData::DataError::InvalidOperation)
@@ -459,9 +461,9 @@ ZData::DataError::Enum ZDataBundle::DeleteData(const QList<ZData::ZInputBatchInf
 
 ZData::DataError::Enum ZDataBundle::ReverseLastDeleteData()
 {
-    if (mDeleteReversalRecords.isEmpty())
+    if (d->mDeleteReversalRecords.isEmpty())
         return ZData::DataError::NoError;
-    ZBundleReversalStep step = mDeleteReversalRecords.takeLast();
+    ZBundleReversalStep step = d->mDeleteReversalRecords.takeLast();
     for (int i = step.mRecords.size() - 1; i >= 0; --i) {
         DataSetTransactionReversalRec& record = step.mRecords[i];
         ZDataInput* input = FindMatchingInput(record.mDataToken, ZBundleRENs::kSameData);
@@ -484,7 +486,7 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteExcludedDataForI
 {
     if (!input || ZBundleRENs::IsTimeOrIndexInput(input))
         return ZData::DataError::NoError;
-    const qint32 inputIndex = qint32(mInputs.indexOf(input));
+    const qint32 inputIndex = qint32(d->mInputs.indexOf(input));
     if (inputIndex < 0)
         return ZData::DataError::InputIndexInvalid;
     QList<ZData::ZInputBatchInfo> collected;

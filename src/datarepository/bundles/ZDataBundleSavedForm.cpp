@@ -16,6 +16,7 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/sources/IDataSource.h"
 #include "datarepository/sources/IIndependentMeasurement.h"
@@ -335,7 +336,7 @@ bool ZDataBundle::ProcessAdapterToken(unsigned int index, const ZAdapterToken& t
         ResetAlignment(
             ZData::BundleDataChangeAction::AdapterChanged, ZData::DataValueChangeAction::Modified, false);
     } else {
-        ZData::ZBundleDataChangedEventArgs args(0, input->GetDataSize() - 1, mLastCommonRow,
+        ZData::ZBundleDataChangedEventArgs args(0, input->GetDataSize() - 1, d->mLastCommonRow,
             ZData::DataValueChangeAction::Modified, ZData::BundleDataChangeAction::AdapterChanged,
             ZData::DataValueChangeAction::Modified, false);
         RaiseBundleDataChangedEvent(args);
@@ -352,12 +353,12 @@ void ZDataBundle::Save(QDomElement& element)
     using namespace ZDataBundleSavedFormNs;
     if (element.isNull())
         return;
-    DomUtils::WriteInt(element, kAlignmentMode, unsigned(mRequestedAlignmentMode));
-    DomUtils::WriteInt(element, kGenericTokenMode, mGenericTokenMode);
-    DomUtils::WriteInt(element, kBurstMode, unsigned(mFrameMode));
-    DomUtils::WriteInt(element, kAllInputTrackingMode, mAllInputsTrackingMode);
+    DomUtils::WriteInt(element, kAlignmentMode, unsigned(d->mRequestedAlignmentMode));
+    DomUtils::WriteInt(element, kGenericTokenMode, d->mGenericTokenMode);
+    DomUtils::WriteInt(element, kBurstMode, unsigned(d->mFrameMode));
+    DomUtils::WriteInt(element, kAllInputTrackingMode, d->mAllInputsTrackingMode);
     QDomDocument document = element.ownerDocument();
-    for (ZDataInput* input : qAsConst(mInputs)) {
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
         QDomElement child = document.createElement(QString::fromLatin1(BundleInputElement));
         SaveInput(input, child);
         element.appendChild(child);
@@ -369,26 +370,26 @@ void ZDataBundle::Open(QDomElement& element)
     using namespace ZDataBundleSavedFormNs;
     if (element.isNull())
         return;
-    const bool wasConnecting = mConnecting;
-    mConnecting = true;
+    const bool wasConnecting = d->mConnecting;
+    d->mConnecting = true;
 
     unsigned int alignment = 0;
     ReadBounded(element, kAlignmentMode, ZData::ZAlignmentMode::Time_Interpolated, alignment);
-    mRequestedAlignmentMode = ZData::ZAlignmentMode::Enum(alignment);
+    d->mRequestedAlignmentMode = ZData::ZAlignmentMode::Enum(alignment);
     unsigned int tokenMode = 0;
     if (element.hasAttribute(kGenericTokenMode) && !DomUtils::ReadInt(element, kGenericTokenMode, tokenMode))
         RefuseSavedValue(kGenericTokenMode, element.attribute(kGenericTokenMode));
-    mGenericTokenMode = tokenMode;
+    d->mGenericTokenMode = tokenMode;
     unsigned int frameMode = 0;
     ReadBounded(element, kBurstMode, ZData::FrameMode::AsDataIsAvailable, frameMode);
-    mFrameMode = ZData::FrameMode::Enum(frameMode);
+    d->mFrameMode = ZData::FrameMode::Enum(frameMode);
     bool locked = false;
     if (DomUtils::ReadBool(element, kAllInputLocked, locked)) {
-        mAllInputsTrackingMode = locked ? TrackingLatest : TrackingLocked;
+        d->mAllInputsTrackingMode = locked ? TrackingLatest : TrackingLocked;
     } else {
         unsigned int tracking = 0;
         if (ReadBounded(element, kAllInputTrackingMode, kLastTrackingMode, tracking))
-            mAllInputsTrackingMode = int(tracking);
+            d->mAllInputsTrackingMode = int(tracking);
     }
 
     for (QDomElement child = element.firstChildElement(QString::fromLatin1(BundleInputElement));
@@ -401,8 +402,8 @@ void ZDataBundle::Open(QDomElement& element)
         OpenInput(InputAt(index), child);
     }
 
-    mConnecting = wasConnecting;
-    if (!mInformationOnly) {
+    d->mConnecting = wasConnecting;
+    if (!d->mInformationOnly) {
         ClearAligningTasks();
         ResetAlignment(
             ZData::BundleDataChangeAction::BundleOpened, ZData::DataValueChangeAction::Undefined, false);
@@ -435,7 +436,7 @@ void ZDataBundle::SaveInput(ZDataInput* input, QDomElement& element)
         sourceID = source->GetDataSourceEUID();
         // The bundle's own independent measurements are private: the file
         // names the repository's master of the same kind.
-        for (ZData::IIndependentMeasurement* own : qAsConst(mIndependentMeasurements))
+        for (ZData::IIndependentMeasurement* own : qAsConst(d->mIndependentMeasurements))
             if (static_cast<ZData::IDataSource*>(own) == source)
                 sourceID = MasterSourceID(own->GetIndependentMeasurementType());
     }

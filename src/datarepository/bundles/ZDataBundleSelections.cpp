@@ -1,4 +1,6 @@
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -72,14 +74,14 @@ namespace ZBundleSelNs = ZDataBundleSelectionsNs;
 
 void ZDataBundle::SetSelectionScopeID(const ExperimentUID& scopeID)
 {
-    if (scopeID == mSelectionScopeID)
+    if (scopeID == d->mSelectionScopeID)
         return;
-    if (mSelectionScopeID != ZData::NullSelectionID) {
-        UnsubscribeFromSelectionScope(mSelectionScopeID);
-        for (ZDataInput* input : mInputs)
+    if (d->mSelectionScopeID != ZData::NullSelectionID) {
+        UnsubscribeFromSelectionScope(d->mSelectionScopeID);
+        for (ZDataInput* input : d->mInputs)
             RemoveInputSelectionAdapter(*input);
     }
-    mSelectionScopeID = scopeID;
+    d->mSelectionScopeID = scopeID;
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!manager)
         return;
@@ -88,7 +90,7 @@ void ZDataBundle::SetSelectionScopeID(const ExperimentUID& scopeID)
     if (!manager->GetSelectionScope(scopeID))
         return;
     SubscribeToSelectionScope(scopeID);
-    for (ZDataInput* input : mInputs)
+    for (ZDataInput* input : d->mInputs)
         CheckForSelection(*input);
 }
 
@@ -138,7 +140,7 @@ void ZDataBundle::SubscribeToSelectionSet(ISelectionSet& set)
 void ZDataBundle::CheckForSelection(ZDataInput& input)
 {
     RemoveInputSelectionAdapter(input);
-    if (mSelectionScopeID == ZData::NullSelectionScopeID)
+    if (d->mSelectionScopeID == ZData::NullSelectionScopeID)
         return;
     ISelectionSet* set = ZBundleSelNs::OwnSet(input);
     if (set && set->GetNumberOfSelectionsInSet() > 0) {
@@ -146,7 +148,7 @@ void ZDataBundle::CheckForSelection(ZDataInput& input)
         return;
     }
     ISelectionManager* manager = ISelectionManager::sInstance;
-    if (manager && manager->DataHasSelections(GetPersistableDataTokenForInput(input), mSelectionScopeID))
+    if (manager && manager->DataHasSelections(GetPersistableDataTokenForInput(input), d->mSelectionScopeID))
         InsertInputSelectionAdapter(input, set);
 }
 
@@ -154,11 +156,11 @@ void ZDataBundle::InsertInputSelectionAdapter(ZDataInput& input, ISelectionSet* 
 {
     if (ZBundleSelNs::FindSelectionAdapter(input))
         return;
-    if (!set && !mForceSelectionAdapters)
+    if (!set && !d->mForceSelectionAdapters)
         return;
     auto* adapter = new ZSelectionAdapter(
-        input.GetSelectionSet(), GetPersistableDataTokenForInput(input), mSelectionScopeID);
-    adapter->SetTokenLookup(mForceSelectionAdapters);
+        input.GetSelectionSet(), GetPersistableDataTokenForInput(input), d->mSelectionScopeID);
+    adapter->SetTokenLookup(d->mForceSelectionAdapters);
     input.AddUpstreamAdapter(adapter);
     input.SetHasSelectionAdapter(true);
 }
@@ -176,11 +178,11 @@ void ZDataBundle::RemoveInputSelectionAdapter(ZDataInput& input)
 
 void ZDataBundle::AddSelectionAdapterForInputs()
 {
-    if (!mForceSelectionAdapters)
+    if (!d->mForceSelectionAdapters)
         return;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         RemoveInputSelectionAdapter(*input);
-        if (mSelectionScopeID != ZData::NullSelectionScopeID)
+        if (d->mSelectionScopeID != ZData::NullSelectionScopeID)
             InsertInputSelectionAdapter(*input, ZBundleSelNs::OwnSet(*input));
     }
 }
@@ -223,7 +225,8 @@ bool ZDataBundle::IsInputUsingSelections(unsigned int index) const
     ISelectionSet* set = ZBundleSelNs::OwnSet(*input);
     if (set && set->AnySelectionsActive())
         return true;
-    for (ISelectionSet* scopeSet : manager->GetSelectionSetList(input->GetDataToken(), mSelectionScopeID)) {
+    for (ISelectionSet* scopeSet :
+        manager->GetSelectionSetList(input->GetDataToken(), d->mSelectionScopeID)) {
         if (scopeSet && scopeSet->AnySelectionsActive())
             return true;
     }
@@ -235,11 +238,11 @@ bool ZDataBundle::AnyInputHasSelections()
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!manager)
         return false;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         ISelectionSet* set = ZBundleSelNs::OwnSet(*input);
         if (set && set->GetNumberOfSelectionsInSet() > 0)
             return true;
-        if (manager->DataHasSelections(input->GetDataToken(), mSelectionScopeID))
+        if (manager->DataHasSelections(input->GetDataToken(), d->mSelectionScopeID))
             return true;
     }
     return false;
@@ -251,8 +254,8 @@ bool ZDataBundle::IsDataWithinSameSelectionSegment(
     ISelectionManager* manager = ISelectionManager::sInstance;
     if (!manager)
         return false;
-    if (mForceSelectionAdapters)
-        return manager->IsDataWithinSameSelectionSegment(token, mSelectionScopeID, a, b);
+    if (d->mForceSelectionAdapters)
+        return manager->IsDataWithinSameSelectionSegment(token, d->mSelectionScopeID, a, b);
     return manager->IsDataWithinSameSelectionSegment(dataSetID, a, b);
 }
 
@@ -261,7 +264,7 @@ bool ZDataBundle::TimeValueIsSelected(ZDataInput* input, unsigned int row) const
     if (!input)
         return false;
     const ExperimentUID givenSet = input->GetDataToken().GetDataSetID();
-    for (ZDataInput* other : mInputs) {
+    for (ZDataInput* other : d->mInputs) {
         if (ZBundleSelNs::IsTimeSource(other))
             continue;
         if (givenSet != ZData::AutoSetID && other->GetDataToken().GetDataSetID() != givenSet)
@@ -322,14 +325,14 @@ void ZDataBundle::PushIncludeExcludeTransaction(const QVector<DataSetTransaction
     ZBundleReversalStep step;
     step.mStepID = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
     step.mRecords = records;
-    mIncludeExcludeReversalRecords.append(step);
+    d->mIncludeExcludeReversalRecords.append(step);
 }
 
 ZData::DataError::Enum ZDataBundle::IncludeAllData()
 {
     QVector<DataSetTransactionReversalRec> records;
     ZData::DataError::Enum firstFailure = ZData::DataError::NoError;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         const ZData::DataError::Enum result = IncludeAllDataForInput(*input, records);
         // Inputs that cannot be edited (time, index) answer InvalidOperation
         // and do not fail the step.
@@ -343,9 +346,9 @@ ZData::DataError::Enum ZDataBundle::IncludeAllData()
 
 ZData::DataError::Enum ZDataBundle::ReverseLastIncludeExcludeTransaction()
 {
-    if (mIncludeExcludeReversalRecords.isEmpty())
+    if (d->mIncludeExcludeReversalRecords.isEmpty())
         return ZData::DataError::TransactionIDNotFound;
-    ZBundleReversalStep step = mIncludeExcludeReversalRecords.takeLast();
+    ZBundleReversalStep step = d->mIncludeExcludeReversalRecords.takeLast();
     for (int i = step.mRecords.size() - 1; i >= 0; --i) {
         DataSetTransactionReversalRec& record = step.mRecords[i];
         if (ZDataInput* input = FindMatchingInput(record.mDataToken, ZBundleSelNs::kSelectionMatch))
@@ -367,7 +370,7 @@ bool ZDataBundle::InputHasExcludedData(unsigned int index) const
 
 bool ZDataBundle::AnyInputHasExcludedData() const
 {
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         if (input->HasExcludedData())
             return true;
     }
@@ -396,10 +399,10 @@ ExperimentUID ZDataBundle::CreateSelection(unsigned int index)
 {
     ZDataInput* input = InputAt(index);
     ISelectionManager* manager = ISelectionManager::sInstance;
-    if (!input || !manager || mSelectionScopeID == ZData::NullSelectionID)
+    if (!input || !manager || d->mSelectionScopeID == ZData::NullSelectionID)
         return ZData::NullSelectionID;
     const ExperimentUID id
-        = manager->CreateSelection(GetPersistableDataTokenForInput(*input), mSelectionScopeID);
+        = manager->CreateSelection(GetPersistableDataTokenForInput(*input), d->mSelectionScopeID);
     input->SetSelectionSet(id);
     if (ISelectionSet* set = manager->GetSelectionSet(id))
         SubscribeToSelectionSet(*set);
@@ -459,7 +462,7 @@ void ZDataBundle::UpdateSelection(unsigned int index, ZSelection& selection, boo
         return;
     manager->DeleteAllSelectionsForSelectionID(selection.GetID());
     if (selection.IsActive() && selection.GetSelectionType() == ZSelection::IndexRange
-        && mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index
+        && d->mEffectiveAlignmentMode != ZData::ZAlignmentMode::Index
         && !ZBundleSelNs::IsTimeOrIndexSource(input) && !selection.GetIndexesConverted()) {
         unsigned int begin = 0;
         unsigned int end = 0;
@@ -542,7 +545,7 @@ QList<ZDataInput*> ZDataBundle::InputsMatchingSelection(const ZSelection& select
     ZData::IRepository* repository = ZData::Repository();
     if (!repository)
         return matching;
-    for (ZDataInput* input : mInputs) {
+    for (ZDataInput* input : d->mInputs) {
         if (input
             && repository->CompareTokens(
                 input->GetDataToken(), selection.GetDataToken(), ZBundleSelNs::kSelectionMatch))
@@ -576,7 +579,7 @@ void ZDataBundle::HandleSelectionUpdated(ISelectionSet* set, ZData::ZSelectionUp
     for (ZDataInput* input : InputsMatchingSelection(selection))
         InsertInputSelectionAdapter(*input, set);
     if (selection.GetSelectionType() != ZSelection::DataRange)
-        mBundleSelection = ZSelection();
+        d->mBundleSelection = ZSelection();
     unsigned int first = 0;
     unsigned int last = 0;
     GetCombinedOrderedIndexes(first, last, selection, args.mPreviousSelection);
@@ -623,7 +626,7 @@ void ZDataBundle::HandleSelectionDeleted(
         set = manager->GetSelectionSet(args.mSelection.GetID());
     for (ZDataInput* input : InputsMatchingSelection(args.mSelection)) {
         const bool setEmpty = !set || set->GetNumberOfSelectionsInSet() == 0;
-        if (!setEmpty || manager->DataHasSelections(input->GetDataToken(), mSelectionScopeID))
+        if (!setEmpty || manager->DataHasSelections(input->GetDataToken(), d->mSelectionScopeID))
             continue;
         const bool hadAdapter = ZBundleSelNs::FindSelectionAdapter(*input) != nullptr;
         RemoveInputSelectionAdapter(*input);
@@ -772,7 +775,7 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteSelectedDataForI
     ISelectionSet* set = GetSelectionSetFromInput(*input);
     if (!set)
         return ZData::DataError::NoError;
-    const qint32 inputIndex = qint32(mInputs.indexOf(input));
+    const qint32 inputIndex = qint32(d->mInputs.indexOf(input));
     for (const ZSelection& selection : ZBundleSelNs::SelectionsForBatch(*set, internalOnly)) {
         unsigned int first = 0;
         unsigned int last = 0;
@@ -790,7 +793,7 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteExcludedSelected
     ISelectionSet* set = GetSelectionSetFromInput(*input);
     if (!set)
         return ZData::DataError::NoError;
-    return ZBundleSelNs::AppendSelectedRuns(*input, qint32(mInputs.indexOf(input)),
+    return ZBundleSelNs::AppendSelectedRuns(*input, qint32(d->mInputs.indexOf(input)),
         ZBundleSelNs::SelectionsForBatch(*set, internalOnly), ZBundleSelNs::SelectionRunKind::Excluded, list);
 }
 
@@ -802,7 +805,7 @@ ZData::DataError::Enum ZDataBundle::PrepareBatchInfoListToDeleteOnlySelectedData
     ISelectionSet* set = GetSelectionSetFromInput(*input);
     if (!set)
         return ZData::DataError::NoError;
-    return ZBundleSelNs::AppendSelectedRuns(*input, qint32(mInputs.indexOf(input)),
+    return ZBundleSelNs::AppendSelectedRuns(*input, qint32(d->mInputs.indexOf(input)),
         ZBundleSelNs::SelectionsForBatch(*set, internalOnly), ZBundleSelNs::SelectionRunKind::NotExcluded,
         list);
 }

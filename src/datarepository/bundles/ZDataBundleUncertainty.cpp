@@ -3,6 +3,7 @@
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundlePrivate.h"
 
 // ---- Statistics ------------------------------------------------------------------------
 
@@ -26,10 +27,10 @@ void ZDataBundle::RecalculateStats(unsigned int index) const
 
 void ZDataBundle::DisableBundleStatistics()
 {
-    if (mStatisticsDisabled)
+    if (d->mStatisticsDisabled)
         return;
-    mStatisticsDisabled = true;
-    for (ZDataInput* input : mInputs)
+    d->mStatisticsDisabled = true;
+    for (ZDataInput* input : d->mInputs)
         input->DeleteStats();
 }
 

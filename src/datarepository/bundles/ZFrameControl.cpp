@@ -2,6 +2,7 @@
 
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 #include "datacommon/enums/ZBundleEnums.h"
@@ -18,6 +19,8 @@
 #include "datarepository/sources/IDataSource.h"
 #include "experimentcontrol/api/ICondition.h"
 #include "experimentcontrol/api/ZConditionTriggeredEventArgs.h"
+
+#include <memory>
 
 namespace ZFrameControlNs {
 using BundleDeletedDelegate = ZOneArgDelegate<ZFrameControl, ZFrameControl, IBundleDetail&>;
@@ -53,6 +56,7 @@ bool ShowsRelativeValues(const ZDataInput& input)
 
 ZFrameControl::ZFrameControl()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     mCompletionTimer.SetInterval(0);
     mCompletionTimer.Elapsed.AddDelegate(
         ZFrameControlNs::CompletionTimerDelegate(this, &ZFrameControl::OnFrameCompletionTimerElapsed));
@@ -212,13 +216,13 @@ SoftTriggerAdapter* ZFrameControl::SetTrigger(ZDataInput* input, Conditions::ICo
     if (!input)
         return nullptr;
     ClearTrigger(input);
-    auto* trigger = new SoftTriggerAdapter(condition);
-    input->AddUpstreamAdapter(trigger);
-    if (!trigger->GetDownstreamAdapter()) {
-        // The chain refused it; nothing else holds it.
-        delete trigger;
+    auto created = std::make_unique<SoftTriggerAdapter>(condition);
+    input->AddUpstreamAdapter(created.get());
+    // The chain refused it: it goes with created.
+    if (!created->GetDownstreamAdapter())
         return nullptr;
-    }
+    // The input's chain owns it from here on.
+    SoftTriggerAdapter* trigger = created.release();
     // A soft trigger elsewhere goes: only one fires frames.
     if (mSoftTrigger)
         RemoveSoftTrigger();
@@ -335,12 +339,12 @@ void ZFrameControl::AddBundleFrameAdapters(IBundleDetail& bundle)
             existing->SetFrameSize(mPreTrigger, mPostTrigger);
             continue;
         }
-        auto* adapter = new ZFrameAdapter(ZFrameControlNs::ShowsRelativeValues(*input));
-        input->AddUpstreamAdapter(adapter);
-        if (!adapter->GetDownstreamAdapter()) {
-            delete adapter;
+        auto created = std::make_unique<ZFrameAdapter>(ZFrameControlNs::ShowsRelativeValues(*input));
+        input->AddUpstreamAdapter(created.get());
+        // A refused adapter goes with created; a linked one is the chain's.
+        if (!created->GetDownstreamAdapter())
             continue;
-        }
+        ZFrameAdapter* adapter = created.release();
         adapter->FrameEnd.AddDelegate(ZFrameControlNs::FrameEndDelegate(this, &ZFrameControl::OnFrameEnd));
         adapter->Deleted.AddDelegate(
             ZFrameControlNs::FrameAdapterDeletedDelegate(this, &ZFrameControl::OnFrameAdapterDeleted));

@@ -1,6 +1,7 @@
 #include "datarepository/bundles/ZInterpolationController.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
 #include "base/threads/ZCallback.h"
 #include "base/threads/ZCallback1V.h"
 #include "base/threads/ZCallbackWithOutput1.h"
@@ -78,10 +79,11 @@ unsigned int LastRowAtOrBelow(ZDataInput* xInput, const ZDataValue& v)
 
 } // namespace ZInterpolationControllerNs
 
-ZInterpolationController::ZInterpolationController()
-    : mIdleTimer(TimerRepeat::Repeating)
+ZInterpolationController::ZInterpolationController(Clock clock, int idleTickMs)
+    : mClock(clock ? std::move(clock) : Clock(&ZSystemUtility::GetTickCountMilliseconds))
+    , mIdleTimer(TimerRepeat::Repeating)
 {
-    mIdleTimer.SetInterval(sIdleTimerIntervalMs);
+    mIdleTimer.SetInterval(idleTickMs);
     mIdleTimer.Elapsed.AddDelegate(
         ZInterpolationControllerNs::TimerDelegate(this, &ZInterpolationController::OnTimerElapsed));
     mIdleTimer.Start();
@@ -89,8 +91,7 @@ ZInterpolationController::ZInterpolationController()
 
 ZInterpolationController::~ZInterpolationController()
 {
-    delete mPendingParameters;
-    mPendingParameters = nullptr;
+    mPendingParameters.reset();
     mIdleTimer.Stop();
     mIdleTimer.Elapsed.RemoveDelegate(
         ZInterpolationControllerNs::TimerDelegate(this, &ZInterpolationController::OnTimerElapsed));
@@ -101,17 +102,16 @@ ZInterpolationController::~ZInterpolationController()
         mWorker->SetCompletionCallback(nullptr);
         // Asks the thread to quit and waits for it without a time limit; a
         // running pass stops at its next row.
-        delete mWorkerThread;
-        mWorkerThread = nullptr;
+        mWorkerThread.reset();
     }
-    delete mWorker;
-    mWorker = nullptr;
+    mWorker.reset();
 }
 
 void ZInterpolationController::RequestListOfInterpolatedValues(
     ZData::InterpolationMethod::Enum method, ZDataInput* yInput, ZDataInput* xInput, const ZDataValue& value)
 {
     using ZInterpolationControllerNs::Error;
+    Z_ASSERT(ZAssert::IsMainThread());
     StopTimeoutTimer();
     ZData::ZInterpolatedValuesResultArgs args(Error::NoError, {}, method, value, false, false, false);
     if (!ZInterpolationHelper::IsValidRequestedValue(value) || !ZData::InterpolationMethod::IsValid(method)) {
@@ -201,7 +201,7 @@ void ZInterpolationController::HandToWorker(
     if (!mWorkerThread)
         StartThread();
     if (!mPendingParameters)
-        mPendingParameters = new InterpolationParameters;
+        mPendingParameters.emplace();
     mPendingParameters->mMethod = method;
     mPendingParameters->mYInput = yInput;
     mPendingParameters->mXInput = xInput;
@@ -210,16 +210,16 @@ void ZInterpolationController::HandToWorker(
     // A pass still running stops without an answer; this one then runs.
     mWorker->Cancel();
     mWorkerThread->PostWork(ZCallback(new ZInterpolationControllerNs::StartCall(
-        mWorker, &ZInterpolationWorker::StartProcessing, *mPendingParameters)));
+        mWorker.get(), &ZInterpolationWorker::StartProcessing, *mPendingParameters)));
 }
 
 void ZInterpolationController::StartThread()
 {
     if (mWorkerThread)
         return;
-    mWorkerThread = new _ThreadWithMessageQueueQT;
+    mWorkerThread = std::make_unique<_ThreadWithMessageQueueQT>();
     mWorkerThread->start(QThread::InheritPriority);
-    mWorker = new ZInterpolationWorker;
+    mWorker = std::make_unique<ZInterpolationWorker>();
     // Answers come back through a messenger of this (the main) thread,
     // without making the worker wait for them.
     mWorker->SetCompletionCallback(new ZInterpolationWorker::CompletionCallback(
@@ -229,8 +229,7 @@ void ZInterpolationController::StartThread()
 
 void ZInterpolationController::CancelInterpolation()
 {
-    delete mPendingParameters;
-    mPendingParameters = nullptr;
+    mPendingParameters.reset();
     if (mWorker)
         mWorker->CancelThrough(mLastPassNumber);
     StartTimeoutTimer();
@@ -250,7 +249,7 @@ void ZInterpolationController::GetInterpolationParameters(InterpolationParameter
 
 void ZInterpolationController::StartTimeoutTimer()
 {
-    mDeadline = ZSystemUtility::GetTickCountMilliseconds() + sIdleTimeoutMs;
+    mDeadline = mClock() + sIdleTimeoutMs;
     mHasDeadline = true;
     mIdleTimer.Start();
 }
@@ -268,7 +267,7 @@ void ZInterpolationController::SelfTerminate()
 
 void ZInterpolationController::OnTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
 {
-    if (!mHasDeadline || ZSystemUtility::GetTickCountMilliseconds() < mDeadline)
+    if (!mHasDeadline || mClock() < mDeadline)
         return;
     mHasDeadline = false;
     mIdleTimer.Stop();

@@ -11,6 +11,10 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 class ZDataInput;
 class ZInterpolationWorker;
 class _ThreadWithMessageQueueQT;
@@ -21,7 +25,9 @@ class _ThreadWithMessageQueueQT;
 // thread of its own scans every row and the answer follows on the main
 // thread. Either way the answer comes as CompletedEvent. A controller idle
 // for 15 seconds after its last answer or cancellation raises
-// RequestDeletionEvent; its owner (the bundle) then deletes it.
+// RequestDeletionEvent; its owner (the bundle) then deletes it. Idle time is
+// read from a clock given at construction (the system's monotonic tick count
+// unless a test gives its own).
 //
 // Everything here runs on the main thread. The worker reads the request's
 // inputs while a pass runs: before such an input is disconnected or deleted,
@@ -33,7 +39,12 @@ public:
     static constexpr quint64 sIdleTimeoutMs = 15000;
     static constexpr int sIdleTimerIntervalMs = 1000;
 
-    ZInterpolationController();
+    // Milliseconds of a monotonic clock.
+    using Clock = std::function<quint64()>;
+
+    // A null clock reads the system's tick count; the idle timer looks at
+    // the clock every idleTickMs.
+    explicit ZInterpolationController(Clock clock = Clock(), int idleTickMs = sIdleTimerIntervalMs);
     // Cancels the worker's work, drops an answer not yet handled, and waits
     // for the worker thread to end without a time limit before freeing it.
     ~ZInterpolationController() override;
@@ -79,13 +90,17 @@ private:
         ZData::ZInterpolatedValuesResultArgs& args, ZDataInput* yInput, ZDataInput* xInput);
     void RaiseCompleted(ZData::ZInterpolatedValuesResultArgs& args);
 
-    _ThreadWithMessageQueueQT* mWorkerThread = nullptr;
-    ZInterpolationWorker* mWorker = nullptr;
-    InterpolationParameters* mPendingParameters = nullptr;
+    Clock mClock;
+    // Started with the first request handed to the worker; the destructor
+    // frees the thread first, then the worker it ran.
+    std::unique_ptr<_ThreadWithMessageQueueQT> mWorkerThread;
+    std::unique_ptr<ZInterpolationWorker> mWorker;
+    // The request handed to the worker last, until answered or cancelled.
+    std::optional<InterpolationParameters> mPendingParameters;
     // The number of the last pass handed to the worker.
     quint64 mLastPassNumber = 0;
     ZTimer mIdleTimer;
-    // When to ask for deletion (system tick count); none while a request is
+    // When to ask for deletion (on mClock); none while a request is
     // with the worker.
     bool mHasDeadline = false;
     quint64 mDeadline = 0;

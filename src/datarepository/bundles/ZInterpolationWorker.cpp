@@ -1,5 +1,6 @@
 #include "datarepository/bundles/ZInterpolationWorker.h"
 
+#include "base/log/ZAssert.h"
 #include "base/threads/ZThreadCompletionCallback.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
@@ -28,8 +29,7 @@ ZInterpolationWorker::ZInterpolationWorker() = default;
 ZInterpolationWorker::~ZInterpolationWorker()
 {
     QMutexLocker locker(&mCallbackMutex);
-    delete mCompletionCallback;
-    mCompletionCallback = nullptr;
+    mCompletionCallback.reset();
 }
 
 void ZInterpolationWorker::StartProcessing(InterpolationParameters parameters)
@@ -92,6 +92,7 @@ void ZInterpolationWorker::CancelThrough(quint64 lastPass)
 
 void ZInterpolationWorker::WaitForCancelledPasses()
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     QMutexLocker locker(&mDataMutex);
     while (mRunningPass != 0 && mRunningPass <= mDiscardThrough)
         mPassEnded.wait(&mDataMutex);
@@ -111,11 +112,11 @@ void ZInterpolationWorker::AppendResult(const ZDataValue& value)
 
 void ZInterpolationWorker::SetCompletionCallback(CompletionCallback* callback)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     QMutexLocker locker(&mCallbackMutex);
-    if (callback == mCompletionCallback)
+    if (callback == mCompletionCallback.get())
         return;
-    delete mCompletionCallback;
-    mCompletionCallback = callback;
+    mCompletionCallback.reset(callback);
 }
 
 void ZInterpolationWorker::Deliver(const InterpolationThreadCompletionArgs& answer)

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <deque>
+#include <memory>
 
 template<class Args> class ZThreadCompletionCallback;
 
@@ -60,7 +61,8 @@ public:
     void WaitForCancelledPasses();
 
     // Main thread: replaces the completion callback (deleting the current
-    // one); null removes it, and answers are then dropped.
+    // one); the worker owns the callback it is given. Null removes it, and
+    // answers are then dropped.
     void SetCompletionCallback(CompletionCallback* callback);
 
 private:
@@ -73,7 +75,7 @@ private:
 
     // Guards the completion callback; held while an answer is handed over.
     QMutex mCallbackMutex;
-    CompletionCallback* mCompletionCallback = nullptr;
+    std::unique_ptr<CompletionCallback> mCompletionCallback;
 
     // Guards the fields below it.
     QMutex mDataMutex;

@@ -1,6 +1,7 @@
 #include "datarepository/bundles/ZRecoverableDataListener.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
@@ -34,15 +35,16 @@ ZRecoverableDataListener::ZRecoverableDataListener(
     : mOwner(owner)
     , mInputIndex(inputIndex)
     , mDataSetID(ZData::NullSetID)
-{ }
+{
+    Z_ASSERT(ZAssert::IsMainThread());
+}
 
 ZRecoverableDataListener::~ZRecoverableDataListener()
 {
     DisconnectFromDataSource();
     mOwner = nullptr;
     mSource = nullptr;
-    delete mSavedState;
-    mSavedState = nullptr;
+    mSavedState.reset();
 }
 
 ZData::IDataMeasurement* ZRecoverableDataListener::Measurement() const
@@ -58,17 +60,13 @@ void ZRecoverableDataListener::Listen(
     DisconnectFromDataSource();
     // The listener owns the document from here on, also when it has nothing
     // to listen to.
-    if (state != mSavedState) {
-        delete mSavedState;
-        mSavedState = nullptr;
-    }
-    if (!source) {
-        delete state;
+    std::unique_ptr<QDomDocument> given(state == mSavedState.get() ? mSavedState.release() : state);
+    mSavedState.reset();
+    if (!source)
         return;
-    }
     mSource = source;
     mDataSetID = dataSetID;
-    mSavedState = state;
+    mSavedState = std::move(given);
     switch (kind) {
     case ListeningKind::DataSetRecovery:
         if (ZData::IDataMeasurement* measurement = Measurement()) {

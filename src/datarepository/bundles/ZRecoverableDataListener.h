@@ -5,6 +5,8 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
 
+#include <memory>
+
 class IRecoverableDataListenerOwner;
 class QDomDocument;
 
@@ -70,7 +72,7 @@ public:
     ZData::UnitType::Enum GetRememberedUnit() const { return mRememberedUnit; }
     // The input's saved state, a document holding one "BundleInputSaveState"
     // element; null for base-unit listeners.
-    QDomDocument* GetSavedInputState() const { return mSavedState; }
+    QDomDocument* GetSavedInputState() const { return mSavedState.get(); }
 
     void OnDataSetUndeleted(ZData::IDataMeasurement& measurement, ZData::ZDataSetUndeletedEventArgs& args);
     void OnDataSetDeleted(ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
@@ -90,6 +92,6 @@ private:
     unsigned int mInputIndex = 0;
     ZData::IDataSource* mSource = nullptr;
     ExperimentUID mDataSetID;
-    QDomDocument* mSavedState = nullptr;
+    std::unique_ptr<QDomDocument> mSavedState;
     ZData::UnitType::Enum mRememberedUnit = ZData::UnitType::NoUnit;
 };

@@ -4,6 +4,8 @@
 #include "datacommon/tokens/ZDataToken.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
 
+#include <memory>
+
 // Which selection event a bundle passes on to its consumers.
 struct BundleSelectionEvent
 {
@@ -22,7 +24,7 @@ public:
         , mFirst(first)
         , mLast(last)
         , mEvent(event)
-        , mEventArgs(new ZData::ZSelectionEventArgs(args))
+        , mEventArgs(std::make_unique<ZData::ZSelectionEventArgs>(args))
     { }
     ZUpdateAlignedDataAttributeTaskArgs(const ZDataToken& token, unsigned int first, unsigned int last,
         BundleSelectionEvent::Enum event, const ZData::ZSelectionUpdatedEventArgs& args)
@@ -30,9 +32,8 @@ public:
         , mFirst(first)
         , mLast(last)
         , mEvent(event)
-        , mEventArgs(new ZData::ZSelectionUpdatedEventArgs(args))
+        , mEventArgs(std::make_unique<ZData::ZSelectionUpdatedEventArgs>(args))
     { }
-    ~ZUpdateAlignedDataAttributeTaskArgs() override { delete mEventArgs; }
     ZUpdateAlignedDataAttributeTaskArgs(const ZUpdateAlignedDataAttributeTaskArgs&) = delete;
     ZUpdateAlignedDataAttributeTaskArgs& operator=(const ZUpdateAlignedDataAttributeTaskArgs&) = delete;
 
@@ -40,6 +41,6 @@ public:
     unsigned int mFirst;
     unsigned int mLast;
     BundleSelectionEvent::Enum mEvent;
-    // Owned; a ZSelectionUpdatedEventArgs for an update.
-    ZData::ZSelectionEventArgs* mEventArgs;
+    // A ZSelectionUpdatedEventArgs for an update.
+    std::unique_ptr<ZData::ZSelectionEventArgs> mEventArgs;
 };

@@ -93,22 +93,22 @@ public:
         Forwarder::RaiseInterpolationCompletedEvent(args);
     }
     using ZDataBundle::InitializeForAligningPass;
-    ZInterpolationController* Controller() const { return mInterpolationController; }
-    unsigned int LastCommonRow() const { return mLastCommonRow; }
-    unsigned int LastReportedRow() const { return mLastReportedRow; }
-    bool IsAlignmentTimerRunning() const { return mAlignmentTimer.IsRunning(); }
-    void SetFramesInProgress(bool inProgress) { mFrameInProgress = inProgress; }
+    ZInterpolationController* Controller() const { return GetInterpolationController(); }
+    unsigned int LastCommonRow() const { return GetLastCommonRow(); }
+    unsigned int LastReportedRow() const { return GetLastReportedRow(); }
+    using ZDataBundle::IsAlignmentTimerRunning;
+    void SetFramesInProgress(bool inProgress) { SetFrameInProgress(inProgress); }
     void ClearLog() { mLog->clear(); }
 
     using ZDataBundle::AdoptIndependentMeasurement;
-    void SetPreStartMode(int mode) { mPreStartMode = mode; }
-    void SetStatisticsDisabled(bool disabled) { mStatisticsDisabled = disabled; }
-    bool IsBatchAddInProgress() const { return mBatchAddInProgress; }
-    bool WasCleanUpDone() const { return mCleanUpDone; }
+    using ZDataBundle::IsBatchAddInProgress;
+    using ZDataBundle::SetPreStartMode;
+    using ZDataBundle::SetStatisticsDisabled;
+    bool WasCleanUpDone() const { return IsCleanUpDone(); }
 
     // ---- Settings a test checks after opening ----
-    void SetEffectiveAlignmentMode(ZData::ZAlignmentMode::Enum mode) { mEffectiveAlignmentMode = mode; }
-    void SetRequestedAlignmentMode(ZData::ZAlignmentMode::Enum mode) { mRequestedAlignmentMode = mode; }
+    using ZDataBundle::SetEffectiveAlignmentMode;
+    using ZDataBundle::SetRequestedAlignmentMode;
 
     // ---- The bundle detail view ------------------------------------------------------------
     unsigned int GetBundleType() const override { return ZData::BundleType::NInput; }
@@ -153,7 +153,7 @@ public:
         if (mRealUnitChanges)
             ZDataBundle::SetUnitForInput(input, unit);
     }
-    bool IsStatisticsDisabled() const { return mStatisticsDisabled; }
+    using ZDataBundle::IsStatisticsDisabled;
 
     // ---- Raise hooks ----------------------------------------------------------------------
     void RaiseBundleDataChangedEvent(ZData::ZBundleDataChangedEventArgs& args) override

@@ -1,7 +1,0 @@
-#include "datarepository/bundles/ZDataBundle.h"
-
-void ZDataBundle::RaiseBundleDetailDeletedEvent()
-{
-    if (BundleDeletedEvent.HasDelegates())
-        BundleDeletedEvent.Fire(*this);
-}
