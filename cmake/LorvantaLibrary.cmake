@@ -31,6 +31,9 @@ function(lorvanta_add_test_suite name)
     return()
   endif()
   add_executable(${name} ${suite_sources})
+  # Tests sit in sub-folders mirroring src/<library>/; the suite folder is an
+  # include root so they reach its doubles/ and shared helpers from anywhere.
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE lorvanta_test_support ${ARG_DEPENDS})
   target_compile_definitions(${name} PRIVATE
     LORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
