@@ -31,10 +31,6 @@ void Fill(ZCalcDataSpan& span, unsigned int first, unsigned int last)
         ASSERT_TRUE(span.AppendDataValue(index, ZDataValue(10.0 * index)));
 }
 
-} // namespace CalcDataSpanTestNs
-
-using namespace CalcDataSpanTestNs;
-
 TEST(CalcDataSpanTest, NewSpanHoldsNothing)
 {
     ZCalcDataSpan span;
@@ -175,3 +171,5 @@ TEST(CalcDataSpanTest, AppendingARunDropsTheOldestItNeedsRoomFor)
     EXPECT_TRUE(span.GetValues().isEmpty());
     EXPECT_EQ(span.GetDataSpan(), 3u);
 }
+
+} // namespace CalcDataSpanTestNs

@@ -54,10 +54,6 @@ std::vector<double> SmoothAll(ZSmoothOperator& op, const std::vector<double>& da
     return out;
 }
 
-} // namespace SmoothOperatorTestNs
-
-using namespace SmoothOperatorTestNs;
-
 TEST(SmoothOperatorTest, StartsWithSpanFiveSavitzkyGolayOrderFour)
 {
     ZSmoothOperator op;
@@ -319,3 +315,5 @@ TEST(SmoothOperatorTest, RefusedSettingsChangeNothing)
     const std::vector<double> weights = WindowWeights(op, 3, 3);
     EXPECT_NEAR(weights[3], 131.0 / 231.0, 1e-12);
 }
+
+} // namespace SmoothOperatorTestNs

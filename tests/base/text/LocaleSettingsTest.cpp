@@ -98,10 +98,6 @@ public:
     int requested = 0;
 };
 
-} // namespace LocaleSettingsTestNs
-
-using namespace LocaleSettingsTestNs;
-
 class LocaleSettingsTest : public ::testing::Test
 {
 protected:
@@ -766,3 +762,5 @@ TEST(LocaleSettingsTables, RecognizedLanguageNumbers)
     EXPECT_EQ(french.GetNonEuropeanNumerals(), QStringLiteral("0123456789"));
     EXPECT_TRUE(french.GetDateComponentOrder().isEmpty());
 }
+
+} // namespace LocaleSettingsTestNs

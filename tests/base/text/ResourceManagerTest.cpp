@@ -36,10 +36,6 @@ bool WriteTextFile(const QString& path, const QByteArray& content)
 
 const QString kBad = QStringLiteral("bad resource ID");
 
-} // namespace ResourceManagerTestNs
-
-using namespace ResourceManagerTestNs;
-
 class ResourceManagerTest : public ::testing::Test
 {
 protected:
@@ -347,3 +343,5 @@ TEST_F(ResourceManagerTest, EnglishStringFileDefinesEnglishAndTheNameFormats)
         EXPECT_TRUE(format.contains(QLatin1String("%1")) && format.contains(QLatin1String("%2"))) << id;
     }
 }
+
+} // namespace ResourceManagerTestNs

@@ -10,10 +10,10 @@
 
 #include <type_traits>
 
+namespace CalculationInterfacesTestNs {
+
 using ZCalcParserLib::ICalculationExpressionAccess;
 using ZCalculationSupport::ICalculationExpression;
-
-namespace CalculationInterfacesTestNs {
 
 // The engine's vocabulary and the interfaces share one definition of each
 // enumeration they both use.
@@ -108,10 +108,6 @@ ExperimentUID NewID()
 {
     return ExperimentUID(QUuid::createUuid());
 }
-
-} // namespace CalculationInterfacesTestNs
-
-using namespace CalculationInterfacesTestNs;
 
 // Each event carries its arguments and, as sender, the interface part that
 // holds it: the two parts of one object sit at different addresses.
@@ -230,3 +226,5 @@ TEST(CalculationInterfacesTest, CurveFitExpressionsComeFromTheServicesAndGoBack)
     EXPECT_EQ(services.mDestructions, 1);
     EXPECT_TRUE(services.mExpressions.isEmpty());
 }
+
+} // namespace CalculationInterfacesTestNs

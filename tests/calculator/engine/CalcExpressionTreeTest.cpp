@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-using namespace ZCalcParserLib;
-
 namespace CalcExpressionTreeTestNs {
+
+using namespace ZCalcParserLib;
 
 // Small builders over ZCalcNodeHelper::NewCalcNode for hand-made trees.
 ASTNode* Number(double value, const char* typed = nullptr)
@@ -172,10 +172,6 @@ ExperimentUID Uid(int n)
 {
     return ExperimentUID(QUuid(static_cast<uint>(n), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
 }
-
-} // namespace CalcExpressionTreeTestNs
-
-using namespace CalcExpressionTreeTestNs;
 
 TEST(CalcNodeArray, HoldsEachNodeOnceInOrderAndAnswersNullOutsideIt)
 {
@@ -761,3 +757,5 @@ TEST(CalcDeepTree, NestingAtTheLimitClonesSearchesAndFreesOnASmallStack)
     delete worker;
     EXPECT_TRUE(done);
 }
+
+} // namespace CalcExpressionTreeTestNs

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-using namespace ZCalcParserLib;
-
 namespace CalcFunctionInfoTestNs {
+
+using namespace ZCalcParserLib;
 
 constexpr unsigned short kEnglish = 0x0409;
 constexpr unsigned short kGerman = 0x0407;
@@ -69,10 +69,6 @@ void LocalizeFromTokens(ZCalcFunctionInfo& info, const ZResourceManager& resourc
             info.LocalizeFunctionName(function, names.value(column));
     }
 }
-
-} // namespace CalcFunctionInfoTestNs
-
-using namespace CalcFunctionInfoTestNs;
 
 TEST(CalcFunctionInfo, RowsHoldEachFunctionsClassArgumentsResultAndMathML)
 {
@@ -421,3 +417,5 @@ TEST(CalcFunctionInfo, LocalizedGreekNamesReplaceTheEnglishOnesUntilTheTableGoes
     ZCalcFunctionInfo later;
     EXPECT_EQ(Text(later.GetGreekSymbolAsUTF8("mu")), "\u03BC");
 }
+
+} // namespace CalcFunctionInfoTestNs

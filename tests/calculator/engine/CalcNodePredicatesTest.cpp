@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-using namespace ZCalcParserLib;
-
 namespace CalcNodePredicatesTestNs {
+
+using namespace ZCalcParserLib;
 
 // Values that saved calculations carry; a renumbering would misread old files.
 static_assert(kNodeEmptyParameter == 38 && kNodeTransform == 24 && kNodeAssignment == 27, "node kinds");
@@ -43,10 +43,6 @@ std::string CalcString(char* text)
     FreeCalcText(text);
     return result;
 }
-
-} // namespace CalcNodePredicatesTestNs
-
-using namespace CalcNodePredicatesTestNs;
 
 TEST(CalcNodePredicates, KindPredicatesHoldForExactlyTheirKinds)
 {
@@ -292,3 +288,5 @@ TEST(CalcNodePredicates, InitializeExpressionResultInfoResetsTheRecord)
     EXPECT_TRUE(info.functionText.isEmpty());
     EXPECT_FALSE(IsReferenceOnly(info));
 }
+
+} // namespace CalcNodePredicatesTestNs

@@ -12,9 +12,9 @@
 
 #include <string>
 
-using namespace ZCalcParserLib;
-
 namespace CalcNodeSpacingTestNs {
+
+using namespace ZCalcParserLib;
 
 // Builders for hand-made trees; the fixture frees the root it is given.
 class CalcSpacing : public ::testing::Test
@@ -67,10 +67,6 @@ protected:
     QMap<symbol*, char*> mTypedNames;
     ASTNode* mRoot = nullptr;
 };
-
-} // namespace CalcNodeSpacingTestNs
-
-using namespace CalcNodeSpacingTestNs;
 
 TEST_F(CalcSpacing, BlanksBeforeOperatorsAndOperands)
 {
@@ -332,3 +328,5 @@ TEST(CalcSuperscriptText, NumberTextsBecomeSuperscriptCharacters)
         FreeCalcText(text);
     }
 }
+
+} // namespace CalcNodeSpacingTestNs

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-using namespace ZCalcParserLib;
-
 namespace CalcSymbolArrayTestNs {
+
+using namespace ZCalcParserLib;
 
 ExperimentUID ArraySourceUid(int n)
 {
@@ -71,10 +71,6 @@ ZCalcSymbolArray ArrayOf(std::initializer_list<symbol*> symbols)
         array.AddSymbol(sym);
     return array;
 }
-
-} // namespace CalcSymbolArrayTestNs
-
-using namespace CalcSymbolArrayTestNs;
 
 TEST(CalcSymbolArray, AddingAndPrependingKeepOneElementPerRecord)
 {
@@ -391,3 +387,5 @@ TEST(CalcSymbolArray, ArrayDependsOnASymbolThroughItsMembers)
     }
     EXPECT_FALSE(ZCalcNodeHelper::SymbolArrayDependsOnSymbol(nullptr, c, false));
 }
+
+} // namespace CalcSymbolArrayTestNs

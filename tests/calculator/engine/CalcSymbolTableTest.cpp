@@ -13,9 +13,9 @@
 
 #include <string>
 
-using namespace ZCalcParserLib;
-
 namespace CalcSymbolTableTestNs {
+
+using namespace ZCalcParserLib;
 
 ExperimentUID SourceUid(int n)
 {
@@ -29,10 +29,6 @@ std::string Converted(const char* typed, DelimiterUse& use)
     FreeCalcText(text);
     return result;
 }
-
-} // namespace CalcSymbolTableTestNs
-
-using namespace CalcSymbolTableTestNs;
 
 TEST(CalcSymbolTable, NewSymbolsStartWithInitialValues)
 {
@@ -346,3 +342,5 @@ TEST(CalcSymbolTable, ListSymbolsPrintsUpToTheLimit)
     printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed.rfind("Inside listSymbols; find up to 2 symbols\n", 0), 0u);
 }
+
+} // namespace CalcSymbolTableTestNs

@@ -11,18 +11,14 @@
 #include <memory>
 #include <string>
 
-using namespace ZCalcParserLib;
-
 namespace CalcTransactionInfoTestNs {
+
+using namespace ZCalcParserLib;
 
 ExperimentUID TransactionUid(int n)
 {
     return ExperimentUID(QUuid(static_cast<uint>(n), 4, 4, 4, 4, 4, 4, 4, 4, 4, 4));
 }
-
-} // namespace CalcTransactionInfoTestNs
-
-using namespace CalcTransactionInfoTestNs;
 
 TEST(CalcTransactionInfo, NewRecordKnowsOnlyItsBehavior)
 {
@@ -136,3 +132,5 @@ TEST(CalcTransactionInfo, InvalidatedSymbolsAndPendingSources)
     EXPECT_FALSE(record.OwnsPendingDataSourceID(TransactionUid(10)));
     EXPECT_FALSE(record.OwnsPendingDataSourceID(ZData::NullDataSourceID));
 }
+
+} // namespace CalcTransactionInfoTestNs

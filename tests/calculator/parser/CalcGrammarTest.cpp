@@ -65,10 +65,6 @@ GrammarReport ReadGrammarReport()
     return report;
 }
 
-} // namespace CalcGrammarTestNs
-
-using namespace CalcGrammarTestNs;
-
 TEST(CalcGrammarTest, GeneratedTablesHaveTheGrammarsSize)
 {
     const GrammarReport report = ReadGrammarReport();
@@ -261,3 +257,5 @@ TEST(CalcGrammarTest, RandomAndTruncatedInputsNeverCrash)
         }
     }
 }
+
+} // namespace CalcGrammarTestNs

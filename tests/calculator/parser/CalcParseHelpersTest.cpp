@@ -53,10 +53,6 @@ struct NodeScope
     }
 };
 
-} // namespace CalcParseHelpersTestNs
-
-using namespace CalcParseHelpersTestNs;
-
 TEST(CalcParseHelpersTest, NumberTextsGiveTheirValues)
 {
     const std::vector<ValueCase> cases = {
@@ -197,3 +193,5 @@ TEST(CalcParseHelpersTest, MinusSignsFoldIntoLiterals)
     EXPECT_EQ(ZCalcNodeFolding::GetConsolidatedNode(kNodeNegate, degrees, nullptr), degrees);
     EXPECT_STREQ(degrees->right.text, "-90\xC2\xB0");
 }
+
+} // namespace CalcParseHelpersTestNs

@@ -45,10 +45,6 @@ std::string ErrorColumns(const ZCalcParser& parser)
     return std::to_string(beginColumn) + ".." + std::to_string(endColumn);
 }
 
-} // namespace CalcParserTestNs
-
-using namespace ZCalcParserLib;
-
 // A driver with the standard functions, a repository of a few measurements
 // and the fake scope tables.
 class CalcParserTest : public ::testing::Test
@@ -550,3 +546,5 @@ TEST_F(CalcParserTest, RandomAndTruncatedTextsAlwaysStageAnOutcome)
         }
     }
 }
+
+} // namespace CalcParserTestNs

@@ -38,10 +38,6 @@ Token Cmp(int kind)
     return { 279, "", kind };
 }
 
-} // namespace CalcScannerTestNs
-
-using namespace CalcScannerTestNs;
-
 TEST(CalcScannerTest, TokensFollowLongestMatchRuleOrderAndClasses)
 {
     const std::vector<ScanCase> cases = {
@@ -272,3 +268,5 @@ TEST(CalcScannerTest, SharedOperatorTextsScanAsTheirTokens)
     EXPECT_EQ(ZCalcLanguage::BracketsText(), QStringLiteral("[]"));
     EXPECT_EQ(ZCalcLanguage::ReservedCharacters(), QStringLiteral("[]()+-*/^=..."));
 }
+
+} // namespace CalcScannerTestNs

@@ -10,6 +10,8 @@
 
 namespace CalcTokenListTestNs {
 
+using namespace ZCalcParserLib;
+
 std::vector<ZCalcTokenEntry> ListTokens(const char* text)
 {
     LvTest::GrammarTestDriver driver;
@@ -27,11 +29,6 @@ struct AnalysisCase
     int beginColumn; // -1: the span is left as it is
     int endColumn;
 };
-
-} // namespace CalcTokenListTestNs
-
-using namespace CalcTokenListTestNs;
-using namespace ZCalcParserLib;
 
 TEST(CalcTokenListTest, AnalysisFindsThePreciseValidityAndSpan)
 {
@@ -113,3 +110,5 @@ TEST(CalcTokenListTest, ModelRangeAndNumberShapes)
     EXPECT_EQ(
         ZCalcTokenListAnalysis::AnalyzeTokenListForModelRange(named, 0, static_cast<int>(named.size())), 0);
 }
+
+} // namespace CalcTokenListTestNs

@@ -69,10 +69,6 @@ void LoadShippedTable()
     ASSERT_TRUE(ZUnitManager::Initialize());
 }
 
-} // namespace UnitLibraryTestNs
-
-using namespace UnitLibraryTestNs;
-
 TEST(UnitLibraryTest, GroupsAreWellFormed)
 {
     const QDomElement section
@@ -462,3 +458,5 @@ TEST(UnitLibraryTest, DefaultMetricAndUSCustomaryUnits)
         EXPECT_EQ(ZUnitManager::GetDefaultUSCustomaryUnit(CodeOf(c.unit)), CodeOf(c.usCustomary));
     }
 }
+
+} // namespace UnitLibraryTestNs

@@ -61,10 +61,6 @@ const char* const kSmallUnits = R"(
   </UnitGroup>
 </Units>)";
 
-} // namespace UnitManagerTestNs
-
-using namespace UnitManagerTestNs;
-
 TEST(UnitManagerTest, GroupsAndConvertibilityFollowTheCodeBits)
 {
     ZUnitManager::Initialize(Library(kSmallUnits));
@@ -451,3 +447,5 @@ TEST(UnitManagerTest, InitializeLoadsTheLibraryFromTheResourceFolder)
     EXPECT_TRUE(ZUnitManager::Initialize());
     EXPECT_EQ(ZUnitManager::GetUnitInfo(Code(0x0301)).scale, 1.8);
 }
+
+} // namespace UnitManagerTestNs

@@ -32,10 +32,11 @@
 
 namespace DataInputTestNs {
 
+using namespace LvTest::ShippedUnits;
+
 using Error = ZData::DataError;
 using Action = ZData::DataValueChangeAction;
 using Mode = ZDataSetAdapterAccessMode;
-using namespace LvTest::ShippedUnits;
 using LvTest::ExpectConvertedNear;
 
 constexpr unsigned int NoIndex = 0xFFFFFFFFu;
@@ -171,10 +172,6 @@ protected:
     RecordingInputOwner owner;
     std::unique_ptr<ZDataSet> set;
 };
-
-} // namespace DataInputTestNs
-
-using namespace DataInputTestNs;
 
 TEST_F(DataInputTest, ReadsValuesRangesAndTextsThroughARankOrderedChainAcrossSegments)
 {
@@ -842,3 +839,5 @@ TEST_F(DataInputTest, AConstantConnectsThroughItsOwnRootWithoutADataSet)
     input.ConnectToData(nullptr, ZData::NullSetID, false);
     EXPECT_EQ(constant.mReferences, 0);
 }
+
+} // namespace DataInputTestNs

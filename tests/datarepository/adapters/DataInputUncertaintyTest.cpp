@@ -26,10 +26,11 @@
 
 namespace DataInputUncertaintyTestNs {
 
+using namespace LvTest::ShippedUnits;
+
 using Error = ZData::DataError;
 using Side = ZData::ErrorUncertaintyValue;
 using UType = ZData::ErrorUncertaintyType;
-using namespace LvTest::ShippedUnits;
 using LvTest::ExpectConvertedNear;
 
 ZDataCache* NumberStorage(const QVector<ZDataValue>& values)
@@ -86,10 +87,6 @@ protected:
     std::unique_ptr<ZDataSet> set;
     std::unique_ptr<ZDataInput> input;
 };
-
-} // namespace DataInputUncertaintyTestNs
-
-using namespace DataInputUncertaintyTestNs;
 
 TEST_F(DataInputUncertaintyTest, ErrorAmountsFollowTheKindOfUncertainty)
 {
@@ -399,3 +396,5 @@ TEST_F(DataInputUncertaintyTest, TheIndexMeasurementReportsItsStatisticsWithoutC
         EXPECT_DOUBLE_EQ(high.GetNumber(), c.points - 1.0);
     }
 }
+
+} // namespace DataInputUncertaintyTestNs

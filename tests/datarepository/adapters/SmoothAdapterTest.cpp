@@ -133,10 +133,6 @@ protected:
     ZSmoothAdapter adapter { kRank, 7 };
 };
 
-} // namespace SmoothAdapterTestNs
-
-using namespace SmoothAdapterTestNs;
-
 TEST(SmoothAdapterSpanTest, SpanIsAlwaysOddAndSpansBelowTwoAreIgnored)
 {
     struct Case
@@ -555,3 +551,5 @@ TEST_F(SmoothAdapterTest, ReadsFromSeveralThreadsGiveTheSameValues)
         EXPECT_NEAR(ranged[i], reference[i], 1e-12) << "index " << i;
     }
 }
+
+} // namespace SmoothAdapterTestNs

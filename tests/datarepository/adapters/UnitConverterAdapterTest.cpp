@@ -30,9 +30,10 @@
 
 namespace UnitConverterAdapterTestNs {
 
+using namespace LvTest::ShippedUnits;
+
 using U = ZData::UnitType::Enum;
 using Error = ZData::DataError;
-using namespace LvTest::ShippedUnits;
 using LvTest::ExpectConvertedNear;
 
 // A converter link with a recording root upstream: data stored in °C and
@@ -106,10 +107,6 @@ QVector<ZDataValue> RealValues(std::initializer_list<double> numbers)
         values.append(ZDataValue(number));
     return values;
 }
-
-} // namespace UnitConverterAdapterTestNs
-
-using namespace UnitConverterAdapterTestNs;
 
 TEST_F(UnitConverterAdapterTest, DescribesItselfAsTheUnitConverterLink)
 {
@@ -550,8 +547,6 @@ TEST_F(UnitConverterAdapterTest, SavedFormKeepsRankAndUnits)
     EXPECT_FALSE(fromBare.mUnitConverter.IsConverting());
 }
 
-namespace UnitConverterAdapterTestNs {
-
 // The converter on a real data set: data recorded in °C, shown in °F.
 class UnitConverterOnDataSetTest : public LvTest::StorageStagingFixture
 {
@@ -593,8 +588,6 @@ protected:
     ZUnitConverterAdapter converter;
 };
 
-} // namespace UnitConverterAdapterTestNs
-
 TEST_F(UnitConverterOnDataSetTest, ReadsShowTheSetInTheDisplayUnitAndEditsStoreTheDataUnit)
 {
     ZDataValue value;
@@ -631,3 +624,5 @@ TEST_F(UnitConverterOnDataSetTest, ReadsShowTheSetInTheDisplayUnitAndEditsStoreT
     EXPECT_EQ(converter.GetDataAtIndex(1, value), Error::NoError);
     ExpectConvertedNear(value.GetNumber(), 50.0);
 }
+
+} // namespace UnitConverterAdapterTestNs

@@ -15,8 +15,9 @@
 
 namespace UnitConverterTestNs {
 
-using U = ZData::UnitType::Enum;
 using namespace LvTest::ShippedUnits;
+
+using U = ZData::UnitType::Enum;
 using LvTest::ExpectConvertedNear;
 
 class UnitConverterTest : public ::testing::Test
@@ -34,10 +35,6 @@ ZUnitConverter Converter(U in, U out, int* result = nullptr)
         *result = inResult != 0 ? inResult : outResult;
     return converter;
 }
-
-} // namespace UnitConverterTestNs
-
-using namespace UnitConverterTestNs;
 
 TEST_F(UnitConverterTest, ConvertsBetweenUnitsOfOneGroupBothWays)
 {
@@ -291,3 +288,5 @@ TEST(UnitConverterTableTest, RowsThatWouldDivideByZeroAreRefused)
     usable.ConvertDataValueOut(value);
     EXPECT_EQ(value.GetNumber(), 3.0);
 }
+
+} // namespace UnitConverterTestNs

@@ -64,10 +64,6 @@ protected:
     const ExperimentUID mScope { QUuid::createUuid() };
 };
 
-} // namespace ZDataBundleSelectionsMoreTestNs
-
-using namespace ZDataBundleSelectionsMoreTestNs;
-
 // ---- Creating selections ------------------------------------------------------------------------
 
 TEST_F(SelectionsMoreTest, TheThreeAddFormsCreateAStoredSelectionOwnedByTheBundle)
@@ -620,3 +616,5 @@ TEST_F(SelectionsMoreTest, ARangeReadThatFailsEndsTheBatchScan)
     // The first selection's run stays; a value selection has no rows and is passed over.
     EXPECT_EQ(list, QList<ZData::ZInputBatchInfo>({ ZData::ZInputBatchInfo(0, 0, 1, false) }));
 }
+
+} // namespace ZDataBundleSelectionsMoreTestNs

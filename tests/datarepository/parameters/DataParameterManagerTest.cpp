@@ -13,6 +13,7 @@
 namespace DataParameterManagerTestNs {
 
 using namespace ParameterManagerTestSupport;
+
 using DataGroup = ZData::DataParameter::DataGroup;
 using Attribute = ZData::DataParameter::Attribute;
 namespace P = ZData::DataParameter;
@@ -151,10 +152,6 @@ private:
 class DataParameterManagerTest : public ManagerFixture
 {
 };
-
-} // namespace DataParameterManagerTestNs
-
-using namespace DataParameterManagerTestNs;
 
 TEST(DataParameterManagerLifeCycleTest, StartInstallsOneManagerAndStopRemovesIt)
 {
@@ -882,3 +879,5 @@ TEST_F(DataParameterManagerTest, NumericCheckNamesTheOffendingRunOrPreset)
     EXPECT_TRUE(m.DetermineIfDataParameterIsNumeric(Id(0xC01), offending));
     EXPECT_EQ(m.DetermineMaximumPrecisionOfDataParameter(Id(0xC01)), 0);
 }
+
+} // namespace DataParameterManagerTestNs

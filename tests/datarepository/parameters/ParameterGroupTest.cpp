@@ -76,10 +76,6 @@ QDomElement NewRoot(QDomDocument& document, const QString& name)
     return root;
 }
 
-} // namespace ParameterGroupTestNs
-
-using namespace ParameterGroupTestNs;
-
 TEST(ParameterGroup, ResultCodesPerOperation)
 {
     RunGroupFixture f;
@@ -565,14 +561,12 @@ TEST(ParameterGroup, NumericCheckAndPrecisionSkipTheAutoSetAndTrialsWithRuns)
     EXPECT_EQ(f.group.DetermineMaximumPrecisionOfDataParameter(UserParam), 0);
 }
 
-namespace ParameterGroupTestNs {
 QStringList* gDumpLines = nullptr;
 void CaptureDump(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     if (gDumpLines)
         gDumpLines->append(message);
 }
-} // namespace ParameterGroupTestNs
 
 TEST(ParameterGroup, DumpWritesTheRowAndItsSampleRates)
 {
@@ -604,8 +598,6 @@ TEST(ParameterGroup, DumpWritesTheRowAndItsSampleRates)
 }
 
 // ------------------------------------------------------------------ XML form
-
-namespace ParameterGroupTestNs {
 
 const ExperimentUID SensorOne { QUuid("{90000000-0000-4000-8000-000000000009}") };
 
@@ -680,8 +672,6 @@ QDomElement ParseRoot(QDomDocument& document, const char* xml)
     EXPECT_TRUE(document.setContent(QString::fromUtf8(xml)));
     return document.documentElement();
 }
-
-} // namespace ParameterGroupTestNs
 
 TEST(ParameterGroupXml, RunGroupWritesTheDocumentedForm)
 {
@@ -907,3 +897,5 @@ TEST(ParameterGroupXml, OpenUpdatesDefinitionsTheGroupAlreadyHas)
         EXPECT_EQ(attributes, c.attributes);
     }
 }
+
+} // namespace ParameterGroupTestNs

@@ -68,10 +68,6 @@ public:
     std::vector<std::pair<int, int>> mChanges;
 };
 
-} // namespace ParameterMeasurementInterfacesTestNs
-
-using namespace ParameterMeasurementInterfacesTestNs;
-
 TEST(ParameterMeasurementInterfacesTest, SourceWithoutTrialsAndItsTypeEvents)
 {
     BareParameterSource source;
@@ -89,3 +85,5 @@ TEST(ParameterMeasurementInterfacesTest, SourceWithoutTrialsAndItsTypeEvents)
     EXPECT_EQ(listener.mSource, &source);
     EXPECT_EQ(listener.mChanges, (std::vector<std::pair<int, int>> { { 0, 1 }, { 1, 2 } }));
 }
+
+} // namespace ParameterMeasurementInterfacesTestNs

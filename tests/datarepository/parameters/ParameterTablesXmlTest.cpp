@@ -10,6 +10,7 @@
 namespace ParameterTablesXmlTestNs {
 
 using namespace ParameterManagerTestSupport;
+
 using DataGroup = ZData::DataParameter::DataGroup;
 using Attribute = ZData::DataParameter::Attribute;
 namespace P = ZData::DataParameter;
@@ -78,10 +79,6 @@ protected:
     const ExperimentUID mWhen = Id(0xD03);
     const ExperimentUID mHeight = Id(0xD04);
 };
-
-} // namespace ParameterTablesXmlTestNs
-
-using namespace ParameterTablesXmlTestNs;
 
 TEST_F(ParameterTablesXmlTest, WholeTableSurvivesSaveAndOpen)
 {
@@ -289,3 +286,5 @@ TEST_F(ParameterTablesXmlTest, EmptyElementLeavesAFreshTable)
     EXPECT_EQ(m.GetDataParameterList(DataGroup::NoGroup, list), 0u);
     EXPECT_EQ(list.size(), 10);
 }
+
+} // namespace ParameterTablesXmlTestNs

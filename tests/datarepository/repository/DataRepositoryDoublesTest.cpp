@@ -15,10 +15,6 @@ ExperimentUID Uid(const char* text)
     return ExperimentUID(QUuid(QString::fromLatin1(text)));
 }
 
-} // namespace RepositoryDoublesTestNs
-
-using namespace RepositoryDoublesTestNs;
-
 // Sets are listed in identifier order whatever the order they were added in;
 // the latest of a group is the one added last.
 TEST(RepositoryDoublesTest, MeasurementListsSetsInIdentifierOrder)
@@ -113,3 +109,5 @@ TEST(RepositoryDoublesTest, ScopeAndRecorderWorkTogether)
     EXPECT_EQ(time.mLog,
         (QStringList { "begin", "add:" + TestIndependentSource::TokenText(constant.GetDataToken()), "end" }));
 }
+
+} // namespace RepositoryDoublesTestNs

@@ -118,10 +118,6 @@ TEST(RepositoryLifecycle, SampleCountEstimateFollowsThePeriodAndTheMode)
     EXPECT_EQ(repository.EstimateCountOfSamples(0.001, true), 10u);
 }
 
-} // namespace RepositoryLifecycleTestNs
-
-using namespace RepositoryLifecycleTestNs;
-
 TEST(RepositoryLifecycle, StartResetStopAndStartAgain)
 {
     EXPECT_EQ(ZData::Repository(), nullptr);
@@ -391,3 +387,5 @@ TEST(RepositoryLifecycle, LogDebugMessageWritesOneDebugLine)
     qInstallMessageHandler(previous);
     EXPECT_EQ(sCapturedDebugMessages, QStringList({ QStringLiteral("repository \"state\" ok") }));
 }
+
+} // namespace RepositoryLifecycleTestNs

@@ -211,10 +211,6 @@ struct SequenceCase
     std::vector<Step> steps;
 };
 
-} // namespace RepositoryRegistryTestNs
-
-using namespace RepositoryRegistryTestNs;
-
 // Each case starts from Data (1001), Calc (1007), Model (1005) and Const (a
 // user constant) registered, and Extra (1010) made but not registered.
 TEST_F(RepositoryRegistryTest, SequencesRaiseTheirEventsInOrderAndLeaveTheLookupsInStep)
@@ -808,3 +804,5 @@ TEST_F(RepositoryRegistryTest, TakeSourceKeepsTheIndexInStep)
     EXPECT_TRUE(mRepo.AppendSource(a));
     EXPECT_EQ(mRepo.GetDataSourceList(), (QList<ZDataSource*> { b, a }));
 }
+
+} // namespace RepositoryRegistryTestNs

@@ -25,10 +25,6 @@ void ExpectRecord(const Record& record, ConstantType::Enum type, const QString& 
     EXPECT_EQ(record.customUnit, customUnit);
 }
 
-} // namespace RepositorySystemConstantTestNs
-
-using namespace RepositorySystemConstantTestNs;
-
 TEST(RepositorySystemConstantTest, AFreshRepositoryHoldsNoRegistrations)
 {
     ZDataRepository repository;
@@ -92,3 +88,5 @@ TEST(RepositorySystemConstantTest, CustomUnitTypeThroughTheFirstFormIsKeptAsGive
     ExpectRecord(records[0], ConstantType::ElementaryCharge, QStringLiteral("Elementary charge"),
         QStringLiteral("e"), 1.602176634e-19, Unit::CustomUnit, kAccelerationGeneric, QString());
 }
+
+} // namespace RepositorySystemConstantTestNs

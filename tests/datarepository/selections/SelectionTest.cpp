@@ -57,10 +57,6 @@ public:
     }
 };
 
-} // namespace ZSelectionTestNs
-
-using namespace ZSelectionTestNs;
-
 TEST(ZSelectionTest, ConstructionGivesTheDocumentedDefaults)
 {
     const ZSelection plain;
@@ -396,3 +392,5 @@ TEST(ZSelectionTest, EventArgumentsCarryCopies)
     ZData::ZSelectionEventArgs& base = args;
     EXPECT_TRUE(base.mSelection == args.mSelection);
 }
+
+} // namespace ZSelectionTestNs

@@ -18,8 +18,9 @@
 
 namespace ExperimentalConstantTestNs {
 
-using ZData::ISingleValueDataSource;
 using namespace LvTest::ShippedUnits;
+
+using ZData::ISingleValueDataSource;
 
 // Writes one line per value, symbol or deleted event, with the sender
 // checked against the constant's face.

@@ -148,10 +148,6 @@ protected:
     std::unique_ptr<RepositoryTestScope> mScope;
 };
 
-} // namespace TimeMeasurementTestNs
-
-using namespace TimeMeasurementTestNs;
-
 TEST_F(TimeMeasurementTest, StartUpMakesTheMastersInOrderWithTheirNamesAndAutomaticRun)
 {
     const QList<ZDataSource*>& sources = Repository().GetDataSourceList();
@@ -607,3 +603,5 @@ TEST_F(TimeMeasurementTest, TheWavelengthMasterFollowsOnlySpectraAndSavesNothing
     wavelength->Open(element);
     EXPECT_EQ(wavelength->GetLongName(), QStringLiteral("name:Wavelength"));
 }
+
+} // namespace TimeMeasurementTestNs

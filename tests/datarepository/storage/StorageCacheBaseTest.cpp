@@ -40,10 +40,6 @@ class StorageCacheBaseTest : public StorageStagingFixture
 {
 };
 
-} // namespace StorageCacheBaseTestNs
-
-using namespace StorageCacheBaseTestNs;
-
 TEST_F(StorageCacheBaseTest, FileNamesCarryAddressAndProcessCounter)
 {
     ZDataCache first(false);
@@ -452,3 +448,5 @@ TEST_F(StorageCacheBaseTest, CloneLargerThanTheInitialCapGrowsOrFails)
     EXPECT_EQ(mFakeFiles.removed.size(), removedBefore + 1);
     EXPECT_EQ(cache.GetDataSize(), 50000001u);
 }
+
+} // namespace StorageCacheBaseTestNs
