@@ -3,6 +3,7 @@
 #include "doubles/RecordingRootAdapter.h"
 #include "doubles/TestChainAdapters.h"
 #include "doubles/TestCondition.h"
+#include "support/ZEventSpy.h"
 
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
@@ -38,7 +39,7 @@ class ConditionTesterAdapterTest : public ::testing::Test
 protected:
     ConditionTesterAdapterTest()
         : condition(TestCondition::Kind::AtOrAbove, 5.0)
-        , recorder(condition)
+        , recorder(condition.Triggered)
     { }
 
     void SetUp() override
@@ -76,7 +77,7 @@ protected:
     TestShiftAdapter input { QStringLiteral("input"), InputRank, 0.0, Type::DataInput, &log };
     TestCondition condition;
     std::unique_ptr<ConditionTesterAdapter> tester = std::make_unique<ConditionTesterAdapter>(condition);
-    TriggeredEventRecorder recorder;
+    LvTest::ZEventSpy<Conditions::ICondition&, Conditions::ZConditionTriggeredEventArgs&> recorder;
 };
 
 TEST_F(ConditionTesterAdapterTest, LiveValuesFireTheConditionWithTheTimeOfEachPassingValue)
@@ -91,10 +92,10 @@ TEST_F(ConditionTesterAdapterTest, LiveValuesFireTheConditionWithTheTimeOfEachPa
 
     EXPECT_EQ(condition.tested, (QVector<double> { 1.0, 4.9, 5.0, 7.0, 2.0 }));
     EXPECT_EQ(condition.triggerTimes, (QVector<double> { 1.0, 1.5 }));
-    ASSERT_EQ(recorder.values.size(), 2);
-    EXPECT_EQ(recorder.senders.at(0), &condition);
-    EXPECT_EQ(recorder.values.at(0).GetKind(), ZDataValue::RealKind);
-    EXPECT_DOUBLE_EQ(recorder.values.at(0).GetNumber(), 1.0);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.At(0).sender, &condition);
+    EXPECT_EQ(recorder.At(0).args.GetValue().GetKind(), ZDataValue::RealKind);
+    EXPECT_DOUBLE_EQ(recorder.At(0).args.GetValue().GetNumber(), 1.0);
 }
 
 TEST_F(ConditionTesterAdapterTest, ChangesNeverReachTheInputButReadsAndOtherEventsDo)

@@ -3,8 +3,8 @@
 #include "datarepository/adapters/ZPreviewDataSlidingWindowAdapter.h"
 #include "datarepository/adapters/ZPreviewFixedLengthAdapter.h"
 
-#include "doubles/ChangeEventRecorder.h"
 #include "doubles/PreviewRootAdapter.h"
+#include "support/ZEventSpy.h"
 
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
@@ -188,7 +188,7 @@ TEST(PreviewSlidingWindowTest, AKeptPartLongerThanTheDataIsPaddedAndBlanked)
 TEST(PreviewSlidingWindowTest, FollowsTheDataAndRelaysChangesInViewIndexes)
 {
     SlidingChain chain(3, 4, 3u, 2u);
-    ChangeEventRecorder recorder(chain.adapter);
+    LvTest::ZEventSpy recorder(chain.adapter.DataValuesChanged);
 
     // A new preview value moves the window on by one.
     chain.Grow(3, 5, 7, 7, Action::Appended);
@@ -213,13 +213,13 @@ TEST(PreviewSlidingWindowTest, FollowsTheDataAndRelaysChangesInViewIndexes)
         { 1, 1, Action::Modified },
         { 3, 7, Action::Deleted },
     };
-    ASSERT_EQ(recorder.changes.size(), 3);
+    ASSERT_EQ(recorder.Count(), 3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(recorder.changes[i].sender, &chain.adapter);
-        EXPECT_EQ(recorder.changes[i].first, expected[i].first);
-        EXPECT_EQ(recorder.changes[i].last, expected[i].last);
-        EXPECT_EQ(recorder.changes[i].action, expected[i].action);
+        EXPECT_EQ(recorder.At(i).sender, &chain.adapter);
+        EXPECT_EQ(recorder.At(i).args.mFirstIndex, expected[i].first);
+        EXPECT_EQ(recorder.At(i).args.mLastIndex, expected[i].last);
+        EXPECT_EQ(recorder.At(i).args.mAction, expected[i].action);
     }
 }
 
@@ -339,47 +339,47 @@ TEST(PreviewFixedValueTest, ANewValueIsAnnouncedOnceOverTheChangedIndexes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.previewUpstream);
         FixedValueChain chain(3, c.previewUpstream, 3u, 2u, ZDataValue());
-        ChangeEventRecorder recorder(chain.adapter);
+        LvTest::ZEventSpy recorder(chain.adapter.DataValuesChanged);
         chain.adapter.SetFixedDataValue(ZDataValue(2.0));
         chain.adapter.SetFixedDataValue(ZDataValue(2.0));
-        ASSERT_EQ(recorder.changes.size(), 1);
-        EXPECT_EQ(recorder.changes[0].first, 3u);
-        EXPECT_EQ(recorder.changes[0].last, c.last);
-        EXPECT_EQ(recorder.changes[0].action, Action::Modified);
+        ASSERT_EQ(recorder.Count(), 1);
+        EXPECT_EQ(recorder.At(0).args.mFirstIndex, 3u);
+        EXPECT_EQ(recorder.At(0).args.mLastIndex, c.last);
+        EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
     }
 }
 
 TEST(PreviewFixedValueTest, ChangingTheKeptCountAnnouncesEveryIndexThatMoved)
 {
     FixedValueChain chain(5, 0, 3u, 2u, ZDataValue(1.0));
-    ChangeEventRecorder recorder(chain.adapter);
+    LvTest::ZEventSpy recorder(chain.adapter.DataValuesChanged);
     chain.adapter.SetNumberOfKeptValues(5, false); // 3 … 6
     chain.adapter.SetNumberOfKeptValues(3, false); // 3 … 6 as well
     chain.adapter.SetNumberOfKeptValues(3, false); // no change
     chain.adapter.SetNumberOfKeptValues(4, true); // silent
     chain.adapter.SetAdapterWindowSize(6); // no event
     EXPECT_EQ(chain.adapter.GetDataSize(), 10u);
-    ASSERT_EQ(recorder.changes.size(), 2);
-    for (const auto& change : recorder.changes) {
-        EXPECT_EQ(change.first, 3u);
-        EXPECT_EQ(change.last, 6u);
+    ASSERT_EQ(recorder.Count(), 2);
+    for (const auto& change : recorder) {
+        EXPECT_EQ(change.args.mFirstIndex, 3u);
+        EXPECT_EQ(change.args.mLastIndex, 6u);
     }
 }
 
 TEST(PreviewFixedValueTest, RelaysOnlyChangesOfTheKeptRegion)
 {
     FixedValueChain chain(3, 2, 3u, 2u, ZDataValue(1.0));
-    ChangeEventRecorder recorder(chain.adapter);
+    LvTest::ZEventSpy recorder(chain.adapter.DataValuesChanged);
     chain.Grow(3, 3, 5, 5, Action::Appended); // behind the fixed value: dropped
     chain.Grow(3, 3, 1, 2, Action::Modified); // kept: as it came
     chain.Grow(3, 0, 3, 5, Action::Deleted, true); // second flag: up to S − 1
-    ASSERT_EQ(recorder.changes.size(), 2);
-    EXPECT_EQ(recorder.changes[0].first, 1u);
-    EXPECT_EQ(recorder.changes[0].last, 2u);
-    EXPECT_EQ(recorder.changes[0].action, Action::Modified);
-    EXPECT_EQ(recorder.changes[1].first, 3u);
-    EXPECT_EQ(recorder.changes[1].last, 4u);
-    EXPECT_EQ(recorder.changes[1].action, Action::Deleted);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 1u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 2u);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
+    EXPECT_EQ(recorder.At(1).args.mFirstIndex, 3u);
+    EXPECT_EQ(recorder.At(1).args.mLastIndex, 4u);
+    EXPECT_EQ(recorder.At(1).args.mAction, Action::Deleted);
 }
 
 TEST(PreviewFixedValueTest, DescribesCopiesAndRefusesIndependentReads)
@@ -468,12 +468,12 @@ TEST(PreviewFixedTextTest, ANewTextIsAnnouncedOnceAndDescribed)
 {
     FixedTextChain chain(2, 3, 2u, 3u, ZStringValue());
     EXPECT_EQ(chain.adapter.GetDataSize(), 2u);
-    ChangeEventRecorder recorder(chain.adapter);
+    LvTest::ZEventSpy recorder(chain.adapter.DataValuesChanged);
     chain.adapter.SetFixedDataValue(ZStringValue(QStringLiteral("x")));
     chain.adapter.SetFixedDataValue(ZStringValue(QStringLiteral("x")));
-    ASSERT_EQ(recorder.changes.size(), 1);
-    EXPECT_EQ(recorder.changes[0].first, 2u);
-    EXPECT_EQ(recorder.changes[0].last, 4u);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 2u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 4u);
 
     EXPECT_EQ(
         chain.adapter.GetDiagramDescription(), QStringLiteral("PreviewFixedStringValue\nValue=x,size=5"));
@@ -562,13 +562,13 @@ TEST(PreviewFixedLengthTest, WithoutDataTheCurrentValueStaysAsItWas)
 TEST(PreviewFixedLengthTest, RelaysChangesThatStartBelowL)
 {
     FixedLengthChain chain(5, 0, 3u, 0.0);
-    ChangeEventRecorder recorder(chain.adapter);
+    LvTest::ZEventSpy recorder(chain.adapter.DataValuesChanged);
     chain.Grow(6, 0, 5, 5, Action::Appended); // past L: dropped
     chain.Grow(6, 0, 1, 4, Action::Modified);
-    ASSERT_EQ(recorder.changes.size(), 1);
-    EXPECT_EQ(recorder.changes[0].first, 1u);
-    EXPECT_EQ(recorder.changes[0].last, 2u);
-    EXPECT_EQ(recorder.changes[0].action, Action::Modified);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 1u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 2u);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
 
     EXPECT_EQ(chain.adapter.GetDiagramDescription(), QStringLiteral("PreviewFixedLength\nOffset=0,size=3"));
     chain.adapter.SetAdapterParameter2(QVariant(0.25));

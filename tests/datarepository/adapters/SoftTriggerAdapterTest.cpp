@@ -2,6 +2,7 @@
 
 #include "doubles/TestChainAdapters.h"
 #include "doubles/TestCondition.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZOneArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
@@ -41,7 +42,7 @@ protected:
     SoftTriggerAdapterTest()
         : condition(TestCondition::Kind::AtOrAbove, 5.0)
         , trigger(std::make_unique<SoftTriggerAdapter>(condition))
-        , recorder(condition)
+        , recorder(condition.Triggered)
     { }
 
     void SetUp() override
@@ -88,7 +89,7 @@ protected:
     TestShiftAdapter input { QStringLiteral("input"), InputRank, 0.0, Type::DataInput, &log };
     TestCondition condition;
     std::unique_ptr<SoftTriggerAdapter> trigger;
-    TriggeredEventRecorder recorder;
+    LvTest::ZEventSpy<Conditions::ICondition&, Conditions::ZConditionTriggeredEventArgs&> recorder;
 };
 
 // Hears the adapter's deleted event.
@@ -135,10 +136,10 @@ TEST_F(SoftTriggerAdapterTest, LiveValuesFireOnceAtTheFirstPassingValueAndLaterC
     Acquire(0.2, 4.0); // reads 5: passes
     ASSERT_EQ(condition.triggerTimes.size(), 1);
     EXPECT_DOUBLE_EQ(condition.triggerTimes.at(0), 0.2);
-    ASSERT_EQ(recorder.values.size(), 1);
-    EXPECT_EQ(recorder.senders.at(0), &condition);
-    EXPECT_EQ(recorder.values.at(0).GetKind(), ZDataValue::RealKind);
-    EXPECT_DOUBLE_EQ(recorder.values.at(0).GetNumber(), 0.2);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).sender, &condition);
+    EXPECT_EQ(recorder.At(0).args.GetValue().GetKind(), ZDataValue::RealKind);
+    EXPECT_DOUBLE_EQ(recorder.At(0).args.GetValue().GetNumber(), 0.2);
     EXPECT_FALSE(trigger->IsArmed());
     EXPECT_TRUE(trigger->IsRelaying());
     EXPECT_EQ(ChangesLetThrough(), 1); // the change that fired is relayed
@@ -304,8 +305,8 @@ TEST_F(SoftTriggerAdapterTest, ATimeThatIsImaginaryOrCannotBeReadFiresWithNaN)
     ASSERT_EQ(condition.triggerTimes.size(), 2);
     EXPECT_TRUE(std::isnan(condition.triggerTimes.at(0)));
     EXPECT_TRUE(std::isnan(condition.triggerTimes.at(1)));
-    ASSERT_EQ(recorder.values.size(), 2);
-    EXPECT_TRUE(std::isnan(recorder.values.at(0).GetNumber()));
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_TRUE(std::isnan(recorder.At(0).args.GetValue().GetNumber()));
 }
 
 TEST_F(SoftTriggerAdapterTest, FrameAndStatisticsEventsGoThroughInEveryState)
