@@ -6,7 +6,7 @@
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
 
-#include <QVector>
+#include <QList>
 
 #include <functional>
 #include <memory>
@@ -77,20 +77,20 @@ public:
     const Record& At(int index) const { return mRecords.at(index); }
     const Record& First() const { return mRecords.first(); }
     const Record& Last() const { return mRecords.last(); }
-    const QVector<Record>& Records() const { return mRecords; }
-    typename QVector<Record>::const_iterator begin() const { return mRecords.cbegin(); }
-    typename QVector<Record>::const_iterator end() const { return mRecords.cend(); }
+    const QList<Record>& Records() const { return mRecords; }
+    typename QList<Record>::const_iterator begin() const { return mRecords.cbegin(); }
+    typename QList<Record>::const_iterator end() const { return mRecords.cend(); }
 
     // Forgets what was recorded; the subscription stays.
     void Clear() { mRecords.clear(); }
     // Returns what was recorded and forgets it.
-    QVector<Record> TakeAll() { return std::exchange(mRecords, {}); }
+    QList<Record> TakeAll() { return std::exchange(mRecords, {}); }
 
 protected:
     void Append(Record record) { mRecords.append(std::move(record)); }
 
 private:
-    QVector<Record> mRecords;
+    QList<Record> mRecords;
 };
 
 // Subscribes to one of the project's events and records every firing, in
@@ -194,19 +194,19 @@ public:
     const Entry& At(int index) const { return mEntries.at(index); }
     const Entry& First() const { return mEntries.first(); }
     const Entry& Last() const { return mEntries.last(); }
-    const QVector<Entry>& Entries() const { return mEntries; }
-    typename QVector<Entry>::const_iterator begin() const { return mEntries.cbegin(); }
-    typename QVector<Entry>::const_iterator end() const { return mEntries.cend(); }
+    const QList<Entry>& Entries() const { return mEntries; }
+    typename QList<Entry>::const_iterator begin() const { return mEntries.cbegin(); }
+    typename QList<Entry>::const_iterator end() const { return mEntries.cend(); }
 
     // Forgets what was recorded; the subscriptions stay.
     void Clear() { mEntries.clear(); }
     // Returns what was recorded and forgets it.
-    QVector<Entry> TakeAll() { return std::exchange(mEntries, {}); }
+    QList<Entry> TakeAll() { return std::exchange(mEntries, {}); }
 
 private:
     // Declared before the spies: they go first, so no firing reaches a
     // destroyed list.
-    QVector<Entry> mEntries;
+    QList<Entry> mEntries;
     std::vector<std::unique_ptr<ZEventHandlerHost>> mSpies;
 };
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QString>
-#include <QVector>
 
 #include <memory>
 #include <type_traits>
@@ -70,7 +70,7 @@ TEST(EventSpyTest, AProjectionKeepsWhatItTakesDuringTheFiring)
     meter.mGain = 10;
     meter.Raise(3, QString());
 
-    EXPECT_EQ(spy.Records(), (QVector<int> { 2, 30 }));
+    EXPECT_EQ(spy.Records(), (QList<int> { 2, 30 }));
 }
 
 TEST(EventSpyTest, OneArgumentEventsRecordTheArgument)
@@ -84,10 +84,10 @@ TEST(EventSpyTest, OneArgumentEventsRecordTheArgument)
     meter.Ticked.Fire(9);
     meter.Reset.Fire(meter);
 
-    EXPECT_EQ(ticks.Records(), (QVector<int> { 4, 9 }));
+    EXPECT_EQ(ticks.Records(), (QList<int> { 4, 9 }));
     ASSERT_EQ(resets.Count(), 1);
     EXPECT_EQ(resets.First(), &meter);
-    EXPECT_EQ(doubled.Records(), (QVector<QString> { QStringLiteral("8"), QStringLiteral("18") }));
+    EXPECT_EQ(doubled.Records(), (QList<QString> { QStringLiteral("8"), QStringLiteral("18") }));
 }
 
 TEST(EventSpyTest, ClearingAndTakingKeepTheSubscriptionWhileDestroyingEndsIt)
@@ -98,7 +98,7 @@ TEST(EventSpyTest, ClearingAndTakingKeepTheSubscriptionWhileDestroyingEndsIt)
         meter.Ticked.Fire(1);
         spy.Clear();
         meter.Ticked.Fire(2);
-        EXPECT_EQ(spy.TakeAll(), (QVector<int> { 2 }));
+        EXPECT_EQ(spy.TakeAll(), (QList<int> { 2 }));
         EXPECT_TRUE(spy.IsEmpty());
         meter.Ticked.Fire(3);
         EXPECT_EQ(spy.Count(), 1);
@@ -119,7 +119,7 @@ TEST(EventSpyTest, ClearingAndTakingKeepTheSubscriptionWhileDestroyingEndsIt)
     LvTest::ZEventSpy spy(shortLived->Ticked);
     shortLived->Ticked.Fire(6);
     shortLived.reset();
-    EXPECT_EQ(spy.Records(), (QVector<int> { 6 }));
+    EXPECT_EQ(spy.Records(), (QList<int> { 6 }));
 }
 
 TEST(EventSpyTest, AJournalKeepsTheOrderAcrossEvents)
@@ -135,7 +135,7 @@ TEST(EventSpyTest, AJournalKeepsTheOrderAcrossEvents)
     meter.Ticked.Fire(2);
 
     EXPECT_EQ(journal->Entries(),
-        (QVector<QString> { QStringLiteral("tick:1"), QStringLiteral("level:4"), QStringLiteral("tick:2") }));
+        (QList<QString> { QStringLiteral("tick:1"), QStringLiteral("level:4"), QStringLiteral("tick:2") }));
     journal.reset();
     EXPECT_FALSE(meter.Ticked.HasDelegates());
     EXPECT_FALSE(meter.LevelChanged.HasDelegates());

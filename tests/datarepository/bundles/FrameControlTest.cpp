@@ -15,6 +15,7 @@
 #include "datarepository/adapters/ZFrameAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/ZIntervalCache.h"
+#include "support/ZEventSpy.h"
 
 #include <QList>
 #include <QThread>
@@ -37,28 +38,6 @@ double Triangle(unsigned int point)
     return phase <= 20 ? double(phase) : double(40 - phase);
 }
 
-// Hears the control's frame-complete event, as the trigger manager does.
-class FrameCompleteListener : public ZEventHandlerHost
-{
-public:
-    explicit FrameCompleteListener(ZFrameControl& control)
-    {
-        control.FrameCompleteEvent.AddDelegate(
-            ZOneArgDelegate<FrameCompleteListener, FrameCompleteListener, ZFrameControl&>(
-                this, &FrameCompleteListener::OnFrameComplete));
-    }
-    int completions = 0;
-    // Whether the soft trigger was armed again when the event came.
-    bool armedAtCompletion = false;
-
-private:
-    void OnFrameComplete(ZFrameControl& control)
-    {
-        ++completions;
-        armedAtCompletion = control.GetSoftTrigger() && control.GetSoftTrigger()->IsArmed();
-    }
-};
-
 ZFrameAdapter* FrameOf(IBundleDetail& bundle, unsigned int input)
 {
     ZDataInput* in = bundle.GetInput(input);
@@ -72,6 +51,14 @@ SoftTriggerAdapter* SoftTriggerOf(IBundleDetail& bundle, unsigned int input)
     return in
         ? dynamic_cast<SoftTriggerAdapter*>(in->FindDataAdapter(ZData::DataAdapterType::SoftTrigger, true))
         : nullptr;
+}
+
+// Records each frame completion: whether the soft trigger was armed again
+// when the event came.
+LvTest::ZEventSpy<ZFrameControl&, ZNullTypelist, bool> Completions(ZFrameControl& control)
+{
+    return { control.FrameCompleteEvent,
+        [](ZFrameControl& sender) { return sender.GetSoftTrigger() && sender.GetSoftTrigger()->IsArmed(); } };
 }
 
 // Live runs recorded on a regular time base (interval 0.1) into storage files
@@ -207,7 +194,7 @@ TEST_F(FrameControlTest, ATriggerFramesEveryLinkedBundleThenRearmsAndSignalsOnce
         mAcquired = 0;
         BuildBundles();
         TestCondition& condition = NewCondition(c.kind, 10.0);
-        FrameCompleteListener listener(mControl);
+        auto listener = Completions(mControl);
         LinkBoth();
         mControl.SetFrameSize(0.5, 2.0);
         mControl.SetTrigger(mA.get(), 0, condition);
@@ -260,10 +247,10 @@ TEST_F(FrameControlTest, ATriggerFramesEveryLinkedBundleThenRearmsAndSignalsOnce
             EXPECT_EQ(frame->GetDataSize(), last - first + 1);
         }
         EXPECT_TRUE(mControl.IsFrameCompletionPending());
-        EXPECT_EQ(listener.completions, 0);
+        EXPECT_EQ(listener.Count(), 0);
         EXPECT_FALSE(mControl.GetSoftTrigger()->IsArmed());
-        ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.completions == 1; }, 5000));
-        EXPECT_TRUE(listener.armedAtCompletion);
+        ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.Count() == 1; }, 5000));
+        EXPECT_TRUE(listener.Last());
 
         // Armed again: the next crossing starts the next cycle.
         Acquire(c.nextTriggerPoint + 20);
@@ -271,9 +258,9 @@ TEST_F(FrameControlTest, ATriggerFramesEveryLinkedBundleThenRearmsAndSignalsOnce
         EXPECT_NEAR(condition.triggerTimes.last(), kInterval * c.nextTriggerPoint, 1e-9);
         for (ZFrameAdapter* frame : AllFrames())
             ExpectFrame(frame, c.nextTriggerPoint - 5, c.nextTriggerPoint + 20);
-        ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.completions == 2; }, 5000));
+        ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.Count() == 2; }, 5000));
         // Only once per cycle.
-        EXPECT_FALSE(LvTest::SpinUntil([&] { return listener.completions > 2; }, 100));
+        EXPECT_FALSE(LvTest::SpinUntil([&] { return listener.Count() > 2; }, 100));
 
         mControl.RemoveAllLinkedBundles();
         EXPECT_TRUE(mControl.GetFrameAdapters().isEmpty());
@@ -407,7 +394,7 @@ TEST_F(FrameControlTest, DeactivatingRemovesFramesAndTriggerAndActivatingRebuild
 {
     BuildBundles();
     TestCondition& condition = NewCondition(TestCondition::Kind::RisesAbove, 10.0);
-    FrameCompleteListener listener(mControl);
+    auto listener = Completions(mControl);
     LinkBoth();
     mControl.SetFrameSize(0.5, 2.0);
     mControl.SetTrigger(mA.get(), 0, condition);
@@ -436,7 +423,7 @@ TEST_F(FrameControlTest, DeactivatingRemovesFramesAndTriggerAndActivatingRebuild
     ASSERT_EQ(condition.triggerTimes.size(), 1);
     EXPECT_NEAR(condition.triggerTimes.first(), 5.0, 1e-9);
     ExpectFrame(FrameOf(*mB, 0), 45, 70);
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.completions == 1; }, 5000));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.Count() == 1; }, 5000));
 }
 
 TEST_F(FrameControlTest, DestroyedBundlesAndChainsAreForgotten)
@@ -466,7 +453,7 @@ TEST_F(FrameControlTest, CompletionWaitsForTheLastFrameInProgress)
 {
     BuildBundles();
     TestCondition& condition = NewCondition(TestCondition::Kind::AtOrAbove, 10.0);
-    FrameCompleteListener listener(mControl);
+    auto listener = Completions(mControl);
     LinkBoth();
     mControl.SetTrigger(mA.get(), 0, condition);
     // A frame end heard before any trigger completes nothing.
@@ -481,7 +468,7 @@ TEST_F(FrameControlTest, CompletionWaitsForTheLastFrameInProgress)
         frames.at(i)->Reset();
     }
     EXPECT_TRUE(mControl.IsFrameCompletionPending());
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.completions == 1; }, 5000));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return listener.Count() == 1; }, 5000));
     EXPECT_FALSE(mControl.IsFrameCompletionPending());
 }
 

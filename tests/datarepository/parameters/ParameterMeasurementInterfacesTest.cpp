@@ -4,6 +4,7 @@
 #include "datarepository/parameters/IAggregateDataSetOwner.h"
 #include "datarepository/parameters/IDataParameterReferenceMeasurementAccess.h"
 #include "datarepository/parameters/ITrialMeasurement.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -55,19 +56,6 @@ public:
     int mType = 0;
 };
 
-class TypeListener : public ZEventHandlerHost
-{
-public:
-    void OnTypeChanged(
-        ZData::IDataParameterReferenceMeasurementAccess& source, ZData::ZDataTypeChangedEventArgs& args)
-    {
-        mSource = &source;
-        mChanges.push_back({ args.mOldDataType, args.mNewDataType });
-    }
-    ZData::IDataParameterReferenceMeasurementAccess* mSource = nullptr;
-    std::vector<std::pair<int, int>> mChanges;
-};
-
 TEST(ParameterMeasurementInterfacesTest, SourceWithoutTrialsAndItsTypeEvents)
 {
     BareParameterSource source;
@@ -76,14 +64,15 @@ TEST(ParameterMeasurementInterfacesTest, SourceWithoutTrialsAndItsTypeEvents)
     EXPECT_TRUE(trials.isEmpty());
     EXPECT_EQ(source.GetTrialInfo(QUuid::createUuid()), nullptr);
 
-    TypeListener listener;
-    source.DataTypeChangedEvent.AddDelegate(
-        ZTwoArgDelegate<TypeListener, TypeListener, ZData::IDataParameterReferenceMeasurementAccess&,
-            ZData::ZDataTypeChangedEventArgs&>(&listener, &TypeListener::OnTypeChanged));
+    LvTest::ZEventSpy listener(source.DataTypeChangedEvent);
     source.DecideType(ZData::DataType::Numbers);
     source.DecideType(ZData::DataType::Text);
-    EXPECT_EQ(listener.mSource, &source);
-    EXPECT_EQ(listener.mChanges, (std::vector<std::pair<int, int>> { { 0, 1 }, { 1, 2 } }));
+    std::vector<std::pair<int, int>> changes;
+    for (const auto& change : listener) {
+        EXPECT_EQ(change.sender, &source);
+        changes.push_back({ change.args.mOldDataType, change.args.mNewDataType });
+    }
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>> { { 0, 1 }, { 1, 2 } }));
 }
 
 } // namespace ParameterMeasurementInterfacesTestNs

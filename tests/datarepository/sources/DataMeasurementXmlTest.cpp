@@ -6,6 +6,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "support/ZEventSpy.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -40,33 +41,20 @@ public:
 
 // One line per data-set event, naming the set: "added:N", "removed:N:final",
 // "removed:N:recoverable".
-class XmlSetEventRecorder : public ZEventHandlerHost
+void WatchDataSets(LvTest::ZEventJournal<QString>& events, Face& face)
 {
-public:
-    explicit XmlSetEventRecorder(Face& face)
-    {
-        face.DataSetAddedEvent.AddDelegate(
-            ZTwoArgDelegate<XmlSetEventRecorder, XmlSetEventRecorder, Face&, ZData::ZDataSetAddedEventArgs&>(
-                this, &XmlSetEventRecorder::OnAdded));
-        face.DataSetDeletedEvent.AddDelegate(ZTwoArgDelegate<XmlSetEventRecorder, XmlSetEventRecorder, Face&,
-            ZData::ZDataSetDeletedEventArgs&>(this, &XmlSetEventRecorder::OnDeleted));
-    }
-    void OnAdded(Face&, ZData::ZDataSetAddedEventArgs& args)
-    {
-        mLines << "added:" + args.mDataSet->GetName();
-    }
-    void OnDeleted(Face&, ZData::ZDataSetDeletedEventArgs& args)
-    {
-        mLines << "removed:" + args.mDataSet->GetName() + (args.mRecoverable ? ":recoverable" : ":final");
-    }
-    std::string Take()
-    {
-        const QString lines = mLines.join(QStringLiteral(", "));
-        mLines.clear();
-        return lines.toStdString();
-    }
-    QStringList mLines;
-};
+    events.Watch(face.DataSetAddedEvent,
+        [](Face&, ZData::ZDataSetAddedEventArgs& args) { return "added:" + args.mDataSet->GetName(); });
+    events.Watch(face.DataSetDeletedEvent, [](Face&, ZData::ZDataSetDeletedEventArgs& args) {
+        return "removed:" + args.mDataSet->GetName() + (args.mRecoverable ? ":recoverable" : ":final");
+    });
+}
+
+// The lines so far, joined, then forgets them.
+std::string Take(LvTest::ZEventJournal<QString>& events)
+{
+    return QStringList(events.TakeAll()).join(QStringLiteral(", ")).toStdString();
+}
 
 IDataStorage* NumberStorage(const QVector<double>& values)
 {
@@ -183,11 +171,12 @@ TEST_F(DataMeasurementXmlTest, AttributesAndDataSetsSurviveSaveAndOpen)
 
     // The measurement opened into held a set of its own: it goes for good.
     SavingMeasurement opened;
-    XmlSetEventRecorder events(opened);
+    LvTest::ZEventJournal<QString> events;
+    WatchDataSets(events, opened);
     AddSet(opened, QStringLiteral("Stale"), Group::UserEnteredData, 1, { 1 });
-    events.Take();
+    Take(events);
     opened.Open(element);
-    EXPECT_EQ(events.Take(), "removed:Stale:final, added:Table 1, added:Table 2, added:Model 1");
+    EXPECT_EQ(Take(events), "removed:Stale:final, added:Table 1, added:Table 2, added:Model 1");
 
     EXPECT_EQ(opened.GetDataSourceEUID(), original.GetDataSourceEUID());
     EXPECT_EQ(opened.MeasurementGroup(), Group::Run);
@@ -279,13 +268,14 @@ TEST_F(DataMeasurementXmlTest, SetsOpenedWhileEventsAreSuspendedAreAnnouncedOnRe
     original.Save(element);
 
     SavingMeasurement opened;
-    XmlSetEventRecorder events(opened);
+    LvTest::ZEventJournal<QString> events;
+    WatchDataSets(events, opened);
     opened.SuspendEventFiring();
     opened.Open(element);
-    EXPECT_EQ(events.Take(), "");
+    EXPECT_EQ(Take(events), "");
     EXPECT_EQ(opened.GetNumberOfDataSets(ZData::DataSetFilter::All), 2u);
     opened.ResumeEventFiring();
-    EXPECT_EQ(events.Take(), "added:Table 1, added:Table 2");
+    EXPECT_EQ(Take(events), "added:Table 1, added:Table 2");
 }
 
 TEST_F(DataMeasurementXmlTest, SnapshotNumbersContinueAfterSaveAndOpen)

@@ -10,6 +10,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/ISingleValueDataSource.h"
+#include "support/ZEventSpy.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,32 +31,12 @@ QString ValueText(const ZDataValue& value)
     return value.IsEmpty() ? QStringLiteral("-") : QString::number(value.GetNumber());
 }
 
-// Writes one line per report of the monitor: "<previous>><new>", an empty
-// value written as "-".
-class ReportRecorder : public ZEventHandlerHost
+// One line per report of a monitor: "<previous>><new>", an empty value
+// written as "-".
+QString ReportLine(ZDataSourceValueMonitor&, ZData::ZSingleValueChangedEventArgs& args)
 {
-public:
-    explicit ReportRecorder(ZDataSourceValueMonitor& monitor)
-    {
-        monitor.DataSourceValueChangedEvent.AddDelegate(ZTwoArgDelegate<ReportRecorder, ReportRecorder,
-            ZDataSourceValueMonitor&, ZData::ZSingleValueChangedEventArgs&>(this, &ReportRecorder::OnReport));
-    }
-    void OnReport(ZDataSourceValueMonitor& monitor, ZData::ZSingleValueChangedEventArgs& args)
-    {
-        mSenders.append(&monitor);
-        mLog.append(ValueText(args.mPreviousValue) + QLatin1Char('>') + ValueText(args.mNewValue));
-    }
-    // Every line so far, then forgets them.
-    QStringList Take()
-    {
-        QStringList lines;
-        lines.swap(mLog);
-        return lines;
-    }
-
-    QStringList mLog;
-    QList<ZDataSourceValueMonitor*> mSenders;
-};
+    return ValueText(args.mPreviousValue) + QLatin1Char('>') + ValueText(args.mNewValue);
+}
 
 // A repository holding the sources under watch. Data sets are FakeDataInfo
 // objects of the measurement with a FakeDataRead of the fixture as their
@@ -152,11 +133,11 @@ TEST_F(DataSourceValueMonitorTest, StartFailsForSourcesItCannotFollow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ZDataSourceValueMonitor monitor(c.id, ZData::NullSetID);
-        ReportRecorder recorder(monitor);
+        LvTest::ZEventSpy recorder(monitor.DataSourceValueChangedEvent, ReportLine);
         EXPECT_FALSE(monitor.StartMonitoringData());
         EXPECT_FALSE(monitor.IsMonitoringData());
         EXPECT_FALSE(monitor.StopMonitoringData());
-        EXPECT_TRUE(recorder.mLog.isEmpty());
+        EXPECT_TRUE(recorder.IsEmpty());
     }
 }
 
@@ -166,9 +147,9 @@ TEST_F(DataSourceValueMonitorTest, StartFailsWithoutRepository)
     const ExperimentUID id = constant->GetDataSourceEUID();
     mScope.DestroyRepository();
     ZDataSourceValueMonitor monitor(id, ZData::NullSetID);
-    ReportRecorder recorder(monitor);
+    LvTest::ZEventSpy recorder(monitor.DataSourceValueChangedEvent, ReportLine);
     EXPECT_FALSE(monitor.StartMonitoringData());
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
 }
 
 // ---- Constants --------------------------------------------------------------------
@@ -178,26 +159,28 @@ TEST_F(DataSourceValueMonitorTest, FollowsConstantValue)
     TestConstantSource* constant = AddConstant(ZDataValue(9.81));
     ZDataSourceValueMonitor monitor;
     monitor.SetDataToMonitor(constant->GetDataSourceEUID(), ZData::NullSetID);
-    ReportRecorder recorder(monitor);
+    LvTest::ZEventSpy recorder(monitor.DataSourceValueChangedEvent, ReportLine);
+    LvTest::ZEventSpy reports(monitor.DataSourceValueChangedEvent);
 
     ASSERT_TRUE(monitor.StartMonitoringData());
     EXPECT_TRUE(monitor.IsMonitoringValue());
     EXPECT_TRUE(monitor.IsMonitoringData());
     EXPECT_FALSE(monitor.IsMonitoringRun());
-    EXPECT_EQ(recorder.Take(), QStringList { "->9.81" });
-    EXPECT_EQ(recorder.mSenders, QList<ZDataSourceValueMonitor*> { &monitor });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "->9.81" });
+    ASSERT_EQ(reports.Count(), 1);
+    EXPECT_EQ(reports.First().sender, &monitor);
 
     constant->SetDataValue(ZDataValue(3.0));
     constant->SetDataValue(ZDataValue(3.0));
     constant->SetDataValue(ZDataValue(-1.5));
-    EXPECT_EQ(recorder.Take(), (QStringList { "9.81>3", "3>-1.5" }));
+    EXPECT_EQ(recorder.TakeAll(), (QStringList { "9.81>3", "3>-1.5" }));
 
     // Starting again: the value is already the one reported, and the
     // subscription is not doubled.
     EXPECT_TRUE(monitor.StartMonitoringData());
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
     constant->SetDataValue(ZDataValue(4.0));
-    EXPECT_EQ(recorder.Take(), QStringList { "-1.5>4" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "-1.5>4" });
 }
 
 // The monitor passes the constant's own previous value on, not its own.
@@ -205,17 +188,17 @@ TEST_F(DataSourceValueMonitorTest, ConstantChangeIsPassedOnWithTheConstantsArgum
 {
     TestConstantSource* constant = AddConstant(ZDataValue(2.0));
     std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*constant));
-    ReportRecorder recorder(*monitor);
+    LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
     ASSERT_TRUE(monitor->StartMonitoringData());
-    recorder.Take();
+    recorder.TakeAll();
 
     ZData::ZSingleValueChangedEventArgs args(ZDataValue(7.0), ZDataValue(8.0));
     constant->DataValueChangedEvent.Fire(*constant, args);
-    EXPECT_EQ(recorder.Take(), QStringList { "7>8" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "7>8" });
     // The new value became the current one: the constant's 8 is not reported again.
     constant->mValue = ZDataValue(8.0);
     EXPECT_TRUE(monitor->StartMonitoringData());
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
 }
 
 TEST_F(DataSourceValueMonitorTest, ConstantEqualToCurrentValueIsNotReportedAtStart)
@@ -223,19 +206,19 @@ TEST_F(DataSourceValueMonitorTest, ConstantEqualToCurrentValueIsNotReportedAtSta
     // An empty constant equals the monitor's empty starting value.
     TestConstantSource* empty = AddConstant();
     std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*empty));
-    ReportRecorder recorder(*monitor);
+    LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
     EXPECT_TRUE(monitor->StartMonitoringData());
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
 
     // The current value moves on even while nobody listens.
     TestConstantSource* constant = AddConstant(ZDataValue(5.0));
     ZDataSourceValueMonitor quiet(constant->GetDataSourceEUID(), ZData::NullSetID);
     EXPECT_TRUE(quiet.StartMonitoringData());
-    ReportRecorder late(quiet);
+    LvTest::ZEventSpy late(quiet.DataSourceValueChangedEvent, ReportLine);
     EXPECT_TRUE(quiet.StartMonitoringData());
-    EXPECT_TRUE(late.mLog.isEmpty());
+    EXPECT_TRUE(late.IsEmpty());
     constant->SetDataValue(ZDataValue(6.0));
-    EXPECT_EQ(late.Take(), QStringList { "5>6" });
+    EXPECT_EQ(late.TakeAll(), QStringList { "5>6" });
 }
 
 // ---- Measurements -----------------------------------------------------------------
@@ -261,15 +244,15 @@ TEST_F(DataSourceValueMonitorTest, MeasurementWithoutUsableLatestSetReportsZero)
         if (read && !c.withInfo)
             read->dataInfo = nullptr;
         std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*measurement));
-        ReportRecorder recorder(*monitor);
+        LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
         EXPECT_TRUE(monitor->StartMonitoringData());
-        EXPECT_EQ(recorder.Take(), QStringList { "->0" });
+        EXPECT_EQ(recorder.TakeAll(), QStringList { "->0" });
         EXPECT_TRUE(monitor->IsMonitoringData());
         EXPECT_EQ(monitor->IsMonitoringRun(), c.watched);
         if (c.watched) {
             // The first value of the set is reported even though it equals 0.
             Append(*read, 0.0);
-            EXPECT_EQ(recorder.Take(), QStringList { "0>0" });
+            EXPECT_EQ(recorder.TakeAll(), QStringList { "0>0" });
         }
     }
 }
@@ -279,18 +262,18 @@ TEST_F(DataSourceValueMonitorTest, RecordingRunReportsLatestValueThenEachChange)
     TestMeasurementSource* measurement = AddMeasurement();
     FakeDataRead* run = AddSet(*measurement, { 1.0, 2.0 }, true);
     std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*measurement));
-    ReportRecorder recorder(*monitor);
+    LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
 
     ASSERT_TRUE(monitor->StartMonitoringData());
     EXPECT_TRUE(monitor->IsMonitoringRun());
-    EXPECT_EQ(recorder.Take(), QStringList { "->2" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "->2" });
 
     Append(*run, 2.0); // the first value read from the set, reported although equal
     Append(*run, 2.0);
     Append(*run, 3.0);
     Append(*run, 3.0);
     Append(*run, 2.5);
-    EXPECT_EQ(recorder.Take(), (QStringList { "2>2", "2>3", "3>2.5" }));
+    EXPECT_EQ(recorder.TakeAll(), (QStringList { "2>2", "2>3", "3>2.5" }));
     // Last index reported: 6.
 
     // Edits at or before the last index reported are not live values.
@@ -298,7 +281,7 @@ TEST_F(DataSourceValueMonitorTest, RecordingRunReportsLatestValueThenEachChange)
     Notify(*run, 6, 6, Action::Modified);
     run->values[5] = ZDataValue(8.0);
     Notify(*run, 5, 5, Action::Modified);
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
 
     // Inserted, deleted and attribute changes change nothing; nor does a
     // notice whose index cannot be read.
@@ -308,21 +291,21 @@ TEST_F(DataSourceValueMonitorTest, RecordingRunReportsLatestValueThenEachChange)
     for (Action::Enum action : ignored) {
         SCOPED_TRACE(action);
         Notify(*run, 7, 7, action);
-        EXPECT_TRUE(recorder.mLog.isEmpty());
+        EXPECT_TRUE(recorder.IsEmpty());
     }
     Notify(*run, 20, 20, Action::Appended);
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
 
     // A modification beyond the last index reported counts.
     Notify(*run, 7, 7, Action::Modified);
-    EXPECT_EQ(recorder.Take(), QStringList { "2.5>11" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "2.5>11" });
 
     // Starting again reports the latest value at once, and each later change
     // only once.
     EXPECT_TRUE(monitor->StartMonitoringData());
-    EXPECT_EQ(recorder.Take(), QStringList { "11>11" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "11>11" });
     Append(*run, 12.0);
-    EXPECT_EQ(recorder.Take(), QStringList { "11>12" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "11>12" });
 }
 
 TEST_F(DataSourceValueMonitorTest, FinishedRunIsShownButNotWatchedUntilNextRun)
@@ -330,24 +313,24 @@ TEST_F(DataSourceValueMonitorTest, FinishedRunIsShownButNotWatchedUntilNextRun)
     TestMeasurementSource* measurement = AddMeasurement();
     FakeDataRead* finished = AddSet(*measurement, { 4.0, 5.0 }, false);
     std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*measurement));
-    ReportRecorder recorder(*monitor);
+    LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
 
     ASSERT_TRUE(monitor->StartMonitoringData());
-    EXPECT_EQ(recorder.Take(), QStringList { "->5" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "->5" });
     EXPECT_TRUE(monitor->IsMonitoringData());
     EXPECT_FALSE(monitor->IsMonitoringRun());
     Append(*finished, 6.0);
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
 
     // The new run is watched from its first value, reported although equal
     // to the last value shown; the run before is no longer heard.
     FakeDataRead* next = StartSet(*measurement);
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
     EXPECT_TRUE(monitor->IsMonitoringRun());
     Append(*next, 5.0);
     Append(*finished, 7.0);
     Append(*next, 5.0);
-    EXPECT_EQ(recorder.Take(), QStringList { "5>5" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "5>5" });
 }
 
 TEST_F(DataSourceValueMonitorTest, MovesFromRunToRun)
@@ -355,24 +338,24 @@ TEST_F(DataSourceValueMonitorTest, MovesFromRunToRun)
     TestMeasurementSource* measurement = AddMeasurement();
     FakeDataRead* first = AddSet(*measurement, { 1.0 }, true);
     std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*measurement));
-    ReportRecorder recorder(*monitor);
+    LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
     ASSERT_TRUE(monitor->StartMonitoringData());
     Append(*first, 3.0);
-    EXPECT_EQ(recorder.Take(), (QStringList { "->1", "1>3" }));
+    EXPECT_EQ(recorder.TakeAll(), (QStringList { "->1", "1>3" }));
 
     FakeDataRead* second = StartSet(*measurement);
     Append(*first, 4.0);
     Append(*second, 3.0);
     Append(*second, 3.0);
     Append(*second, 3.5);
-    EXPECT_EQ(recorder.Take(), (QStringList { "3>3", "3>3.5" }));
+    EXPECT_EQ(recorder.TakeAll(), (QStringList { "3>3", "3>3.5" }));
 
     // The last index starts again at 0 with each set: an early correction of
     // the new run counts once its index passes the last one reported.
     FakeDataRead* third = StartSet(*measurement, { 0.5, 0.25 });
     Notify(*third, 1, 1, Action::Modified);
     Append(*second, 9.0);
-    EXPECT_EQ(recorder.Take(), QStringList { "3.5>0.25" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "3.5>0.25" });
 }
 
 TEST_F(DataSourceValueMonitorTest, FollowsOnlyNewSetsOfItsOwnGroup)
@@ -398,14 +381,14 @@ TEST_F(DataSourceValueMonitorTest, FollowsOnlyNewSetsOfItsOwnGroup)
         measurement->mDefaultDataGroup = c.own;
         FakeDataRead* current = AddSet(*measurement, { 1.0 }, true, c.own);
         std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*measurement));
-        ReportRecorder recorder(*monitor);
+        LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
         ASSERT_TRUE(monitor->StartMonitoringData());
-        recorder.Take();
+        recorder.TakeAll();
 
         FakeDataRead* added = StartSet(*measurement, {}, c.added);
         Append(*added, 2.0);
         Append(*current, 3.0);
-        EXPECT_EQ(recorder.Take(), QStringList { c.followed ? "1>2" : "1>3" });
+        EXPECT_EQ(recorder.TakeAll(), QStringList { c.followed ? "1>2" : "1>3" });
     }
 }
 
@@ -415,11 +398,11 @@ TEST_F(DataSourceValueMonitorTest, FreeStandingMeasurementWatchesItsLatestSetAlw
     AddSet(*measurement, { 1.0 }, false);
     FakeDataRead* latest = AddSet(*measurement, { 8.0, 9.0 }, false);
     std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*measurement));
-    ReportRecorder recorder(*monitor);
+    LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
     ASSERT_TRUE(monitor->StartMonitoringData());
     EXPECT_TRUE(monitor->IsMonitoringRun());
     Append(*latest, 10.0);
-    EXPECT_EQ(recorder.Take(), (QStringList { "->9", "9>10" }));
+    EXPECT_EQ(recorder.TakeAll(), (QStringList { "->9", "9>10" }));
 }
 
 TEST_F(DataSourceValueMonitorTest, UpdatingSetOfRunMeasurementIsWatched)
@@ -428,11 +411,11 @@ TEST_F(DataSourceValueMonitorTest, UpdatingSetOfRunMeasurementIsWatched)
     FakeDataRead* run = AddSet(*measurement, { 1.0 }, false);
     static_cast<FakeDataInfo*>(run->GetDataInfo())->updating = true;
     std::unique_ptr<ZDataSourceValueMonitor> monitor(Monitor(*measurement));
-    ReportRecorder recorder(*monitor);
+    LvTest::ZEventSpy recorder(monitor->DataSourceValueChangedEvent, ReportLine);
     ASSERT_TRUE(monitor->StartMonitoringData());
     EXPECT_TRUE(monitor->IsMonitoringRun());
     Append(*run, 2.0);
-    EXPECT_EQ(recorder.Take(), (QStringList { "->1", "1>2" }));
+    EXPECT_EQ(recorder.TakeAll(), (QStringList { "->1", "1>2" }));
 }
 
 // ---- Stopping and going away ---------------------------------------------------
@@ -448,8 +431,8 @@ TEST_F(DataSourceValueMonitorTest, NothingIsReportedAfterStop)
     EXPECT_FALSE(onConstant.StopMonitoringData()); // idle
     ASSERT_TRUE(onConstant.StartMonitoringData());
     ASSERT_TRUE(onMeasurement.StartMonitoringData());
-    ReportRecorder constantReports(onConstant);
-    ReportRecorder measurementReports(onMeasurement);
+    LvTest::ZEventSpy constantReports(onConstant.DataSourceValueChangedEvent, ReportLine);
+    LvTest::ZEventSpy measurementReports(onMeasurement.DataSourceValueChangedEvent, ReportLine);
 
     EXPECT_TRUE(onConstant.StopMonitoringData());
     EXPECT_TRUE(onMeasurement.StopMonitoringData());
@@ -466,8 +449,8 @@ TEST_F(DataSourceValueMonitorTest, NothingIsReportedAfterStop)
     EXPECT_FALSE(constant->DataValueChangedEvent.HasDelegates());
     EXPECT_FALSE(measurement->DataSetAddedEvent.HasDelegates());
     EXPECT_FALSE(run->DataValuesChanged.HasDelegates());
-    EXPECT_TRUE(constantReports.mLog.isEmpty());
-    EXPECT_TRUE(measurementReports.mLog.isEmpty());
+    EXPECT_TRUE(constantReports.IsEmpty());
+    EXPECT_TRUE(measurementReports.IsEmpty());
 }
 
 TEST_F(DataSourceValueMonitorTest, DestroyedMonitorLeavesNoSubscription)
@@ -499,8 +482,8 @@ TEST_F(DataSourceValueMonitorTest, StopReleasesSourceDeletedForRecovery)
     ZDataSourceValueMonitor onMeasurement(measurement->GetDataSourceEUID(), ZData::NullSetID);
     ASSERT_TRUE(onConstant.StartMonitoringData());
     ASSERT_TRUE(onMeasurement.StartMonitoringData());
-    ReportRecorder constantReports(onConstant);
-    ReportRecorder measurementReports(onMeasurement);
+    LvTest::ZEventSpy constantReports(onConstant.DataSourceValueChangedEvent, ReportLine);
+    LvTest::ZEventSpy measurementReports(onMeasurement.DataSourceValueChangedEvent, ReportLine);
 
     ASSERT_TRUE(mScope.Repository().RemoveDataSource(constant->GetDataSourceEUID(), true));
     ASSERT_TRUE(mScope.Repository().RemoveDataSource(measurement->GetDataSourceEUID(), true));
@@ -514,12 +497,12 @@ TEST_F(DataSourceValueMonitorTest, StopReleasesSourceDeletedForRecovery)
     constant->SetDataValue(ZDataValue(2.0));
     Append(*run, 3.0);
     StartSet(*measurement, { 4.0 });
-    EXPECT_TRUE(constantReports.mLog.isEmpty());
-    EXPECT_TRUE(measurementReports.mLog.isEmpty());
+    EXPECT_TRUE(constantReports.IsEmpty());
+    EXPECT_TRUE(measurementReports.IsEmpty());
 
     // Once recovered, the source can be watched again.
     EXPECT_TRUE(onConstant.StartMonitoringData());
-    EXPECT_EQ(constantReports.Take(), QStringList { "1>2" });
+    EXPECT_EQ(constantReports.TakeAll(), QStringList { "1>2" });
 }
 
 // A source removed for good takes its events and the monitor's subscriptions
@@ -531,10 +514,10 @@ TEST_F(DataSourceValueMonitorTest, SourceRemovedForGoodLeavesMonitorReusable)
     TestConstantSource* constant = AddConstant(ZDataValue(1.0));
     ZDataSourceValueMonitor monitor(gone->GetDataSourceEUID(), ZData::NullSetID);
     ZDataSourceValueMonitor onConstant(constant->GetDataSourceEUID(), ZData::NullSetID);
-    ReportRecorder recorder(monitor);
+    LvTest::ZEventSpy recorder(monitor.DataSourceValueChangedEvent, ReportLine);
     ASSERT_TRUE(monitor.StartMonitoringData());
     ASSERT_TRUE(onConstant.StartMonitoringData());
-    recorder.Take();
+    recorder.TakeAll();
 
     ASSERT_TRUE(mScope.Repository().RemoveDataSource(gone->GetDataSourceEUID(), false));
     ASSERT_TRUE(mScope.Repository().RemoveDataSource(constant->GetDataSourceEUID(), false));
@@ -548,10 +531,10 @@ TEST_F(DataSourceValueMonitorTest, SourceRemovedForGoodLeavesMonitorReusable)
     TestMeasurementSource* other = AddMeasurement();
     monitor.SetDataToMonitor(other->GetDataSourceEUID(), ZData::NullSetID);
     ASSERT_TRUE(monitor.StartMonitoringData());
-    EXPECT_EQ(recorder.Take(), QStringList { "1>0" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "1>0" });
     FakeDataRead* run = StartSet(*other);
     Append(*run, 7.0);
-    EXPECT_EQ(recorder.Take(), QStringList { "0>7" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "0>7" });
 }
 
 // The repository and its sources go first; the monitors, destroyed later,
@@ -612,7 +595,7 @@ TEST_F(DataSourceValueMonitorTest, DerivedMonitorOverridesAreCalled)
     TestConstantSource* other = AddConstant(ZDataValue(3.0));
     CountingMonitor derived(constant->GetDataSourceEUID());
     ZDataSourceValueMonitor& monitor = derived;
-    ReportRecorder recorder(monitor);
+    LvTest::ZEventSpy recorder(monitor.DataSourceValueChangedEvent, ReportLine);
 
     EXPECT_TRUE(monitor.StartMonitoringData());
     constant->SetDataValue(ZDataValue(2.5));
@@ -620,12 +603,12 @@ TEST_F(DataSourceValueMonitorTest, DerivedMonitorOverridesAreCalled)
     monitor.SetDataToMonitor(other->GetDataSourceEUID(), ZData::NullSetID);
     EXPECT_TRUE(monitor.StartMonitoringData());
     EXPECT_EQ(derived.mCalls, (QStringList { "start", "stop", "set", "start" }));
-    EXPECT_EQ(recorder.Take(), (QStringList { "->2", "2>2.5", "2.5>3" }));
+    EXPECT_EQ(recorder.TakeAll(), (QStringList { "->2", "2>2.5", "2.5>3" }));
 
     // What the derived monitor reports itself goes out on the same event.
     ZData::ZSingleValueChangedEventArgs own(ZDataValue(3.0), ZDataValue(30.0));
     derived.NotifyDataSourceValueChanged(own);
-    EXPECT_EQ(recorder.Take(), QStringList { "3>30" });
+    EXPECT_EQ(recorder.TakeAll(), QStringList { "3>30" });
 }
 
 } // namespace DataSourceValueMonitorTestNs

@@ -1,10 +1,11 @@
-#include "datarepository/sources/ZSnapshotMeasurement.h"
 #include "StorageTestSupport.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataEdit.h"
+#include "datarepository/sources/ZSnapshotMeasurement.h"
 #include "doubles/RepositorySources.h"
 #include "doubles/TestRepository.h"
 #include "support/EnglishTexts.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +21,15 @@ using Group = ZData::DataParameter::DataGroup;
 using IndependentType = ZData::IndependentVariableType::Enum;
 
 // Writes the snapshot measurement's qualifier and name events, in order.
-class SnapshotEventRecorder : public ZEventHandlerHost
+void WatchNames(LvTest::ZEventJournal<QString>& events, ZData::IDataSource& source)
 {
-public:
-    explicit SnapshotEventRecorder(ZData::IDataSource& source)
-    {
-        source.QualifierNameChangedEvent.AddDelegate(
-            ZOneArgDelegate<SnapshotEventRecorder, SnapshotEventRecorder, ZData::IDataSource&>(
-                this, &SnapshotEventRecorder::OnQualifier));
-        source.NameChangedEvent.AddDelegate(ZTwoArgDelegate<SnapshotEventRecorder, SnapshotEventRecorder,
-            ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(this, &SnapshotEventRecorder::OnName));
-    }
-    QStringList mLines;
-
-private:
-    void OnQualifier(ZData::IDataSource& source)
-    {
-        mLines << QStringLiteral("qualifier:%1").arg(source.GetQualifiedLongName());
-    }
-    void OnName(ZData::IDataSource&, ZData::ZNameChangedEventArgs& args)
-    {
-        mLines << QStringLiteral("name %1:%2->%3").arg(args.mKind).arg(args.mPrevious, args.mNew);
-    }
-};
+    events.Watch(source.QualifierNameChangedEvent, [](ZData::IDataSource& sender) {
+        return QStringLiteral("qualifier:%1").arg(sender.GetQualifiedLongName());
+    });
+    events.Watch(source.NameChangedEvent, [](ZData::IDataSource&, ZData::ZNameChangedEventArgs& args) {
+        return QStringLiteral("name %1:%2->%3").arg(args.mKind).arg(args.mPrevious, args.mNew);
+    });
+}
 
 class ZSnapshotMeasurementTest : public LvTest::StorageStagingFixture
 {
@@ -236,7 +223,8 @@ TEST_F(ZSnapshotMeasurementTest, NamesFollowTheBaseQualifierFlags)
 {
     std::unique_ptr<ZSnapshotMeasurement> snapshot = NewSnapshot(Kind::Histogram);
     mBase->SetShowSymbolQualifierName(true);
-    SnapshotEventRecorder events(*snapshot);
+    LvTest::ZEventJournal<QString> events;
+    WatchNames(events, *snapshot);
 
     EXPECT_EQ(snapshot->GetDataSourceNameQualifier(), QStringLiteral("Ch 1"));
     EXPECT_EQ(snapshot->GetQualifiedLongName(), QStringLiteral("Bins (Ch 1)"));
@@ -254,15 +242,15 @@ TEST_F(ZSnapshotMeasurementTest, NamesFollowTheBaseQualifierFlags)
     // The symbol follows the base's symbol switch with a name event.
     mBase->SetShowSymbolQualifierName(false);
     EXPECT_EQ(snapshot->GetQualifiedSymbolName(), QStringLiteral("b"));
-    EXPECT_EQ(events.mLines.join(QStringLiteral(" | ")).toStdString(),
+    EXPECT_EQ(QStringList(events.Entries()).join(QStringLiteral(" | ")).toStdString(),
         "qualifier:Bins | qualifier:Bins (Ch 2) | name 3:b (Ch 2)->b");
 
     // Its own switch raises only on a change; the qualified name's mask bit 1
     // adds the text whatever the switch, bit 8 the symbol.
-    events.mLines.clear();
+    events.Clear();
     snapshot->SetShowDataSourceNameQualifier(true);
     snapshot->SetShowDataSourceNameQualifier(false);
-    EXPECT_EQ(events.mLines.join(QStringLiteral(" | ")).toStdString(), "qualifier:Bins");
+    EXPECT_EQ(QStringList(events.Entries()).join(QStringLiteral(" | ")).toStdString(), "qualifier:Bins");
     struct Case
     {
         ZData::NamingConventionID::Enum convention;

@@ -8,6 +8,7 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataEdit.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
+#include "support/ZEventSpy.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -24,28 +25,20 @@ using Face = ZData::IUserEnteredDataMeasurement;
 
 // Hears the type and formatter events: "0>1" per type change, the new
 // precision per formatter change.
-class TypeEventRecorder : public ZEventHandlerHost
+struct TypeEvents
 {
-public:
-    explicit TypeEventRecorder(Measurement& m)
-    {
-        m.DataTypeChangedEvent.AddDelegate(
-            ZTwoArgDelegate<TypeEventRecorder, TypeEventRecorder, Face&, ZData::ZDataTypeChangedEventArgs&>(
-                this, &TypeEventRecorder::OnType));
-        m.NumberFormatterChangedEvent.AddDelegate(
-            ZTwoArgDelegate<TypeEventRecorder, TypeEventRecorder, ZData::IDataSource&,
-                ZData::ZNumberFormatterChangedEventArgs&>(this, &TypeEventRecorder::OnFormatter));
-    }
-    void OnType(Face&, ZData::ZDataTypeChangedEventArgs& args)
-    {
-        types << QStringLiteral("%1>%2").arg(args.mOldDataType).arg(args.mNewDataType);
-    }
-    void OnFormatter(ZData::IDataSource&, ZData::ZNumberFormatterChangedEventArgs& args)
-    {
-        precisions << QString::number(args.mNew.GetFixedPrecision());
-    }
-    QStringList types;
-    QStringList precisions;
+    explicit TypeEvents(Measurement& m)
+        : types(m.DataTypeChangedEvent,
+            [](Face&, ZData::ZDataTypeChangedEventArgs& args) {
+                return QStringLiteral("%1>%2").arg(args.mOldDataType).arg(args.mNewDataType);
+            })
+        , precisions(m.NumberFormatterChangedEvent,
+              [](ZData::IDataSource&, ZData::ZNumberFormatterChangedEventArgs& args) {
+                  return QString::number(args.mNew.GetFixedPrecision());
+              })
+    { }
+    LvTest::ZEventSpy<Face&, ZData::ZDataTypeChangedEventArgs&, QString> types;
+    LvTest::ZEventSpy<ZData::IDataSource&, ZData::ZNumberFormatterChangedEventArgs&, QString> precisions;
 };
 
 class UserEnteredTypeDetectionTest : public LvTest::StorageStagingFixture
@@ -152,12 +145,12 @@ TEST_F(UserEnteredTypeDetectionTest, TypedValuesDecideTheTypeAndThePrecision)
         SetDecimalPoint(c.decimalPoint);
         auto m = Make(DT::DecidedFromValues);
         const ExperimentUID set = NewSet(*m);
-        TypeEventRecorder events(*m);
+        TypeEvents events(*m);
         for (const QString& text : c.typed)
             Type(*m, set, text);
         EXPECT_EQ(m->GetDataType(), c.type);
-        EXPECT_EQ(events.types.join(QLatin1Char(' ')), c.typeEvents);
-        EXPECT_EQ(events.precisions.join(QLatin1Char(' ')), c.precisionEvents);
+        EXPECT_EQ(QStringList(events.types.Records()).join(QLatin1Char(' ')), c.typeEvents);
+        EXPECT_EQ(QStringList(events.precisions.Records()).join(QLatin1Char(' ')), c.precisionEvents);
     }
 }
 
@@ -165,11 +158,11 @@ TEST_F(UserEnteredTypeDetectionTest, ColumnOfDeclaredTypeIsNotWatched)
 {
     auto m = Make(ZData::DataType::Text);
     const ExperimentUID set = NewSet(*m);
-    TypeEventRecorder events(*m);
+    TypeEvents events(*m);
     Type(*m, set, QStringLiteral("1.25"));
     EXPECT_EQ(m->GetDataType(), ZData::DataType::Text);
-    EXPECT_TRUE(events.types.isEmpty());
-    EXPECT_TRUE(events.precisions.isEmpty());
+    EXPECT_TRUE(events.types.IsEmpty());
+    EXPECT_TRUE(events.precisions.IsEmpty());
 
     // Switching to type detection watches the existing sets from then on.
     m->SetDataType(ZData::DataType::DecidedFromValues);
@@ -188,11 +181,11 @@ TEST_F(UserEnteredTypeDetectionTest, RemovingTheOnlyTextValueTurnsTheColumnBackT
     Type(*m, first, QStringLiteral("abc"));
     Type(*m, second, QStringLiteral("2"));
     ASSERT_EQ(m->GetDataType(), ZData::DataType::Text);
-    TypeEventRecorder events(*m);
+    TypeEvents events(*m);
 
     ASSERT_EQ(m->GetDataEdit(first)->DeleteDataAtIndex(1), 0);
     EXPECT_EQ(m->GetDataType(), ZData::DataType::Numbers);
-    EXPECT_EQ(events.types.join(QLatin1Char(' ')), QStringLiteral("2>1"));
+    EXPECT_EQ(QStringList(events.types.Records()).join(QLatin1Char(' ')), QStringLiteral("2>1"));
     EXPECT_EQ(m->GetTextDataSetID(), ZData::NullSetID);
 }
 
@@ -203,13 +196,13 @@ TEST_F(UserEnteredTypeDetectionTest, TextValueInAnotherSetKeepsTheColumnText)
     const ExperimentUID second = NewSet(*m);
     Type(*m, first, QStringLiteral("abc"));
     Type(*m, second, QStringLiteral("xyz"));
-    TypeEventRecorder events(*m);
+    TypeEvents events(*m);
 
     ASSERT_EQ(
         m->GetDataEdit(first)->ModifyDataAtIndex(0, ZDataValue(0.0), ZStringValue(QStringLiteral("4"))), 0);
     EXPECT_EQ(m->GetDataType(), ZData::DataType::Text);
     EXPECT_EQ(m->GetTextDataSetID(), second);
-    EXPECT_TRUE(events.types.isEmpty());
+    EXPECT_TRUE(events.types.IsEmpty());
 }
 
 TEST_F(UserEnteredTypeDetectionTest, PrecisionShrinksOnlyAfterEveryValueWasLookedAt)
@@ -219,12 +212,12 @@ TEST_F(UserEnteredTypeDetectionTest, PrecisionShrinksOnlyAfterEveryValueWasLooke
     Type(*m, set, QStringLiteral("1.5"));
     Type(*m, set, QStringLiteral("2.25"));
     ASSERT_EQ(m->GetNumberFormatter().GetFixedPrecision(), 2);
-    TypeEventRecorder events(*m);
+    TypeEvents events(*m);
 
     ASSERT_EQ(
         m->GetDataEdit(set)->ModifyDataAtIndex(1, ZDataValue(1.0), ZStringValue(QStringLiteral("3"))), 0);
     EXPECT_EQ(m->GetNumberFormatter().GetFixedPrecision(), 1);
-    EXPECT_EQ(events.precisions.join(QLatin1Char(' ')), QStringLiteral("1"));
+    EXPECT_EQ(QStringList(events.precisions.Records()).join(QLatin1Char(' ')), QStringLiteral("1"));
 }
 
 TEST_F(UserEnteredTypeDetectionTest, ChosenFormatterStopsThePrecisionFollowingTheValues)
@@ -239,10 +232,10 @@ TEST_F(UserEnteredTypeDetectionTest, ChosenFormatterStopsThePrecisionFollowingTh
     EXPECT_EQ(m->GetNumberFormatter().GetFixedPrecision(), 4);
 
     // Turning detection on again takes the precision from the values.
-    TypeEventRecorder events(*m);
+    TypeEvents events(*m);
     m->SetAutoDetectNumberFormat(true);
     EXPECT_EQ(m->GetNumberFormatter().GetFixedPrecision(), 1);
-    EXPECT_EQ(events.precisions.join(QLatin1Char(' ')), QStringLiteral("1"));
+    EXPECT_EQ(QStringList(events.precisions.Records()).join(QLatin1Char(' ')), QStringLiteral("1"));
 }
 
 // ---- The look at the values when an experiment is opened ----
