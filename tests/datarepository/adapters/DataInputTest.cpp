@@ -15,6 +15,7 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/ZDataCache.h"
+#include "support/ZEventSpy.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -111,25 +112,6 @@ public:
     bool IsRemovable() override { return true; }
     unsigned int GetAdapterParameterCount() override { return 0; }
     bool PreservesDataInterval() override { return true; }
-};
-
-// Writes the data-changed events a listener downstream of the input hears,
-// with the link that raised them.
-class DownstreamListener : public ZEventHandlerHost
-{
-public:
-    explicit DownstreamListener(ZData::IDataRead& read)
-    {
-        read.DataValuesChanged.AddDelegate(ZTwoArgDelegate<DownstreamListener, DownstreamListener,
-            ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(this, &DownstreamListener::OnChanged));
-        read.FrameBegin.AddDelegate(
-            ZOneArgDelegate<DownstreamListener, DownstreamListener, ZData::IDataRead&>(
-                this, &DownstreamListener::OnBegin));
-    }
-    void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs&) { senders.push_back(&sender); }
-    void OnBegin(ZData::IDataRead& sender) { frameSenders.push_back(&sender); }
-    std::vector<ZData::IDataRead*> senders;
-    std::vector<ZData::IDataRead*> frameSenders;
 };
 
 // A time set of three segments (points 0-3, 4-8, 9-11, values in °C)
@@ -449,7 +431,8 @@ TEST_F(DataInputTest, DataFrameAndStatisticsEventsReachTheOwnerInOrder)
     ZDataInput input(&owner);
     input.SetInputIndex(2);
     ZUnitConverterAdapter* converter = ConnectWithConverter(input, *growing);
-    DownstreamListener listener(input);
+    LvTest::ZEventSpy changes(input.DataValuesChanged);
+    LvTest::ZEventSpy frames(input.FrameBegin);
 
     growing->StartDataFrame();
     EXPECT_FALSE(input.IsFrameDone());
@@ -466,10 +449,10 @@ TEST_F(DataInputTest, DataFrameAndStatisticsEventsReachTheOwnerInOrder)
     for (ZDataInput* sender : owner.senders)
         EXPECT_EQ(sender, &input);
     // Downstream, a data change still names the link that raised it.
-    ASSERT_EQ(listener.senders.size(), 3u);
-    EXPECT_EQ(listener.senders[0], static_cast<ZData::IDataRead*>(converter));
-    ASSERT_EQ(listener.frameSenders.size(), 1u);
-    EXPECT_EQ(listener.frameSenders[0], static_cast<ZData::IDataRead*>(&input));
+    ASSERT_EQ(changes.Count(), 3);
+    EXPECT_EQ(changes.At(0).sender, static_cast<ZData::IDataRead*>(converter));
+    ASSERT_EQ(frames.Count(), 1);
+    EXPECT_EQ(frames.At(0), static_cast<ZData::IDataRead*>(&input));
 
     // A statistics result is not reported before statistics were asked for.
     owner.lines.clear();

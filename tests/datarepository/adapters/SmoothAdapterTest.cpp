@@ -6,6 +6,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "support/ZEventSpy.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -70,25 +71,16 @@ public:
     }
 };
 
-// Hears the data-changed event of one link.
-class ChangeRecorder : public ZEventHandlerHost
+// The sender and the range of a values-changed event.
+struct ChangedRange
 {
-public:
-    explicit ChangeRecorder(ZData::IDataRead& read)
-    {
-        read.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<ChangeRecorder, ChangeRecorder, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
-                this, &ChangeRecorder::OnChanged));
-    }
-    void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
-    {
-        senders.push_back(&sender);
-        ranges.emplace_back(args.mFirstIndex, args.mLastIndex);
-    }
-
-    std::vector<ZData::IDataRead*> senders;
-    std::vector<std::pair<unsigned int, unsigned int>> ranges;
+    ZData::IDataRead* sender;
+    std::pair<unsigned int, unsigned int> range;
 };
+ChangedRange RangeOf(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
+{
+    return { &sender, { args.mFirstIndex, args.mLastIndex } };
+}
 
 // A quartic, which an order-4 fit gives back exactly.
 std::vector<double> Quartic(int count)
@@ -318,7 +310,7 @@ TEST_F(SmoothAdapterTest, AppendedValuesMoveTheLastWindows)
 {
     std::vector<double> data = Quartic(10);
     root.Load(data);
-    ChangeRecorder recorder(adapter);
+    LvTest::ZEventSpy recorder(adapter.DataValuesChanged, RangeOf);
     EXPECT_NEAR(SmoothedAt(adapter, 4), data[4], 1e-9);
     EXPECT_NEAR(SmoothedAt(adapter, 9), data[9], 1e-9); // window 3..9
 
@@ -329,9 +321,9 @@ TEST_F(SmoothAdapterTest, AppendedValuesMoveTheLastWindows)
     SmoothedAt(adapter, 8); // window 3..9, still held
     EXPECT_TRUE(root.rangeReads.empty());
     root.Add(next + 50.0);
-    ASSERT_EQ(recorder.ranges.size(), 1u);
-    EXPECT_EQ(recorder.ranges[0], std::make_pair(7u, 10u)); // half a span of 7 back
-    EXPECT_EQ(recorder.senders[0], static_cast<ZData::IDataRead*>(&adapter));
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).range, std::make_pair(7u, 10u)); // half a span of 7 back
+    EXPECT_EQ(recorder.At(0).sender, static_cast<ZData::IDataRead*>(&adapter));
 
     root.rangeReads.clear();
     EXPECT_NEAR(SmoothedAt(adapter, 9), data[9] + 50.0 * 25.0 / 462.0, 1e-9);
@@ -399,7 +391,7 @@ TEST_F(SmoothAdapterTest, ChangesAreWidenedByHalfASpanWithinTheData)
 {
     adapter.SetSpan(5);
     root.Load(std::vector<double>(100, 0.0));
-    ChangeRecorder recorder(adapter);
+    LvTest::ZEventSpy recorder(adapter.DataValuesChanged, RangeOf);
     struct Case
     {
         unsigned int first;
@@ -416,22 +408,22 @@ TEST_F(SmoothAdapterTest, ChangesAreWidenedByHalfASpanWithinTheData)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
-        recorder.ranges.clear();
+        recorder.Clear();
         ZData::ZDataChangedEventArgs args(c.first, c.last, ZData::DataValueChangeAction::Modified);
         root.RaiseChanged(args);
-        ASSERT_EQ(recorder.ranges.size(), 1u);
-        EXPECT_EQ(recorder.ranges[0], std::make_pair(c.widenedFirst, c.widenedLast));
+        ASSERT_EQ(recorder.Count(), 1);
+        EXPECT_EQ(recorder.At(0).range, std::make_pair(c.widenedFirst, c.widenedLast));
         // The same arguments object travels on, widened.
         EXPECT_EQ(args.mFirstIndex, c.widenedFirst);
     }
 
     // All data gone: the change still reaches the listeners, as it came.
     root.Load({});
-    recorder.ranges.clear();
+    recorder.Clear();
     ZData::ZDataChangedEventArgs cleared(0, 99, ZData::DataValueChangeAction::Deleted);
     root.RaiseChanged(cleared);
-    ASSERT_EQ(recorder.ranges.size(), 1u);
-    EXPECT_EQ(recorder.ranges[0], std::make_pair(0u, 99u));
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).range, std::make_pair(0u, 99u));
 }
 
 TEST_F(SmoothAdapterTest, LookupsAndTheCurrentValueAreSmoothed)

@@ -92,21 +92,6 @@ protected:
     LvTest::ZEventSpy<Conditions::ICondition&, Conditions::ZConditionTriggeredEventArgs&> recorder;
 };
 
-// Hears the adapter's deleted event.
-class DeletionListener : public ZEventHandlerHost
-{
-public:
-    explicit DeletionListener(SoftTriggerAdapter& adapter)
-    {
-        adapter.Deleted.AddDelegate(Handler(this, &DeletionListener::OnDeleted));
-    }
-    QVector<SoftTriggerAdapter*> deleted;
-
-private:
-    using Handler = ZOneArgDelegate<DeletionListener, DeletionListener, SoftTriggerAdapter&>;
-    void OnDeleted(SoftTriggerAdapter& adapter) { deleted.append(&adapter); }
-};
-
 TEST_F(SoftTriggerAdapterTest, BeforeArmingChangesAreHeldBackAndNothingIsTestedButReadsPassThrough)
 {
     EXPECT_FALSE(trigger->IsArmed());
@@ -340,13 +325,13 @@ TEST_F(SoftTriggerAdapterTest, FrameAndStatisticsEventsGoThroughInEveryState)
 
 TEST_F(SoftTriggerAdapterTest, DestructionTellsListenersWhichAdapterGoes)
 {
-    DeletionListener listener(*trigger);
+    LvTest::ZEventSpy listener(trigger->Deleted);
     SoftTriggerAdapter* const address = trigger.get();
     trigger->RemoveAdapter();
     trigger.reset();
 
-    ASSERT_EQ(listener.deleted.size(), 1);
-    EXPECT_EQ(listener.deleted.at(0), address);
+    ASSERT_EQ(listener.Count(), 1);
+    EXPECT_EQ(listener.At(0), address);
     EXPECT_EQ(frame.GetUpstreamAdapter(), &selection);
 }
 

@@ -12,6 +12,7 @@
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZModelRangeCache.h"
 #include "datarepository/storage/ZStringCache.h"
+#include "support/ZEventSpy.h"
 
 #include <QString>
 #include <QVector>
@@ -28,34 +29,6 @@ using Error = ZData::DataError;
 using Action = ZData::DataValueChangeAction;
 // Sets indexed by row number.
 constexpr auto kRowIndex = static_cast<ZData::IndependentVariableType::Enum>(2);
-
-// The data-changed events of one set, in order.
-class ChangeRecorder : public ZEventHandlerHost
-{
-public:
-    struct Change
-    {
-        unsigned int first;
-        unsigned int last;
-        Action::Enum action;
-        bool dependentOnly;
-        bool switching;
-    };
-
-    void Attach(ZDataSet& set)
-    {
-        set.DataSetValuesChanged.AddDelegate(Delegate(this, &ChangeRecorder::OnChanged));
-    }
-    void OnChanged(ZDataSet&, ZData::ZDataChangedEventArgs& args)
-    {
-        mChanges.push_back({ args.mFirstIndex, args.mLastIndex, args.mAction, args.mDependentOnly,
-            args.mSwitchingFromPreStart });
-    }
-
-    using Delegate
-        = ZTwoArgDelegate<ChangeRecorder, ChangeRecorder, ZDataSet&, ZData::ZDataChangedEventArgs&>;
-    std::vector<Change> mChanges;
-};
 
 // Everything a caller can read of a set: both values of every point with
 // their attribute bits (dependent texts as texts).
@@ -270,11 +243,10 @@ TEST_F(DataSetEditTest, EveryEditKindIsTakenBackToTheOriginalValues)
             EXPECT_FALSE(Read(*set, text) == original) << "the edit changed nothing";
             EXPECT_TRUE(set->HasTransaction());
 
-            ChangeRecorder recorder;
-            recorder.Attach(*set);
+            LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
             ASSERT_EQ(c.takeBack(*set, id, previousOffset), Error::NoError);
             EXPECT_TRUE(Read(*set, text) == original);
-            EXPECT_FALSE(recorder.mChanges.empty());
+            EXPECT_FALSE(recorder.IsEmpty());
         }
     }
 }
@@ -334,8 +306,7 @@ TEST_F(DataSetEditTest, MiddleDeletionOfIntervalDataConvertsAndRecovers)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Interval, 10);
     const Snapshot original = Read(*set, false);
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
 
     ExperimentUID id;
     ASSERT_EQ(set->DeleteDataRange(id, 2, 4, true), Error::NoError);
@@ -346,21 +317,21 @@ TEST_F(DataSetEditTest, MiddleDeletionOfIntervalDataConvertsAndRecovers)
     ZDataValue x;
     ASSERT_EQ(set->GetIndependentValueAtIndexFullAccess(2, x), Error::NoError);
     EXPECT_DOUBLE_EQ(x.GetNumber(), 2.5);
-    ASSERT_EQ(recorder.mChanges.size(), 1u);
-    EXPECT_EQ(recorder.mChanges[0].first, 2u);
-    EXPECT_EQ(recorder.mChanges[0].last, 4u);
-    EXPECT_EQ(recorder.mChanges[0].action, Action::Deleted);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 2u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 4u);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Deleted);
 
     ASSERT_EQ(set->RecoverDeletedDataBlock(id), Error::NoError);
     EXPECT_TRUE(Read(*set, false) == original);
-    ASSERT_EQ(recorder.mChanges.size(), 2u);
-    EXPECT_EQ(recorder.mChanges[1].first, 2u);
-    EXPECT_EQ(recorder.mChanges[1].last, 4u);
-    EXPECT_EQ(recorder.mChanges[1].action, Action::Inserted);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.At(1).args.mFirstIndex, 2u);
+    EXPECT_EQ(recorder.At(1).args.mLastIndex, 4u);
+    EXPECT_EQ(recorder.At(1).args.mAction, Action::Inserted);
     EXPECT_FALSE(set->HasDeletedData());
 
     EXPECT_EQ(set->RecoverDeletedDataBlock(id), Error::TransactionIDNotFound);
-    EXPECT_EQ(recorder.mChanges.size(), 2u);
+    EXPECT_EQ(recorder.Count(), 2);
 }
 
 TEST_F(DataSetEditTest, OnlyTheNewestRecordCanBeTakenBack)
@@ -411,12 +382,11 @@ TEST_F(DataSetEditTest, ModelRangeDataAreNotDeleted)
     auto set = std::make_unique<ZDataSet>(ExperimentUID(QUuid::createUuid()), 1u,
         ZData::DataParameter::DataGroup::NoGroup, false, kRowIndex, new ZIndexCache(11),
         new ZModelRangeCache(0.0, 10.0, 10u), nullptr);
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
     ExperimentUID id;
     EXPECT_EQ(set->DeleteDataRange(id, 2, 4, true), Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 11u);
-    EXPECT_TRUE(recorder.mChanges.empty());
+    EXPECT_TRUE(recorder.IsEmpty());
     EXPECT_FALSE(set->HasTransaction());
 }
 
@@ -543,18 +513,17 @@ TEST_F(DataSetEditTest, OffsetByTheCurrentOffsetDoesNothing)
     ZDataSetTransactionRecord drop;
     set->AcquireDataSetTransactionRecord(drop);
 
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
     EXPECT_EQ(set->_OffsetDependentValues(3.0, false), Error::NoError);
     EXPECT_FALSE(set->HasTransaction());
-    EXPECT_TRUE(recorder.mChanges.empty());
+    EXPECT_TRUE(recorder.IsEmpty());
 
     EXPECT_EQ(set->_OffsetDependentValues(4.0, false), Error::NoError);
-    ASSERT_EQ(recorder.mChanges.size(), 1u);
-    EXPECT_EQ(recorder.mChanges[0].first, 0u);
-    EXPECT_EQ(recorder.mChanges[0].last, 4u);
-    EXPECT_EQ(recorder.mChanges[0].action, Action::Modified);
-    EXPECT_TRUE(recorder.mChanges[0].dependentOnly);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 0u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 4u);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
+    EXPECT_TRUE(recorder.At(0).args.mDependentOnly);
     ZDataValue y;
     ASSERT_EQ(set->GetDataAtIndexFullAccess(0, y), Error::NoError);
     EXPECT_DOUBLE_EQ(y.GetNumber(), 14.0);
@@ -607,18 +576,17 @@ TEST_F(DataSetEditTest, InsertsReportAppendedAtTheEndAndInsertedInside)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.index << " x" << c.count);
         std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
-        ChangeRecorder recorder;
-        recorder.Attach(*set);
+        LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
         const Error::Enum inserted = c.count == 1
             ? set->InsertDataAtIndex(c.index, ZDataValue(-1.0), ZDataValue(-2.0))
             : set->InsertDataRangeAtIndex(
                 c.index, Numbers(c.count, -1.0, -1.0), Numbers(c.count, -5.0, -1.0));
         ASSERT_EQ(inserted, Error::NoError);
         EXPECT_EQ(set->GetDataSizeFullAccess(), 10 + c.count);
-        ASSERT_EQ(recorder.mChanges.size(), 1u);
-        EXPECT_EQ(recorder.mChanges[0].first, c.index);
-        EXPECT_EQ(recorder.mChanges[0].last, c.last);
-        EXPECT_EQ(recorder.mChanges[0].action, c.action);
+        ASSERT_EQ(recorder.Count(), 1);
+        EXPECT_EQ(recorder.At(0).args.mFirstIndex, c.index);
+        EXPECT_EQ(recorder.At(0).args.mLastIndex, c.last);
+        EXPECT_EQ(recorder.At(0).args.mAction, c.action);
         ZDataValue y;
         ASSERT_EQ(set->GetDataAtIndexFullAccess(c.index, y), Error::NoError);
         EXPECT_DOUBLE_EQ(y.GetNumber(), c.count == 1 ? -2.0 : -5.0);
@@ -630,23 +598,22 @@ TEST_F(DataSetEditTest, ModifyingToTheSameValuesRaisesNothing)
     for (SetKind kind : { SetKind::Numeric, SetKind::Text }) {
         SCOPED_TRACE(KindName(kind));
         std::unique_ptr<ZDataSet> set = MakeSet(kind, 5);
-        ChangeRecorder recorder;
-        recorder.Attach(*set);
+        LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
         if (kind == SetKind::Text) {
             ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.0), ZStringValue(QStringLiteral("t2"))),
                 Error::NoError);
-            EXPECT_TRUE(recorder.mChanges.empty());
+            EXPECT_TRUE(recorder.IsEmpty());
             // Texts that are no numbers still differ from each other.
             ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.0), ZStringValue(QStringLiteral("other"))),
                 Error::NoError);
         } else {
             ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.0), ZDataValue(12.5)), Error::NoError);
-            EXPECT_TRUE(recorder.mChanges.empty());
+            EXPECT_TRUE(recorder.IsEmpty());
             ASSERT_EQ(set->ModifyDataAtIndex(2, ZDataValue(1.5), ZDataValue(12.5)), Error::NoError);
         }
-        ASSERT_EQ(recorder.mChanges.size(), 1u);
-        EXPECT_EQ(recorder.mChanges[0].first, 2u);
-        EXPECT_EQ(recorder.mChanges[0].action, Action::Modified);
+        ASSERT_EQ(recorder.Count(), 1);
+        EXPECT_EQ(recorder.At(0).args.mFirstIndex, 2u);
+        EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
         EXPECT_EQ(set->ModifyDataAtIndex(5, ZDataValue(1.0), ZDataValue(1.0)), Error::InvalidIndex);
     }
 }
@@ -654,17 +621,16 @@ TEST_F(DataSetEditTest, ModifyingToTheSameValuesRaisesNothing)
 TEST_F(DataSetEditTest, TruncatingModifyDeletesTheRest)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
     EXPECT_EQ(set->_ModifyDataRangeAtIndex(0, QVector<ZDataValue>(), Numbers(5, 0.0, 1.0), true, true),
         Error::InvalidOperation);
     ASSERT_EQ(set->_ModifyDataRangeAtIndex(0, Numbers(5, 0.0, 1.0), Numbers(5, 50.0, 1.0), true, true),
         Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 5u);
-    ASSERT_EQ(recorder.mChanges.size(), 1u);
-    EXPECT_EQ(recorder.mChanges[0].first, 0u);
-    EXPECT_EQ(recorder.mChanges[0].last, 9u);
-    EXPECT_EQ(recorder.mChanges[0].action, Action::Modified);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 0u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 9u);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
     ZDataValue y;
     ASSERT_EQ(set->GetDataAtIndexFullAccess(4, y), Error::NoError);
     EXPECT_DOUBLE_EQ(y.GetNumber(), 54.0);
@@ -673,31 +639,29 @@ TEST_F(DataSetEditTest, TruncatingModifyDeletesTheRest)
 TEST_F(DataSetEditTest, DependentRangeModifyAndAppendingModify)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 6);
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
     ASSERT_EQ(set->ModifyDependentDataRangeAtIndex(1, Numbers(3, -1.0, -1.0)), Error::NoError);
     ASSERT_EQ(set->ModifyDataRangeAtIndex(6, Numbers(2, 3.0, 0.5), Numbers(2, 70.0, 1.0)), Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 8u);
-    ASSERT_EQ(recorder.mChanges.size(), 2u);
-    EXPECT_EQ(recorder.mChanges[0].action, Action::Modified);
-    EXPECT_TRUE(recorder.mChanges[0].dependentOnly);
-    EXPECT_EQ(recorder.mChanges[0].last, 3u);
-    EXPECT_EQ(recorder.mChanges[1].action, Action::Appended);
-    EXPECT_EQ(recorder.mChanges[1].first, 6u);
-    EXPECT_EQ(recorder.mChanges[1].last, 7u);
-    EXPECT_FALSE(recorder.mChanges[1].dependentOnly);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
+    EXPECT_TRUE(recorder.At(0).args.mDependentOnly);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 3u);
+    EXPECT_EQ(recorder.At(1).args.mAction, Action::Appended);
+    EXPECT_EQ(recorder.At(1).args.mFirstIndex, 6u);
+    EXPECT_EQ(recorder.At(1).args.mLastIndex, 7u);
+    EXPECT_FALSE(recorder.At(1).args.mDependentOnly);
 }
 
 TEST_F(DataSetEditTest, ClearingALargeRangeRaisesOneEvent)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 300000);
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
     ASSERT_EQ(set->ClearDataRangeAtIndex(0, 249999), Error::NoError);
-    ASSERT_EQ(recorder.mChanges.size(), 1u);
-    EXPECT_EQ(recorder.mChanges[0].first, 0u);
-    EXPECT_EQ(recorder.mChanges[0].last, 249999u);
-    EXPECT_EQ(recorder.mChanges[0].action, Action::Modified);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 0u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 249999u);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 300000u);
     for (unsigned int index : { 0u, 99999u, 100000u, 249999u }) {
         ZDataValue y;
@@ -720,19 +684,18 @@ TEST_F(DataSetEditTest, ClearingTrailingPointsOfADroppingStorageReportsADeletion
     ASSERT_EQ(dependent->AddDataRange(ys), Error::NoError);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
         ZData::IndependentVariableType::Time, independent, dependent, nullptr);
-    ChangeRecorder recorder;
-    recorder.Attach(set);
+    LvTest::ZEventSpy recorder(set.DataSetValuesChanged);
     ASSERT_EQ(set.ClearDataAtIndex(2), Error::NoError);
     ASSERT_EQ(set.ClearDataAtIndex(4), Error::NoError);
-    ASSERT_EQ(recorder.mChanges.size(), 2u);
-    EXPECT_EQ(recorder.mChanges[0].action, Action::Modified);
-    EXPECT_EQ(recorder.mChanges[0].first, 2u);
-    EXPECT_EQ(recorder.mChanges[1].action, Action::Deleted);
-    EXPECT_EQ(recorder.mChanges[1].first, 4u);
-    EXPECT_EQ(recorder.mChanges[1].last, 4u);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 2u);
+    EXPECT_EQ(recorder.At(1).args.mAction, Action::Deleted);
+    EXPECT_EQ(recorder.At(1).args.mFirstIndex, 4u);
+    EXPECT_EQ(recorder.At(1).args.mLastIndex, 4u);
     // Clearing an empty point again changes nothing.
     ASSERT_EQ(set.ClearDataAtIndex(2), Error::NoError);
-    EXPECT_EQ(recorder.mChanges.size(), 2u);
+    EXPECT_EQ(recorder.Count(), 2);
 }
 
 TEST_F(DataSetEditTest, SetDataModifiesOrInserts)
@@ -789,8 +752,7 @@ TEST_F(DataSetEditTest, ReadOnlySetsRefusePublicEditsButNotInternalOnes)
 TEST_F(DataSetEditTest, ReplaceStorageReportsWhatChanged)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 4);
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
 
     auto* dependent = new ZDataCache(true);
     auto* independent = new ZDataCache(true);
@@ -805,12 +767,12 @@ TEST_F(DataSetEditTest, ReplaceStorageReportsWhatChanged)
     EXPECT_EQ(set->GetDataSizeFullAccess(), 0u);
     set->ReplaceStorage(new ZDataCache(true), new ZDataCache(true));
 
-    ASSERT_EQ(recorder.mChanges.size(), 2u);
-    EXPECT_EQ(recorder.mChanges[0].action, Action::Modified);
-    EXPECT_EQ(recorder.mChanges[0].first, 0u);
-    EXPECT_EQ(recorder.mChanges[0].last, 5u);
-    EXPECT_EQ(recorder.mChanges[1].action, Action::Deleted);
-    EXPECT_EQ(recorder.mChanges[1].last, 5u);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Modified);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 0u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 5u);
+    EXPECT_EQ(recorder.At(1).args.mAction, Action::Deleted);
+    EXPECT_EQ(recorder.At(1).args.mLastIndex, 5u);
     // The new storages take appends.
     EXPECT_EQ(set->AppendDataValue(ZDataValue(1.0), ZDataValue(2.0)), Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 1u);
@@ -857,8 +819,7 @@ TEST_F(DataSetEditTest, EditsAcrossSegmentsWorkOnEachShare)
     ASSERT_EQ(set->ReverseIncludeExcludeTransaction(id), Error::NoError);
     EXPECT_TRUE(Read(*set, false) == original);
 
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
     // Across segments nothing is kept, and the interval column is cut in
     // its middle.
     ASSERT_EQ(set->DeleteDataRange(id, 3, 6, true), Error::NoError);
@@ -870,9 +831,9 @@ TEST_F(DataSetEditTest, EditsAcrossSegmentsWorkOnEachShare)
     for (int i = 0; i < 6; ++i)
         EXPECT_DOUBLE_EQ(after.dependents[i].GetNumber(), expected[i]) << i;
     EXPECT_DOUBLE_EQ(after.independents[3].GetNumber(), 1.0);
-    ASSERT_EQ(recorder.mChanges.size(), 1u);
-    EXPECT_EQ(recorder.mChanges[0].first, 3u);
-    EXPECT_EQ(recorder.mChanges[0].last, 6u);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 3u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 6u);
 
     // A range modification hands each segment its part.
     ASSERT_EQ(set->ModifyDependentDataRangeAtIndex(1, Numbers(4, -1.0, -1.0)), Error::NoError);
@@ -909,8 +870,7 @@ TEST_F(DataSetEditTest, EmptySegmentsLeaveTheSetWithTheirStorages)
 TEST_F(DataSetEditTest, ExclusionQueriesAndEvents)
 {
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
-    ChangeRecorder recorder;
-    recorder.Attach(*set);
+    LvTest::ZEventSpy recorder(set->DataSetValuesChanged);
     EXPECT_FALSE(set->HasExcludedData());
     ExperimentUID id;
     ASSERT_EQ(set->ExcludeDataRange(id, 2, 40), Error::NoError);
@@ -920,16 +880,16 @@ TEST_F(DataSetEditTest, ExclusionQueriesAndEvents)
     EXPECT_FALSE(set->HasExcludedDataInRange(0, 1));
     EXPECT_FALSE(set->HasNonExcludedDataInRange(2, 9));
     EXPECT_TRUE(set->HasNonExcludedDataInRange(1, 9));
-    ASSERT_EQ(recorder.mChanges.size(), 1u);
-    EXPECT_EQ(recorder.mChanges[0].first, 2u);
-    EXPECT_EQ(recorder.mChanges[0].last, 9u);
-    EXPECT_EQ(recorder.mChanges[0].action, Action::Attribute_Exclusion);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.At(0).args.mFirstIndex, 2u);
+    EXPECT_EQ(recorder.At(0).args.mLastIndex, 9u);
+    EXPECT_EQ(recorder.At(0).args.mAction, Action::Attribute_Exclusion);
 
     ExperimentUID none(QUuid::createUuid());
     EXPECT_EQ(set->IncludeDataRange(none, 10, 12), Error::InvalidIndex);
     EXPECT_TRUE(none == ExperimentUID());
     EXPECT_EQ(set->ExcludeDataRange(none, 5, 4), Error::InvalidIndex);
-    EXPECT_EQ(recorder.mChanges.size(), 1u);
+    EXPECT_EQ(recorder.Count(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -944,8 +904,7 @@ TEST_F(DataSetEditTest, StorageFailuresWarnTheOwnerOncePerFailure)
     dependent->Fill(4, 10.0);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
         ZData::IndependentVariableType::Time, independent, dependent, &container);
-    ChangeRecorder recorder;
-    recorder.Attach(set);
+    LvTest::ZEventSpy recorder(set.DataSetValuesChanged);
 
     dependent->FailOperation(FakeSegmentStorage::Operation::Append, Error::FileSystemError);
     EXPECT_EQ(set.AppendDataValue(ZDataValue(5.0), ZDataValue(1.0)), Error::FileSystemError);
@@ -969,7 +928,7 @@ TEST_F(DataSetEditTest, StorageFailuresWarnTheOwnerOncePerFailure)
     // Other failures are no overflow.
     EXPECT_EQ(set.InsertDataAtIndex(0xFFFFFFFFu, ZDataValue(0.5), ZDataValue(1.0)), Error::InvalidIndex);
     EXPECT_EQ(container.mOverflowCount, 5);
-    EXPECT_TRUE(recorder.mChanges.empty());
+    EXPECT_TRUE(recorder.IsEmpty());
     EXPECT_EQ(set.GetDataSizeFullAccess(), 4u);
 }
 
@@ -981,15 +940,14 @@ TEST_F(DataSetEditTest, EditEventsCarryTheOwnersSwitchingFlag)
     auto* dependent = new ZDataCache(true);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
         ZData::IndependentVariableType::Time, independent, dependent, &container);
-    ChangeRecorder recorder;
-    recorder.Attach(set);
+    LvTest::ZEventSpy recorder(set.DataSetValuesChanged);
     ASSERT_EQ(set.AppendDataValue(ZDataValue(1.0), ZDataValue(2.0)), Error::NoError);
     container.mSwitchingFromPreStart = false;
     ASSERT_EQ(set.AppendDataValue(ZDataValue(2.0), ZDataValue(2.0)), Error::NoError);
-    ASSERT_EQ(recorder.mChanges.size(), 2u);
-    EXPECT_TRUE(recorder.mChanges[0].switching);
-    EXPECT_FALSE(recorder.mChanges[1].switching);
-    EXPECT_EQ(recorder.mChanges[1].first, 1u);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_TRUE(recorder.At(0).args.mSwitchingFromPreStart);
+    EXPECT_FALSE(recorder.At(1).args.mSwitchingFromPreStart);
+    EXPECT_EQ(recorder.At(1).args.mFirstIndex, 1u);
 }
 
 TEST_F(DataSetEditTest, EditsWhileReplayingMoveTheReplayWindow)

@@ -7,6 +7,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "support/ZEventSpy.h"
 
 #include <QHash>
 #include <QStringList>
@@ -33,46 +34,26 @@ ExperimentUID Uid(unsigned int n)
 // Hears the measurement's data-set events and writes one line per event with
 // the label the fixture gave the set: "added:L", "removed:L:recoverable",
 // "removed:L:final", "recovered:L".
-class SetEventRecorder : public ZEventHandlerHost
+class SetEvents : public LvTest::ZEventJournal<QString>
 {
 public:
-    SetEventRecorder(Face& face, const QHash<ZDataSet*, QString>& labels)
-        : mLabels(labels)
+    SetEvents(Face& face, const QHash<ZDataSet*, QString>& labels)
     {
-        face.DataSetAddedEvent.AddDelegate(
-            ZTwoArgDelegate<SetEventRecorder, SetEventRecorder, Face&, ZData::ZDataSetAddedEventArgs&>(
-                this, &SetEventRecorder::OnAdded));
-        face.DataSetDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<SetEventRecorder, SetEventRecorder, Face&, ZData::ZDataSetDeletedEventArgs&>(
-                this, &SetEventRecorder::OnDeleted));
-        face.DataSetUndeletedEvent.AddDelegate(
-            ZTwoArgDelegate<SetEventRecorder, SetEventRecorder, Face&, ZData::ZDataSetUndeletedEventArgs&>(
-                this, &SetEventRecorder::OnUndeleted));
+        const auto label = [&labels](ZDataSet* set) { return labels.value(set, QStringLiteral("?")); };
+        Watch(face.DataSetAddedEvent,
+            [label](Face&, ZData::ZDataSetAddedEventArgs& args) { return "added:" + label(args.mDataSet); });
+        Watch(face.DataSetDeletedEvent, [label](Face&, ZData::ZDataSetDeletedEventArgs& args) {
+            // The set must still be whole while its removal is announced.
+            EXPECT_EQ(args.mDataSet->GetDataSetID(), args.mDataSetID);
+            return "removed:" + label(args.mDataSet) + (args.mRecoverable ? ":recoverable" : ":final");
+        });
+        Watch(face.DataSetUndeletedEvent, [label](Face&, ZData::ZDataSetUndeletedEventArgs& args) {
+            return "recovered:" + label(args.mDataSet);
+        });
     }
 
-    void OnAdded(Face&, ZData::ZDataSetAddedEventArgs& args) { mLines << "added:" + Label(args.mDataSet); }
-    void OnDeleted(Face&, ZData::ZDataSetDeletedEventArgs& args)
-    {
-        // The set must still be whole while its removal is announced.
-        EXPECT_EQ(args.mDataSet->GetDataSetID(), args.mDataSetID);
-        mLines << "removed:" + Label(args.mDataSet) + (args.mRecoverable ? ":recoverable" : ":final");
-    }
-    void OnUndeleted(Face&, ZData::ZDataSetUndeletedEventArgs& args)
-    {
-        mLines << "recovered:" + Label(args.mDataSet);
-    }
-
-    QString Label(ZDataSet* set) const { return mLabels.value(set, QStringLiteral("?")); }
     // The lines heard since the last call, joined by ", ".
-    std::string Take()
-    {
-        const QString lines = mLines.join(QStringLiteral(", "));
-        mLines.clear();
-        return lines.toStdString();
-    }
-
-    const QHash<ZDataSet*, QString>& mLabels;
-    QStringList mLines;
+    std::string Take() { return QStringList(TakeAll()).join(QStringLiteral(", ")).toStdString(); }
 };
 
 class DataMeasurementTest : public ::testing::Test
@@ -125,7 +106,7 @@ protected:
     QHash<ExperimentUID, QString> mLabels;
     QHash<ZDataSet*, QString> mSetLabels;
     TestDataMeasurement mMeasurement;
-    SetEventRecorder mEvents { mMeasurement, mSetLabels };
+    SetEvents mEvents { mMeasurement, mSetLabels };
 };
 
 // ---- Filters and ordered views ----
@@ -752,7 +733,7 @@ protected:
     ZStagingFolder mStaging;
     NumericTestMeasurement mMeasurement;
     QHash<ZDataSet*, QString> mLabels;
-    SetEventRecorder mEvents { mMeasurement, mLabels };
+    SetEvents mEvents { mMeasurement, mLabels };
 };
 
 TEST_F(MeasurementMadeSetsTest, StoragesKeepOnlyStartAndIntervalForRegularTime)

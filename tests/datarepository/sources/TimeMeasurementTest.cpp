@@ -11,6 +11,7 @@
 #include "datarepository/sources/ZTimeMeasurement.h"
 #include "datarepository/sources/ZWavelengthMeasurement.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "support/ZEventSpy.h"
 
 #include <QDomDocument>
 #include <QUuid>
@@ -69,30 +70,6 @@ public:
     {
         return QStringLiteral("symbol:") + tag;
     }
-};
-
-// Counts a face's name-changed events and remembers their sender.
-class NameWatcher : public ZEventHandlerHost
-{
-public:
-    void OnNameChanged(ZData::IDataSource& sender, ZData::ZNameChangedEventArgs& args)
-    {
-        mSenders.append(&sender);
-        mNames.append(args.mNew);
-    }
-    QList<ZData::IDataSource*> mSenders;
-    QStringList mNames;
-};
-
-// Counts data-set-added events of a measurement face.
-class SetAddedWatcher : public ZEventHandlerHost
-{
-public:
-    void OnAdded(ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs& args)
-    {
-        mAdded.append(args.mDataSetID);
-    }
-    QList<ExperimentUID> mAdded;
 };
 
 // A started repository with its masters, the tagged names registered first.
@@ -219,10 +196,9 @@ TEST_F(TimeMeasurementTest, StartUpMakesTheMastersInOrderWithTheirNamesAndAutoma
 TEST_F(TimeMeasurementTest, TheAutomaticRunIsNeverAnnouncedButOtherRunsAre)
 {
     auto* master = new ZTimeMeasurement(NewID(), false);
-    SetAddedWatcher watcher;
     ZData::IDataMeasurement* face = master;
-    face->DataSetAddedEvent.AddDelegate(ZTwoArgDelegate<SetAddedWatcher, SetAddedWatcher,
-        ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>(&watcher, &SetAddedWatcher::OnAdded));
+    LvTest::ZEventSpy added(face->DataSetAddedEvent,
+        [](ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs& args) { return args.mDataSetID; });
     ASSERT_TRUE(Repository().Install(master));
 
     const ExperimentUID run = NewID();
@@ -230,12 +206,12 @@ TEST_F(TimeMeasurementTest, TheAutomaticRunIsNeverAnnouncedButOtherRunsAre)
         = AddSource([&](FollowedTestMeasurement& s) { AddRegularSet(s, run, 1, 0, 0.1, 3); });
     master->AddAssociation(TokenOf(*sensor));
     ASSERT_NE(master->GetDataSet(run), nullptr);
-    EXPECT_EQ(watcher.mAdded, QList<ExperimentUID>({ run }));
+    EXPECT_EQ(added.Records(), QList<ExperimentUID>({ run }));
 
     ZData::ZDataSetAddedEventArgs automatic(
         ZData::AutoSetID, Group::Run, ZTimeMeasurement::AutoRunNumber, nullptr);
     master->RaiseDataSetAddedEvent(automatic);
-    EXPECT_EQ(watcher.mAdded.size(), 1);
+    EXPECT_EQ(added.Count(), 1);
 }
 
 // Each run's time column follows the run's own sets, whatever the masters
@@ -404,15 +380,13 @@ TEST_F(TimeMeasurementTest, AProxyReRaisesItsMastersChangesAndKeepsItsCopiesWhen
     ASSERT_TRUE(Repository().Install(master));
     master->SetLongName(QStringLiteral("Clock"));
     auto proxy = std::make_unique<ZTimeMeasurement>(NewID(), false, master, nullptr);
-    NameWatcher watcher;
     ZData::IDataSource* proxyFace = proxy.get();
-    proxyFace->NameChangedEvent.AddDelegate(
-        ZTwoArgDelegate<NameWatcher, NameWatcher, ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(
-            &watcher, &NameWatcher::OnNameChanged));
+    LvTest::ZEventSpy names(proxyFace->NameChangedEvent);
 
     master->SetLongName(QStringLiteral("Elapsed"));
     EXPECT_EQ(proxy->GetLongName(), QStringLiteral("Elapsed"));
-    EXPECT_EQ(watcher.mSenders, QList<ZData::IDataSource*>({ proxyFace }));
+    ASSERT_EQ(names.Count(), 1);
+    EXPECT_EQ(names.First().sender, proxyFace);
 
     // A proxy's formatter goes to its master, announced by both.
     ZNumberFormatter formatter;
