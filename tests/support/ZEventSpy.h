@@ -198,6 +198,9 @@ public:
     typename QList<Entry>::const_iterator begin() const { return mEntries.cbegin(); }
     typename QList<Entry>::const_iterator end() const { return mEntries.cend(); }
 
+    // Adds an entry of the test's own between the heard ones.
+    void Append(Entry entry) { mEntries.append(std::move(entry)); }
+
     // Forgets what was recorded; the subscriptions stay.
     void Clear() { mEntries.clear(); }
     // Returns what was recorded and forgets it.

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <type_traits>
@@ -132,10 +133,12 @@ TEST(EventSpyTest, AJournalKeepsTheOrderAcrossEvents)
 
     meter.Ticked.Fire(1);
     meter.Raise(4, QString());
+    journal->Append(QStringLiteral("note"));
     meter.Ticked.Fire(2);
 
     EXPECT_EQ(journal->Entries(),
-        (QList<QString> { QStringLiteral("tick:1"), QStringLiteral("level:4"), QStringLiteral("tick:2") }));
+        (QStringList { QStringLiteral("tick:1"), QStringLiteral("level:4"), QStringLiteral("note"),
+            QStringLiteral("tick:2") }));
     journal.reset();
     EXPECT_FALSE(meter.Ticked.HasDelegates());
     EXPECT_FALSE(meter.LevelChanged.HasDelegates());

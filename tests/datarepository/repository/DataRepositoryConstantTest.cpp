@@ -1,4 +1,4 @@
-#include "doubles/RepositoryEventRecorder.h"
+#include "doubles/RepositoryEventLog.h"
 #include "doubles/TestRepository.h"
 
 #include "base/events/ZTwoArgDelegate.h"
@@ -221,7 +221,7 @@ TEST_F(RepositoryConstantTest, RemoveDataSourceRefusesASystemConstantAndTakesAUs
 
 TEST_F(RepositoryConstantTest, AddExperimentalConstantRegistersANamedValuedConstant)
 {
-    RepositoryEventRecorder recorder(Repo());
+    RepositoryEventLog recorder(Repo());
     struct Case
     {
         const char* name;
@@ -258,14 +258,14 @@ TEST_F(RepositoryConstantTest, AddExperimentalConstantRegistersANamedValuedConst
             EXPECT_EQ(constant->GetDefaultUnitString(), QString::fromLatin1(c.unit))
                 << "the unit is not lost";
         }
-        EXPECT_EQ(recorder.mLog, QStringList({ QStringLiteral("added:") + name }));
-        EXPECT_EQ(recorder.mSources.value(0), static_cast<ZData::IDataSource*>(constant));
+        EXPECT_EQ(recorder.Lines(), QStringList({ QStringLiteral("added:") + name }));
+        EXPECT_EQ(recorder.Sources().value(0), static_cast<ZData::IDataSource*>(constant));
     }
 }
 
 TEST_F(RepositoryConstantTest, SingleValueSourceWithAHeldIdentifierIsDestroyed)
 {
-    RepositoryEventRecorder recorder(Repo());
+    RepositoryEventLog recorder(Repo());
     EXPECT_TRUE(Repo()
                     .AddNewSingleValueDataSource(QStringLiteral("none"), nullptr, ZDataValue(1.0))
                     .GetDataSourceID()
@@ -284,7 +284,7 @@ TEST_F(RepositoryConstantTest, SingleValueSourceWithAHeldIdentifierIsDestroyed)
         = Repo().AddNewSingleValueDataSource(QStringLiteral("second"), second, ZDataValue(2.0));
     EXPECT_TRUE(token.GetDataSourceID().isNull());
     EXPECT_TRUE(probe.destroyed);
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.Lines().isEmpty());
     EXPECT_EQ(ConstantNames(), QStringList({ QStringLiteral("first") }));
 }
 

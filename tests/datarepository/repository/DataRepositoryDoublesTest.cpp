@@ -1,4 +1,4 @@
-#include "datarepository/doubles/RepositoryEventRecorder.h"
+#include "datarepository/doubles/RepositoryEventLog.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
 
@@ -93,12 +93,12 @@ TEST(RepositoryDoublesTest, ScopeAndRecorderWorkTogether)
     RepositoryTestScope scope;
     EXPECT_EQ(Drovek::IDrovek::sInstance, &scope.Hub());
     EXPECT_NE(ZDataParameterManager::Instance(), nullptr);
-    RepositoryEventRecorder recorder(scope.Repository());
+    RepositoryEventLog recorder(scope.Repository());
     TestConstantSource constant;
     constant.SetLongName("g");
     ZData::ZDataSourceEventArgs args(&constant);
     scope.Repository().DataSourceAdded.Fire(scope.Repository(), args);
-    EXPECT_EQ(recorder.mLog, QStringList { "added:g" });
+    EXPECT_EQ(recorder.Lines(), QStringList { "added:g" });
     EXPECT_EQ(constant.GetDataSourceCategory(), 0);
     EXPECT_EQ(constant.GetDefaultDataGroup(), Group::ExperimentalConstants);
 

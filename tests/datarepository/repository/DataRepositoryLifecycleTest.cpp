@@ -1,4 +1,4 @@
-#include "datarepository/doubles/RepositoryEventRecorder.h"
+#include "datarepository/doubles/RepositoryEventLog.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "interface/doubles/FakeHub.h"
@@ -170,12 +170,12 @@ TEST(RepositoryLifecycle, InitializeTwiceKeepsOneStartedInstance)
     ZData::StartRepository();
     ZDataRepository* repository = ZDataRepository::Instance();
     ASSERT_NE(repository, nullptr);
-    RepositoryEventRecorder recorder(*repository);
+    RepositoryEventLog recorder(*repository);
 
     repository->NotifyDataStorageOverflow();
     ZDataRepository::Initialize();
     EXPECT_EQ(ZDataRepository::Instance(), repository);
-    EXPECT_TRUE(LvTest::SpinUntil([&] { return !recorder.mErrorCodes.isEmpty(); }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return !recorder.ErrorCodes().isEmpty(); }));
     ZData::StopRepository();
 }
 
@@ -204,7 +204,7 @@ TEST(RepositoryLifecycle, ResetDropsOnlyTheSourceListSubscribers)
     ZData::StartRepository();
     IRepository* repository = ZData::Repository();
     ASSERT_NE(repository, nullptr);
-    RepositoryEventRecorder recorder(*repository);
+    RepositoryEventLog recorder(*repository);
 
     repository->Reset();
 
@@ -217,7 +217,7 @@ TEST(RepositoryLifecycle, ResetDropsOnlyTheSourceListSubscribers)
 
     // The kept subscription still works.
     ZDataRepository::Instance()->NotifyDataStorageOverflow();
-    EXPECT_TRUE(LvTest::SpinUntil([&] { return recorder.mErrorCodes.size() == 1; }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return recorder.ErrorCodes().size() == 1; }));
     ZData::StopRepository();
 }
 
@@ -227,12 +227,12 @@ TEST(RepositoryLifecycle, ResetAndShutdownDestroyTheRegisteredSources)
     TestRepository& repository = scope.Repository();
     ZData::StartRepository();
     ASSERT_TRUE(repository.IsStarted());
-    RepositoryEventRecorder recorder(repository);
+    RepositoryEventLog recorder(repository);
     bool firstDestroyed = false;
     bool secondDestroyed = false;
     ASSERT_TRUE(repository._AddDataSource(new ProbeSource(firstDestroyed)));
     ASSERT_TRUE(repository.InstallMaster(TestRepository::Master::Time, new TestIndependentSource()));
-    ASSERT_EQ(recorder.mLog.size(), 1);
+    ASSERT_EQ(recorder.Lines().size(), 1);
 
     // The sources go (announced as gone for good) before the subscribers
     // are dropped; the repository is left without masters.
@@ -246,13 +246,13 @@ TEST(RepositoryLifecycle, ResetAndShutdownDestroyTheRegisteredSources)
     EXPECT_EQ(
         repository.GetMaster(TestRepository::Master::Time)->GetDataSourceType(), ZData::DataSourceType::Time);
     // The probe, the installed time master and the three masters made at start-up, all for good.
-    EXPECT_EQ(recorder.mRecoverableFlags, QList<bool>({ false, false, false, false, false }));
+    EXPECT_EQ(recorder.RecoverableFlags(), QList<bool>({ false, false, false, false, false }));
     EXPECT_FALSE(repository.IsResetting());
     EXPECT_TRUE(repository.IsStarted());
 
     recorder.Clear();
     ASSERT_TRUE(repository._AddDataSource(new ProbeSource(secondDestroyed)));
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.Lines().isEmpty());
     repository.Shutdown();
     EXPECT_TRUE(secondDestroyed);
     EXPECT_TRUE(repository.GetDataSourceList().isEmpty());
@@ -277,14 +277,14 @@ TEST(RepositoryLifecycle, TwoOverflowsRaiseOneErrorOnTheNextLoopTurn)
     RepositoryTestScope scope(false);
     TestRepository& repository = scope.Repository();
     ZData::StartRepository();
-    RepositoryEventRecorder recorder(repository);
+    RepositoryEventLog recorder(repository);
 
     repository.NotifyDataStorageOverflow();
     repository.NotifyDataStorageOverflow();
-    EXPECT_TRUE(recorder.mLog.isEmpty()); // deferred, never raised from the storage's stack
-    EXPECT_TRUE(LvTest::SpinUntil([&] { return !recorder.mLog.isEmpty(); }));
-    EXPECT_EQ(recorder.mLog, QStringList({ QStringLiteral("error:1") }));
-    EXPECT_EQ(recorder.mSenders, QList<IRepository*>({ &repository }));
+    EXPECT_TRUE(recorder.Lines().isEmpty()); // deferred, never raised from the storage's stack
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return !recorder.Lines().isEmpty(); }));
+    EXPECT_EQ(recorder.Lines(), QStringList({ QStringLiteral("error:1") }));
+    EXPECT_EQ(recorder.Senders(), QList<IRepository*>({ &repository }));
     EXPECT_TRUE(repository.IsOverflowReported());
     EXPECT_FALSE(repository.GetRepositoryTaskTimer().IsRunning());
 
@@ -292,7 +292,7 @@ TEST(RepositoryLifecycle, TwoOverflowsRaiseOneErrorOnTheNextLoopTurn)
     repository.NotifyDataStorageOverflow();
     EXPECT_FALSE(repository.GetRepositoryTaskTimer().IsRunning());
     LvTest::SpinFor(20);
-    EXPECT_EQ(recorder.mErrorCodes.size(), 1);
+    EXPECT_EQ(recorder.ErrorCodes().size(), 1);
 }
 
 // Without a subscriber the report is still used up: the flag is per

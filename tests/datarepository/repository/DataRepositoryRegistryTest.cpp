@@ -1,7 +1,7 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datarepository/ZDataRepository.h"
-#include "datarepository/doubles/RepositoryEventRecorder.h"
+#include "datarepository/doubles/RepositoryEventLog.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
@@ -34,7 +34,7 @@ ExperimentUID NewID()
 class SourceEventListener : public ZEventHandlerHost
 {
 public:
-    explicit SourceEventListener(QStringList& log)
+    explicit SourceEventListener(RepositoryEventLog& log)
         : mLog(log)
     { }
 
@@ -53,19 +53,19 @@ public:
 
     void OnDeleted(ZData::IDataSource& face, ZData::ZDataSourceDeletedEventArgs& args)
     {
-        mLog.append(QStringLiteral("own-deleted:%1:%2")
-                        .arg(face.GetLongName(),
-                            args.mRecoverable ? QStringLiteral("recoverable") : QStringLiteral("final")));
+        mLog.Note(QStringLiteral("own-deleted:%1:%2")
+                      .arg(face.GetLongName(),
+                          args.mRecoverable ? QStringLiteral("recoverable") : QStringLiteral("final")));
         if (mDeletedHook)
             mDeletedHook(mSources.value(&face), args.mRecoverable);
     }
     void OnUndeleted(ZData::IDataSource& face, ZData::ZDataSourceUndeletedEventArgs&)
     {
-        mLog.append(QStringLiteral("own-undeleted:") + face.GetLongName());
+        mLog.Note(QStringLiteral("own-undeleted:") + face.GetLongName());
     }
 
 private:
-    QStringList& mLog;
+    RepositoryEventLog& mLog;
     QHash<ZData::IDataSource*, ZDataSource*> mSources;
 };
 
@@ -170,12 +170,12 @@ protected:
         return QStringLiteral("inconsistent");
     }
 
-    QStringList& Log() { return mRecorder.mLog; }
+    QStringList Log() const { return mRecorder.Lines(); }
 
     RepositoryTestScope mScope;
     TestRepository& mRepo = mScope.Repository();
-    RepositoryEventRecorder mRecorder { mRepo };
-    SourceEventListener mListener { mRecorder.mLog };
+    RepositoryEventLog mRecorder { mRepo };
+    SourceEventListener mListener { mRecorder };
     std::function<void(ZDataSource*, bool)> mOnDeleted;
     QHash<QString, ExperimentUID> mIDs;
     std::vector<std::unique_ptr<ZDataSource>> mOutside;
@@ -744,8 +744,8 @@ TEST_F(RepositoryRegistryTest, ReplacementTakesOverNamesAndDisplaySettings)
     EXPECT_EQ(old->GetReplacedByDataSourceID(), replacement->GetDataSourceEUID());
     EXPECT_EQ(mRepo.GetDataSource(old->GetDataSourceEUID()), old);
 
-    ASSERT_EQ(mRecorder.mReplacements.size(), 1);
-    const RepositoryEventRecorder::Replacement& event = mRecorder.mReplacements.first();
+    ASSERT_EQ(mRecorder.Replacements().size(), 1);
+    const RepositoryEventLog::Replacement event = mRecorder.Replacements().first();
     EXPECT_EQ(event.replaced, old->GetDataSourceEUID());
     EXPECT_EQ(event.replacing, replacement->GetDataSourceEUID());
     EXPECT_TRUE(event.flag);
@@ -754,9 +754,9 @@ TEST_F(RepositoryRegistryTest, ReplacementTakesOverNamesAndDisplaySettings)
 
     replacement->mShowQualifier = false;
     mRepo.ReplaceDataSource(old->GetDataSourceEUID(), replacement->GetDataSourceEUID(), false);
-    ASSERT_EQ(mRecorder.mReplacements.size(), 2);
-    EXPECT_EQ(mRecorder.mReplacements.last().replacingName, QStringLiteral("Speed"));
-    EXPECT_FALSE(mRecorder.mReplacements.last().flag);
+    ASSERT_EQ(mRecorder.Replacements().size(), 2);
+    EXPECT_EQ(mRecorder.Replacements().last().replacingName, QStringLiteral("Speed"));
+    EXPECT_FALSE(mRecorder.Replacements().last().flag);
 }
 
 TEST_F(RepositoryRegistryTest, CrossRunCleanUpRemovesOnlyLiveCrossRunSources)

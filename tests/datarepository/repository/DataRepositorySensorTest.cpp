@@ -1,6 +1,6 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
-#include "datarepository/doubles/RepositoryEventRecorder.h"
+#include "datarepository/doubles/RepositoryEventLog.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/sources/ISensorMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
@@ -95,7 +95,7 @@ public:
 
 TEST_F(RepositorySensorTest, PluggedMeasurementGetsASensorMeasurementBoundToIt)
 {
-    RepositoryEventRecorder recorder(Repository());
+    RepositoryEventLog recorder(Repository());
     Plug(false);
 
     ZData::ISensorMeasurement* measurement = Repository().GetSensorMeasurement(ID());
@@ -106,7 +106,7 @@ TEST_F(RepositorySensorTest, PluggedMeasurementGetsASensorMeasurementBoundToIt)
     EXPECT_EQ(measurement->GetShortName(), QStringLiteral("Temp"));
     EXPECT_EQ(measurement->GetBaseUnit(), ZData::UnitType::Enum(5));
     EXPECT_EQ(measurement->GetMeasurementReferenceCount(), 0);
-    EXPECT_EQ(recorder.mLog, QStringList({ "added:Temperature" }));
+    EXPECT_EQ(recorder.Lines(), QStringList({ "added:Temperature" }));
 }
 
 TEST_F(RepositorySensorTest, AutoReferenceGivesTheNewSourceOneReference)
@@ -119,12 +119,12 @@ TEST_F(RepositorySensorTest, AutoReferenceGivesTheNewSourceOneReference)
 
 TEST_F(RepositorySensorTest, NoHardwareMeasurementMakesNoSource)
 {
-    RepositoryEventRecorder recorder(Repository());
+    RepositoryEventLog recorder(Repository());
     const int before = Repository().GetDataSourceList().size();
     Drovek::MeasurementAddedEventArgs args(nullptr, false);
     Hub().MeasurementAdded.Fire(Hub(), args);
     EXPECT_EQ(Repository().GetDataSourceList().size(), before);
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.Lines().isEmpty());
 }
 
 TEST_F(RepositorySensorTest, VirtualSensorMeasurementMirrorsTheRealOnesHardware)
@@ -158,7 +158,7 @@ TEST_F(RepositorySensorTest, UnpluggedAndRestoredMeasurementComesBackAsTheSameSo
         ZData::ISensorMeasurement* real = PlugWithCopy(copyID);
         ZData::ISensorMeasurement* copy = Repository().GetSensorMeasurement(copyID);
         ASSERT_NE(copy, nullptr);
-        RepositoryEventRecorder recorder(Repository());
+        RepositoryEventLog recorder(Repository());
 
         Unplug(true);
         EXPECT_EQ(Repository().GetDataSource(ID()), nullptr);
@@ -168,7 +168,7 @@ TEST_F(RepositorySensorTest, UnpluggedAndRestoredMeasurementComesBackAsTheSameSo
         EXPECT_EQ(real->GetHardwareMeasurement(), nullptr);
         EXPECT_EQ(copy->GetHardwareMeasurement(), nullptr);
         EXPECT_EQ(
-            recorder.mLog, QStringList({ "removed:Copy:recoverable", "removed:Temperature:recoverable" }));
+            recorder.Lines(), QStringList({ "removed:Copy:recoverable", "removed:Temperature:recoverable" }));
 
         recorder.Clear();
         restore(*this);
@@ -176,12 +176,12 @@ TEST_F(RepositorySensorTest, UnpluggedAndRestoredMeasurementComesBackAsTheSameSo
         EXPECT_EQ(Repository().GetSensorMeasurement(copyID), copy);
         EXPECT_EQ(real->GetHardwareMeasurement(), &mHardware);
         EXPECT_EQ(copy->GetHardwareMeasurement(), &mHardware);
-        EXPECT_EQ(recorder.mLog, QStringList({ "recovered:Temperature", "recovered:Copy" }));
+        EXPECT_EQ(recorder.Lines(), QStringList({ "recovered:Temperature", "recovered:Copy" }));
 
         // Once more: the copy is still known to the real one after its recovery.
         recorder.Clear();
         Unplug(false);
-        EXPECT_EQ(recorder.mLog, QStringList({ "removed:Copy:final", "removed:Temperature:final" }));
+        EXPECT_EQ(recorder.Lines(), QStringList({ "removed:Copy:final", "removed:Temperature:final" }));
         EXPECT_EQ(SourcesWithID(ID()), 0);
         EXPECT_EQ(SourcesWithID(copyID), 0);
     }
@@ -191,9 +191,9 @@ TEST_F(RepositorySensorTest, RemovalWithoutKeepDestroysTheSourceAndItsCopies)
 {
     ExperimentUID copyID;
     PlugWithCopy(copyID);
-    RepositoryEventRecorder recorder(Repository());
+    RepositoryEventLog recorder(Repository());
     Unplug(false);
-    EXPECT_EQ(recorder.mLog, QStringList({ "removed:Copy:final", "removed:Temperature:final" }));
+    EXPECT_EQ(recorder.Lines(), QStringList({ "removed:Copy:final", "removed:Temperature:final" }));
     EXPECT_EQ(Repository().GetDeletedDataSource(ID()), nullptr);
     EXPECT_EQ(Repository().GetDeletedDataSource(copyID), nullptr);
 
@@ -201,7 +201,7 @@ TEST_F(RepositorySensorTest, RemovalWithoutKeepDestroysTheSourceAndItsCopies)
     recorder.Clear();
     Hub().RaiseMeasurement(Hub().MeasurementRestored, &mHardware);
     Unplug(true);
-    EXPECT_TRUE(recorder.mLog.isEmpty());
+    EXPECT_TRUE(recorder.Lines().isEmpty());
 }
 
 TEST_F(RepositorySensorTest, AddingWithoutRestoreReplacesAKeptDeletedSourceForGood)
@@ -209,10 +209,10 @@ TEST_F(RepositorySensorTest, AddingWithoutRestoreReplacesAKeptDeletedSourceForGo
     ExperimentUID copyID;
     PlugWithCopy(copyID);
     Unplug(true);
-    RepositoryEventRecorder recorder(Repository());
+    RepositoryEventLog recorder(Repository());
 
     Plug(false);
-    EXPECT_EQ(recorder.mLog,
+    EXPECT_EQ(recorder.Lines(),
         QStringList({ "removed:Copy:final", "removed:Temperature:final", "added:Temperature" }));
     EXPECT_EQ(SourcesWithID(ID()), 1);
     EXPECT_EQ(SourcesWithID(copyID), 0);

@@ -2,7 +2,7 @@
 #include "datacommon/doubles/FakeHWResourceInfo.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/associations/ZDataAssociation.h"
-#include "datarepository/doubles/RepositoryEventRecorder.h"
+#include "datarepository/doubles/RepositoryEventLog.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/doubles/TestRepository.h"
@@ -341,11 +341,11 @@ TEST_F(TimeMeasurementTest, AProxyFollowsItsMasterUntilItHasRealAssociations)
     FollowedTestMeasurement* sensor
         = AddSource([&](FollowedTestMeasurement& s) { AddRegularSet(s, run, 1, 0.0, 0.5, 3); });
     ZTimeMeasurement* master = Master(TestRepository::Master::Time);
-    RepositoryEventRecorder recorder(Repository());
+    RepositoryEventLog recorder(Repository());
 
     ZTimeMeasurement* proxy = NewTimeProxy();
     ASSERT_NE(proxy, nullptr);
-    EXPECT_TRUE(recorder.mLog.isEmpty()) << "a proxy is listed without an added event";
+    EXPECT_TRUE(recorder.Lines().isEmpty()) << "a proxy is listed without an added event";
     EXPECT_TRUE(Repository().GetDataSourceList().contains(proxy));
     EXPECT_FALSE(proxy->IsMasterMeasurement());
     EXPECT_EQ(proxy->GetMaster(), master);
