@@ -10,6 +10,7 @@
 #include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
+#include "support/ZEventSpy.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -25,68 +26,66 @@ using ParameterManagerTestSupport::AddRun;
 using ParameterManagerTestSupport::Id;
 using TrialArgs = ZData::TrialEventArgs;
 
-// Hears the trial events and writes one line each:
-// "<event>:<number>:<recoverable 0|1>" and "moved:<run>:<from>><to>".
-// Each line also notes whether the trial existed in the table at that moment.
-class TrialEventRecorder : public ZEventHandlerHost
+// One trial event: its line, "<event>:<number>:<recoverable 0|1>" or
+// "moved:<run>:<from>><to>"; for a trial line the trial's identifier and
+// whether the trial's number was in the table at that moment.
+struct TrialEvent
+{
+    QString line;
+    ExperimentUID trialID;
+    bool existed = false;
+};
+
+// Hears the repository's trial events, in order.
+class TrialEvents : public LvTest::ZEventJournal<TrialEvent>
 {
 public:
     using Repo = ZData::IRepository;
-    using Delegate = ZTwoArgDelegate<TrialEventRecorder, TrialEventRecorder, Repo&, TrialArgs&>;
 
-    explicit TrialEventRecorder(ZDataRepository& repository)
-        : mRepository(repository)
+    explicit TrialEvents(ZDataRepository& repository)
     {
-        repository.TrialAdded.AddDelegate(Delegate(this, &TrialEventRecorder::OnAdded));
-        repository.PreTrialDeleted.AddDelegate(Delegate(this, &TrialEventRecorder::OnPreDeleted));
-        repository.TrialDeleted.AddDelegate(Delegate(this, &TrialEventRecorder::OnDeleted));
-        repository.TrialUndeleted.AddDelegate(Delegate(this, &TrialEventRecorder::OnUndeleted));
-        repository.CurrentTrialChanged.AddDelegate(Delegate(this, &TrialEventRecorder::OnCurrent));
-        repository.RunMovedToTrial.AddDelegate(
-            ZTwoArgDelegate<TrialEventRecorder, TrialEventRecorder, Repo&, ZData::ZRunMovedToTrialEventArgs&>(
-                this, &TrialEventRecorder::OnMoved));
+        const auto trialLine = [&repository](const char* name) {
+            return [&repository, name](Repo& sender, TrialArgs& args) {
+                EXPECT_EQ(&sender, static_cast<Repo*>(&repository));
+                EXPECT_EQ(args.mReserved, nullptr);
+                return TrialEvent { QStringLiteral("%1:%2:%3")
+                                        .arg(QLatin1String(name))
+                                        .arg(args.mTrialNumber)
+                                        .arg(int(args.mRecoverable)),
+                    args.mTrialID, repository.DoesTrialExist(args.mTrialNumber) };
+            };
+        };
+        Watch(repository.TrialAdded, trialLine("added"));
+        Watch(repository.PreTrialDeleted, trialLine("predeleted"));
+        Watch(repository.TrialDeleted, trialLine("deleted"));
+        Watch(repository.TrialUndeleted, trialLine("undeleted"));
+        Watch(repository.CurrentTrialChanged, trialLine("current"));
+        Watch(
+            repository.RunMovedToTrial, [&repository](Repo& sender, ZData::ZRunMovedToTrialEventArgs& args) {
+                EXPECT_EQ(&sender, static_cast<Repo*>(&repository));
+                TrialEvent event;
+                event.line = QStringLiteral("moved:%1:%2>%3")
+                                 .arg(args.mRunNumber)
+                                 .arg(args.mPreviousTrialNumber)
+                                 .arg(args.mNewTrialNumber);
+                return event;
+            });
     }
 
-    void OnAdded(Repo& sender, TrialArgs& args) { Note("added", sender, args); }
-    void OnPreDeleted(Repo& sender, TrialArgs& args) { Note("predeleted", sender, args); }
-    void OnDeleted(Repo& sender, TrialArgs& args) { Note("deleted", sender, args); }
-    void OnUndeleted(Repo& sender, TrialArgs& args) { Note("undeleted", sender, args); }
-    void OnCurrent(Repo& sender, TrialArgs& args) { Note("current", sender, args); }
-    void OnMoved(Repo& sender, ZData::ZRunMovedToTrialEventArgs& args)
-    {
-        EXPECT_EQ(&sender, static_cast<Repo*>(&mRepository));
-        mLines << QStringLiteral("moved:%1:%2>%3")
-                      .arg(args.mRunNumber)
-                      .arg(args.mPreviousTrialNumber)
-                      .arg(args.mNewTrialNumber);
-    }
-
+    // The lines heard since the last call, joined by ", "; the events stay
+    // readable through Taken() until the next call.
     std::string Take()
     {
-        const QString text = mLines.join(QStringLiteral(", "));
-        mLines.clear();
-        return text.toStdString();
+        mTaken = TakeAll();
+        QStringList lines;
+        for (const TrialEvent& event : mTaken)
+            lines << event.line;
+        return lines.join(QStringLiteral(", ")).toStdString();
     }
-
-    QStringList mLines;
-    QList<ExperimentUID> mTrialIDs;
-    // Whether the trial's number was in the table when each trial line was written.
-    QList<bool> mExisted;
+    const QList<TrialEvent>& Taken() const { return mTaken; }
 
 private:
-    void Note(const char* name, Repo& sender, TrialArgs& args)
-    {
-        EXPECT_EQ(&sender, static_cast<Repo*>(&mRepository));
-        EXPECT_EQ(args.mReserved, nullptr);
-        mLines << QStringLiteral("%1:%2:%3")
-                      .arg(QLatin1String(name))
-                      .arg(args.mTrialNumber)
-                      .arg(int(args.mRecoverable));
-        mTrialIDs << args.mTrialID;
-        mExisted << mRepository.DoesTrialExist(args.mTrialNumber);
-    }
-
-    ZDataRepository& mRepository;
+    QList<TrialEvent> mTaken;
 };
 
 class RepositoryTrialsTest : public LvTest::StorageStagingFixture
@@ -124,24 +123,19 @@ protected:
         return set;
     }
     // Counts the measurement's announced set deletions and recoveries.
-    struct SetEvents : ZEventHandlerHost
+    struct SetEvents : LvTest::ZEventJournal<QString>
     {
         explicit SetEvents(ZData::IDataMeasurement& face)
         {
-            face.DataSetDeletedEvent.AddDelegate(ZTwoArgDelegate<SetEvents, SetEvents,
-                ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>(this, &SetEvents::OnDeleted));
-            face.DataSetUndeletedEvent.AddDelegate(ZTwoArgDelegate<SetEvents, SetEvents,
-                ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>(this, &SetEvents::OnUndeleted));
+            Watch(face.DataSetDeletedEvent,
+                [](ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs& args) {
+                    return QString::fromLatin1(args.mRecoverable ? "deleted:recoverable" : "deleted:final");
+                });
+            Watch(
+                face.DataSetUndeletedEvent, [](ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&) {
+                    return QStringLiteral("recovered");
+                });
         }
-        void OnDeleted(ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs& args)
-        {
-            lines << (args.mRecoverable ? "deleted:recoverable" : "deleted:final");
-        }
-        void OnUndeleted(ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&)
-        {
-            lines << "recovered";
-        }
-        QStringList lines;
     };
 
     RepositoryTestScope mScope { false };
@@ -162,7 +156,7 @@ TEST_F(RepositoryTrialsTest, AccessorsReachTheRepositoryThroughItsFaces)
 
 TEST_F(RepositoryTrialsTest, AddTrialMakesTheRowAnnouncesItAndRefusesATakenNumber)
 {
-    TrialEventRecorder events(Repo());
+    TrialEvents events(Repo());
     ZData::IRepositoryTrialControl& trials = Repo();
 
     const ExperimentUID first = trials.AddTrial(1, QStringLiteral("Cold"));
@@ -172,8 +166,9 @@ TEST_F(RepositoryTrialsTest, AddTrialMakesTheRowAnnouncesItAndRefusesATakenNumbe
     Parameters().GetTrialParameterValue(name, 1, ZData::DataParameter::TrialName);
     EXPECT_EQ(name.toString(), QStringLiteral("Cold"));
     EXPECT_EQ(events.Take(), "added:1:0");
-    EXPECT_EQ(events.mTrialIDs.value(0), first);
-    EXPECT_TRUE(events.mExisted.value(0));
+    ASSERT_EQ(events.Taken().size(), 1);
+    EXPECT_EQ(events.Taken().at(0).trialID, first);
+    EXPECT_TRUE(events.Taken().at(0).existed);
 
     // A number in use: nothing is made and nothing is announced.
     const QVector<unsigned int> before = Parameters().GetListOfTrialNumbers();
@@ -213,15 +208,18 @@ TEST_F(RepositoryTrialsTest, DeleteTrialAnnouncesAroundTheDeletionAndRecoverTria
 {
     ZData::IRepositoryTrialControl& trials = Repo();
     const ExperimentUID trial = trials.AddTrial(2, QStringLiteral("Warm"));
-    TrialEventRecorder events(Repo());
+    TrialEvents events(Repo());
 
     trials.DeleteTrial(7, true); // no such trial
     EXPECT_EQ(events.Take(), "");
 
     trials.DeleteTrial(2, true);
     EXPECT_EQ(events.Take(), "predeleted:2:1, deleted:2:1");
-    EXPECT_EQ(events.mExisted, (QList<bool> { true, false }));
-    EXPECT_EQ(events.mTrialIDs, (QList<ExperimentUID> { trial, trial }));
+    ASSERT_EQ(events.Taken().size(), 2);
+    EXPECT_TRUE(events.Taken().at(0).existed);
+    EXPECT_FALSE(events.Taken().at(1).existed);
+    EXPECT_EQ(events.Taken().at(0).trialID, trial);
+    EXPECT_EQ(events.Taken().at(1).trialID, trial);
     EXPECT_FALSE(trials.DoesTrialExist(2));
 
     trials.RecoverTrial(ZData::NullUniqueGroupID);
@@ -231,7 +229,6 @@ TEST_F(RepositoryTrialsTest, DeleteTrialAnnouncesAroundTheDeletionAndRecoverTria
     EXPECT_TRUE(trials.DoesTrialExist(2));
 
     // Deleted for good: nothing can bring it back, and nothing is announced.
-    events.mExisted.clear();
     trials.DeleteTrial(2, false);
     EXPECT_EQ(events.Take(), "predeleted:2:0, deleted:2:0");
     trials.RecoverTrial(trial);
@@ -243,7 +240,7 @@ TEST_F(RepositoryTrialsTest, PermanentlyDeleteTrialEndsARecoverableDeletionWitho
     ZData::IRepositoryTrialControl& trials = Repo();
     const ExperimentUID trial = trials.AddTrial(3, QStringLiteral("Three"));
     trials.DeleteTrial(3, true);
-    TrialEventRecorder events(Repo());
+    TrialEvents events(Repo());
     trials.PermanentlyDeleteTrial(ZData::NullUniqueGroupID);
     trials.PermanentlyDeleteTrial(trial);
     EXPECT_EQ(events.Take(), "");
@@ -257,7 +254,7 @@ TEST_F(RepositoryTrialsTest, CurrentTrialChangesOnlyToAnExistingTrialAndIsAnnoun
     EXPECT_EQ(trials.GetCurrentTrial(), 0u);
     const ExperimentUID one = trials.AddTrial(1, QStringLiteral("One"));
     trials.AddTrial(2, QStringLiteral("Two"));
-    TrialEventRecorder events(Repo());
+    TrialEvents events(Repo());
 
     trials.SetCurrentTrial(9);
     EXPECT_EQ(trials.GetCurrentTrial(), 0u);
@@ -286,7 +283,7 @@ TEST_F(RepositoryTrialsTest, MoveRunToTrialMovesTheRunOrReportsWhyNot)
     trials.AddTrial(2, QStringLiteral("Two"));
     AddRun(Parameters(), 4, one);
     Parameters().ReconstructTrialNumberToRunNumberMap();
-    TrialEventRecorder events(Repo());
+    TrialEvents events(Repo());
 
     EXPECT_EQ(trials.MoveRunToTrial(4, 2), 0);
     EXPECT_EQ(events.Take(), "moved:4:1>2");
@@ -341,14 +338,14 @@ TEST_F(RepositoryTrialsTest, RecoverableRunDeletionTakesTheRunFromEverySourceTha
     EXPECT_NE(gone->GetDataSet(run), nullptr);
     // The held-back event arrives once the deletion is complete.
     EXPECT_FALSE(sensor->EventsSuspended());
-    EXPECT_EQ(sensorEvents.lines, QStringList { "deleted:recoverable" });
+    EXPECT_EQ(sensorEvents.Entries(), QStringList { "deleted:recoverable" });
 
     runs.RecoverDataRun(run);
     EXPECT_TRUE(Parameters().RunParameterSetExists(1u));
     EXPECT_NE(sensor->GetDataSet(run), nullptr);
     EXPECT_EQ(sensor->GetDeletedDataInfo(run), nullptr);
     EXPECT_FALSE(sensor->EventsSuspended());
-    EXPECT_EQ(sensorEvents.lines, (QStringList { "deleted:recoverable", "recovered" }));
+    EXPECT_EQ(sensorEvents.Entries(), (QStringList { "deleted:recoverable", "recovered" }));
 }
 
 TEST_F(RepositoryTrialsTest, PermanentRunDeletionCannotBeUndone)
@@ -370,7 +367,7 @@ TEST_F(RepositoryTrialsTest, PermanentRunDeletionCannotBeUndone)
             Repo().DeleteDataRun(Group::Run, 1, false, ZData::DeleteRunReason::UserDeletedRun);
         else
             Repo().DeleteDataRun(run, ZData::DeleteRunReason::UserDeletedRun);
-        EXPECT_EQ(events.lines, QStringList { "deleted:final" });
+        EXPECT_EQ(events.Entries(), QStringList { "deleted:final" });
         EXPECT_EQ(sensor->GetDeletedDataInfo(run), nullptr);
 
         Repo().RecoverDataRun(run);
@@ -470,7 +467,7 @@ TEST_F(RepositoryTrialsTest, SnapshotSetsAreDeletedAndRecoveredAcrossMeasurement
     EXPECT_EQ(motion->GetDataSet(snapshot), nullptr);
     EXPECT_NE(other->GetDataSet(snapshot), nullptr);
     EXPECT_FALSE(force->EventsSuspended());
-    EXPECT_EQ(forceEvents.lines, QStringList { "deleted:recoverable" });
+    EXPECT_EQ(forceEvents.Entries(), QStringList { "deleted:recoverable" });
 
     Repo().RecoverDataSets(Group::Run, snapshot);
     EXPECT_EQ(force->GetDataSet(snapshot), nullptr);
