@@ -2,6 +2,7 @@
 #include "base/network/IFileDownloaderQtImpl.h"
 #include "doubles/LoopbackHttpServer.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -44,29 +45,21 @@ struct Progress
     QThread* thread;
 };
 
-// Records what a downloader reports, and on which thread.
-class DownloadRecorder : public ZEventHandlerHost
+// The downloader's completions and progress reports, each with the thread
+// it came on.
+struct DownloadEvents
 {
-public:
-    void Attach(IFileDownloader& downloader)
-    {
-        downloader.DownloadCompleteEvent.AddDelegate(
-            ZOneArgDelegate<DownloadRecorder, DownloadRecorder, DownloadCompleteEventArgs&>(
-                this, &DownloadRecorder::OnComplete));
-        downloader.DownloadProgressEvent.AddDelegate(
-            ZOneArgDelegate<DownloadRecorder, DownloadRecorder, DownloadProgressEventArgs const&>(
-                this, &DownloadRecorder::OnProgress));
-    }
-    void OnComplete(DownloadCompleteEventArgs& args)
-    {
-        mCompletions.push_back({ args.GetSuccess(), args.GetDigest(), QThread::currentThread() });
-    }
-    void OnProgress(DownloadProgressEventArgs const& args)
-    {
-        mProgress.push_back({ args.GetBytesReceived(), args.GetBytesTotal(), QThread::currentThread() });
-    }
-    std::vector<Completion> mCompletions;
-    std::vector<Progress> mProgress;
+    explicit DownloadEvents(IFileDownloader& downloader)
+        : completions(downloader.DownloadCompleteEvent,
+            [](DownloadCompleteEventArgs& args) {
+                return Completion { args.GetSuccess(), args.GetDigest(), QThread::currentThread() };
+            })
+        , progress(downloader.DownloadProgressEvent, [](DownloadProgressEventArgs const& args) {
+            return Progress { args.GetBytesReceived(), args.GetBytesTotal(), QThread::currentThread() };
+        })
+    { }
+    LvTest::ZEventSpy<DownloadCompleteEventArgs&, ZNullTypelist, Completion> completions;
+    LvTest::ZEventSpy<DownloadProgressEventArgs const&, ZNullTypelist, Progress> progress;
 };
 
 QByteArray MakeBody(int size)
@@ -108,14 +101,15 @@ protected:
         ASSERT_TRUE(mFolder.isValid());
         mDownloader = std::make_unique<IFileDownloaderQtImpl>(nullptr);
         mDownloader->SetLoopbackHttpAllowed(true);
-        mRecorder.Attach(*mDownloader);
+        mRecorder = std::make_unique<DownloadEvents>(*mDownloader);
     }
 
     QString Target(const QString& name) const { return mFolder.filePath(name); }
 
     bool WaitForCompletions(size_t count, int timeoutMs = 10000)
     {
-        return LvTest::SpinUntil([&] { return mRecorder.mCompletions.size() >= count; }, timeoutMs);
+        return LvTest::SpinUntil(
+            [&] { return static_cast<size_t>(mRecorder->completions.Count()) >= count; }, timeoutMs);
     }
 
     // Waits until the running transfer has written some bytes. (Progress
@@ -129,7 +123,7 @@ protected:
     LvTest::LoopbackHttpServer mServer;
     QTemporaryDir mFolder;
     std::unique_ptr<IFileDownloaderQtImpl> mDownloader;
-    DownloadRecorder mRecorder;
+    std::unique_ptr<DownloadEvents> mRecorder;
 };
 
 TEST_F(FileDownloaderTest, SavesTheBodyAndReportsTheMd5OfExactlyThoseBytes)
@@ -139,25 +133,25 @@ TEST_F(FileDownloaderTest, SavesTheBodyAndReportsTheMd5OfExactlyThoseBytes)
         const QByteArray body = MakeBody(size);
         const QString path = QStringLiteral("/file-%1").arg(size);
         mServer.Serve(path, { 200, body, {}, -1 });
-        mRecorder.mCompletions.clear();
-        mRecorder.mProgress.clear();
+        mRecorder->completions.Clear();
+        mRecorder->progress.Clear();
 
         EXPECT_TRUE(mDownloader->StartDownload(mServer.Url(path), Target(QStringLiteral("out.bin"))));
         ASSERT_TRUE(WaitForCompletions(1));
         LvTest::SpinFor(50);
 
-        ASSERT_EQ(mRecorder.mCompletions.size(), 1u);
-        EXPECT_TRUE(mRecorder.mCompletions[0].success);
-        EXPECT_EQ(mRecorder.mCompletions[0].digest, Md5Hex(body));
+        ASSERT_EQ(mRecorder->completions.Count(), 1);
+        EXPECT_TRUE(mRecorder->completions.At(0).success);
+        EXPECT_EQ(mRecorder->completions.At(0).digest, Md5Hex(body));
         EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A[0-9a-f]{32}\\z"))
-                        .match(mRecorder.mCompletions[0].digest)
+                        .match(mRecorder->completions.At(0).digest)
                         .hasMatch());
         EXPECT_EQ(ReadAll(Target(QStringLiteral("out.bin"))), body);
         EXPECT_FALSE(mDownloader->IsDownloading());
         if (size > 0) {
-            ASSERT_FALSE(mRecorder.mProgress.empty());
-            EXPECT_EQ(mRecorder.mProgress.back().received, size);
-            EXPECT_EQ(mRecorder.mProgress.back().total, size);
+            ASSERT_FALSE(mRecorder->progress.IsEmpty());
+            EXPECT_EQ(mRecorder->progress.Last().received, size);
+            EXPECT_EQ(mRecorder->progress.Last().total, size);
         }
     }
 }
@@ -180,15 +174,15 @@ TEST_F(FileDownloaderTest, FailedTransferDeletesTheFileAndCompletesOnce)
         SCOPED_TRACE(path);
         const QString target = Target(QStringLiteral("failed.bin"));
         ASSERT_TRUE(WriteText(target, "an older file"));
-        mRecorder.mCompletions.clear();
+        mRecorder->completions.Clear();
 
         mDownloader->StartDownload(mServer.Url(QString::fromLatin1(path)), target);
         ASSERT_TRUE(WaitForCompletions(1));
         LvTest::SpinFor(100);
 
-        ASSERT_EQ(mRecorder.mCompletions.size(), 1u);
-        EXPECT_FALSE(mRecorder.mCompletions[0].success);
-        EXPECT_TRUE(mRecorder.mCompletions[0].digest.isEmpty());
+        ASSERT_EQ(mRecorder->completions.Count(), 1);
+        EXPECT_FALSE(mRecorder->completions.At(0).success);
+        EXPECT_TRUE(mRecorder->completions.At(0).digest.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_FALSE(mDownloader->IsDownloading());
     }
@@ -205,12 +199,12 @@ TEST_F(FileDownloaderTest, FollowsRedirectsWithinAllowedAddresses)
 
     for (const char* path : { "/relative", "/absolute" }) {
         SCOPED_TRACE(path);
-        mRecorder.mCompletions.clear();
+        mRecorder->completions.Clear();
         mDownloader->StartDownload(
             mServer.Url(QString::fromLatin1(path)), Target(QStringLiteral("moved.bin")));
         ASSERT_TRUE(WaitForCompletions(1));
-        EXPECT_TRUE(mRecorder.mCompletions[0].success);
-        EXPECT_EQ(mRecorder.mCompletions[0].digest, Md5Hex(body));
+        EXPECT_TRUE(mRecorder->completions.At(0).success);
+        EXPECT_EQ(mRecorder->completions.At(0).digest, Md5Hex(body));
         EXPECT_EQ(ReadAll(Target(QStringLiteral("moved.bin"))), body);
     }
 }
@@ -239,12 +233,12 @@ TEST_F(FileDownloaderTest, RefusedAddressesReachNeitherTheNetworkNorTheFile)
         const QString target = Target(QStringLiteral("kept.bin"));
         ASSERT_TRUE(WriteText(target, "keep me"));
         mDownloader->SetLoopbackHttpAllowed(c.loopbackHttpAllowed);
-        mRecorder.mCompletions.clear();
+        mRecorder->completions.Clear();
 
         EXPECT_TRUE(mDownloader->StartDownload(QUrl(c.url), target));
         ASSERT_TRUE(WaitForCompletions(1));
-        EXPECT_FALSE(mRecorder.mCompletions[0].success);
-        EXPECT_TRUE(mRecorder.mCompletions[0].digest.isEmpty());
+        EXPECT_FALSE(mRecorder->completions.At(0).success);
+        EXPECT_TRUE(mRecorder->completions.At(0).digest.isEmpty());
         EXPECT_EQ(ReadAll(target), QByteArray("keep me"));
     }
     EXPECT_TRUE(mServer.Requests().isEmpty());
@@ -258,9 +252,9 @@ TEST_F(FileDownloaderTest, TargetInAMissingFolderFailsOnceWithAnEmptyDigest)
     ASSERT_TRUE(WaitForCompletions(1));
     LvTest::SpinFor(100);
 
-    ASSERT_EQ(mRecorder.mCompletions.size(), 1u);
-    EXPECT_FALSE(mRecorder.mCompletions[0].success);
-    EXPECT_TRUE(mRecorder.mCompletions[0].digest.isEmpty());
+    ASSERT_EQ(mRecorder->completions.Count(), 1);
+    EXPECT_FALSE(mRecorder->completions.At(0).success);
+    EXPECT_TRUE(mRecorder->completions.At(0).digest.isEmpty());
     EXPECT_TRUE(mServer.Requests().isEmpty());
     EXPECT_FALSE(mDownloader->IsDownloading());
 }
@@ -276,7 +270,7 @@ TEST_F(FileDownloaderTest, StartWhileATransferRunsIsDropped)
         mServer.Url(QStringLiteral("/file")), Target(QStringLiteral("second.bin"))));
     LvTest::SpinFor(300);
 
-    EXPECT_TRUE(mRecorder.mCompletions.empty());
+    EXPECT_TRUE(mRecorder->completions.IsEmpty());
     EXPECT_TRUE(mDownloader->IsDownloading());
     EXPECT_EQ(mServer.RequestCount(QStringLiteral("/file")), 0);
     EXPECT_FALSE(QFileInfo::exists(Target(QStringLiteral("second.bin"))));
@@ -284,7 +278,7 @@ TEST_F(FileDownloaderTest, StartWhileATransferRunsIsDropped)
 
     mDownloader->AbortDownload();
     ASSERT_TRUE(WaitForCompletions(1));
-    EXPECT_FALSE(mRecorder.mCompletions[0].success);
+    EXPECT_FALSE(mRecorder->completions.At(0).success);
 }
 
 TEST_F(FileDownloaderTest, AbortRemovesThePartialFileAndEndsProgress)
@@ -293,17 +287,17 @@ TEST_F(FileDownloaderTest, AbortRemovesThePartialFileAndEndsProgress)
     const QString target = Target(QStringLiteral("partial.bin"));
     mDownloader->StartDownload(mServer.Url(QStringLiteral("/stalled")), target);
     ASSERT_TRUE(LvTest::SpinUntil([&] { return QFileInfo(target).size() == 1000; }));
-    const size_t progressBeforeAbort = mRecorder.mProgress.size();
+    const int progressBeforeAbort = mRecorder->progress.Count();
 
     mDownloader->AbortDownload();
     ASSERT_TRUE(WaitForCompletions(1));
     LvTest::SpinFor(100);
 
-    ASSERT_EQ(mRecorder.mCompletions.size(), 1u);
-    EXPECT_FALSE(mRecorder.mCompletions[0].success);
-    EXPECT_TRUE(mRecorder.mCompletions[0].digest.isEmpty());
+    ASSERT_EQ(mRecorder->completions.Count(), 1);
+    EXPECT_FALSE(mRecorder->completions.At(0).success);
+    EXPECT_TRUE(mRecorder->completions.At(0).digest.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(mRecorder.mProgress.size(), progressBeforeAbort);
+    EXPECT_EQ(mRecorder->progress.Count(), progressBeforeAbort);
     EXPECT_FALSE(mDownloader->IsDownloading());
 }
 
@@ -317,8 +311,8 @@ TEST_F(FileDownloaderTest, AbortRightAfterStartAbortsThatTransfer)
     ASSERT_TRUE(WaitForCompletions(1));
     LvTest::SpinFor(100);
 
-    ASSERT_EQ(mRecorder.mCompletions.size(), 1u);
-    EXPECT_FALSE(mRecorder.mCompletions[0].success);
+    ASSERT_EQ(mRecorder->completions.Count(), 1);
+    EXPECT_FALSE(mRecorder->completions.At(0).success);
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(mDownloader->IsDownloading());
 }
@@ -334,10 +328,10 @@ TEST_F(FileDownloaderTest, CallsFromOtherThreadsRunOnTheDownloadersThread)
     ASSERT_TRUE(WaitForCompletions(1));
 
     QThread* const mainThread = QCoreApplication::instance()->thread();
-    EXPECT_EQ(mRecorder.mCompletions[0].thread, mainThread);
-    for (const Progress& progress : mRecorder.mProgress)
+    EXPECT_EQ(mRecorder->completions.At(0).thread, mainThread);
+    for (const Progress& progress : mRecorder->progress)
         EXPECT_EQ(progress.thread, mainThread);
-    EXPECT_FALSE(mRecorder.mCompletions[0].success);
+    EXPECT_FALSE(mRecorder->completions.At(0).success);
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
@@ -366,9 +360,9 @@ TEST_F(FileDownloaderTest, FileThatCannotBeWrittenFullyIsAFailure)
     std::signal(SIGXFSZ, previousHandler);
 
     ASSERT_TRUE(completed);
-    ASSERT_EQ(mRecorder.mCompletions.size(), 1u);
-    EXPECT_FALSE(mRecorder.mCompletions[0].success);
-    EXPECT_TRUE(mRecorder.mCompletions[0].digest.isEmpty());
+    ASSERT_EQ(mRecorder->completions.Count(), 1);
+    EXPECT_FALSE(mRecorder->completions.At(0).success);
+    EXPECT_TRUE(mRecorder->completions.At(0).digest.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
@@ -438,7 +432,7 @@ TEST_F(FileDownloaderTest, CertificateThatIsNotTrustedIsRefused)
     const QString target = Target(QStringLiteral("secret.bin"));
     mDownloader->StartDownload(url, target);
     ASSERT_TRUE(WaitForCompletions(1));
-    EXPECT_FALSE(mRecorder.mCompletions[0].success);
+    EXPECT_FALSE(mRecorder->completions.At(0).success);
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
@@ -452,7 +446,7 @@ TEST_F(FileDownloaderTest, DestroyedMidTransferLeavesNoPartialFile)
     mDownloader.reset();
     LvTest::SpinFor(100);
 
-    EXPECT_TRUE(mRecorder.mCompletions.empty());
+    EXPECT_TRUE(mRecorder->completions.IsEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 

@@ -2,6 +2,7 @@
 #include "base/update/ZUpdateManager.h"
 #include "doubles/LoopbackHttpServer.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,36 +22,56 @@ namespace UpdateManagerTestNs {
 using State = SoftwareUpdateState;
 using States = std::vector<SoftwareUpdateState::Enum>;
 
-// Records the states a manager raises, the manager it names, and what the
-// manager offers at the moment it announces UpdateAvailable.
-class StateRecorder : public ZEventHandlerHost
+// A state a manager raised, the manager it named, and what the manager
+// offered at that moment when the state is UpdateAvailable.
+struct StateChange
 {
-public:
-    void Attach(ZUpdateManager& manager)
-    {
-        manager.StateChangedEvent.AddDelegate(
-            ZTwoArgDelegate<StateRecorder, StateRecorder, ZUpdateManager*, SoftwareUpdateState::Enum>(
-                this, &StateRecorder::OnStateChanged));
-        manager.DownloadProgressEvent.AddDelegate(
-            ZOneArgDelegate<StateRecorder, StateRecorder, DownloadProgressEventArgs const&>(
-                this, &StateRecorder::OnProgress));
-    }
-    void OnStateChanged(ZUpdateManager* manager, SoftwareUpdateState::Enum state)
-    {
-        mStates.push_back(state);
-        mSenders.push_back(manager);
-        if (state == State::UpdateAvailable) {
-            mPageAtAnnouncement = manager->getApplicationPageUrl();
-            mVersionAtAnnouncement = manager->getAvailableVersion().ToString();
-        }
-    }
-    void OnProgress(DownloadProgressEventArgs const& args) { mLastProgress = args.GetBytesReceived(); }
+    SoftwareUpdateState::Enum state;
+    ZUpdateManager* sender;
+    QUrl page;
+    QString version;
+};
 
-    States mStates;
-    std::vector<ZUpdateManager*> mSenders;
-    QUrl mPageAtAnnouncement;
-    QString mVersionAtAnnouncement;
-    qint64 mLastProgress = 0;
+// The states a manager raises (a list the test may clear), every change
+// since watching began, and its download progress.
+struct UpdateEvents
+{
+    explicit UpdateEvents(ZUpdateManager& manager)
+        : states(
+            manager.StateChangedEvent, [](ZUpdateManager*, SoftwareUpdateState::Enum state) { return state; })
+        , changes(manager.StateChangedEvent,
+              [](ZUpdateManager* sender, SoftwareUpdateState::Enum state) {
+                  StateChange change { state, sender, {}, {} };
+                  if (state == State::UpdateAvailable) {
+                      change.page = sender->getApplicationPageUrl();
+                      change.version = sender->getAvailableVersion().ToString();
+                  }
+                  return change;
+              })
+        , progress(manager.DownloadProgressEvent,
+              [](DownloadProgressEventArgs const& args) { return args.GetBytesReceived(); })
+    { }
+
+    States StatesSeen() const { return States(states.begin(), states.end()); }
+    // The last UpdateAvailable announcement.
+    StateChange Announcement() const
+    {
+        for (auto it = changes.Records().crbegin(); it != changes.Records().crend(); ++it)
+            if (it->state == State::UpdateAvailable)
+                return *it;
+        return {};
+    }
+    std::vector<ZUpdateManager*> Senders() const
+    {
+        std::vector<ZUpdateManager*> senders;
+        for (const StateChange& change : changes)
+            senders.push_back(change.sender);
+        return senders;
+    }
+
+    LvTest::ZEventSpy<ZUpdateManager*, SoftwareUpdateState::Enum, SoftwareUpdateState::Enum> states;
+    LvTest::ZEventSpy<ZUpdateManager*, SoftwareUpdateState::Enum, StateChange> changes;
+    LvTest::ZEventSpy<DownloadProgressEventArgs const&, ZNullTypelist, qint64> progress;
 };
 
 QByteArray HexDigest(const QByteArray& data, QCryptographicHash::Algorithm algorithm)
@@ -124,8 +145,7 @@ protected:
         auto manager = std::make_unique<ZUpdateManager>(mServer.Url(QStringLiteral("/SoftwareUpdates.xml")),
             QStringLiteral("Lorvanta"), platform, ZVersion(QStringLiteral("2.5.1.42")));
         manager->SetLoopbackHttpAllowed(true);
-        mRecorder = std::make_unique<StateRecorder>();
-        mRecorder->Attach(*manager);
+        mRecorder = std::make_unique<UpdateEvents>(*manager);
         return manager;
     }
 
@@ -137,25 +157,25 @@ protected:
     // Runs a check to its end and returns the states it raised.
     States Check()
     {
-        mRecorder->mStates.clear();
+        mRecorder->states.Clear();
         mManager->CheckForUpdates();
         EXPECT_TRUE(LvTest::SpinUntil([&] { return mManager->getState() != State::Checking; }, 10000));
-        return mRecorder->mStates;
+        return mRecorder->StatesSeen();
     }
 
     // Runs a download to its end and returns the states it raised.
     States Download()
     {
-        mRecorder->mStates.clear();
+        mRecorder->states.Clear();
         mManager->DownloadUpdate();
         EXPECT_TRUE(LvTest::SpinUntil([&] { return mManager->getState() != State::Downloading; }, 10000));
-        return mRecorder->mStates;
+        return mRecorder->StatesSeen();
     }
 
     LvTest::LoopbackHttpServer mServer;
     QByteArray mInstaller;
     Offer mGoodOffer;
-    std::unique_ptr<StateRecorder> mRecorder;
+    std::unique_ptr<UpdateEvents> mRecorder;
     std::unique_ptr<ZUpdateManager> mManager;
 };
 
@@ -233,7 +253,7 @@ TEST_F(UpdateManagerTest, FeedWalkTakesTheFirstNewerMatchingUpdate)
         ServeFeed(c.feed);
         EXPECT_EQ(Check(), c.states);
         if (c.version) {
-            EXPECT_EQ(mRecorder->mVersionAtAnnouncement, QString::fromLatin1(c.version));
+            EXPECT_EQ(mRecorder->Announcement().version, QString::fromLatin1(c.version));
             EXPECT_EQ(mManager->getAvailableVersion().ToString(), QString::fromLatin1(c.version));
         }
     }
@@ -268,12 +288,11 @@ TEST_F(UpdateManagerTest, FeedIsFetchedOnlyOverHttps)
     // transfer starts.
     auto manager = std::make_unique<ZUpdateManager>(mServer.Url(QStringLiteral("/SoftwareUpdates.xml")),
         QStringLiteral("Lorvanta"), QStringLiteral("Linux"), ZVersion(QStringLiteral("2.5.1.42")));
-    StateRecorder recorder;
-    recorder.Attach(*manager);
+    UpdateEvents recorder(*manager);
     manager->CheckForUpdates();
     LvTest::SpinFor(200);
 
-    EXPECT_EQ(recorder.mStates, (States { State::Checking, State::Idle }));
+    EXPECT_EQ(recorder.StatesSeen(), (States { State::Checking, State::Idle }));
     EXPECT_TRUE(mServer.Requests().isEmpty());
 }
 
@@ -297,9 +316,9 @@ TEST_F(UpdateManagerTest, UpdateAvailableIsAnnouncedWithTheOfferedHttpsPage)
         offer.pageUrl = QString::fromLatin1(c.page);
         ServeFeed(Feed(offer.Xml()));
         EXPECT_EQ(Check(), (States { State::Checking, State::UpdateAvailable }));
-        EXPECT_EQ(mRecorder->mPageAtAnnouncement.toString(), QString::fromLatin1(c.expected));
-        EXPECT_EQ(mRecorder->mVersionAtAnnouncement, QStringLiteral("2.6.0.0"));
-        EXPECT_EQ(mRecorder->mSenders.back(), mManager.get());
+        EXPECT_EQ(mRecorder->Announcement().page.toString(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(mRecorder->Announcement().version, QStringLiteral("2.6.0.0"));
+        EXPECT_EQ(mRecorder->Senders().back(), mManager.get());
     }
 }
 
@@ -348,7 +367,8 @@ TEST_F(UpdateManagerTest, DownloadedInstallerCountsOnlyWhenItsDigestsMatch)
         EXPECT_EQ(mServer.RequestCount(QStringLiteral("/pub/Lorvanta-2.6.0.0.tar.gz")) - requestsBefore,
             c.installerRequests);
         if (isReady) {
-            EXPECT_EQ(mRecorder->mLastProgress, mInstaller.size());
+            ASSERT_FALSE(mRecorder->progress.IsEmpty());
+            EXPECT_EQ(mRecorder->progress.Last(), mInstaller.size());
             QFile installer(mManager->getLocalInstallerFilePath());
             ASSERT_TRUE(installer.open(QIODevice::ReadOnly));
             EXPECT_EQ(installer.readAll(), mInstaller);
@@ -436,10 +456,10 @@ TEST_F(UpdateManagerTest, AbortReturnsToUpdateAvailableWithoutFailure)
     ASSERT_EQ(Check(), (States { State::Checking, State::UpdateAvailable }));
 
     // Outside Downloading an abort changes nothing.
-    mRecorder->mStates.clear();
+    mRecorder->states.Clear();
     mManager->AbortDownload();
     LvTest::SpinFor(50);
-    EXPECT_TRUE(mRecorder->mStates.empty());
+    EXPECT_TRUE(mRecorder->states.IsEmpty());
 
     mManager->DownloadUpdate();
     const QString installerPath = mManager->getLocalInstallerFilePath();
@@ -447,7 +467,7 @@ TEST_F(UpdateManagerTest, AbortReturnsToUpdateAvailableWithoutFailure)
     mManager->AbortDownload();
     ASSERT_TRUE(LvTest::SpinUntil([&] { return mManager->getState() != State::Downloading; }));
 
-    EXPECT_EQ(mRecorder->mStates, (States { State::Downloading, State::UpdateAvailable }));
+    EXPECT_EQ(mRecorder->StatesSeen(), (States { State::Downloading, State::UpdateAvailable }));
     EXPECT_FALSE(QFileInfo::exists(installerPath));
 }
 
@@ -456,7 +476,7 @@ TEST_F(UpdateManagerTest, TransfersDoNotOverlap)
     mServer.Serve(QStringLiteral("/pub/Lorvanta-2.6.0.0.tar.gz"), { 200, mInstaller, {}, 1000 });
     ServeFeed(Feed(mGoodOffer.Xml()));
     ASSERT_EQ(Check(), (States { State::Checking, State::UpdateAvailable }));
-    mRecorder->mStates.clear();
+    mRecorder->states.Clear();
 
     mManager->DownloadUpdate();
     // Asked before the download has even begun, and while it runs.
@@ -467,7 +487,7 @@ TEST_F(UpdateManagerTest, TransfersDoNotOverlap)
     mManager->DownloadUpdate();
     LvTest::SpinFor(200);
 
-    EXPECT_EQ(mRecorder->mStates, (States { State::Downloading }));
+    EXPECT_EQ(mRecorder->StatesSeen(), (States { State::Downloading }));
     EXPECT_EQ(mServer.RequestCount(QStringLiteral("/SoftwareUpdates.xml")), 1);
     EXPECT_EQ(mServer.RequestCount(QStringLiteral("/pub/Lorvanta-2.6.0.0.tar.gz")), 1);
 
@@ -504,10 +524,10 @@ TEST_F(UpdateManagerTest, InstallerOnDiskIsOfferedOnlyWhenItVerifies)
 
         // A verified installer is not fetched again and no state changes.
         if (verified) {
-            mRecorder->mStates.clear();
+            mRecorder->states.Clear();
             mManager->DownloadUpdate();
             LvTest::SpinFor(100);
-            EXPECT_TRUE(mRecorder->mStates.empty());
+            EXPECT_TRUE(mRecorder->states.IsEmpty());
         }
         EXPECT_EQ(mServer.RequestCount(QStringLiteral("/pub/Lorvanta-2.6.0.0.tar.gz")), requestsBefore);
     }
@@ -534,11 +554,11 @@ TEST_F(UpdateManagerTest, CheckWithoutUpdateRemovesEarlierFiles)
 TEST_F(UpdateManagerTest, SettingTheCurrentStateRaisesNothing)
 {
     mManager->setState(State::Idle);
-    EXPECT_TRUE(mRecorder->mStates.empty());
+    EXPECT_TRUE(mRecorder->states.IsEmpty());
     mManager->setState(State::Checking);
     mManager->setState(State::Checking);
-    EXPECT_EQ(mRecorder->mStates, (States { State::Checking }));
-    EXPECT_EQ(mRecorder->mSenders, (std::vector<ZUpdateManager*> { mManager.get() }));
+    EXPECT_EQ(mRecorder->StatesSeen(), (States { State::Checking }));
+    EXPECT_EQ(mRecorder->Senders(), (std::vector<ZUpdateManager*> { mManager.get() }));
 }
 
 TEST(UpdateManagerInstanceTest, InitializeCreatesTheInstanceOnce)
