@@ -1,3 +1,4 @@
+#include "doubles/DataReadEvents.h"
 #include "doubles/TestChainAdapters.h"
 
 #include "base/events/ZOneArgDelegate.h"
@@ -69,56 +70,6 @@ struct Chain
     std::unique_ptr<TestShiftAdapter> input
         = std::make_unique<TestShiftAdapter>(QStringLiteral("input"), InputRank, 0.0, Type::DataInput, &log);
     std::vector<std::unique_ptr<TestShiftAdapter>> extra;
-};
-
-// Hears the four events of one link and writes what it heard into the log.
-class Listener : public ZEventHandlerHost
-{
-public:
-    Listener(ZData::IDataRead& read, QStringList& log)
-        : mLog(log)
-    {
-        read.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<Listener, Listener, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
-                this, &Listener::OnChanged));
-        read.FrameBegin.AddDelegate(
-            ZOneArgDelegate<Listener, Listener, ZData::IDataRead&>(this, &Listener::OnBegin));
-        read.FrameEnd.AddDelegate(
-            ZOneArgDelegate<Listener, Listener, ZData::IDataRead&>(this, &Listener::OnEnd));
-        read.StatsCalculationComplete.AddDelegate(
-            ZTwoArgDelegate<Listener, Listener, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>(
-                this, &Listener::OnStats));
-    }
-
-    void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
-    {
-        senders.push_back(&sender);
-        changedArgs.push_back(&args);
-        mLog.append(QStringLiteral("listener changed %1-%2").arg(args.mFirstIndex).arg(args.mLastIndex));
-    }
-    void OnBegin(ZData::IDataRead& sender)
-    {
-        senders.push_back(&sender);
-        mLog.append(QStringLiteral("listener begin"));
-    }
-    void OnEnd(ZData::IDataRead& sender)
-    {
-        senders.push_back(&sender);
-        mLog.append(QStringLiteral("listener end"));
-    }
-    void OnStats(ZData::IDataRead& sender, ZData::ZDataStatsEventArgs& args)
-    {
-        senders.push_back(&sender);
-        statsArgs.push_back(&args);
-        mLog.append(QStringLiteral("listener stats"));
-    }
-
-    std::vector<ZData::IDataRead*> senders;
-    std::vector<ZData::ZDataChangedEventArgs*> changedArgs;
-    std::vector<ZData::ZDataStatsEventArgs*> statsArgs;
-
-private:
-    QStringList& mLog;
 };
 
 QStringList gMessages;
@@ -322,7 +273,7 @@ TEST(DataAdapterChainTest, EventsReachTheInputsListenersOnceAfterEveryLinkOnTheW
 {
     Chain chain;
     chain.input->AddUpstreamAdapter(chain.Add("units", 50));
-    Listener listener(*chain.input, chain.log);
+    DataReadEvents listener(*chain.input, &chain.log, QStringLiteral("listener "));
 
     ZData::ZDataChangedEventArgs changed(4, 6, ZData::DataValueChangeAction::Modified);
     chain.root->RaiseChanged(changed);
@@ -336,12 +287,12 @@ TEST(DataAdapterChainTest, EventsReachTheInputsListenersOnceAfterEveryLinkOnTheW
             "units begin", "offset begin", "input begin", "listener begin", "units end", "offset end",
             "input end", "listener end", "units stats", "offset stats", "input stats", "listener stats" }));
     // The input is the sender and the arguments are the root's own objects.
-    for (ZData::IDataRead* sender : listener.senders)
+    for (ZData::IDataRead* sender : listener.Senders())
         EXPECT_EQ(sender, static_cast<ZData::IDataRead*>(chain.input.get()));
-    ASSERT_EQ(listener.changedArgs.size(), 1u);
-    EXPECT_EQ(listener.changedArgs[0], &changed);
-    ASSERT_EQ(listener.statsArgs.size(), 1u);
-    EXPECT_EQ(listener.statsArgs[0], &stats);
+    ASSERT_EQ(listener.ArgsOf(QStringLiteral("changed")).size(), 1);
+    EXPECT_EQ(listener.ArgsOf(QStringLiteral("changed")).at(0), &changed);
+    ASSERT_EQ(listener.ArgsOf(QStringLiteral("stats")).size(), 1);
+    EXPECT_EQ(listener.ArgsOf(QStringLiteral("stats")).at(0), &stats);
 
     // An edit through the chain comes back as the root's change event.
     chain.log.clear();

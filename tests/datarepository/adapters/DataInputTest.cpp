@@ -6,6 +6,7 @@
 #include "doubles/RecordingInputOwner.h"
 #include "doubles/ScriptedMeasurement.h"
 #include "doubles/TestChainAdapters.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -15,7 +16,6 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/ZDataCache.h"
-#include "support/ZEventSpy.h"
 
 #include <QRegularExpression>
 #include <QStringList>

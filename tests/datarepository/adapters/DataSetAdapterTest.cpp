@@ -1,6 +1,7 @@
 #include "StorageTestSupport.h"
 #include "doubles/FakeDataReplayControl.h"
 #include "doubles/TestChainAdapters.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -65,48 +66,30 @@ public:
 };
 
 // Writes the events one link raises, in order, as text.
-class OutputLog : public ZEventHandlerHost
+class OutputLog : public LvTest::ZEventJournal<QString>
 {
 public:
     explicit OutputLog(ZData::IDataRead& read)
-        : mRead(&read)
     {
-        read.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<OutputLog, OutputLog, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
-                this, &OutputLog::OnChanged));
-        read.FrameBegin.AddDelegate(
-            ZOneArgDelegate<OutputLog, OutputLog, ZData::IDataRead&>(this, &OutputLog::OnBegin));
-        read.FrameEnd.AddDelegate(
-            ZOneArgDelegate<OutputLog, OutputLog, ZData::IDataRead&>(this, &OutputLog::OnEnd));
+        ZData::IDataRead* const listened = &read;
+        const auto checked = [listened](ZData::IDataRead& sender, const QString& line) {
+            if (&sender != listened)
+                ADD_FAILURE() << "an event came with another sender than the link listened to";
+            return line;
+        };
+        Watch(
+            read.DataValuesChanged, [checked](ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args) {
+                return checked(sender,
+                    QStringLiteral("changed %1-%2 a%3")
+                        .arg(args.mFirstIndex)
+                        .arg(args.mLastIndex)
+                        .arg(args.mAction));
+            });
+        Watch(read.FrameBegin,
+            [checked](ZData::IDataRead& sender) { return checked(sender, QStringLiteral("begin")); });
+        Watch(read.FrameEnd,
+            [checked](ZData::IDataRead& sender) { return checked(sender, QStringLiteral("end")); });
     }
-
-    void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
-    {
-        CheckSender(sender);
-        lines.append(
-            QStringLiteral("changed %1-%2 a%3").arg(args.mFirstIndex).arg(args.mLastIndex).arg(args.mAction));
-    }
-    void OnBegin(ZData::IDataRead& sender)
-    {
-        CheckSender(sender);
-        lines.append(QStringLiteral("begin"));
-    }
-    void OnEnd(ZData::IDataRead& sender)
-    {
-        CheckSender(sender);
-        lines.append(QStringLiteral("end"));
-    }
-
-    QStringList lines;
-
-private:
-    void CheckSender(ZData::IDataRead& sender)
-    {
-        if (&sender != mRead)
-            ADD_FAILURE() << "an event came with another sender than the link listened to";
-    }
-
-    ZData::IDataRead* mRead;
 };
 
 class DataSetAdapterTest : public LvTest::StorageStagingFixture
@@ -208,12 +191,12 @@ TEST_F(DataSetAdapterTest, EditsReachTheSetAndComeBackDownTheChainAsEvents)
     EXPECT_EQ(root.ClearAllData(), Error::NoError);
     EXPECT_EQ(offset.GetDataSize(), 0u);
 
-    ASSERT_GE(log.lines.size(), 3);
-    EXPECT_EQ(log.lines[0], QStringLiteral("changed 12-12 a%1").arg(Action::Appended));
-    EXPECT_EQ(log.lines[1], QStringLiteral("changed 5-5 a%1").arg(Action::Modified));
+    ASSERT_GE(log.Entries().size(), 3);
+    EXPECT_EQ(log.Entries()[0], QStringLiteral("changed 12-12 a%1").arg(Action::Appended));
+    EXPECT_EQ(log.Entries()[1], QStringLiteral("changed 5-5 a%1").arg(Action::Modified));
     // Clearing is reported by the set's cleared event, relayed as a change.
-    EXPECT_TRUE(log.lines.last().startsWith(QStringLiteral("changed 0-12")))
-        << log.lines.last().toStdString();
+    EXPECT_TRUE(log.Entries().last().startsWith(QStringLiteral("changed 0-12")))
+        << log.Entries().last().toStdString();
     offset.RemoveAdapter();
 }
 
@@ -232,7 +215,7 @@ TEST_F(DataSetAdapterTest, EachEventOfTheSetIsRelayedOnceWithTheAdapterAsSender)
     // The set's own read-interface event is not a second source.
     static_cast<ZData::IDataRead&>(*set).DataValuesChanged.Fire(*set, changed);
 
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.Entries(),
         (QStringList { QStringLiteral("changed 1-2 a%1").arg(Action::Modified), "begin", "end",
             QStringLiteral("changed 0-2 a%1").arg(Action::Deleted) }));
 }
@@ -251,8 +234,8 @@ TEST_F(DataSetAdapterTest, CompletedFrameViewShowsTheLastFrameWhileTheNextFills)
     for (double v : { 10.0, 20.0 })
         root.AppendDataValue(ZDataValue(v / 100), ZDataValue(v));
 
-    EXPECT_EQ(log.lines.count(QStringLiteral("begin")), 2);
-    EXPECT_EQ(log.lines.count(QStringLiteral("end")), 1);
+    EXPECT_EQ(log.Entries().count(QStringLiteral("begin")), 2);
+    EXPECT_EQ(log.Entries().count(QStringLiteral("end")), 1);
 
     ZDataValue value;
     unsigned int count = 10;
@@ -385,7 +368,7 @@ TEST_F(DataSetAdapterTest, AfterTheSetIsDeletedNothingReachesIt)
     ZData::ZDataChangedEventArgs changed(0, 0, Action::Modified);
     set->DataSetValuesChanged.Fire(*set, changed);
     set->DataSetFrameBegin.Fire(*set);
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.Entries().isEmpty());
 }
 
 TEST_F(DataSetAdapterTest, DisconnectingEmptiesEveryViewSoTheSetMayGo)
@@ -543,7 +526,7 @@ TEST_F(DataSetAdapterTest, ARootTakesNoUpstreamLinkAndLetsGoOfItsDownstreamOne)
     // The root still reads its set, but its events no longer reach the input.
     EXPECT_EQ(root.GetDataSize(), 3u);
     root.AppendDataValue(ZDataValue(0.3), ZDataValue(103.0));
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.Entries().isEmpty());
     otherTop.RemoveAdapter();
 }
 

@@ -1,12 +1,12 @@
 #include "datarepository/adapters/ZSmoothAdapter.h"
 
 #include "doubles/RecordingRootAdapter.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "support/ZEventSpy.h"
 
 #include <QDomDocument>
 #include <QDomElement>

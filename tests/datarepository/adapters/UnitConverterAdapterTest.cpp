@@ -2,6 +2,7 @@
 
 #include "StorageTestSupport.h"
 #include "UnitTestSupport.h"
+#include "doubles/DataReadEvents.h"
 #include "doubles/FakeDataInfo.h"
 #include "doubles/FakeRepository.h"
 #include "doubles/RecordingRootAdapter.h"
@@ -55,49 +56,6 @@ protected:
 
     RecordingRootAdapter root;
     ZUnitConverterAdapter adapter;
-};
-
-// Hears the four events of one link.
-class EventRecorder : public ZEventHandlerHost
-{
-public:
-    explicit EventRecorder(ZData::IDataRead& read)
-    {
-        using Self = EventRecorder;
-        read.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
-                this, &Self::OnChanged));
-        read.FrameBegin.AddDelegate(ZOneArgDelegate<Self, Self, ZData::IDataRead&>(this, &Self::OnBegin));
-        read.FrameEnd.AddDelegate(ZOneArgDelegate<Self, Self, ZData::IDataRead&>(this, &Self::OnEnd));
-        read.StatsCalculationComplete.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataRead&, ZData::ZDataStatsEventArgs&>(
-                this, &Self::OnStats));
-    }
-
-    void OnChanged(ZData::IDataRead& sender, ZData::ZDataChangedEventArgs& args)
-    {
-        Heard(sender, QStringLiteral("changed %1-%2").arg(args.mFirstIndex).arg(args.mLastIndex));
-        changedArgs.push_back(&args);
-    }
-    void OnBegin(ZData::IDataRead& sender) { Heard(sender, QStringLiteral("begin")); }
-    void OnEnd(ZData::IDataRead& sender) { Heard(sender, QStringLiteral("end")); }
-    void OnStats(ZData::IDataRead& sender, ZData::ZDataStatsEventArgs& args)
-    {
-        Heard(sender, QStringLiteral("stats"));
-        statsArgs.push_back(&args);
-    }
-
-    QStringList heard;
-    std::vector<ZData::IDataRead*> senders;
-    std::vector<ZData::ZDataChangedEventArgs*> changedArgs;
-    std::vector<ZData::ZDataStatsEventArgs*> statsArgs;
-
-private:
-    void Heard(ZData::IDataRead& sender, const QString& what)
-    {
-        senders.push_back(&sender);
-        heard.append(what);
-    }
 };
 
 QVector<ZDataValue> RealValues(std::initializer_list<double> numbers)
@@ -477,7 +435,7 @@ TEST_F(UnitConverterAdapterTest, WrittenTextsTakeTheNumberFormatOfTheDataSource)
 
 TEST_F(UnitConverterAdapterTest, RelaysTheFourEventsWithItselfAsSender)
 {
-    EventRecorder recorder(adapter);
+    DataReadEvents recorder(adapter);
     ZData::ZDataChangedEventArgs changed(1, 3, ZData::DataValueChangeAction::Modified);
     ZData::ZDataStatsEventArgs stats(ZStatisticsInfo(), false);
 
@@ -486,15 +444,15 @@ TEST_F(UnitConverterAdapterTest, RelaysTheFourEventsWithItselfAsSender)
     root.RaiseEnd();
     root.RaiseStats(stats);
 
-    EXPECT_EQ(recorder.heard,
+    EXPECT_EQ(recorder.Heard(),
         (QStringList { QStringLiteral("changed 1-3"), QStringLiteral("begin"), QStringLiteral("end"),
             QStringLiteral("stats") }));
-    for (ZData::IDataRead* sender : recorder.senders)
+    for (ZData::IDataRead* sender : recorder.Senders())
         EXPECT_EQ(sender, static_cast<ZData::IDataRead*>(&adapter));
-    ASSERT_EQ(recorder.changedArgs.size(), 1u);
-    EXPECT_EQ(recorder.changedArgs[0], &changed);
-    ASSERT_EQ(recorder.statsArgs.size(), 1u);
-    EXPECT_EQ(recorder.statsArgs[0], &stats);
+    ASSERT_EQ(recorder.ArgsOf(QStringLiteral("changed")).size(), 1);
+    EXPECT_EQ(recorder.ArgsOf(QStringLiteral("changed")).at(0), &changed);
+    ASSERT_EQ(recorder.ArgsOf(QStringLiteral("stats")).size(), 1);
+    EXPECT_EQ(recorder.ArgsOf(QStringLiteral("stats")).at(0), &stats);
 }
 
 TEST_F(UnitConverterAdapterTest, CopiesKeepRankUnitsAndDataTypeButNoLinks)
@@ -601,7 +559,7 @@ TEST_F(UnitConverterOnDataSetTest, ReadsShowTheSetInTheDisplayUnitAndEditsStoreT
     ExpectConvertedNear(range[2].GetNumber(), 212.0);
     EXPECT_EQ(converter.GetDataAtIndex(3, value), Error::InvalidIndex);
 
-    EventRecorder recorder(converter);
+    DataReadEvents recorder(converter);
     EXPECT_EQ(converter.AppendDataValue(ZDataValue(1.5), ZDataValue(-40.0)), Error::NoError);
     ExpectConvertedNear(StoredAt(3), -40.0);
     EXPECT_EQ(converter.ModifyDataAtIndex(1, ZDataValue(0.5), ZDataValue(50.0)), Error::NoError);
@@ -613,9 +571,9 @@ TEST_F(UnitConverterOnDataSetTest, ReadsShowTheSetInTheDisplayUnitAndEditsStoreT
     ExpectConvertedNear(StoredAt(5), 0.0);
 
     // Each change reached the converter's listeners, with the converter as sender.
-    ASSERT_GE(recorder.heard.size(), 3);
-    EXPECT_EQ(recorder.heard.first(), QStringLiteral("changed 3-3"));
-    for (ZData::IDataRead* sender : recorder.senders)
+    ASSERT_GE(recorder.Heard().size(), 3);
+    EXPECT_EQ(recorder.Heard().first(), QStringLiteral("changed 3-3"));
+    for (ZData::IDataRead* sender : recorder.Senders())
         EXPECT_EQ(sender, static_cast<ZData::IDataRead*>(&converter));
 
     // Read back through the converter: the values as they were typed.

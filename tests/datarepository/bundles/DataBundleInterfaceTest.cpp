@@ -11,6 +11,7 @@
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +25,30 @@ namespace ZDataBundleInterfaceTestNs {
 
 using Error = ZData::DataError;
 
+// One event the interface delivered: the name it was subscribed under, the
+// sender, the argument object and whether the bundle was connecting then.
+struct Delivery
+{
+    QString name;
+    const ZData::IDataBundle* sender;
+    const void* args;
+    bool whileConnecting;
+};
+
 // Records every delivery of the events it is subscribed to: the event's
 // name, the sender, the argument's address and whether the bundle was
 // connecting an input at the time.
-class EventRecorder
+class EventRecorder : public LvTest::ZEventJournal<Delivery>
 {
 public:
-    struct Delivery
-    {
-        QString name;
-        const ZData::IDataBundle* sender;
-        const void* args;
-        bool whileConnecting;
-    };
+    using Delivery = ZDataBundleInterfaceTestNs::Delivery;
 
     template<class Args> void Subscribe(ZEvent<ZData::IDataBundle&, Args&>& event, const QString& name)
     {
-        auto* handler = new Handler();
-        handler->mRecorder = this;
-        handler->mName = name;
-        mHandlers.emplace_back(handler);
-        event.AddDelegate(ZTwoArgDelegate<Handler, Handler, ZData::IDataBundle&, Args&>(
-            handler, &Handler::template On<Args>));
+        Watch(event, [this, name](ZData::IDataBundle& sender, Args& args) {
+            const bool connecting = mConnecting && mConnecting();
+            return Delivery { name, &sender, &args, connecting };
+        });
     }
 
     // Every event of the interface except the two histogram ones.
@@ -82,21 +85,6 @@ public:
     }
 
     std::function<bool()> mConnecting;
-    QVector<Delivery> mDeliveries;
-
-private:
-    struct Handler : ZEventHandlerHost
-    {
-        template<class Args> void On(ZData::IDataBundle& sender, Args& args)
-        {
-            const bool connecting = mRecorder->mConnecting && mRecorder->mConnecting();
-            mRecorder->mDeliveries.append({ mName, &sender, &args, connecting });
-        }
-        EventRecorder* mRecorder = nullptr;
-        QString mName;
-    };
-    // Declared last: the handlers leave their events before anything else goes.
-    std::vector<std::unique_ptr<Handler>> mHandlers;
 };
 
 // The test kind with the connecting flag in the test's hands.
@@ -156,7 +144,7 @@ struct HookCase
 
 template<class Args> bool DeliveredWith(EventRecorder& recorder, const Args& args, int before)
 {
-    return recorder.mDeliveries.size() == before + 1 && recorder.mDeliveries.last().args == &args;
+    return recorder.Count() == before + 1 && recorder.Last().args == &args;
 }
 
 QVector<HookCase> HookCases()
@@ -170,7 +158,7 @@ QVector<HookCase> HookCases()
     return {
         { "data", true, sub(&IDataBundle::BundleDataChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZBundleDataChangedEventArgs a(0, 1, 1, DataValueChangeAction::Appended,
                     BundleDataChangeAction::UserRequested, DataValueChangeAction::Appended, false);
                 b.RaiseBundleDataChangedEvent(a);
@@ -178,182 +166,182 @@ QVector<HookCase> HookCases()
             } },
         { "progress", false, sub(&IDataBundle::AlignmentProgressChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZProgressEventArgs a(0, 5);
                 b.RaiseAlignmentProgressChangedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "baseUnit", true, sub(&IDataBundle::BaseUnitChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputUnitChangedEventArgs a(0, UnitType::Meters, UnitType::Centimeters);
                 b.RaiseBaseUnitChangedEvent(*b.GetInput(0), a);
                 return DeliveredWith(r, a, n);
             } },
         { "defaultUnit", true, sub(&IDataBundle::DefaultUnitChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputUnitChangedEventArgs a(0, UnitType::Meters, UnitType::Centimeters);
                 b.RaiseDefaultUnitChangedEvent(*b.GetInput(0), a);
                 return DeliveredWith(r, a, n);
             } },
         { "trackedNewSet", false, sub(&IDataBundle::InputTrackedNewDataSetEvent),
             [set](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
                 b.RaiseInputTrackedNewDataSetEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "setDeleted", false, sub(&IDataBundle::InputDataSetDeletedEvent),
             [set](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSetDeletedEventArgs a(0, set, nullptr, true);
                 b.RaiseInputDataSetDeletedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "setRecovered", false, sub(&IDataBundle::InputDataSetRecoveredEvent),
             [set](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
                 b.RaiseInputDataSetRecoveredEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "connectedSource", false, sub(&IDataBundle::InputConnectedToDataSourceEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
                 b.RaiseInputConnectedToDataSourceEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "disconnectedSource", false, sub(&IDataBundle::InputDisconnectedFromDataSourceEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
                 b.RaiseInputDisconnectedFromDataSourceEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "connectedSet", false, sub(&IDataBundle::InputConnectedToDataSetEvent),
             [set](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
                 b.RaiseInputConnectedToDataSetEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "disconnectedSet", false, sub(&IDataBundle::InputDisconnectedFromDataSetEvent),
             [set](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
                 b.RaiseInputDisconnectedFromDataSetEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "sourceDeleted", false, sub(&IDataBundle::InputDataSourceDeletedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSourceDeletedEventArgs a(0, nullptr, true);
                 b.RaiseInputDataSourceDeletedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "sourceRecovered", false, sub(&IDataBundle::InputDataSourceRecoveredEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
                 b.RaiseInputDataSourceRecoveredEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "sourceChanging", false, sub(&IDataBundle::InputDataSourceChangingEvent),
             [set](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSourceTypeChangingEventArgs a(0, nullptr, nullptr, set, set);
                 b.RaiseInputDataSourceChangingEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "sourceChanged", false, sub(&IDataBundle::InputDataSourceChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSourceChangedEventArgs a(0, nullptr, nullptr);
                 b.RaiseInputDataSourceChangedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "sourceReplaced", false, sub(&IDataBundle::InputDataSourceReplacedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSourceReplacedEventArgs a(0, nullptr, nullptr, true);
                 b.RaiseInputDataSourceReplacedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "setChanged", false, sub(&IDataBundle::InputDataSetChangedEvent),
             [set](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputDataSetChangedEventArgs a(0, set, nullptr, nullptr);
                 b.RaiseInputDataSetChangedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "statistics", true, sub(&IDataBundle::StatisticsChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZDataStatsEventArgs a(ZStatisticsInfo(), false);
                 b.RaiseStatisticsChanged(a);
                 return DeliveredWith(r, a, n);
             } },
         { "formatter", true, sub(&IDataBundle::InputNumberFormatterChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputNumberFormatterChangedEventArgs a(0, ZNumberFormatter(), ZNumberFormatter(), true);
                 b.RaiseInputNumberFormatterChangedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "adapter", true, sub(&IDataBundle::InputAdapterChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInputAdapterChangedEventArgs a(0, DataAdapterType::Offset, ZAdapterToken(), ZAdapterToken());
                 b.RaiseInputAdapterChangedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "errorOptions", false, sub(&IDataBundle::ErrorOptionsChangedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZErrorOptionsChangedEventArgs a(0, true, false, ErrorUncertaintyValue::Maximum, 0.0, 0);
                 b.RaiseErrorOptionsChangedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "selectionAdded", false, sub(&IDataBundle::SelectionAddedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZSelectionEventArgs a { ZSelection(), ZSelection() };
                 b.RaiseSelectionAddedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "selectionUpdated", false, sub(&IDataBundle::SelectionUpdatedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZSelectionUpdatedEventArgs a { ZSelection(), ZSelection(), ZSelectionResult() };
                 b.RaiseSelectionUpdatedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "selectionActivated", false, sub(&IDataBundle::SelectionActivatedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZSelectionEventArgs a { ZSelection(), ZSelection() };
                 b.RaiseSelectionActivatedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "selectionDeactivated", false, sub(&IDataBundle::SelectionDeactivatedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZSelectionEventArgs a { ZSelection(), ZSelection() };
                 b.RaiseSelectionDeactivatedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "selectionDeleted", false, sub(&IDataBundle::SelectionDeletedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZSelectionEventArgs a { ZSelection(), ZSelection() };
                 b.RaiseSelectionDeletedEvent(a);
                 return DeliveredWith(r, a, n);
             } },
         { "interpolation", false, sub(&IDataBundle::InterpolationCompletedEvent),
             [](GateBundle& b, EventRecorder& r) {
-                const int n = r.mDeliveries.size();
+                const int n = r.Count();
                 ZInterpolatedValuesResultArgs a;
                 b.RaiseInterpolationCompletedEvent(a);
                 return DeliveredWith(r, a, n);
@@ -373,16 +361,16 @@ TEST_F(ZDataBundleInterfaceTest, EachHookChecksTheGateThenItsSubscribersThenRais
         // Nobody listens: nothing is delivered, and subscribing later replays nothing.
         EXPECT_FALSE(c.raise(bundle, recorder));
         c.subscribe(face, recorder);
-        EXPECT_TRUE(recorder.mDeliveries.isEmpty());
+        EXPECT_TRUE(recorder.IsEmpty());
 
         EXPECT_TRUE(c.raise(bundle, recorder));
-        EXPECT_EQ(recorder.mDeliveries.last().sender, &face);
+        EXPECT_EQ(recorder.Last().sender, &face);
 
         // While an input is being connected only the gated events are dropped.
         bundle.SetConnecting(true);
         EXPECT_EQ(c.raise(bundle, recorder), !c.gated);
         bundle.SetConnecting(false);
-        EXPECT_EQ(recorder.mDeliveries.size(), c.gated ? 1 : 2);
+        EXPECT_EQ(recorder.Count(), c.gated ? 1 : 2);
     }
 }
 
@@ -400,7 +388,7 @@ TEST_F(ZDataBundleInterfaceTest, ConnectingAnInputDeliversItsConnectionEventsBut
     const QStringList gated { "baseUnit", "defaultUnit", "data", "statistics", "formatter", "adapter" };
     bool sawSource = false;
     bool sawSet = false;
-    for (const EventRecorder::Delivery& d : qAsConst(recorder.mDeliveries)) {
+    for (const EventRecorder::Delivery& d : recorder) {
         SCOPED_TRACE(d.name.toStdString());
         EXPECT_FALSE(gated.contains(d.name) && d.whileConnecting);
         EXPECT_EQ(d.sender, static_cast<ZData::IDataBundle*>(&bundle));
@@ -457,10 +445,10 @@ TEST_F(ZDataBundleInterfaceTest, DestroyingAKindRaisesTheDeletedEventExactlyOnce
 
         delete bundle;
 
-        EXPECT_EQ(recorder.mDeliveries.size(), c.expected);
+        EXPECT_EQ(recorder.Count(), c.expected);
         EXPECT_EQ(argumentChecks, c.expected);
         if (c.expected == 1) {
-            EXPECT_EQ(recorder.mDeliveries.first().sender, face);
+            EXPECT_EQ(recorder.First().sender, face);
             EXPECT_EQ(argument, face);
         }
     }
@@ -474,7 +462,7 @@ TEST_F(ZDataBundleInterfaceTest, TheDeletedEventIsRaisedOnceEvenWhenAKindAsksAga
     bundle->RaiseDataBundleDeletedEvent();
     bundle->RaiseDataBundleDeletedEvent();
     bundle.reset();
-    EXPECT_EQ(recorder.mDeliveries.size(), 1);
+    EXPECT_EQ(recorder.Count(), 1);
 }
 
 // ---- Creation, release and source replacement -------------------------------------------------
@@ -531,7 +519,7 @@ TEST_F(ZDataBundleLifecycleThroughRepositoryTest, AnInputFollowsAReplacedSourceO
         bundle->ReplaceDataSource(old->GetDataSourceEUID(), replacement->GetDataSourceEUID(), false);
 
         EXPECT_EQ(face->GetDataSourceAccess(0), c.follows ? Face(replacement) : Face(old));
-        EXPECT_EQ(recorder.mDeliveries.size(), c.follows ? 1 : 0);
+        EXPECT_EQ(recorder.Count(), c.follows ? 1 : 0);
         EXPECT_EQ(mOwner.mReplacementQuestions, c.questions);
         if (!c.release)
             mScope.Repository().ReleaseBundleInterface(face);
@@ -549,10 +537,10 @@ TEST_F(ZDataBundleLifecycleThroughRepositoryTest,
     recorder.Subscribe(face->DataBundleDeletedEvent, "deleted");
     mScope.Repository().ReleaseBundleInterface(face);
     mScope.Repository().ReleaseBundleInterface(face);
-    EXPECT_TRUE(recorder.mDeliveries.isEmpty());
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return !recorder.mDeliveries.isEmpty(); }));
-    EXPECT_EQ(recorder.mDeliveries.size(), 1);
-    EXPECT_EQ(recorder.mDeliveries.first().sender, face);
+    EXPECT_TRUE(recorder.IsEmpty());
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return !recorder.IsEmpty(); }));
+    EXPECT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.First().sender, face);
 }
 
 TEST_F(ZDataBundleLifecycleThroughRepositoryTest, AFrameControlLinksABundleThroughItsInterface)
@@ -757,7 +745,7 @@ TEST_F(ZDataBundleInterfaceTest, AccessorSettersOnlyStoreTheirSetting)
         s.set();
         EXPECT_TRUE(s.stored());
     }
-    EXPECT_TRUE(recorder.mDeliveries.isEmpty());
+    EXPECT_TRUE(recorder.IsEmpty());
     EXPECT_TRUE(bundle.Lines().filter(QStringLiteral("reset:")).isEmpty());
     EXPECT_TRUE(bundle.GetAligningTasks().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZOneArgDelegate.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
@@ -15,7 +16,6 @@
 #include "datarepository/adapters/ZFrameAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/ZIntervalCache.h"
-#include "support/ZEventSpy.h"
 
 #include <QList>
 #include <QThread>

@@ -5,6 +5,7 @@
 #include "doubles/RecordingRootAdapter.h"
 #include "doubles/ScriptedMeasurement.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -143,23 +144,15 @@ struct GateOpener
     ~GateOpener() { root->Open(); }
 };
 
-class AnswerRecorder : public ZEventHandlerHost
+// The controller's answers, copied as they come, and its deletion requests.
+struct ControllerEvents
 {
-public:
-    explicit AnswerRecorder(ZInterpolationController& controller)
-    {
-        controller.CompletedEvent.AddDelegate(
-            ZTwoArgDelegate<AnswerRecorder, AnswerRecorder, ZInterpolationController&, Args&>(
-                this, &AnswerRecorder::OnCompleted));
-        controller.RequestDeletionEvent.AddDelegate(
-            ZOneArgDelegate<AnswerRecorder, AnswerRecorder, ZInterpolationController&>(
-                this, &AnswerRecorder::OnDeletionRequested));
-    }
-    void OnCompleted(ZInterpolationController&, Args& args) { answers.push_back(args); }
-    void OnDeletionRequested(ZInterpolationController&) { ++deletionRequests; }
-
-    std::vector<Args> answers;
-    int deletionRequests = 0;
+    explicit ControllerEvents(ZInterpolationController& controller)
+        : answers(controller.CompletedEvent, [](ZInterpolationController&, Args& args) { return args; })
+        , deletionRequests(controller.RequestDeletionEvent)
+    { }
+    LvTest::ZEventSpy<ZInterpolationController&, Args&, Args> answers;
+    LvTest::ZEventSpy<ZInterpolationController&, ZNullTypelist> deletionRequests;
 };
 
 QVector<double> Numbers(const QVector<ZDataValue>& values)
@@ -177,13 +170,13 @@ protected:
     void SetUp() override { mMainQueue.AdoptThread(QThread::currentThread()); }
 
     // Asks and waits for the worker's answer.
-    Args AskWorker(ZInterpolationController& controller, AnswerRecorder& recorder, Method::Enum method,
+    Args AskWorker(ZInterpolationController& controller, ControllerEvents& recorder, Method::Enum method,
         ZDataInput* y, ZDataInput* x, double v)
     {
-        const size_t before = recorder.answers.size();
+        const int before = recorder.answers.Count();
         controller.RequestListOfInterpolatedValues(method, y, x, ZDataValue(v));
-        EXPECT_TRUE(LvTest::SpinUntil([&] { return recorder.answers.size() > before; }, 10000));
-        return recorder.answers.size() > before ? recorder.answers.back() : Args();
+        EXPECT_TRUE(LvTest::SpinUntil([&] { return recorder.answers.Count() > before; }, 10000));
+        return recorder.answers.Count() > before ? recorder.answers.Last() : Args();
     }
 
     _ThreadWithMessageQueueQT mMainQueue;
@@ -199,7 +192,7 @@ TEST_F(InterpolationControllerTest, SortedDataAnswerAtOnceAgainstHandComputedVal
     TestInput x(Values({ 1.0, 2.0, 4.0, 8.0 }), true);
     TestInput y(Values({ 10.0, 20.0, 40.0, 80.0 }), false);
     ZInterpolationController controller;
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     struct Case
     {
@@ -227,10 +220,10 @@ TEST_F(InterpolationControllerTest, SortedDataAnswerAtOnceAgainstHandComputedVal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        recorder.answers.clear();
+        recorder.answers.Clear();
         controller.RequestListOfInterpolatedValues(c.method, y.get(), x.get(), ZDataValue(c.v));
-        ASSERT_EQ(recorder.answers.size(), 1u); // at once, no event loop needed
-        const Args& a = recorder.answers.front();
+        ASSERT_EQ(recorder.answers.Count(), 1); // at once, no event loop needed
+        const Args& a = recorder.answers.First();
         EXPECT_EQ(a.mError, c.error);
         EXPECT_EQ(Numbers(a.mValues), c.values);
         EXPECT_EQ(a.mHasPrevious, c.hasPrevious);
@@ -255,24 +248,24 @@ TEST_F(InterpolationControllerTest, SortedDataAnswerSkipsUnusablePairsOnBothSide
     TestInput x(xs, true);
     TestInput y(ys, false);
     ZInterpolationController controller;
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     controller.RequestListOfInterpolatedValues(Method::Linear, y.get(), x.get(), ZDataValue(4.0));
-    ASSERT_EQ(recorder.answers.size(), 1u);
-    EXPECT_EQ(recorder.answers[0].mError, Error::NoError);
+    ASSERT_EQ(recorder.answers.Count(), 1);
+    EXPECT_EQ(recorder.answers.At(0).mError, Error::NoError);
     // (4 - 2) * ((60 - 20) / (6 - 2)) + 20
-    EXPECT_EQ(Numbers(recorder.answers[0].mValues), QVector<double>({ 40.0 }));
+    EXPECT_EQ(Numbers(recorder.answers.At(0).mValues), QVector<double>({ 40.0 }));
 
     // Nothing usable after the row found: not found, though a previous row exists.
     QVector<ZDataValue> tail = Values({ 1.0, 2.0, 3.0 });
     tail[2] = Excluded(3.0);
     TestInput shortX(tail, true);
-    recorder.answers.clear();
+    recorder.answers.Clear();
     controller.RequestListOfInterpolatedValues(Method::Linear, y.get(), shortX.get(), ZDataValue(2.5));
-    ASSERT_EQ(recorder.answers.size(), 1u);
-    EXPECT_EQ(recorder.answers[0].mError, Error::ValueNotFound);
-    EXPECT_TRUE(recorder.answers[0].mHasPrevious);
-    EXPECT_TRUE(recorder.answers[0].mValues.isEmpty());
+    ASSERT_EQ(recorder.answers.Count(), 1);
+    EXPECT_EQ(recorder.answers.At(0).mError, Error::ValueNotFound);
+    EXPECT_TRUE(recorder.answers.At(0).mHasPrevious);
+    EXPECT_TRUE(recorder.answers.At(0).mValues.isEmpty());
 }
 
 TEST_F(InterpolationControllerTest, InvalidRequestsAreAnsweredAtOnce)
@@ -281,7 +274,7 @@ TEST_F(InterpolationControllerTest, InvalidRequestsAreAnsweredAtOnce)
     TestInput y(Values({ 10.0, 20.0 }), false);
     ZDataInput unconnected(&x.owner);
     ZInterpolationController controller;
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     struct Case
     {
@@ -304,12 +297,12 @@ TEST_F(InterpolationControllerTest, InvalidRequestsAreAnsweredAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        recorder.answers.clear();
+        recorder.answers.Clear();
         controller.RequestListOfInterpolatedValues(c.method, c.y, x.get(), c.v);
-        ASSERT_EQ(recorder.answers.size(), 1u);
-        EXPECT_EQ(recorder.answers[0].mError, c.error);
-        EXPECT_TRUE(recorder.answers[0].mValues.isEmpty());
-        EXPECT_FALSE(recorder.answers[0].mAsynchronous);
+        ASSERT_EQ(recorder.answers.Count(), 1);
+        EXPECT_EQ(recorder.answers.At(0).mError, c.error);
+        EXPECT_TRUE(recorder.answers.At(0).mValues.isEmpty());
+        EXPECT_FALSE(recorder.answers.At(0).mAsynchronous);
     }
 }
 
@@ -327,7 +320,7 @@ TEST_F(InterpolationControllerTest, WorkerFindsEveryCrossingOfUnsortedDataInRowO
     TestInput x(xs, false);
     TestInput y(ys, false);
     ZInterpolationController controller;
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     struct Case
     {
@@ -384,7 +377,7 @@ TEST_F(InterpolationControllerTest, WorkerCrossingsAcrossReadBlocksAreNeitherLos
     TestInput x(xs, false);
     TestInput y(ys, false);
     ZInterpolationController controller;
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     const double v = 99999.0;
     const Args a = AskWorker(controller, recorder, Method::Linear, y.get(), x.get(), v);
@@ -401,7 +394,7 @@ TEST_F(InterpolationControllerTest, WorkerAnswersEmptyAndUnconnectedInputs)
     TestInput empty(QVector<ZDataValue>(), false);
     ZDataInput unconnected(&x.owner);
     ZInterpolationController controller;
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     const Args none = AskWorker(controller, recorder, Method::Linear, empty.get(), x.get(), 5.0);
     EXPECT_EQ(none.mError, Error::NoError);
@@ -427,7 +420,7 @@ TEST_F(InterpolationControllerTest, NewRequestStopsTheRunningPassWithoutAnAnswer
     TestInput y(Values({ 0.0, 100.0, 0.0 }), false);
     ZInterpolationController controller;
     GateOpener opener { x.root };
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     x.root->holdNextRead = true;
     controller.RequestListOfInterpolatedValues(Method::Linear, y.get(), x.get(), ZDataValue(5.0));
@@ -435,11 +428,11 @@ TEST_F(InterpolationControllerTest, NewRequestStopsTheRunningPassWithoutAnAnswer
     controller.RequestListOfInterpolatedValues(Method::Linear, y.get(), x.get(), ZDataValue(2.0));
     x.root->Open();
 
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return !recorder.answers.empty(); }, 10000));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return !recorder.answers.IsEmpty(); }, 10000));
     LvTest::SpinFor(200);
-    ASSERT_EQ(recorder.answers.size(), 1u);
-    EXPECT_DOUBLE_EQ(recorder.answers[0].mRequestedValue.GetNumber(), 2.0);
-    EXPECT_EQ(Numbers(recorder.answers[0].mValues), QVector<double>({ 20.0, 20.0 }));
+    ASSERT_EQ(recorder.answers.Count(), 1);
+    EXPECT_DOUBLE_EQ(recorder.answers.At(0).mRequestedValue.GetNumber(), 2.0);
+    EXPECT_EQ(Numbers(recorder.answers.At(0).mValues), QVector<double>({ 20.0, 20.0 }));
 }
 
 TEST_F(InterpolationControllerTest, CancelledPassesAcknowledgeBeforeTheirInputsGo)
@@ -449,7 +442,7 @@ TEST_F(InterpolationControllerTest, CancelledPassesAcknowledgeBeforeTheirInputsG
     GatedRootAdapter* xRoot = x->root;
     GatedRootAdapter* yRoot = y->root;
     ZInterpolationController controller;
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     // Pass 1 is held inside its first read; pass 2 waits behind it.
     xRoot->holdNextRead = true;
@@ -483,7 +476,7 @@ TEST_F(InterpolationControllerTest, CancelledPassesAcknowledgeBeforeTheirInputsG
     x.reset();
     y.reset();
     LvTest::SpinFor(300);
-    EXPECT_TRUE(recorder.answers.empty());
+    EXPECT_TRUE(recorder.answers.IsEmpty());
     EXPECT_EQ(xReads, 1);
     EXPECT_LE(yReads, 1);
 
@@ -499,7 +492,7 @@ TEST_F(InterpolationControllerTest, DeletingTheControllerWaitsForTheRunningPass)
     TestInput x(Values({ 0.0, 10.0 }), false);
     TestInput y(Values({ 0.0, 100.0 }), false);
     auto controller = std::make_unique<ZInterpolationController>();
-    AnswerRecorder recorder(*controller);
+    ControllerEvents recorder(*controller);
 
     x.root->holdNextRead = true;
     controller->RequestListOfInterpolatedValues(Method::Linear, y.get(), x.get(), ZDataValue(5.0));
@@ -514,7 +507,7 @@ TEST_F(InterpolationControllerTest, DeletingTheControllerWaitsForTheRunningPass)
     EXPECT_EQ(y.root->readsInProgress.load(), 0);
     opener.join();
     LvTest::SpinFor(200);
-    EXPECT_TRUE(recorder.answers.empty());
+    EXPECT_TRUE(recorder.answers.IsEmpty());
 }
 
 TEST_F(InterpolationControllerTest, IdleControllerAsksForDeletionAfterFifteenSeconds)
@@ -522,21 +515,21 @@ TEST_F(InterpolationControllerTest, IdleControllerAsksForDeletionAfterFifteenSec
     TestInput x(Values({ 1.0, 2.0 }), true);
     TestInput y(Values({ 10.0, 20.0 }), false);
     ZInterpolationController controller;
-    AnswerRecorder recorder(controller);
+    ControllerEvents recorder(controller);
 
     QElapsedTimer clock;
     clock.start();
     controller.RequestListOfInterpolatedValues(Method::Linear, y.get(), x.get(), Imaginary(1.5));
-    ASSERT_EQ(recorder.answers.size(), 1u);
-    EXPECT_EQ(recorder.answers[0].mError, Error::InvalidValue);
+    ASSERT_EQ(recorder.answers.Count(), 1);
+    EXPECT_EQ(recorder.answers.At(0).mError, Error::InvalidValue);
 
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return recorder.deletionRequests > 0; }, 30000));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return recorder.deletionRequests.Count() > 0; }, 30000));
     EXPECT_GE(clock.elapsed(), 14500);
     LvTest::SpinFor(1500);
-    EXPECT_EQ(recorder.deletionRequests, 1); // once, the timer stopped
+    EXPECT_EQ(recorder.deletionRequests.Count(), 1); // once, the timer stopped
 
     controller.SelfTerminate();
-    EXPECT_EQ(recorder.deletionRequests, 2);
+    EXPECT_EQ(recorder.deletionRequests.Count(), 2);
 }
 
 } // namespace InterpolationControllerTestNs

@@ -13,7 +13,9 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
+#include <QList>
 #include <QUuid>
 #include <QVector>
 
@@ -52,30 +54,22 @@ void PrintTo(const Change& c, std::ostream* os)
         << (c.switching ? ",switching" : "") << (c.replay ? ",replay" : "") << ")";
 }
 
-class ChangeLog : public ZEventHandlerHost
+// The values-changed notices and frame brackets of every set the fixture makes.
+struct ChangeLog
 {
-public:
     void Attach(ZDataSet& set)
     {
-        set.DataSetValuesChanged.AddDelegate(
-            ZTwoArgDelegate<ChangeLog, ChangeLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(
-                this, &ChangeLog::OnValues));
-        set.DataSetFrameBegin.AddDelegate(
-            ZOneArgDelegate<ChangeLog, ChangeLog, ZDataSet&>(this, &ChangeLog::OnBegin));
-        set.DataSetFrameEnd.AddDelegate(
-            ZOneArgDelegate<ChangeLog, ChangeLog, ZDataSet&>(this, &ChangeLog::OnEnd));
+        changes.Watch(set.DataSetValuesChanged, [](ZDataSet&, ZData::ZDataChangedEventArgs& a) {
+            return Change { a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive, a.mSwitchingFromPreStart,
+                a.mReplay };
+        });
+        frameBegins.Watch(set.DataSetFrameBegin, [](ZDataSet& sender) { return &sender; });
+        frameEnds.Watch(set.DataSetFrameEnd, [](ZDataSet& sender) { return &sender; });
     }
-    void OnValues(ZDataSet&, ZData::ZDataChangedEventArgs& a)
-    {
-        changes.append(
-            { a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive, a.mSwitchingFromPreStart, a.mReplay });
-    }
-    void OnBegin(ZDataSet&) { ++frameBegins; }
-    void OnEnd(ZDataSet&) { ++frameEnds; }
 
-    QVector<Change> changes;
-    int frameBegins = 0;
-    int frameEnds = 0;
+    LvTest::ZEventJournal<Change> changes;
+    LvTest::ZEventJournal<ZDataSet*> frameBegins;
+    LvTest::ZEventJournal<ZDataSet*> frameEnds;
 };
 
 QVector<double> Range(double first, double step, int count)
@@ -163,8 +157,8 @@ TEST_F(DataSetAcquisitionTest, FramesShowTheLastCompleteBurstWhileTheNextFills)
     EXPECT_EQ(set->GetDataSize(), 4u);
     EXPECT_EQ(set->GetDataSizeCompletedBuffer(), 0u);
     provider.SendBurstDone();
-    EXPECT_EQ(mLog.frameBegins, 1);
-    EXPECT_EQ(mLog.frameEnds, 1);
+    EXPECT_EQ(mLog.frameBegins.Count(), 1);
+    EXPECT_EQ(mLog.frameEnds.Count(), 1);
 
     // The finished burst is the completed buffer; ordinary reads see the
     // empty segment that the next burst fills.
@@ -266,7 +260,7 @@ TEST_F(DataSetAcquisitionTest, KeepingCutsBeforeStartMinusLeadAndShiftsTheStartT
     const Case cases[] = { { 0, 105.0 }, { 1, 105.0 - start } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.genericType);
-        mLog.changes.clear();
+        mLog.changes.Clear();
         mMeasurement.mGenericType = static_cast<ZData::GenericMeasurementType::Enum>(c.genericType);
         mContainer.mMeasurement = &mMeasurement;
         auto set = MakeSet(Range(0.0, 0.5, 31), ZDataValue::Preview);
@@ -282,7 +276,7 @@ TEST_F(DataSetAcquisitionTest, KeepingCutsBeforeStartMinusLeadAndShiftsTheStartT
         EXPECT_NEAR(dependent.GetNumber(), c.expectedFirstDependent, 1e-12);
         EXPECT_EQ(dependent.GetFlags() & ZDataValue::Preview, 0u);
         EXPECT_EQ(set->GetNonPreviewDataSize(), 10u);
-        EXPECT_EQ(mLog.changes, QVector<Change>({ { 0, 9, Action::Modified, true, true } }));
+        EXPECT_EQ(mLog.changes.Entries(), QList<Change>({ { 0, 9, Action::Modified, true, true } }));
     }
 }
 
@@ -328,11 +322,11 @@ TEST_F(DataSetAcquisitionTest, DeletingPreviewDataCancelsAWaitingKeepRequest)
     set->SetPreviewMode(true);
     provider.SendRamp(3.0, 1.0, 2);
     set->StartKeepingAllData(50.0, 1.0);
-    mLog.changes.clear();
+    mLog.changes.Clear();
 
     set->DeleteAllPreviewData();
     EXPECT_EQ(set->GetDataSizeFullAccess(), 3u);
-    EXPECT_EQ(mLog.changes, QVector<Change>({ { 3, 4, Action::Deleted, true } }));
+    EXPECT_EQ(mLog.changes.Entries(), QList<Change>({ { 3, 4, Action::Deleted, true } }));
     provider.SendRamp(5.0, 1.0, 60);
     LvTest::SpinFor(50);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 63u);
@@ -355,7 +349,7 @@ TEST_F(DataSetAcquisitionTest, KeepingTheCurrentPreviewValueStoresItAtTheIndex)
     provider.SendBlock({ { 5.5, 55.0 } });
     EXPECT_EQ(set->GetCurrentPreviewDataValue(current), Error::NoError);
     EXPECT_DOUBLE_EQ(current.GetNumber(), 55.0);
-    mLog.changes.clear();
+    mLog.changes.Clear();
 
     x = ZDataValue(ZDataValue::Preview, 2.0);
     ASSERT_EQ(set->KeepCurrentPreviewValue(2, x), Error::NoError);
@@ -366,7 +360,7 @@ TEST_F(DataSetAcquisitionTest, KeepingTheCurrentPreviewValueStoresItAtTheIndex)
     ASSERT_EQ(set->GetDataAtIndexFullAccess(2, kept), Error::NoError);
     EXPECT_DOUBLE_EQ(kept.GetNumber(), 55.0);
     EXPECT_EQ(kept.GetFlags() & ZDataValue::Preview, 0u);
-    EXPECT_EQ(mLog.changes, QVector<Change>({ { 2, 2, Action::Modified, true } }));
+    EXPECT_EQ(mLog.changes.Entries(), QList<Change>({ { 2, 2, Action::Modified, true } }));
 
     // Without a newer preview sample the kept value stands for the preview.
     ZStringValue text;
@@ -382,20 +376,21 @@ TEST_F(DataSetAcquisitionTest, ClearingPreviewAttributesReportsTheRangeOrTheSwit
 {
     auto set = MakeSet({ 0.0, 1.0 });
     set->ClearAllPreviewAttributes();
-    EXPECT_TRUE(mLog.changes.isEmpty());
+    EXPECT_TRUE(mLog.changes.IsEmpty());
 
     mContainer.mSwitchingFromPreStart = true;
     set->ClearAllPreviewAttributes();
-    EXPECT_EQ(mLog.changes, QVector<Change>({ { kNone, kNone, Action::Attribute_Preview, true, true } }));
+    EXPECT_EQ(
+        mLog.changes.Entries(), QList<Change>({ { kNone, kNone, Action::Attribute_Preview, true, true } }));
 
     mContainer.mSwitchingFromPreStart = false;
     FakeDataStreamProvider provider;
     set->ConnectToProvider(&provider);
     set->SetPreviewMode(true);
     provider.SendRamp(2.0, 1.0, 2);
-    mLog.changes.clear();
+    mLog.changes.Clear();
     set->ClearAllPreviewAttributes();
-    EXPECT_EQ(mLog.changes, QVector<Change>({ { 2, 3, Action::Attribute_Preview, true } }));
+    EXPECT_EQ(mLog.changes.Entries(), QList<Change>({ { 2, 3, Action::Attribute_Preview, true } }));
     EXPECT_EQ(set->GetNonPreviewDataSize(), 4u);
 }
 
@@ -432,7 +427,7 @@ TEST_F(DataSetAcquisitionTest, ReceiverIntervalEndStopsAtTheStopTimeAndNotifiesO
         Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 4u);
     set->SetStopTime(5.0);
-    mLog.changes.clear();
+    mLog.changes.Clear();
 
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(8.0), false, true), Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 6u);
@@ -442,13 +437,14 @@ TEST_F(DataSetAcquisitionTest, ReceiverIntervalEndStopsAtTheStopTimeAndNotifiesO
 
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(2.0), false, true), Error::NoError);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 3u);
-    EXPECT_EQ(mLog.changes, QVector<Change>({ { 4, 5, Action::Appended }, { 3, 5, Action::Deleted } }));
+    EXPECT_EQ(
+        mLog.changes.Entries(), QList<Change>({ { 4, 5, Action::Appended }, { 3, 5, Action::Deleted } }));
 
     // Restarting clears the points and reports the new range as modified.
-    mLog.changes.clear();
+    mLog.changes.Clear();
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(1.0), ZDataValue(2.0), false, true),
         Error::NoError);
-    EXPECT_EQ(mLog.changes, QVector<Change>({ { 0, 1, Action::Modified } }));
+    EXPECT_EQ(mLog.changes.Entries(), QList<Change>({ { 0, 1, Action::Modified } }));
     ExpectNear(Independents(*set), { 1.0, 2.0 });
     EXPECT_EQ(set->_SetReceiverIntervalStorageEndValue(ZDataValue(2.0), ZDataValue(1.0), false, true),
         Error::InvalidOperation);
@@ -477,7 +473,7 @@ TEST_F(DataSetAcquisitionTest, ReplayWindowFollowsTheReplayTime)
     EXPECT_TRUE(set->IsReplaying());
     EXPECT_TRUE(set->IsUpdatingData());
     EXPECT_EQ(set->GetDataSize(), 5u);
-    EXPECT_TRUE(mLog.changes.isEmpty());
+    EXPECT_TRUE(mLog.changes.IsEmpty());
 
     struct Step
     {
@@ -493,22 +489,22 @@ TEST_F(DataSetAcquisitionTest, ReplayWindowFollowsTheReplayTime)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.time);
-        mLog.changes.clear();
+        mLog.changes.Clear();
         control.FireTimeUpdated(step.time);
         EXPECT_EQ(set->GetDataSize(), step.visible);
         EXPECT_EQ(set->GetDataSizeFullAccess(), 5u);
-        EXPECT_EQ(mLog.changes, QVector<Change>({ step.change }));
+        EXPECT_EQ(mLog.changes.Entries(), QList<Change>({ step.change }));
     }
 
-    mLog.changes.clear();
+    mLog.changes.Clear();
     set->StopDataReplay();
     EXPECT_FALSE(set->IsReplaying());
     EXPECT_FALSE(set->IsUpdatingData());
     EXPECT_EQ(set->GetDataSize(), 5u);
-    EXPECT_EQ(mLog.changes, QVector<Change>({ { 3, 4, Action::Appended, false, false, true } }));
-    mLog.changes.clear();
+    EXPECT_EQ(mLog.changes.Entries(), QList<Change>({ { 3, 4, Action::Appended, false, false, true } }));
+    mLog.changes.Clear();
     control.FireTimeUpdated(0.5);
-    EXPECT_TRUE(mLog.changes.isEmpty());
+    EXPECT_TRUE(mLog.changes.IsEmpty());
     EXPECT_EQ(set->GetDataSize(), 5u);
 }
 

@@ -2,6 +2,7 @@
 #include "doubles/FakeDataReplayControl.h"
 #include "doubles/FakeDataSetContainer.h"
 #include "doubles/FakeSegmentStorage.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
@@ -12,7 +13,6 @@
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZModelRangeCache.h"
 #include "datarepository/storage/ZStringCache.h"
-#include "support/ZEventSpy.h"
 
 #include <QString>
 #include <QVector>

@@ -1,4 +1,5 @@
 #include "RunDataTestSupport.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -95,21 +96,34 @@ public:
     ZData::DataError::Enum mKeepAnswer = ZData::DataError::NoError;
 };
 
+// One collection event: its line and, for a start or stop, the run.
+struct CollectionEvent
+{
+    QString line;
+    ExperimentUID run;
+    bool hasRun = false;
+};
+
 // Writes one line per started, stopped or targets-changed event.
-class CollectionEventLog : public ZEventHandlerHost
+class CollectionEventLog : public LvTest::ZEventJournal<CollectionEvent>
 {
 public:
     explicit CollectionEventLog(ZData::IRepository& repository)
     {
-        using Host = CollectionEventLog;
-        repository.StartedRecordingData.AddDelegate(
-            ZTwoArgDelegate<Host, Host, ZData::IRepository&, ZData::DataCollectionEventArgs&>(
-                this, &Host::OnStarted));
-        repository.StoppedRecordingData.AddDelegate(
-            ZTwoArgDelegate<Host, Host, ZData::IRepository&, ZData::DataCollectionEventArgs&>(
-                this, &Host::OnStopped));
-        repository.ManualSamplingTargetsChanged.AddDelegate(ZTwoArgDelegate<Host, Host, ZData::IRepository&,
-            const ZData::ManualSamplingTargetsChangedEventArgs&>(this, &Host::OnTargets));
+        Watch(repository.StartedRecordingData, [](ZData::IRepository&, ZData::DataCollectionEventArgs& args) {
+            return CollectionEvent { Line("started", args), args.mRunGroupID, true };
+        });
+        Watch(repository.StoppedRecordingData, [](ZData::IRepository&, ZData::DataCollectionEventArgs& args) {
+            return CollectionEvent { Line("stopped", args), args.mRunGroupID, true };
+        });
+        Watch(repository.ManualSamplingTargetsChanged,
+            [](ZData::IRepository&, const ZData::ManualSamplingTargetsChangedEventArgs& args) {
+                CollectionEvent event;
+                event.line = QStringLiteral("targets:%1>%2")
+                                 .arg(args.mOldTargets.size())
+                                 .arg(args.mNewTargets.size());
+                return event;
+            });
     }
     static QString Line(const char* what, const ZData::DataCollectionEventArgs& args)
     {
@@ -121,22 +135,23 @@ public:
             .arg(args.mCountdownOn)
             .arg(args.mResumed);
     }
-    void OnStarted(ZData::IRepository&, ZData::DataCollectionEventArgs& args)
+
+    QStringList Lines() const
     {
-        mLines << Line("started", args);
-        mRuns << args.mRunGroupID;
+        QStringList lines;
+        for (const CollectionEvent& event : *this)
+            lines << event.line;
+        return lines;
     }
-    void OnStopped(ZData::IRepository&, ZData::DataCollectionEventArgs& args)
+    // The run of each start and stop, in order.
+    QList<ExperimentUID> Runs() const
     {
-        mLines << Line("stopped", args);
-        mRuns << args.mRunGroupID;
+        QList<ExperimentUID> runs;
+        for (const CollectionEvent& event : *this)
+            if (event.hasRun)
+                runs << event.run;
+        return runs;
     }
-    void OnTargets(ZData::IRepository&, const ZData::ManualSamplingTargetsChangedEventArgs& args)
-    {
-        mLines << QStringLiteral("targets:%1>%2").arg(args.mOldTargets.size()).arg(args.mNewTargets.size());
-    }
-    QStringList mLines;
-    QList<ExperimentUID> mRuns;
 };
 
 class RepositoryCollectionTest : public LvTest::RunDataFixture
@@ -215,8 +230,8 @@ TEST_F(RepositoryCollectionTest, StartAndStopRaiseTheirEventsAndASecondStartIsIg
     EXPECT_EQ(Repository().GetCollectionStopTime(), 10.0);
     Repository().StopCollectingRunData();
 
-    EXPECT_EQ(log.mLines, QStringList({ "started:1:0:3:1:0", "stopped:0:1:0:0:0" }));
-    EXPECT_EQ(log.mRuns, QList<ExperimentUID>({ run, run }));
+    EXPECT_EQ(log.Lines(), QStringList({ "started:1:0:3:1:0", "stopped:0:1:0:0:0" }));
+    EXPECT_EQ(log.Runs(), QList<ExperimentUID>({ run, run }));
     // Events are held back while the sources are armed or stopped, then released.
     EXPECT_EQ(measurement->mCalls,
         QStringList({ "suspend", "start:1:1:1:3:1:10:1", "resume", "suspend", "stop:10", "resume" }));
@@ -275,7 +290,7 @@ TEST_F(RepositoryCollectionTest, AStopWhileIdleStillStampsTheRunAndForgetsIt)
     const QDateTime firstStop = RunParameter(run, ZData::DataParameter::RunStopTime).toDateTime();
     Repository().SetRunGroupID(run);
     Repository().StopCollectingRunData();
-    EXPECT_TRUE(log.mLines.isEmpty());
+    EXPECT_TRUE(log.Lines().isEmpty());
     EXPECT_GE(RunParameter(run, ZData::DataParameter::RunStopTime).toDateTime(), firstStop);
     EXPECT_EQ(Repository().GetRunGroupID(), ZData::NullUniqueGroupID);
 }
@@ -390,8 +405,8 @@ TEST_F(RepositoryCollectionTest, PreStartDataIsKeptOnceTheStartConditionFires)
     Repository().StartKeepingCollectedData(1.0, 0.5);
     EXPECT_EQ(Repository().GetCollectionRecordingMode(), ZData::RecordingMode::Continuous);
     EXPECT_EQ(measurement->mCalls, QStringList({ "suspend", "keep:1:0.5:1:5", "resume" }));
-    EXPECT_EQ(log.mLines.last(), QStringLiteral("started:1:4:0:0:0"));
-    EXPECT_EQ(log.mRuns.last(), run);
+    EXPECT_EQ(log.Lines().last(), QStringLiteral("started:1:4:0:0:0"));
+    EXPECT_EQ(log.Runs().last(), run);
     // The run starts now; the recording started earlier and stays so.
     EXPECT_EQ(RunParameter(run, ZData::DataParameter::RecordingStartTime).toDateTime(), recordingStart);
     EXPECT_GE(RunParameter(run, ZData::DataParameter::RunStartTime).toDateTime(), recordingStart);
@@ -414,11 +429,11 @@ TEST_F(RepositoryCollectionTest, KeepingOutsidePreStartDoesNothing)
         if (mode != ZData::RecordingMode::None)
             Repository().StartCollectingRunData(
                 RunGroup, 1, QString(), mode, 0.0, false, ZData::MaxTimeValue);
-        log.mLines.clear();
+        log.Clear();
         measurement->mCalls.clear();
         Repository().StartKeepingCollectedData(1.0, 0.0);
         EXPECT_EQ(Repository().GetCollectionRecordingMode(), mode);
-        EXPECT_TRUE(log.mLines.isEmpty());
+        EXPECT_TRUE(log.Lines().isEmpty());
         EXPECT_TRUE(measurement->mCalls.isEmpty());
         Repository().StopCollectingRunData();
     }
@@ -456,7 +471,7 @@ TEST_F(RepositoryCollectionTest, ManualSamplesKeepTheCurrentValue)
     Repository().StopCollectingRunData();
     EXPECT_TRUE(Repository().GetManualSamplingTargets().isEmpty());
     EXPECT_EQ(Repository().GetManualSamplingTarget(), ZDataAddress());
-    EXPECT_EQ(log.mLines, QStringList({ "started:2:0:0:0:0", "targets:0>1", "stopped:0:2:0:0:0" }));
+    EXPECT_EQ(log.Lines(), QStringList({ "started:2:0:0:0:0", "targets:0>1", "stopped:0:2:0:0:0" }));
 }
 
 TEST_F(RepositoryCollectionTest, KeepSampleAnswersPerAddress)
@@ -555,7 +570,7 @@ TEST_F(RepositoryCollectionTest, AnEmptyRunGivesTheParameterSourcesItsOwnIdentif
         EXPECT_EQ(parameters->mCalls, QStringList({ "suspend", "start:1:5:0:0:0:0:1", "stop:0", "resume" }));
     }
     EXPECT_EQ(other->mCalls, QStringList({ "resume" }));
-    EXPECT_TRUE(log.mLines.isEmpty());
+    EXPECT_TRUE(log.Lines().isEmpty());
     EXPECT_FALSE(Repository().IsCollectingData());
     EXPECT_EQ(Repository().GetRunGroupID(), ZData::NullUniqueGroupID);
 }
@@ -584,8 +599,8 @@ TEST_F(RepositoryCollectionTest, AResumedRunCarriesOnInItsOwnSet)
     deleted->SetDeleted(true);
 
     Repository().ResumeCollectingRunData(1);
-    EXPECT_EQ(log.mLines, QStringList({ "started:1:0:0:0:1" }));
-    EXPECT_EQ(log.mRuns, QList<ExperimentUID>({ run }));
+    EXPECT_EQ(log.Lines(), QStringList({ "started:1:0:0:0:1" }));
+    EXPECT_EQ(log.Runs(), QList<ExperimentUID>({ run }));
     // Deleted measurements resume too: they keep the run's set for recovery.
     EXPECT_EQ(deleted->mRuns, QList<ExperimentUID>({ run }));
     ASSERT_NE(mMeasurement->GetCurrentDataSet(), nullptr);
@@ -617,7 +632,7 @@ TEST_F(RepositoryCollectionTest, LoggedDataArmsOnlyTheGivenSensorsMeasurements)
             Repository().StartCollectingLoggedData(sensors, 4, QStringLiteral("Logged"));
         const ExperimentUID run = RunID(4);
         EXPECT_EQ(Repository().GetCollectionKind(), ZDataRepository::CollectionKind::LoggedData);
-        EXPECT_EQ(log.mLines, QStringList({ "started:1:0:0:0:0" }));
+        EXPECT_EQ(log.Lines(), QStringList({ "started:1:0:0:0:0" }));
         EXPECT_TRUE(unrelated->mCalls.filter(QStringLiteral("start")).isEmpty());
         ASSERT_NE(mMeasurement->GetCurrentDataSet(), nullptr);
         EXPECT_EQ(mMeasurement->GetCurrentDataSet()->GetDataSetID(), run);
@@ -629,7 +644,7 @@ TEST_F(RepositoryCollectionTest, LoggedDataArmsOnlyTheGivenSensorsMeasurements)
             Repository().StopCollectingRemoteLoggedData();
         else
             Repository().StopCollectingLoggedData();
-        EXPECT_EQ(log.mLines.last(), QStringLiteral("stopped:0:1:0:0:0"));
+        EXPECT_EQ(log.Lines().last(), QStringLiteral("stopped:0:1:0:0:0"));
         EXPECT_FALSE(Repository().IsCollectingData());
         Repository().DeleteDataRun(run, ZData::DeleteRunReason::UserDeletedRun);
     }
@@ -654,7 +669,7 @@ TEST_F(RepositoryCollectionTest, ARemoteRunArmsEveryRunFollowerForLaterData)
     // Only sensor measurements stop a remote collection.
     EXPECT_TRUE(follower->mCalls.filter(QStringLiteral("remoteStop")).isEmpty());
     EXPECT_EQ(mMeasurement->GetCurrentDataSet(), nullptr);
-    EXPECT_EQ(log.mLines, QStringList({ "started:1:0:0:0:0", "stopped:0:1:0:0:0" }));
+    EXPECT_EQ(log.Lines(), QStringList({ "started:1:0:0:0:0", "stopped:0:1:0:0:0" }));
     EXPECT_TRUE(RunParameter(run, ZData::DataParameter::RunStopTime).toDateTime().isValid());
     EXPECT_EQ(Repository().GetRunGroupID(), ZData::NullUniqueGroupID);
 }

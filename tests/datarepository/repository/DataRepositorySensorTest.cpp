@@ -8,6 +8,7 @@
 #include "interface/doubles/FakeHub.h"
 #include "interface/doubles/FakeMeasurement.h"
 #include "interface/doubles/FakeSensor.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +19,17 @@
 namespace RepositorySensorTestNs {
 
 // Writes "<long name>:connected" or ":disconnected" for each connection check it hears.
-class ConnectionLog : public ZEventHandlerHost
+void Follow(LvTest::ZEventJournal<QString>& log, ZData::ISensorMeasurement& measurement)
 {
-public:
-    void Follow(ZData::ISensorMeasurement& measurement)
-    {
-        using Delegate = ZTwoArgDelegate<ConnectionLog, ConnectionLog, ZData::ISensorMeasurement&,
-            ZData::ZSensorMeasurementEventArgs&>;
-        measurement.MeasurementConnected.AddDelegate(Delegate(this, &ConnectionLog::OnConnected));
-        measurement.MeasurementDisconnected.AddDelegate(Delegate(this, &ConnectionLog::OnDisconnected));
-    }
-    void OnConnected(ZData::ISensorMeasurement& m, ZData::ZSensorMeasurementEventArgs&)
-    {
-        mLog.append(m.GetLongName() + QStringLiteral(":connected"));
-    }
-    void OnDisconnected(ZData::ISensorMeasurement& m, ZData::ZSensorMeasurementEventArgs&)
-    {
-        mLog.append(m.GetLongName() + QStringLiteral(":disconnected"));
-    }
-    QStringList mLog;
-};
+    log.Watch(measurement.MeasurementConnected,
+        [](ZData::ISensorMeasurement& m, ZData::ZSensorMeasurementEventArgs&) {
+            return m.GetLongName() + QStringLiteral(":connected");
+        });
+    log.Watch(measurement.MeasurementDisconnected,
+        [](ZData::ISensorMeasurement& m, ZData::ZSensorMeasurementEventArgs&) {
+            return m.GetLongName() + QStringLiteral(":disconnected");
+        });
+}
 
 // A started repository following the fake hub, and one sensor with one
 // hardware measurement ("Temperature") that the test plugs and unplugs.
@@ -226,9 +218,9 @@ TEST_F(RepositorySensorTest, HubReportsMakeTheBoundSourcesRecheckTheirConnection
 {
     ExperimentUID copyID;
     ZData::ISensorMeasurement* real = PlugWithCopy(copyID);
-    ConnectionLog log;
-    log.Follow(*real);
-    log.Follow(*Repository().GetSensorMeasurement(copyID));
+    LvTest::ZEventJournal<QString> log;
+    Follow(log, *real);
+    Follow(log, *Repository().GetSensorMeasurement(copyID));
 
     FakeMeasurement stranger;
     stranger.mEUID = ExperimentUID(QUuid::createUuid());
@@ -268,9 +260,9 @@ TEST_F(RepositorySensorTest, HubReportsMakeTheBoundSourcesRecheckTheirConnection
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         mSensor.mConnected = c.connected;
-        log.mLog.clear();
+        log.Clear();
         c.report(*this);
-        EXPECT_EQ(log.mLog, c.expected);
+        EXPECT_EQ(log.Entries(), c.expected);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "doubles/FakeSegmentStorage.h"
 #include "doubles/TestDataMeasurement.h"
 #include "doubles/TestRepository.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
@@ -10,7 +11,6 @@
 #include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
-#include "support/ZEventSpy.h"
 
 #include <QStringList>
 #include <QUuid>

@@ -1,13 +1,13 @@
 #include "doubles/FakeDataReplayControl.h"
 #include "doubles/FakeSegmentStorage.h"
 #include "doubles/TestDataMeasurement.h"
+#include "support/ZEventSpy.h"
 
 #include "base/application/ZStagingFolder.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/IDataStorage.h"
-#include "support/ZEventSpy.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "StorageTestSupport.h"
 #include "doubles/TestDataMeasurement.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
-#include "support/ZEventSpy.h"
 
 #include <QDomDocument>
 #include <QDomElement>

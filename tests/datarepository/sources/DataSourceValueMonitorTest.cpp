@@ -4,13 +4,13 @@
 #include "doubles/FakeDataRead.h"
 #include "doubles/RepositorySources.h"
 #include "doubles/TestRepository.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/ISingleValueDataSource.h"
-#include "support/ZEventSpy.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #include "UnitTestSupport.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/text/ZLocaleSettings.h"
@@ -24,41 +25,29 @@ using ZData::ISingleValueDataSource;
 
 // Writes one line per value, symbol or deleted event, with the sender
 // checked against the constant's face.
-class ConstantEventLog : public ZEventHandlerHost
+class ConstantEventLog : public LvTest::ZEventJournal<QString>
 {
 public:
     explicit ConstantEventLog(ZExperimentalConstant& constant)
-        : mFace(constant.GetISingleValueDataSource())
     {
-        mFace->DataValueChangedEvent.AddDelegate(ZTwoArgDelegate<ConstantEventLog, ConstantEventLog,
-            ISingleValueDataSource&, ZData::ZSingleValueChangedEventArgs&>(this, &ConstantEventLog::OnValue));
-        mFace->DataSymbolChangedEvent.AddDelegate(ZTwoArgDelegate<ConstantEventLog, ConstantEventLog,
-            ISingleValueDataSource&, ZData::ZDataSymbolChangedEventArgs&>(this, &ConstantEventLog::OnSymbol));
-        mFace->DataSourceDeletedEvent.AddDelegate(ZTwoArgDelegate<ConstantEventLog, ConstantEventLog,
-            ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &ConstantEventLog::OnDeleted));
+        ISingleValueDataSource* const face = constant.GetISingleValueDataSource();
+        Watch(face->DataValueChangedEvent,
+            [face](ISingleValueDataSource& sender, ZData::ZSingleValueChangedEventArgs& args) {
+                return QStringLiteral("value:%1>%2%3")
+                    .arg(args.mPreviousValue.IsEmpty() ? QStringLiteral("empty")
+                                                       : QString::number(args.mPreviousValue.GetNumber()))
+                    .arg(args.mNewValue.GetNumber())
+                    .arg(&sender == face ? QString() : QStringLiteral(" (foreign sender)"));
+            });
+        Watch(face->DataSymbolChangedEvent,
+            [](ISingleValueDataSource&, ZData::ZDataSymbolChangedEventArgs& args) {
+                return QStringLiteral("symbol:%1").arg(int(args.mNewSymbol.GetShape()));
+            });
+        Watch(
+            face->DataSourceDeletedEvent, [](ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs& args) {
+                return QStringLiteral("deleted:%1").arg(args.mRecoverable);
+            });
     }
-
-    void OnValue(ISingleValueDataSource& sender, ZData::ZSingleValueChangedEventArgs& args)
-    {
-        lines << QStringLiteral("value:%1>%2%3")
-                     .arg(args.mPreviousValue.IsEmpty() ? QStringLiteral("empty")
-                                                        : QString::number(args.mPreviousValue.GetNumber()))
-                     .arg(args.mNewValue.GetNumber())
-                     .arg(&sender == mFace ? QString() : QStringLiteral(" (foreign sender)"));
-    }
-    void OnSymbol(ISingleValueDataSource&, ZData::ZDataSymbolChangedEventArgs& args)
-    {
-        lines << QStringLiteral("symbol:%1").arg(int(args.mNewSymbol.GetShape()));
-    }
-    void OnDeleted(ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs& args)
-    {
-        lines << QStringLiteral("deleted:%1").arg(args.mRecoverable);
-    }
-
-    QStringList lines;
-
-private:
-    ISingleValueDataSource* mFace;
 };
 
 ZExperimentalConstant* NewConstant(bool userDefined = true)
@@ -109,7 +98,7 @@ TEST(ExperimentalConstantTest, ValueChangesOnceAndResetsTheDefaultsToIt)
 
     EXPECT_EQ(constant.SetDataValue(ZDataValue(2.5)), ZData::DataError::NoError);
     EXPECT_EQ(constant.SetDataValue(ZDataValue(2.5)), ZData::DataError::NoError);
-    EXPECT_EQ(log.lines, QStringList({ QStringLiteral("value:empty>2.5") }));
+    EXPECT_EQ(log.Entries(), QStringList({ QStringLiteral("value:empty>2.5") }));
     EXPECT_EQ(constant.GetMinimumTypicalValue(), 2.5);
     EXPECT_EQ(constant.GetMaximumTypicalValue(), 2.5);
     EXPECT_EQ(constant.GetDefaultAccuracy(), 0.0);
@@ -130,7 +119,7 @@ TEST(ExperimentalConstantTest, FirstValueZeroIsStored)
     constant.GetDataValue(held);
     EXPECT_FALSE(held.IsEmpty());
     EXPECT_EQ(held.GetNumber(), 0.0);
-    EXPECT_EQ(log.lines, QStringList({ QStringLiteral("value:empty>0") }));
+    EXPECT_EQ(log.Entries(), QStringList({ QStringLiteral("value:empty>0") }));
 }
 
 TEST(ExperimentalConstantTest, ValuesThatCannotBeSetAreIgnored)
@@ -159,7 +148,7 @@ TEST(ExperimentalConstantTest, ValuesThatCannotBeSetAreIgnored)
         ZDataValue held;
         constant.GetDataValue(held);
         EXPECT_EQ(held.GetNumber(), 1.0);
-        EXPECT_TRUE(log.lines.isEmpty());
+        EXPECT_TRUE(log.Entries().isEmpty());
     }
 }
 
@@ -173,14 +162,14 @@ TEST(ExperimentalConstantTest, SymbolIsTheNextStandardOneUntilGiven)
     EXPECT_TRUE(constant.GetDataSymbol() == first);
     ZDataSymbol::Reset();
     EXPECT_TRUE(ZDataSymbol::NextSymbol() == first);
-    EXPECT_TRUE(log.lines.isEmpty()) << "taking the next symbol is silent";
+    EXPECT_TRUE(log.Entries().isEmpty()) << "taking the next symbol is silent";
 
     // Giving the symbol it holds changes nothing; another one is announced.
     constant.SetDataSymbol(first);
     ZDataSymbol other = ZDataSymbol::NextSymbol();
     constant.SetDataSymbol(other);
     EXPECT_TRUE(constant.GetDataSymbol() == other);
-    EXPECT_EQ(log.lines, QStringList({ QStringLiteral("symbol:%1").arg(int(other.GetShape())) }));
+    EXPECT_EQ(log.Entries(), QStringList({ QStringLiteral("symbol:%1").arg(int(other.GetShape())) }));
 }
 
 TEST(ExperimentalConstantTest, UnitFormsConvertThroughTheBaseUnit)
@@ -239,7 +228,7 @@ TEST(ExperimentalConstantTest, DestroyingRaisesTheFinalDeletedEventAndAdaptersFo
     {
         ConstantEventLog log(*constant);
         delete constant;
-        lines = log.lines;
+        lines = log.Entries();
     }
     EXPECT_EQ(lines, QStringList({ QStringLiteral("deleted:0") }));
     EXPECT_EQ(adapter->GetDataSource(), nullptr) << "the adapter forgets a deleted source";
@@ -312,7 +301,7 @@ TEST_F(ExperimentalConstantXmlTest, RoundTripKeepsValueSymbolAndTheConstantsOwnS
         // Opening takes the saved defaults instead of resetting them to the value.
         EXPECT_EQ(opened.GetMinimumTypicalValue(), original.GetMinimumTypicalValue());
         EXPECT_EQ(opened.GetDefaultAccuracy(), 0.0);
-        EXPECT_TRUE(log.lines.isEmpty()) << "the value is opened silently";
+        EXPECT_TRUE(log.Entries().isEmpty()) << "the value is opened silently";
     }
 }
 

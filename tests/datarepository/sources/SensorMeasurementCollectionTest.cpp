@@ -11,6 +11,7 @@
 #include "interface/doubles/FakeHub.h"
 #include "interface/doubles/FakeMeasurement.h"
 #include "interface/doubles/FakeSensor.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -34,22 +35,11 @@ ExperimentUID NewID()
     return ExperimentUID(QUuid::createUuid());
 }
 
-// Counts the data-set-added events of one measurement.
-class AddedLog : public ZEventHandlerHost
+// One line per data-set added event: "<group>:<number>".
+QString AddedLine(ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs& args)
 {
-public:
-    explicit AddedLog(ZData::IDataMeasurement& measurement)
-    {
-        measurement.DataSetAddedEvent.AddDelegate(
-            ZTwoArgDelegate<AddedLog, AddedLog, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>(
-                this, &AddedLog::OnAdded));
-    }
-    void OnAdded(ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs& args)
-    {
-        mLog.append(QStringLiteral("%1:%2").arg(int(args.mDataGroup)).arg(args.mGroupNumber));
-    }
-    QStringList mLog;
-};
+    return QStringLiteral("%1:%2").arg(int(args.mDataGroup)).arg(args.mGroupNumber);
+}
 
 // A sensor measurement whose own data group a test can choose.
 class GroupedSensorMeasurement : public ZSensorMeasurement
@@ -134,7 +124,7 @@ TEST_F(SensorMeasurementCollectionTest, AFakeHubDrivesARunFromStartToStop)
 {
     ZSensorMeasurement* measurement = Plugged();
     ASSERT_NE(measurement, nullptr);
-    AddedLog added(*measurement);
+    LvTest::ZEventSpy added(measurement->DataSetAddedEvent, AddedLine);
     const ExperimentUID run = NewID();
 
     measurement->StartCollectingData(
@@ -144,7 +134,7 @@ TEST_F(SensorMeasurementCollectionTest, AFakeHubDrivesARunFromStartToStop)
     EXPECT_EQ(set->GetDataSetID(), run);
     EXPECT_TRUE(set->IsReadOnly());
     EXPECT_TRUE(set->IsCollectingData());
-    EXPECT_EQ(added.mLog, QStringList({ "1:1" }));
+    EXPECT_EQ(added.Records(), QStringList({ "1:1" }));
 
     // Samples reach the set straight from the hardware's stream.
     mHardware.SendBlock(Ramp(0.0, 0.5, 3));

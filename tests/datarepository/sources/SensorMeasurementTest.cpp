@@ -12,6 +12,7 @@
 #include "interface/doubles/FakeMeasurement.h"
 #include "interface/doubles/FakeSensor.h"
 #include "support/EnglishTexts.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -29,37 +30,24 @@ ExperimentUID NewID()
 }
 
 // Writes the sensor measurement's name, qualifier and connection events into a log.
-class SensorEventLog : public ZEventHandlerHost
+class SensorEventLog : public LvTest::ZEventJournal<QString>
 {
 public:
     explicit SensorEventLog(ZSensorMeasurement& measurement)
     {
-        measurement.QualifierNameChangedEvent.AddDelegate(
-            ZOneArgDelegate<SensorEventLog, SensorEventLog, ZData::IDataSource&>(
-                this, &SensorEventLog::OnQualifier));
-        measurement.NameChangedEvent.AddDelegate(ZTwoArgDelegate<SensorEventLog, SensorEventLog,
-            ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(this, &SensorEventLog::OnName));
-        using ConnectionDelegate = ZTwoArgDelegate<SensorEventLog, SensorEventLog, ZData::ISensorMeasurement&,
-            ZData::ZSensorMeasurementEventArgs&>;
-        measurement.MeasurementConnected.AddDelegate(ConnectionDelegate(this, &SensorEventLog::OnConnected));
-        measurement.MeasurementDisconnected.AddDelegate(
-            ConnectionDelegate(this, &SensorEventLog::OnDisconnected));
-    }
-
-    QStringList mLog;
-
-    void OnQualifier(ZData::IDataSource&) { mLog.append(QStringLiteral("qualifier")); }
-    void OnName(ZData::IDataSource&, ZData::ZNameChangedEventArgs& args)
-    {
-        mLog.append(QStringLiteral("name:%1:%2>%3").arg(args.mKind).arg(args.mPrevious, args.mNew));
-    }
-    void OnConnected(ZData::ISensorMeasurement&, ZData::ZSensorMeasurementEventArgs&)
-    {
-        mLog.append(QStringLiteral("connected"));
-    }
-    void OnDisconnected(ZData::ISensorMeasurement&, ZData::ZSensorMeasurementEventArgs&)
-    {
-        mLog.append(QStringLiteral("disconnected"));
+        Watch(measurement.QualifierNameChangedEvent,
+            [](ZData::IDataSource&) { return QStringLiteral("qualifier"); });
+        Watch(measurement.NameChangedEvent, [](ZData::IDataSource&, ZData::ZNameChangedEventArgs& args) {
+            return QStringLiteral("name:%1:%2>%3").arg(args.mKind).arg(args.mPrevious, args.mNew);
+        });
+        Watch(measurement.MeasurementConnected,
+            [](ZData::ISensorMeasurement&, ZData::ZSensorMeasurementEventArgs&) {
+                return QStringLiteral("connected");
+            });
+        Watch(measurement.MeasurementDisconnected,
+            [](ZData::ISensorMeasurement&, ZData::ZSensorMeasurementEventArgs&) {
+                return QStringLiteral("disconnected");
+            });
     }
 };
 
@@ -203,16 +191,16 @@ TEST_F(SensorMeasurementTest, QualifierEventsAndQualifiedNames)
     measurement.SetShowDataSourceNameQualifier(true);
     measurement.SetShowDataSourceNameQualifier(true);
     measurement.SetDataSourceNameQualifier(QStringLiteral("Ch 1"));
-    EXPECT_EQ(events.mLog, QStringList({ "qualifier", "qualifier" }))
+    EXPECT_EQ(events.Entries(), QStringList({ "qualifier", "qualifier" }))
         << "an unchanged qualifier raises nothing";
     EXPECT_EQ(measurement.GetQualifiedLongName(), QStringLiteral("Temperature (Ch 1)"));
     EXPECT_EQ(measurement.GetQualifiedShortName(), QStringLiteral("Temp (Ch 1)"));
     EXPECT_EQ(measurement.GetQualifiedSymbolName(), QStringLiteral("T")) << "the symbol has its own switch";
 
-    events.mLog.clear();
+    events.Clear();
     measurement.SetShowSymbolQualifierName(true);
     measurement.SetShowSymbolQualifierName(true);
-    EXPECT_EQ(events.mLog, QStringList({ "name:3:T>T (Ch 1)" }));
+    EXPECT_EQ(events.Entries(), QStringList({ "name:3:T>T (Ch 1)" }));
 
     measurement.SetDataSourceNameQualifier(QStringLiteral("Ch 2"));
     EXPECT_EQ(measurement.GetQualifiedLongName(), QStringLiteral("Temperature (Ch 2)"));
@@ -293,17 +281,17 @@ TEST_F(SensorMeasurementTest, ConnectionCheckAndCollectionFollowTheSensor)
         mHardware.mValid = true;
         mHardware.mDisabled = false;
         c.arrange(mSensor, mHardware);
-        events.mLog.clear();
+        events.Clear();
         EXPECT_EQ(measurement.CanCollectData(), c.canCollect);
         measurement.CheckConnection();
-        EXPECT_EQ(events.mLog, QStringList({ c.event }));
+        EXPECT_EQ(events.Entries(), QStringList({ c.event }));
     }
 
     // Unbound, there is no sensor to be connected.
     measurement.DisconnectFromMeasurement();
-    events.mLog.clear();
+    events.Clear();
     measurement.CheckConnection();
-    EXPECT_EQ(events.mLog, QStringList({ "disconnected" }));
+    EXPECT_EQ(events.Entries(), QStringList({ "disconnected" }));
 }
 
 TEST_F(SensorMeasurementTest, HardwareColourFollowsOnlyWhileNoPreferredColourIsInUse)

@@ -1,4 +1,5 @@
 #include "StorageTestSupport.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/text/ZLocaleSettings.h"
@@ -8,7 +9,6 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataEdit.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
-#include "support/ZEventSpy.h"
 
 #include <QDomDocument>
 #include <QDomElement>
