@@ -3,6 +3,7 @@
 #include "datarepository/doubles/TestRepository.h"
 
 #include "support/EnglishTexts.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -66,23 +67,14 @@ TEST(RepositoryDoublesTest, SensorMeasurementKeepsItsQualifier)
     EXPECT_TRUE(sensor.MatchesLongName("Force"));
     EXPECT_EQ(sensor.mShowQualifierCalls, 1);
 
-    int symbolEvents = 0;
-    struct Listener : ZEventHandlerHost
-    {
-        int* count;
-        void On(ZData::IDataSource&, ZData::ZNameChangedEventArgs& args)
-        {
-            if (args.mKind == ZData::ZNameChangedEventArgs::SymbolName)
-                ++*count;
-        }
-    } listener;
-    listener.count = &symbolEvents;
-    sensor.NameChangedEvent.AddDelegate(
-        ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZNameChangedEventArgs&>(
-            &listener, &Listener::On));
+    // Whether each name event is about the symbol.
+    LvTest::ZEventSpy symbolEvents(
+        sensor.NameChangedEvent, [](ZData::IDataSource&, ZData::ZNameChangedEventArgs& args) {
+            return args.mKind == ZData::ZNameChangedEventArgs::SymbolName;
+        });
     sensor.SetShowSymbolQualifierName(true);
     sensor.SetShowSymbolQualifierName(true);
-    EXPECT_EQ(symbolEvents, 1);
+    EXPECT_EQ(symbolEvents.Records().count(true), 1);
     EXPECT_EQ(sensor.GetQualifiedSymbolName(), QStringHelper::BuildDataName("F", "CH1", true, false));
 }
 

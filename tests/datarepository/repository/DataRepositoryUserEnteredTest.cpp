@@ -1,5 +1,6 @@
 #include "StorageTestSupport.h"
 #include "doubles/TestRepository.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
@@ -27,23 +28,14 @@ protected:
 
 TEST_F(RepositoryUserEnteredTest, UserEnteredDataIsNamedRegisteredAndAnnounced)
 {
-    int added = 0;
-    struct Listener : ZEventHandlerHost
-    {
-        int* count;
-        void OnAdded(ZData::IRepository&, ZData::ZDataSourceEventArgs&) { ++*count; }
-    } listener;
-    listener.count = &added;
-    Repo().DataSourceAdded.AddDelegate(
-        ZTwoArgDelegate<Listener, Listener, ZData::IRepository&, ZData::ZDataSourceEventArgs&>(
-            &listener, &Listener::OnAdded));
+    LvTest::ZEventSpy added(Repo().DataSourceAdded);
 
     const int before = Count();
     const ZDataToken token = Repo().AddUserEnteredData(QStringLiteral("Notes"), ZData::DataType::Text, false);
     ZUserEnteredDataMeasurement* m = Find(token);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Count(), before + 1);
-    EXPECT_EQ(added, 1);
+    EXPECT_EQ(added.Count(), 1);
     EXPECT_EQ(m->GetLongName(), QStringLiteral("Notes"));
     EXPECT_EQ(m->GetDeclaredDataType(), ZData::DataType::Text);
     EXPECT_EQ(m->GetIndependentVariableType(), ZUserEnteredDataMeasurement::RowIndexIndependent);

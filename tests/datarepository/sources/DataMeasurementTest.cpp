@@ -693,21 +693,12 @@ TEST_F(DataMeasurementTest, SetsReachTheirOwnerThroughTheContainer)
 
 TEST_F(DataMeasurementTest, FormatterChangesQuietlyInTheBase)
 {
-    int heard = 0;
-    struct Listener : ZEventHandlerHost
-    {
-        int* count;
-        void On(ZData::IDataSource&, ZData::ZNumberFormatterChangedEventArgs&) { ++*count; }
-    } listener;
-    listener.count = &heard;
-    mMeasurement.NumberFormatterChangedEvent.AddDelegate(
-        ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>(
-            &listener, &Listener::On));
+    LvTest::ZEventSpy heard(mMeasurement.NumberFormatterChangedEvent);
     ZNumberFormatter formatter;
     formatter.SetFixedPrecision(5);
     mMeasurement.ZDataMeasurement::SetNumberFormatter(formatter);
     EXPECT_EQ(mMeasurement.GetNumberFormatter().GetFixedPrecision(), 5);
-    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(heard.Count(), 0);
 }
 
 // ---- Sets the measurement makes itself ----

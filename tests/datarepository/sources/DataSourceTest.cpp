@@ -1,6 +1,7 @@
 #include "../datacommon/doubles/FakeHWResourceInfo.h"
 #include "doubles/FakeRepository.h"
 #include "doubles/TestDataSource.h"
+#include "support/ZEventSpy.h"
 
 #include "datacommon/enums/ZDataConstants.h"
 
@@ -301,17 +302,10 @@ TEST(DataSource, GenericTypeChangeFiresTheRepositoryEventEvenWithoutAUnitChange)
     source._SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(3),
         static_cast<ZData::UnitType::Enum>(1), true, false, false);
 
-    struct Heard : ZEventHandlerHost
-    {
-        QStringList lines;
-        void On(ZData::IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs& a)
-        {
-            lines << QStringLiteral("%1/%2").arg(a.mPreviousGenericType).arg(a.mPreviousBaseUnit);
-        }
-    } heard;
-    repository.DataSourceGenericTypeUnitChanged.AddDelegate(
-        ZTwoArgDelegate<Heard, Heard, ZData::IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs&>(
-            &heard, &Heard::On));
+    LvTest::ZEventSpy heard(repository.DataSourceGenericTypeUnitChanged,
+        [](ZData::IRepository&, ZData::ZDataSourceGenericTypeUnitChangedArgs& a) {
+            return QStringLiteral("%1/%2").arg(a.mPreviousGenericType).arg(a.mPreviousBaseUnit);
+        });
     SourceEventLog log(source);
 
     source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(4),
@@ -320,14 +314,14 @@ TEST(DataSource, GenericTypeChangeFiresTheRepositoryEventEvenWithoutAUnitChange)
     source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(4),
         static_cast<ZData::UnitType::Enum>(2), true, true);
     EXPECT_EQ(log.Take(), QStringList({ "base:1>2", "default:1>2" }));
-    EXPECT_EQ(heard.lines, QStringList({ "3/1", "4/1" }));
+    EXPECT_EQ(heard.Records(), QStringList({ "3/1", "4/1" }));
 
     // A refusal changes nothing and fires nothing.
     source.mCanChangeBaseUnit = false;
     source.SetGenericTypeAndBaseUnit(static_cast<ZData::GenericMeasurementType::Enum>(9),
         static_cast<ZData::UnitType::Enum>(5), true, false);
     EXPECT_EQ(static_cast<int>(source.GetGenericMeasurementType()), 4);
-    EXPECT_EQ(heard.lines.size(), 2);
+    EXPECT_EQ(heard.Count(), 2);
 }
 
 TEST(DataSource, UncertaintyBoundsByType)

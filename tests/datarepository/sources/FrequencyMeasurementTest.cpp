@@ -3,6 +3,7 @@
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/doubles/TestRepository.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -263,23 +264,12 @@ TEST_F(FrequencyMeasurementTest, DestructionLetsGoOfTheFollowedMeasurementAndAnn
     frequency.AddAssociation(token);
     EXPECT_GT(source->DataSourceDeletedEvent.GetDelegateCount(), before);
 
-    struct Listener : ZEventHandlerHost
-    {
-        QList<bool> flags;
-        ZData::IDataSource* sender = nullptr;
-        void OnDeleted(ZData::IDataSource& from, ZData::ZDataSourceDeletedEventArgs& args)
-        {
-            sender = &from;
-            flags.append(args.mRecoverable);
-        }
-    } listener;
-    frequency.DataSourceDeletedEvent.AddDelegate(
-        ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(
-            &listener, &Listener::OnDeleted));
+    LvTest::ZEventSpy deleted(frequency.DataSourceDeletedEvent);
     ZData::IDataSource* face = frequency.GetIDataSource();
     mFrequency.reset();
-    EXPECT_EQ(listener.flags, QList<bool>({ false }));
-    EXPECT_EQ(listener.sender, face);
+    ASSERT_EQ(deleted.Count(), 1);
+    EXPECT_FALSE(deleted.At(0).args.mRecoverable);
+    EXPECT_EQ(deleted.At(0).sender, face);
     EXPECT_EQ(source->DataSourceDeletedEvent.GetDelegateCount(), before);
 }
 

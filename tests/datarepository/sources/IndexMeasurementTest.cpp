@@ -4,6 +4,7 @@
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -293,21 +294,10 @@ TEST_F(IndexMeasurementTest, DestructionLetsGoOfTheFollowedMeasurementAndAnnounc
     index.AddAssociation(TokenOf(*source, run));
     EXPECT_GT(source->DataSourceDeletedEvent.GetDelegateCount(), before);
 
-    QList<bool> recoverable;
-    struct Listener : ZEventHandlerHost
-    {
-        QList<bool>* flags = nullptr;
-        void OnDeleted(ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs& args)
-        {
-            flags->append(args.mRecoverable);
-        }
-    } listener;
-    listener.flags = &recoverable;
-    index.DataSourceDeletedEvent.AddDelegate(
-        ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(
-            &listener, &Listener::OnDeleted));
+    LvTest::ZEventSpy recoverable(index.DataSourceDeletedEvent,
+        [](ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs& args) { return args.mRecoverable; });
     mIndex.reset();
-    EXPECT_EQ(recoverable, QList<bool>({ false }));
+    EXPECT_EQ(recoverable.Records(), QList<bool>({ false }));
     EXPECT_EQ(source->DataSourceDeletedEvent.GetDelegateCount(), before);
 }
 
@@ -440,18 +430,9 @@ TEST_F(IndexMeasurementTest, TheRepositoryMakesOneMasterAndHiddenProxiesThatTake
     EXPECT_FALSE(face->GetShowDataSourceNameQualifier());
 
     // Released, the proxy goes on the next turn of the main loop.
-    bool gone = false;
-    struct Listener : ZEventHandlerHost
-    {
-        bool* gone = nullptr;
-        void OnDeleted(ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&) { *gone = true; }
-    } listener;
-    listener.gone = &gone;
-    face->DataSourceDeletedEvent.AddDelegate(
-        ZTwoArgDelegate<Listener, Listener, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(
-            &listener, &Listener::OnDeleted));
+    LvTest::ZEventSpy deleted(face->DataSourceDeletedEvent);
     Repo().ReleaseIndependentMeasurementType(face);
-    EXPECT_TRUE(LvTest::SpinUntil([&] { return gone; }, 5000));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return !deleted.IsEmpty(); }, 5000));
 }
 
 TEST_F(IndexMeasurementTest, StartingTheRepositoryCreatesTheMaster)

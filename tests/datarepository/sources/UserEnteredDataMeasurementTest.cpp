@@ -2,6 +2,7 @@
 #include "StorageTestSupport.h"
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "support/ZEventSpy.h"
 
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
@@ -165,24 +166,17 @@ TEST_F(UserEnteredDataMeasurementTest, SwitchingRunFollowingIsAnnouncedOnceAfter
 {
     AddRun(1);
     auto m = Make(DT::Numbers, false);
-    struct Listener : ZEventHandlerHost
-    {
-        ZData::IDataMeasurement* measurement = nullptr;
-        QStringList lines;
-        void On(ZData::IDataMeasurement&, ZData::ZDataSetsTrackRunsChangedEventArgs& args)
-        {
-            lines << QStringLiteral("%1:%2").arg(args.mOn).arg(
+    ZData::IDataMeasurement* const measurement = m.get();
+    LvTest::ZEventSpy listener(m->DataSetsTrackRunsChangedEvent,
+        [measurement](ZData::IDataMeasurement&, ZData::ZDataSetsTrackRunsChangedEventArgs& args) {
+            return QStringLiteral("%1:%2").arg(args.mOn).arg(
                 measurement->GetNumberOfDataSets(ZData::DataSetFilter::All));
-        }
-    } listener;
-    listener.measurement = m.get();
-    m->DataSetsTrackRunsChangedEvent.AddDelegate(ZTwoArgDelegate<Listener, Listener, ZData::IDataMeasurement&,
-        ZData::ZDataSetsTrackRunsChangedEventArgs&>(&listener, &Listener::On));
+        });
 
     m->SetDataSetsTrackRuns(true);
     m->SetDataSetsTrackRuns(true); // unchanged: no event
     m->SetDataSetsTrackRuns(false);
-    EXPECT_EQ(listener.lines, QStringList({ "1:1", "0:1" }));
+    EXPECT_EQ(listener.Records(), QStringList({ "1:1", "0:1" }));
 }
 
 TEST_F(UserEnteredDataMeasurementTest, RecordingARunReplacesItsUserSetWithACopy)
