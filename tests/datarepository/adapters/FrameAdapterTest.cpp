@@ -1,6 +1,7 @@
 #include "datarepository/adapters/ZFrameAdapter.h"
 
 #include "doubles/TestChainAdapters.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -66,9 +67,8 @@ private:
 };
 
 // What the frame adapter tells the chain below it.
-class FrameEventLog : public ZEventHandlerHost
+struct FrameEventLog
 {
-public:
     struct Change
     {
         unsigned int first;
@@ -84,31 +84,19 @@ public:
     };
 
     explicit FrameEventLog(ZFrameAdapter& adapter)
-    {
-        adapter.DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<FrameEventLog, FrameEventLog, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
-                this, &FrameEventLog::OnChanged));
-        adapter.FrameBegin.AddDelegate(
-            ZOneArgDelegate<FrameEventLog, FrameEventLog, ZData::IDataRead&>(this, &FrameEventLog::OnBegin));
-        adapter.FrameEnd.AddDelegate(
-            ZOneArgDelegate<FrameEventLog, FrameEventLog, ZData::IDataRead&>(this, &FrameEventLog::OnEnd));
-        adapter.Deleted.AddDelegate(
-            ZOneArgDelegate<FrameEventLog, FrameEventLog, ZFrameAdapter&>(this, &FrameEventLog::OnDeleted));
-    }
+        : changes(adapter.DataValuesChanged,
+            [](ZData::IDataRead&, ZData::ZDataChangedEventArgs& a) {
+                return Change { a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive, a.mDependentOnly };
+            })
+        , begins(adapter.FrameBegin)
+        , ends(adapter.FrameEnd)
+        , deletions(adapter.Deleted)
+    { }
 
-    QVector<Change> changes;
-    int begins = 0;
-    int ends = 0;
-    int deletions = 0;
-
-private:
-    void OnChanged(ZData::IDataRead&, ZData::ZDataChangedEventArgs& a)
-    {
-        changes.append({ a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive, a.mDependentOnly });
-    }
-    void OnBegin(ZData::IDataRead&) { ++begins; }
-    void OnEnd(ZData::IDataRead&) { ++ends; }
-    void OnDeleted(ZFrameAdapter&) { ++deletions; }
+    LvTest::ZEventSpy<ZData::IDataRead&, ZData::ZDataChangedEventArgs&, Change> changes;
+    LvTest::ZEventSpy<ZData::IDataRead&, ZNullTypelist> begins;
+    LvTest::ZEventSpy<ZData::IDataRead&, ZNullTypelist> ends;
+    LvTest::ZEventSpy<ZFrameAdapter&, ZNullTypelist> deletions;
 };
 
 // Root (interval 0.1) → frame adapter; the log listens below the frame.
@@ -171,7 +159,7 @@ TEST_F(FrameAdapterTest, DescribesItselfAsAFrameLinkThatIsNeverCopied)
     frame->DisconnectFromUpstreamAdapter();
     root.RemoveAdapter();
     frame.reset();
-    EXPECT_EQ(log->deletions, 1);
+    EXPECT_EQ(log->deletions.Count(), 1);
 }
 
 TEST_F(FrameAdapterTest, BeforeTheFirstActivationNothingIsReadAndNoChangeGoesOn)
@@ -194,8 +182,8 @@ TEST_F(FrameAdapterTest, BeforeTheFirstActivationNothingIsReadAndNoChangeGoesOn)
     EXPECT_EQ(frame->GetDataByIndependentVar(ZDataValue(0.5), index, value), Error::InvalidValue);
 
     root.Acquire(45);
-    EXPECT_TRUE(log->changes.isEmpty());
-    EXPECT_EQ(log->ends, 0);
+    EXPECT_TRUE(log->changes.IsEmpty());
+    EXPECT_EQ(log->ends.Count(), 0);
 }
 
 TEST_F(FrameAdapterTest, AFrameAroundATriggerAtThreeFillsAsDataArriveAndEndsAtThirteen)
@@ -207,7 +195,7 @@ TEST_F(FrameAdapterTest, AFrameAroundATriggerAtThreeFillsAsDataArriveAndEndsAtTh
 
     EXPECT_TRUE(frame->IsActivated());
     EXPECT_TRUE(frame->IsFrameInProgress());
-    EXPECT_EQ(log->begins, 1);
+    EXPECT_EQ(log->begins.Count(), 1);
     EXPECT_EQ(First(), 30u);
     EXPECT_EQ(Last(), 130u);
     EXPECT_DOUBLE_EQ(frame->GetFrameStart(), 3.0);
@@ -220,13 +208,13 @@ TEST_F(FrameAdapterTest, AFrameAroundATriggerAtThreeFillsAsDataArriveAndEndsAtTh
     EXPECT_NEAR(value.GetNumber(), 105.0, 1e-9);
 
     root.Acquire(129);
-    EXPECT_EQ(log->ends, 0);
+    EXPECT_EQ(log->ends.Count(), 0);
     EXPECT_TRUE(frame->IsFrameInProgress());
-    ASSERT_FALSE(log->changes.isEmpty());
-    EXPECT_EQ(log->changes.last(), (FrameEventLog::Change { 99, 99, Action::Appended, false, false }));
+    ASSERT_FALSE(log->changes.IsEmpty());
+    EXPECT_EQ(log->changes.Last(), (FrameEventLog::Change { 99, 99, Action::Appended, false, false }));
 
     root.Acquire(130);
-    EXPECT_EQ(log->ends, 1);
+    EXPECT_EQ(log->ends.Count(), 1);
     EXPECT_FALSE(frame->IsFrameInProgress());
     EXPECT_EQ(frame->GetDataSize(), 101u);
     ASSERT_EQ(frame->GetDataAtIndex(100, value), Error::NoError);
@@ -234,10 +222,10 @@ TEST_F(FrameAdapterTest, AFrameAroundATriggerAtThreeFillsAsDataArriveAndEndsAtTh
     EXPECT_EQ(frame->GetDataAtIndex(101, value), Error::InvalidIndex);
 
     // The completed frame stays as it is while data go on arriving.
-    const int changes = log->changes.size();
+    const int changes = log->changes.Count();
     root.Acquire(160);
-    EXPECT_EQ(log->changes.size(), changes);
-    EXPECT_EQ(log->ends, 1);
+    EXPECT_EQ(log->changes.Count(), changes);
+    EXPECT_EQ(log->ends.Count(), 1);
     EXPECT_EQ(frame->GetDataSize(), 101u);
     unsigned int count = 50;
     QVector<ZDataValue> values;
@@ -250,7 +238,7 @@ TEST_F(FrameAdapterTest, AFrameAroundATriggerAtThreeFillsAsDataArriveAndEndsAtTh
 
     // The next activation starts a new frame.
     frame->Activate(14.0);
-    EXPECT_EQ(log->begins, 2);
+    EXPECT_EQ(log->begins.Count(), 2);
     EXPECT_EQ(First(), 140u);
     EXPECT_EQ(frame->GetDataSize(), 21u);
 }
@@ -337,24 +325,24 @@ TEST_F(FrameAdapterTest, ChangesArePassedOnShiftedIntoTheFrameAndTheLastPointEnd
         root.Acquire(20);
         frame->SetFrameSize(0.0, 10.0);
         frame->Activate(3.0);
-        log->changes.clear();
+        log->changes.Clear();
 
         RaiseChange(c.first, c.last, Action::Modified, true, true);
         if (c.relayed) {
-            ASSERT_EQ(log->changes.size(), 1);
-            EXPECT_EQ(log->changes.first(),
+            ASSERT_EQ(log->changes.Count(), 1);
+            EXPECT_EQ(log->changes.First(),
                 (FrameEventLog::Change { c.relayedFirst, c.relayedLast, Action::Modified, true, true }));
         } else {
-            EXPECT_TRUE(log->changes.isEmpty());
+            EXPECT_TRUE(log->changes.IsEmpty());
         }
-        EXPECT_EQ(log->ends, c.ends ? 1 : 0);
+        EXPECT_EQ(log->ends.Count(), c.ends ? 1 : 0);
         EXPECT_EQ(frame->IsFrameInProgress(), !c.ends);
 
         // Once the frame is complete nothing more goes on.
         if (c.ends) {
             RaiseChange(40, 40);
-            EXPECT_EQ(log->changes.size(), 1);
-            EXPECT_EQ(log->ends, 1);
+            EXPECT_EQ(log->changes.Count(), 1);
+            EXPECT_EQ(log->ends.Count(), 1);
         }
         TearDown();
         root.independents.clear();
@@ -368,7 +356,7 @@ TEST_F(FrameAdapterTest, ANewFrameSizeLooksTheIndexesUpAgainAndAnnouncesTheFrame
     root.Acquire(80);
     frame->SetFrameSize(0.0, 10.0);
     frame->Activate(3.0);
-    log->changes.clear();
+    log->changes.Clear();
 
     // Shrinking the frame to points already there announces them and ends it.
     frame->SetFrameSize(0.5, 2.0);
@@ -377,9 +365,9 @@ TEST_F(FrameAdapterTest, ANewFrameSizeLooksTheIndexesUpAgainAndAnnouncesTheFrame
     EXPECT_DOUBLE_EQ(frame->GetPreTrigger(), 0.5);
     EXPECT_DOUBLE_EQ(frame->GetPostTrigger(), 2.0);
     EXPECT_EQ(frame->GetDataSize(), 26u);
-    ASSERT_EQ(log->changes.size(), 1);
-    EXPECT_EQ(log->changes.first(), (FrameEventLog::Change { 0, 25, Action::Modified, true, false }));
-    EXPECT_EQ(log->ends, 1);
+    ASSERT_EQ(log->changes.Count(), 1);
+    EXPECT_EQ(log->changes.First(), (FrameEventLog::Change { 0, 25, Action::Modified, true, false }));
+    EXPECT_EQ(log->ends.Count(), 1);
     EXPECT_FALSE(frame->IsFrameInProgress());
 }
 
@@ -392,7 +380,7 @@ TEST_F(FrameAdapterTest, ResetEndsTheFrameAndReInitializingRefusesReadsAgain)
 
     frame->Reset();
     EXPECT_FALSE(frame->IsFrameInProgress());
-    EXPECT_EQ(log->ends, 1);
+    EXPECT_EQ(log->ends.Count(), 1);
     EXPECT_EQ(frame->GetDataSize(), 31u); // still readable
 
     frame->ReInitializeFrameAdapter();
@@ -422,7 +410,7 @@ TEST_F(FrameAdapterTest, AnInputWhoseDataLagBehindTheTriggerShowsNothingAndNever
     EXPECT_EQ(lagging.GetDataAtIndex(0, value), Error::InvalidIndex);
     EXPECT_EQ(lagging.GetDataAtIndex(NoIndex, value), Error::InvalidIndex);
     plain.AppendDataValue(ZDataValue(1.0), ZDataValue(10.0));
-    EXPECT_TRUE(lagLog.changes.isEmpty());
+    EXPECT_TRUE(lagLog.changes.IsEmpty());
     lagging.DisconnectFromUpstreamAdapter();
     plain.RemoveAdapter();
 }
