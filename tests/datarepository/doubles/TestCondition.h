@@ -78,34 +78,3 @@ private:
     bool mHasPrevious = false;
     double mPrevious = 0.0;
 };
-
-// Subscribes to a condition's Triggered event and keeps the value of every
-// firing, as a handler in the engine would receive it.
-class TriggeredEventRecorder : public ZEventHandlerHost
-{
-public:
-    explicit TriggeredEventRecorder(Conditions::ICondition& condition)
-        : mCondition(condition)
-    {
-        mCondition.Triggered.AddDelegate(Handler(this, &TriggeredEventRecorder::OnTriggered));
-    }
-    ~TriggeredEventRecorder() override
-    {
-        mCondition.Triggered.RemoveDelegate(Handler(this, &TriggeredEventRecorder::OnTriggered));
-    }
-
-    QVector<ZDataValue> values;
-    QVector<Conditions::ICondition*> senders;
-
-private:
-    using Handler = ZTwoArgDelegate<TriggeredEventRecorder, TriggeredEventRecorder, Conditions::ICondition&,
-        Conditions::ZConditionTriggeredEventArgs&>;
-
-    void OnTriggered(Conditions::ICondition& sender, Conditions::ZConditionTriggeredEventArgs& args)
-    {
-        senders.append(&sender);
-        values.append(args.GetValue());
-    }
-
-    Conditions::ICondition& mCondition;
-};

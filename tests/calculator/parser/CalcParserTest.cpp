@@ -1,0 +1,550 @@
+#include "doubles/FakeCalcSymbolLookup.h"
+#include "doubles/GrammarTestDriver.h"
+
+#include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/ZCalcFunctionInfo.h"
+#include "calculator/engine/ZCalcNodeHelper.h"
+#include "calculator/parser/ZCalcExpressionInfoFlags.h"
+#include "calculator/parser/ZCalcParser.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace CalcParserTestNs {
+
+using namespace ZCalcParserLib;
+
+struct ParserTreeCase
+{
+    const char* text;
+    const char* tree;
+};
+
+struct ParserFailureCase
+{
+    const char* text;
+    const char* tree;
+    ExpressionValidity validity;
+    int beginColumn; // -1: not checked
+    int endColumn;
+};
+
+std::string ErrorColumns(const ZCalcParser& parser)
+{
+    int beginLine = 0;
+    int beginColumn = 0;
+    int endLine = 0;
+    int endColumn = 0;
+    parser.GetErrorSpan(beginLine, beginColumn, endLine, endColumn);
+    return std::to_string(beginColumn) + ".." + std::to_string(endColumn);
+}
+
+// A driver with the standard functions, a repository of a few measurements
+// and the fake scope tables.
+class CalcParserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        parser.SetFunctionInfo(&functionInfo);
+        ASSERT_TRUE(parser.AddStandardFunctions());
+        parser.SetSymbolLookup(&lookup);
+
+        auto& temperature = lookup.AddMeasurement("Temperature");
+        temperature.units = { { "\xC2\xB0"
+                                "C",
+                                  7 },
+            { "K", 8 } };
+        temperature.defaultUnit = 7;
+        temperature.runs["Run 2"] = run2;
+        temperature.groups[run2] = { 1, 2 };
+        auto& position = lookup.AddMeasurement("Position");
+        position.runs["Run 1"] = run1;
+        position.groups[run1] = { 1, 1 };
+        lookup.AddMeasurement("v").units = { { "m/s (avg)", 9 } };
+        lookup.AddMeasurement("Temperature (\xC2\xB0"
+                              "F)");
+        lookup.AddConstant("g0", 9.81);
+    }
+
+    // The staged tree of a text in prefix form.
+    std::string Parse(const char* text)
+    {
+        parser.ParseFromString(text, false);
+        return LvTest::GrammarTestDriver::Prefix(parser.GetStagedRoot());
+    }
+
+    symbol* Measurement(const char* bracketed) { return lookup.FindMeasurement(bracketed); }
+
+    ExperimentUID run1 = ExperimentUID(QUuid::createUuid());
+    ExperimentUID run2 = ExperimentUID(QUuid::createUuid());
+    ZCalcFunctionInfo functionInfo;
+    LvTest::FakeCalcSymbolLookup lookup;
+    ZCalcParser parser;
+};
+
+TEST_F(CalcParserTest, TextsGiveTheseTrees)
+{
+    const std::vector<CalcParserTestNs::ParserTreeCase> cases = {
+        // Precedence as the grammar fixes it, with minus signs folded into literals.
+        { "2*x+1", "(+ (* 2 x) 1)" },
+        { "a-b-c", "(- (- a b) c)" },
+        { "a/b*c", "(* (/ a b) c)" },
+        { "2x+1", "(+ (. 2 x) 1)" },
+        { "x^2 y", "(* (^ x 2) y)" },
+        { "a<b+c", "(+ (< a b) c)" },
+        { "-5", "-5" },
+        { "-2x", "(. -2 x)" },
+        { "-2*x", "(* -2 x)" },
+        { "-x", "(neg x)" },
+        { "-(2+x)", "(neg (() (+ 2 x)))" },
+        { "-0", "(neg 0)" },
+        { "-2^2", "(neg (^ 2 2))" },
+        { "x = -3", "(= x -3)" },
+        // Superscripts and degree literals.
+        { "2\xE2\x81\xBB\xC2\xB3", "(sup 2 -3)" },
+        { "x\xC2\xB2 + 1", "(+ (sup x 2) 1)" },
+        { "90\xC2\xB0 + 1", "(+ 90\xC2\xB0 1)" },
+        // Quoted and multi-word names; the left side of an assignment is quoted first.
+        { "\"my var\" + 1", "(+ my var 1)" },
+        { "my var = 3", "(= my var 3)" },
+        { "  y   = 2", "(= y 2)" },
+        // Greek-letter names read as the letter.
+        { "alpha + Beta", "(+ \xCE\xB1 \xCE\x92)" },
+        // Built-in functions, their case-insensitive and argument forms.
+        { "sin(x)", "(sin x)" },
+        { "SIN(x)", "(SIN x)" },
+        { "2 sin(x)\xC2\xB2", "(. 2 (sup (sin x) 2))" },
+        { "max(a, b)", "(max (args a b))" },
+        { "max(,)", "(max (args empty empty))" },
+        // Repository constants and bracketed measurement references.
+        { "2 g0", "(. 2 g0)" },
+        { "[Temperature] * 2", "(* [Temperature]{7} 2)" },
+        { "[Temperature (K)]", "[Temperature]{8}" },
+        { "[Temperature (\xC2\xB0"
+          "C), Run 2]",
+            "[Temperature]{7:1.2}" },
+        { "[Temperature (\xC2\xB0"
+          "F)]",
+            "[Temperature (\xC2\xB0"
+            "F)]" },
+        { "[Position, Run 1]", "[Position]{-1:1.1}" },
+        { "[v (m/s (avg))]", "[v]{9}" },
+        { "[Nothing] + 1", "(+ [Nothing] 1)" },
+        // Model ranges.
+        { "r = {0 .. 10; 100}", "(= r (range (bounds 0 10) 100))" },
+        { "{-1 .. 2; -3}", "(range (bounds -1 2) -3)" },
+    };
+    for (const CalcParserTestNs::ParserTreeCase& treeCase : cases) {
+        EXPECT_EQ(Parse(treeCase.text), treeCase.tree) << "text: " << treeCase.text;
+        EXPECT_TRUE(IsValidExpression(parser.GetStagedExpressionResultInfo().validity))
+            << "text: " << treeCase.text;
+    }
+}
+
+TEST_F(CalcParserTest, NumbersCarryTheirValuesAndTexts)
+{
+    struct NumberCase
+    {
+        const char* text;
+        bool decimalComma;
+        double value;
+        const char* kept;
+    };
+    const std::vector<NumberCase> cases = {
+        { "-5", false, -5.0, "-5" },
+        { "1.5", false, 1.5, "1.5" },
+        { "1,5", true, 1.5, "1,5" },
+        { "\xD9\xA3\xD9\xAB\xD9\xA5", false, 3.5, "\xD9\xA3\xD9\xAB\xD9\xA5" },
+        { "\xEF\xBC\x91\xEF\xBC\x92", false, 12.0, "\xEF\xBC\x91\xEF\xBC\x92" },
+        { "2.5e3", false, 2500.0, "2.5e3" },
+    };
+    for (const NumberCase& numberCase : cases) {
+        parser.SetUsesDecimalComma(numberCase.decimalComma);
+        parser.ParseFromString(numberCase.text, false);
+        const ASTNode* root = parser.GetStagedRoot();
+        ASSERT_NE(root, nullptr) << numberCase.text;
+        EXPECT_EQ(root->nodeType, kNodeNumber) << numberCase.text;
+        EXPECT_DOUBLE_EQ(root->left.number, numberCase.value) << numberCase.text;
+        EXPECT_STREQ(root->right.text, numberCase.kept) << numberCase.text;
+    }
+
+    // Without the decimal comma "1,5" is 1, a comma and 5: no statement.
+    parser.SetUsesDecimalComma(false);
+    parser.ParseFromString("1,5", false);
+    EXPECT_FALSE(IsValidExpression(parser.GetStagedExpressionResultInfo().validity));
+
+    parser.ParseFromString("90\xC2\xB0", false);
+    ASSERT_NE(parser.GetStagedRoot(), nullptr);
+    EXPECT_EQ(parser.GetStagedRoot()->nodeType, kNodeDegreeNumber);
+    EXPECT_DOUBLE_EQ(parser.GetStagedRoot()->left.number, 90.0);
+}
+
+TEST_F(CalcParserTest, FunctionNamesResolveThroughTheTable)
+{
+    // The upper-case form gets an entry of its own.
+    EXPECT_EQ(parser.GetFunctionTable().Lookup("SIN"), nullptr);
+    parser.ParseFromString("SIN(x)", false);
+    symbol* upper = parser.GetFunctionTable().Lookup("SIN");
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->functionType, kFuncSin);
+
+    // A localized name works like the standard one; removing it leaves the standard one.
+    EXPECT_TRUE(parser.AddMultiLanguageFunctionToken("sin", 7, "sinus"));
+    EXPECT_FALSE(parser.AddMultiLanguageFunctionToken("nosuch", 7, "nichts"));
+    EXPECT_EQ(Parse("sinus(x)"), "(sinus x)");
+    EXPECT_EQ(parser.GetStagedRoot()->nodeType, kNodeFunctionCall);
+    EXPECT_EQ(parser.GetStagedRoot()->left.sym->functionType, kFuncSin);
+    EXPECT_TRUE(parser.RemoveMultiLanguageFunctionTokens("sin", { 7 }, { "sinus", "sin" }));
+    EXPECT_EQ(parser.GetFunctionTable().Lookup("sinus"), nullptr);
+    EXPECT_NE(parser.GetFunctionTable().Lookup("sin"), nullptr);
+
+    // A user function of the current scope is called as one.
+    lookup.AddScopeSymbol("g", kScopeGlobal, kSymbolUserFunction);
+    EXPECT_EQ(Parse("g(x) + 1"), "(+ (g x) 1)");
+    EXPECT_EQ(parser.GetStagedRoot()->left.node->nodeType, kNodeUserFunctionCall);
+
+    // A disabled function's name reads as an ordinary name.
+    parser.SetFunctionDisabled(kFuncSin, true);
+    EXPECT_EQ(Parse("sin(x)"), "(. sin (() x))");
+    QStringList undefined;
+    EXPECT_TRUE(parser.GetUndefinedSymbols(undefined));
+    EXPECT_EQ(undefined, QStringList({ "sin", "x" }));
+    parser.ParseFromString("sin(1, 2)", false);
+    EXPECT_EQ(parser.GetStagedExpressionResultInfo().validity, kValidityUnknownFunction);
+    parser.SetFunctionDisabled(kFuncSin, false);
+    EXPECT_EQ(Parse("sin(x)"), "(sin x)");
+}
+
+TEST_F(CalcParserTest, FailedTextsStageTheirTextWithACodeAndSpan)
+{
+    const std::vector<CalcParserTestNs::ParserFailureCase> cases = {
+        { "// comment", "\"// comment\"", kValidityIncomplete, -1, -1 },
+        { "x = ", "(bad x \"\")", kValidityEmptyAssignment, -1, -1 },
+        { "x = 1 +", "(bad x \"1 +\")", kValidityMissingRightOperand, -1, -1 },
+        { "2 + \xC2\xAC", "\"2 + \xC2\xAC\"", kValidityLexicalError, 4, 6 },
+        { "2 + \xE2\x88\x9A 3", "\"2 + \xE2\x88\x9A 3\"", kValidityLexicalError, 4, 7 },
+        { ")", "\")\"", kValidityUnbalancedParenthesis, 0, 1 },
+        { "foo(1, 2)", "\"foo(1, 2)\"", kValidityUnknownFunction, 0, 3 },
+        { "sin", "\"sin\"", kValidityFunctionWithoutArguments, -1, -1 },
+        { "(1 + 2", "\"(1 + 2\"", kValidityUnclosedParenthesis, 0, 1 },
+        // Spans count in the text as parsed: here "x= {0 .. 1; 5} + 2", the left side trimmed.
+        { "x = {0 .. 1; 5} + 2", "(bad x \"{0 .. 1; 5} + 2\")", kValidityModelRangeMisplaced, 15, 18 },
+        { "x= {0 .. 1; 5} + 2", "(bad x \"{0 .. 1; 5} + 2\")", kValidityModelRangeMisplaced, 15, 18 },
+        { "* 2", "\"* 2\"", kValidityMissingLeftOperand, 0, 1 },
+        { "= 3", "\"= 3\"", kValidityBadAssignment, -1, -1 },
+        { "a = b = 1", "(bad a \"b = 1\")", kValidityIllegalAssignment, -1, -1 },
+        { "2 * [T", "\"2 * [T\"", kValidityUnterminatedReference, -1, -1 },
+        { "\"name + 1", "\"\"name + 1\"", kValidityUnterminatedName, -1, -1 },
+    };
+    for (const CalcParserTestNs::ParserFailureCase& failure : cases) {
+        EXPECT_EQ(Parse(failure.text), failure.tree) << "text: " << failure.text;
+        const ExpressionResultInfo staged = parser.GetStagedExpressionResultInfo();
+        EXPECT_EQ(staged.validity, failure.validity) << "text: " << failure.text;
+        if (failure.beginColumn >= 0) {
+            EXPECT_EQ(CalcParserTestNs::ErrorColumns(parser),
+                std::to_string(failure.beginColumn) + ".." + std::to_string(failure.endColumn))
+                << "text: " << failure.text;
+        }
+    }
+}
+
+TEST_F(CalcParserTest, FailureDetailsReachTheResult)
+{
+    // The invalid character is the result text; the span covers its bytes.
+    parser.ParseFromString("2 + \xC2\xAC", false);
+    EXPECT_EQ(parser.GetStagedExpressionResultInfo().functionText, QString::fromUtf8("\xC2\xAC"));
+    EXPECT_EQ(parser.GetStagedRoot()->right.integer, 4);
+    EXPECT_EQ(parser.GetStagedRoot()->spacing[3], 2);
+
+    // An unknown function's name is the result text and no undefined symbol.
+    parser.ParseFromString("foo(1, 2)", false);
+    EXPECT_EQ(parser.GetStagedExpressionResultInfo().functionText, QStringLiteral("foo"));
+    QStringList undefined;
+    EXPECT_FALSE(parser.GetUndefinedSymbols(undefined));
+
+    // A lone ")" is reported with line 0, stored as -1.
+    parser.ParseFromString(")", false);
+    int beginLine = 0;
+    int beginColumn = 0;
+    int endLine = 0;
+    int endColumn = 0;
+    parser.GetErrorSpan(beginLine, beginColumn, endLine, endColumn);
+    EXPECT_EQ(beginLine, -1);
+    EXPECT_EQ(endLine, -1);
+
+    // "x = " stages an assignment still to be written.
+    parser.ParseFromString("x = ", false);
+    EXPECT_EQ(parser.GetStagedExpressionType(), kNodeBadAssignment);
+    EXPECT_EQ(parser.GetStagedRoot()->evalState, kEvalVarying);
+    ASSERT_NE(parser.GetStagedExpressionAssignmentSymbol(), nullptr);
+    EXPECT_STREQ(parser.GetStagedExpressionAssignmentSymbol()->name, "x");
+    EXPECT_EQ(parser.GetStagedExpressionAssignmentSymbol()->symbolType, kSymbolUndefined);
+
+    // The empty text stages an expression without tree.
+    parser.ParseFromString("", false);
+    EXPECT_TRUE(parser.HasStagedExpression());
+    EXPECT_EQ(parser.GetStagedRoot(), nullptr);
+    EXPECT_EQ(parser.GetStagedExpressionResultInfo().validity, kValidityEmpty);
+    parser.ClearParseState();
+    EXPECT_FALSE(parser.HasStagedExpression());
+    EXPECT_EQ(parser.GetStagedExpressionResultInfo().validity, kValidityEmpty);
+}
+
+TEST_F(CalcParserTest, AFunctionNameBeforeTheEqualsSignIsReparsedQuoted)
+{
+    EXPECT_EQ(Parse("sin = 3"), "(= sin 3)");
+    EXPECT_TRUE(IsValidExpression(parser.GetStagedExpressionResultInfo().validity));
+    EXPECT_EQ(parser.GetStagedExpressionAssignmentSymbol()->scope, kScopeGlobal);
+
+    // A typed declaration of a user function is refused: its text is staged.
+    EXPECT_EQ(Parse("{f(x)} = x^2;"), "\"{f(x)}= x^2;\"");
+    EXPECT_EQ(parser.GetStagedExpressionResultInfo().validity, kValidityIncomplete);
+}
+
+TEST_F(CalcParserTest, EditedTextsGetTheirLeftSideQuotedOrTrimmed)
+{
+    struct PreprocessCase
+    {
+        const char* text;
+        const char* result;
+        const char* name;
+        DelimiterUse use;
+        bool plainName;
+    };
+    const std::vector<PreprocessCase> cases = {
+        { "my var = 3", "\"my var\"= 3", "\"my var\"", kDelimiterNeeded, true },
+        { "a\r\nb = 1", "\"a  b\"= 1", "\"a  b\"", kDelimiterNeeded, true },
+        { "  y = 2", "y= 2", "y", kDelimiterNotNeeded, true },
+        { "x=1", "x=1", "x", kDelimiterNotNeeded, true },
+        { "[x] = 2", "[x]= 2", "[x]", kDelimiterNotNeeded, false },
+        { "2 + 3", "2 + 3", "unchanged", kDelimiterNotNeeded, true },
+    };
+    for (const PreprocessCase& edited : cases) {
+        QString text = QString::fromUtf8(edited.text);
+        QString name = QStringLiteral("unchanged");
+        DelimiterUse use = kDelimiterNeededForOperator;
+        EXPECT_EQ(parser.PreprocessExpressionString(text, name, use), edited.plainName) << edited.text;
+        EXPECT_EQ(text, QString::fromUtf8(edited.result)) << edited.text;
+        EXPECT_EQ(name, QString::fromUtf8(edited.name)) << edited.text;
+        EXPECT_EQ(use, edited.use) << edited.text;
+    }
+}
+
+TEST_F(CalcParserTest, UndefinedSymbolsAndAssignmentTargets)
+{
+    EXPECT_EQ(Parse("y = a + b + a"), "(= y (+ (+ a b) a))");
+    QStringList undefined;
+    EXPECT_TRUE(parser.GetUndefinedSymbols(undefined));
+    EXPECT_EQ(undefined, QStringList({ "a", "b" }));
+    symbol* y = parser.GetStagedExpressionAssignmentSymbol();
+    EXPECT_FALSE(parser.HasUndefinedSymbol(y));
+
+    // A measurement's name as target becomes a symbol of the current scope.
+    parser.SetCurrentScope(kScopeLocal);
+    EXPECT_EQ(Parse("Temperature = 5"), "(= Temperature 5)");
+    symbol* target = parser.GetStagedExpressionAssignmentSymbol();
+    EXPECT_EQ(target->scope, kScopeLocal);
+    EXPECT_EQ(target->isDataSourceSymbol, 0);
+    EXPECT_EQ(parser.GetStagedExpressionResultInfo().behaviorFlags & (uint64_t(1) << 24), 0u);
+
+    // A target of another scope (not the global one) moves into the current scope.
+    symbol* outer = lookup.AddScopeSymbol("c1", kScopeCalculator, kSymbolCalculation);
+    EXPECT_EQ(Parse("c1 = 2"), "(= c1 2)");
+    EXPECT_NE(parser.GetStagedExpressionAssignmentSymbol(), outer);
+    EXPECT_EQ(parser.GetStagedExpressionAssignmentSymbol()->scope, kScopeLocal);
+    EXPECT_NE(parser.GetStagedExpressionResultInfo().behaviorFlags & (uint64_t(1) << 24), 0u);
+
+    // Greek-letter names are remembered as typed for the spacing pass.
+    parser.SetCurrentScope(kScopeGlobal);
+    EXPECT_EQ(Parse("2 alpha"), "(. 2 \xCE\xB1)");
+    ASSERT_EQ(parser.GetSymbolAliasMap().size(), 1);
+    EXPECT_STREQ(parser.GetSymbolAliasMap().first(), "alpha");
+
+    // A failed assignment to a measurement's or another scope's name leaves
+    // that symbol alone and stages the name of the current scope.
+    parser.SetCurrentScope(kScopeLocal);
+    symbol* global = lookup.AddScopeSymbol("total", kScopeGlobal, kSymbolCalculation);
+    EXPECT_EQ(Parse("total = 1 +"), "(bad total \"1 +\")");
+    EXPECT_EQ(global->symbolType, kSymbolCalculation);
+    EXPECT_EQ(parser.GetStagedExpressionAssignmentSymbol()->scope, kScopeLocal);
+    EXPECT_NE(parser.GetStagedExpressionResultInfo().behaviorFlags & (uint64_t(1) << 24), 0u);
+    EXPECT_EQ(Parse("Position = 2 *"), "(bad Position \"2 *\")");
+    EXPECT_EQ(Measurement("[Position]")->symbolType, kSymbolSensorMeasurement);
+    EXPECT_TRUE(parser.StageUndefinedVariableExpression("Position", false));
+    EXPECT_EQ(Measurement("[Position]")->symbolType, kSymbolSensorMeasurement);
+    EXPECT_EQ(parser.GetStagedExpressionAssignmentSymbol()->scope, kScopeLocal);
+    parser.SetCurrentScope(kScopeGlobal);
+
+    // A name staged as an assignment still to be written.
+    EXPECT_TRUE(parser.StageUndefinedVariableExpression("speed", true));
+    EXPECT_EQ(LvTest::GrammarTestDriver::Prefix(parser.GetStagedRoot()), "(bad speed \"\")");
+    const ExpressionResultInfo staged = parser.GetStagedExpressionResultInfo();
+    EXPECT_EQ(staged.validity, kValidityEmptyAssignment);
+    EXPECT_NE(staged.behaviorFlags & (uint64_t(1) << 7), 0u);
+}
+
+TEST_F(CalcParserTest, NamesResolveToNothingWithoutALookup)
+{
+    ZCalcParser bare;
+    bare.ParseFromString("x = 1", false);
+    EXPECT_FALSE(IsValidExpression(bare.GetStagedExpressionResultInfo().validity));
+    bare.ParseFromString("2 * [T]", false);
+    EXPECT_EQ(bare.GetStagedExpressionType(), kNodeMultiply);
+    EXPECT_EQ(bare.GetStagedRoot()->right.node->nodeType, kNodeNone);
+}
+
+TEST_F(CalcParserTest, EncodedReferencesResolveByIdentity)
+{
+    symbol* temperature = Measurement("[Temperature]");
+    const QByteArray id = temperature->dataSourceId.toString().toUtf8();
+    const QByteArray set = run2.toString().toUtf8();
+    struct EncodedCase
+    {
+        QByteArray text;
+        std::string tree;
+    };
+    const std::vector<EncodedCase> cases = {
+        { "[\x1A" + id + "\x1A]", "[Temperature]{7}" },
+        { "[\x1A" + id
+                + "\x1B"
+                  "8\x1A]",
+            "[Temperature]{8}" },
+        { "[\x1A" + id + "\x1CK\x1A]", "[Temperature]{8}" },
+        { "[\x1A" + id
+                + "\x1B"
+                  "8\x1D"
+                + set + "\x1A]",
+            "[Temperature]{8:1.2}" },
+        { "[\x1A" + QUuid::createUuid().toString().toUtf8() + "\x1A]", "" },
+        { "[\x1A"
+          "short\x1A]",
+            "" },
+        { "[\x1A" + id + "]", "" },
+    };
+    for (const EncodedCase& encoded : cases) {
+        const std::string tree = Parse(encoded.text.constData());
+        if (!encoded.tree.empty())
+            EXPECT_EQ(tree, encoded.tree);
+        else
+            EXPECT_EQ(tree, encoded.text.toStdString()); // unresolved, the text kept
+    }
+}
+
+TEST(CalcParserHelpersTest, MeasurementStringPortionsAndFlagGroups)
+{
+    const auto portion = [](const char* text, int start, int length, bool close) {
+        char* made = ZCalcParser::GetMeasurementStringPortion(text, start, length, close);
+        const std::string result(made);
+        delete[] made;
+        return result;
+    };
+    EXPECT_EQ(portion("[Temperature (K)]", 0, 12, true), "[Temperature]");
+    EXPECT_EQ(portion("[Temperature (K)]", 14, 1, false), "K");
+    EXPECT_EQ(portion("[T]", 2, 50, false), "]");
+    EXPECT_EQ(portion(nullptr, 0, 3, true), "]");
+
+    using namespace ZCalcExpressionInfoFlags;
+    struct FlagCase
+    {
+        uint64_t behavior;
+        uint64_t measurement;
+        bool owns, uses, single, history, writes, creates;
+    };
+    const std::vector<FlagCase> cases = {
+        { 0, 0, false, false, false, false, false, false },
+        { 0x1, 0, false, false, false, false, false, true },
+        { 0, 0x1, true, false, true, false, false, true },
+        { 0, 0x11, true, false, false, false, true, true },
+        { 0, 0x10000, false, true, false, false, false, false },
+        { 0x200, 0, false, false, false, true, true, true },
+        { 0x1000, 0, false, false, false, false, true, true },
+        { 0x100, 0x1000000, false, false, false, false, false, false },
+    };
+    for (const FlagCase& flags : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << flags.behavior << "/" << flags.measurement);
+        EXPECT_EQ(OwnsAnyMeasurement(flags.measurement), flags.owns);
+        EXPECT_EQ(UsesAnyMeasurement(flags.measurement), flags.uses);
+        EXPECT_EQ(OwnsASingleMeasurement(flags.measurement), flags.single);
+        EXPECT_EQ(RequiresHistory(flags.behavior), flags.history);
+        EXPECT_EQ(WritesToDataSet(flags.behavior, flags.measurement), flags.writes);
+        EXPECT_EQ(CreatesDataSource(flags.behavior, flags.measurement), flags.creates);
+    }
+}
+
+TEST_F(CalcParserTest, TokenListsOfInvalidTextsAndTheirAnalysis)
+{
+    struct ListCase
+    {
+        const char* text;
+        std::vector<int> tokens;
+        std::vector<int> positions;
+    };
+    const std::vector<ListCase> cases = {
+        { "x = 1 +", { 263, 280, 259, 281 }, { 0, 2, 4, 6 } },
+        { "foo(1, 2)", { 263, 267, 259, 289, 259, 268 }, { 0, 3, 4, 5, 7, 8 } },
+        { "sin(x) * [Temperature]", { 264, 267, 263, 268, 284, 266 }, { 0, 3, 4, 5, 7, 9 } },
+        { "2 + \xC2\xAC", { 259, 281, 258, 258 }, { 0, 2, 4, 5 } },
+        { "{0 .. 1; 5}", { 271, 259, 291, 259, 290, 259, 272 }, { 0, 1, 3, 6, 7, 9, 10 } },
+    };
+    for (const ListCase& listCase : cases) {
+        parser.ClearParseState();
+        parser.GenerateTokenList(listCase.text);
+        std::vector<int> tokens;
+        std::vector<int> positions;
+        for (const ZCalcTokenEntry& entry : parser.GetTokenList()) {
+            tokens.push_back(entry.token);
+            positions.push_back(entry.position);
+        }
+        EXPECT_EQ(tokens, listCase.tokens) << "text: " << listCase.text;
+        EXPECT_EQ(positions, listCase.positions) << "text: " << listCase.text;
+    }
+    parser.FreeTokenList();
+    EXPECT_TRUE(parser.GetTokenList().empty());
+}
+
+TEST_F(CalcParserTest, RandomAndTruncatedTextsAlwaysStageAnOutcome)
+{
+    const char* fragments[] = { "x", "2", "1.5", "1,5", "sin", "max", "g0", "(", ")", "{", "}", "[", "]",
+        "[Temperature (K), Run 2]", "[Position, Run 1]", "\"q", "\"", "+", "-", "*", "/", "^", "=", "==", "<",
+        ",", ";", "..", " ", "\n", "\\", "//", "@@@", "\xC2\xB2", "\xE2\x81\xBB", "\xE2\x88\x9E",
+        "\xE2\x84\x9D", "\xC2\xB0", "alpha", "\xD9\xA3", "\xC2\xAC", "\xE2", "\x80", "\xFF",
+        "\xF0\x9F\x98\x80", "\x1A", "\x1B", "\x1D", "\r", "\t" };
+    const int fragmentCount = static_cast<int>(sizeof(fragments) / sizeof(fragments[0]));
+    std::mt19937 random(20261217);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray text;
+        const int length = static_cast<int>(random() % 20);
+        for (int j = 0; j < length; ++j)
+            text += fragments[random() % fragmentCount];
+        parser.SetUsesDecimalComma(i % 2 == 1);
+        parser.SetCurrentScope(i % 3 == 0 ? kScopeLocal : kScopeGlobal);
+        EXPECT_EQ(parser.ParseFromString(text.constData(), i % 5 == 0), 0);
+        ASSERT_TRUE(parser.HasStagedExpression()) << text.toStdString();
+        const int validity = parser.GetStagedExpressionResultInfo().validity;
+        EXPECT_TRUE(validity >= 0 && validity <= kValidityExpectedTrialParameterResult);
+        EXPECT_EQ(parser.GetStagedRoot() == nullptr, text.isEmpty()) << text.toStdString();
+    }
+
+    // Every prefix of texts that parse.
+    parser.SetUsesDecimalComma(false);
+    const char* valid[] = { "r = {-1 .. 2x/3; +5}",
+        "y = 2 sin(x)\xC2\xB2 + [Temperature (\xC2\xB0"
+        "C), Run 2] / 3",
+        "{f(a, b)} = {a; b;}", "my var = -\xE2\x88\x9E < alpha == max(a, , b)" };
+    for (const char* text : valid) {
+        const QByteArray whole(text);
+        for (int cut = 0; cut <= whole.size(); ++cut) {
+            parser.ParseFromString(whole.left(cut).constData(), true);
+            EXPECT_TRUE(parser.HasStagedExpression());
+        }
+    }
+}
+
+} // namespace CalcParserTestNs
