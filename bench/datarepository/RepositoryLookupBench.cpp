@@ -1,6 +1,6 @@
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/doubles/RepositorySources.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZDataSource.h"
 
 #include <QHash>

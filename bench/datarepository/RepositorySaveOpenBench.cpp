@@ -1,7 +1,7 @@
 #include "base/application/ZModuleInstance.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/ZDataMeasurement.h"

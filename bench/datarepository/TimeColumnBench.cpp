@@ -1,5 +1,5 @@
 #include "base/application/ZModuleInstance.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"

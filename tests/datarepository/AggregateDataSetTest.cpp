@@ -2,13 +2,13 @@
 #include "StorageTestSupport.h"
 
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZAggregateDataSet.h"
 #include "datarepository/doubles/FakeDataInfo.h"
 #include "datarepository/doubles/FakeDataRead.h"
 #include "datarepository/doubles/FakeDataSetContainer.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
-#include "datarepository/storage/ZParameterReferenceCache.h"
+#include "datarepository/parameters/ZParameterReferenceCache.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 #include <QDomDocument>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
 
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"

@@ -6,8 +6,8 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIntervalCache.h"

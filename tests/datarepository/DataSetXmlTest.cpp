@@ -4,7 +4,7 @@
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include <QDomDocument>

@@ -8,8 +8,8 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "RunDataTestSupport.h"
 
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/parameters/ZDataSummary.h"
-#include "datarepository/sources/IDataSource.h"
 
 #include <QtGlobal>
 

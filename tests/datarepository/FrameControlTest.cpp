@@ -9,7 +9,7 @@
 #include "base/events/ZOneArgDelegate.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/adapters/SoftTriggerAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZFrameAdapter.h"

@@ -1,9 +1,9 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
-#include "datarepository/parameters/IAggregateDataSetOwner.h"
-#include "datarepository/parameters/IDataParameterReferenceMeasurementAccess.h"
-#include "datarepository/parameters/ITrialMeasurement.h"
+#include "datarepository/interfaces/IAggregateDataSetOwner.h"
+#include "datarepository/interfaces/IDataParameterReferenceMeasurementAccess.h"
+#include "datarepository/interfaces/ITrialMeasurement.h"
 
 #include <gtest/gtest.h>
 

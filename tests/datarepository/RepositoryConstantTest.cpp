@@ -2,7 +2,7 @@
 #include "doubles/TestRepository.h"
 
 #include "base/events/ZTwoArgDelegate.h"
-#include "datarepository/sources/IExperimentalConstant.h"
+#include "datarepository/interfaces/IExperimentalConstant.h"
 #include "datarepository/sources/ZExperimentalConstant.h"
 
 #include <QDomDocument>

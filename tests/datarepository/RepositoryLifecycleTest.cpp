@@ -5,9 +5,9 @@
 #include "interface/doubles/FakeMeasurement.h"
 #include "support/SpinUntil.h"
 
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 #include <QStringList>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/doubles/RepositoryEventRecorder.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"

@@ -2,7 +2,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datarepository/doubles/RepositoryEventRecorder.h"
 #include "datarepository/doubles/TestRepository.h"
-#include "datarepository/sources/ISensorMeasurement.h"
+#include "datarepository/interfaces/ISensorMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/doubles/FakeHub.h"

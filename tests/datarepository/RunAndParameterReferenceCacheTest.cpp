@@ -4,8 +4,8 @@
 
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataSegment.h"
-#include "datarepository/storage/ZParameterReferenceCache.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/parameters/ZParameterReferenceCache.h"
 #include "datarepository/storage/ZRunReferenceCache.h"
 
 #include <QDomDocument>

@@ -3,7 +3,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 
 #include <cmath>
 

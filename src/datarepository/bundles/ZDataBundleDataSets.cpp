@@ -1,8 +1,8 @@
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
 
 // ---- Tracking of newer data sets ----------------------------------------------------------
 

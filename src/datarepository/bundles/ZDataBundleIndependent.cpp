@@ -1,14 +1,14 @@
 #include "base/datetime/ZDateTime.h"
 #include "base/events/ZTwoArgDelegate.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/bundles/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 namespace ZDataBundleIndependentNs {
 

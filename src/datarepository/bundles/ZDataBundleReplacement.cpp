@@ -2,7 +2,7 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZDataBundle.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 
 void ZDataBundle::ReplaceDataSource(const ExperimentUID& oldID, const ExperimentUID& replacementID, bool flag)
 {

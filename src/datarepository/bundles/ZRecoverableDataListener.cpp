@@ -3,9 +3,9 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IDataSource.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QDomDocument>

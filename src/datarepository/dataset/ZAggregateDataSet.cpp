@@ -2,14 +2,14 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/parameters/IDataParameterControl.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/storage/ZParameterReferenceCache.h"
+#include "datarepository/parameters/ZParameterReferenceCache.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -27,7 +27,7 @@ ZDataValue NumberReference(unsigned int number)
 
 IDataStorage* NewIndependentStorage()
 {
-    return ZDataRepository::CreateBufferDataStorage(
+    return ZDataStorageFactory::CreateBufferDataStorage(
         ZData::BufferStorageType::Numeric, 0, ZData::MaxMeasurementResolution / 10.0, false, false);
 }
 

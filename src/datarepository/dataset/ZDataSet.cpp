@@ -3,11 +3,11 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZCalibrationRunName.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/parameters/IDataParameterControl.h"
-#include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "interface/api/IDataStreamProvider.h"
@@ -181,7 +181,7 @@ QString ZDataSet::GetName()
     }
     if (mDataGroup == ZData::DataParameter::DataGroup::CalibrationRun) {
         // The untranslated default key has no place for the number.
-        const QString nameTemplate = ZDataRepository::GetCalibrationRunNameTemplate();
+        const QString nameTemplate = ZCalibrationRunName::GetTemplate();
         return nameTemplate.contains(QLatin1String("%1")) ? nameTemplate.arg(mGroupNumber) : nameTemplate;
     }
     return mName;

@@ -10,7 +10,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataSegmentOwner.h"
+#include "datarepository/dataset/ZDataSegmentOwner.h"
 #include "datarepository/interfaces/IDataEdit.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataRead.h"

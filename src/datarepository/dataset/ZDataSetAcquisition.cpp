@@ -7,12 +7,12 @@
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataReplayControl.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/sources/IDataMeasurement.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZIntervalCache.h"
 
 #include <QReadLocker>
@@ -115,7 +115,7 @@ void ZDataSet::StartDataFrame()
 ZDataSegment* ZDataSet::CreateLikeSegment(ZDataSegment& model)
 {
     IDataStorage* modelIndependent = model.GetIndependentStorage();
-    IDataStorage* dependent = ZDataRepository::CreateDataStorageFromStorage(model.GetDependentStorage());
+    IDataStorage* dependent = ZDataStorageFactory::CreateDataStorageFromStorage(model.GetDependentStorage());
     IDataStorage* independent = nullptr;
     bool madeIndependent = false;
     if (mContainer && modelIndependent
@@ -123,12 +123,12 @@ ZDataSegment* ZDataSet::CreateLikeSegment(ZDataSegment& model)
         const double interval = mContainer->_GetRegularInterval();
         if (ZDataSetAcquisitionNs::IsUsableInterval(interval)
             && interval != modelIndependent->GetInterval()) {
-            independent = ZDataRepository::CreateIntervalDataStorage(interval);
+            independent = ZDataStorageFactory::CreateIntervalDataStorage(interval);
             madeIndependent = true;
         }
     }
     if (!madeIndependent)
-        independent = ZDataRepository::CreateDataStorageFromStorage(modelIndependent);
+        independent = ZDataStorageFactory::CreateDataStorageFromStorage(modelIndependent);
     if (!dependent || !independent) {
         delete dependent;
         delete independent;

@@ -5,7 +5,7 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIntervalCache.h"

@@ -7,10 +7,10 @@
 #include "base/format/ZNumberFormatter.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
 
 #include <QReadLocker>
@@ -198,7 +198,7 @@ IDataStorage* CopyStorageRange(
         error = DataError::InvalidOperation;
         return nullptr;
     }
-    IDataStorage* copy = ZDataRepository::CreateDataStorageFromStorage(model);
+    IDataStorage* copy = ZDataStorageFactory::CreateDataStorageFromStorage(model);
     if (!copy) {
         error = DataError::InvalidOperation;
         return nullptr;

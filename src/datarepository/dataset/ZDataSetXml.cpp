@@ -4,11 +4,11 @@
 
 #include "base/xml/DomUtils.h"
 #include "datacommon/symbols/ZDataSymbol.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataCache.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZStringCache.h"
 
@@ -141,9 +141,9 @@ void ZDataSet::Open(QDomElement& element)
             spare = nullptr;
         } else {
             const double epsilon = ZData::MaxMeasurementResolution / 10.0;
-            IDataStorage* dependent = ZDataRepository::CreateBufferDataStorage(
+            IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
                 ZData::BufferStorageType::Text, 10, epsilon, false, false);
-            IDataStorage* independent = ZDataRepository::CreateBufferDataStorage(
+            IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
                 ZData::BufferStorageType::Text, 10, epsilon, false, false);
             mSegments.append(CreateSegment(dependent, independent));
         }

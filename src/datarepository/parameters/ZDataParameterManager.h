@@ -3,8 +3,8 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/timers/ZTimer.h"
 #include "base/xml/ISavable.h"
-#include "datarepository/parameters/IDataParameterControl.h"
-#include "datarepository/parameters/IGroupParameterOwner.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
+#include "datarepository/interfaces/IGroupParameterOwner.h"
 
 #include <QList>
 #include <QMap>

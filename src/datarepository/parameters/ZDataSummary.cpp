@@ -1,7 +1,7 @@
 #include "datarepository/parameters/ZDataSummary.h"
 
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "interface/api/ISensor.h"
 #include "interface/api/IVideoSensor.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/parameters/IGroupParameterOwner.h"
+#include "datarepository/interfaces/IGroupParameterOwner.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include <QString>

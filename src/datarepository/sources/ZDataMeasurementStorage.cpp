@@ -3,9 +3,10 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/numeric/IDerivativeSettings.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "interface/api/IDrovek.h"
 
 namespace ZDataMeasurementStorageNs {
@@ -49,10 +50,10 @@ bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum ty
         = repository ? repository->EstimateCountOfSamples(period, HubAsksForFixedBuffer()) : 1000;
 
     IDataStorage* values
-        = ZDataRepository::CreateBufferDataStorage(bufferType, count, StorageEpsilon, false, false);
+        = ZDataStorageFactory::CreateBufferDataStorage(bufferType, count, StorageEpsilon, false, false);
     IDataStorage* index = (type == ZData::IndependentVariableType::Time && regular)
-        ? ZDataRepository::CreateIntervalDataStorage(period)
-        : ZDataRepository::CreateBufferDataStorage(
+        ? ZDataStorageFactory::CreateIntervalDataStorage(period)
+        : ZDataStorageFactory::CreateBufferDataStorage(
             ZData::BufferStorageType::Numeric, count, StorageEpsilon, false, false);
     if (!values || !index) {
         // A set must never be made over a missing storage.

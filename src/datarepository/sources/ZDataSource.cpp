@@ -5,7 +5,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/api/IRepository.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 namespace ZDataSourceNs {

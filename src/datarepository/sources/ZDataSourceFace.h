@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/sources/ZDataSource.h"
 
 #include <type_traits>

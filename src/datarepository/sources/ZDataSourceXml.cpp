@@ -3,7 +3,7 @@
 #include "base/text/ZLocaleSettings.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 
 #include <QDomElement>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/sources/IExperimentalConstant.h"
+#include "datarepository/interfaces/IExperimentalConstant.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 #include "datarepository/sources/ZIndependentMeasurement.h"
 

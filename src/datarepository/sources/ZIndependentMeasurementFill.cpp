@@ -3,7 +3,7 @@
 
 #include "datarepository/sources/ZIndependentMeasurement.h"
 
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/sources/DataSetCache.h"

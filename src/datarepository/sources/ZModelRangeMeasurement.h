@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/sources/IModelRangeMeasurement.h"
+#include "datarepository/interfaces/IModelRangeMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 

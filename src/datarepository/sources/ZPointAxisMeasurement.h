@@ -5,7 +5,7 @@
 #include "datarepository/associations/ZDataAssociationContainer.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataRead.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/sources/ISensorMeasurement.h"
+#include "datarepository/interfaces/ISensorMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 

@@ -2,8 +2,8 @@
 
 #include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZUnitConverter.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
 
 #include <QDomDocument>
 #include <QDomElement>

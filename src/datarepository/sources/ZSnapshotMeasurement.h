@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/sources/ISnapshotMeasurement.h"
+#include "datarepository/interfaces/ISnapshotMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 

@@ -9,11 +9,12 @@
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomElement>
 #include <QVariant>
@@ -149,10 +150,10 @@ ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSet(DataGroup group, unsigned 
     }
 
     IDataStorage* independent = mIndependentType == RowIndexIndependent
-        ? ZDataRepository::CreateIndexDataStorage()
-        : ZDataRepository::CreateBufferDataStorage(
+        ? ZDataStorageFactory::CreateIndexDataStorage()
+        : ZDataStorageFactory::CreateBufferDataStorage(
             ZData::BufferStorageType::Numeric, 0, ZData::MaxMeasurementResolution / 10, false, false);
-    IDataStorage* dependent = ZDataRepository::CreateBufferDataStorage(
+    IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
         mBufferStorageType, 0, ZData::MaxMeasurementResolution / 10, false, false);
     if (!independent || !dependent) {
         delete independent;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/sources/IUserEnteredDataMeasurement.h"
+#include "datarepository/interfaces/IUserEnteredDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 

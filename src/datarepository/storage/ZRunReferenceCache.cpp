@@ -3,9 +3,9 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/api/IRepository.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataRead.h"
-#include "datarepository/parameters/IDataParameterControl.h"
-#include "datarepository/sources/IDataMeasurement.h"
 
 #include <QDomElement>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/parameters/IDataParameterControl.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 
 #include <QMap>
 

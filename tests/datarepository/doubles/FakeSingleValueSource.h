@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datarepository/doubles/TrivialDataSource.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 
 #include <QUuid>
 

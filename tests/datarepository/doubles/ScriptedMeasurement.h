@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datarepository/doubles/TrivialDataMeasurement.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 
 #include <QUuid>
 

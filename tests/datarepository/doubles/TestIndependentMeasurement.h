@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "datarepository/sources/ZIndependentMeasurementFace.h"

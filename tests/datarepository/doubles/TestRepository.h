@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "interface/doubles/FakeHub.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 
 #include <QList>
 #include <QString>
