@@ -24,7 +24,10 @@ using ZData::IRepository;
 class LifecycleRepository : public TestRepository
 {
 public:
-    void HoldReleased(ZDataSource* proxy) { mReleasedIndependentMeasurements.append(proxy); }
+    void HoldReleased(ZDataSource* proxy)
+    {
+        Internals().registry.mReleasedIndependentMeasurements.append(proxy);
+    }
 };
 
 // Whether every listed source is one of the masters the repository makes itself.

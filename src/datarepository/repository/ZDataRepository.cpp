@@ -8,6 +8,7 @@
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/dataset/ZCalibrationRunName.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZFrequencyMeasurement.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
@@ -123,6 +124,7 @@ void LinkHub(Drovek::IDrovek& hub, ZDataRepository* repository, bool subscribe)
 // ---------------------------------------------------------------- life cycle
 
 ZDataRepository::ZDataRepository()
+    : d(std::make_unique<ZDataRepositoryPrivate>())
 {
     ZData::IRepository::sInstance = this;
     sInstance = this;
@@ -134,12 +136,12 @@ ZDataRepository::~ZDataRepository()
     // A repository that never started (or was stopped) may still hold
     // released proxies or sources; it owns them, so they go with it.
     DoGarbageCollection();
-    if (!mDataSources.isEmpty()) {
-        mResetting = true;
-        if (mCollectionKind == CollectionKind::Replay)
+    if (!d->registry.mDataSources.isEmpty()) {
+        d->mResetting = true;
+        if (d->runs.mCollectionKind == CollectionKind::Replay)
             StopDataReplay();
         RemoveAllDataSources();
-        mResetting = false;
+        d->mResetting = false;
     }
     if (ZData::IRepository::sInstance == this)
         ZData::IRepository::sInstance = nullptr;
@@ -169,7 +171,7 @@ void ZDataRepository::Initialize()
 {
     if (sInstance == nullptr)
         new ZDataRepository();
-    if (sInstance->mStarted)
+    if (sInstance->IsStarted())
         return;
     ZStorageCacheBase::InitTempFiles(ZModuleInstance::GetModuleName());
     // Without the unit library the table keeps only the user-defined units;
@@ -181,23 +183,23 @@ void ZDataRepository::Initialize()
 
 void ZDataRepository::Startup()
 {
-    if (mStarted)
+    if (d->mStarted)
         return;
     using ZDataRepositoryServiceNs::TimerDelegate;
     // Both timers only ever run once, soon, on the main loop, when the code
     // that needs them starts them.
-    mGarbageCollectionTimer.Elapsed.AddDelegate(
+    d->mGarbageCollectionTimer.Elapsed.AddDelegate(
         TimerDelegate(this, &ZDataRepository::OnGarbageCollectionTimerElapsed));
-    mGarbageCollectionTimer.Stop();
-    mGarbageCollectionTimer.SetInterval(1);
-    mRepositoryTaskTimer.Stop();
-    mRepositoryTaskTimer.SetInterval(1);
-    mRepositoryTaskTimer.Elapsed.AddDelegate(
+    d->mGarbageCollectionTimer.Stop();
+    d->mGarbageCollectionTimer.SetInterval(1);
+    d->mRepositoryTaskTimer.Stop();
+    d->mRepositoryTaskTimer.SetInterval(1);
+    d->mRepositoryTaskTimer.Elapsed.AddDelegate(
         TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
     CommonInit();
     if (Drovek::Hardware() != nullptr)
         SubscribeHub();
-    mStarted = true;
+    d->mStarted = true;
 }
 
 void ZDataRepository::CommonInit()
@@ -206,18 +208,18 @@ void ZDataRepository::CommonInit()
     CreateMasterWavelengthMeasurement();
     CreateMasterIndexMeasurement();
     CreateMasterTimeMeasurements();
-    mRecordingMode = ZData::RecordingMode::None;
-    mRunGroupID = ZData::NullUniqueGroupID;
-    mCollectionKind = CollectionKind::None;
+    d->runs.mRecordingMode = ZData::RecordingMode::None;
+    d->runs.mRunGroupID = ZData::NullUniqueGroupID;
+    d->runs.mCollectionKind = CollectionKind::None;
 }
 
 void ZDataRepository::Reset()
 {
-    mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
-    mResetting = true;
+    d->names.mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
+    d->mResetting = true;
     // Replaying sets hold the data timer's control: they let go of it
     // before either is destroyed.
-    if (mCollectionKind == CollectionKind::Replay)
+    if (d->runs.mCollectionKind == CollectionKind::Replay)
         StopDataReplay();
     DoGarbageCollection();
     RemoveAllDataSources();
@@ -231,30 +233,30 @@ void ZDataRepository::Reset()
     CommonInit();
     AddRegisteredSystemConstants();
     ZDataSymbol::Reset();
-    mResetting = false;
+    d->mResetting = false;
 }
 
 void ZDataRepository::Shutdown()
 {
-    if (!mStarted)
+    if (!d->mStarted)
         return;
     using ZDataRepositoryServiceNs::TimerDelegate;
-    mStarted = false;
-    mResetting = true;
-    mRepositoryTaskTimer.Stop();
-    mRepositoryTaskTimer.Elapsed.RemoveDelegate(
+    d->mStarted = false;
+    d->mResetting = true;
+    d->mRepositoryTaskTimer.Stop();
+    d->mRepositoryTaskTimer.Elapsed.RemoveDelegate(
         TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
-    if (mCollectionKind == CollectionKind::Replay)
+    if (d->runs.mCollectionKind == CollectionKind::Replay)
         StopDataReplay();
     // A hub that is shutting down may already be half gone: leave it alone.
     if (Drovek::IsDrovekSubsystemRunning())
         UnsubscribeHub();
-    mGarbageCollectionTimer.Stop();
-    mGarbageCollectionTimer.Elapsed.RemoveDelegate(
+    d->mGarbageCollectionTimer.Stop();
+    d->mGarbageCollectionTimer.Elapsed.RemoveDelegate(
         TimerDelegate(this, &ZDataRepository::OnGarbageCollectionTimerElapsed));
     DoGarbageCollection();
     RemoveAllDataSources();
-    mResetting = false;
+    d->mResetting = false;
 }
 
 void ZDataRepository::SubscribeHub()
@@ -273,10 +275,10 @@ void ZDataRepository::UnsubscribeHub()
 
 void ZDataRepository::DoGarbageCollection()
 {
-    mGarbageCollectionTimer.Stop();
+    d->mGarbageCollectionTimer.Stop();
     DeleteReleasedBundles();
-    while (!mReleasedIndependentMeasurements.isEmpty())
-        delete mReleasedIndependentMeasurements.takeFirst();
+    while (!d->registry.mReleasedIndependentMeasurements.isEmpty())
+        delete d->registry.mReleasedIndependentMeasurements.takeFirst();
 }
 
 void ZDataRepository::OnGarbageCollectionTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
@@ -286,16 +288,16 @@ void ZDataRepository::OnGarbageCollectionTimerElapsed(ZTimer&, ZTimerElapsedEven
 
 void ZDataRepository::NotifyDataStorageOverflow()
 {
-    if (!mOverflowReported)
-        mRepositoryTaskTimer.Start();
+    if (!d->mOverflowReported)
+        d->mRepositoryTaskTimer.Start();
 }
 
 void ZDataRepository::OnRepositoryTaskTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
 {
-    mRepositoryTaskTimer.Stop();
-    if (mOverflowReported)
+    d->mRepositoryTaskTimer.Stop();
+    if (d->mOverflowReported)
         return;
-    mOverflowReported = true;
+    d->mOverflowReported = true;
     if (RepositoryError.HasDelegates()) {
         ZData::RepositoryErrorEventArgs args(ZData::RepositoryErrorEventArgs::StorageOverflow);
         RepositoryError.Fire(*this, args);
@@ -306,62 +308,62 @@ void ZDataRepository::OnRepositoryTaskTimerElapsed(ZTimer&, ZTimerElapsedEventAr
 
 void ZDataRepository::SetIndexGroupName(const QString& text)
 {
-    mIndexGroupName = text;
+    d->names.mIndexGroupName = text;
 }
 
 void ZDataRepository::SetFrequencyGroupName(const QString& text)
 {
-    mFrequencyGroupName = text;
+    d->names.mFrequencyGroupName = text;
 }
 
 void ZDataRepository::SetClockGroupName(const QString& text)
 {
-    mClockGroupName = text;
+    d->names.mClockGroupName = text;
 }
 
 void ZDataRepository::SetUserEnteredDataGroupName(const QString& text)
 {
-    mUserEnteredDataGroupName = text;
+    d->names.mUserEnteredDataGroupName = text;
 }
 
 void ZDataRepository::SetSenseAndControlGroupName(const QString& text)
 {
-    mSenseAndControlGroupName = text;
+    d->names.mSenseAndControlGroupName = text;
 }
 
 void ZDataRepository::SetCalculationsGroupName(const QString& text)
 {
-    mCalculationsGroupName = text;
+    d->names.mCalculationsGroupName = text;
 }
 
 void ZDataRepository::SetExperimentConstantsGroupName(const QString& text)
 {
-    mExperimentConstantsGroupName = text;
+    d->names.mExperimentConstantsGroupName = text;
 }
 
 void ZDataRepository::SetVideoGroupName(const QString& text)
 {
-    mVideoGroupName = text;
+    d->names.mVideoGroupName = text;
 }
 
 void ZDataRepository::SetUnnamedDefaultName(const QString& text)
 {
-    mUnnamedDefaultName = text;
+    d->names.mUnnamedDefaultName = text;
 }
 
 void ZDataRepository::SetPreviewDataSetName(const QString& text)
 {
-    mPreviewDataSetName = text;
+    d->names.mPreviewDataSetName = text;
 }
 
 void ZDataRepository::SetCrossRunName(const QString& text)
 {
-    mCrossRunName = text;
+    d->names.mCrossRunName = text;
 }
 
 void ZDataRepository::SetCrossRunStandardDeviationName(const QString& text)
 {
-    mCrossRunStandardDeviationName = text;
+    d->names.mCrossRunStandardDeviationName = text;
 }
 
 void ZDataRepository::SetCalibrationRunName(const QString& text)
@@ -372,69 +374,69 @@ void ZDataRepository::SetCalibrationRunName(const QString& text)
 
 void ZDataRepository::SetVideoAnalysisGroupName(const QString& text)
 {
-    mVideoAnalysisGroupName = text;
+    d->names.mVideoAnalysisGroupName = text;
 }
 
 void ZDataRepository::SetBinsNameFormat(const QString& text)
 {
-    mBinsNameFormat = text;
+    d->names.mBinsNameFormat = text;
 }
 
 void ZDataRepository::SetCountsNameFormat(const QString& text)
 {
-    mCountsNameFormat = text;
+    d->names.mCountsNameFormat = text;
 }
 
 void ZDataRepository::SetFFTNameFormat(const QString& text)
 {
-    mFFTNameFormat = text;
+    d->names.mFFTNameFormat = text;
 }
 
 void ZDataRepository::SetFrequencyNameFormat(const QString& text)
 {
-    mFrequencyNameFormat = text;
+    d->names.mFrequencyNameFormat = text;
 }
 
 void ZDataRepository::SetUserClockTimeNameFormat(const QString& text)
 {
-    mUserClockTimeNameFormat = text;
+    d->names.mUserClockTimeNameFormat = text;
 }
 
 void ZDataRepository::SetPredictionSetNameFormat(const QString& text)
 {
-    mPredictionSetNameFormat = text;
+    d->names.mPredictionSetNameFormat = text;
 }
 
 void ZDataRepository::SetPreparingDataText(const QString& text)
 {
-    mPreparingDataText = text;
+    d->names.mPreparingDataText = text;
 }
 
 void ZDataRepository::SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum format)
 {
-    mUnitFormatForDefaultUnits = format;
+    d->names.mUnitFormatForDefaultUnits = format;
 }
 
 ZData::UnitFormat::Enum ZDataRepository::GetUnitFormatForDefaultUnits()
 {
-    return mUnitFormatForDefaultUnits;
+    return d->names.mUnitFormatForDefaultUnits;
 }
 
 // ---------------------------------------------------------- collection state
 
 bool ZDataRepository::IsCollectingData()
 {
-    return mRecordingMode != ZData::RecordingMode::None;
+    return d->runs.mRecordingMode != ZData::RecordingMode::None;
 }
 
 ZData::RecordingMode::Enum ZDataRepository::GetCollectionRecordingMode()
 {
-    return mRecordingMode;
+    return d->runs.mRecordingMode;
 }
 
 unsigned int ZDataRepository::EstimateCountOfSamples(double period, bool fixedBuffer) const
 {
-    if (mRecordingMode == ZData::RecordingMode::Manual)
+    if (d->runs.mRecordingMode == ZData::RecordingMode::Manual)
         return 10;
     if (fixedBuffer)
         return 1500;
@@ -452,7 +454,7 @@ unsigned int ZDataRepository::EstimateCountOfSamples(double period, bool fixedBu
 
 bool ZDataRepository::IsReplayChanging()
 {
-    return mReplayChanging;
+    return d->runs.mReplayChanging;
 }
 
 // ------------------------------------------------------------ free functions
@@ -515,15 +517,52 @@ void ZDataRepository::SetFrequencyDefaultName(const QString& text)
 
 void ZDataRepository::RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services)
 {
-    mCalculationServices = services;
+    d->mCalculationServices = services;
 }
 
 void ZDataRepository::UnregisterCalculationServices()
 {
-    mCalculationServices = nullptr;
+    d->mCalculationServices = nullptr;
 }
 
 ZCalculationSupport::ICalculationServices* ZDataRepository::GetCalculationServices() const
 {
-    return mCalculationServices;
+    return d->mCalculationServices;
+}
+
+// ---- State read by callers ----
+
+bool ZDataRepository::IsStarted() const
+{
+    return d->mStarted;
+}
+
+QString ZDataRepository::GetCrossRunName() const
+{
+    return d->names.mCrossRunName;
+}
+
+QString ZDataRepository::GetCrossRunStandardDeviationName() const
+{
+    return d->names.mCrossRunStandardDeviationName;
+}
+
+const QList<ZDataSource*>& ZDataRepository::GetDataSourceList() const
+{
+    return d->registry.mDataSources;
+}
+
+const QList<ZDataRepository::RegisteredSystemConstant>& ZDataRepository::GetRegisteredSystemConstants() const
+{
+    return d->mRegisteredSystemConstants;
+}
+
+double ZDataRepository::GetCollectionStopTime() const
+{
+    return d->runs.mStopTime;
+}
+
+const QList<QString>& ZDataRepository::GetOpenProblems() const
+{
+    return d->saveOpen.mOpenProblems;
 }

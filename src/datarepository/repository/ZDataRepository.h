@@ -2,7 +2,6 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventHandlerHost.h"
-#include "base/timers/ZTimer.h"
 #include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
@@ -11,19 +10,21 @@
 #include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/parameters/ZDataSummary.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class IDataStorage;
 class ZDataBundle;
 class ZDataMeasurement;
+class ZDataRepositoryPrivate;
 class ZDataSource;
 class ZExperimentalConstant;
 class ZSingleValueDataSource;
+class ZTimer;
 class ZTimerElapsedEventArgs;
 
 namespace Drovek {
@@ -118,7 +119,7 @@ public:
     // Builds the master sources; runs at start-up and on every reset.
     void CommonInit();
     void Shutdown();
-    bool IsStarted() const { return mStarted; }
+    bool IsStarted() const;
     // Destroys the released bundles, then the released proxies.
     void DoGarbageCollection();
     // A storage could not grow; reported once per collection, on the next
@@ -140,8 +141,8 @@ public:
     void SetPreviewDataSetName(const QString& text) override;
     void SetCrossRunName(const QString& text) override;
     void SetCrossRunStandardDeviationName(const QString& text) override;
-    QString GetCrossRunName() const { return mCrossRunName; }
-    QString GetCrossRunStandardDeviationName() const { return mCrossRunStandardDeviationName; }
+    QString GetCrossRunName() const;
+    QString GetCrossRunStandardDeviationName() const;
     void SetCalibrationRunName(const QString& text) override;
     void SetVideoAnalysisGroupName(const QString& text) override;
     void SetBinsNameFormat(const QString& text) override;
@@ -204,7 +205,7 @@ public:
     // Destroys every source; afterwards the list is empty and the masters null.
     void RemoveAllDataSources();
     // Every source in registration order, deleted ones included.
-    const QList<ZDataSource*>& GetDataSourceList() const { return mDataSources; }
+    const QList<ZDataSource*>& GetDataSourceList() const;
 
     // The kinds the repository treats as data measurements: 1000 to 1005,
     // 1007 and 1009 to 1017 (not index 1006, frequency 1008 or cross-run).
@@ -227,10 +228,7 @@ public:
         ZData::UnitType::Enum unit) override;
     void RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type, const QString& name,
         const QString& symbol, const ZDataValue& value, const QString& customUnit) override;
-    const QList<RegisteredSystemConstant>& GetRegisteredSystemConstants() const
-    {
-        return mRegisteredSystemConstants;
-    }
+    const QList<RegisteredSystemConstant>& GetRegisteredSystemConstants() const;
     // Adds a constant for each record whose type no system constant of the
     // experiment (live or deleted) has yet.
     void AddRegisteredSystemConstants();
@@ -446,10 +444,6 @@ public:
     void UnregisterCalculationServices() override;
     ZCalculationSupport::ICalculationServices* GetCalculationServices() const override;
 
-private:
-    // Not owned; null until registered. The repository never calls it itself.
-    ZCalculationSupport::ICalculationServices* mCalculationServices = nullptr;
-
 protected:
     // The face of a source, or null for null.
     static ZData::IDataSource* FaceOf(ZDataSource* source);
@@ -476,58 +470,6 @@ protected:
     static ZDataToken MasterToken(ZDataSource* master);
     void SubscribeHub();
     void UnsubscribeHub();
-
-    bool mStarted = false;
-    // Set while Reset or Shutdown runs; the channel-identifier passes skip then.
-    bool mResetting = false;
-    QList<ZDataSource*> mDataSources;
-    // Every listed source with a non-null identifier, live or deleted.
-    QHash<ExperimentUID, ZDataSource*> mSourceIndex;
-    ZData::RecordingMode::Enum mRecordingMode = ZData::RecordingMode::None;
-    QList<RegisteredSystemConstant> mRegisteredSystemConstants;
-
-    QString mSenseAndControlGroupName = QStringLiteral("!SenseAndControl!");
-    QString mIndexGroupName = QStringLiteral("!Index!");
-    QString mFrequencyGroupName = QStringLiteral("!Frequency!");
-    QString mClockGroupName = QStringLiteral("!Clock");
-    QString mUserEnteredDataGroupName = QStringLiteral("!User Entered Data!");
-    QString mCalculationsGroupName = QStringLiteral("!Calculations!");
-    QString mExperimentConstantsGroupName = QStringLiteral("!Experiment Constants!");
-    QString mVideoGroupName = QStringLiteral("!Video!");
-    QString mUnnamedDefaultName;
-    QString mPreviewDataSetName = QStringLiteral("!PreviewDataSet!");
-    QString mCrossRunName = QStringLiteral("!CrossRun!");
-    QString mCrossRunStandardDeviationName = QStringLiteral("!CrossRunStandardDeviation!");
-    QString mVideoAnalysisGroupName = QStringLiteral("!Video Analysis!");
-    QString mHistogramGroupName = QStringLiteral("!Histogram!");
-    QString mBinsNameFormat = QStringLiteral("!%1 Bins!");
-    QString mCountsNameFormat = QStringLiteral("!%1 Counts!");
-    QString mFFTNameFormat = QStringLiteral("!FFT %1!");
-    QString mFrequencyNameFormat = QStringLiteral("!%1 Frequency!");
-    QString mUserClockTimeNameFormat = QStringLiteral("!UserClockTime %1!");
-    QString mPredictionSetNameFormat = QStringLiteral("!Prediction Set #%1!");
-    QString mPreparingDataText = QStringLiteral("!Preparing Data!");
-    ZData::UnitFormat::Enum mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
-
-    // The master sources: owned through the list, null while absent.
-    ZDataSource* mMasterWavelengthMeasurement = nullptr;
-    ZDataSource* mMasterIndexMeasurement = nullptr;
-    ZDataSource* mMasterTimeMeasurement = nullptr;
-    ZDataSource* mMasterDateTimeMeasurement = nullptr;
-    ZDataSource* mDataTimer = nullptr;
-
-    bool mReplayChanging = false;
-    // The run being recorded or replayed (null when none), what the
-    // collection is busy with, and the trial that new runs join.
-    ExperimentUID mRunGroupID;
-    CollectionKind::Enum mCollectionKind = CollectionKind::None;
-    ExperimentUID mCurrentTrialID;
-    ZTimer mRepositoryTaskTimer { TimerRepeat::Repeating };
-    bool mOverflowReported = false;
-    ZTimer mGarbageCollectionTimer { TimerRepeat::Repeating };
-    // Proxies taken out of the list, destroyed by the next collection.
-    QList<ZDataSource*> mReleasedIndependentMeasurements;
-    bool mAutoReferenceSensorMeasurements = false;
 
     // ---- Run data collection and bundle factories ----
 public:
@@ -565,7 +507,7 @@ public:
     // parameter set and writes trial, number, name, mode and sample rates.
     void AddNewRunParameters(const Drovek::SensorCollection& sensors, const ExperimentUID& run,
         unsigned int number, QString name, ZData::RecordingMode::Enum mode);
-    double GetCollectionStopTime() const { return mStopTime; }
+    double GetCollectionStopTime() const;
 
     // Bundle kinds register a maker once they exist; a kind without one
     // cannot be created. A null maker takes the kind's maker away.
@@ -603,15 +545,6 @@ protected:
     void DeleteReleasedBundles();
     // The held bundle whose consumer face that is, or null.
     ZDataBundle* FindHeldBundle(ZData::IDataBundle* face) const;
-
-    ZData::RecordingMode::Enum mPreviousRecordingMode = ZData::RecordingMode::None;
-    double mCountdownTime = 0.0;
-    bool mCountdownOn = false;
-    ZData::DataParameter::DataGroup::Enum mCollectionDataGroup = ZData::DataParameter::DataGroup::Run;
-    double mStopTime = ZData::MaxTimeValue;
-    QVector<ZDataAddress> mManualSamplingTargets;
-    QMap<ExperimentUID, ZDataBundle*> mBundles;
-    QList<ZDataBundle*> mReleasedBundles;
 
     // ---- Data summary tree ----
 public:
@@ -682,7 +615,7 @@ public:
     void OpenDataSources(QDomElement& element);
     // What the last Open left out or replaced, one log line each in file
     // order; empty when it took everything the section held.
-    const QList<QString>& GetOpenProblems() const { return mOpenProblems; }
+    const QList<QString>& GetOpenProblems() const;
 
 protected:
     // Registers a source Open created; a source without an identifier or
@@ -694,9 +627,13 @@ protected:
     void CheckOpenedStorageFiles(const QDomElement& section);
     void AddOpenProblem(const QString& text);
 
-    // The sources written in the current Save pass (a set); empty between passes.
-    QHash<ZDataSource*, bool> mWrittenThisPass;
-    QList<QString> mOpenProblems;
+    // The repository's state, for its own files and for test doubles that
+    // set up a state directly (ZDataRepositoryPrivate.h).
+    ZDataRepositoryPrivate& Internals() { return *d; }
+    const ZDataRepositoryPrivate& Internals() const { return *d; }
+
+private:
+    std::unique_ptr<ZDataRepositoryPrivate> d;
 };
 
 namespace ZData {

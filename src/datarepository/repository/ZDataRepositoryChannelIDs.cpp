@@ -1,6 +1,7 @@
 #include "datarepository/repository/ZDataRepository.h"
 
 #include "datarepository/interfaces/ISensorMeasurement.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "interface/api/ISensor.h"
 
@@ -62,12 +63,12 @@ bool DataSourcesBelongToDravinSensors(ZData::IDataSource* a, ZData::IDataSource*
 
 void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelID()
 {
-    if (mResetting)
+    if (d->mResetting)
         return;
 
     QList<ZDataSource*> sensors;
     QList<ZDataSource*> others;
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->IsDeleted())
             continue;
         if (ZDataRepositoryChannelIDsNs::IsSensorMeasurement(source))
@@ -116,7 +117,7 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelID()
 
 void ZDataRepository::DetermineWhichMeasurementsNeedToShowSymbolChannelID()
 {
-    if (mResetting)
+    if (d->mResetting)
         return;
 
     const QList<ZDataSource*> sensors = LiveSensorMeasurements();
@@ -140,7 +141,7 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowSymbolChannelID()
 
 void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceDeletion(ZDataSource* source)
 {
-    if (mResetting || !source || ZDataRepositoryChannelIDsNs::IsSensorMeasurement(source))
+    if (d->mResetting || !source || ZDataRepositoryChannelIDsNs::IsSensorMeasurement(source))
         return;
 
     const QList<ZDataSource*> matching
@@ -153,7 +154,7 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceD
 
 void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceUndeletion(ZDataSource* source)
 {
-    if (mResetting || !source || ZDataRepositoryChannelIDsNs::IsSensorMeasurement(source))
+    if (d->mResetting || !source || ZDataRepositoryChannelIDsNs::IsSensorMeasurement(source))
         return;
 
     const QList<ZDataSource*> matching
@@ -165,7 +166,7 @@ void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceU
 void ZDataRepository::DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceNameChange(
     ZDataSource* source, const QString& previousName, const QString& newName)
 {
-    if (mResetting || !source || ZDataRepositoryChannelIDsNs::IsSensorMeasurement(source))
+    if (d->mResetting || !source || ZDataRepositoryChannelIDsNs::IsSensorMeasurement(source))
         return;
 
     QList<ZDataSource*> matchingPrevious;

@@ -3,6 +3,7 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
 #include "interface/api/IDrovek.h"
@@ -89,9 +90,9 @@ void ZDataRepository::AddNewRunParameters(const Drovek::SensorCollection& sensor
             parameters->DeleteRunParameterSet(held, false);
     }
     if (!existing) {
-        const ExperimentUID trial = number == MonitorRunNumber ? ZData::NullSetID : mCurrentTrialID;
+        const ExperimentUID trial = number == MonitorRunNumber ? ZData::NullSetID : d->runs.mCurrentTrialID;
         unsigned int previous = 0;
-        parameters->GetPreviousRunNumber(number, mCurrentTrialID, previous);
+        parameters->GetPreviousRunNumber(number, d->runs.mCurrentTrialID, previous);
         parameters->CreateRunParameterSet(run);
         WriteRunParameter(run, ZData::DataParameter::TrialID, QVariant(QUuid(trial)));
         WriteRunParameter(run, ZData::DataParameter::RunNumber, QVariant(number));
@@ -118,8 +119,8 @@ void ZDataRepository::RaiseCollectionEvent(bool started, bool resumed)
         = started ? StartedRecordingData : StoppedRecordingData;
     if (!event.HasDelegates())
         return;
-    ZData::DataCollectionEventArgs args(
-        mRecordingMode, mPreviousRecordingMode, mCountdownTime, mCountdownOn, mRunGroupID, resumed);
+    ZData::DataCollectionEventArgs args(d->runs.mRecordingMode, d->runs.mPreviousRecordingMode,
+        d->runs.mCountdownTime, d->runs.mCountdownOn, d->runs.mRunGroupID, resumed);
     event.Fire(*this, args);
 }
 
@@ -129,23 +130,23 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
     using namespace ZDataRepositoryCollectionNs;
     if (IsCollectingData())
         return;
-    mOverflowReported = false;
-    mRunGroupID = ChooseRunGroupID(group, number);
+    d->mOverflowReported = false;
+    d->runs.mRunGroupID = ChooseRunGroupID(group, number);
     if (group == RunGroup) {
         Drovek::IDrovek* hub = Drovek::Hardware();
         AddNewRunParameters(
-            hub ? hub->GetSensors() : Drovek::SensorCollection(), mRunGroupID, number, name, mode);
+            hub ? hub->GetSensors() : Drovek::SensorCollection(), d->runs.mRunGroupID, number, name, mode);
     }
-    mPreviousRecordingMode = mRecordingMode;
-    mRecordingMode = mode;
-    mCountdownTime = countdown;
-    mCollectionDataGroup = group;
-    mCountdownOn = countdownOn;
-    mStopTime = stopTime;
-    mCollectionKind = CollectionKind::RunData;
+    d->runs.mPreviousRecordingMode = d->runs.mRecordingMode;
+    d->runs.mRecordingMode = mode;
+    d->runs.mCountdownTime = countdown;
+    d->runs.mCollectionDataGroup = group;
+    d->runs.mCountdownOn = countdownOn;
+    d->runs.mStopTime = stopTime;
+    d->runs.mCollectionKind = CollectionKind::RunData;
     // Only a continuous run ends by itself at its stop time.
     const double sourceStopTime = mode == ZData::RecordingMode::Continuous ? stopTime : ZData::MaxTimeValue;
-    const ExperimentUID run = mRunGroupID;
+    const ExperimentUID run = d->runs.mRunGroupID;
     ForEachRunCollectingMeasurement([&](ZDataMeasurement* measurement) {
         measurement->SuspendEventFiring();
         measurement->StartCollectingData(
@@ -163,19 +164,20 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
 void ZDataRepository::ForEachRunCollectingMeasurement(const std::function<void(ZDataMeasurement*)>& action)
 {
     using namespace ZDataRepositoryCollectionNs;
-    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement })
+    for (ZDataSource* master : { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement })
         if (ZDataMeasurement* measurement = LiveMeasurement(master))
             action(measurement);
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         // The time masters come first and the data timer last, once each.
-        if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement || source == mDataTimer)
+        if (source == d->registry.mMasterTimeMeasurement || source == d->registry.mMasterDateTimeMeasurement
+            || source == d->registry.mDataTimer)
             continue;
         ZDataMeasurement* measurement = LiveMeasurement(source);
         if (measurement && measurement->DataSetsTrackRuns())
             action(measurement);
     }
-    if (ZDataMeasurement* timer = LiveMeasurement(mDataTimer))
+    if (ZDataMeasurement* timer = LiveMeasurement(d->registry.mDataTimer))
         action(timer);
 }
 
@@ -188,16 +190,16 @@ void ZDataRepository::ResumeCollectingRunData(unsigned int number)
     QVariant modeValue;
     parameters->_GetRunParameterValue(modeValue, run, ZData::DataParameter::RecordingMode);
     const auto mode = ZData::RecordingMode::Enum(modeValue.toInt());
-    mPreviousRecordingMode = mRecordingMode;
-    mRecordingMode = mode;
-    mRunGroupID = run;
-    mCollectionDataGroup = ZDataRepositoryCollectionNs::RunGroup;
-    mCountdownTime = 0.0;
-    mCountdownOn = false;
-    mStopTime = ZData::MaxTimeValue;
+    d->runs.mPreviousRecordingMode = d->runs.mRecordingMode;
+    d->runs.mRecordingMode = mode;
+    d->runs.mRunGroupID = run;
+    d->runs.mCollectionDataGroup = ZDataRepositoryCollectionNs::RunGroup;
+    d->runs.mCountdownTime = 0.0;
+    d->runs.mCountdownOn = false;
+    d->runs.mStopTime = ZData::MaxTimeValue;
     // Deleted measurements and the time masters too: every one of them
     // holds its set of the run.
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         if (!source || !IsRepositoryDataMeasurement(source->GetDataSourceType()))
             continue;
@@ -210,20 +212,20 @@ void ZDataRepository::ResumeCollectingRunData(unsigned int number)
 void ZDataRepository::StartKeepingCollectedData(double start, double before)
 {
     using namespace ZDataRepositoryCollectionNs;
-    if (mRecordingMode != ZData::RecordingMode::PreStart)
+    if (d->runs.mRecordingMode != ZData::RecordingMode::PreStart)
         return;
-    mRecordingMode = ZData::RecordingMode::Continuous;
-    mPreviousRecordingMode = ZData::RecordingMode::PreStart;
+    d->runs.mRecordingMode = ZData::RecordingMode::Continuous;
+    d->runs.mPreviousRecordingMode = ZData::RecordingMode::PreStart;
     ForEachRunCollectingMeasurement([&](ZDataMeasurement* measurement) {
         measurement->SuspendEventFiring();
-        measurement->StartKeepingData(start, before, mRecordingMode, mStopTime);
+        measurement->StartKeepingData(start, before, d->runs.mRecordingMode, d->runs.mStopTime);
     });
-    if (mCollectionDataGroup == RunGroup && mRunGroupID != ZData::NullUniqueGroupID)
+    if (d->runs.mCollectionDataGroup == RunGroup && d->runs.mRunGroupID != ZData::NullUniqueGroupID)
         WriteRunParameter(
-            mRunGroupID, ZData::DataParameter::RunStartTime, QVariant(QDateTime::currentDateTime()));
+            d->runs.mRunGroupID, ZData::DataParameter::RunStartTime, QVariant(QDateTime::currentDateTime()));
     ResumeAllMeasurementEventFiring();
-    mCountdownTime = 0.0;
-    mCountdownOn = false;
+    d->runs.mCountdownTime = 0.0;
+    d->runs.mCountdownOn = false;
     RaiseCollectionEvent(true, false);
 }
 
@@ -234,7 +236,7 @@ ZData::DataError::Enum ZDataRepository::KeepSample(const ZDataAddress& address, 
         return ZData::DataError::InvalidIndex;
     const auto index = static_cast<unsigned int>(address.mIndex);
     if (address.GetDataSourceID() == ZDataToken::WildCardDataSourceID) {
-        const QList<ZDataSource*> sources = mDataSources;
+        const QList<ZDataSource*> sources = d->registry.mDataSources;
         for (ZDataSource* source : sources)
             if (ZDataMeasurement* measurement = LiveMeasurement(source))
                 measurement->KeepCurrentDataValue(index, value);
@@ -247,31 +249,31 @@ ZData::DataError::Enum ZDataRepository::KeepSample(const ZDataAddress& address, 
 
 void ZDataRepository::FinishStoppedRun()
 {
-    if (mCollectionDataGroup == ZDataRepositoryCollectionNs::RunGroup
-        && mRunGroupID != ZData::NullUniqueGroupID)
+    if (d->runs.mCollectionDataGroup == ZDataRepositoryCollectionNs::RunGroup
+        && d->runs.mRunGroupID != ZData::NullUniqueGroupID)
         ZDataRepositoryCollectionNs::WriteRunParameter(
-            mRunGroupID, ZData::DataParameter::RunStopTime, QVariant(QDateTime::currentDateTime()));
-    mRunGroupID = ZData::NullUniqueGroupID;
+            d->runs.mRunGroupID, ZData::DataParameter::RunStopTime, QVariant(QDateTime::currentDateTime()));
+    d->runs.mRunGroupID = ZData::NullUniqueGroupID;
 }
 
 void ZDataRepository::StopCollectingRunData()
 {
     using namespace ZDataRepositoryCollectionNs;
     if (IsCollectingData()) {
-        mPreviousRecordingMode = mRecordingMode;
-        mRecordingMode = ZData::RecordingMode::None;
-        mCountdownTime = 0.0;
-        mCountdownOn = false;
-        mManualSamplingTargets.clear();
+        d->runs.mPreviousRecordingMode = d->runs.mRecordingMode;
+        d->runs.mRecordingMode = ZData::RecordingMode::None;
+        d->runs.mCountdownTime = 0.0;
+        d->runs.mCountdownOn = false;
+        d->runs.mManualSamplingTargets.clear();
         // The time masters and the data timer are in the list too.
-        const QList<ZDataSource*> sources = mDataSources;
+        const QList<ZDataSource*> sources = d->registry.mDataSources;
         for (ZDataSource* source : sources) {
             if (ZDataMeasurement* measurement = LiveMeasurement(source)) {
                 measurement->SuspendEventFiring();
-                measurement->StopCollectingData(mStopTime);
+                measurement->StopCollectingData(d->runs.mStopTime);
             }
         }
-        mStopTime = ZData::MaxTimeValue;
+        d->runs.mStopTime = ZData::MaxTimeValue;
         ResumeAllMeasurementEventFiring();
         RaiseCollectionEvent(false, false);
     }
@@ -296,19 +298,20 @@ void ZDataRepository::StartCollectingLoggedData(
     using namespace ZDataRepositoryCollectionNs;
     if (IsCollectingData())
         return;
-    mOverflowReported = false;
+    d->mOverflowReported = false;
     // Logged data always makes a run.
-    mRunGroupID = ChooseRunGroupID(RunGroup, number);
-    const ExperimentUID run = mRunGroupID;
+    d->runs.mRunGroupID = ChooseRunGroupID(RunGroup, number);
+    const ExperimentUID run = d->runs.mRunGroupID;
     AddNewRunParameters(sensors, run, number, name, ZData::RecordingMode::Continuous);
-    mPreviousRecordingMode = mRecordingMode;
-    mRecordingMode = ZData::RecordingMode::Continuous;
-    mCountdownTime = 0.0;
-    mCountdownOn = false;
-    mCollectionDataGroup = RunGroup;
-    mStopTime = ZData::MaxTimeValue;
-    mCollectionKind = CollectionKind::LoggedData;
-    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement }) {
+    d->runs.mPreviousRecordingMode = d->runs.mRecordingMode;
+    d->runs.mRecordingMode = ZData::RecordingMode::Continuous;
+    d->runs.mCountdownTime = 0.0;
+    d->runs.mCountdownOn = false;
+    d->runs.mCollectionDataGroup = RunGroup;
+    d->runs.mStopTime = ZData::MaxTimeValue;
+    d->runs.mCollectionKind = CollectionKind::LoggedData;
+    for (ZDataSource* master :
+        { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement }) {
         if (ZDataMeasurement* measurement = LiveMeasurement(master)) {
             measurement->SuspendEventFiring();
             measurement->StartCollectingData(
@@ -362,29 +365,31 @@ void ZDataRepository::StartCollectingRemoteRunData(ZData::DataParameter::DataGro
     using namespace ZDataRepositoryCollectionNs;
     if (IsCollectingData())
         return;
-    mOverflowReported = false;
-    mRunGroupID = ChooseRunGroupID(group, number);
-    const ExperimentUID run = mRunGroupID;
+    d->mOverflowReported = false;
+    d->runs.mRunGroupID = ChooseRunGroupID(group, number);
+    const ExperimentUID run = d->runs.mRunGroupID;
     if (group == RunGroup) {
         Drovek::IDrovek* hub = Drovek::Hardware();
         AddNewRunParameters(hub ? hub->GetSensors() : Drovek::SensorCollection(), run, number, name, mode);
     }
-    mPreviousRecordingMode = mRecordingMode;
-    mRecordingMode = mode;
-    mCountdownTime = 0.0;
-    mCountdownOn = false;
-    mCollectionDataGroup = group;
-    mStopTime = ZData::MaxTimeValue;
-    mCollectionKind = CollectionKind::RemoteRunData;
-    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement }) {
+    d->runs.mPreviousRecordingMode = d->runs.mRecordingMode;
+    d->runs.mRecordingMode = mode;
+    d->runs.mCountdownTime = 0.0;
+    d->runs.mCountdownOn = false;
+    d->runs.mCollectionDataGroup = group;
+    d->runs.mStopTime = ZData::MaxTimeValue;
+    d->runs.mCollectionKind = CollectionKind::RemoteRunData;
+    for (ZDataSource* master :
+        { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement }) {
         if (ZDataMeasurement* measurement = LiveMeasurement(master)) {
             measurement->SuspendEventFiring();
             measurement->StartCollectingData(run, group, number, mode, 0.0, false, ZData::MaxTimeValue, true);
         }
     }
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
-        if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement || source == mDataTimer)
+        if (source == d->registry.mMasterTimeMeasurement || source == d->registry.mMasterDateTimeMeasurement
+            || source == d->registry.mDataTimer)
             continue;
         ZDataMeasurement* measurement = LiveMeasurement(source);
         if (measurement && measurement->DataSetsTrackRuns()) {
@@ -397,7 +402,7 @@ void ZDataRepository::StartCollectingRemoteRunData(ZData::DataParameter::DataGro
         WriteRunParameter(run, ZData::DataParameter::RecordingStartTime, QVariant(now));
         WriteRunParameter(run, ZData::DataParameter::RunStartTime, QVariant(now));
     }
-    if (ZDataMeasurement* timer = LiveMeasurement(mDataTimer)) {
+    if (ZDataMeasurement* timer = LiveMeasurement(d->registry.mDataTimer)) {
         timer->SuspendEventFiring();
         timer->StartCollectingRemoteData(run, group, number, mode);
     }
@@ -408,12 +413,12 @@ void ZDataRepository::StartCollectingRemoteRunData(ZData::DataParameter::DataGro
 void ZDataRepository::StopCollectingRemoteRunData()
 {
     if (IsCollectingData()) {
-        mPreviousRecordingMode = mRecordingMode;
-        mRecordingMode = ZData::RecordingMode::None;
-        mCountdownTime = 0.0;
-        mCountdownOn = false;
-        mManualSamplingTargets.clear();
-        mStopTime = ZData::MaxTimeValue;
+        d->runs.mPreviousRecordingMode = d->runs.mRecordingMode;
+        d->runs.mRecordingMode = ZData::RecordingMode::None;
+        d->runs.mCountdownTime = 0.0;
+        d->runs.mCountdownOn = false;
+        d->runs.mManualSamplingTargets.clear();
+        d->runs.mStopTime = ZData::MaxTimeValue;
         for (ZDataSource* source : LiveSensorMeasurements()) {
             if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source)) {
                 measurement->SuspendEventFiring();
@@ -436,7 +441,7 @@ void ZDataRepository::CreateRun(
     // The parameter sources file the empty run's sets under the run they
     // are given: the new run, so that they belong to its parameter set
     // (the idle collection state holds no run).
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         ZDataMeasurement* measurement = ZDataRepositoryCollectionNs::LiveMeasurement(source);
         const ZData::DataSourceType::Enum type
@@ -445,7 +450,7 @@ void ZDataRepository::CreateRun(
             || type > ZData::DataSourceType::TrialParameterCalculation)
             continue;
         measurement->SuspendEventFiring();
-        measurement->StartCollectingData(run, group, number, mRecordingMode, 0.0, false, 0.0, true);
+        measurement->StartCollectingData(run, group, number, d->runs.mRecordingMode, 0.0, false, 0.0, true);
         measurement->StopCollectingData(0.0);
     }
     ResumeAllMeasurementEventFiring();
@@ -453,10 +458,10 @@ void ZDataRepository::CreateRun(
 
 void ZDataRepository::SetManualSamplingTargets(const QVector<ZDataAddress>& targets)
 {
-    if (targets == mManualSamplingTargets)
+    if (targets == d->runs.mManualSamplingTargets)
         return;
-    const ZData::ManualSamplingTargetsChangedEventArgs args(mManualSamplingTargets, targets);
-    mManualSamplingTargets = targets;
+    const ZData::ManualSamplingTargetsChangedEventArgs args(d->runs.mManualSamplingTargets, targets);
+    d->runs.mManualSamplingTargets = targets;
     if (ManualSamplingTargetsChanged.HasDelegates())
         ManualSamplingTargetsChanged.Fire(*this, args);
 }
@@ -468,23 +473,23 @@ void ZDataRepository::SetManualSamplingTarget(const ZDataAddress& address)
 
 ZDataAddress ZDataRepository::GetManualSamplingTarget()
 {
-    return mManualSamplingTargets.isEmpty() ? ZDataAddress() : mManualSamplingTargets.first();
+    return d->runs.mManualSamplingTargets.isEmpty() ? ZDataAddress() : d->runs.mManualSamplingTargets.first();
 }
 
 QVector<ZDataAddress> ZDataRepository::GetManualSamplingTargets()
 {
-    return mManualSamplingTargets;
+    return d->runs.mManualSamplingTargets;
 }
 
 ZData::DataCollectionEventArgs ZDataRepository::GetDataCollectionState()
 {
-    return ZData::DataCollectionEventArgs(
-        mRecordingMode, mPreviousRecordingMode, mCountdownTime, mCountdownOn, mRunGroupID, false);
+    return ZData::DataCollectionEventArgs(d->runs.mRecordingMode, d->runs.mPreviousRecordingMode,
+        d->runs.mCountdownTime, d->runs.mCountdownOn, d->runs.mRunGroupID, false);
 }
 
 void ZDataRepository::SetRunStopTime(double stopTime)
 {
-    mStopTime = stopTime;
+    d->runs.mStopTime = stopTime;
 }
 
 bool ZDataRepository::GetValidSampleRate(double& rate)

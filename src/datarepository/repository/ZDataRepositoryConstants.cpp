@@ -2,6 +2,7 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "datarepository/interfaces/IExperimentalConstant.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZExperimentalConstant.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
 
@@ -53,7 +54,7 @@ void ZDataRepository::AddRegisteredSystemConstants()
     // A deleted system constant can come back with an undo, so it keeps its
     // kind from being added again.
     QSet<int> present;
-    for (ZDataSource* source : qAsConst(mDataSources)) {
+    for (ZDataSource* source : qAsConst(d->registry.mDataSources)) {
         if (source->GetDataSourceType() != ZData::DataSourceType::ExperimentalConstant)
             continue;
         ZData::IExperimentalConstant* constant = FaceAs<ZData::IExperimentalConstant>(source);
@@ -61,7 +62,7 @@ void ZDataRepository::AddRegisteredSystemConstants()
             present.insert(constant->GetConstantType());
     }
     // Records are copied: adding a constant may run code that registers more.
-    QList<RegisteredSystemConstant> records = mRegisteredSystemConstants;
+    QList<RegisteredSystemConstant> records = d->mRegisteredSystemConstants;
     for (RegisteredSystemConstant& record : records)
         if (!present.contains(record.type))
             AddRegisteredSystemConstant(record);
@@ -84,7 +85,7 @@ void ZDataRepository::AddRegisteredSystemConstant(RegisteredSystemConstant& reco
 void ZDataRepository::RemoveRegisteredSystemConstants()
 {
     QVector<ExperimentUID> systemConstants;
-    for (ZDataSource* source : qAsConst(mDataSources)) {
+    for (ZDataSource* source : qAsConst(d->registry.mDataSources)) {
         if (source->GetDataSourceType() != ZData::DataSourceType::ExperimentalConstant)
             continue;
         ZData::IExperimentalConstant* constant = FaceAs<ZData::IExperimentalConstant>(source);
@@ -100,7 +101,7 @@ void ZDataRepository::ResetRegisteredSystemConstantNames(ZExperimentalConstant* 
     if (!constant)
         return;
     const ZData::ConfiguredSystemConstantType::Enum type = constant->GetConstantType();
-    for (const RegisteredSystemConstant& record : qAsConst(mRegisteredSystemConstants)) {
+    for (const RegisteredSystemConstant& record : qAsConst(d->mRegisteredSystemConstants)) {
         if (record.type != type)
             continue;
         constant->SetMeasurementName(record.name);
@@ -124,7 +125,7 @@ void ZDataRepository::RegisterSystemConstant(ZData::ConfiguredSystemConstantType
     record.value = value;
     record.unitType = unit;
     record.genericType = generic;
-    mRegisteredSystemConstants.append(record);
+    d->mRegisteredSystemConstants.append(record);
 }
 
 void ZDataRepository::RegisterSystemConstant(ZData::ConfiguredSystemConstantType::Enum type,
@@ -138,5 +139,5 @@ void ZDataRepository::RegisterSystemConstant(ZData::ConfiguredSystemConstantType
     record.unitType = ZData::UnitType::CustomUnit;
     record.genericType = ZData::GenericMeasurementType::Custom;
     record.customUnit = customUnit;
-    mRegisteredSystemConstants.append(record);
+    d->mRegisteredSystemConstants.append(record);
 }

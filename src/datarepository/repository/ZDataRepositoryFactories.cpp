@@ -3,6 +3,7 @@
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
 
@@ -47,7 +48,7 @@ ZData::IDataBundle* ZDataRepository::CreateDataBundle(
     ZDataBundle* bundle = ZDataRepositoryFactoriesNs::BundleMakers()[std::size_t(kind)](owner);
     if (!bundle)
         return nullptr;
-    mBundles.insert(bundle->GetBundleID(), bundle);
+    d->bundles.mBundles.insert(bundle->GetBundleID(), bundle);
     return bundle->GetIDataBundleInterface();
 }
 
@@ -57,7 +58,7 @@ ZDataBundle* ZDataRepository::FindHeldBundle(ZData::IDataBundle* face) const
     // already gone (released twice), which must never be dereferenced.
     if (!face)
         return nullptr;
-    for (ZDataBundle* bundle : mBundles)
+    for (ZDataBundle* bundle : d->bundles.mBundles)
         if (bundle->GetIDataBundleInterface() == face)
             return bundle;
     return nullptr;
@@ -68,12 +69,12 @@ void ZDataRepository::ReleaseBundleInterface(ZData::IDataBundle* face)
     ZDataBundle* bundle = FindHeldBundle(face);
     if (!bundle)
         return;
-    mBundles.remove(bundle->GetBundleID());
+    d->bundles.mBundles.remove(bundle->GetBundleID());
     bundle->BundleHasBeenReleased();
     // The caller may still be inside the bundle's own call chain: it dies
     // on the next turn of the main loop.
-    mReleasedBundles.append(bundle);
-    mGarbageCollectionTimer.Start();
+    d->bundles.mReleasedBundles.append(bundle);
+    d->mGarbageCollectionTimer.Start();
 }
 
 IBundleDetail* ZDataRepository::GetIBundleDetailInterface(ZData::IDataBundle* face)
@@ -83,8 +84,8 @@ IBundleDetail* ZDataRepository::GetIBundleDetailInterface(ZData::IDataBundle* fa
 
 void ZDataRepository::DeleteReleasedBundles()
 {
-    while (!mReleasedBundles.isEmpty())
-        delete mReleasedBundles.takeFirst();
+    while (!d->bundles.mReleasedBundles.isEmpty())
+        delete d->bundles.mReleasedBundles.takeFirst();
 }
 
 ZDataMeasurement* ZDataRepository::GetActualDataMeasurement(ZData::IDataSource* source)
@@ -122,7 +123,7 @@ ZSingleValueDataSource* ZDataRepository::GetActualSingleValueSource(const Experi
 
 bool ZDataRepository::DoesAnySensorMeasurementHaveRun(const ExperimentUID& dataSetId) const
 {
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (!source || source->GetDataSourceType() != ZData::DataSourceType::SensorMeasurement)
             continue;
         auto* measurement = dynamic_cast<ZDataMeasurement*>(source);

@@ -2,6 +2,7 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZIndexMeasurement.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
 #include "datarepository/sources/ZWavelengthMeasurement.h"
@@ -18,7 +19,7 @@ void ZDataRepository::CreateMasterWavelengthMeasurement()
         delete master;
         return;
     }
-    mMasterWavelengthMeasurement = master;
+    d->registry.mMasterWavelengthMeasurement = master;
 }
 
 void ZDataRepository::CreateMasterTimeMeasurements()
@@ -31,7 +32,7 @@ void ZDataRepository::CreateMasterTimeMeasurements()
             delete master;
             continue;
         }
-        (dateTime ? mMasterDateTimeMeasurement : mMasterTimeMeasurement) = master;
+        (dateTime ? d->registry.mMasterDateTimeMeasurement : d->registry.mMasterTimeMeasurement) = master;
     }
 }
 
@@ -50,13 +51,13 @@ ZData::IIndependentMeasurement* ZDataRepository::AddProxyIndependentMeasurement(
     case ZData::IndependentMeasurementType::DateTime: {
         const bool dateTime = type == ZData::IndependentMeasurementType::DateTime;
         // A master installed by someone else (a test double) is not followed.
-        auto* master
-            = dynamic_cast<ZTimeMeasurement*>(dateTime ? mMasterDateTimeMeasurement : mMasterTimeMeasurement);
+        auto* master = dynamic_cast<ZTimeMeasurement*>(
+            dateTime ? d->registry.mMasterDateTimeMeasurement : d->registry.mMasterTimeMeasurement);
         proxy = new ZTimeMeasurement(id, dateTime, master, bundle);
         break;
     }
     case ZData::IndependentMeasurementType::Wavelength: {
-        auto* master = dynamic_cast<ZWavelengthMeasurement*>(mMasterWavelengthMeasurement);
+        auto* master = dynamic_cast<ZWavelengthMeasurement*>(d->registry.mMasterWavelengthMeasurement);
         proxy = new ZWavelengthMeasurement(id, master, bundle);
         proxy->SetVisible(false);
         break;
@@ -75,7 +76,7 @@ ZData::IIndependentMeasurement* ZDataRepository::AddProxyIndependentMeasurement(
 
 void ZDataRepository::CreateMasterIndexMeasurement()
 {
-    if (mMasterIndexMeasurement)
+    if (d->registry.mMasterIndexMeasurement)
         return;
     auto* master = new ZIndexMeasurement(ZData::MasterIndexSourceID);
     master->AddMeasurementReference();
@@ -84,7 +85,7 @@ void ZDataRepository::CreateMasterIndexMeasurement()
         delete master;
         return;
     }
-    mMasterIndexMeasurement = master;
+    d->registry.mMasterIndexMeasurement = master;
 }
 
 ZData::IIndependentMeasurement* ZDataRepository::CreateIndexProxy()

@@ -2,6 +2,7 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZModelRangeMeasurement.h"
 #include "datarepository/sources/ZSenseAndControlMeasurement.h"
@@ -75,9 +76,9 @@ QString ZDataRepository::GetSnapshotNameFormat(
     // vertical ones (counts, amplitudes).
     switch (kind) {
     case ZData::MeasurementSnapshotType::Histogram:
-        return relationshipKind == 0 ? mBinsNameFormat : mCountsNameFormat;
+        return relationshipKind == 0 ? d->names.mBinsNameFormat : d->names.mCountsNameFormat;
     case ZData::MeasurementSnapshotType::FFT:
-        return relationshipKind == 0 ? mFrequencyNameFormat : mFFTNameFormat;
+        return relationshipKind == 0 ? d->names.mFrequencyNameFormat : d->names.mFFTNameFormat;
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "base/text/QStringHelper.h"
 #include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 
 // Measurement references and names under a naming convention. Every walk
@@ -43,10 +44,10 @@ void ZDataRepository::SetAutoReferenceSensorMeasurements(bool on)
 {
     // Only a change of the flag moves the counts, so each live sensor
     // measurement carries at most one reference of the repository's own.
-    if (on == mAutoReferenceSensorMeasurements)
+    if (on == d->registry.mAutoReferenceSensorMeasurements)
         return;
-    mAutoReferenceSensorMeasurements = on;
-    for (ZDataSource* source : mDataSources) {
+    d->registry.mAutoReferenceSensorMeasurements = on;
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->IsDeleted() || !ZData::DataSourceType::IsSensorMeasurement(source->GetDataSourceType()))
             continue;
         if (on)
@@ -59,7 +60,7 @@ void ZDataRepository::SetAutoReferenceSensorMeasurements(bool on)
 ZData::IDataSource* ZDataRepository::FindDataSource(
     const QString& name, ZData::NamingConventionID::Enum convention) const
 {
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->IsDeleted())
             continue;
         QString candidate;
@@ -89,7 +90,7 @@ bool ZDataRepository::CheckDuplicateMeasurementName(
 {
     if (name.isEmpty())
         return false;
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->IsDeleted())
             continue;
         bool taken = false;
@@ -123,7 +124,7 @@ bool ZDataRepository::CheckDuplicateMeasurementName(const QString& name,
         return false;
     if (convention != ZData::NamingConventionID::LongName)
         return CheckDuplicateMeasurementName(name, convention);
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->IsDeleted() || !source->MatchesLongName(name))
             continue;
         if (forSensorMeasurement || !ignoreSensorMeasurements)

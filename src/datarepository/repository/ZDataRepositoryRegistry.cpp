@@ -9,6 +9,7 @@
 #include "datarepository/interfaces/ISensorMeasurement.h"
 #include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
 
@@ -72,25 +73,25 @@ bool ZDataRepository::AppendSource(ZDataSource* source)
     if (id.isNull()) {
         // Not indexed, so only the list can tell whether it is already held;
         // holding one object twice would destroy it twice.
-        if (mDataSources.contains(source))
+        if (d->registry.mDataSources.contains(source))
             return false;
-    } else if (mSourceIndex.contains(id)) {
+    } else if (d->registry.mSourceIndex.contains(id)) {
         return false;
     }
-    mDataSources.append(source);
+    d->registry.mDataSources.append(source);
     if (!id.isNull())
-        mSourceIndex.insert(id, source);
+        d->registry.mSourceIndex.insert(id, source);
     return true;
 }
 
 void ZDataRepository::TakeSource(ZDataSource* source)
 {
-    if (!source || !mDataSources.removeOne(source))
+    if (!source || !d->registry.mDataSources.removeOne(source))
         return;
     const ExperimentUID id = source->GetDataSourceEUID();
-    auto entry = mSourceIndex.find(id);
-    if (entry != mSourceIndex.end() && entry.value() == source)
-        mSourceIndex.erase(entry);
+    auto entry = d->registry.mSourceIndex.find(id);
+    if (entry != d->registry.mSourceIndex.end() && entry.value() == source)
+        d->registry.mSourceIndex.erase(entry);
 }
 
 void ZDataRepository::RaiseDataSourceAdded(ZDataSource* source)
@@ -120,7 +121,7 @@ void ZDataRepository::RaiseDataSourceRecovered(ZDataSource* source)
 QList<ZDataSource*> ZDataRepository::LiveSensorMeasurements() const
 {
     QList<ZDataSource*> sensors;
-    for (ZDataSource* source : mDataSources)
+    for (ZDataSource* source : d->registry.mDataSources)
         if (!source->IsDeleted() && source->GetDataSourceType() == ZData::DataSourceType::SensorMeasurement)
             sensors.append(source);
     return sensors;
@@ -129,8 +130,8 @@ QList<ZDataSource*> ZDataRepository::LiveSensorMeasurements() const
 QList<ZData::IIndependentMeasurement*> ZDataRepository::IndependentMasters() const
 {
     QList<ZData::IIndependentMeasurement*> masters;
-    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement, mMasterIndexMeasurement,
-             mMasterWavelengthMeasurement })
+    for (ZDataSource* master : { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement,
+             d->registry.mMasterIndexMeasurement, d->registry.mMasterWavelengthMeasurement })
         if (ZData::IIndependentMeasurement* face = FaceAs<ZData::IIndependentMeasurement>(master))
             masters.append(face);
     return masters;
@@ -139,7 +140,7 @@ QList<ZData::IIndependentMeasurement*> ZDataRepository::IndependentMasters() con
 QList<ZData::IIndependentMeasurement*> ZDataRepository::TimeMasters() const
 {
     QList<ZData::IIndependentMeasurement*> masters;
-    for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement })
+    for (ZDataSource* master : { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement })
         if (ZData::IIndependentMeasurement* face = FaceAs<ZData::IIndependentMeasurement>(master))
             masters.append(face);
     return masters;
@@ -154,13 +155,13 @@ ZDataToken ZDataRepository::MasterToken(ZDataSource* master)
 
 ZDataSource* ZDataRepository::FindDataSource(const ExperimentUID& id) const
 {
-    ZDataSource* source = id.isNull() ? nullptr : mSourceIndex.value(id, nullptr);
+    ZDataSource* source = id.isNull() ? nullptr : d->registry.mSourceIndex.value(id, nullptr);
     return source && !source->IsDeleted() ? source : nullptr;
 }
 
 ZDataSource* ZDataRepository::FindDeletedDataSource(const ExperimentUID& id) const
 {
-    ZDataSource* source = id.isNull() ? nullptr : mSourceIndex.value(id, nullptr);
+    ZDataSource* source = id.isNull() ? nullptr : d->registry.mSourceIndex.value(id, nullptr);
     return source && source->IsDeleted() ? source : nullptr;
 }
 
@@ -211,7 +212,7 @@ ZData::IDataInfo* ZDataRepository::GetDataMeasurementDataSetInfo(
 int ZDataRepository::GetNumDataSources(ZData::DataSourceType::Enum type)
 {
     int count = 0;
-    for (ZDataSource* source : mDataSources)
+    for (ZDataSource* source : d->registry.mDataSources)
         if (!source->IsDeleted() && source->GetVisible() && source->GetDataSourceType() == type)
             ++count;
     return count;
@@ -290,7 +291,8 @@ void ZDataRepository::RemoveDataSourceFromList(const ExperimentUID& id, bool rec
     ZData::ZDataSourceDeletedEventArgs args(FaceOf(source), recoverable);
     source->SetDeleted(true);
     // A deleted measurement leaves a running replay.
-    if (mCollectionKind == CollectionKind::Replay && IsRepositoryDataMeasurement(source->GetDataSourceType()))
+    if (d->runs.mCollectionKind == CollectionKind::Replay
+        && IsRepositoryDataMeasurement(source->GetDataSourceType()))
         if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source))
             measurement->StopDataReplay();
     DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceDeletion(source);
@@ -339,9 +341,9 @@ bool ZDataRepository::RecoverDataSource(const ExperimentUID& id)
                     parameters->RecoverRunParameterSet(set->GetDataSetID());
         }
         // A measurement recovered during a replay joins it at once.
-        if (mCollectionKind == CollectionKind::Replay)
+        if (d->runs.mCollectionKind == CollectionKind::Replay)
             if (auto* replayed = dynamic_cast<ZDataMeasurement*>(source))
-                replayed->StartDataReplay(mRunGroupID, GetDataReplayControl());
+                replayed->StartDataReplay(d->runs.mRunGroupID, GetDataReplayControl());
     }
 
     if (DataSourceRecovered.HasDelegates())
@@ -378,9 +380,9 @@ void ZDataRepository::ReplaceDataSource(
     // Held bundles follow (each asks its owner first); released ones are
     // out of the map and keep their inputs. A copy: a bundle's handlers may
     // create or release bundles.
-    const QList<ZDataBundle*> bundles = mBundles.values();
+    const QList<ZDataBundle*> bundles = d->bundles.mBundles.values();
     for (ZDataBundle* bundle : bundles)
-        if (mBundles.contains(bundle->GetBundleID()))
+        if (d->bundles.mBundles.contains(bundle->GetBundleID()))
             bundle->ReplaceDataSource(oldID, replacementID, flag);
 
     if (!DataSourceReplaced.HasDelegates())
@@ -405,10 +407,11 @@ void ZDataRepository::RemoveAllDataSources()
     QVector<ExperimentUID> proxies;
     QVector<ExperimentUID> others;
 
-    const QList<ZDataSource*> listed = mDataSources;
+    const QList<ZDataSource*> listed = d->registry.mDataSources;
     for (ZDataSource* source : listed) {
         source->SetTearDownBegun();
-        if (source == mDataTimer || source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement)
+        if (source == d->registry.mDataTimer || source == d->registry.mMasterTimeMeasurement
+            || source == d->registry.mMasterDateTimeMeasurement)
             continue;
         const ZData::DataSourceType::Enum type = source->GetDataSourceType();
         const ExperimentUID id = source->GetDataSourceEUID();
@@ -434,13 +437,14 @@ void ZDataRepository::RemoveAllDataSources()
     // A master member is cleared before its object goes, so nothing that
     // runs during the removal reaches a destroyed master through it.
     auto forgetMember = [this](ZDataSource* source) {
-        for (ZDataSource** member : { &mMasterWavelengthMeasurement, &mMasterIndexMeasurement,
-                 &mMasterTimeMeasurement, &mMasterDateTimeMeasurement, &mDataTimer })
+        for (ZDataSource** member : { &d->registry.mMasterWavelengthMeasurement,
+                 &d->registry.mMasterIndexMeasurement, &d->registry.mMasterTimeMeasurement,
+                 &d->registry.mMasterDateTimeMeasurement, &d->registry.mDataTimer })
             if (*member == source)
                 *member = nullptr;
     };
     auto removeForGood = [this, &forgetMember](const ExperimentUID& id) {
-        if (ZDataSource* source = mSourceIndex.value(id, nullptr))
+        if (ZDataSource* source = d->registry.mSourceIndex.value(id, nullptr))
             forgetMember(source);
         RemoveDataSourceFromList(id, false);
     };
@@ -450,7 +454,8 @@ void ZDataRepository::RemoveAllDataSources()
     for (const ExperimentUID& id : calculations)
         removeForGood(id);
     DoGarbageCollection();
-    for (ZDataSource** member : { &mDataTimer, &mMasterTimeMeasurement, &mMasterDateTimeMeasurement }) {
+    for (ZDataSource** member : { &d->registry.mDataTimer, &d->registry.mMasterTimeMeasurement,
+             &d->registry.mMasterDateTimeMeasurement }) {
         if (ZDataSource* source = *member) {
             *member = nullptr;
             RemoveDataSourceFromList(source->GetDataSourceEUID(), false);
@@ -465,17 +470,17 @@ void ZDataRepository::RemoveAllDataSources()
 
     // Sources no identifier reaches (the null identifier) and anything added
     // while the others went are destroyed here, so the list ends empty.
-    while (!mDataSources.isEmpty()) {
-        ZDataSource* source = mDataSources.first();
+    while (!d->registry.mDataSources.isEmpty()) {
+        ZDataSource* source = d->registry.mDataSources.first();
         forgetMember(source);
         RaiseDataSourceRemoved(source, false);
         TakeSource(source);
         delete source;
     }
-    mSourceIndex.clear();
-    mMasterWavelengthMeasurement = nullptr;
-    mMasterIndexMeasurement = nullptr;
-    mMasterTimeMeasurement = nullptr;
-    mMasterDateTimeMeasurement = nullptr;
-    mDataTimer = nullptr;
+    d->registry.mSourceIndex.clear();
+    d->registry.mMasterWavelengthMeasurement = nullptr;
+    d->registry.mMasterIndexMeasurement = nullptr;
+    d->registry.mMasterTimeMeasurement = nullptr;
+    d->registry.mMasterDateTimeMeasurement = nullptr;
+    d->registry.mDataTimer = nullptr;
 }

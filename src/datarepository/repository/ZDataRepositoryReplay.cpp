@@ -4,6 +4,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/interfaces/IDataReplayControl.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 
 // ---- Replay of a recorded run ----
@@ -27,41 +28,41 @@ ZDataMeasurement* ReplayedMeasurement(ZDataSource* source)
 ZData::IDataReplayControl* ZDataRepository::GetDataReplayControl() const
 {
     // The data timer is the replay clock; it offers the control as a second face.
-    return dynamic_cast<ZData::IDataReplayControl*>(mDataTimer);
+    return dynamic_cast<ZData::IDataReplayControl*>(d->registry.mDataTimer);
 }
 
 void ZDataRepository::StartDataReplay(ZData::DataParameter::DataGroup::Enum, unsigned int run)
 {
     using namespace ZDataRepositoryReplayNs;
-    if (mCollectionKind == CollectionKind::Replay)
+    if (d->runs.mCollectionKind == CollectionKind::Replay)
         return;
-    mReplayChanging = true;
-    mCollectionKind = CollectionKind::Replay;
+    d->runs.mReplayChanging = true;
+    d->runs.mCollectionKind = CollectionKind::Replay;
     ZData::IDataReplayControl* control = GetDataReplayControl();
     if (control)
         control->ReplayTimeUpdatedEvent.AddDelegate(
             ReplayTimeDelegate(this, &ZDataRepository::OnReplayTimeUpdated));
 
     const ZDataParameterManager* parameters = ZDataParameterManager::Instance();
-    mRunGroupID = parameters ? parameters->GetUniqueRunGroupID(run) : ZData::NullUniqueGroupID;
+    d->runs.mRunGroupID = parameters ? parameters->GetUniqueRunGroupID(run) : ZData::NullUniqueGroupID;
     // A run without parameters replays nothing; StopDataReplay still ends it.
-    if (mRunGroupID == ZData::NullUniqueGroupID) {
-        mReplayChanging = false;
+    if (d->runs.mRunGroupID == ZData::NullUniqueGroupID) {
+        d->runs.mReplayChanging = false;
         return;
     }
     // A measurement starting its replay does not change the list; the copy
     // keeps the walk safe should one ever do so.
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources)
         if (ZDataMeasurement* measurement = ReplayedMeasurement(source))
-            measurement->StartDataReplay(mRunGroupID, control);
-    mReplayChanging = false;
+            measurement->StartDataReplay(d->runs.mRunGroupID, control);
+    d->runs.mReplayChanging = false;
 }
 
 void ZDataRepository::StopDataReplay()
 {
     using namespace ZDataRepositoryReplayNs;
-    mReplayChanging = true;
+    d->runs.mReplayChanging = true;
     if (ZData::IDataReplayControl* control = GetDataReplayControl()) {
         control->Pause();
         control->ReplayTimeUpdatedEvent.RemoveDelegate(
@@ -69,24 +70,24 @@ void ZDataRepository::StopDataReplay()
     }
     // A recording owns the collection state: a stray stop of a replay must
     // not take its run away.
-    const bool recording
-        = mCollectionKind != CollectionKind::None && mCollectionKind != CollectionKind::Replay;
+    const bool recording = d->runs.mCollectionKind != CollectionKind::None
+        && d->runs.mCollectionKind != CollectionKind::Replay;
     if (!recording)
-        mCollectionKind = CollectionKind::None;
-    const QList<ZDataSource*> sources = mDataSources;
+        d->runs.mCollectionKind = CollectionKind::None;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources)
         if (ZDataMeasurement* measurement = ReplayedMeasurement(source))
             measurement->StopDataReplay();
     if (!recording)
-        mRunGroupID = ZData::NullUniqueGroupID;
-    mReplayChanging = false;
+        d->runs.mRunGroupID = ZData::NullUniqueGroupID;
+    d->runs.mReplayChanging = false;
 }
 
 void ZDataRepository::OnReplayTimeUpdated(
     ZData::IDataReplayControl&, ZData::ZDataReplayTimeUpdatedEventArgs& args)
 {
     using namespace ZDataRepositoryReplayNs;
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         if (ZDataMeasurement* measurement = ReplayedMeasurement(source)) {
             // Each measurement gets its own copy: none can move another's time.

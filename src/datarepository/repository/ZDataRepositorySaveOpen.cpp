@@ -8,6 +8,7 @@
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZExperimentalConstant.h"
 #include "datarepository/sources/ZModelRangeMeasurement.h"
@@ -90,7 +91,7 @@ void ZDataRepository::Save(QDomElement& element)
     if (element.isNull())
         return;
     QDomDocument document = element.ownerDocument();
-    mWrittenThisPass.clear();
+    d->saveOpen.mWrittenThisPass.clear();
 
     QDomElement selections = document.createElement(kSelectionManager);
     if (ISavable* manager = SavableSelectionManager())
@@ -100,37 +101,38 @@ void ZDataRepository::Save(QDomElement& element)
     // The data timer is written even before there is one, so that every
     // section has the same shape.
     const std::pair<const QString*, ZDataSource*> masters[] = {
-        { &kMasterTime, mMasterTimeMeasurement },
-        { &kMasterDateTime, mMasterDateTimeMeasurement },
-        { &kDataTimer, mDataTimer },
+        { &kMasterTime, d->registry.mMasterTimeMeasurement },
+        { &kMasterDateTime, d->registry.mMasterDateTimeMeasurement },
+        { &kDataTimer, d->registry.mDataTimer },
     };
     for (const auto& master : masters) {
         QDomElement child = document.createElement(*master.first);
         if (master.second) {
             master.second->Save(child);
-            mWrittenThisPass.insert(master.second, true);
+            d->saveOpen.mWrittenThisPass.insert(master.second, true);
         }
         element.appendChild(child);
     }
 
     SaveDataSources(element);
     // The next save starts clean.
-    mWrittenThisPass.clear();
+    d->saveOpen.mWrittenThisPass.clear();
 
     QDomElement runParameters = document.createElement(kRunParameters);
     if (ZDataParameterManager* parameters = ZDataParameterManager::Instance())
         parameters->Save(runParameters);
     element.appendChild(runParameters);
 
-    element.setAttribute(kCurrentTrialID, mCurrentTrialID.toString());
+    element.setAttribute(kCurrentTrialID, d->runs.mCurrentTrialID.toString());
 }
 
 void ZDataRepository::SaveDataSources(QDomElement& element)
 {
     using namespace ZDataRepositorySaveOpenNs;
     QDomDocument document = element.ownerDocument();
-    for (ZDataSource* source : qAsConst(mDataSources)) {
-        if (!source || source->IsDeleted() || !source->GetPersistent() || mWrittenThisPass.contains(source))
+    for (ZDataSource* source : qAsConst(d->registry.mDataSources)) {
+        if (!source || source->IsDeleted() || !source->GetPersistent()
+            || d->saveOpen.mWrittenThisPass.contains(source))
             continue;
         const ZData::DataSourceType::Enum type = source->GetDataSourceType();
         QDomElement child = document.createElement(kDataSource);
@@ -141,7 +143,7 @@ void ZDataRepository::SaveDataSources(QDomElement& element)
                 isVirtual = sensor->IsVirtual();
         DomUtils::WriteBool(child, kIsVirtual, isVirtual);
         source->Save(child);
-        mWrittenThisPass.insert(source, true);
+        d->saveOpen.mWrittenThisPass.insert(source, true);
         element.appendChild(child);
     }
 }
@@ -150,7 +152,7 @@ void ZDataRepository::SaveDataSources(QDomElement& element)
 
 void ZDataRepository::AddOpenProblem(const QString& text)
 {
-    mOpenProblems.append(text);
+    d->saveOpen.mOpenProblems.append(text);
     qWarning().noquote() << text;
 }
 
@@ -202,7 +204,7 @@ void ZDataRepository::CheckOpenedStorageFiles(const QDomElement& section)
 void ZDataRepository::Open(QDomElement& element)
 {
     using namespace ZDataRepositorySaveOpenNs;
-    mOpenProblems.clear();
+    d->saveOpen.mOpenProblems.clear();
     if (element.isNull())
         AddOpenProblem(QStringLiteral("DataRepository: the experiment holds no repository section"));
     else
@@ -219,9 +221,9 @@ void ZDataRepository::Open(QDomElement& element)
     }
 
     const std::pair<const QString*, ZDataSource*> masters[] = {
-        { &kMasterTime, mMasterTimeMeasurement },
-        { &kMasterDateTime, mMasterDateTimeMeasurement },
-        { &kDataTimer, mDataTimer },
+        { &kMasterTime, d->registry.mMasterTimeMeasurement },
+        { &kMasterDateTime, d->registry.mMasterDateTimeMeasurement },
+        { &kDataTimer, d->registry.mDataTimer },
     };
     for (const auto& master : masters) {
         QDomElement child = element.firstChildElement(*master.first);
@@ -231,10 +233,10 @@ void ZDataRepository::Open(QDomElement& element)
 
     // The masters take the new sources' associations in one pass each.
     const std::pair<ZDataSource*, int> batched[] = {
-        { mMasterTimeMeasurement, 1 },
-        { mMasterDateTimeMeasurement, 0 },
-        { mMasterIndexMeasurement, 2 },
-        { mMasterWavelengthMeasurement, 3 },
+        { d->registry.mMasterTimeMeasurement, 1 },
+        { d->registry.mMasterDateTimeMeasurement, 0 },
+        { d->registry.mMasterIndexMeasurement, 2 },
+        { d->registry.mMasterWavelengthMeasurement, 3 },
     };
     std::vector<std::pair<int, ZData::IIndependentMeasurement*>> ends;
     for (const auto& entry : batched)
@@ -259,7 +261,7 @@ void ZDataRepository::Open(QDomElement& element)
 
     const ExperimentUID firstTrial = parameters ? parameters->GetTrialID(1) : ExperimentUID();
     if (!element.hasAttribute(kCurrentTrialID)) {
-        mCurrentTrialID = firstTrial;
+        d->runs.mCurrentTrialID = firstTrial;
         return;
     }
     const QString text = element.attribute(kCurrentTrialID);
@@ -272,10 +274,10 @@ void ZDataRepository::Open(QDomElement& element)
         // New runs must join a trial: an unreadable one is replaced by trial 1.
         AddOpenProblem(
             QStringLiteral("DataRepository: unreadable current trial \"%1\"; trial 1 is current").arg(text));
-        mCurrentTrialID = firstTrial;
+        d->runs.mCurrentTrialID = firstTrial;
         return;
     }
-    mCurrentTrialID = trial;
+    d->runs.mCurrentTrialID = trial;
 }
 
 bool ZDataRepository::RegisterOpenedSource(ZDataSource* source)
@@ -423,7 +425,7 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
     }
 
     // Sets made ahead for runs are matched against the runs the sensors hold.
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         const ZData::DataSourceType::Enum type = source->GetDataSourceType();
         if (type != SourceType::UserEnteredData && type != SourceType::SenseAndControl)

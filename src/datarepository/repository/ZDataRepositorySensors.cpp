@@ -3,6 +3,7 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/interfaces/ISensorMeasurement.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/api/IMeasurement.h"
@@ -80,7 +81,7 @@ void ZDataRepository::OnMeasurementAdded(Drovek::IDrovek& hub, Drovek::Measureme
         delete measurement;
         return;
     }
-    if (mAutoReferenceSensorMeasurements)
+    if (d->registry.mAutoReferenceSensorMeasurements)
         measurement->AddMeasurementReference();
     if (!AppendSource(measurement)) {
         delete measurement;
@@ -158,7 +159,7 @@ void ZDataRepository::CheckSensorMeasurementConnections(Drovek::IMeasurement* ha
     if (!hardware)
         return;
     // Deleted ones too; the list is copied because a listener may change it.
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         ZSensorMeasurement* measurement = ZDataRepositorySensorsNs::AsSensorMeasurement(source);
         if (measurement && measurement->GetHardwareMeasurement() == hardware)

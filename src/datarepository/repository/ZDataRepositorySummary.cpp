@@ -7,6 +7,7 @@
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
 #include "interface/api/IDrovek.h"
@@ -155,7 +156,7 @@ void ZDataRepository::GetStockMeasurementGroupDefinition(ZDataSummaryDefinition&
 
 bool ZDataRepository::SensorHasMeasurementWithDataSets(Drovek::ISensor* sensor) const
 {
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->GetDataSourceType() != ZData::DataSourceType::SensorMeasurement
             || ZDataRepositorySummaryNs::SensorOf(source) != sensor)
             continue;
@@ -171,7 +172,7 @@ bool ZDataRepository::SensorHasMeasurementWithGenericTypeAndUnitFamily(
 {
     if (generic == ZData::GenericMeasurementType::Enum(-1))
         return true;
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->GetDataSourceType() != ZData::DataSourceType::SensorMeasurement
             || ZDataRepositorySummaryNs::SensorOf(source) != sensor
             || source->GetGenericMeasurementType() != generic)
@@ -207,7 +208,7 @@ bool ZDataRepository::ConstantsHasMeasurementWithGenericTypeAndUnitFamily(ZDataS
     // to be an equation, which this build cannot ask yet.
     if (kind != ZData::DataSourceType::ExperimentalConstant && kind != ZData::DataSourceType::Enum(0))
         return false;
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->IsDeleted() || !ZDataRepositorySummaryNs::PassesGroupTest(source, filter)
             || source->GetDataSourceType() != ZData::DataSourceType::ExperimentalConstant)
             continue;
@@ -307,30 +308,30 @@ void ZDataRepository::ConstructDataSummaryGroup(
             QString name;
             switch (type) {
             case ZDataSummaryType::IndexCategory:
-                name = mIndexGroupName;
+                name = d->names.mIndexGroupName;
                 break;
             case ZDataSummaryType::ClockCategory:
-                name = mClockGroupName;
+                name = d->names.mClockGroupName;
                 break;
             case ZDataSummaryType::FrequencyCategory:
-                name = mFrequencyGroupName;
+                name = d->names.mFrequencyGroupName;
                 break;
             case ZDataSummaryType::UserEnteredCategory:
-                name = mUserEnteredDataGroupName;
+                name = d->names.mUserEnteredDataGroupName;
                 break;
             case ZDataSummaryType::CalculationsCategory:
             case ZDataSummaryType::CalculationOnlyCategory:
-                name = mCalculationsGroupName;
+                name = d->names.mCalculationsGroupName;
                 break;
             case ZDataSummaryType::ExperimentConstantsCategory:
-                name = mExperimentConstantsGroupName;
+                name = d->names.mExperimentConstantsGroupName;
                 break;
             case ZDataSummaryType::VideoCategory:
             case ZDataSummaryType::VideoSnapshotCategory:
-                name = mVideoGroupName;
+                name = d->names.mVideoGroupName;
                 break;
             case ZDataSummaryType::HistogramCategory:
-                name = mHistogramGroupName;
+                name = d->names.mHistogramGroupName;
                 break;
             case ZDataSummaryType::TrialParameterSourcesCategory:
                 name = QStringLiteral("!Trial Parameters!");
@@ -339,7 +340,7 @@ void ZDataRepository::ConstructDataSummaryGroup(
                 name = QStringLiteral("!Run Parameters!");
                 break;
             case ZDataSummaryType::SenseAndControlCategory:
-                name = mSenseAndControlGroupName;
+                name = d->names.mSenseAndControlGroupName;
                 break;
             default:
                 break;
@@ -386,7 +387,7 @@ void ZDataRepository::ConstructMeasurementSummaryNodes(
             && SourceMatchesGenericMeasurementTypeAndUnitFamily(node, source, filters.mGeneric, filters.mUnit)
             && !IsExcluded(source, filters.mExcluded);
     };
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     switch (parentType) {
     case ZDataSummaryType::Root:
         for (ZDataSource* source : sources) {
@@ -414,7 +415,8 @@ void ZDataRepository::ConstructMeasurementSummaryNodes(
         // Video sources and analysis measurements are not kept here yet.
         return;
     case ZDataSummaryType::ClockCategory:
-        for (ZDataSource* master : { mMasterTimeMeasurement, mMasterDateTimeMeasurement }) {
+        for (ZDataSource* master :
+            { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement }) {
             if (master
                 && SourceMatchesGenericMeasurementTypeAndUnitFamily(
                     node, master, filters.mGeneric, filters.mUnit)
@@ -435,8 +437,8 @@ void ZDataRepository::ConstructMeasurementSummaryNodes(
     const bool parameterCategory = parentType == ZDataSummaryType::TrialParameterSourcesCategory
         || parentType == ZDataSummaryType::RunParameterSourcesCategory;
     for (ZDataSource* source : sources) {
-        if (!types.contains(source->GetDataSourceType()) || source == mMasterTimeMeasurement
-            || source == mMasterDateTimeMeasurement || !listable(source))
+        if (!types.contains(source->GetDataSourceType()) || source == d->registry.mMasterTimeMeasurement
+            || source == d->registry.mMasterDateTimeMeasurement || !listable(source))
             continue;
         if (parameterCategory && !ParameterIsListed(source))
             continue;
@@ -485,7 +487,7 @@ void ZDataRepository::ConstructCalcEquationDataSummaryGroup(ZDataSummary* node,
 {
     using namespace ZDataRepositorySummaryNs;
     ZDataSummary* group = node->AddChildNode(type);
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         // Model ranges and calculations; immediate calculations join once
         // their expressions can say whether they are equations.
@@ -509,7 +511,7 @@ void ZDataRepository::ConstructExpConstDataSummaryGroup(ZDataSummary* node,
     ZDataSummary* group = node->AddChildNode(type);
     const int wanted = immediate ? ZData::DataSourceType::ImmediateCalculation
                                  : ZData::DataSourceType::ExperimentalConstant;
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         if (source->GetDataSourceType() != wanted || source->IsDeleted()
             || !PassesGroupTest(source, filters.mFilter)

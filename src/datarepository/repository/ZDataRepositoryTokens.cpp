@@ -6,6 +6,7 @@
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 
 #include <QVariant>
@@ -115,22 +116,22 @@ void ZDataRepository::SetTokenUnit(ZDataToken& token, ZData::UnitType::Enum unit
 
 ZDataToken ZDataRepository::GetTimeDataToken() const
 {
-    return MasterToken(mMasterTimeMeasurement);
+    return MasterToken(d->registry.mMasterTimeMeasurement);
 }
 
 ZDataToken ZDataRepository::GetDateTimeDataToken() const
 {
-    return MasterToken(mMasterDateTimeMeasurement);
+    return MasterToken(d->registry.mMasterDateTimeMeasurement);
 }
 
 ZDataToken ZDataRepository::GetIndexDataToken() const
 {
-    return MasterToken(mMasterIndexMeasurement);
+    return MasterToken(d->registry.mMasterIndexMeasurement);
 }
 
 ZDataToken ZDataRepository::GetWavelengthDataToken() const
 {
-    return MasterToken(mMasterWavelengthMeasurement);
+    return MasterToken(d->registry.mMasterWavelengthMeasurement);
 }
 
 ZDataToken ZDataRepository::GetFrequencyDataToken() const
@@ -345,7 +346,7 @@ bool ZDataRepository::GetDataSetName(QString& name, const ZDataToken& token) con
 void ZDataRepository::GetListOfRunsForSensorMeasurements(QVector<unsigned int>& runs)
 {
     // Deleted sensor measurements count: their runs still stand in the experiment.
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (!source || source->GetDataSourceType() != ZData::DataSourceType::SensorMeasurement)
             continue;
         auto* measurement = FaceAs<ZData::IDataMeasurement>(source);
@@ -371,18 +372,18 @@ void ZDataRepository::ReleaseIndependentMeasurementType(ZData::IIndependentMeasu
         return;
     // The argument is only compared, never used: a proxy released before may
     // already be destroyed.
-    const auto found
-        = std::find_if(mDataSources.cbegin(), mDataSources.cend(), [measurement](ZDataSource* source) {
-              return FaceAs<ZData::IIndependentMeasurement>(source) == measurement;
-          });
-    if (found == mDataSources.cend())
+    const auto found = std::find_if(d->registry.mDataSources.cbegin(), d->registry.mDataSources.cend(),
+        [measurement](
+            ZDataSource* source) { return FaceAs<ZData::IIndependentMeasurement>(source) == measurement; });
+    if (found == d->registry.mDataSources.cend())
         return;
     ZDataSource* source = *found;
     // The masters stay: their members would point at a destroyed object.
-    if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement
-        || source == mMasterIndexMeasurement || source == mMasterWavelengthMeasurement)
+    if (source == d->registry.mMasterTimeMeasurement || source == d->registry.mMasterDateTimeMeasurement
+        || source == d->registry.mMasterIndexMeasurement
+        || source == d->registry.mMasterWavelengthMeasurement)
         return;
     TakeSource(source);
-    mReleasedIndependentMeasurements.append(source);
-    mGarbageCollectionTimer.Start();
+    d->registry.mReleasedIndependentMeasurements.append(source);
+    d->mGarbageCollectionTimer.Start();
 }

@@ -6,6 +6,7 @@
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 
 #include <QVariant>
@@ -111,7 +112,7 @@ void ZDataRepository::SetCurrentTrial(unsigned int number)
     const ExperimentUID trial = parameters ? parameters->GetTrialID(number) : ZData::NullUniqueGroupID;
     if (trial == ZData::NullUniqueGroupID)
         return;
-    mCurrentTrialID = trial;
+    d->runs.mCurrentTrialID = trial;
     // Announced again when the trial was current already.
     if (CurrentTrialChanged.HasDelegates()) {
         ZData::TrialEventArgs args(trial, number, nullptr, false);
@@ -121,7 +122,7 @@ void ZDataRepository::SetCurrentTrial(unsigned int number)
 
 unsigned int ZDataRepository::GetCurrentTrial() const
 {
-    return ZDataRepositoryTrialsNs::TrialNumberOf(ZDataParameterManager::Instance(), mCurrentTrialID);
+    return ZDataRepositoryTrialsNs::TrialNumberOf(ZDataParameterManager::Instance(), d->runs.mCurrentTrialID);
 }
 
 int ZDataRepository::MoveRunToTrial(unsigned int run, unsigned int trial)
@@ -179,7 +180,7 @@ void ZDataRepository::_DeleteDataRun(
         runName = value.toString();
         parameters->DeleteRunParameterSet(run, recoverable);
     }
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         ZDataMeasurement* measurement = LiveDataMeasurement(source);
         if (!measurement)
@@ -205,7 +206,7 @@ void ZDataRepository::RecoverDataRun(const ExperimentUID& run)
         return;
     if (ZDataParameterManager* parameters = ZDataParameterManager::Instance())
         parameters->RecoverRunParameterSet(run);
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         ZDataMeasurement* measurement = LiveDataMeasurement(source);
         if (measurement && measurement->DataSetDeletionFollowsRuns()) {
@@ -224,7 +225,7 @@ void ZDataRepository::RecoverCalibrationDataRun(const ExperimentUID& run)
 bool ZDataRepository::DoesRunDataSetExist(
     ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
 {
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         if (source->IsDeleted())
             continue;
         const ZData::DataSourceType::Enum type = source->GetDataSourceType();
@@ -241,7 +242,7 @@ bool ZDataRepository::DoesRunDataExistInAnySet(
     ZData::DataParameter::DataGroup::Enum group, unsigned int number) const
 {
     using ZDataRepositoryTrialsNs::LiveDataMeasurement;
-    for (ZDataSource* source : mDataSources) {
+    for (ZDataSource* source : d->registry.mDataSources) {
         ZDataMeasurement* measurement = LiveDataMeasurement(source);
         if (!measurement)
             continue;
@@ -264,7 +265,7 @@ void ZDataRepository::DeleteDataSets(
     using ZDataRepositoryTrialsNs::LiveDataMeasurement;
     if (!ZData::DataParameter::DataGroup::DeleteAllSetsInGroup(group))
         return;
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         ZDataMeasurement* measurement = LiveDataMeasurement(source);
         if (!measurement)
@@ -288,7 +289,7 @@ void ZDataRepository::RecoverDataSets(ZData::DataParameter::DataGroup::Enum grou
     using ZDataRepositoryTrialsNs::LiveDataMeasurement;
     if (!ZData::DataParameter::DataGroup::DeleteAllSetsInGroup(group))
         return;
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
         ZDataMeasurement* measurement = LiveDataMeasurement(source);
         // Whatever group the deleted set has: the group only gates the call.
@@ -333,13 +334,14 @@ void ZDataRepository::ResumeAllMeasurementEventFiring()
 {
     using ZDataRepositoryTrialsNs::LiveDataMeasurement;
     // The time masters first: displays read the other sets against them.
-    ZDataSource* const timeMasters[] = { mMasterTimeMeasurement, mMasterDateTimeMeasurement };
+    ZDataSource* const timeMasters[]
+        = { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement };
     for (ZDataSource* master : timeMasters)
         if (auto* measurement = dynamic_cast<ZDataMeasurement*>(master))
             measurement->ResumeEventFiring();
-    const QList<ZDataSource*> sources = mDataSources;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
-        if (source == mMasterTimeMeasurement || source == mMasterDateTimeMeasurement)
+        if (source == d->registry.mMasterTimeMeasurement || source == d->registry.mMasterDateTimeMeasurement)
             continue;
         if (ZDataMeasurement* measurement = LiveDataMeasurement(source))
             measurement->ResumeEventFiring();

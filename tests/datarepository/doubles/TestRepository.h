@@ -1,7 +1,8 @@
 #pragma once
 
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "interface/doubles/FakeHub.h"
 
@@ -34,25 +35,31 @@ public:
     }
     ZDataSource* GetMaster(Master which) { return MasterMember(which); }
 
-    bool IsResetting() const { return mResetting; }
-    void SetResetting(bool resetting) { mResetting = resetting; }
-    void SetRecordingMode(ZData::RecordingMode::Enum mode) { mRecordingMode = mode; }
-    ZData::RecordingMode::Enum GetRecordingModeMember() const { return mRecordingMode; }
-    void SetReplayChanging(bool changing) { mReplayChanging = changing; }
-    void SetCollectionKind(CollectionKind::Enum kind) { mCollectionKind = kind; }
-    CollectionKind::Enum GetCollectionKind() const { return mCollectionKind; }
-    void SetRunGroupID(const ExperimentUID& run) { mRunGroupID = run; }
-    ExperimentUID GetRunGroupID() const { return mRunGroupID; }
-    ExperimentUID GetCurrentTrialID() const { return mCurrentTrialID; }
-    bool IsOverflowReported() const { return mOverflowReported; }
-    bool GetAutoReferenceSensorMeasurements() const { return mAutoReferenceSensorMeasurements; }
-    const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const { return mSourceIndex; }
+    bool IsResetting() const { return Internals().mResetting; }
+    void SetResetting(bool resetting) { Internals().mResetting = resetting; }
+    void SetRecordingMode(ZData::RecordingMode::Enum mode) { Internals().runs.mRecordingMode = mode; }
+    ZData::RecordingMode::Enum GetRecordingModeMember() const { return Internals().runs.mRecordingMode; }
+    void SetReplayChanging(bool changing) { Internals().runs.mReplayChanging = changing; }
+    void SetCollectionKind(CollectionKind::Enum kind) { Internals().runs.mCollectionKind = kind; }
+    CollectionKind::Enum GetCollectionKind() const { return Internals().runs.mCollectionKind; }
+    void SetRunGroupID(const ExperimentUID& run) { Internals().runs.mRunGroupID = run; }
+    ExperimentUID GetRunGroupID() const { return Internals().runs.mRunGroupID; }
+    ExperimentUID GetCurrentTrialID() const { return Internals().runs.mCurrentTrialID; }
+    bool IsOverflowReported() const { return Internals().mOverflowReported; }
+    bool GetAutoReferenceSensorMeasurements() const
+    {
+        return Internals().registry.mAutoReferenceSensorMeasurements;
+    }
+    const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const
+    {
+        return Internals().registry.mSourceIndex;
+    }
     const QList<ZDataSource*>& GetReleasedIndependentMeasurements() const
     {
-        return mReleasedIndependentMeasurements;
+        return Internals().registry.mReleasedIndependentMeasurements;
     }
-    ZTimer& GetGarbageCollectionTimer() { return mGarbageCollectionTimer; }
-    ZTimer& GetRepositoryTaskTimer() { return mRepositoryTaskTimer; }
+    ZTimer& GetGarbageCollectionTimer() { return Internals().mGarbageCollectionTimer; }
+    ZTimer& GetRepositoryTaskTimer() { return Internals().mRepositoryTaskTimer; }
 
     using ZDataRepository::AppendSource;
     using ZDataRepository::FaceAs;
@@ -71,17 +78,17 @@ private:
     {
         switch (which) {
         case Master::Time:
-            return mMasterTimeMeasurement;
+            return Internals().registry.mMasterTimeMeasurement;
         case Master::DateTime:
-            return mMasterDateTimeMeasurement;
+            return Internals().registry.mMasterDateTimeMeasurement;
         case Master::Index:
-            return mMasterIndexMeasurement;
+            return Internals().registry.mMasterIndexMeasurement;
         case Master::Wavelength:
-            return mMasterWavelengthMeasurement;
+            return Internals().registry.mMasterWavelengthMeasurement;
         case Master::DataTimer:
             break;
         }
-        return mDataTimer;
+        return Internals().registry.mDataTimer;
     }
 };
 
