@@ -1,8 +1,8 @@
 #include "base/application/ZModuleInstance.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
 #include "datarepository/storage/IDataStorage.h"
 

@@ -9,8 +9,8 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "support/SpinUntil.h"
 

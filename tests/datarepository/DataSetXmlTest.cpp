@@ -4,8 +4,8 @@
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -9,11 +9,11 @@
 #include "base/events/ZOneArgDelegate.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/adapters/SoftTriggerAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZFrameAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/ZIntervalCache.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "interface/doubles/FakeInterface.h"
 #include "interface/doubles/FakeSensor.h"
 #include "support/EnglishTexts.h"

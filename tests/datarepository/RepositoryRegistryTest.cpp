@@ -1,10 +1,10 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZTwoArgDelegate.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/doubles/RepositoryEventRecorder.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 #include <QHash>
 #include <QList>

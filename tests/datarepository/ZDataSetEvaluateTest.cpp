@@ -2,8 +2,8 @@
 
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/ZEvaluationCache.h"
 
 #include <QUuid>

@@ -3,6 +3,7 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSetPrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
@@ -79,22 +80,22 @@ void ZAggregateDataSet::SetUsesRunMappingForTrialData(bool use)
 
 bool ZAggregateDataSet::IsSaved()
 {
-    if (mRemoved || mID == ZData::AutoSetID)
+    if (mRemoved || Internals().mID == ZData::AutoSetID)
         return false;
-    return mDataGroup != ZData::DataParameter::DataGroup::CalibrationRun;
+    return Internals().mDataGroup != ZData::DataParameter::DataGroup::CalibrationRun;
 }
 
 // ---- the owner and the members -------------------------------------------------
 
 unsigned int ZAggregateDataSet::PointCount()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&Internals().mLock);
     return _GetDataSize(true);
 }
 
 ZData::IDataMeasurement* ZAggregateDataSet::OwningMeasurement() const
 {
-    return mContainer ? mContainer->_GetDataMeasurement() : nullptr;
+    return Internals().mContainer ? Internals().mContainer->_GetDataMeasurement() : nullptr;
 }
 
 ZData::DataSourceType::Enum ZAggregateDataSet::OwnerType() const
@@ -386,21 +387,23 @@ void ZAggregateDataSet::Save(QDomElement& element)
 
 void ZAggregateDataSet::PrepareStorageForOpen()
 {
-    QWriteLocker locker(mLock);
-    if (mCompletedFrameSegment && !mSegments.contains(mCompletedFrameSegment))
-        delete mCompletedFrameSegment;
-    mCompletedFrameSegment = nullptr;
-    mAppendSegment = nullptr;
-    if (!mSegments.isEmpty()) {
-        while (mSegments.size() > 1)
-            delete mSegments.takeLast();
-        mSegments.first()->ClearAllData();
+    QWriteLocker locker(&Internals().mLock);
+    if (Internals().mCompletedFrameSegment
+        && !Internals().mSegments.contains(Internals().mCompletedFrameSegment))
+        delete Internals().mCompletedFrameSegment;
+    Internals().mCompletedFrameSegment = nullptr;
+    Internals().mAppendSegment = nullptr;
+    if (!Internals().mSegments.isEmpty()) {
+        while (Internals().mSegments.size() > 1)
+            delete Internals().mSegments.takeLast();
+        Internals().mSegments.first()->ClearAllData();
     } else {
-        mSegments.append(CreateSegment(ZAggregateDataSetNs::NewDependentStorage(mContainer),
-            ZAggregateDataSetNs::NewIndependentStorage()));
+        Internals().mSegments.append(
+            CreateSegment(ZAggregateDataSetNs::NewDependentStorage(Internals().mContainer),
+                ZAggregateDataSetNs::NewIndependentStorage()));
     }
-    mAppendSegment = mSegments.first();
-    mCompletedFrameSegment = mAppendSegment;
+    Internals().mAppendSegment = Internals().mSegments.first();
+    Internals().mCompletedFrameSegment = Internals().mAppendSegment;
     AdjustSegmentIndexes();
 }
 

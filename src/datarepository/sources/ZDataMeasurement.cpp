@@ -3,9 +3,9 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 // The set list, its events and their suspension are in ZDataMeasurementSets.cpp.
 

@@ -346,7 +346,7 @@ void ZIndependentMeasurement::NotifyFrameStarted(ZDataAssociation& association, 
     if (mInformationOnly || !GetDataSet(source.GetDataSetID()))
         return;
     for (ZDataSet* target : TargetsOf(association, source)) {
-        if (!target->mInFrame)
+        if (!target->IsInFrame())
             target->StartDataFrame();
         CreateDataSet(
             target->GetDataSetID(), target->GetDataGroup(), target->GetDataGroupNumber(), QString(), true);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZIndependentMeasurementFace.h"
 #include "datarepository/storage/IDataStorage.h"
 
