@@ -8,7 +8,7 @@
 #include "datarepository/doubles/FakeDataSetContainer.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
 #include "datarepository/parameters/ZParameterReferenceCache.h"
-#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
 #include <QMap>
@@ -354,7 +354,7 @@ TEST_F(AggregateDataSetTest, WhichSetsAreSaved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toString().toStdString());
         ZAggregateDataSet set(c.id, 0, c.group, false, ZData::IndependentVariableType::Enum(2),
-            ZDataRepository::CreateBufferDataStorage(
+            ZDataStorageFactory::CreateBufferDataStorage(
                 ZData::BufferStorageType::Numeric, 0, 1e-9, false, false),
             new ZParameterReferenceCache(mHeight, ZData::DataSourceType::TrialParameterMeasurement,
                 ZData::DataParameterCacheType::ParameterMeasurement),

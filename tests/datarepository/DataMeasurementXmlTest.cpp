@@ -5,7 +5,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/dataset/ZDataSet.h"
-#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -70,7 +70,7 @@ public:
 
 IDataStorage* NumberStorage(const QVector<double>& values)
 {
-    IDataStorage* storage = ZDataRepository::CreateBufferDataStorage(
+    IDataStorage* storage = ZDataStorageFactory::CreateBufferDataStorage(
         ZData::BufferStorageType::Numeric, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
     EXPECT_NE(storage, nullptr);
     for (double v : values)

@@ -3,7 +3,6 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
-#include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/sources/ZSenseAndControlMeasurement.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 

@@ -5,7 +5,6 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataEdit.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 

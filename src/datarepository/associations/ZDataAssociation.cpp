@@ -8,8 +8,8 @@
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/ITrialMeasurement.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 namespace ZDataAssociationNs {
@@ -54,7 +54,7 @@ void ZDataAssociation::SetMeasurement(ZData::IDataMeasurement* measurement)
     using namespace ZDataAssociationNs;
     if (!measurement || mDataMeasurement)
         return;
-    mActualMeasurement = dynamic_cast<ZDataMeasurement*>(ZDataRepository::GetActualDataSource(measurement));
+    mActualMeasurement = dynamic_cast<ZDataMeasurement*>(ZDataSource::FromHeldFace(measurement));
     mDataMeasurement = measurement;
 
     measurement->DataSourceDeletedEvent.AddDelegate(

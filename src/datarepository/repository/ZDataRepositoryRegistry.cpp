@@ -43,13 +43,6 @@ bool IsRemovableType(ZData::DataSourceType::Enum type)
 }
 
 // The kinds whose face is backed by one of the repository's own objects.
-bool IsHeldKind(ZData::DataSourceType::Enum type)
-{
-    return type == ZData::DataSourceType::ExperimentalConstant
-        || type == ZData::DataSourceType::ImmediateCalculation || type == ZData::DataSourceType::VideoFile
-        || type == ZData::DataSourceType::VideoSnapshot || ZData::DataSourceType::IsDataMeasurement(type);
-}
-
 bool IsCalculationKind(ZData::DataSourceType::Enum type)
 {
     return type == ZData::DataSourceType::Calculation
@@ -220,9 +213,7 @@ int ZDataRepository::GetNumDataSources(ZData::DataSourceType::Enum type)
 
 ZDataSource* ZDataRepository::GetActualDataSource(ZData::IDataSource* face)
 {
-    if (!face || !ZDataRepositoryRegistryNs::IsHeldKind(face->GetDataSourceType()))
-        return nullptr;
-    return dynamic_cast<ZDataSource*>(face);
+    return ZDataSource::FromHeldFace(face);
 }
 
 // ---- Registering ----

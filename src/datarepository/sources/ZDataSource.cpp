@@ -731,3 +731,14 @@ void ZDataSource::OnRelatedDataSourceUndeleted(
     source.DataSourceUndeletedEvent.RemoveDelegate(
         ZDataSourceNs::UndeletedDelegate(this, &ZDataSource::OnRelatedDataSourceUndeleted));
 }
+
+ZDataSource* ZDataSource::FromHeldFace(ZData::IDataSource* face)
+{
+    if (!face)
+        return nullptr;
+    const ZData::DataSourceType::Enum type = face->GetDataSourceType();
+    const bool held = type == ZData::DataSourceType::ExperimentalConstant
+        || type == ZData::DataSourceType::ImmediateCalculation || type == ZData::DataSourceType::VideoFile
+        || type == ZData::DataSourceType::VideoSnapshot || ZData::DataSourceType::IsDataMeasurement(type);
+    return held ? dynamic_cast<ZDataSource*>(face) : nullptr;
+}

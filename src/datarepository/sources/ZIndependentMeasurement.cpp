@@ -10,8 +10,8 @@
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/DataSetCache.h"
+#include "datarepository/sources/ZDataSource.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 
@@ -96,7 +96,7 @@ ZData::IndependentVariableType::Enum ZIndependentMeasurement::VariableTypeOf(
 
 ZDataMeasurement* ZIndependentMeasurement::ActualOf(ZData::IDataMeasurement* face)
 {
-    return dynamic_cast<ZDataMeasurement*>(ZDataRepository::GetActualDataSource(face));
+    return dynamic_cast<ZDataMeasurement*>(ZDataSource::FromHeldFace(face));
 }
 
 // ---- The independent-measurement face ----
