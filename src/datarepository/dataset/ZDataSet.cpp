@@ -3,6 +3,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZCalibrationRunName.h"
 #include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/dataset/ZDataSetPrivate.h"
@@ -742,7 +743,7 @@ void ZDataSet::CopyDataSet(
     }
 
     if (failedSegments != 0) {
-        qWarning().noquote()
+        qCWarning(lcDataRepository).noquote()
             << QStringLiteral("ZDataSet::CopyDataSet: %1 segment(s) could not be copied").arg(failedSegments);
         if (d->mContainer)
             d->mContainer->_NotifyStorageOverflow();

@@ -1,6 +1,7 @@
 // Acquisition modes of a data set: frames with double buffering, reads of the
 // last complete frame, preview keeping, the stop time, receiver interval
 // storages and the replay window.
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/events/ZTwoArgDelegate.h"
@@ -89,8 +90,8 @@ void ZDataSet::StartDataFrame()
                 completed->SetStartIndex(0);
                 d->mCompletedFrameSegment = completed;
             } else {
-                qWarning().noquote() << QStringLiteral(
-                    "ZDataSet::StartDataFrame: no segment for the completed frame");
+                qCWarning(lcDataRepository).noquote()
+                    << QStringLiteral("ZDataSet::StartDataFrame: no segment for the completed frame");
             }
         }
         if (d->mAppendSegment) {
@@ -358,7 +359,7 @@ void ZDataSet::DoDeletePreviewDataTask()
                         last = convertedLast;
                     haveRange = last != NoIndex;
                 } else {
-                    qWarning().noquote()
+                    qCWarning(lcDataRepository).noquote()
                         << QStringLiteral("ZDataSet: the preview data before the start could not be "
                                           "deleted, error = %1")
                                .arg(static_cast<int>(error));

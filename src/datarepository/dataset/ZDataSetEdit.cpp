@@ -1,6 +1,7 @@
 // Edits of a data set outside live acquisition, and the undo records that let
 // deletions, exclusions, inclusions and offsets be taken back or replayed onto
 // freshly computed data.
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/application/ZExperimentUIDManager.h"
@@ -1041,10 +1042,10 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
     Q_UNUSED(flag);
     id = ExperimentUID();
     const auto logFailure = [](ZData::DataError::Enum error) {
-        qDebug().noquote() << QStringLiteral(
-            "ZDataSet: ZData::DataError::Enum deleting data block, error = %1(%2).")
-                                  .arg(ZDataSetEditNs::ErrorName(error))
-                                  .arg(static_cast<int>(error));
+        qCDebug(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSet: ZData::DataError::Enum deleting data block, error = %1(%2).")
+                   .arg(ZDataSetEditNs::ErrorName(error))
+                   .arg(static_cast<int>(error));
     };
 
     QWriteLocker locker(&d->mLock);
@@ -1211,10 +1212,10 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
     const unsigned int first = deletion->mFirstIndex;
     const unsigned int count = deletion->mCount;
     const auto logRecoveryFailure = [](ZData::DataError::Enum error) {
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcDataRepository).noquote() << QStringLiteral(
             "ZDataSet: ZData::DataError::Enum recovering deleted data block, error = %1(%2)")
-                                  .arg(ZDataSetEditNs::ErrorName(error))
-                                  .arg(static_cast<int>(error));
+                                                   .arg(ZDataSetEditNs::ErrorName(error))
+                                                   .arg(static_cast<int>(error));
     };
     // A kept part with fewer values than were deleted would leave the two
     // sides of the segment with different lengths: such a record is dropped.
@@ -1491,10 +1492,10 @@ void ZDataSet::ConvertAllIntervalStorageToBufferedStorage()
         for (bool dependentSide : { false, true }) {
             const ZData::DataError::Enum error = ZDataSetEditNs::ConvertSideToNumeric(segment, dependentSide);
             if (error != ZData::DataError::NoError)
-                qDebug().noquote() << QStringLiteral(
+                qCDebug(lcDataRepository).noquote() << QStringLiteral(
                     "ZDataSet: ZData::DataError::Enum converting an interval storage, error = %1(%2)")
-                                          .arg(ZDataSetEditNs::ErrorName(error))
-                                          .arg(static_cast<int>(error));
+                                                           .arg(ZDataSetEditNs::ErrorName(error))
+                                                           .arg(static_cast<int>(error));
         }
     }
 }

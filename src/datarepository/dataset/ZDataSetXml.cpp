@@ -1,5 +1,6 @@
 // The XML form of a data set: its attributes, symbol, segments and, for the
 // calculated measurements, its undo records.
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/xml/DomUtils.h"
@@ -124,11 +125,11 @@ void ZDataSet::Open(QDomElement& element)
         segment->Open(child);
         if (segment->GetOpenResult() != ZData::DataError::NoError || !segment->GetDependentStorage()
             || !segment->GetIndependentStorage()) {
-            qWarning().noquote() << QStringLiteral(
-                "ZDataSet::Open: a data segment of \"%1\" could not be opened, "
-                "error = %2; it is left out")
-                                        .arg(d->mName)
-                                        .arg(static_cast<int>(segment->GetOpenResult()));
+            qCWarning(lcDataRepository).noquote()
+                << QStringLiteral("ZDataSet::Open: a data segment of \"%1\" could not be opened, "
+                                  "error = %2; it is left out")
+                       .arg(d->mName)
+                       .arg(static_cast<int>(segment->GetOpenResult()));
             delete segment;
             continue;
         }
@@ -337,7 +338,7 @@ void ZDataSet::OpenTransactions(QDomElement& element)
                     && ZDataSetXmlNs::KeptPartMatches(
                         record->mDeletion->mDependent.get(), record->mDeletion->mCount);
                 if (!made)
-                    qWarning().noquote()
+                    qCWarning(lcDataRepository).noquote()
                         << QStringLiteral("ZDataSet::OpenTransactions: the kept values of deletion %1 "
                                           "do not match its count %2; the record is left out")
                                .arg(record->mID.toString())

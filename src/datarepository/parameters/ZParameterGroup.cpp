@@ -2,6 +2,7 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/interfaces/IGroupParameterOwner.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
 
@@ -542,29 +543,30 @@ void ZParameterGroup::DumpParameterSet(ExperimentUID keyParameter, unsigned int 
 {
     const Row* values = GetRowByAltKey(keyParameter, number);
     if (!values) {
-        qDebug() << QStringLiteral(
+        qCDebug(lcDataRepository) << QStringLiteral(
             "Altkey type or value not found for RunParameterGroup, altkey type %1, value = %2")
-                        .arg(EuidText(keyParameter))
-                        .arg(number);
+                                         .arg(EuidText(keyParameter))
+                                         .arg(number);
         return;
     }
     if (keyParameter == DP::RunNumber)
-        qDebug() << QStringLiteral("RunParameters for Run #%1:").arg(number);
+        qCDebug(lcDataRepository) << QStringLiteral("RunParameters for Run #%1:").arg(number);
     else
-        qDebug() << QStringLiteral("DataParameters for Trial #%1:").arg(number);
+        qCDebug(lcDataRepository) << QStringLiteral("DataParameters for Trial #%1:").arg(number);
     for (const auto& def : mDefinitions) {
         const QVariant value = values->value(def.first);
-        qDebug() << QStringLiteral("    %1: %2")
-                        .arg(def.second->mName, value.isNull() ? QStringLiteral("NULL") : value.toString());
+        qCDebug(lcDataRepository) << QStringLiteral("    %1: %2")
+                                         .arg(def.second->mName,
+                                             value.isNull() ? QStringLiteral("NULL") : value.toString());
         if (def.first != DP::SampleRates)
             continue;
         if (value.type() == QVariant::Map) {
             const QVariantMap rates = value.toMap();
             for (auto rate = rates.cbegin(); rate != rates.cend(); ++rate)
-                qDebug() << QStringLiteral("        SensorID: %1, SamplePeriod: %2")
-                                .arg(rate.key(), rate.value().toString());
+                qCDebug(lcDataRepository) << QStringLiteral("        SensorID: %1, SamplePeriod: %2")
+                                                 .arg(rate.key(), rate.value().toString());
         } else {
-            qDebug() << "        ERROR: Run Parameter is wrong type.";
+            qCDebug(lcDataRepository) << "        ERROR: Run Parameter is wrong type.";
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/application/ZModuleInstance.h"
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/symbols/ZDataSymbol.h"
@@ -183,6 +184,8 @@ void ZDataRepository::Initialize()
 
 void ZDataRepository::Startup()
 {
+    // The repository lives on the main thread.
+    Z_ASSERT(ZAssert::IsMainThread());
     if (d->mStarted)
         return;
     using ZDataRepositoryServiceNs::TimerDelegate;
@@ -215,6 +218,8 @@ void ZDataRepository::CommonInit()
 
 void ZDataRepository::Reset()
 {
+    // The repository lives on the main thread.
+    Z_ASSERT(ZAssert::IsMainThread());
     d->names.mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
     d->mResetting = true;
     // Replaying sets hold the data timer's control: they let go of it
@@ -238,6 +243,8 @@ void ZDataRepository::Reset()
 
 void ZDataRepository::Shutdown()
 {
+    // The repository lives on the main thread.
+    Z_ASSERT(ZAssert::IsMainThread());
     if (!d->mStarted)
         return;
     using ZDataRepositoryServiceNs::TimerDelegate;

@@ -1,3 +1,4 @@
+#include "base/log/ZAssert.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/repository/ZDataRepository.h"
 
@@ -60,6 +61,8 @@ ZData::IDataSource* ZDataRepository::FaceOf(ZDataSource* source)
 
 bool ZDataRepository::AppendSource(ZDataSource* source)
 {
+    // The repository lives on the main thread.
+    Z_ASSERT(ZAssert::IsMainThread());
     if (!source)
         return false;
     const ExperimentUID id = source->GetDataSourceEUID();
@@ -79,6 +82,8 @@ bool ZDataRepository::AppendSource(ZDataSource* source)
 
 void ZDataRepository::TakeSource(ZDataSource* source)
 {
+    // The repository lives on the main thread.
+    Z_ASSERT(ZAssert::IsMainThread());
     if (!source || !d->registry.mDataSources.removeOne(source))
         return;
     const ExperimentUID id = source->GetDataSourceEUID();

@@ -1,8 +1,10 @@
 #include "datarepository/repository/ZDataRepository.h"
 
+#include "base/log/ZAssert.h"
 #include "base/xml/DomUtils.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
@@ -87,6 +89,8 @@ bool IsWrittenButNotRecreated(int code)
 
 void ZDataRepository::Save(QDomElement& element)
 {
+    // The repository lives on the main thread.
+    Z_ASSERT(ZAssert::IsMainThread());
     using namespace ZDataRepositorySaveOpenNs;
     if (element.isNull())
         return;
@@ -153,7 +157,7 @@ void ZDataRepository::SaveDataSources(QDomElement& element)
 void ZDataRepository::AddOpenProblem(const QString& text)
 {
     d->saveOpen.mOpenProblems.append(text);
-    qWarning().noquote() << text;
+    qCWarning(lcDataRepository).noquote() << text;
 }
 
 void ZDataRepository::CheckOpenedStorageFiles(const QDomElement& section)
@@ -203,6 +207,8 @@ void ZDataRepository::CheckOpenedStorageFiles(const QDomElement& section)
 
 void ZDataRepository::Open(QDomElement& element)
 {
+    // The repository lives on the main thread.
+    Z_ASSERT(ZAssert::IsMainThread());
     using namespace ZDataRepositorySaveOpenNs;
     d->saveOpen.mOpenProblems.clear();
     if (element.isNull())

@@ -1,6 +1,7 @@
 // The data summary tree: the repository walks a caller's definition and
 // lists the sensors, sources, data sets and parameters that exist now.
 
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/repository/ZDataRepository.h"
 
 #include "datacommon/units/ZUnitManager.h"
@@ -429,9 +430,9 @@ void ZDataRepository::ConstructMeasurementSummaryNodes(
     }
     const QList<int> types = CategoryTypes(parentType);
     if (types.isEmpty()) {
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcDataRepository).noquote() << QStringLiteral(
             "ZDataRepository::ConstructDataSummaryGroup: Unexpected data summary type %1 in data summary")
-                                  .arg(static_cast<int>(parentType));
+                                                   .arg(static_cast<int>(parentType));
         return;
     }
     const bool parameterCategory = parentType == ZDataSummaryType::TrialParameterSourcesCategory
@@ -472,10 +473,10 @@ void ZDataRepository::ConstructDataSetSummaryNodes(ZDataSummary* node, const Sum
     case ZDataSummaryType::SenseAndControlCategory:
         return;
     default:
-        qDebug().noquote() << QStringLiteral(
-            "ZDataRepository::ConstructDataSummaryGroup: Unexpected data summary "
-            "type %1 in data summary for data set.")
-                                  .arg(static_cast<int>(parentType));
+        qCDebug(lcDataRepository).noquote()
+            << QStringLiteral("ZDataRepository::ConstructDataSummaryGroup: Unexpected data summary "
+                              "type %1 in data summary for data set.")
+                   .arg(static_cast<int>(parentType));
         return;
     }
 }

@@ -1,6 +1,7 @@
 #include "datarepository/storage/ZAttributeExceptionList.h"
 
 #include "datacommon/values/ZDataValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -111,9 +112,9 @@ void ZAttributeExceptionList::Open(QDomElement& element)
     }
     mRecords.resize(kept);
     if (dropped > 0)
-        qWarning().noquote() << QStringLiteral(
-            "Attribute exception list: %1 damaged or repeated records ignored")
-                                    .arg(dropped);
+        qCWarning(lcDataRepository).noquote()
+            << QStringLiteral("Attribute exception list: %1 damaged or repeated records ignored")
+                   .arg(dropped);
     UpdateSummary();
 }
 

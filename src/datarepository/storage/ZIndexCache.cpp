@@ -3,6 +3,7 @@
 #include "base/xml/DomUtils.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/storage/StorageTextReads.h"
 
 #include <QDebug>
@@ -48,7 +49,7 @@ void ZIndexCache::Open(QDomElement& element)
     const QString& name = element.hasAttribute(ZIndexCacheNs::CountAttr) ? ZIndexCacheNs::CountAttr
                                                                          : ZIndexCacheNs::OldCountAttr;
     if (element.hasAttribute(name) && !DomUtils::ReadInt(element, name, mCount)) {
-        qWarning().noquote()
+        qCWarning(lcDataRepository).noquote()
             << QStringLiteral("Index storage: %1 is not an unsigned count; 0 used").arg(name);
         mCount = 0;
     }

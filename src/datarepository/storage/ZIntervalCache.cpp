@@ -4,6 +4,7 @@
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/storage/StorageTextReads.h"
 #include "datarepository/storage/ZDataCache.h"
 
@@ -38,7 +39,7 @@ double ReadFiniteOrZero(const QDomElement& element, const QString& name)
         return 0.0;
     double value = 0.0;
     if (!DomUtils::ReadDouble(element, name, value) || !std::isfinite(value)) {
-        qWarning().noquote()
+        qCWarning(lcDataRepository).noquote()
             << QStringLiteral("Interval storage: attribute %1 is not a finite number; 0 used").arg(name);
         return 0.0;
     }
@@ -79,7 +80,7 @@ void ZIntervalCache::Open(QDomElement& element)
     mInterval = ReadFiniteOrZero(element, IntervalAttr);
     mCount = 0;
     if (element.hasAttribute(CountAttr) && !DomUtils::ReadInt(element, CountAttr, mCount)) {
-        qWarning().noquote()
+        qCWarning(lcDataRepository).noquote()
             << QStringLiteral("Interval storage: %1 is not an unsigned count; 0 used").arg(CountAttr);
         mCount = 0;
     }
@@ -92,9 +93,9 @@ void ZIntervalCache::Open(QDomElement& element)
         if (DomUtils::ReadDouble(element, EpsilonAttr, epsilon) && std::isfinite(epsilon) && epsilon >= 0.0)
             mEpsilon = epsilon;
         else
-            qWarning().noquote() << QStringLiteral(
-                "Interval storage: %1 is not a usable tolerance; 1e-9 used")
-                                        .arg(EpsilonAttr);
+            qCWarning(lcDataRepository).noquote()
+                << QStringLiteral("Interval storage: %1 is not a usable tolerance; 1e-9 used")
+                       .arg(EpsilonAttr);
     }
     mExceptions.Clear();
     QDomElement list = element.firstChildElement(ExceptionListTag);

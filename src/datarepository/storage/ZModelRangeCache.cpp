@@ -5,6 +5,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/storage/StorageTextReads.h"
 
 #include <QDebug>
@@ -45,7 +46,7 @@ double ReadNumber(const QDomElement& element, const QString& name, bool allowInf
     double value = 0.0;
     const bool ok = DomUtils::ReadDouble(element, name, value);
     if (!ok || std::isnan(value) || (!allowInfinite && std::isinf(value))) {
-        qWarning().noquote()
+        qCWarning(lcDataRepository).noquote()
             << QStringLiteral("Model range storage: attribute %1 is not a usable number; 0 used").arg(name);
         return 0.0;
     }
@@ -128,7 +129,7 @@ void ZModelRangeCache::Open(QDomElement& element)
     mIncrement = ReadNumber(element, IncrementAttr, false);
     const double steps = ReadNumber(element, StepsAttr, false);
     if (steps < 0.0 || steps > static_cast<double>(MaxSteps))
-        qWarning().noquote()
+        qCWarning(lcDataRepository).noquote()
             << QStringLiteral("Model range storage: %1 out of range; clipped").arg(StepsAttr);
     mSteps = ClampSteps(std::trunc(steps));
     mEpsilon = DefaultEpsilon;
@@ -137,9 +138,9 @@ void ZModelRangeCache::Open(QDomElement& element)
         if (DomUtils::ReadDouble(element, EpsilonAttr, epsilon) && std::isfinite(epsilon) && epsilon >= 0.0)
             mEpsilon = epsilon;
         else
-            qWarning().noquote() << QStringLiteral(
-                "Model range storage: %1 is not a usable tolerance; 1e-8 used")
-                                        .arg(EpsilonAttr);
+            qCWarning(lcDataRepository).noquote()
+                << QStringLiteral("Model range storage: %1 is not a usable tolerance; 1e-8 used")
+                       .arg(EpsilonAttr);
     }
     // The mode is not saved: a range whose whole increments miss the end
     // (two-value ranges have increment 0) ends on the end value.

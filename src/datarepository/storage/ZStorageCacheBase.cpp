@@ -2,6 +2,7 @@
 
 #include "base/application/ZModuleInstance.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/storage/IMappedFile.h"
 #include "datarepository/storage/ZMappedFile.h"
 
@@ -31,7 +32,7 @@ std::atomic<unsigned int> sFileNameCounter { 1 };
 
 void LogDebug(const QString& message)
 {
-    qDebug().noquote() << message;
+    qCDebug(lcDataRepository).noquote() << message;
 }
 
 } // namespace ZStorageCacheBaseNs

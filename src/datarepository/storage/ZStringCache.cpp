@@ -1,6 +1,7 @@
 #include "datarepository/storage/ZStringCache.h"
 
 #include "base/text/QStringHelper.h"
+#include "datarepository/ZDataRepositoryLog.h"
 
 #include <QDebug>
 #include <QDomElement>
@@ -451,7 +452,7 @@ bool ZStringCache::MirrorMixedStorageToFixedStorage()
             + ZStringCacheNs::kEmptyRecordBytes;
     if (total > ZStringCacheNs::kMaxFileBytes) {
         // Byte sizes are 32-bit: this file can never grow that far.
-        qDebug().noquote()
+        qCDebug(lcDataRepository).noquote()
             << QStringLiteral("ZStringCache: %1 bytes of text do not fit one storage file").arg(total);
         mOverflowed = true;
         return false;
@@ -496,9 +497,9 @@ void ZStringCache::ExtractMixedStorageFromFixedStorage()
     if (mMappedStart != nullptr)
         mWritePosition = const_cast<unsigned char*>(position);
     if (mDataSize != wanted)
-        qDebug().noquote() << QStringLiteral(
-            "ZStringCache::Open: the storage file holds %1 of %2 text values; "
-            "the rest are damaged or missing")
-                                  .arg(mDataSize)
-                                  .arg(wanted);
+        qCDebug(lcDataRepository).noquote()
+            << QStringLiteral("ZStringCache::Open: the storage file holds %1 of %2 text values; "
+                              "the rest are damaged or missing")
+                   .arg(mDataSize)
+                   .arg(wanted);
 }
