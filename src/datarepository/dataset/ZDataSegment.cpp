@@ -2,6 +2,7 @@
 
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/parameters/ZParameterReferenceCache.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataCache.h"
@@ -27,9 +28,10 @@ const QString kOldStorageTypeAttribute = QStringLiteral("DataCacheStorageType");
 
 void LogRollbackFailure(const char* what, ZData::DataError::Enum error)
 {
-    qWarning().noquote() << QStringLiteral("ZDataSegment: rollback of a failed edit could not %1, error = %2")
-                                .arg(QLatin1String(what))
-                                .arg(static_cast<int>(error));
+    qCWarning(lcDataRepository).noquote()
+        << QStringLiteral("ZDataSegment: rollback of a failed edit could not %1, error = %2")
+               .arg(QLatin1String(what))
+               .arg(static_cast<int>(error));
 }
 
 // Brings a storage back to the length it had before a failed step: positions
@@ -149,8 +151,9 @@ ZDataSegment::ZDataSegment(IDataStorage* dependent, IDataStorage* independent, Z
 
 ZDataSegment::~ZDataSegment()
 {
-    delete mDependentStorage;
-    delete mIndependentStorage;
+    // Dependent side first.
+    mDependentStorage.reset();
+    mIndependentStorage.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -158,8 +161,9 @@ ZDataSegment::~ZDataSegment()
 
 ZData::ZDataIndex ZDataSegment::GetEndIndex() const
 {
-    if (!mDependentStorage) {
-        qDebug().noquote() << QStringLiteral("ZDataSegment::GetEndIndex: No Dependent Cache Found");
+    if (!mDependentStorage.get()) {
+        qCDebug(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSegment::GetEndIndex: No Dependent Cache Found");
         return NoIndex;
     }
     const unsigned int size = mDependentStorage->GetDataSize();
@@ -172,25 +176,23 @@ ZData::ZDataIndex ZDataSegment::GetEndIndex() const
 
 void ZDataSegment::ReplaceDependentStorage(IDataStorage* storage)
 {
-    if (storage == mDependentStorage)
+    if (storage == mDependentStorage.get())
         return;
-    delete mDependentStorage;
-    mDependentStorage = storage;
+    mDependentStorage.reset(storage);
 }
 
 void ZDataSegment::ReplaceIndependentStorage(IDataStorage* storage)
 {
-    if (storage == mIndependentStorage)
+    if (storage == mIndependentStorage.get())
         return;
-    delete mIndependentStorage;
-    mIndependentStorage = storage;
+    mIndependentStorage.reset(storage);
 }
 
 void ZDataSegment::ClearAllData()
 {
-    if (mDependentStorage)
+    if (mDependentStorage.get())
         mDependentStorage->ClearCache();
-    if (mIndependentStorage)
+    if (mIndependentStorage.get())
         mIndependentStorage->ClearCache();
 }
 
@@ -294,13 +296,13 @@ ZData::DataError::Enum ZDataSegment::AppendPair(
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
     ZData::DataError::Enum error = mDependentStorage->AddData(dependent);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
         return error;
     }
     error = mIndependentStorage->AddData(independent);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
-        ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+        ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
+        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
     }
     return error;
 }
@@ -333,8 +335,8 @@ ZData::DataError::Enum ZDataSegment::AppendRanges(
     if (error == ZData::DataError::NoError)
         error = mIndependentStorage->AddDataRange(independents);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
-        ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+        ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
+        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
     }
     return error;
 }
@@ -368,8 +370,8 @@ ZData::DataError::Enum ZDataSegment::AppendRawDataRange(
     if (error == ZData::DataError::NoError)
         error = mIndependentStorage->AddRawDataRange(first, end, count, step, attributes);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
-        ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+        ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
+        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
     }
     return error;
 }
@@ -384,8 +386,8 @@ ZData::DataError::Enum ZDataSegment::SetIntervalEndValue(const ZDataValue& end, 
     if (error == ZData::DataError::NoError)
         error = mIndependentStorage->SetIntervalEndValue(end, preview);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
-        ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+        ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
+        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
     }
     return error;
 }
@@ -404,13 +406,13 @@ ZData::DataError::Enum ZDataSegment::InsertPair(
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
     ZData::DataError::Enum error = mDependentStorage->InsertDataAtIndex(p, dependent);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::UndoInsert(mDependentStorage, p, dependentSize);
+        ZDataSegmentNs::UndoInsert(mDependentStorage.get(), p, dependentSize);
         return error;
     }
     error = mIndependentStorage->InsertDataAtIndex(p, independent);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::UndoInsert(mIndependentStorage, p, independentSize);
-        ZDataSegmentNs::UndoInsert(mDependentStorage, p, dependentSize);
+        ZDataSegmentNs::UndoInsert(mIndependentStorage.get(), p, independentSize);
+        ZDataSegmentNs::UndoInsert(mDependentStorage.get(), p, dependentSize);
     }
     return error;
 }
@@ -441,13 +443,13 @@ ZData::DataError::Enum ZDataSegment::InsertDataRangeAtIndex(
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
     ZData::DataError::Enum error = mDependentStorage->InsertDataRangeAtIndex(p, dependents);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::UndoInsert(mDependentStorage, p, dependentSize);
+        ZDataSegmentNs::UndoInsert(mDependentStorage.get(), p, dependentSize);
         return error;
     }
     error = mIndependentStorage->InsertDataRangeAtIndex(p, independents);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::UndoInsert(mIndependentStorage, p, independentSize);
-        ZDataSegmentNs::UndoInsert(mDependentStorage, p, dependentSize);
+        ZDataSegmentNs::UndoInsert(mIndependentStorage.get(), p, independentSize);
+        ZDataSegmentNs::UndoInsert(mDependentStorage.get(), p, dependentSize);
     }
     return error;
 }
@@ -465,16 +467,16 @@ ZData::DataError::Enum ZDataSegment::ModifyPair(
     const unsigned int p = index - mStartIndex;
     ZDataSegmentNs::ValueBackup backup;
     ZDataSegmentNs::ValueBackup independentBackup;
-    ZData::DataError::Enum error = backup.Read(mDependentStorage, p, 1);
-    independentBackup.ReadIfPossible(mIndependentStorage, p, 1);
+    ZData::DataError::Enum error = backup.Read(mDependentStorage.get(), p, 1);
+    independentBackup.ReadIfPossible(mIndependentStorage.get(), p, 1);
     if (error == ZData::DataError::NoError) {
         error = mDependentStorage->ModifyDataAtIndex(p, dependent);
         if (error == ZData::DataError::NoError) {
             error = mIndependentStorage->ModifyDataAtIndex(p, independent);
             if (error != ZData::DataError::NoError) {
                 ZDataSegmentNs::Rollback(
-                    "restore a modified value", independentBackup.WriteInto(mIndependentStorage, p));
-                ZDataSegmentNs::Rollback("restore a modified value", backup.WriteInto(mDependentStorage, p));
+                    "restore a modified value", independentBackup.WriteInto(mIndependentStorage.get(), p));
+                ZDataSegmentNs::Rollback("restore a modified value", backup.WriteInto(mDependentStorage.get(), p));
             }
         }
     }
@@ -522,20 +524,20 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
             // The dependent values cannot be read as numbers: keep the
             // independent ones instead and write that side first.
             ZDataSegmentNs::ValueBackup independentBackup;
-            error = independentBackup.Read(mIndependentStorage, p, count);
+            error = independentBackup.Read(mIndependentStorage.get(), p, count);
             if (error == ZData::DataError::NoError) {
                 error = mIndependentStorage->ModifyDataRangeAtIndex(p, independents);
                 if (error != ZData::DataError::NoError) {
-                    ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
+                    ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
                     ZDataSegmentNs::Rollback(
-                        "restore independent values", independentBackup.WriteInto(mIndependentStorage, p));
+                        "restore independent values", independentBackup.WriteInto(mIndependentStorage.get(), p));
                 } else {
                     error = mDependentStorage->ModifyDataRangeAtIndex(p, dependents);
                     if (error != ZData::DataError::NoError) {
-                        ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
-                        ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
+                        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
+                        ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
                         ZDataSegmentNs::Rollback("restore independent values",
-                            independentBackup.WriteInto(mIndependentStorage, p));
+                            independentBackup.WriteInto(mIndependentStorage.get(), p));
                     }
                 }
             }
@@ -545,9 +547,9 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
         // The independent values are kept as well, for a storage that fails
         // after writing part of the range.
         ZDataSegmentNs::ValueBackup independentBackup;
-        independentBackup.ReadIfPossible(mIndependentStorage, p, count);
+        independentBackup.ReadIfPossible(mIndependentStorage.get(), p, count);
         const auto restoreDependent = [&] {
-            ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+            ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
             ZData::DataError::Enum restored = ZData::DataError::NoError;
             if (dependentBackup.size() == 1)
                 restored = mDependentStorage->ModifyDataAtIndex(p, dependentBackup.front());
@@ -562,9 +564,9 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
             } else {
                 error = mIndependentStorage->ModifyDataRangeAtIndex(p, independents);
                 if (error != ZData::DataError::NoError) {
-                    ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
+                    ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
                     ZDataSegmentNs::Rollback(
-                        "restore modified values", independentBackup.WriteInto(mIndependentStorage, p));
+                        "restore modified values", independentBackup.WriteInto(mIndependentStorage.get(), p));
                     restoreDependent();
                 }
             }
@@ -574,8 +576,8 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
         if (error == ZData::DataError::NoError)
             error = mIndependentStorage->ModifyDataRangeAtIndex(p, independents);
         if (error != ZData::DataError::NoError) {
-            ZDataSegmentNs::RestoreSize(mIndependentStorage, independentSize);
-            ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+            ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
+            ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
         }
     }
     ResynchroniseIndependentSize();
@@ -610,19 +612,19 @@ ZData::DataError::Enum ZDataSegment::ModifyDependentDataRangeAtIndex(
     // it overwrites so that it can be taken back.
     ZDataSegmentNs::ValueBackup backup;
     if (grows && p < dependentSize) {
-        const ZData::DataError::Enum error = backup.Read(mDependentStorage, p, dependentSize - p);
+        const ZData::DataError::Enum error = backup.Read(mDependentStorage.get(), p, dependentSize - p);
         if (error != ZData::DataError::NoError)
             return error;
     }
     ZData::DataError::Enum error = mDependentStorage->ModifyDataRangeAtIndex(p, dependents);
     if (error != ZData::DataError::NoError) {
-        ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
+        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
         return error;
     }
     if (mDependentStorage->GetDataSize() != dependentSize
         && mDependentStorage->GetDataSize() != mIndependentStorage->GetDataSize()) {
-        ZDataSegmentNs::RestoreSize(mDependentStorage, dependentSize);
-        ZDataSegmentNs::Rollback("restore modified values", backup.WriteInto(mDependentStorage, p));
+        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), dependentSize);
+        ZDataSegmentNs::Rollback("restore modified values", backup.WriteInto(mDependentStorage.get(), p));
         return ZData::DataError::InvalidOperation;
     }
     return ZData::DataError::NoError;
@@ -654,23 +656,23 @@ ZData::DataError::Enum ZDataSegment::DeleteDataRange(ZData::ZDataIndex first, ZD
     };
 
     ZDataSegmentNs::ValueBackup backup;
-    ZData::DataError::Enum error = backup.Read(mDependentStorage, p, count);
+    ZData::DataError::Enum error = backup.Read(mDependentStorage.get(), p, count);
     if (error == ZData::DataError::NoError && backup.Count() == count) {
         // The independent values are kept as well, for a storage that fails
         // after deleting them.
         const unsigned int independentSize = mIndependentStorage->GetDataSize();
         ZDataSegmentNs::ValueBackup independentBackup;
-        independentBackup.ReadIfPossible(mIndependentStorage, p, count);
-        error = deleteFrom(mDependentStorage);
+        independentBackup.ReadIfPossible(mIndependentStorage.get(), p, count);
+        error = deleteFrom(mDependentStorage.get());
         if (error != ZData::DataError::NoError)
             return error;
-        error = deleteFrom(mIndependentStorage);
+        error = deleteFrom(mIndependentStorage.get());
         if (error != ZData::DataError::NoError) {
             if (independentBackup.Count() > 0
                 && mIndependentStorage->GetDataSize() + independentBackup.Count() == independentSize)
                 ZDataSegmentNs::Rollback(
-                    "re-insert deleted values", independentBackup.InsertInto(mIndependentStorage, p));
-            ZDataSegmentNs::Rollback("re-insert deleted values", backup.InsertInto(mDependentStorage, p));
+                    "re-insert deleted values", independentBackup.InsertInto(mIndependentStorage.get(), p));
+            ZDataSegmentNs::Rollback("re-insert deleted values", backup.InsertInto(mDependentStorage.get(), p));
         }
         return error;
     }
@@ -678,16 +680,16 @@ ZData::DataError::Enum ZDataSegment::DeleteDataRange(ZData::ZDataIndex first, ZD
         return error != ZData::DataError::NoError ? error : ZData::DataError::InvalidIndex;
 
     ZDataSegmentNs::ValueBackup independentBackup;
-    error = independentBackup.Read(mIndependentStorage, p, count);
+    error = independentBackup.Read(mIndependentStorage.get(), p, count);
     if (error != ZData::DataError::NoError)
         return error;
-    error = deleteFrom(mIndependentStorage);
+    error = deleteFrom(mIndependentStorage.get());
     if (error != ZData::DataError::NoError)
         return error;
-    error = deleteFrom(mDependentStorage);
+    error = deleteFrom(mDependentStorage.get());
     if (error != ZData::DataError::NoError)
         ZDataSegmentNs::Rollback(
-            "re-insert deleted values", independentBackup.InsertInto(mIndependentStorage, p));
+            "re-insert deleted values", independentBackup.InsertInto(mIndependentStorage.get(), p));
     return error;
 }
 
@@ -696,7 +698,7 @@ ZData::DataError::Enum ZDataSegment::DeleteDataRange(ZData::ZDataIndex first, ZD
 
 ZData::DataError::Enum ZDataSegment::OffsetIndependentValues(double offset)
 {
-    if (!mIndependentStorage)
+    if (!mIndependentStorage.get())
         return ZData::DataError::UnitializedStorage;
     mIndependentStorage->OffsetValues(offset);
     return ZData::DataError::NoError;
@@ -704,7 +706,7 @@ ZData::DataError::Enum ZDataSegment::OffsetIndependentValues(double offset)
 
 ZData::DataError::Enum ZDataSegment::OffsetDependentValues(double offset)
 {
-    if (!mDependentStorage)
+    if (!mDependentStorage.get())
         return ZData::DataError::UnitializedStorage;
     mDependentStorage->OffsetValues(offset);
     return ZData::DataError::NoError;
@@ -741,7 +743,7 @@ ZData::DataError::Enum ZDataSegment::IncludeDataRange(
 
 bool ZDataSegment::HasExcludedData()
 {
-    return mDependentStorage && mDependentStorage->HasExcludedData();
+    return mDependentStorage.get() && mDependentStorage->HasExcludedData();
 }
 
 bool ZDataSegment::HasExcludedDataInRange(ZData::ZDataIndex first, ZData::ZDataIndex last)
@@ -801,8 +803,8 @@ void ZDataSegment::Save(QDomElement& element)
         storage->Save(child);
         element.appendChild(child);
     };
-    saveSide(mDependentStorage, ZDataSegmentNs::kDependentElement);
-    saveSide(mIndependentStorage, ZDataSegmentNs::kIndependentElement);
+    saveSide(mDependentStorage.get(), ZDataSegmentNs::kDependentElement);
+    saveSide(mIndependentStorage.get(), ZDataSegmentNs::kIndependentElement);
 }
 
 void ZDataSegment::Open(QDomElement& element)
@@ -816,9 +818,10 @@ void ZDataSegment::Open(QDomElement& element)
     else if (independentResult != ZData::DataError::NoError)
         mOpenResult = independentResult;
     else if (!HasBothStorages()) {
-        qWarning().noquote() << QStringLiteral("ZDataSegment::Open: the segment element lacks the %1 storage")
-                                    .arg(mDependentStorage ? ZDataSegmentNs::kIndependentElement
-                                                           : ZDataSegmentNs::kDependentElement);
+        qCWarning(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSegment::Open: the segment element lacks the %1 storage")
+                   .arg(mDependentStorage.get() ? ZDataSegmentNs::kIndependentElement
+                                          : ZDataSegmentNs::kDependentElement);
         mOpenResult = ZData::DataError::UnitializedStorage;
     }
 }
@@ -837,11 +840,10 @@ ZData::DataError::Enum ZDataSegment::OpenSide(
     if (!storage) {
         // The old storage of that side stays; the data set sees the result
         // and does not take a segment it cannot use.
-        qWarning().noquote() << QStringLiteral(
-            "ZDataSegment::Open: storage type %1 cannot be opened as the %2 storage")
-                                    .arg(storageType)
-                                    .arg(dependentSide ? QStringLiteral("dependent")
-                                                       : QStringLiteral("independent"));
+        qCWarning(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSegment::Open: storage type %1 cannot be opened as the %2 storage")
+                   .arg(storageType)
+                   .arg(dependentSide ? QStringLiteral("dependent") : QStringLiteral("independent"));
         return ZData::DataError::InvalidOperation;
     }
     storage->Open(child);
@@ -887,7 +889,7 @@ int ZDataSegment::DeleteEmptySegments(QList<ZDataSegment*>& segments)
     int removed = 0;
     for (int i = 0; i < segments.size() && segments.size() > 1;) {
         ZDataSegment* segment = segments.at(i);
-        const bool empty = !segment->mDependentStorage || segment->mDependentStorage->GetDataSize() == 0;
+        const bool empty = !segment->mDependentStorage.get() || segment->mDependentStorage->GetDataSize() == 0;
         if (empty) {
             segments.removeAt(i);
             DeleteWithStorageFiles(segment);
@@ -905,7 +907,7 @@ void ZDataSegment::DeleteWithStorageFiles(ZDataSegment* segment)
         return;
     // Buffered storages keep their files past their own deletion by default;
     // nothing names a dropped segment's files any more, so they go with it.
-    for (IDataStorage* storage : { segment->mDependentStorage, segment->mIndependentStorage }) {
+    for (IDataStorage* storage : { segment->mDependentStorage.get(), segment->mIndependentStorage.get() }) {
         if (auto* buffered = dynamic_cast<ZStorageCacheBase*>(storage))
             buffered->SetDeleteFileOnDelete(true);
     }

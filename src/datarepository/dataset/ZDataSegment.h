@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <memory>
+
 class IDataStorage;
 class QDomElement;
 class ZDataSegmentOwner;
@@ -52,8 +54,8 @@ public:
     void SetFrameNumber(quint64 frame) { mFrameNumber = frame; }
     ZDataSegmentOwner* GetOwner() const { return mOwner; }
 
-    IDataStorage* GetDependentStorage() const { return mDependentStorage; }
-    IDataStorage* GetIndependentStorage() const { return mIndependentStorage; }
+    IDataStorage* GetDependentStorage() const { return mDependentStorage.get(); }
+    IDataStorage* GetIndependentStorage() const { return mIndependentStorage.get(); }
     // Start + dependent size - 1; NoIndex when unplaced, empty or without a
     // dependent storage.
     ZData::ZDataIndex GetEndIndex() const;
@@ -176,8 +178,8 @@ private:
     ZData::DataError::Enum ModifyRanges(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
         QVector<DependentValue>& dependents, bool allowIndependentFirst);
 
-    IDataStorage* mDependentStorage = nullptr;
-    IDataStorage* mIndependentStorage = nullptr;
+    std::unique_ptr<IDataStorage> mDependentStorage;
+    std::unique_ptr<IDataStorage> mIndependentStorage;
     ZData::ZDataIndex mStartIndex = NoIndex;
     ZDataSegmentOwner* mOwner = nullptr;
     quint64 mFrameNumber = 0;

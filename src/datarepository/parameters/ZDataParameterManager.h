@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class QDomElement;
 class ZParameterGroup;
 
@@ -170,8 +172,8 @@ private:
     void _CopyUserDataParameterValues(ZParameterGroup* group, ExperimentUID target, ExperimentUID source);
     QString FormatSampleRates(const QVariant& value) const;
 
-    ZParameterGroup* mRunParameterGroup = nullptr;
-    ZParameterGroup* mTrialParameterGroup = nullptr;
+    std::unique_ptr<ZParameterGroup> mRunParameterGroup;
+    std::unique_ptr<ZParameterGroup> mTrialParameterGroup;
     QMap<ExperimentUID, QString> mSystemParameterNames;
     QMap<unsigned int, QVector<unsigned int>> mTrialNumberToRunNumbers;
     QList<ExperimentUID> mDataParameterIDList;

@@ -7,32 +7,33 @@
 #include "datarepository/sources/ZTimeMeasurement.h"
 #include "datarepository/sources/ZWavelengthMeasurement.h"
 
+#include <memory>
+
 // ---- The independent masters ----
 // Masters are listed directly: nobody is told of their addition.
 
 void ZDataRepository::CreateMasterWavelengthMeasurement()
 {
-    auto* master = new ZWavelengthMeasurement(ZData::MasterWavelengthMeasurementID, nullptr, nullptr);
+    auto master
+        = std::make_unique<ZWavelengthMeasurement>(ZData::MasterWavelengthMeasurementID, nullptr, nullptr);
     master->AddMeasurementReference();
     master->SetInternal(true);
-    if (!AppendSource(master)) {
-        delete master;
+    if (!AppendSource(master.get()))
         return;
-    }
-    d->registry.mMasterWavelengthMeasurement = master;
+    d->registry.mMasterWavelengthMeasurement = master.release(); // the list owns it
 }
 
 void ZDataRepository::CreateMasterTimeMeasurements()
 {
     for (bool dateTime : { false, true }) {
-        auto* master
-            = new ZTimeMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), dateTime);
+        auto master = std::make_unique<ZTimeMeasurement>(
+            ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), dateTime);
         master->AddMeasurementReference();
-        if (!AppendSource(master)) {
-            delete master;
+        if (!AppendSource(master.get()))
             continue;
-        }
-        (dateTime ? d->registry.mMasterDateTimeMeasurement : d->registry.mMasterTimeMeasurement) = master;
+        // The list owns it.
+        (dateTime ? d->registry.mMasterDateTimeMeasurement : d->registry.mMasterTimeMeasurement)
+            = master.release();
     }
 }
 
@@ -42,7 +43,7 @@ ZData::IIndependentMeasurement* ZDataRepository::AddProxyIndependentMeasurement(
     ZData::IndependentMeasurementType::Enum type, ZDataBundle* bundle)
 {
     const ExperimentUID id = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
-    ZIndependentMeasurement* proxy = nullptr;
+    std::unique_ptr<ZIndependentMeasurement> proxy;
     switch (type) {
     case ZData::IndependentMeasurementType::Index:
         return CreateIndexProxy(); // not an independent-measurement base: made on its own
@@ -53,23 +54,22 @@ ZData::IIndependentMeasurement* ZDataRepository::AddProxyIndependentMeasurement(
         // A master installed by someone else (a test double) is not followed.
         auto* master = dynamic_cast<ZTimeMeasurement*>(
             dateTime ? d->registry.mMasterDateTimeMeasurement : d->registry.mMasterTimeMeasurement);
-        proxy = new ZTimeMeasurement(id, dateTime, master, bundle);
+        proxy = std::make_unique<ZTimeMeasurement>(id, dateTime, master, bundle);
         break;
     }
     case ZData::IndependentMeasurementType::Wavelength: {
         auto* master = dynamic_cast<ZWavelengthMeasurement*>(d->registry.mMasterWavelengthMeasurement);
-        proxy = new ZWavelengthMeasurement(id, master, bundle);
+        proxy = std::make_unique<ZWavelengthMeasurement>(id, master, bundle);
         proxy->SetVisible(false);
         break;
     }
     default:
         return nullptr;
     }
-    if (!AppendSource(proxy)) {
-        delete proxy;
+    if (!AppendSource(proxy.get()))
         return nullptr;
-    }
-    return proxy->GetIndependentMeasurementInterface();
+    // The list owns it from here on.
+    return proxy.release()->GetIndependentMeasurementInterface();
 }
 
 // ---- Index measurement: the master and the bundles' proxies ----
@@ -78,23 +78,20 @@ void ZDataRepository::CreateMasterIndexMeasurement()
 {
     if (d->registry.mMasterIndexMeasurement)
         return;
-    auto* master = new ZIndexMeasurement(ZData::MasterIndexSourceID);
+    auto master = std::make_unique<ZIndexMeasurement>(ZData::MasterIndexSourceID);
     master->AddMeasurementReference();
     master->SetMasterMeasurement(true);
-    if (!AppendSource(master)) {
-        delete master;
+    if (!AppendSource(master.get()))
         return;
-    }
-    d->registry.mMasterIndexMeasurement = master;
+    d->registry.mMasterIndexMeasurement = master.release(); // the list owns it
 }
 
 ZData::IIndependentMeasurement* ZDataRepository::CreateIndexProxy()
 {
-    auto* proxy = new ZIndexMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID());
+    auto proxy
+        = std::make_unique<ZIndexMeasurement>(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID());
     proxy->SetVisible(false);
-    if (!AppendSource(proxy)) {
-        delete proxy;
+    if (!AppendSource(proxy.get()))
         return nullptr;
-    }
-    return proxy;
+    return proxy.release(); // the list owns it
 }
