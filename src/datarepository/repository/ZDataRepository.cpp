@@ -170,6 +170,8 @@ void ZDataRepository::Stop()
 
 void ZDataRepository::Initialize()
 {
+    // The constructor registers the single instance, which the class owns
+    // from here on; Stop destroys it.
     if (sInstance == nullptr)
         new ZDataRepository();
     if (sInstance->IsStarted())
