@@ -1,7 +1,7 @@
 #include "StorageTestSupport.h"
-#include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/doubles/RecordingAssociationContainer.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
+#include "datarepository/sources/ZDataAssociation.h"
 #include "datarepository/sources/ZDataSourceEventArgs.h"
 
 #include <QUuid>

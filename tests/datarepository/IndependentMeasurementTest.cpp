@@ -1,9 +1,9 @@
 #include "StorageTestSupport.h"
-#include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/doubles/FakeDataParameterControl.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/sources/DataSetCache.h"
+#include "datarepository/sources/ZDataAssociation.h"
 
 #include <QDomDocument>
 #include <QUuid>

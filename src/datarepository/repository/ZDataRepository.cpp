@@ -128,6 +128,7 @@ ZDataRepository::ZDataRepository()
     : d(std::make_unique<ZDataRepositoryPrivate>())
 {
     ZData::IRepository::sInstance = this;
+    ZData::IDataSourceHost::sInstance = this;
     sInstance = this;
 }
 
@@ -146,6 +147,8 @@ ZDataRepository::~ZDataRepository()
     }
     if (ZData::IRepository::sInstance == this)
         ZData::IRepository::sInstance = nullptr;
+    if (ZData::IDataSourceHost::sInstance == this)
+        ZData::IDataSourceHost::sInstance = nullptr;
     if (sInstance == this)
         sInstance = nullptr;
 }

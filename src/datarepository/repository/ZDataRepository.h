@@ -8,6 +8,7 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/api/IRepositoryTrialControl.h"
+#include "datarepository/interfaces/IDataSourceHost.h"
 #include "datarepository/parameters/ZDataSummary.h"
 
 #include <QList>
@@ -62,6 +63,7 @@ class ZDataReplayTimeUpdatedEventArgs;
 class ZDataRepository : public ZData::IRepository,
                         public ZData::IRepositoryRunControl,
                         public ZData::IRepositoryTrialControl,
+                        public ZData::IDataSourceHost,
                         public ZEventHandlerHost
 {
 public:
@@ -124,7 +126,7 @@ public:
     void DoGarbageCollection();
     // A storage could not grow; reported once per collection, on the next
     // turn of the main loop, through RepositoryError.
-    void NotifyDataStorageOverflow();
+    void NotifyDataStorageOverflow() override;
     void OnGarbageCollectionTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
     void OnRepositoryTaskTimerElapsed(ZTimer& timer, ZTimerElapsedEventArgs& args);
 
@@ -141,8 +143,8 @@ public:
     void SetPreviewDataSetName(const QString& text) override;
     void SetCrossRunName(const QString& text) override;
     void SetCrossRunStandardDeviationName(const QString& text) override;
-    QString GetCrossRunName() const;
-    QString GetCrossRunStandardDeviationName() const;
+    QString GetCrossRunName() const override;
+    QString GetCrossRunStandardDeviationName() const override;
     void SetCalibrationRunName(const QString& text) override;
     void SetVideoAnalysisGroupName(const QString& text) override;
     void SetBinsNameFormat(const QString& text) override;
@@ -311,7 +313,7 @@ public:
     ZDataToken GetIndependentMeasurementTypeDataToken(ZData::IndependentMeasurementType::Enum type) const;
     // Appends the run numbers of every sensor measurement (deleted ones too)
     // that the list does not hold yet.
-    void GetListOfRunsForSensorMeasurements(QVector<unsigned int>& runs);
+    void GetListOfRunsForSensorMeasurements(QVector<unsigned int>& runs) override;
     // Takes a proxy out of the list; it is destroyed on the next turn of the main loop.
     void ReleaseIndependentMeasurementType(ZData::IIndependentMeasurement* measurement) override;
 
@@ -502,7 +504,7 @@ public:
     static bool GetValidSampleRate(double& rate);
     // The run's parameter set for the hub's sensors, recording Continuous;
     // an empty name becomes "!Run <number>!".
-    void PrepareNewRunParameters(const ExperimentUID& run, unsigned int number, QString name);
+    void PrepareNewRunParameters(const ExperimentUID& run, unsigned int number, QString name) override;
     // Creates (or keeps, when it already names this run) the number's
     // parameter set and writes trial, number, name, mode and sample rates.
     void AddNewRunParameters(const Drovek::SensorCollection& sensors, const ExperimentUID& run,

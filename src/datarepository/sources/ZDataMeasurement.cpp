@@ -5,7 +5,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
-#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/interfaces/IDataSourceHost.h"
 
 // The set list, its events and their suspension are in ZDataMeasurementSets.cpp.
 
@@ -409,7 +409,7 @@ ZData::DataParameter::DataGroup::Enum ZDataMeasurement::_GetDefaultDataGroup()
 
 void ZDataMeasurement::_NotifyStorageOverflow()
 {
-    if (ZDataRepository* repository = ZDataRepository::Instance())
+    if (ZData::IDataSourceHost* repository = ZData::DataSourceHost())
         repository->NotifyDataStorageOverflow();
 }
 

@@ -3,8 +3,9 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/numeric/IDerivativeSettings.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
-#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/interfaces/IDataSourceHost.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 #include "interface/api/IDrovek.h"
@@ -45,7 +46,7 @@ bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum ty
 {
     *independent = nullptr;
     *dependent = nullptr;
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IRepository* repository = ZData::Repository();
     const unsigned int count
         = repository ? repository->EstimateCountOfSamples(period, HubAsksForFixedBuffer()) : 1000;
 
@@ -88,7 +89,7 @@ void ZDataMeasurement::CreateCrossRunDataSet()
         if (set->GetDataGroup() == ZData::DataParameter::DataGroup::CrossRunMean)
             return;
     }
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IDataSourceHost* repository = ZData::DataSourceHost();
     const ZData::IndependentVariableType::Enum type = GetIndependentVariableType();
     const struct
     {

@@ -5,7 +5,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
-#include "datarepository/associations/ZDataAssociationContainer.h"
+#include "datarepository/sources/ZDataAssociationContainer.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 
 #include <QList>

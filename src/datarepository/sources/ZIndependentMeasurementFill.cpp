@@ -4,9 +4,9 @@
 #include "datarepository/sources/ZIndependentMeasurement.h"
 
 #include "datarepository/ZDataRepositoryLog.h"
-#include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/sources/DataSetCache.h"
+#include "datarepository/sources/ZDataAssociation.h"
 
 #include <QString>
 #include <QVector>

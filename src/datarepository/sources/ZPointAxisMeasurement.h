@@ -2,10 +2,10 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/symbols/ZDataSymbol.h"
-#include "datarepository/associations/ZDataAssociationContainer.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
+#include "datarepository/sources/ZDataAssociationContainer.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 

@@ -10,9 +10,9 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/IDataSourceHost.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 
@@ -375,7 +375,7 @@ void ZUserEnteredDataMeasurement::CreateDataSetsForExistingRuns()
         return;
     const QVector<unsigned int> runs = parameters->GetListOfRunParameterIDs();
     QVector<unsigned int> sensorRuns;
-    if (ZDataRepository* repository = ZDataRepository::Instance())
+    if (ZData::IDataSourceHost* repository = ZData::DataSourceHost())
         repository->GetListOfRunsForSensorMeasurements(sensorRuns);
 
     if (ids.isEmpty()) {
@@ -1062,7 +1062,7 @@ void ZUserEnteredDataMeasurement::CheckRunParameters()
     if (!DataSetsTrackRuns())
         return;
     ZDataParameterManager* parameters = ZDataParameterManager::Instance();
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IDataSourceHost* repository = ZData::DataSourceHost();
     if (!parameters || !repository)
         return;
     // Preparing parameters raises events that others answer: walk a copy.
