@@ -55,7 +55,8 @@ class ZDataReplayTimeUpdatedEventArgs;
 // hardware hub's measurements. It lives on the main thread from
 // StartRepository to StopRepository; Reset empties it for each new
 // experiment. The storage factories and the calibration-run name are static
-// because data sets and storages use them without a repository.
+// forwards to ZDataStorageFactory and ZCalibrationRunName, which data sets
+// and storages use without a repository.
 //
 // Every source, live or deleted, is in the source list in registration
 // order; an identifier appears at most once in it, so the identifier index
@@ -67,7 +68,7 @@ class ZDataRepository : public ZData::IRepository,
                         public ZEventHandlerHost
 {
 public:
-    // ---- Storage factories ----
+    // ---- Storage factories (ZDataStorageFactory) ----
     // A text storage (Text) or a numeric storage (Numeric), with the given
     // keep-trailing-empty and delete-file-on-delete flags, initialised for
     // the initial size and given the epsilon. Null for any other type. The
