@@ -5,6 +5,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataEdit.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 
