@@ -8,6 +8,7 @@
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 
 #include <QStringList>
 #include <QUuid>

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "base/timers/ZTimer.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/repository/ZDataRepository.h"
-#include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "interface/doubles/FakeHub.h"
+
+#include <QHash>
+#include <QList>
 
 #include <memory>
 
@@ -35,31 +38,22 @@ public:
     }
     ZDataSource* GetMaster(Master which) { return MasterMember(which); }
 
-    bool IsResetting() const { return Internals().mResetting; }
-    void SetResetting(bool resetting) { Internals().mResetting = resetting; }
-    void SetRecordingMode(ZData::RecordingMode::Enum mode) { Internals().runs.mRecordingMode = mode; }
-    ZData::RecordingMode::Enum GetRecordingModeMember() const { return Internals().runs.mRecordingMode; }
-    void SetReplayChanging(bool changing) { Internals().runs.mReplayChanging = changing; }
-    void SetCollectionKind(CollectionKind::Enum kind) { Internals().runs.mCollectionKind = kind; }
-    CollectionKind::Enum GetCollectionKind() const { return Internals().runs.mCollectionKind; }
-    void SetRunGroupID(const ExperimentUID& run) { Internals().runs.mRunGroupID = run; }
-    ExperimentUID GetRunGroupID() const { return Internals().runs.mRunGroupID; }
-    ExperimentUID GetCurrentTrialID() const { return Internals().runs.mCurrentTrialID; }
-    bool IsOverflowReported() const { return Internals().mOverflowReported; }
-    bool GetAutoReferenceSensorMeasurements() const
-    {
-        return Internals().registry.mAutoReferenceSensorMeasurements;
-    }
-    const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const
-    {
-        return Internals().registry.mSourceIndex;
-    }
-    const QList<ZDataSource*>& GetReleasedIndependentMeasurements() const
-    {
-        return Internals().registry.mReleasedIndependentMeasurements;
-    }
-    ZTimer& GetGarbageCollectionTimer() { return Internals().mGarbageCollectionTimer; }
-    ZTimer& GetRepositoryTaskTimer() { return Internals().mRepositoryTaskTimer; }
+    bool IsResetting() const;
+    void SetResetting(bool resetting);
+    void SetRecordingMode(ZData::RecordingMode::Enum mode);
+    ZData::RecordingMode::Enum GetRecordingModeMember() const;
+    void SetReplayChanging(bool changing);
+    void SetCollectionKind(CollectionKind::Enum kind);
+    CollectionKind::Enum GetCollectionKind() const;
+    void SetRunGroupID(const ExperimentUID& run);
+    ExperimentUID GetRunGroupID() const;
+    ExperimentUID GetCurrentTrialID() const;
+    bool IsOverflowReported() const;
+    bool GetAutoReferenceSensorMeasurements() const;
+    const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const;
+    const QList<ZDataSource*>& GetReleasedIndependentMeasurements() const;
+    ZTimer& GetGarbageCollectionTimer();
+    ZTimer& GetRepositoryTaskTimer();
 
     using ZDataRepository::AppendSource;
     using ZDataRepository::FaceAs;
@@ -74,22 +68,7 @@ public:
     using ZDataRepository::TimeMasters;
 
 private:
-    ZDataSource*& MasterMember(Master which)
-    {
-        switch (which) {
-        case Master::Time:
-            return Internals().registry.mMasterTimeMeasurement;
-        case Master::DateTime:
-            return Internals().registry.mMasterDateTimeMeasurement;
-        case Master::Index:
-            return Internals().registry.mMasterIndexMeasurement;
-        case Master::Wavelength:
-            return Internals().registry.mMasterWavelengthMeasurement;
-        case Master::DataTimer:
-            break;
-        }
-        return Internals().registry.mDataTimer;
-    }
+    ZDataSource*& MasterMember(Master which);
 };
 
 // The surroundings most repository tests need, for the life of one test: a
