@@ -476,7 +476,8 @@ ZData::DataError::Enum ZDataSegment::ModifyPair(
             if (error != ZData::DataError::NoError) {
                 ZDataSegmentNs::Rollback(
                     "restore a modified value", independentBackup.WriteInto(mIndependentStorage.get(), p));
-                ZDataSegmentNs::Rollback("restore a modified value", backup.WriteInto(mDependentStorage.get(), p));
+                ZDataSegmentNs::Rollback(
+                    "restore a modified value", backup.WriteInto(mDependentStorage.get(), p));
             }
         }
     }
@@ -529,8 +530,8 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
                 error = mIndependentStorage->ModifyDataRangeAtIndex(p, independents);
                 if (error != ZData::DataError::NoError) {
                     ZDataSegmentNs::RestoreSize(mIndependentStorage.get(), independentSize);
-                    ZDataSegmentNs::Rollback(
-                        "restore independent values", independentBackup.WriteInto(mIndependentStorage.get(), p));
+                    ZDataSegmentNs::Rollback("restore independent values",
+                        independentBackup.WriteInto(mIndependentStorage.get(), p));
                 } else {
                     error = mDependentStorage->ModifyDataRangeAtIndex(p, dependents);
                     if (error != ZData::DataError::NoError) {
@@ -672,7 +673,8 @@ ZData::DataError::Enum ZDataSegment::DeleteDataRange(ZData::ZDataIndex first, ZD
                 && mIndependentStorage->GetDataSize() + independentBackup.Count() == independentSize)
                 ZDataSegmentNs::Rollback(
                     "re-insert deleted values", independentBackup.InsertInto(mIndependentStorage.get(), p));
-            ZDataSegmentNs::Rollback("re-insert deleted values", backup.InsertInto(mDependentStorage.get(), p));
+            ZDataSegmentNs::Rollback(
+                "re-insert deleted values", backup.InsertInto(mDependentStorage.get(), p));
         }
         return error;
     }
@@ -821,7 +823,7 @@ void ZDataSegment::Open(QDomElement& element)
         qCWarning(lcDataRepository).noquote()
             << QStringLiteral("ZDataSegment::Open: the segment element lacks the %1 storage")
                    .arg(mDependentStorage.get() ? ZDataSegmentNs::kIndependentElement
-                                          : ZDataSegmentNs::kDependentElement);
+                                                : ZDataSegmentNs::kDependentElement);
         mOpenResult = ZData::DataError::UnitializedStorage;
     }
 }
@@ -889,7 +891,8 @@ int ZDataSegment::DeleteEmptySegments(QList<ZDataSegment*>& segments)
     int removed = 0;
     for (int i = 0; i < segments.size() && segments.size() > 1;) {
         ZDataSegment* segment = segments.at(i);
-        const bool empty = !segment->mDependentStorage.get() || segment->mDependentStorage->GetDataSize() == 0;
+        const bool empty
+            = !segment->mDependentStorage.get() || segment->mDependentStorage->GetDataSize() == 0;
         if (empty) {
             segments.removeAt(i);
             DeleteWithStorageFiles(segment);
