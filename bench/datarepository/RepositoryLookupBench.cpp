@@ -1,8 +1,8 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/doubles/RepositorySources.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZDataSource.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "base/application/ZModuleInstance.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
 #include "datarepository/storage/IDataStorage.h"
 

@@ -6,7 +6,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 
 #include <cmath>
 

@@ -17,9 +17,9 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/IUserEnteredDataMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/IUserEnteredDataMeasurement.h"
 #include "datarepository/storage/ZReferenceCache.h"
 
 #include <QDebug>

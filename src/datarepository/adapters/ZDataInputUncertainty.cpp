@@ -13,7 +13,7 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 
 #include <cmath>
 #include <limits>

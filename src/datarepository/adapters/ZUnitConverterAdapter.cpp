@@ -9,7 +9,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 
 #include <QDomElement>
 #include <QString>

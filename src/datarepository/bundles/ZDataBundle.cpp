@@ -11,8 +11,8 @@
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 
 namespace ZDataBundleNs {
 

@@ -15,7 +15,7 @@
 #include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/bundles/ZInterpolationHelper.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "gui/api/ProgressCancelException.h"
 
 #include <QDebug>

@@ -21,11 +21,11 @@
 #include "datarepository/bundles/ZUpdateAlignedDataAttributeTaskArgs.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataParameterReferenceMeasurementAccess.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/parameters/IDataParameterReferenceMeasurementAccess.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
 
 #include <QDomDocument>
 

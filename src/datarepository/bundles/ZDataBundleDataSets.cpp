@@ -4,8 +4,8 @@
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
 
 // ---- Tracking of newer data sets ----------------------------------------------------------
 

@@ -3,7 +3,6 @@
 #include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
@@ -11,8 +10,9 @@
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 namespace ZDataBundleIndependentNs {
 

@@ -13,8 +13,8 @@
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 
 #include <QDebug>
 

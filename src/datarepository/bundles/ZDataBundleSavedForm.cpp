@@ -18,8 +18,8 @@
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 
 #include <QDebug>
 #include <QDomDocument>

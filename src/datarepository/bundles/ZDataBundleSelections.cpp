@@ -15,8 +15,8 @@
 #include "datarepository/api/ISelectionScope.h"
 #include "datarepository/api/ISelectionSet.h"
 #include "datarepository/bundles/ZUpdateAlignedDataAttributeTaskArgs.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
-#include "datarepository/sources/IDataSource.h"
 
 #include <QDebug>
 

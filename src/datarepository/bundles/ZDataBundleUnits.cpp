@@ -7,7 +7,6 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/ZAdapterOffset.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZQuickCalcAdapter.h"
@@ -15,8 +14,9 @@
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "experimentcontrol/api/ICondition.h"
 #include "experimentcontrol/api/ZConditionTriggeredEventArgs.h"
 

@@ -6,9 +6,9 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/bundles/IRecoverableDataListenerOwner.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IDataSource.h"
 
 #include <QDomDocument>
 

@@ -5,14 +5,16 @@
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSetPrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/parameters/IDataParameterControl.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/storage/ZParameterReferenceCache.h"
+#include "datarepository/parameters/ZParameterReferenceCache.h"
+#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -30,7 +32,7 @@ ZDataValue NumberReference(unsigned int number)
 
 IDataStorage* NewIndependentStorage()
 {
-    return ZDataRepository::CreateBufferDataStorage(
+    return ZDataStorageFactory::CreateBufferDataStorage(
         ZData::BufferStorageType::Numeric, 0, ZData::MaxMeasurementResolution / 10.0, false, false);
 }
 
@@ -82,22 +84,22 @@ void ZAggregateDataSet::SetUsesRunMappingForTrialData(bool use)
 
 bool ZAggregateDataSet::IsSaved()
 {
-    if (mRemoved || mID == ZData::AutoSetID)
+    if (mRemoved || Internals().mID == ZData::AutoSetID)
         return false;
-    return mDataGroup != ZData::DataParameter::DataGroup::CalibrationRun;
+    return Internals().mDataGroup != ZData::DataParameter::DataGroup::CalibrationRun;
 }
 
 // ---- the owner and the members -------------------------------------------------
 
 unsigned int ZAggregateDataSet::PointCount()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&Internals().mLock);
     return _GetDataSize(true);
 }
 
 ZData::IDataMeasurement* ZAggregateDataSet::OwningMeasurement() const
 {
-    return mContainer ? mContainer->_GetDataMeasurement() : nullptr;
+    return Internals().mContainer ? Internals().mContainer->_GetDataMeasurement() : nullptr;
 }
 
 ZData::DataSourceType::Enum ZAggregateDataSet::OwnerType() const
@@ -389,21 +391,23 @@ void ZAggregateDataSet::Save(QDomElement& element)
 
 void ZAggregateDataSet::PrepareStorageForOpen()
 {
-    QWriteLocker locker(mLock);
-    if (mCompletedFrameSegment && !mSegments.contains(mCompletedFrameSegment))
-        delete mCompletedFrameSegment;
-    mCompletedFrameSegment = nullptr;
-    mAppendSegment = nullptr;
-    if (!mSegments.isEmpty()) {
-        while (mSegments.size() > 1)
-            delete mSegments.takeLast();
-        mSegments.first()->ClearAllData();
+    QWriteLocker locker(&Internals().mLock);
+    if (Internals().mCompletedFrameSegment
+        && !Internals().mSegments.contains(Internals().mCompletedFrameSegment))
+        delete Internals().mCompletedFrameSegment;
+    Internals().mCompletedFrameSegment = nullptr;
+    Internals().mAppendSegment = nullptr;
+    if (!Internals().mSegments.isEmpty()) {
+        while (Internals().mSegments.size() > 1)
+            delete Internals().mSegments.takeLast();
+        Internals().mSegments.first()->ClearAllData();
     } else {
-        mSegments.append(CreateSegment(ZAggregateDataSetNs::NewDependentStorage(mContainer),
-            ZAggregateDataSetNs::NewIndependentStorage()));
+        Internals().mSegments.append(
+            CreateSegment(ZAggregateDataSetNs::NewDependentStorage(Internals().mContainer),
+                ZAggregateDataSetNs::NewIndependentStorage()));
     }
-    mAppendSegment = mSegments.first();
-    mCompletedFrameSegment = mAppendSegment;
+    Internals().mAppendSegment = Internals().mSegments.first();
+    Internals().mCompletedFrameSegment = Internals().mAppendSegment;
     AdjustSegmentIndexes();
 }
 

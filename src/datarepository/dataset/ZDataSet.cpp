@@ -7,12 +7,14 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/ZDataRepositoryLog.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZCalibrationRunName.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSetPrivate.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/parameters/IDataParameterControl.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "interface/api/IDataStreamProvider.h"
@@ -90,83 +92,79 @@ ZDateTime DateTimeFromParameter(const QVariant& value)
 ZDataSet::ZDataSet(const ExperimentUID& id, const unsigned int& groupNumber,
     ZData::DataParameter::DataGroup::Enum group, bool readOnly, ZData::IndependentVariableType::Enum type,
     IDataStorage* independent, IDataStorage* dependent, IDataSetContainer* container)
-    : mPreviewDeletionTimer(TimerRepeat::Repeating)
+    : d(std::make_unique<ZDataSetPrivate>())
 {
-    mID = id;
-    mGroupNumber = groupNumber;
-    mDataGroup = group;
-    mReadOnly = readOnly;
-    mIndependentVariableType = type;
-    mContainer = container;
+    d->mID = id;
+    d->mGroupNumber = groupNumber;
+    d->mDataGroup = group;
+    d->mReadOnly = readOnly;
+    d->mIndependentVariableType = type;
+    d->mContainer = container;
     CommonConstruction();
 
     ZDataSegment* segment = CreateSegment(dependent, independent);
-    mSegments.append(segment);
-    mAppendSegment = segment;
-    mCompletedFrameSegment = segment;
+    d->mSegments.append(segment);
+    d->mAppendSegment = segment;
+    d->mCompletedFrameSegment = segment;
 
     if (group != ZData::DataParameter::DataGroup::NoGroup)
         SubscribeToRunNameChanges();
 }
 
 ZDataSet::ZDataSet(IDataSetContainer* container)
-    : mPreviewDeletionTimer(TimerRepeat::Repeating)
+    : d(std::make_unique<ZDataSetPrivate>())
 {
-    mID = ZData::NullSetID;
-    mGroupNumber = 0;
-    mDataGroup = ZData::DataParameter::DataGroup::NoGroup;
-    mReadOnly = true;
-    mIndependentVariableType = ZData::IndependentVariableType::None;
-    mContainer = container;
+    d->mID = ZData::NullSetID;
+    d->mGroupNumber = 0;
+    d->mDataGroup = ZData::DataParameter::DataGroup::NoGroup;
+    d->mReadOnly = true;
+    d->mIndependentVariableType = ZData::IndependentVariableType::None;
+    d->mContainer = container;
     CommonConstruction();
 }
 
 void ZDataSet::CommonConstruction()
 {
-    mLock = new QReadWriteLock(QReadWriteLock::Recursive);
     // While keeping is pending the keep task runs once at once and then once
     // per hub poll period (new data arrive no more often), not on every pass
     // of the event loop, which would keep the main thread busy and raise an
     // event each pass while the set waits for data.
-    mPreviewDeletionTimer.SetInterval(ZDataSetNs::kKeepTaskIntervalMs);
-    mPreviewDeletionTimer.Stop();
-    mPreviewDeletionTimer.Elapsed.AddDelegate(
+    d->mPreviewDeletionTimer.SetInterval(ZDataSetNs::kKeepTaskIntervalMs);
+    d->mPreviewDeletionTimer.Stop();
+    d->mPreviewDeletionTimer.Elapsed.AddDelegate(
         ZDataSetNs::TimerDelegate(this, &ZDataSet::OnDeletePreviewDataTimer));
 }
 
 ZDataSet::~ZDataSet()
 {
-    mPreviewDeletionTimer.Stop();
-    mPreviewDeletionTimer.Elapsed.RemoveDelegate(
+    d->mPreviewDeletionTimer.Stop();
+    d->mPreviewDeletionTimer.Elapsed.RemoveDelegate(
         ZDataSetNs::TimerDelegate(this, &ZDataSet::OnDeletePreviewDataTimer));
 
     // Listeners hear of the deletion while the set is still whole.
     if (DataSetDeleted.HasDelegates()) {
-        ZData::ZDataSetDeletedEventArgs args(mID, this, false);
+        ZData::ZDataSetDeletedEventArgs args(d->mID, this, false);
         DataSetDeleted.Fire(*this, args);
     }
 
     DisconnectFromProvider();
     UnsubscribeFromRunNameChanges();
 
-    if (mCompletedFrameSegment && mCompletedFrameSegment != mAppendSegment
-        && !mSegments.contains(mCompletedFrameSegment))
-        delete mCompletedFrameSegment;
-    qDeleteAll(mSegments);
-    mSegments.clear();
-    mAppendSegment = nullptr;
-    mCompletedFrameSegment = nullptr;
-    mID = ZData::NullSetID;
+    if (d->mCompletedFrameSegment && d->mCompletedFrameSegment != d->mAppendSegment
+        && !d->mSegments.contains(d->mCompletedFrameSegment))
+        delete d->mCompletedFrameSegment;
+    qDeleteAll(d->mSegments);
+    d->mSegments.clear();
+    d->mAppendSegment = nullptr;
+    d->mCompletedFrameSegment = nullptr;
+    d->mID = ZData::NullSetID;
 
-    while (!mTransactionRecords.isEmpty())
-        delete mTransactionRecords.pop();
+    // Newest first, as they would be undone.
+    while (!d->mTransactionRecords.empty())
+        d->mTransactionRecords.pop_back();
 
-    delete mPendingKeepRequest;
-    mPendingKeepRequest = nullptr;
-    delete mLock;
-    mLock = nullptr;
-    delete mSymbol;
-    mSymbol = nullptr;
+    d->mPendingKeepRequest.reset();
+    d->mSymbol.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -174,36 +172,36 @@ ZDataSet::~ZDataSet()
 
 ExperimentUID ZDataSet::GetDataSetID()
 {
-    return mID;
+    return d->mID;
 }
 
 QString ZDataSet::GetName()
 {
-    if (mDataGroup == ZData::DataParameter::DataGroup::Run) {
+    if (d->mDataGroup == ZData::DataParameter::DataGroup::Run) {
         const QString runName
-            = ZDataSetNs::RawRunParameter(mGroupNumber, ZData::DataParameter::RunName).toString();
-        return runName.isEmpty() ? mName : runName;
+            = ZDataSetNs::RawRunParameter(d->mGroupNumber, ZData::DataParameter::RunName).toString();
+        return runName.isEmpty() ? d->mName : runName;
     }
-    if (mDataGroup == ZData::DataParameter::DataGroup::CalibrationRun) {
+    if (d->mDataGroup == ZData::DataParameter::DataGroup::CalibrationRun) {
         // The untranslated default key has no place for the number.
-        const QString nameTemplate = ZDataRepository::GetCalibrationRunNameTemplate();
-        return nameTemplate.contains(QLatin1String("%1")) ? nameTemplate.arg(mGroupNumber) : nameTemplate;
+        const QString nameTemplate = ZCalibrationRunName::GetTemplate();
+        return nameTemplate.contains(QLatin1String("%1")) ? nameTemplate.arg(d->mGroupNumber) : nameTemplate;
     }
-    return mName;
+    return d->mName;
 }
 
 void ZDataSet::SetName(const QString& name)
 {
-    if (mDataGroup != ZData::DataParameter::DataGroup::Run) {
+    if (d->mDataGroup != ZData::DataParameter::DataGroup::Run) {
         _SetName(name);
         return;
     }
     // A run's name is its "RunName" parameter; the parameter's change event
     // comes back through OnRunNameChanged.
     ZData::IDataParameterControl* control = ZData::RunParameterControl();
-    if (control && control->RunParameterSetExists(mGroupNumber)) {
+    if (control && control->RunParameterSetExists(d->mGroupNumber)) {
         QVariant value(name);
-        control->SetRunParameterValue(mGroupNumber, ZData::DataParameter::RunName, value);
+        control->SetRunParameterValue(d->mGroupNumber, ZData::DataParameter::RunName, value);
         return;
     }
     // Without a parameter row only user-entered tables that follow runs
@@ -216,9 +214,9 @@ void ZDataSet::SetName(const QString& name)
 
 void ZDataSet::_SetName(const QString& name)
 {
-    if (name == mName)
+    if (name == d->mName)
         return;
-    mName = name;
+    d->mName = name;
     if (NameChanged.HasDelegates()) {
         ZData::ZDataSetNameChangedEventArgs args(name);
         NameChanged.Fire(*this, args);
@@ -231,7 +229,7 @@ void ZDataSet::RaiseMeasurementNameChanged()
     ZData::IDataMeasurement* measurement = GetDataMeasurement();
     if (!measurement || !measurement->DataSetNameChangedEvent.HasDelegates())
         return;
-    ZData::ZDataSetUndeletedEventArgs args(mID, this);
+    ZData::ZDataSetUndeletedEventArgs args(d->mID, this);
     measurement->DataSetNameChangedEvent.Fire(*measurement, args);
 }
 
@@ -239,7 +237,7 @@ void ZDataSet::OnRunNameChanged(
     ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args)
 {
     Q_UNUSED(control);
-    if (args.mDataGroup != mDataGroup || args.mRowID != mID)
+    if (args.mDataGroup != d->mDataGroup || args.mRowID != d->mID)
         return;
     // The stored name stays; GetName reads the parameter.
     if (NameChanged.HasDelegates()) {
@@ -252,49 +250,49 @@ void ZDataSet::OnRunNameChanged(
 void ZDataSet::SubscribeToRunNameChanges()
 {
     ZData::IDataParameterControl* control = ZData::RunParameterControl();
-    if (!control || control == mRunNameSource)
+    if (!control || control == d->mRunNameSource)
         return;
     UnsubscribeFromRunNameChanges();
     control->RunNameChangedEvent.AddDelegate(ZDataSetNs::RunNameDelegate(this, &ZDataSet::OnRunNameChanged));
-    mRunNameSource = control;
+    d->mRunNameSource = control;
 }
 
 void ZDataSet::UnsubscribeFromRunNameChanges()
 {
     // A control that is no longer the installed one may be gone; its event
     // has already dropped this set's delegate then.
-    if (mRunNameSource && mRunNameSource == ZData::RunParameterControl())
-        mRunNameSource->RunNameChangedEvent.RemoveDelegate(
+    if (d->mRunNameSource && d->mRunNameSource == ZData::RunParameterControl())
+        d->mRunNameSource->RunNameChangedEvent.RemoveDelegate(
             ZDataSetNs::RunNameDelegate(this, &ZDataSet::OnRunNameChanged));
-    mRunNameSource = nullptr;
+    d->mRunNameSource = nullptr;
 }
 
 void ZDataSet::SetStartTimeToUse(const ZDateTime& start)
 {
-    mStartTimeToUse = start;
+    d->mStartTimeToUse = start;
 }
 
 ZDateTime ZDataSet::GetStartTime()
 {
-    if (mStartTimeToUse.IsValid())
-        return mStartTimeToUse;
-    if (mDataGroup != ZData::DataParameter::DataGroup::Run)
+    if (d->mStartTimeToUse.IsValid())
+        return d->mStartTimeToUse;
+    if (d->mDataGroup != ZData::DataParameter::DataGroup::Run)
         return ZDateTime();
     return ZDataSetNs::DateTimeFromParameter(
-        ZDataSetNs::RawRunParameter(mGroupNumber, ZData::DataParameter::RunStartTime));
+        ZDataSetNs::RawRunParameter(d->mGroupNumber, ZData::DataParameter::RunStartTime));
 }
 
 ZDateTime ZDataSet::GetStopTime()
 {
-    if (mDataGroup != ZData::DataParameter::DataGroup::Run)
+    if (d->mDataGroup != ZData::DataParameter::DataGroup::Run)
         return ZDateTime();
     return ZDataSetNs::DateTimeFromParameter(
-        ZDataSetNs::RawRunParameter(mGroupNumber, ZData::DataParameter::RunStopTime));
+        ZDataSetNs::RawRunParameter(d->mGroupNumber, ZData::DataParameter::RunStopTime));
 }
 
 bool ZDataSet::IsReadOnly()
 {
-    return mReadOnly;
+    return d->mReadOnly;
 }
 
 bool ZDataSet::IsDataSetARun()
@@ -309,7 +307,7 @@ bool ZDataSet::IsDataSetVisible()
 
 ZData::IDataMeasurement* ZDataSet::GetDataMeasurement()
 {
-    return mContainer ? mContainer->_GetDataMeasurement() : nullptr;
+    return d->mContainer ? d->mContainer->_GetDataMeasurement() : nullptr;
 }
 
 ZData::IDataRead* ZDataSet::GetDataRead()
@@ -324,16 +322,17 @@ ZData::IDataReadFilter* ZDataSet::GetDataFilter()
 
 ZDataToken ZDataSet::GetDataToken()
 {
-    ZDataToken token = mContainer ? mContainer->_GetDataToken() : ZDataToken();
-    token.SetDataSetID(mID);
+    ZDataToken token = d->mContainer ? d->mContainer->_GetDataToken() : ZDataToken();
+    token.SetDataSetID(d->mID);
     return token;
 }
 
 bool ZDataSet::IsSameSet(const ZDataToken& token)
 {
     // Without an owner a set's token carries no source ID.
-    const ExperimentUID source = mContainer ? mContainer->_GetDataSourceEUID() : ZData::NullDataSourceID;
-    return token.GetDataSourceID() == source && token.GetDataSetID() == mID;
+    const ExperimentUID source
+        = d->mContainer ? d->mContainer->_GetDataSourceEUID() : ZData::NullDataSourceID;
+    return token.GetDataSourceID() == source && token.GetDataSetID() == d->mID;
 }
 
 ZColor ZDataSet::GetDataSetColor()
@@ -343,78 +342,78 @@ ZColor ZDataSet::GetDataSetColor()
 
 void ZDataSet::SetDataSetSymbol(const ZDataSymbol& symbol)
 {
-    if (mSymbol && *mSymbol == symbol)
+    if (d->mSymbol && *d->mSymbol == symbol)
         return;
-    if (mSymbol)
-        *mSymbol = symbol;
+    if (d->mSymbol)
+        *d->mSymbol = symbol;
     else
-        mSymbol = new ZDataSymbol(symbol);
+        d->mSymbol = std::make_unique<ZDataSymbol>(symbol);
     if (SymbolChanged.HasDelegates()) {
-        ZData::ZDataSymbolChangedEventArgs args(*mSymbol);
+        ZData::ZDataSymbolChangedEventArgs args(*d->mSymbol);
         SymbolChanged.Fire(*this, args);
     }
 }
 
 ZDataSymbol ZDataSet::GetDataSetSymbol()
 {
-    if (!mSymbol) {
-        mSymbol = new ZDataSymbol(ZDataSymbol::NextShapeOnly());
-        if (mContainer && mContainer->_GetUsePreferredColor())
-            mSymbol->SetColor(mContainer->_GetNewDataSetColor());
+    if (!d->mSymbol) {
+        d->mSymbol = std::make_unique<ZDataSymbol>(ZDataSymbol::NextShapeOnly());
+        if (d->mContainer && d->mContainer->_GetUsePreferredColor())
+            d->mSymbol->SetColor(d->mContainer->_GetNewDataSetColor());
         else
-            mSymbol->SetColor(ZDataSymbol::NextColorOnly());
+            d->mSymbol->SetColor(ZDataSymbol::NextColorOnly());
     }
-    return *mSymbol;
+    return *d->mSymbol;
 }
 
 ZData::IndependentVariableType::Enum ZDataSet::GetIndependentVariableType()
 {
-    return mIndependentVariableType;
+    return d->mIndependentVariableType;
 }
 
 bool ZDataSet::IsSampled()
 {
-    return mContainer ? mContainer->_GetSensorTimingFlag() : false;
+    return d->mContainer ? d->mContainer->_GetSensorTimingFlag() : false;
 }
 
 SamplingRate ZDataSet::GetSampleRate()
 {
-    return mContainer ? mContainer->_GetSampleRate(mID) : SamplingRate();
+    return d->mContainer ? d->mContainer->_GetSampleRate(d->mID) : SamplingRate();
 }
 
 bool ZDataSet::IsCollectingData()
 {
-    return mCollecting;
+    return d->mCollecting;
 }
 
 bool ZDataSet::IsUpdatingData()
 {
-    return mUpdating;
+    return d->mUpdating;
 }
 
 bool ZDataSet::IsReplaying()
 {
-    return mReplaying;
+    return d->mReplaying;
 }
 
 bool ZDataSet::IsCollectingPreviewData()
 {
-    return mContainer && mContainer->_IsCollectingManually() && mCollecting;
+    return d->mContainer && d->mContainer->_IsCollectingManually() && d->mCollecting;
 }
 
 ZData::DataParameter::DataGroup::Enum ZDataSet::GetDataGroup()
 {
-    return mDataGroup;
+    return d->mDataGroup;
 }
 
 unsigned int ZDataSet::GetDataGroupNumber()
 {
-    return mGroupNumber;
+    return d->mGroupNumber;
 }
 
 quint64 ZDataSet::GetFrameCount()
 {
-    return mFrameCounter;
+    return d->mFrameCounter;
 }
 
 bool ZDataSet::HasData()
@@ -424,12 +423,12 @@ bool ZDataSet::HasData()
 
 ZData::RecordingMode::Enum ZDataSet::GetRecordingMode()
 {
-    if (mDataGroup != ZData::DataParameter::DataGroup::Run)
+    if (d->mDataGroup != ZData::DataParameter::DataGroup::Run)
         return ZData::RecordingMode::None;
     ZData::IDataParameterControl* control = ZData::RunParameterControl();
     if (!control)
         return ZData::RecordingMode::None;
-    const unsigned int runNumber = control->GetCorrespondingRunNumber(mID);
+    const unsigned int runNumber = control->GetCorrespondingRunNumber(d->mID);
     const QVariant value = ZDataSetNs::RawRunParameter(runNumber, ZData::DataParameter::RecordingMode);
     bool ok = false;
     const int mode = value.toInt(&ok);
@@ -444,7 +443,7 @@ ZData::RecordingMode::Enum ZDataSet::GetRecordingMode()
 
 bool ZDataSet::IsSaved()
 {
-    return mID != ZData::AutoSetID && mDataGroup != ZData::DataParameter::DataGroup::CalibrationRun;
+    return d->mID != ZData::AutoSetID && d->mDataGroup != ZData::DataParameter::DataGroup::CalibrationRun;
 }
 
 ZDataSet* ZDataSet::GetDataSet()
@@ -454,9 +453,9 @@ ZDataSet* ZDataSet::GetDataSet()
 
 unsigned int ZDataSet::GetDataFilter(QList<unsigned int>& numbers)
 {
-    QReadLocker locker(mLock);
-    numbers = mDataFilter;
-    return mDataFilterMode;
+    QReadLocker locker(&d->mLock);
+    numbers = d->mDataFilter;
+    return d->mDataFilterMode;
 }
 
 ZDataSet* ZDataSet::GetAggregateDataSet()
@@ -468,8 +467,8 @@ ZData::DataError::Enum ZDataSet::ClearAllData()
 {
     unsigned int size = 0;
     {
-        QWriteLocker locker(mLock);
-        size = ZDataSetNs::SegmentsSize(mSegments);
+        QWriteLocker locker(&d->mLock);
+        size = ZDataSetNs::SegmentsSize(d->mSegments);
         _ClearAllData();
     }
     if (size != 0 && DataSetCleared.HasDelegates()) {
@@ -481,43 +480,43 @@ ZData::DataError::Enum ZDataSet::ClearAllData()
 
 void ZDataSet::_ClearAllData()
 {
-    const bool completedApart = mCompletedFrameSegment && mCompletedFrameSegment != mAppendSegment
-        && !mSegments.contains(mCompletedFrameSegment);
-    while (mSegments.size() > 1)
-        delete mSegments.takeLast();
+    const bool completedApart = d->mCompletedFrameSegment && d->mCompletedFrameSegment != d->mAppendSegment
+        && !d->mSegments.contains(d->mCompletedFrameSegment);
+    while (d->mSegments.size() > 1)
+        delete d->mSegments.takeLast();
     if (completedApart)
-        delete mCompletedFrameSegment;
+        delete d->mCompletedFrameSegment;
 
-    ZDataSegment* remaining = mSegments.isEmpty() ? nullptr : mSegments.first();
+    ZDataSegment* remaining = d->mSegments.isEmpty() ? nullptr : d->mSegments.first();
     if (remaining) {
         remaining->ClearAllData();
         remaining->SetStartIndex(0);
     }
-    mAppendSegment = remaining;
-    mCompletedFrameSegment = remaining;
-    mDataHasBeenDeleted = false;
+    d->mAppendSegment = remaining;
+    d->mCompletedFrameSegment = remaining;
+    d->mDataHasBeenDeleted = false;
 }
 
 void ZDataSet::NotifyLinkedSegmentDeleted(ZDataSegment& segment)
 {
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     ZDataSegment* gone = &segment;
-    const int position = mSegments.indexOf(gone);
+    const int position = d->mSegments.indexOf(gone);
     if (position < 0) {
         // Outside the list only the completed frame of double buffering can
         // be ours; the set then carries on with the segment being filled.
-        if (gone == mCompletedFrameSegment && gone != mAppendSegment) {
-            mCompletedFrameSegment = mAppendSegment;
+        if (gone == d->mCompletedFrameSegment && gone != d->mAppendSegment) {
+            d->mCompletedFrameSegment = d->mAppendSegment;
             delete gone;
         }
         return;
     }
-    mSegments.removeAt(position);
-    ZDataSegment* newLast = mSegments.isEmpty() ? nullptr : mSegments.last();
-    if (gone == mAppendSegment) {
-        if (mCompletedFrameSegment == mAppendSegment)
-            mCompletedFrameSegment = newLast;
-        mAppendSegment = newLast;
+    d->mSegments.removeAt(position);
+    ZDataSegment* newLast = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
+    if (gone == d->mAppendSegment) {
+        if (d->mCompletedFrameSegment == d->mAppendSegment)
+            d->mCompletedFrameSegment = newLast;
+        d->mAppendSegment = newLast;
     }
     delete gone;
     AdjustSegmentIndexes();
@@ -531,7 +530,7 @@ void ZDataSet::ConnectToProvider(Drovek::IDataStreamProvider* provider)
     if (!provider)
         return;
     DisconnectFromProvider();
-    mProvider = provider;
+    d->mProvider = provider;
     provider->NewData.AddDelegate(ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnNewData));
     provider->TriggerFired.AddDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstStarted));
     provider->TriggerFrameDone.AddDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstDone));
@@ -540,17 +539,18 @@ void ZDataSet::ConnectToProvider(Drovek::IDataStreamProvider* provider)
 
 void ZDataSet::DisconnectFromProvider()
 {
-    if (mProvider) {
-        mProvider->NewData.RemoveDelegate(ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnNewData));
-        mProvider->TriggerFired.RemoveDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstStarted));
-        mProvider->TriggerFrameDone.RemoveDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstDone));
-        mProvider->DefaultData.RemoveDelegate(
+    if (d->mProvider) {
+        d->mProvider->NewData.RemoveDelegate(ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnNewData));
+        d->mProvider->TriggerFired.RemoveDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstStarted));
+        d->mProvider->TriggerFrameDone.RemoveDelegate(
+            ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstDone));
+        d->mProvider->DefaultData.RemoveDelegate(
             ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnSetDefaultDataValue));
-        mProvider = nullptr;
+        d->mProvider = nullptr;
     }
-    QWriteLocker locker(mLock);
-    mKeptPreviewValue.SetEmpty();
-    mLastKeptIndependentValue.SetEmpty();
+    QWriteLocker locker(&d->mLock);
+    d->mKeptPreviewValue.SetEmpty();
+    d->mLastKeptIndependentValue.SetEmpty();
 }
 
 void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewDataEventArgs& args)
@@ -560,13 +560,13 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
 
     // A pending interval reset on an interval time axis starts the set over.
     bool resetInterval = false;
-    if (mResetIntervalOnNextData) {
-        mResetIntervalOnNextData = false;
+    if (d->mResetIntervalOnNextData) {
+        d->mResetIntervalOnNextData = false;
         bool intervalAxis = false;
         {
-            QReadLocker locker(mLock);
+            QReadLocker locker(&d->mLock);
             const IDataStorage* independent
-                = mAppendSegment ? mAppendSegment->GetIndependentStorage() : nullptr;
+                = d->mAppendSegment ? d->mAppendSegment->GetIndependentStorage() : nullptr;
             intervalAxis
                 = independent && independent->GetStorageType() == ZData::DataStorageType::IntervalCache;
         }
@@ -575,8 +575,8 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
             resetInterval = true;
         }
     }
-    const double newInterval = resetInterval && mContainer ? mContainer->_GetRegularInterval() : 0.0;
-    const unsigned int attributes = mPreviewMode ? ZDataValue::Preview : 0u;
+    const double newInterval = resetInterval && d->mContainer ? d->mContainer->_GetRegularInterval() : 0.0;
+    const unsigned int attributes = d->mPreviewMode ? ZDataValue::Preview : 0u;
 
     double* samples = reinterpret_cast<double*>(args.mPoints);
     const int count = samples && args.mCount > 0 ? args.mCount : 0;
@@ -586,19 +586,19 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
     bool stopReached = false;
     ZData::DataError::Enum error = ZData::DataError::NoError;
     {
-        QWriteLocker locker(mLock);
-        ZDataSegment* segment = mAppendSegment;
+        QWriteLocker locker(&d->mLock);
+        ZDataSegment* segment = d->mAppendSegment;
         if (!segment)
             return;
 
         // Samples up to the last kept point were already kept by hand; those
         // past the stop time are not stored.
-        const bool skipKept = mLastKeptIndependentValue.IsUsableNumber();
-        const double lastKept = mLastKeptIndependentValue.GetNumber();
+        const bool skipKept = d->mLastKeptIndependentValue.IsUsableNumber();
+        const double lastKept = d->mLastKeptIndependentValue.GetNumber();
         int start = 0;
         int accepted = 0;
         for (int i = 0; i < count; ++i) {
-            const double t = samples[2 * i] + mTimeZeroOffset;
+            const double t = samples[2 * i] + d->mTimeZeroOffset;
             if (skipKept && ZDoubleHelper::Compare(t, lastKept, ZData::MaxMeasurementEpsilon) <= 0) {
                 // Samples arrive in increasing order, so these lead the
                 // block; one out of order after accepted samples ends it.
@@ -607,7 +607,7 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
                 start = i + 1;
                 continue;
             }
-            const int c = ZDoubleHelper::Compare(t, mStopTime, ZData::MaxMeasurementEpsilon);
+            const int c = ZDoubleHelper::Compare(t, d->mStopTime, ZData::MaxMeasurementEpsilon);
             if (c >= 0) {
                 stopReached = true;
                 if (c > 0)
@@ -633,8 +633,8 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
     // A block the storage cannot take is the user's storage warning, not a
     // silent loss.
     if ((error == ZData::DataError::FileSystemError || error == ZData::DataError::StorageBufferOverflow)
-        && mContainer)
-        mContainer->_NotifyStorageOverflow();
+        && d->mContainer)
+        d->mContainer->_NotifyStorageOverflow();
 
     const unsigned int firstNew = before + 1; // wraps to 0 for an empty segment
     if (after != ZDataSetNs::NoIndex && after >= firstNew) {
@@ -643,9 +643,9 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
         RaiseDataChanged(changed);
     }
 
-    if (stopReached && !mStopTimeNotified && mContainer) {
-        mStopTimeNotified = true;
-        mContainer->_NotifyReceivedStopTime();
+    if (stopReached && !d->mStopTimeNotified && d->mContainer) {
+        d->mStopTimeNotified = true;
+        d->mContainer->_NotifyReceivedStopTime();
     }
 }
 
@@ -668,8 +668,8 @@ void ZDataSet::OnSetDefaultDataValue(Drovek::IDataStreamProvider& provider, Drov
     Q_UNUSED(provider);
     const double* samples = reinterpret_cast<const double*>(args.mPoints);
     const double value = samples && args.mCount > 0 ? samples[1] : 0.0;
-    QWriteLocker locker(mLock);
-    mDefaultDataValue = ZDataValue(value);
+    QWriteLocker locker(&d->mLock);
+    d->mDefaultDataValue = ZDataValue(value);
 }
 
 void ZDataSet::OnStatsCalculationComplete(ZData::IDataRead& read, ZData::ZDataStatsEventArgs& args)
@@ -688,39 +688,39 @@ void ZDataSet::CopyDataSet(
     if (&source == this)
         return;
 
-    mID = id;
-    mDataGroup = source.mDataGroup;
+    d->mID = id;
+    d->mDataGroup = source.d->mDataGroup;
     if (copyGroupNumber)
-        mGroupNumber = source.mGroupNumber;
+        d->mGroupNumber = source.d->mGroupNumber;
     if (copyName)
-        mName = source.mName;
-    mIndependentVariableType = source.mIndependentVariableType;
-    mReadOnly = source.mReadOnly;
-    mCollecting = false;
-    mUpdating = false;
+        d->mName = source.d->mName;
+    d->mIndependentVariableType = source.d->mIndependentVariableType;
+    d->mReadOnly = source.d->mReadOnly;
+    d->mCollecting = false;
+    d->mUpdating = false;
     // A copy takes no live data: drop the subscriptions with the pointer.
     DisconnectFromProvider();
-    if (mDataGroup != ZData::DataParameter::DataGroup::NoGroup)
+    if (d->mDataGroup != ZData::DataParameter::DataGroup::NoGroup)
         SubscribeToRunNameChanges();
 
-    if (copySymbol && source.mSymbol) {
-        if (mSymbol)
-            *mSymbol = *source.mSymbol;
+    if (copySymbol && source.d->mSymbol) {
+        if (d->mSymbol)
+            *d->mSymbol = *source.d->mSymbol;
         else
-            mSymbol = new ZDataSymbol(*source.mSymbol);
+            d->mSymbol = std::make_unique<ZDataSymbol>(*source.d->mSymbol);
     }
 
-    if (source.mSegments.isEmpty())
+    if (source.d->mSegments.isEmpty())
         return;
 
     ClearAllData();
     unsigned int size = 0;
     int failedSegments = 0;
     {
-        QWriteLocker locker(mLock);
-        ZDataSegment* spare = mSegments.isEmpty() ? nullptr : mSegments.takeLast();
-        mSegments.clear();
-        for (const ZDataSegment* from : source.mSegments) {
+        QWriteLocker locker(&d->mLock);
+        ZDataSegment* spare = d->mSegments.isEmpty() ? nullptr : d->mSegments.takeLast();
+        d->mSegments.clear();
+        for (const ZDataSegment* from : source.d->mSegments) {
             IDataStorage* dependent
                 = from->GetDependentStorage() ? from->GetDependentStorage()->Clone() : nullptr;
             IDataStorage* independent
@@ -733,25 +733,25 @@ void ZDataSet::CopyDataSet(
             }
             ZDataSegment* segment = CreateSegment(dependent, independent);
             segment->SetFrameNumber(from->GetFrameNumber());
-            mSegments.append(segment);
+            d->mSegments.append(segment);
         }
         // The set always keeps a segment to append to.
-        if (mSegments.isEmpty() && spare) {
-            mSegments.append(spare);
+        if (d->mSegments.isEmpty() && spare) {
+            d->mSegments.append(spare);
             spare = nullptr;
         }
         delete spare;
         AdjustSegmentIndexes();
-        mAppendSegment = mSegments.isEmpty() ? nullptr : mSegments.last();
-        mCompletedFrameSegment = mAppendSegment;
-        size = ZDataSetNs::SegmentsSize(mSegments);
+        d->mAppendSegment = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
+        d->mCompletedFrameSegment = d->mAppendSegment;
+        size = ZDataSetNs::SegmentsSize(d->mSegments);
     }
 
     if (failedSegments != 0) {
         qCWarning(lcDataRepository).noquote()
             << QStringLiteral("ZDataSet::CopyDataSet: %1 segment(s) could not be copied").arg(failedSegments);
-        if (mContainer)
-            mContainer->_NotifyStorageOverflow();
+        if (d->mContainer)
+            d->mContainer->_NotifyStorageOverflow();
     }
 
     if (size != 0 && DataSetValuesChanged.HasDelegates()) {
@@ -767,18 +767,18 @@ void ZDataSet::CopyDataSet(
 
 bool ZDataSet::IsStartValueOnInterval()
 {
-    if (!IndependentDataHasRegularInterval() || !mContainer)
+    if (!IndependentDataHasRegularInterval() || !d->mContainer)
         return false;
-    return mContainer->_IsStartValueOnInterval(mID);
+    return d->mContainer->_IsStartValueOnInterval(d->mID);
 }
 
 unsigned int ZDataSet::GetIndexOfAnyIndependentData(const ZDataValue& value)
 {
     {
-        QReadLocker locker(mLock);
-        if (mSegments.isEmpty())
+        QReadLocker locker(&d->mLock);
+        if (d->mSegments.isEmpty())
             return ZDataSetNs::NoIndex;
-        IDataStorage* independent = mSegments.first()->GetIndependentStorage();
+        IDataStorage* independent = d->mSegments.first()->GetIndependentStorage();
         if (!independent)
             return ZDataSetNs::NoIndex;
         if (independent->IsComputedStorage())
@@ -789,15 +789,15 @@ unsigned int ZDataSet::GetIndexOfAnyIndependentData(const ZDataValue& value)
 
 void ZDataSet::SetTimeZeroOffset(double x)
 {
-    mTimeZeroOffset = mIndependentVariableType == ZData::IndependentVariableType::Time ? -x : 0.0;
+    d->mTimeZeroOffset = d->mIndependentVariableType == ZData::IndependentVariableType::Time ? -x : 0.0;
 }
 
 unsigned int ZDataSet::GetDependentStorageType()
 {
-    QReadLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QReadLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return 0;
-    const IDataStorage* dependent = mSegments.first()->GetDependentStorage();
+    const IDataStorage* dependent = d->mSegments.first()->GetDependentStorage();
     if (!dependent)
         return 0;
     return dependent->IsStringStorage() ? ZDataSetNs::NoIndex : 1;
@@ -806,9 +806,9 @@ unsigned int ZDataSet::GetDependentStorageType()
 void ZDataSet::AddNewSegment(IDataStorage* dependent, IDataStorage* independent)
 {
     ZDataSegment* segment = CreateSegment(dependent, independent);
-    mSegments.append(segment);
-    mAppendSegment = segment;
-    mCompletedFrameSegment = segment;
+    d->mSegments.append(segment);
+    d->mAppendSegment = segment;
+    d->mCompletedFrameSegment = segment;
 }
 
 // ---------------------------------------------------------------------------
@@ -818,7 +818,7 @@ ZDataSegment* ZDataSet::FindSegment(unsigned int index) const
 {
     if (index == ZDataSetNs::NoIndex)
         return nullptr;
-    for (ZDataSegment* segment : mSegments) {
+    for (ZDataSegment* segment : d->mSegments) {
         const unsigned int start = segment->GetStartIndex();
         if (start == ZDataSetNs::NoIndex)
             continue;
@@ -837,9 +837,9 @@ void ZDataSet::GetSegmentRange(unsigned int first, unsigned int last, QList<ZDat
     if (!firstSegment)
         return;
     ZDataSegment* lastSegment = FindSegment(last);
-    for (int i = mSegments.indexOf(firstSegment); i < mSegments.size(); ++i) {
-        list.append(mSegments.at(i));
-        if (mSegments.at(i) == lastSegment)
+    for (int i = d->mSegments.indexOf(firstSegment); i < d->mSegments.size(); ++i) {
+        list.append(d->mSegments.at(i));
+        if (d->mSegments.at(i) == lastSegment)
             break;
     }
 }
@@ -848,14 +848,14 @@ ZDataSegment* ZDataSet::CreateSegment(IDataStorage* dependent, IDataStorage* ind
 {
     auto* segment = new ZDataSegment(dependent, independent, this);
     // Right after the points already listed (0 for the first segment).
-    segment->SetStartIndex(ZDataSetNs::SegmentsSize(mSegments));
+    segment->SetStartIndex(ZDataSetNs::SegmentsSize(d->mSegments));
     return segment;
 }
 
 void ZDataSet::AdjustSegmentIndexes()
 {
     quint64 next = 0;
-    for (ZDataSegment* segment : mSegments) {
+    for (ZDataSegment* segment : d->mSegments) {
         segment->SetStartIndex(
             next >= ZDataSetNs::NoIndex ? ZDataSetNs::NoIndex - 1 : static_cast<unsigned int>(next));
         next += ZDataSetNs::SegmentCount(segment);
@@ -873,5 +873,50 @@ void ZDataSet::RaiseDataChanged(ZData::ZDataChangedEventArgs& args)
 
 bool ZDataSet::IsSwitchingFromPreStart()
 {
-    return mContainer ? mContainer->_IsSwitchingFromPreStartMode() : false;
+    return d->mContainer ? d->mContainer->_IsSwitchingFromPreStartMode() : false;
+}
+
+bool ZDataSet::IsInFrame() const
+{
+    return d->mInFrame;
+}
+
+void ZDataSet::SetCollectingData(bool collecting)
+{
+    d->mCollecting = collecting;
+}
+
+void ZDataSet::SetUpdatingData(bool updating)
+{
+    d->mUpdating = updating;
+}
+
+void ZDataSet::SetPreviewMode(bool preview)
+{
+    d->mPreviewMode = preview;
+}
+
+void ZDataSet::SetResetIntervalOnNextData(bool reset)
+{
+    d->mResetIntervalOnNextData = reset;
+}
+
+bool ZDataSet::GetResetIntervalOnNextData() const
+{
+    return d->mResetIntervalOnNextData;
+}
+
+void ZDataSet::ResetFrameCounter()
+{
+    d->mFrameCounter = 0;
+}
+
+double ZDataSet::GetZeroOffsetValue() const
+{
+    return d->mZeroOffsetValue;
+}
+
+void ZDataSet::SetZeroOffsetValue(double value)
+{
+    d->mZeroOffsetValue = value;
 }

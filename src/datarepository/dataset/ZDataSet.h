@@ -5,7 +5,6 @@
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventHandlerHost.h"
 #include "base/events/ZNullTypelist.h"
-#include "base/timers/ZTimer.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
@@ -13,7 +12,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataSegmentOwner.h"
+#include "datarepository/dataset/ZDataSegmentOwner.h"
 #include "datarepository/interfaces/IDataEdit.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataRead.h"
@@ -23,19 +22,23 @@
 #include "datarepository/storage/IncludeExcludeRecoveryRec.h"
 
 #include <QList>
-#include <QStack>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+
+#include <memory>
+#include <vector>
 
 class IDataSetContainer;
 class IDataStorage;
 class QDomElement;
 class QReadWriteLock;
 class ZDataSegment;
+class ZDataSetPrivate;
 class ZDataSetTransactionRecord;
 class ZDataSymbol;
 class ZStringValue;
+class ZTimer;
 class ZTimerElapsedEventArgs;
 
 namespace Drovek {
@@ -79,30 +82,26 @@ public:
     // ---- Undo records -----------------------------------------------------
     struct TransactionStorage
     {
-        TransactionStorage() = default;
+        TransactionStorage();
         ~TransactionStorage();
         TransactionStorage(const TransactionStorage&) = delete;
         TransactionStorage& operator=(const TransactionStorage&) = delete;
 
         // The storage kind codes of IDataStorage::GetStorageType; -1 empty.
         int mStorageType = -1;
-        // The kept values (numeric, interval and text kinds); owned.
-        IDataStorage* mStorage = nullptr;
+        // The kept values (numeric, interval and text kinds).
+        std::unique_ptr<IDataStorage> mStorage;
         // The number of values (index kind).
         unsigned int mCount = 0;
     };
 
     struct DeletedDataTransactionRecord
     {
-        DeletedDataTransactionRecord() = default;
-        ~DeletedDataTransactionRecord();
-        DeletedDataTransactionRecord(const DeletedDataTransactionRecord&) = delete;
-        DeletedDataTransactionRecord& operator=(const DeletedDataTransactionRecord&) = delete;
-
         unsigned int mFirstIndex = 0;
         unsigned int mCount = 0;
-        TransactionStorage* mIndependent = nullptr; // owned, null when nothing kept
-        TransactionStorage* mDependent = nullptr; // owned, null when nothing kept
+        // Null when nothing was kept.
+        std::unique_ptr<TransactionStorage> mIndependent;
+        std::unique_ptr<TransactionStorage> mDependent;
     };
 
     struct IncludeExcludeTransactionRecord
@@ -121,20 +120,16 @@ public:
     {
         enum Kind : int { Deletion = 0, IncludeExclude = 1, Offset = 2 };
 
-        ModifiedDataTransactionRecord() = default;
-        ~ModifiedDataTransactionRecord();
-        ModifiedDataTransactionRecord(const ModifiedDataTransactionRecord&) = delete;
-        ModifiedDataTransactionRecord& operator=(const ModifiedDataTransactionRecord&) = delete;
-
         int mKind = Deletion;
         ExperimentUID mID;
-        // Exactly one is set, by kind; owned.
-        DeletedDataTransactionRecord* mDeletion = nullptr;
-        IncludeExcludeTransactionRecord* mIncludeExclude = nullptr;
-        OffsetDataTransactionRecord* mOffset = nullptr;
+        // Exactly one is set, by kind.
+        std::unique_ptr<DeletedDataTransactionRecord> mDeletion;
+        std::unique_ptr<IncludeExcludeTransactionRecord> mIncludeExclude;
+        std::unique_ptr<OffsetDataTransactionRecord> mOffset;
     };
 
-    using TransactionStack = QStack<ModifiedDataTransactionRecord*>;
+    // Oldest first; the last record is the top, the first one undone.
+    using TransactionStack = std::vector<std::unique_ptr<ModifiedDataTransactionRecord>>;
 
     // ---- Construction -----------------------------------------------------
     // One segment over the two storages (owned from here on).
@@ -329,15 +324,15 @@ public:
     // No lock: for callers that are still building the set.
     void AddNewSegment(IDataStorage* dependent, IDataStorage* independent);
 
-    void SetCollectingData(bool collecting) { mCollecting = collecting; }
-    void SetUpdatingData(bool updating) { mUpdating = updating; }
-    void SetPreviewMode(bool preview) { mPreviewMode = preview; }
-    void SetResetIntervalOnNextData(bool reset) { mResetIntervalOnNextData = reset; }
-    bool GetResetIntervalOnNextData() const { return mResetIntervalOnNextData; }
+    void SetCollectingData(bool collecting);
+    void SetUpdatingData(bool updating);
+    void SetPreviewMode(bool preview);
+    void SetResetIntervalOnNextData(bool reset);
+    bool GetResetIntervalOnNextData() const;
     // A new collection counts its frames from 0 again.
-    void ResetFrameCounter() { mFrameCounter = 0; }
-    double GetZeroOffsetValue() const { return mZeroOffsetValue; }
-    void SetZeroOffsetValue(double value) { mZeroOffsetValue = value; }
+    void ResetFrameCounter();
+    double GetZeroOffsetValue() const;
+    void SetZeroOffsetValue(double value);
 
     // ---- Internal edit forms: internal true skips the read-only refusal ----
     ZData::DataError::Enum _AppendDataValue(
@@ -502,23 +497,14 @@ protected:
     void RecomputeReplaySizeAfterEdit();
 
     // Undo-record helpers of the edits and the XML form.
-    ZData::DataError::Enum MakeKeptPart(
-        IDataStorage* storage, unsigned int first, unsigned int count, TransactionStorage*& part);
+    ZData::DataError::Enum MakeKeptPart(IDataStorage* storage, unsigned int first, unsigned int count,
+        std::unique_ptr<TransactionStorage>& part);
     ZData::DataError::Enum RecoverKeptPart(
         TransactionStorage* part, bool dependentSide, unsigned int first, unsigned int count);
     void SaveTransactionStorage(QDomElement& element, TransactionStorage* part);
     void OpenTransactionStorage(QDomElement& element, TransactionStorage* part);
 
-    struct PendingKeepRequest
-    {
-        double mStartTime = 0.0;
-        double mLeadTime = 0.0;
-        double mDeferredStopTime = 0.0;
-    };
-
     // ---- Further private helpers, one block per implementation file ----------
-    // ZDataSet.cpp
-
     // ZDataSetRead.cpp
     // A range read of one side at an access level, across the segments that
     // hold it; read asks one segment for its part.
@@ -553,50 +539,16 @@ protected:
         bool exclude, ExperimentUID& id, unsigned int first, unsigned int last, bool noTransaction);
     ZData::DataError::Enum OffsetSide(bool dependentSide, double offset, bool noTransaction);
 
-    // ZDataSetAcquisition.cpp
+    // Whether a frame is open; independent measurements start one only outside.
+    bool IsInFrame() const;
 
-    // ZDataSetXml.cpp
+    // The set's state, for its own files, its kinds and test probes
+    // (ZDataSetPrivate.h).
+    ZDataSetPrivate& Internals() { return *d; }
+    const ZDataSetPrivate& Internals() const { return *d; }
 
-    // ---- Fields ---------------------------------------------------------------
-    ExperimentUID mID;
-    unsigned int mGroupNumber = 0;
-    ZData::DataParameter::DataGroup::Enum mDataGroup = ZData::DataParameter::DataGroup::NoGroup;
-    QList<ZDataSegment*> mSegments;
-    ZDataSegment* mAppendSegment = nullptr;
-    ZDataSegment* mCompletedFrameSegment = nullptr;
-    IDataSetContainer* mContainer = nullptr;
-    ZData::IndependentVariableType::Enum mIndependentVariableType = ZData::IndependentVariableType::None;
-    double mTimeZeroOffset = 0.0;
-    double mStopTime = ZData::MaxTimeValue;
-    bool mStopTimeNotified = false;
-    QString mName;
-    ZDataSymbol* mSymbol = nullptr;
-    bool mReadOnly = false;
-    bool mCollecting = false;
-    bool mUpdating = false;
-    Drovek::IDataStreamProvider* mProvider = nullptr;
-    ZDataValue mDefaultDataValue;
-    bool mReplaying = false;
-    ZDataValue mReplayTime;
-    unsigned int mReplayDataSize = 0;
-    ZData::IDataReplayControl* mReplayControl = nullptr;
-    ZDataValue mKeptPreviewValue;
-    ZDataValue mLastKeptIndependentValue;
-    bool mPreviewMode = false;
-    ZTimer mPreviewDeletionTimer;
-    PendingKeepRequest* mPendingKeepRequest = nullptr;
-    QReadWriteLock* mLock = nullptr;
-    bool mInFrame = false;
-    quint64 mFrameCounter = 0;
-    bool mResetIntervalOnNextData = false;
-    bool mDataHasBeenDeleted = false;
-    TransactionStack mTransactionRecords;
-    double mZeroOffsetValue = 0.0;
-    ZDateTime mStartTimeToUse;
-    unsigned int mDataFilterMode = 0;
-    QList<unsigned int> mDataFilter;
-    // The run-parameter control whose run-name event this set follows.
-    ZData::IDataParameterControl* mRunNameSource = nullptr;
+private:
+    std::unique_ptr<ZDataSetPrivate> d;
 };
 
 // Undo records carried across recomputations of calculated data.
@@ -609,9 +561,10 @@ public:
     ZDataSetTransactionRecord(const ZDataSetTransactionRecord&) = delete;
     ZDataSetTransactionRecord& operator=(const ZDataSetTransactionRecord&) = delete;
 
-    void SetTransactionRecord(const ZDataSet::TransactionStack& records);
-    // Copies the records out; with take, this holder lets go of them.
-    void GetTransactionRecord(bool take, ZDataSet::TransactionStack& records);
+    // Takes the records, dropping those held before.
+    void SetTransactionRecord(ZDataSet::TransactionStack records);
+    // Hands the records over; the holder is empty afterwards.
+    ZDataSet::TransactionStack TakeTransactionRecord();
     // The number of points freshly computed data must have before the
     // records can be replayed onto them.
     unsigned int GetRequiredDataSizeToProcess();

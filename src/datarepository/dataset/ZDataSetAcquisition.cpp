@@ -1,6 +1,7 @@
 // Acquisition modes of a data set: frames with double buffering, reads of the
 // last complete frame, preview keeping, the stop time, receiver interval
 // storages and the replay window.
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/events/ZTwoArgDelegate.h"
@@ -10,13 +11,15 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/ZDataRepositoryLog.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSetPrivate.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataReplayControl.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZIntervalCache.h"
 
 #include <QReadLocker>
@@ -82,35 +85,35 @@ void ToSetIndexes(const ZDataSegment& segment, unsigned int& first, unsigned int
 
 void ZDataSet::StartDataFrame()
 {
-    mInFrame = true;
+    d->mInFrame = true;
     {
-        QWriteLocker locker(mLock);
-        if (mAppendSegment && mAppendSegment == mCompletedFrameSegment) {
+        QWriteLocker locker(&d->mLock);
+        if (d->mAppendSegment && d->mAppendSegment == d->mCompletedFrameSegment) {
             // Double buffering starts: the completed frame lives in a segment
             // outside the list while the listed one fills.
-            if (ZDataSegment* completed = CreateLikeSegment(*mAppendSegment)) {
+            if (ZDataSegment* completed = CreateLikeSegment(*d->mAppendSegment)) {
                 completed->SetStartIndex(0);
-                mCompletedFrameSegment = completed;
+                d->mCompletedFrameSegment = completed;
             } else {
                 qCWarning(lcDataRepository).noquote()
                     << QStringLiteral("ZDataSet::StartDataFrame: no segment for the completed frame");
             }
         }
-        if (mAppendSegment) {
-            IDataStorage* independent = mAppendSegment->GetIndependentStorage();
-            if (mContainer && independent
+        if (d->mAppendSegment) {
+            IDataStorage* independent = d->mAppendSegment->GetIndependentStorage();
+            if (d->mContainer && independent
                 && independent->GetStorageType() == ZData::DataStorageType::IntervalCache) {
-                const double interval = mContainer->_GetRegularInterval();
+                const double interval = d->mContainer->_GetRegularInterval();
                 if (ZDataSetAcquisitionNs::IsUsableInterval(interval)
                     && interval != independent->GetInterval())
                     static_cast<ZIntervalCache*>(independent)->SetInterval(interval);
             }
         }
-        mResetIntervalOnNextData = false;
-        ++mFrameCounter;
-        if (mAppendSegment) {
-            mAppendSegment->ClearAllData();
-            mAppendSegment->SetFrameNumber(mFrameCounter);
+        d->mResetIntervalOnNextData = false;
+        ++d->mFrameCounter;
+        if (d->mAppendSegment) {
+            d->mAppendSegment->ClearAllData();
+            d->mAppendSegment->SetFrameNumber(d->mFrameCounter);
         }
     }
     DataSetFrameBegin.Fire(*this);
@@ -119,20 +122,20 @@ void ZDataSet::StartDataFrame()
 ZDataSegment* ZDataSet::CreateLikeSegment(ZDataSegment& model)
 {
     IDataStorage* modelIndependent = model.GetIndependentStorage();
-    IDataStorage* dependent = ZDataRepository::CreateDataStorageFromStorage(model.GetDependentStorage());
+    IDataStorage* dependent = ZDataStorageFactory::CreateDataStorageFromStorage(model.GetDependentStorage());
     IDataStorage* independent = nullptr;
     bool madeIndependent = false;
-    if (mContainer && modelIndependent
+    if (d->mContainer && modelIndependent
         && modelIndependent->GetStorageType() == ZData::DataStorageType::IntervalCache) {
-        const double interval = mContainer->_GetRegularInterval();
+        const double interval = d->mContainer->_GetRegularInterval();
         if (ZDataSetAcquisitionNs::IsUsableInterval(interval)
             && interval != modelIndependent->GetInterval()) {
-            independent = ZDataRepository::CreateIntervalDataStorage(interval);
+            independent = ZDataStorageFactory::CreateIntervalDataStorage(interval);
             madeIndependent = true;
         }
     }
     if (!madeIndependent)
-        independent = ZDataRepository::CreateDataStorageFromStorage(modelIndependent);
+        independent = ZDataStorageFactory::CreateDataStorageFromStorage(modelIndependent);
     if (!dependent || !independent) {
         delete dependent;
         delete independent;
@@ -143,18 +146,19 @@ ZDataSegment* ZDataSet::CreateLikeSegment(ZDataSegment& model)
 
 void ZDataSet::EndDataFrame()
 {
-    mInFrame = false;
+    d->mInFrame = false;
     {
-        QWriteLocker locker(mLock);
-        if (mCompletedFrameSegment && mAppendSegment != mCompletedFrameSegment && !mSegments.isEmpty()) {
+        QWriteLocker locker(&d->mLock);
+        if (d->mCompletedFrameSegment && d->mAppendSegment != d->mCompletedFrameSegment
+            && !d->mSegments.isEmpty()) {
             // The frame just filled becomes the completed one; the previous
             // completed frame's segment is filled next.
-            ZDataSegment* filled = mSegments.takeLast();
-            mSegments.append(mCompletedFrameSegment);
-            mCompletedFrameSegment = filled;
-            mAppendSegment = mSegments.last();
+            ZDataSegment* filled = d->mSegments.takeLast();
+            d->mSegments.append(d->mCompletedFrameSegment);
+            d->mCompletedFrameSegment = filled;
+            d->mAppendSegment = d->mSegments.last();
             AdjustSegmentIndexes();
-            mCompletedFrameSegment->SetStartIndex(0);
+            d->mCompletedFrameSegment->SetStartIndex(0);
         }
     }
     DataSetFrameEnd.Fire(*this);
@@ -162,15 +166,15 @@ void ZDataSet::EndDataFrame()
 
 void ZDataSet::StopDoubleBuffering()
 {
-    QWriteLocker locker(mLock);
-    if (!mCompletedFrameSegment || mAppendSegment == mCompletedFrameSegment)
+    QWriteLocker locker(&d->mLock);
+    if (!d->mCompletedFrameSegment || d->mAppendSegment == d->mCompletedFrameSegment)
         return;
-    if (!mSegments.isEmpty()) {
+    if (!d->mSegments.isEmpty()) {
         // Nothing refers to the discarded frame any more, its files included.
-        ZDataSegment::DeleteWithStorageFiles(mSegments.takeLast());
+        ZDataSegment::DeleteWithStorageFiles(d->mSegments.takeLast());
     }
-    mSegments.append(mCompletedFrameSegment);
-    mAppendSegment = mCompletedFrameSegment;
+    d->mSegments.append(d->mCompletedFrameSegment);
+    d->mAppendSegment = d->mCompletedFrameSegment;
     AdjustSegmentIndexes();
 }
 
@@ -179,36 +183,36 @@ void ZDataSet::StopDoubleBuffering()
 
 unsigned int ZDataSet::GetDataSizeCompletedBuffer()
 {
-    QReadLocker locker(mLock);
-    if (!mCompletedFrameSegment)
+    QReadLocker locker(&d->mLock);
+    if (!d->mCompletedFrameSegment)
         return 0;
-    if (mReplaying)
-        return mReplayDataSize;
-    const unsigned int end = mCompletedFrameSegment->GetEndIndex();
+    if (d->mReplaying)
+        return d->mReplayDataSize;
+    const unsigned int end = d->mCompletedFrameSegment->GetEndIndex();
     return end == NoIndex ? 0 : end + 1;
 }
 
 ZData::DataError::Enum ZDataSet::GetDataAtIndexCompletedBuffer(unsigned int index, ZDataValue& value)
 {
     value.SetEmpty();
-    QReadLocker locker(mLock);
-    if (!mCompletedFrameSegment)
+    QReadLocker locker(&d->mLock);
+    if (!d->mCompletedFrameSegment)
         return ZData::DataError::UnitializedStorage;
     if (index >= GetDataSizeCompletedBuffer())
         return ZData::DataError::InvalidIndex;
-    return mCompletedFrameSegment->GetDataAtIndex(index, value);
+    return d->mCompletedFrameSegment->GetDataAtIndex(index, value);
 }
 
 ZData::DataError::Enum ZDataSet::GetIndependentValueAtIndexCompletedBuffer(
     unsigned int index, ZDataValue& value)
 {
     value.SetEmpty();
-    QReadLocker locker(mLock);
-    if (!mCompletedFrameSegment)
+    QReadLocker locker(&d->mLock);
+    if (!d->mCompletedFrameSegment)
         return ZData::DataError::UnitializedStorage;
     if (index >= GetDataSizeCompletedBuffer())
         return ZData::DataError::InvalidIndex;
-    return mCompletedFrameSegment->GetIndependentVarAtIndex(index, value);
+    return d->mCompletedFrameSegment->GetIndependentVarAtIndex(index, value);
 }
 
 ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexCompletedBuffer(
@@ -217,15 +221,15 @@ ZData::DataError::Enum ZDataSet::GetDataRangeAtIndexCompletedBuffer(
     values.clear();
     if (count == 0)
         return ZData::DataError::NoError;
-    QReadLocker locker(mLock);
-    if (!mCompletedFrameSegment)
+    QReadLocker locker(&d->mLock);
+    if (!d->mCompletedFrameSegment)
         return ZData::DataError::UnitializedStorage;
     const unsigned int size = GetDataSizeCompletedBuffer();
     if (first >= size)
         return ZData::DataError::InvalidIndex;
     // While replaying the frame is visible only up to the replay size.
     count = std::min(count, size - first);
-    return mCompletedFrameSegment->GetDataRangeAtIndex(first, count, values);
+    return d->mCompletedFrameSegment->GetDataRangeAtIndex(first, count, values);
 }
 
 ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexCompletedBuffer(
@@ -234,14 +238,14 @@ ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexCompletedBuffer(
     values.clear();
     if (count == 0)
         return ZData::DataError::NoError;
-    QReadLocker locker(mLock);
-    if (!mCompletedFrameSegment)
+    QReadLocker locker(&d->mLock);
+    if (!d->mCompletedFrameSegment)
         return ZData::DataError::UnitializedStorage;
     const unsigned int size = GetDataSizeCompletedBuffer();
     if (first >= size)
         return ZData::DataError::InvalidIndex;
     count = std::min(count, size - first);
-    return mCompletedFrameSegment->GetIndependentDataRangeAtIndex(first, count, values);
+    return d->mCompletedFrameSegment->GetIndependentDataRangeAtIndex(first, count, values);
 }
 
 ZData::DataError::Enum ZDataSet::GetDataByIndependentVarCompletedBuffer(
@@ -249,14 +253,14 @@ ZData::DataError::Enum ZDataSet::GetDataByIndependentVarCompletedBuffer(
 {
     index = NoIndex;
     value.SetEmpty();
-    QReadLocker locker(mLock);
-    if (!mCompletedFrameSegment || !mCompletedFrameSegment->GetIndependentStorage())
+    QReadLocker locker(&d->mLock);
+    if (!d->mCompletedFrameSegment || !d->mCompletedFrameSegment->GetIndependentStorage())
         return ZData::DataError::UnitializedStorage;
     const unsigned int found
-        = mCompletedFrameSegment->GetIndependentStorage()->GetIndexOfAnyData(independent);
+        = d->mCompletedFrameSegment->GetIndependentStorage()->GetIndexOfAnyData(independent);
     if (found == NoIndex || found >= GetDataSizeCompletedBuffer())
         return ZData::DataError::ValueNotFound;
-    const ZData::DataError::Enum error = mCompletedFrameSegment->GetDataAtIndex(found, value);
+    const ZData::DataError::Enum error = d->mCompletedFrameSegment->GetDataAtIndex(found, value);
     if (error == ZData::DataError::InvalidIndex) {
         value.SetEmpty();
         return ZData::DataError::ValueNotFound;
@@ -269,13 +273,13 @@ ZData::DataError::Enum ZDataSet::GetDataByIndependentVarCompletedBuffer(
 ZData::DataError::Enum ZDataSet::GetCurrentDataValueCompletedBuffer(ZDataValue& value)
 {
     value.SetEmpty();
-    QReadLocker locker(mLock);
-    if (!mCompletedFrameSegment)
+    QReadLocker locker(&d->mLock);
+    if (!d->mCompletedFrameSegment)
         return ZData::DataError::UnitializedStorage;
-    unsigned int index = mCompletedFrameSegment->GetEndIndex();
-    if (mReplaying)
-        index = mReplayDataSize == 0 ? NoIndex : mReplayDataSize - 1;
-    return mCompletedFrameSegment->GetDataAtIndex(index, value);
+    unsigned int index = d->mCompletedFrameSegment->GetEndIndex();
+    if (d->mReplaying)
+        index = d->mReplayDataSize == 0 ? NoIndex : d->mReplayDataSize - 1;
+    return d->mCompletedFrameSegment->GetDataAtIndex(index, value);
 }
 
 // ---------------------------------------------------------------------------
@@ -283,15 +287,14 @@ ZData::DataError::Enum ZDataSet::GetCurrentDataValueCompletedBuffer(ZDataValue& 
 
 void ZDataSet::StartKeepingAllData(double start, double lead)
 {
-    delete mPendingKeepRequest;
-    mPendingKeepRequest = new PendingKeepRequest;
+    d->mPendingKeepRequest = std::make_unique<ZDataSetPrivate::PendingKeepRequest>();
     // Truncated toward zero so that the same start is found again from a
     // time that went through text.
-    mPendingKeepRequest->mStartTime = std::trunc(start / ZDataSetAcquisitionNs::kStartTimeResolution)
+    d->mPendingKeepRequest->mStartTime = std::trunc(start / ZDataSetAcquisitionNs::kStartTimeResolution)
         * ZDataSetAcquisitionNs::kStartTimeResolution;
-    mPendingKeepRequest->mLeadTime = lead;
-    mPendingKeepRequest->mDeferredStopTime = 0.0;
-    mPreviewDeletionTimer.Start();
+    d->mPendingKeepRequest->mLeadTime = lead;
+    d->mPendingKeepRequest->mDeferredStopTime = 0.0;
+    d->mPreviewDeletionTimer.Start();
     DoDeletePreviewDataTask();
 }
 
@@ -304,8 +307,8 @@ void ZDataSet::OnDeletePreviewDataTimer(ZTimer& timer, ZTimerElapsedEventArgs& a
 
 void ZDataSet::DoDeletePreviewDataTask()
 {
-    if (!mPendingKeepRequest) {
-        mPreviewDeletionTimer.Stop();
+    if (!d->mPendingKeepRequest) {
+        d->mPreviewDeletionTimer.Stop();
         return;
     }
 
@@ -316,34 +319,35 @@ void ZDataSet::DoDeletePreviewDataTask()
     unsigned int last = NoIndex;
     double deferredStopTime = 0.0;
     {
-        QWriteLocker locker(mLock);
-        ZDataSegment* segment = mSegments.isEmpty() ? nullptr : mSegments.last();
+        QWriteLocker locker(&d->mLock);
+        ZDataSegment* segment = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
         IDataStorage* independentStorage = segment ? segment->GetIndependentStorage() : nullptr;
         IDataStorage* dependentStorage = segment ? segment->GetDependentStorage() : nullptr;
         countAtStart = dependentStorage ? dependentStorage->GetDataSize() : 0;
-        const double start = mPendingKeepRequest->mStartTime;
-        const double lead = mPendingKeepRequest->mLeadTime;
+        const double start = d->mPendingKeepRequest->mStartTime;
+        const double lead = d->mPendingKeepRequest->mLeadTime;
         // The data must reach start - lead, but never a time before 0.
         const double from = lead < start ? start - lead : 0.0;
         const unsigned int position = independentStorage
             ? independentStorage->GetNearestIndexOfAnyData(ZDataValue(from), true, true)
             : NoIndex;
         if (position != NoIndex) {
-            mPreviewDeletionTimer.Stop();
-            mTimeZeroOffset = ZDoubleHelper::Equals(start, 0.0, ZData::MaxMeasurementEpsilon) ? 0.0 : -start;
-            mPreviewMode = false;
+            d->mPreviewDeletionTimer.Stop();
+            d->mTimeZeroOffset
+                = ZDoubleHelper::Equals(start, 0.0, ZData::MaxMeasurementEpsilon) ? 0.0 : -start;
+            d->mPreviewMode = false;
 
             const unsigned int segmentStart = segment->GetStartIndex();
             ZDataValue cutValue;
             if (segment->GetIndependentVarAtIndex(segmentStart + position, cutValue)
                 == ZData::DataError::NoError) {
-                segment->OffsetIndependentValues(mTimeZeroOffset);
+                segment->OffsetIndependentValues(d->mTimeZeroOffset);
                 ZData::IDataMeasurement* measurement
-                    = mContainer ? mContainer->_GetDataMeasurement() : nullptr;
+                    = d->mContainer ? d->mContainer->_GetDataMeasurement() : nullptr;
                 if (measurement
                     && static_cast<int>(measurement->GetGenericMeasurementType())
                         == ZDataSetAcquisitionNs::kTimeGenericMeasurementType)
-                    segment->OffsetDependentValues(mTimeZeroOffset);
+                    segment->OffsetDependentValues(d->mTimeZeroOffset);
                 ZData::DataError::Enum error = ZData::DataError::NoError;
                 if (position > 0)
                     error = segment->DeleteDataRange(segmentStart, segmentStart + position - 1);
@@ -366,9 +370,8 @@ void ZDataSet::DoDeletePreviewDataTask()
                                .arg(static_cast<int>(error));
                 }
             }
-            deferredStopTime = mPendingKeepRequest->mDeferredStopTime;
-            delete mPendingKeepRequest;
-            mPendingKeepRequest = nullptr;
+            deferredStopTime = d->mPendingKeepRequest->mDeferredStopTime;
+            d->mPendingKeepRequest.reset();
             completed = true;
         }
     }
@@ -394,7 +397,7 @@ ZData::DataError::Enum ZDataSet::KeepCurrentPreviewValue(unsigned int index, ZDa
     unsigned int deletedFirst = NoIndex;
     unsigned int deletedLast = NoIndex;
     {
-        QWriteLocker locker(mLock);
+        QWriteLocker locker(&d->mLock);
         const unsigned int size = _GetDataSize(true);
         ZDataSegment* lastSegment = size == 0 ? nullptr : FindSegment(size - 1);
         if (!lastSegment)
@@ -404,18 +407,18 @@ ZData::DataError::Enum ZDataSet::KeepCurrentPreviewValue(unsigned int index, ZDa
             return error;
         // Without a fresh preview sample the value shown as preview is kept.
         if ((kept.GetFlags() & ZDataValue::Preview) == 0)
-            kept = mKeptPreviewValue;
+            kept = d->mKeptPreviewValue;
 
         lastSegment->DeleteAllPreviewData(deletedFirst, deletedLast);
         ZDataSetAcquisitionNs::ToSetIndexes(*lastSegment, deletedFirst, deletedLast);
         kept = ZDataSetAcquisitionNs::WithoutPreview(kept);
         independent = ZDataSetAcquisitionNs::WithoutPreview(independent);
-        mLastKeptIndependentValue = independent;
+        d->mLastKeptIndependentValue = independent;
 
         if (ZDataSegment* holder = FindSegment(index))
             error = holder->ModifyDataAtIndex(index, independent, kept);
-        else if (!mSegments.isEmpty())
-            error = mSegments.last()->InsertDataAtIndex(index, independent, kept);
+        else if (!d->mSegments.isEmpty())
+            error = d->mSegments.last()->InsertDataAtIndex(index, independent, kept);
         else
             error = ZData::DataError::UnitializedStorage;
         AdjustSegmentIndexes();
@@ -425,8 +428,8 @@ ZData::DataError::Enum ZDataSet::KeepCurrentPreviewValue(unsigned int index, ZDa
         return error;
     }
 
-    mKeptPreviewValue = kept;
-    mKeptPreviewValue.SetFlags(kept.GetFlags() | ZDataValue::Preview);
+    d->mKeptPreviewValue = kept;
+    d->mKeptPreviewValue.SetFlags(kept.GetFlags() | ZDataValue::Preview);
     unsigned int first = index;
     unsigned int last = index;
     if (deletedFirst != NoIndex) {
@@ -442,9 +445,9 @@ ZData::DataError::Enum ZDataSet::KeepCurrentPreviewValue(unsigned int index, ZDa
 ZData::DataError::Enum ZDataSet::GetCurrentPreviewDataValue(ZDataValue& value)
 {
     value.SetEmpty();
-    QReadLocker locker(mLock);
-    for (int i = mSegments.size() - 1; i >= 0; --i) {
-        ZDataSegment* segment = mSegments.at(i);
+    QReadLocker locker(&d->mLock);
+    for (int i = d->mSegments.size() - 1; i >= 0; --i) {
+        ZDataSegment* segment = d->mSegments.at(i);
         const unsigned int end = segment->GetEndIndex();
         if (end == NoIndex)
             continue;
@@ -454,7 +457,7 @@ ZData::DataError::Enum ZDataSet::GetCurrentPreviewDataValue(ZDataValue& value)
             return error;
         }
         if ((value.GetFlags() & ZDataValue::Preview) == 0)
-            value = mKeptPreviewValue;
+            value = d->mKeptPreviewValue;
         return value.IsEmpty() ? ZData::DataError::ValueNotFound : ZData::DataError::NoError;
     }
     return ZData::DataError::ValueNotFound;
@@ -475,13 +478,12 @@ void ZDataSet::DeleteAllPreviewData()
     unsigned int first = NoIndex;
     unsigned int last = NoIndex;
     {
-        QWriteLocker locker(mLock);
-        mPreviewDeletionTimer.Stop();
-        delete mPendingKeepRequest;
-        mPendingKeepRequest = nullptr;
-        mLastKeptIndependentValue.SetEmpty();
-        if (!mSegments.isEmpty()) {
-            ZDataSegment* segment = mSegments.last();
+        QWriteLocker locker(&d->mLock);
+        d->mPreviewDeletionTimer.Stop();
+        d->mPendingKeepRequest.reset();
+        d->mLastKeptIndependentValue.SetEmpty();
+        if (!d->mSegments.isEmpty()) {
+            ZDataSegment* segment = d->mSegments.last();
             segment->DeleteAllPreviewData(first, last);
             ZDataSetAcquisitionNs::ToSetIndexes(*segment, first, last);
         }
@@ -498,9 +500,9 @@ void ZDataSet::ClearAllPreviewAttributes()
     unsigned int first = NoIndex;
     unsigned int last = NoIndex;
     {
-        QWriteLocker locker(mLock);
-        if (!mSegments.isEmpty()) {
-            ZDataSegment* segment = mSegments.last();
+        QWriteLocker locker(&d->mLock);
+        if (!d->mSegments.isEmpty()) {
+            ZDataSegment* segment = d->mSegments.last();
             segment->ConvertAllPreviewDataToKeptData(first, last);
             ZDataSetAcquisitionNs::ToSetIndexes(*segment, first, last);
         }
@@ -509,7 +511,7 @@ void ZDataSet::ClearAllPreviewAttributes()
         ZData::ZDataChangedEventArgs args(
             first, last, ZData::DataValueChangeAction::Attribute_Preview, true, IsSwitchingFromPreStart());
         RaiseDataChanged(args);
-    } else if (mContainer && mContainer->_IsSwitchingFromPreStartMode()) {
+    } else if (d->mContainer && d->mContainer->_IsSwitchingFromPreStartMode()) {
         ZData::ZDataChangedEventArgs args(
             NoIndex, NoIndex, ZData::DataValueChangeAction::Attribute_Preview, true, true);
         RaiseDataChanged(args);
@@ -523,12 +525,12 @@ void ZDataSet::SetStopTime(double time)
 {
     // While a keep request waits, the time axis is not fixed yet: the stop
     // time applies once the keep task has shifted it.
-    if (mPreviewMode && mPendingKeepRequest) {
-        mPendingKeepRequest->mDeferredStopTime = time;
+    if (d->mPreviewMode && d->mPendingKeepRequest) {
+        d->mPendingKeepRequest->mDeferredStopTime = time;
         return;
     }
-    mStopTime = time;
-    if (mIndependentVariableType != ZData::IndependentVariableType::Time)
+    d->mStopTime = time;
+    if (d->mIndependentVariableType != ZData::IndependentVariableType::Time)
         return;
 
     const unsigned int found = _GetIndexOfNearestIndependentValue(ZDataValue(time), true, true, true);
@@ -553,25 +555,25 @@ void ZDataSet::SetStopTime(double time)
 ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
     const ZDataValue& end, bool preview, bool internal)
 {
-    if (mReadOnly && !internal)
+    if (d->mReadOnly && !internal)
         return ZData::DataError::DataIsReadOnly;
 
     ZData::DataError::Enum error = ZData::DataError::NoError;
     unsigned int first = NoIndex;
     unsigned int last = NoIndex;
     ZData::DataValueChangeAction::Enum action = ZData::DataValueChangeAction::Undefined;
-    const bool reachedStop = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), mStopTime) >= 0;
+    const bool reachedStop = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), d->mStopTime) >= 0;
     {
-        QWriteLocker locker(mLock);
-        ZDataSegment* segment = mSegments.isEmpty() ? nullptr : mSegments.last();
+        QWriteLocker locker(&d->mLock);
+        ZDataSegment* segment = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
         if (!segment)
             return ZData::DataError::UnitializedStorage;
         const unsigned int oldEnd = segment->GetEndIndex();
         ZDataValue current;
         error = segment->GetDataAtIndex(oldEnd, current);
         if (error == ZData::DataError::NoError) {
-            const ZDataValue newEnd = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), mStopTime) > 0
-                ? ZDataValue(mStopTime)
+            const ZDataValue newEnd = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), d->mStopTime) > 0
+                ? ZDataValue(d->mStopTime)
                 : end;
             const int direction = ZDataSetAcquisitionNs::CompareValues(newEnd.ToDouble(), current.ToDouble());
             if (direction != 0) {
@@ -598,9 +600,9 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
         ZData::ZDataChangedEventArgs args(first, last, action, false, IsSwitchingFromPreStart());
         RaiseDataChanged(args);
     }
-    if (reachedStop && !mStopTimeNotified && mContainer) {
-        mStopTimeNotified = true;
-        mContainer->_NotifyReceivedStopTime();
+    if (reachedStop && !d->mStopTimeNotified && d->mContainer) {
+        d->mStopTimeNotified = true;
+        d->mContainer->_NotifyReceivedStopTime();
     }
     return ZData::DataError::NoError;
 }
@@ -608,7 +610,7 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
 ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
     const ZDataValue& start, const ZDataValue& end, bool preview, bool internal)
 {
-    if (mReadOnly && !internal)
+    if (d->mReadOnly && !internal)
         return ZData::DataError::DataIsReadOnly;
     if (ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), start.ToDouble()) < 0)
         return ZData::DataError::InvalidOperation;
@@ -616,19 +618,19 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
     ZData::DataError::Enum error = ZData::DataError::NoError;
     ZData::DataValueChangeAction::Enum action = ZData::DataValueChangeAction::Appended;
     unsigned int last = NoIndex;
-    const bool reachedStop = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), mStopTime) >= 0;
+    const bool reachedStop = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), d->mStopTime) >= 0;
     {
-        QWriteLocker locker(mLock);
-        if (mSegments.isEmpty())
+        QWriteLocker locker(&d->mLock);
+        if (d->mSegments.isEmpty())
             return ZData::DataError::UnitializedStorage;
         if (_GetDataSize(true) > 0) {
             _ClearAllData();
             action = ZData::DataValueChangeAction::Modified;
         }
-        const ZDataValue newEnd = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), mStopTime) > 0
-            ? ZDataValue(mStopTime)
+        const ZDataValue newEnd = ZDataSetAcquisitionNs::CompareValues(end.ToDouble(), d->mStopTime) > 0
+            ? ZDataValue(d->mStopTime)
             : end;
-        ZDataSegment* segment = mSegments.last();
+        ZDataSegment* segment = d->mSegments.last();
         error = segment->AppendDataValue(start, start);
         if (error == ZData::DataError::NoError)
             error = segment->SetIntervalEndValue(newEnd, preview);
@@ -642,9 +644,9 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
         ZData::ZDataChangedEventArgs args(0, last, action, false, IsSwitchingFromPreStart());
         RaiseDataChanged(args);
     }
-    if (reachedStop && !mStopTimeNotified && mContainer) {
-        mStopTimeNotified = true;
-        mContainer->_NotifyReceivedStopTime();
+    if (reachedStop && !d->mStopTimeNotified && d->mContainer) {
+        d->mStopTimeNotified = true;
+        d->mContainer->_NotifyReceivedStopTime();
     }
     return ZData::DataError::NoError;
 }
@@ -654,18 +656,18 @@ ZData::DataError::Enum ZDataSet::_SetReceiverIntervalStorageEndValue(
 
 void ZDataSet::StartDataReplay(ZData::IDataReplayControl* control)
 {
-    if (!control || mReplaying || mIndependentVariableType != ZData::IndependentVariableType::Time)
+    if (!control || d->mReplaying || d->mIndependentVariableType != ZData::IndependentVariableType::Time)
         return;
-    mReplayControl = control;
-    mReplaying = true;
-    mUpdating = true;
+    d->mReplayControl = control;
+    d->mReplaying = true;
+    d->mUpdating = true;
     {
-        QWriteLocker locker(mLock);
+        QWriteLocker locker(&d->mLock);
         const unsigned int size = _GetDataSize(true);
-        mReplayDataSize = size;
-        mReplayTime.SetEmpty();
-        if (size != 0 && !mSegments.isEmpty())
-            mSegments.last()->GetIndependentVarAtIndex(size - 1, mReplayTime);
+        d->mReplayDataSize = size;
+        d->mReplayTime.SetEmpty();
+        if (size != 0 && !d->mSegments.isEmpty())
+            d->mSegments.last()->GetIndependentVarAtIndex(size - 1, d->mReplayTime);
     }
     control->ReplayTimeUpdatedEvent.AddDelegate(
         ZDataSetAcquisitionNs::ReplayDelegate(this, &ZDataSet::OnReplayTimeUpdated));
@@ -675,7 +677,7 @@ void ZDataSet::OnReplayTimeUpdated(
     ZData::IDataReplayControl& control, ZData::ZDataReplayTimeUpdatedEventArgs& args)
 {
     Q_UNUSED(control);
-    if (!mReplaying)
+    if (!d->mReplaying)
         return;
     unsigned int first = NoIndex;
     unsigned int last = NoIndex;
@@ -683,27 +685,27 @@ void ZDataSet::OnReplayTimeUpdated(
     bool search = false;
     ZDataValue replayTime;
     {
-        QWriteLocker locker(mLock);
-        mReplayTime = args.mTime;
-        replayTime = mReplayTime;
+        QWriteLocker locker(&d->mLock);
+        d->mReplayTime = args.mTime;
+        replayTime = d->mReplayTime;
         const unsigned int size = _GetDataSize(true);
-        const unsigned int visible = mReplayDataSize;
+        const unsigned int visible = d->mReplayDataSize;
         ZDataValue firstValue;
         ZDataValue lastValue;
-        const bool firstUsable = !mSegments.isEmpty()
-            && mSegments.first()->GetIndependentVarAtIndex(0, firstValue) == ZData::DataError::NoError
+        const bool firstUsable = !d->mSegments.isEmpty()
+            && d->mSegments.first()->GetIndependentVarAtIndex(0, firstValue) == ZData::DataError::NoError
             && ZDataSetAcquisitionNs::IsUsableIndependentValue(firstValue);
         if (firstUsable && visible != 0
             && ZDataSetAcquisitionNs::CompareValues(replayTime.ToDouble(), firstValue.ToDouble()) < 0) {
-            mReplayDataSize = 0;
+            d->mReplayDataSize = 0;
             first = 0;
             last = visible - 1;
             action = ZData::DataValueChangeAction::Deleted;
-        } else if (visible < size && !mSegments.isEmpty()
-            && mSegments.last()->GetIndependentVarAtIndex(size - 1, lastValue) == ZData::DataError::NoError
+        } else if (visible < size && !d->mSegments.isEmpty()
+            && d->mSegments.last()->GetIndependentVarAtIndex(size - 1, lastValue) == ZData::DataError::NoError
             && ZDataSetAcquisitionNs::IsUsableIndependentValue(lastValue)
             && ZDataSetAcquisitionNs::CompareValues(replayTime.ToDouble(), lastValue.ToDouble()) > 0) {
-            mReplayDataSize = size;
+            d->mReplayDataSize = size;
             first = visible;
             last = size - 1;
             action = ZData::DataValueChangeAction::Appended;
@@ -718,15 +720,15 @@ void ZDataSet::OnReplayTimeUpdated(
         const unsigned int found = _GetIndexOfNearestIndependentValue(replayTime, false, true, true);
         if (found == NoIndex)
             return;
-        QWriteLocker locker(mLock);
-        const unsigned int visible = mReplayDataSize;
+        QWriteLocker locker(&d->mLock);
+        const unsigned int visible = d->mReplayDataSize;
         if (quint64(found) + 1 < visible) {
-            mReplayDataSize = found + 1;
+            d->mReplayDataSize = found + 1;
             first = found + 1;
             last = visible - 1;
             action = ZData::DataValueChangeAction::Deleted;
         } else if (found >= visible) {
-            mReplayDataSize = found + 1;
+            d->mReplayDataSize = found + 1;
             first = visible;
             last = found;
             action = ZData::DataValueChangeAction::Appended;
@@ -741,21 +743,21 @@ void ZDataSet::OnReplayTimeUpdated(
 
 void ZDataSet::StopDataReplay()
 {
-    if (!mReplaying)
+    if (!d->mReplaying)
         return;
-    if (mReplayControl)
-        mReplayControl->ReplayTimeUpdatedEvent.RemoveDelegate(
+    if (d->mReplayControl)
+        d->mReplayControl->ReplayTimeUpdatedEvent.RemoveDelegate(
             ZDataSetAcquisitionNs::ReplayDelegate(this, &ZDataSet::OnReplayTimeUpdated));
-    mReplayControl = nullptr;
-    mReplaying = false;
-    mUpdating = false;
+    d->mReplayControl = nullptr;
+    d->mReplaying = false;
+    d->mUpdating = false;
     unsigned int visible = 0;
     unsigned int size = 0;
     {
-        QWriteLocker locker(mLock);
-        mReplayTime.SetEmpty();
-        visible = mReplayDataSize;
-        mReplayDataSize = 0;
+        QWriteLocker locker(&d->mLock);
+        d->mReplayTime.SetEmpty();
+        visible = d->mReplayDataSize;
+        d->mReplayDataSize = 0;
         size = _GetDataSize(true);
     }
     if (visible < size) {
@@ -767,9 +769,9 @@ void ZDataSet::StopDataReplay()
 
 void ZDataSet::UpdateReplayTime()
 {
-    if (!mReplaying)
+    if (!d->mReplaying)
         return;
-    mReplayTime.SetEmpty();
+    d->mReplayTime.SetEmpty();
     ReevaluateReplayDataSize();
 }
 
@@ -777,10 +779,10 @@ void ZDataSet::ReevaluateReplayDataSize()
 {
     // Called by the edits after their change, possibly while they still hold
     // the lock; the nearest-point search takes the read lock itself.
-    if (!mReplaying)
+    if (!d->mReplaying)
         return;
-    if (mReplayTime.IsEmpty() && mReplayControl)
-        mReplayTime = ZDataValue(mReplayControl->GetCurrentReplayTime());
-    const unsigned int found = _GetIndexOfNearestIndependentValue(mReplayTime, false, false, true);
-    mReplayDataSize = found == NoIndex ? 0 : found + 1;
+    if (d->mReplayTime.IsEmpty() && d->mReplayControl)
+        d->mReplayTime = ZDataValue(d->mReplayControl->GetCurrentReplayTime());
+    const unsigned int found = _GetIndexOfNearestIndependentValue(d->mReplayTime, false, false, true);
+    d->mReplayDataSize = found == NoIndex ? 0 : found + 1;
 }

@@ -1,6 +1,7 @@
 // Edits of a data set outside live acquisition, and the undo records that let
 // deletions, exclusions, inclusions and offsets be taken back or replayed onto
 // freshly computed data.
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/application/ZExperimentUIDManager.h"
@@ -9,7 +10,8 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSetPrivate.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIntervalCache.h"
@@ -168,48 +170,30 @@ Error DeleteRangeOfSegments(
 // ---------------------------------------------------------------------------
 // Undo records
 
-ZDataSet::TransactionStorage::~TransactionStorage()
-{
-    delete mStorage;
-}
+ZDataSet::TransactionStorage::TransactionStorage() = default;
 
-ZDataSet::DeletedDataTransactionRecord::~DeletedDataTransactionRecord()
-{
-    delete mIndependent;
-    delete mDependent;
-}
-
-ZDataSet::ModifiedDataTransactionRecord::~ModifiedDataTransactionRecord()
-{
-    delete mDeletion;
-    delete mIncludeExclude;
-    delete mOffset;
-}
+ZDataSet::TransactionStorage::~TransactionStorage() = default;
 
 ZDataSetTransactionRecord::~ZDataSetTransactionRecord()
 {
-    while (!mRecords.isEmpty())
-        delete mRecords.pop();
+    while (!mRecords.empty())
+        mRecords.pop_back();
 }
 
-void ZDataSetTransactionRecord::SetTransactionRecord(const ZDataSet::TransactionStack& records)
+void ZDataSetTransactionRecord::SetTransactionRecord(ZDataSet::TransactionStack records)
 {
-    // The holder owns its records: those it does not get back go.
-    for (ZDataSet::ModifiedDataTransactionRecord* record : qAsConst(mRecords)) {
-        if (!records.contains(record))
-            delete record;
-    }
-    mRecords = records;
+    while (!mRecords.empty())
+        mRecords.pop_back();
+    mRecords = std::move(records);
     mRequiredDataCount = 0;
 }
 
-void ZDataSetTransactionRecord::GetTransactionRecord(bool take, ZDataSet::TransactionStack& records)
+ZDataSet::TransactionStack ZDataSetTransactionRecord::TakeTransactionRecord()
 {
-    records = mRecords;
-    if (take) {
-        mRecords.clear();
-        mRequiredDataCount = 0;
-    }
+    ZDataSet::TransactionStack records = std::move(mRecords);
+    mRecords.clear();
+    mRequiredDataCount = 0;
+    return records;
 }
 
 unsigned int ZDataSetTransactionRecord::GetRequiredDataSizeToProcess()
@@ -225,7 +209,7 @@ void ZDataSetTransactionRecord::DetermineRequiredDataCountToProcess()
     // the deleted counts are added back to reach the original numbering.
     quint64 deleted = 0;
     quint64 highest = 0;
-    for (ZDataSet::ModifiedDataTransactionRecord* record : qAsConst(mRecords)) {
+    for (const auto& record : mRecords) {
         if (!record)
             continue;
         if (record->mKind == ZDataSet::ModifiedDataTransactionRecord::Deletion && record->mDeletion) {
@@ -247,7 +231,7 @@ void ZDataSetTransactionRecord::DetermineRequiredDataCountToProcess()
 
 bool ZDataSet::HasDeletedData()
 {
-    for (ModifiedDataTransactionRecord* record : qAsConst(mTransactionRecords)) {
+    for (const auto& record : d->mTransactionRecords) {
         if (record && record->mKind == ModifiedDataTransactionRecord::Deletion)
             return true;
     }
@@ -256,12 +240,12 @@ bool ZDataSet::HasDeletedData()
 
 bool ZDataSet::HasTransaction()
 {
-    return !mTransactionRecords.isEmpty();
+    return !d->mTransactionRecords.empty();
 }
 
 bool ZDataSet::HasOffsetTransaction()
 {
-    for (ModifiedDataTransactionRecord* record : qAsConst(mTransactionRecords)) {
+    for (const auto& record : d->mTransactionRecords) {
         if (record && record->mKind == ModifiedDataTransactionRecord::Offset)
             return true;
     }
@@ -272,8 +256,8 @@ bool ZDataSet::HasOffsetTransaction()
 // the read lock may ask them without waiting on itself.
 bool ZDataSet::HasExcludedData()
 {
-    QReadLocker locker(mLock);
-    for (ZDataSegment* segment : qAsConst(mSegments)) {
+    QReadLocker locker(&d->mLock);
+    for (ZDataSegment* segment : qAsConst(d->mSegments)) {
         if (segment->HasExcludedData())
             return true;
     }
@@ -282,7 +266,7 @@ bool ZDataSet::HasExcludedData()
 
 bool ZDataSet::HasExcludedDataInRange(unsigned int first, unsigned int last)
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     QList<ZDataSegment*> range;
     GetSegmentRange(first, last, range);
     for (ZDataSegment* segment : qAsConst(range)) {
@@ -294,7 +278,7 @@ bool ZDataSet::HasExcludedDataInRange(unsigned int first, unsigned int last)
 
 bool ZDataSet::HasNonExcludedDataInRange(unsigned int first, unsigned int last)
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     QList<ZDataSegment*> range;
     GetSegmentRange(first, last, range);
     for (ZDataSegment* segment : qAsConst(range)) {
@@ -306,34 +290,34 @@ bool ZDataSet::HasNonExcludedDataInRange(unsigned int first, unsigned int last)
 
 bool ZDataSet::CanOffsetIndependentValues()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     return CanOffsetSide(false);
 }
 
 bool ZDataSet::CanOffsetDependentValues()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     return CanOffsetSide(true);
 }
 
 double ZDataSet::GetCurrentIndependentValueOffset()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     return CurrentOffsetOfSide(false);
 }
 
 double ZDataSet::GetCurrentDependentValueOffset()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     return CurrentOffsetOfSide(true);
 }
 
 IDataStorage* ZDataSet::FirstStorageOfSide(bool dependentSide) const
 {
-    if (mSegments.isEmpty() || !mSegments.first())
+    if (d->mSegments.isEmpty() || !d->mSegments.first())
         return nullptr;
-    return dependentSide ? mSegments.first()->GetDependentStorage()
-                         : mSegments.first()->GetIndependentStorage();
+    return dependentSide ? d->mSegments.first()->GetDependentStorage()
+                         : d->mSegments.first()->GetIndependentStorage();
 }
 
 bool ZDataSet::CanOffsetSide(bool dependentSide) const
@@ -361,51 +345,51 @@ void ZDataSet::RaiseEditChange(
 
 void ZDataSet::NotifyStorageOverflowIfNeeded(ZData::DataError::Enum error)
 {
-    if (ZDataSetEditNs::IsOverflowError(error) && mContainer)
-        mContainer->_NotifyStorageOverflow();
+    if (ZDataSetEditNs::IsOverflowError(error) && d->mContainer)
+        d->mContainer->_NotifyStorageOverflow();
 }
 
 void ZDataSet::RecomputeReplaySizeAfterEdit()
 {
-    if (mReplaying)
+    if (d->mReplaying)
         ReevaluateReplayDataSize();
 }
 
 void ZDataSet::CheckSegmentList()
 {
-    const bool completedIsAppend = mCompletedFrameSegment == mAppendSegment;
+    const bool completedIsAppend = d->mCompletedFrameSegment == d->mAppendSegment;
     // Empty segments leave the list for good, with their storage files; the
     // last one stays so that the set always has a segment to append to.
-    ZDataSegment::DeleteEmptySegments(mSegments);
-    if (!mSegments.contains(mAppendSegment))
-        mAppendSegment = mSegments.isEmpty() ? nullptr : mSegments.last();
+    ZDataSegment::DeleteEmptySegments(d->mSegments);
+    if (!d->mSegments.contains(d->mAppendSegment))
+        d->mAppendSegment = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
     if (completedIsAppend)
-        mCompletedFrameSegment = mAppendSegment;
+        d->mCompletedFrameSegment = d->mAppendSegment;
     AdjustSegmentIndexes();
 }
 
 void ZDataSet::_DeleteTrailingEmptySegments()
 {
-    const bool completedIsAppend = mCompletedFrameSegment == mAppendSegment;
+    const bool completedIsAppend = d->mCompletedFrameSegment == d->mAppendSegment;
     bool removed = false;
-    while (mSegments.size() > 1) {
-        ZDataSegment* last = mSegments.last();
+    while (d->mSegments.size() > 1) {
+        ZDataSegment* last = d->mSegments.last();
         if (last->GetDependentStorage() && last->GetDependentStorage()->GetDataSize() != 0)
             break;
-        mSegments.removeLast();
+        d->mSegments.removeLast();
         ZDataSegment::DeleteWithStorageFiles(last);
         removed = true;
     }
     if (!removed)
         return;
-    mAppendSegment = mSegments.last();
+    d->mAppendSegment = d->mSegments.last();
     if (completedIsAppend)
-        mCompletedFrameSegment = mAppendSegment;
+        d->mCompletedFrameSegment = d->mAppendSegment;
 }
 
 void ZDataSet::DeleteTrailingEmptySegments()
 {
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     _DeleteTrailingEmptySegments();
 }
 
@@ -526,16 +510,16 @@ template<typename DependentValue>
 ZData::DataError::Enum ZDataSet::AppendOnePoint(
     const ZDataValue& independent, const DependentValue& dependent, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QWriteLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QWriteLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return ZData::DataError::StorageBufferError;
-    const unsigned int before = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int before = ZDataSetEditNs::FullSize(d->mSegments);
     ZDataValue x = independent;
-    if (mTimeZeroOffset != 0.0 && !x.IsEmpty())
-        x += mTimeZeroOffset;
-    ZDataSegment* last = mSegments.last();
+    if (d->mTimeZeroOffset != 0.0 && !x.IsEmpty())
+        x += d->mTimeZeroOffset;
+    ZDataSegment* last = d->mSegments.last();
     const ZData::DataError::Enum error = last->AppendDataValue(x, dependent);
     const unsigned int end = last->GetEndIndex();
     locker.unlock();
@@ -569,21 +553,21 @@ ZData::DataError::Enum ZDataSet::_AppendDataValue(
 ZData::DataError::Enum ZDataSet::_AppendDataRange(
     const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QWriteLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QWriteLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return ZData::DataError::StorageBufferError;
-    const unsigned int before = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int before = ZDataSetEditNs::FullSize(d->mSegments);
     QVector<ZDataValue> xs = independents;
-    if (mTimeZeroOffset != 0.0) {
+    if (d->mTimeZeroOffset != 0.0) {
         for (ZDataValue& x : xs) {
             if (!x.IsEmpty())
-                x += mTimeZeroOffset;
+                x += d->mTimeZeroOffset;
         }
     }
     QVector<ZDataValue> ys = dependents;
-    ZDataSegment* last = mSegments.last();
+    ZDataSegment* last = d->mSegments.last();
     const ZData::DataError::Enum error = last->AppendDataRange(xs, ys);
     const unsigned int end = last->GetEndIndex();
     locker.unlock();
@@ -593,14 +577,14 @@ ZData::DataError::Enum ZDataSet::_AppendDataRange(
 ZData::DataError::Enum ZDataSet::_AppendIndexedDataRange(
     int indexBase, const QVector<ZStringValue>& texts, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QWriteLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QWriteLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return ZData::DataError::StorageBufferError;
-    const unsigned int before = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int before = ZDataSetEditNs::FullSize(d->mSegments);
     QVector<ZStringValue> values = texts;
-    ZDataSegment* last = mSegments.last();
+    ZDataSegment* last = d->mSegments.last();
     const ZData::DataError::Enum error = last->AppendDataRange(indexBase, values);
     const unsigned int end = last->GetEndIndex();
     locker.unlock();
@@ -614,18 +598,18 @@ template<typename DependentValue>
 ZData::DataError::Enum ZDataSet::InsertOnePoint(
     unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     ZDataSegment* segment = FindSegment(index);
     if (!segment)
-        segment = mSegments.isEmpty() ? nullptr : mSegments.last();
+        segment = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
     if (!segment)
         return ZData::DataError::StorageBufferError;
-    const unsigned int before = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int before = ZDataSetEditNs::FullSize(d->mSegments);
     const ZData::DataError::Enum error = segment->InsertDataAtIndex(index, independent, dependent);
     AdjustSegmentIndexes();
-    const unsigned int after = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int after = ZDataSetEditNs::FullSize(d->mSegments);
     locker.unlock();
     if (error != ZData::DataError::NoError) {
         NotifyStorageOverflowIfNeeded(error);
@@ -655,20 +639,20 @@ ZData::DataError::Enum ZDataSet::_InsertDataAtIndex(
 ZData::DataError::Enum ZDataSet::_InsertDataRangeAtIndex(unsigned int index,
     const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
     if (dependents.isEmpty())
         return ZData::DataError::NoError;
-    QWriteLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QWriteLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return ZData::DataError::StorageBufferError;
-    const unsigned int size = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int size = ZDataSetEditNs::FullSize(d->mSegments);
     const bool appending = size == 0 || index >= size;
-    ZDataSegment* segment = mSegments.last();
+    ZDataSegment* segment = d->mSegments.last();
     if (!appending) {
-        for (int i = mSegments.size() - 1; i >= 0; --i) {
-            if (mSegments.at(i)->GetStartIndex() <= index) {
-                segment = mSegments.at(i);
+        for (int i = d->mSegments.size() - 1; i >= 0; --i) {
+            if (d->mSegments.at(i)->GetStartIndex() <= index) {
+                segment = d->mSegments.at(i);
                 break;
             }
         }
@@ -695,9 +679,9 @@ template<typename DependentValue>
 ZData::DataError::Enum ZDataSet::ModifyOnePoint(
     unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     ZDataSegment* segment = FindSegment(index);
     if (!segment)
         return ZData::DataError::InvalidIndex;
@@ -741,18 +725,18 @@ ZData::DataError::Enum ZDataSet::_ModifyDataRangeAtIndex(unsigned int first,
     const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool truncate,
     bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
     if (dependents.isEmpty())
         return ZData::DataError::NoError;
     if (independents.isEmpty() && truncate)
         return ZData::DataError::InvalidOperation;
 
-    QWriteLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QWriteLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return ZData::DataError::StorageBufferError;
     const unsigned int n = static_cast<unsigned int>(dependents.size());
-    const unsigned int size = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int size = ZDataSetEditNs::FullSize(d->mSegments);
     const unsigned int rangeLast = ZDataSetEditNs::LastOfRange(first, n);
     const bool dependentOnly = independents.isEmpty();
 
@@ -761,7 +745,7 @@ ZData::DataError::Enum ZDataSet::_ModifyDataRangeAtIndex(unsigned int first,
     if (size > 0 && first <= size - 1) {
         GetSegmentRange(first, rangeLast, segments);
     } else {
-        segments.append(mSegments.last());
+        segments.append(d->mSegments.last());
         action = ZData::DataValueChangeAction::Appended;
     }
 
@@ -830,9 +814,9 @@ template<typename DependentValue>
 ZData::DataError::Enum ZDataSet::SetOnePoint(
     unsigned int index, const ZDataValue& independent, const DependentValue& dependent, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     const bool held = FindSegment(index) != nullptr;
     locker.unlock();
     return held ? ModifyOnePoint(index, independent, dependent, internal)
@@ -854,9 +838,9 @@ ZData::DataError::Enum ZDataSet::_SetDataAtIndex(
 ZData::DataError::Enum ZDataSet::_SetDataByOrderedIndependentValue(
     const ZDataValue& independent, const ZDataValue& dependent, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     IDataStorage* storage = FirstStorageOfSide(false);
     bool found = false;
     const unsigned int index
@@ -873,9 +857,9 @@ ZData::DataError::Enum ZDataSet::_SetDataByOrderedIndependentValue(
 
 ZData::DataError::Enum ZDataSet::_ClearDataAtIndex(unsigned int index, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     ZDataSegment* segment = FindSegment(index);
     if (!segment)
         return ZData::DataError::InvalidIndex;
@@ -906,12 +890,12 @@ ZData::DataError::Enum ZDataSet::_ClearDataAtIndex(unsigned int index, bool inte
 
 ZData::DataError::Enum ZDataSet::_ClearDataRangeAtIndex(unsigned int first, unsigned int last, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
     if (last == ZDataSetEditNs::kNoIndex || last < first)
         return ZData::DataError::InvalidIndex;
-    QWriteLocker locker(mLock);
-    const unsigned int size = ZDataSetEditNs::FullSize(mSegments);
+    QWriteLocker locker(&d->mLock);
+    const unsigned int size = ZDataSetEditNs::FullSize(d->mSegments);
     if (size == 0 || size - 1 < first)
         return ZData::DataError::InvalidIndex;
     QList<ZDataSegment*> segments;
@@ -944,7 +928,7 @@ ZData::DataError::Enum ZDataSet::_ClearDataRangeAtIndex(unsigned int first, unsi
             break;
     }
     CheckSegmentList();
-    const unsigned int newSize = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int newSize = ZDataSetEditNs::FullSize(d->mSegments);
     locker.unlock();
     if (error != ZData::DataError::NoError)
         return error;
@@ -960,9 +944,9 @@ ZData::DataError::Enum ZDataSet::_ClearDataRangeAtIndex(unsigned int first, unsi
 
 ZData::DataError::Enum ZDataSet::_DeleteDataAtIndex(unsigned int index, bool internal)
 {
-    if (!internal && mReadOnly)
+    if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     ZDataSegment* segment = FindSegment(index);
     if (!segment)
         return ZData::DataError::InvalidIndex;
@@ -980,9 +964,9 @@ ZData::DataError::Enum ZDataSet::_DeleteDataAtIndex(unsigned int index, bool int
 }
 
 ZData::DataError::Enum ZDataSet::MakeKeptPart(
-    IDataStorage* storage, unsigned int first, unsigned int count, TransactionStorage*& part)
+    IDataStorage* storage, unsigned int first, unsigned int count, std::unique_ptr<TransactionStorage>& part)
 {
-    part = nullptr;
+    part.reset();
     if (!storage)
         return ZData::DataError::UnitializedStorage;
     auto kept = std::make_unique<TransactionStorage>();
@@ -1029,7 +1013,7 @@ ZData::DataError::Enum ZDataSet::MakeKeptPart(
         if (error != ZData::DataError::NoError)
             return error;
         kept->mStorageType = kind;
-        kept->mStorage = copy.release();
+        kept->mStorage = std::move(copy);
         break;
     }
     case ZData::DataStorageType::IntervalCache: {
@@ -1038,7 +1022,7 @@ ZData::DataError::Enum ZDataSet::MakeKeptPart(
         if (!clone)
             return ZData::DataError::FileSystemError;
         kept->mStorageType = kind;
-        kept->mStorage = clone;
+        kept->mStorage.reset(clone);
         break;
     }
     case ZData::DataStorageType::IndexCache:
@@ -1052,7 +1036,7 @@ ZData::DataError::Enum ZDataSet::MakeKeptPart(
         kept->mStorageType = -1;
         break;
     }
-    part = kept.release();
+    part = std::move(kept);
     return ZData::DataError::NoError;
 }
 
@@ -1068,7 +1052,7 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
                    .arg(static_cast<int>(error));
     };
 
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     if (last < first || first == ZDataSetEditNs::kNoIndex || last == ZDataSetEditNs::kNoIndex)
         return ZData::DataError::InvalidIndex;
     QList<ZDataSegment*> segments;
@@ -1112,7 +1096,7 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
             record = std::make_unique<ModifiedDataTransactionRecord>();
             record->mKind = ModifiedDataTransactionRecord::Deletion;
             record->mID = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
-            record->mDeletion = new DeletedDataTransactionRecord;
+            record->mDeletion = std::make_unique<DeletedDataTransactionRecord>();
             record->mDeletion->mFirstIndex = first;
             record->mDeletion->mCount = count;
             error = MakeKeptPart(independent, p, count, record->mDeletion->mIndependent);
@@ -1134,9 +1118,9 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
     if (error == ZData::DataError::NoError) {
         if (record) {
             id = record->mID;
-            mTransactionRecords.push(record.release());
+            d->mTransactionRecords.push_back(std::move(record));
         }
-        mDataHasBeenDeleted = true;
+        d->mDataHasBeenDeleted = true;
     }
     CheckSegmentList();
     locker.unlock();
@@ -1154,7 +1138,7 @@ ZData::DataError::Enum ZDataSet::RecoverKeptPart(
         return ZData::DataError::NoError;
     ZDataSegment* segment = FindSegment(first);
     if (!segment)
-        segment = mSegments.isEmpty() ? nullptr : mSegments.last();
+        segment = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
     if (!segment)
         return ZData::DataError::StorageBufferError;
     IDataStorage* target = dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorage();
@@ -1201,11 +1185,11 @@ ZData::DataError::Enum ZDataSet::RecoverKeptPart(
     case ZData::DataStorageType::IntervalCache:
         if (!part->mStorage)
             return ZData::DataError::UnitializedStorage;
+        // The segment takes the kept storage.
         if (dependentSide)
-            segment->ReplaceDependentStorage(part->mStorage);
+            segment->ReplaceDependentStorage(part->mStorage.release());
         else
-            segment->ReplaceIndependentStorage(part->mStorage);
-        part->mStorage = nullptr;
+            segment->ReplaceIndependentStorage(part->mStorage.release());
         part->mStorageType = -1;
         return ZData::DataError::NoError;
     case ZData::DataStorageType::IndexCache:
@@ -1220,14 +1204,15 @@ ZData::DataError::Enum ZDataSet::RecoverKeptPart(
 
 ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id)
 {
-    QWriteLocker locker(mLock);
-    if (mTransactionRecords.isEmpty())
+    QWriteLocker locker(&d->mLock);
+    if (d->mTransactionRecords.empty())
         return ZData::DataError::TransactionIDNotFound;
-    ModifiedDataTransactionRecord* top = mTransactionRecords.top();
+    ModifiedDataTransactionRecord* top = d->mTransactionRecords.back().get();
     if (!top || top->mKind != ModifiedDataTransactionRecord::Deletion || !top->mDeletion || top->mID != id)
         return ZData::DataError::TransactionIDNotFound;
-    std::unique_ptr<ModifiedDataTransactionRecord> record(mTransactionRecords.pop());
-    DeletedDataTransactionRecord* deletion = record->mDeletion;
+    std::unique_ptr<ModifiedDataTransactionRecord> record = std::move(d->mTransactionRecords.back());
+    d->mTransactionRecords.pop_back();
+    DeletedDataTransactionRecord* deletion = record->mDeletion.get();
     const unsigned int first = deletion->mFirstIndex;
     const unsigned int count = deletion->mCount;
     const auto logRecoveryFailure = [](ZData::DataError::Enum error) {
@@ -1238,7 +1223,7 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
     };
     // A kept part with fewer values than were deleted would leave the two
     // sides of the segment with different lengths: such a record is dropped.
-    for (TransactionStorage* part : { deletion->mIndependent, deletion->mDependent }) {
+    for (TransactionStorage* part : { deletion->mIndependent.get(), deletion->mDependent.get() }) {
         const bool holdsValues = part
             && (part->mStorageType == ZData::DataStorageType::DataCache
                 || part->mStorageType == ZData::DataStorageType::StringCache);
@@ -1260,10 +1245,10 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
         TransactionStorage* part;
         bool dependent;
     };
-    const Side sides[] = { { deletion->mIndependent, false }, { deletion->mDependent, true } };
+    const Side sides[] = { { deletion->mIndependent.get(), false }, { deletion->mDependent.get(), true } };
     ZDataSegment* segment = FindSegment(first);
-    if (!segment && !mSegments.isEmpty())
-        segment = mSegments.last();
+    if (!segment && !d->mSegments.isEmpty())
+        segment = d->mSegments.last();
     struct Inserted
     {
         IDataStorage* storage;
@@ -1302,7 +1287,7 @@ ZData::DataError::Enum ZDataSet::RecoverDeletedDataBlock(const ExperimentUID& id
     if (error != ZData::DataError::NoError) {
         // The kept values stay on the stack so that the block can still be
         // recovered; the set is as it was before this call.
-        mTransactionRecords.push(record.release());
+        d->mTransactionRecords.push_back(std::move(record));
         AdjustSegmentIndexes();
         locker.unlock();
         logRecoveryFailure(error);
@@ -1322,7 +1307,7 @@ ZData::DataError::Enum ZDataSet::ExcludeOrIncludeRange(
     bool exclude, ExperimentUID& id, unsigned int first, unsigned int last, bool noTransaction)
 {
     id = ExperimentUID();
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     if (last < first || first == ZDataSetEditNs::kNoIndex || last == ZDataSetEditNs::kNoIndex)
         return ZData::DataError::InvalidIndex;
     QList<ZDataSegment*> segments;
@@ -1350,13 +1335,13 @@ ZData::DataError::Enum ZDataSet::ExcludeOrIncludeRange(
     if (error != ZData::DataError::NoError)
         return error;
     if (!noTransaction) {
-        auto* record = new ModifiedDataTransactionRecord;
+        auto record = std::make_unique<ModifiedDataTransactionRecord>();
         record->mKind = ModifiedDataTransactionRecord::IncludeExclude;
         record->mID = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
-        record->mIncludeExclude = new IncludeExcludeTransactionRecord;
+        record->mIncludeExclude = std::make_unique<IncludeExcludeTransactionRecord>();
         record->mIncludeExclude->mRecords = recovery;
-        mTransactionRecords.push(record);
         id = record->mID;
+        d->mTransactionRecords.push_back(std::move(record));
     }
     locker.unlock();
     RaiseEditChange(first, reportedLast, ZData::DataValueChangeAction::Attribute_Exclusion);
@@ -1379,14 +1364,15 @@ ZData::DataError::Enum ZDataSet::ReverseIncludeExcludeTransaction(const Experime
 {
     std::unique_ptr<ModifiedDataTransactionRecord> record;
     {
-        QWriteLocker locker(mLock);
-        if (mTransactionRecords.isEmpty())
+        QWriteLocker locker(&d->mLock);
+        if (d->mTransactionRecords.empty())
             return ZData::DataError::TransactionIDNotFound;
-        ModifiedDataTransactionRecord* top = mTransactionRecords.top();
+        ModifiedDataTransactionRecord* top = d->mTransactionRecords.back().get();
         if (!top || top->mKind != ModifiedDataTransactionRecord::IncludeExclude || !top->mIncludeExclude
             || top->mID != id)
             return ZData::DataError::TransactionIDNotFound;
-        record.reset(mTransactionRecords.pop());
+        record = std::move(d->mTransactionRecords.back());
+        d->mTransactionRecords.pop_back();
     }
     ZData::DataError::Enum error = ZData::DataError::TransactionIDNotFound;
     for (const IncludeExcludeRecoveryRec& recovery : qAsConst(record->mIncludeExclude->mRecords)) {
@@ -1403,29 +1389,29 @@ ZData::DataError::Enum ZDataSet::ReverseIncludeExcludeTransaction(const Experime
 
 ZData::DataError::Enum ZDataSet::OffsetSide(bool dependentSide, double offset, bool noTransaction)
 {
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     IDataStorage* storage = FirstStorageOfSide(dependentSide);
     if (!storage || !storage->CanOffsetValues())
         return ZData::DataError::InvalidOperation;
     // Offsets are absolute: the same offset again changes nothing.
     if (storage->GetCurrentValueOffset() == offset)
         return ZData::DataError::NoError;
-    for (ZDataSegment* segment : qAsConst(mSegments)) {
+    for (ZDataSegment* segment : qAsConst(d->mSegments)) {
         if (dependentSide)
             segment->OffsetDependentValues(offset);
         else
             segment->OffsetIndependentValues(offset);
     }
     if (!noTransaction) {
-        auto* record = new ModifiedDataTransactionRecord;
+        auto record = std::make_unique<ModifiedDataTransactionRecord>();
         record->mKind = ModifiedDataTransactionRecord::Offset;
         record->mID = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
-        record->mOffset = new OffsetDataTransactionRecord;
+        record->mOffset = std::make_unique<OffsetDataTransactionRecord>();
         record->mOffset->mDependent = dependentSide;
         record->mOffset->mOffset = offset;
-        mTransactionRecords.push(record);
+        d->mTransactionRecords.push_back(std::move(record));
     }
-    const unsigned int size = ZDataSetEditNs::FullSize(mSegments);
+    const unsigned int size = ZDataSetEditNs::FullSize(d->mSegments);
     locker.unlock();
     if (size > 0) {
         ZData::ZDataChangedEventArgs args(0, size - 1, ZData::DataValueChangeAction::Modified,
@@ -1452,7 +1438,7 @@ ZData::DataError::Enum ZDataSet::ResetDataRange(
     const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
 {
     // The new values could not go into a read-only set: keep the old ones.
-    if (mReadOnly)
+    if (d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
     ClearAllData();
     return _InsertDataRangeAtIndex(0, independents, dependents, false);
@@ -1462,26 +1448,26 @@ void ZDataSet::ReplaceStorage(IDataStorage* dependent, IDataStorage* independent
 {
     if (!dependent || !independent)
         return;
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     unsigned int oldStart = ZDataSetEditNs::kNoIndex;
     unsigned int oldEnd = ZDataSetEditNs::kNoIndex;
-    const bool completedIsAppend = mCompletedFrameSegment == mAppendSegment;
-    if (!mSegments.isEmpty()) {
-        ZDataSegment* old = mSegments.takeLast();
+    const bool completedIsAppend = d->mCompletedFrameSegment == d->mAppendSegment;
+    if (!d->mSegments.isEmpty()) {
+        ZDataSegment* old = d->mSegments.takeLast();
         oldEnd = old->GetEndIndex();
         if (oldEnd != ZDataSetEditNs::kNoIndex)
             oldStart = old->GetStartIndex();
-        if (mCompletedFrameSegment == old)
-            mCompletedFrameSegment = nullptr;
-        if (mAppendSegment == old)
-            mAppendSegment = nullptr;
+        if (d->mCompletedFrameSegment == old)
+            d->mCompletedFrameSegment = nullptr;
+        if (d->mAppendSegment == old)
+            d->mAppendSegment = nullptr;
         ZDataSegment::DeleteWithStorageFiles(old);
     }
     ZDataSegment* segment = CreateSegment(dependent, independent);
-    mSegments.append(segment);
-    mAppendSegment = segment;
-    if (completedIsAppend || !mCompletedFrameSegment)
-        mCompletedFrameSegment = segment;
+    d->mSegments.append(segment);
+    d->mAppendSegment = segment;
+    if (completedIsAppend || !d->mCompletedFrameSegment)
+        d->mCompletedFrameSegment = segment;
     AdjustSegmentIndexes();
     const unsigned int newEnd = segment->GetEndIndex();
     const unsigned int newStart
@@ -1506,7 +1492,7 @@ void ZDataSet::ReplaceStorage(IDataStorage* dependent, IDataStorage* independent
 
 void ZDataSet::ConvertAllIntervalStorageToBufferedStorage()
 {
-    for (ZDataSegment* segment : qAsConst(mSegments)) {
+    for (ZDataSegment* segment : qAsConst(d->mSegments)) {
         for (bool dependentSide : { false, true }) {
             const ZData::DataError::Enum error = ZDataSetEditNs::ConvertSideToNumeric(segment, dependentSide);
             if (error != ZData::DataError::NoError)
@@ -1523,23 +1509,23 @@ void ZDataSet::ConvertAllIntervalStorageToBufferedStorage()
 
 bool ZDataSet::AcquireDataSetTransactionRecord(ZDataSetTransactionRecord& holder)
 {
-    holder.SetTransactionRecord(mTransactionRecords);
-    mTransactionRecords.clear();
+    holder.SetTransactionRecord(std::move(d->mTransactionRecords));
+    d->mTransactionRecords.clear();
     return true;
 }
 
 bool ZDataSet::ApplyDataSetTransactionRecord(ZDataSetTransactionRecord& holder)
 {
-    TransactionStack records;
-    holder.GetTransactionRecord(true, records);
-    for (ModifiedDataTransactionRecord* record : qAsConst(mTransactionRecords)) {
-        if (!records.contains(record))
-            delete record;
-    }
-    mTransactionRecords = records;
+    // The set's own records give way to the holder's.
+    while (!d->mTransactionRecords.empty())
+        d->mTransactionRecords.pop_back();
+    d->mTransactionRecords = holder.TakeTransactionRecord();
+    QVector<const ModifiedDataTransactionRecord*> records;
+    for (const auto& record : d->mTransactionRecords)
+        records.append(record.get());
 
     // Replayed oldest first, making no records of their own.
-    for (ModifiedDataTransactionRecord* record : qAsConst(records)) {
+    for (const ModifiedDataTransactionRecord* record : qAsConst(records)) {
         if (!record)
             continue;
         ExperimentUID unused;

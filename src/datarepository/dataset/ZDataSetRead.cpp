@@ -11,10 +11,11 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSetPrivate.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
 
 #include <QReadLocker>
@@ -202,7 +203,7 @@ IDataStorage* CopyStorageRange(
         error = DataError::InvalidOperation;
         return nullptr;
     }
-    IDataStorage* copy = ZDataRepository::CreateDataStorageFromStorage(model);
+    IDataStorage* copy = ZDataStorageFactory::CreateDataStorageFromStorage(model);
     if (!copy) {
         error = DataError::InvalidOperation;
         return nullptr;
@@ -254,39 +255,39 @@ IDataStorage* CopyStorageRange(
 
 bool ZDataSet::IndependentDataHasRegularInterval()
 {
-    QReadLocker locker(mLock);
-    return ZDataSetReadNs::SegmentsHaveRegularInterval(mSegments, false);
+    QReadLocker locker(&d->mLock);
+    return ZDataSetReadNs::SegmentsHaveRegularInterval(d->mSegments, false);
 }
 
 bool ZDataSet::IndependentDataIsEverIncreasing()
 {
-    const bool ordered = mIndependentVariableType == ZData::IndependentVariableType::Time
-        || int(mIndependentVariableType) == ZDataSetReadNs::kRowIndexVariableType;
+    const bool ordered = d->mIndependentVariableType == ZData::IndependentVariableType::Time
+        || int(d->mIndependentVariableType) == ZDataSetReadNs::kRowIndexVariableType;
     return ordered && GetRecordingMode() != ZData::RecordingMode::Manual;
 }
 
 double ZDataSet::GetIndependentDataInterval()
 {
-    QReadLocker locker(mLock);
-    if (!ZDataSetReadNs::SegmentsHaveRegularInterval(mSegments, false))
+    QReadLocker locker(&d->mLock);
+    if (!ZDataSetReadNs::SegmentsHaveRegularInterval(d->mSegments, false))
         return 0.0;
-    return mSegments.first()->GetIndependentStorage()->GetInterval();
+    return d->mSegments.first()->GetIndependentStorage()->GetInterval();
 }
 
 bool ZDataSet::IsDependentDataSortedAscending()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     // Each storage must be sorted, and each segment must start above the
     // last value of the segment before it. Empty segments hold nothing that
     // could break the order.
     bool havePrevious = false;
     double previousLast = 0.0;
-    for (ZDataSegment* segment : qAsConst(mSegments)) {
+    for (ZDataSegment* segment : qAsConst(d->mSegments)) {
         IDataStorage* storage = segment->GetDependentStorage();
         if (!storage)
             return false;
         const unsigned int size = storage->GetDataSize();
-        if (size == 0 && segment != mSegments.first())
+        if (size == 0 && segment != d->mSegments.first())
             continue;
         if (!storage->IsSortedAscending())
             return false;
@@ -309,16 +310,16 @@ bool ZDataSet::IsDependentDataSortedAscending()
 
 bool ZDataSet::DependentDataHasRegularInterval()
 {
-    QReadLocker locker(mLock);
-    return ZDataSetReadNs::SegmentsHaveRegularInterval(mSegments, true);
+    QReadLocker locker(&d->mLock);
+    return ZDataSetReadNs::SegmentsHaveRegularInterval(d->mSegments, true);
 }
 
 double ZDataSet::GetDependentDataInterval()
 {
-    QReadLocker locker(mLock);
-    if (!ZDataSetReadNs::SegmentsHaveRegularInterval(mSegments, true))
+    QReadLocker locker(&d->mLock);
+    if (!ZDataSetReadNs::SegmentsHaveRegularInterval(d->mSegments, true))
         return 0.0;
-    return mSegments.first()->GetDependentStorage()->GetInterval();
+    return d->mSegments.first()->GetDependentStorage()->GetInterval();
 }
 
 // ---------------------------------------------------------------------------
@@ -331,7 +332,7 @@ ZData::IDataInfo* ZDataSet::GetDataInfo()
 
 unsigned int ZDataSet::GetDataSize()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     return _GetDataSize(false);
 }
 
@@ -342,7 +343,7 @@ unsigned int ZDataSet::GetNonPreviewDataSize()
 
 void ZDataSet::GetPreviewDataInfo(unsigned int& size, unsigned int& nonPreview)
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     size = _GetDataSize(false);
     nonPreview = _GetNonPreviewDataSize();
 }
@@ -358,7 +359,7 @@ ZData::DataError::Enum ZDataSet::GetDataAtIndex(unsigned int index, ZStringValue
     ZDataValue number;
     bool isText = false;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(&d->mLock);
         if (index >= _GetDataSize(false))
             return ZData::DataError::InvalidIndex;
         ZDataSegment* segment = FindSegment(index);
@@ -371,7 +372,7 @@ ZData::DataError::Enum ZDataSet::GetDataAtIndex(unsigned int index, ZStringValue
     }
     // Formatted after the lock is released: the container is never asked
     // anything while the set is locked.
-    ZDataSetReadNs::FormatNumber(mContainer, number, value);
+    ZDataSetReadNs::FormatNumber(d->mContainer, number, value);
     return ZData::DataError::NoError;
 }
 
@@ -409,7 +410,7 @@ ZData::DataError::Enum ZDataSet::GetDataByIndependentVar(
     bool isText = false;
     {
         // One locked step, so the value read is the one found.
-        QReadLocker locker(mLock);
+        QReadLocker locker(&d->mLock);
         ZData::DataError::Enum error = _GetDataByIndependentVar(independent, found, number, false);
         if (error != ZData::DataError::NoError)
             return error;
@@ -421,7 +422,7 @@ ZData::DataError::Enum ZDataSet::GetDataByIndependentVar(
             return error;
     }
     if (!isText)
-        ZDataSetReadNs::FormatNumber(mContainer, number, value);
+        ZDataSetReadNs::FormatNumber(d->mContainer, number, value);
     index = found;
     return ZData::DataError::NoError;
 }
@@ -437,7 +438,7 @@ ZData::DataError::Enum ZDataSet::GetCurrentDataValue(ZStringValue& value)
     ZDataValue number;
     bool isText = false;
     {
-        QReadLocker locker(mLock);
+        QReadLocker locker(&d->mLock);
         const unsigned int size = _GetDataSize(false);
         if (size == 0)
             return ZData::DataError::InvalidIndex;
@@ -449,14 +450,14 @@ ZData::DataError::Enum ZDataSet::GetCurrentDataValue(ZStringValue& value)
         if (error != ZData::DataError::NoError || isText)
             return error;
     }
-    ZDataSetReadNs::FormatNumber(mContainer, number, value);
+    ZDataSetReadNs::FormatNumber(d->mContainer, number, value);
     return ZData::DataError::NoError;
 }
 
 ZData::DataError::Enum ZDataSet::GetDefaultDataValue(ZDataValue& value)
 {
-    QReadLocker locker(mLock);
-    value = mDefaultDataValue;
+    QReadLocker locker(&d->mLock);
+    value = d->mDefaultDataValue;
     return ZData::DataError::NoError;
 }
 
@@ -496,14 +497,14 @@ void ZDataSet::TransformAttributeValueOut(ZDataValue& value)
 ZData::DataError::Enum ZDataSet::GetAbsoluteDataTime(unsigned int index, ZDataValue& value)
 {
     value.SetEmpty();
-    if (mIndependentVariableType != ZData::IndependentVariableType::Time)
+    if (d->mIndependentVariableType != ZData::IndependentVariableType::Time)
         return ZData::DataError::InvalidOperation;
     const ZData::DataError::Enum error = _GetIndependentValueAtIndex(index, value, false);
     if (error != ZData::DataError::NoError)
         return error;
     // The offset was added on the way in; taking it off gives the time the
     // hardware reported.
-    value -= mTimeZeroOffset;
+    value -= d->mTimeZeroOffset;
     return ZData::DataError::NoError;
 }
 
@@ -512,25 +513,25 @@ ZData::DataError::Enum ZDataSet::GetAbsoluteDataTime(unsigned int index, ZDataVa
 
 bool ZDataSet::HasDataFilter()
 {
-    QReadLocker locker(mLock);
-    return mDataFilterMode != 0;
+    QReadLocker locker(&d->mLock);
+    return d->mDataFilterMode != 0;
 }
 
 unsigned int ZDataSet::GetDataFilterMode()
 {
-    QReadLocker locker(mLock);
-    return mDataFilterMode;
+    QReadLocker locker(&d->mLock);
+    return d->mDataFilterMode;
 }
 
 void ZDataSet::SetDataFilter(unsigned int mode, const QList<unsigned int>& numbers)
 {
     {
-        QWriteLocker locker(mLock);
-        mDataFilterMode = mode;
-        mDataFilter = numbers;
+        QWriteLocker locker(&d->mLock);
+        d->mDataFilterMode = mode;
+        d->mDataFilter = numbers;
     }
-    if (mContainer)
-        mContainer->_NotifyDataReadFilterChanged(mID);
+    if (d->mContainer)
+        d->mContainer->_NotifyDataReadFilterChanged(d->mID);
 }
 
 void ZDataSet::SetTrialDataFilter(unsigned int mode, const QVector<unsigned int>& numbers)
@@ -540,20 +541,20 @@ void ZDataSet::SetTrialDataFilter(unsigned int mode, const QVector<unsigned int>
 
 unsigned int ZDataSet::GetTrialDataFilter(QVector<unsigned int>& numbers)
 {
-    QReadLocker locker(mLock);
-    numbers = QVector<unsigned int>(mDataFilter.cbegin(), mDataFilter.cend());
-    return mDataFilterMode;
+    QReadLocker locker(&d->mLock);
+    numbers = QVector<unsigned int>(d->mDataFilter.cbegin(), d->mDataFilter.cend());
+    return d->mDataFilterMode;
 }
 
 void ZDataSet::ClearDataFilter()
 {
     {
-        QWriteLocker locker(mLock);
-        mDataFilterMode = 0;
-        mDataFilter.clear();
+        QWriteLocker locker(&d->mLock);
+        d->mDataFilterMode = 0;
+        d->mDataFilter.clear();
     }
-    if (mContainer)
-        mContainer->_NotifyDataReadFilterChanged(mID);
+    if (d->mContainer)
+        d->mContainer->_NotifyDataReadFilterChanged(d->mID);
 }
 
 // ---------------------------------------------------------------------------
@@ -561,7 +562,7 @@ void ZDataSet::ClearDataFilter()
 
 unsigned int ZDataSet::GetDataSizeFullAccess()
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     return _GetDataSize(true);
 }
 
@@ -618,8 +619,8 @@ ZData::DataError::Enum ZDataSet::_CopyDataStorageRangeAtIndex(unsigned int first
     *independent = nullptr;
     *dependent = nullptr;
 
-    QReadLocker locker(mLock);
-    ZDataSegment* segment = fromCompletedFrame ? mCompletedFrameSegment : mAppendSegment;
+    QReadLocker locker(&d->mLock);
+    ZDataSegment* segment = fromCompletedFrame ? d->mCompletedFrameSegment : d->mAppendSegment;
     if (!segment || !segment->GetDependentStorage() || !segment->GetIndependentStorage())
         return ZData::DataError::StorageBufferError;
     // first and count are positions in the segment's storages.
@@ -648,14 +649,14 @@ ZData::DataError::Enum ZDataSet::_CopyDataStorageRangeAtIndex(unsigned int first
 
 unsigned int ZDataSet::GetMaxIndexOfAnyTime(const ZDataValue& time)
 {
-    if (mIndependentVariableType != ZData::IndependentVariableType::Time)
+    if (d->mIndependentVariableType != ZData::IndependentVariableType::Time)
         return NoIndex;
     // Held for the whole look-up so that no edit changes the values between
     // the probes of the search.
-    QReadLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QReadLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return NoIndex;
-    const IDataStorage* firstIndependent = mSegments.first()->GetIndependentStorage();
+    const IDataStorage* firstIndependent = d->mSegments.first()->GetIndependentStorage();
     const double interval = firstIndependent ? firstIndependent->GetInterval() : 0.0;
 
     if (std::isfinite(interval) && interval > 0.0) {
@@ -703,26 +704,26 @@ unsigned int ZDataSet::GetMaxIndexOfAnyTime(const ZDataValue& time)
 unsigned int ZDataSet::_GetDataSize(bool full)
 {
     quint64 total = 0;
-    for (const ZDataSegment* segment : qAsConst(mSegments)) {
+    for (const ZDataSegment* segment : qAsConst(d->mSegments)) {
         if (const IDataStorage* dependent = segment->GetDependentStorage())
             total += dependent->GetDataSize();
     }
     const unsigned int size = total >= NoIndex ? NoIndex - 1 : static_cast<unsigned int>(total);
     // The window never reaches past the points there are.
-    if (!full && mReplaying)
-        return qMin(mReplayDataSize, size);
+    if (!full && d->mReplaying)
+        return qMin(d->mReplayDataSize, size);
     return size;
 }
 
 unsigned int ZDataSet::_GetNonPreviewDataSize()
 {
-    QReadLocker locker(mLock);
-    if (mReplaying)
+    QReadLocker locker(&d->mLock);
+    if (d->mReplaying)
         return _GetDataSize(false);
     // Preview points come last, so the count stops at the first segment
     // that has no kept points.
     quint64 total = 0;
-    for (ZDataSegment* segment : qAsConst(mSegments)) {
+    for (ZDataSegment* segment : qAsConst(d->mSegments)) {
         IDataStorage* dependent = segment->GetDependentStorage();
         const unsigned int kept = dependent ? dependent->GetNonPreviewDataSize() : 0u;
         total += kept;
@@ -742,7 +743,7 @@ ZData::DataError::Enum ZDataSet::ReadRange(
     }
     const unsigned int requested = count;
     count = 0;
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     const unsigned int size = _GetDataSize(full);
     if (first >= size) {
         values.clear();
@@ -751,16 +752,16 @@ ZData::DataError::Enum ZDataSet::ReadRange(
     // Clipped to the points the access level sees, in 32 bits without wrap.
     const unsigned int wanted = qMin(requested, size - first);
     QList<ZDataSegment*> range;
-    if (mSegments.size() != 1)
+    if (d->mSegments.size() != 1)
         GetSegmentRange(first, first + wanted - 1, range);
     return ZDataSetReadNs::ReadAcrossSegments(
-        mSegments.size() == 1 ? mSegments : range, first, wanted, count, values, read);
+        d->mSegments.size() == 1 ? d->mSegments : range, first, wanted, count, values, read);
 }
 
 ZData::DataError::Enum ZDataSet::_GetDataAtIndex(unsigned int index, ZDataValue& value, bool full)
 {
     value.SetEmpty();
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     if (index >= _GetDataSize(full))
         return ZData::DataError::InvalidIndex;
     ZDataSegment* segment = FindSegment(index);
@@ -795,7 +796,7 @@ ZData::DataError::Enum ZDataSet::_GetDataRangeEmptyAtIndex(
         return ZData::DataError::NoError;
     const unsigned int requested = count;
     count = 0;
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     const unsigned int size = _GetDataSize(full);
     if (first >= size)
         return ZData::DataError::InvalidIndex;
@@ -838,20 +839,20 @@ ZData::DataError::Enum ZDataSet::_GetDataByIndependentVar(
 {
     index = NoIndex;
     value.SetEmpty();
-    QReadLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QReadLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return ZData::DataError::InvalidIndex;
     const unsigned int size = _GetDataSize(full);
     unsigned int found = NoIndex;
 
-    IDataStorage* firstIndependent = mSegments.first()->GetIndependentStorage();
+    IDataStorage* firstIndependent = d->mSegments.first()->GetIndependentStorage();
     if (firstIndependent && firstIndependent->IsComputedStorage() && firstIndependent->HasRegularInterval()) {
         // The index follows from the value; nothing is searched.
         found = firstIndependent->GetIndexOfAnyData(independent);
         if (found == NoIndex || found >= size)
             return ZData::DataError::ValueNotFound;
     } else {
-        for (ZDataSegment* segment : qAsConst(mSegments)) {
+        for (ZDataSegment* segment : qAsConst(d->mSegments)) {
             IDataStorage* storage = segment->GetIndependentStorage();
             if (!storage || segment->GetStartIndex() == NoIndex)
                 continue;
@@ -884,7 +885,7 @@ ZData::DataError::Enum ZDataSet::_GetDataByIndependentVar(
 ZData::DataError::Enum ZDataSet::_GetIndependentValueAtIndex(unsigned int index, ZDataValue& value, bool full)
 {
     value.SetEmpty();
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     if (index >= _GetDataSize(full))
         return ZData::DataError::InvalidIndex;
     ZDataSegment* segment = FindSegment(index);
@@ -905,7 +906,7 @@ ZData::DataError::Enum ZDataSet::_GetIndependentDataRangeAtIndex(
 ZData::DataError::Enum ZDataSet::_GetCurrentDataValue(ZDataValue& value, bool full)
 {
     value.SetEmpty();
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     const unsigned int size = _GetDataSize(full);
     if (size == 0)
         return ZData::DataError::InvalidIndex;
@@ -915,33 +916,33 @@ ZData::DataError::Enum ZDataSet::_GetCurrentDataValue(ZDataValue& value, bool fu
 unsigned int ZDataSet::_GetIndexOfNearestIndependentValue(
     const ZDataValue& value, bool next, bool mustExist, bool full)
 {
-    QReadLocker locker(mLock);
-    if (mSegments.isEmpty())
+    QReadLocker locker(&d->mLock);
+    if (d->mSegments.isEmpty())
         return NoIndex;
     unsigned int index = NoIndex;
-    if (mSegments.size() == 1) {
-        IDataStorage* independent = mSegments.first()->GetIndependentStorage();
+    if (d->mSegments.size() == 1) {
+        IDataStorage* independent = d->mSegments.first()->GetIndependentStorage();
         if (!independent || !independent->IsSortedAscending())
             return NoIndex;
         index = independent->GetNearestIndexOfAnyData(value, next, mustExist);
     } else {
-        index = ZDataSetReadNs::NearestIndexAcrossSegments(mSegments, value, next, mustExist);
+        index = ZDataSetReadNs::NearestIndexAcrossSegments(d->mSegments, value, next, mustExist);
     }
-    if (!full && mReplaying && index != NoIndex && index >= mReplayDataSize) {
+    if (!full && d->mReplaying && index != NoIndex && index >= d->mReplayDataSize) {
         // Nothing past the replay window: the next point is not there yet,
         // the nearest earlier one is the window's last.
-        if (next || mReplayDataSize == 0)
+        if (next || d->mReplayDataSize == 0)
             return NoIndex;
-        return mReplayDataSize - 1;
+        return d->mReplayDataSize - 1;
     }
     return index;
 }
 
 unsigned int ZDataSet::_GetIndexOfIndependentData(const ZDataValue& value, bool full)
 {
-    QReadLocker locker(mLock);
+    QReadLocker locker(&d->mLock);
     const unsigned int size = _GetDataSize(full);
-    for (ZDataSegment* segment : qAsConst(mSegments)) {
+    for (ZDataSegment* segment : qAsConst(d->mSegments)) {
         IDataStorage* storage = segment->GetIndependentStorage();
         if (!storage || segment->GetStartIndex() == NoIndex)
             continue;

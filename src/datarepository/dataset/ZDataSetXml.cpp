@@ -1,5 +1,6 @@
 // The XML form of a data set: its attributes, symbol, segments and, for the
 // calculated measurements, its undo records.
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include "base/xml/DomUtils.h"
@@ -7,12 +8,14 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/ZDataRepositoryLog.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSetPrivate.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataCache.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZStringCache.h"
 
@@ -101,7 +104,7 @@ bool KeptPartMatches(const ZDataSet::TransactionStorage* part, unsigned int coun
 void ZDataSet::Save(QDomElement& element)
 {
     SaveAttributes(element);
-    for (ZDataSegment* segment : qAsConst(mSegments)) {
+    for (ZDataSegment* segment : qAsConst(d->mSegments)) {
         QDomElement child = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kSegment);
         segment->Save(child);
     }
@@ -111,15 +114,15 @@ void ZDataSet::Open(QDomElement& element)
 {
     OpenAttributes(element);
 
-    QWriteLocker locker(mLock);
+    QWriteLocker locker(&d->mLock);
     // A separate completed frame belongs to the data being replaced.
-    if (mCompletedFrameSegment && !mSegments.contains(mCompletedFrameSegment))
-        delete mCompletedFrameSegment;
-    mCompletedFrameSegment = nullptr;
-    mAppendSegment = nullptr;
-    ZDataSegment* spare = mSegments.isEmpty() ? nullptr : mSegments.takeFirst();
-    qDeleteAll(mSegments);
-    mSegments.clear();
+    if (d->mCompletedFrameSegment && !d->mSegments.contains(d->mCompletedFrameSegment))
+        delete d->mCompletedFrameSegment;
+    d->mCompletedFrameSegment = nullptr;
+    d->mAppendSegment = nullptr;
+    ZDataSegment* spare = d->mSegments.isEmpty() ? nullptr : d->mSegments.takeFirst();
+    qDeleteAll(d->mSegments);
+    d->mSegments.clear();
 
     for (QDomElement child = element.firstChildElement(ZDataSetXmlNs::kSegment); !child.isNull();
          child = child.nextSiblingElement(ZDataSetXmlNs::kSegment)) {
@@ -130,32 +133,32 @@ void ZDataSet::Open(QDomElement& element)
             qCWarning(lcDataRepository).noquote()
                 << QStringLiteral("ZDataSet::Open: a data segment of \"%1\" could not be opened, "
                                   "error = %2; it is left out")
-                       .arg(mName)
+                       .arg(d->mName)
                        .arg(static_cast<int>(segment->GetOpenResult()));
             delete segment;
             continue;
         }
-        mSegments.append(segment);
+        d->mSegments.append(segment);
     }
 
-    if (mSegments.isEmpty()) {
+    if (d->mSegments.isEmpty()) {
         if (spare) {
             spare->ClearAllData();
-            mSegments.append(spare);
+            d->mSegments.append(spare);
             spare = nullptr;
         } else {
             const double epsilon = ZData::MaxMeasurementResolution / 10.0;
-            IDataStorage* dependent = ZDataRepository::CreateBufferDataStorage(
+            IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
                 ZData::BufferStorageType::Text, 10, epsilon, false, false);
-            IDataStorage* independent = ZDataRepository::CreateBufferDataStorage(
+            IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
                 ZData::BufferStorageType::Text, 10, epsilon, false, false);
-            mSegments.append(CreateSegment(dependent, independent));
+            d->mSegments.append(CreateSegment(dependent, independent));
         }
     }
     delete spare;
 
-    mAppendSegment = mSegments.last();
-    mCompletedFrameSegment = mAppendSegment;
+    d->mAppendSegment = d->mSegments.last();
+    d->mCompletedFrameSegment = d->mAppendSegment;
     AdjustSegmentIndexes();
     // A "Statistics" child of older files is not read: its statistics class
     // is not part of this program yet, and nothing here depends on it.
@@ -163,67 +166,67 @@ void ZDataSet::Open(QDomElement& element)
 
 void ZDataSet::SaveAttributes(QDomElement& element)
 {
-    element.setAttribute(ZDataSetXmlNs::kName, mName);
-    element.setAttribute(ZDataSetXmlNs::kIndVarType, static_cast<int>(mIndependentVariableType));
-    element.setAttribute(ZDataSetXmlNs::kDataSetID, mID.toString());
-    element.setAttribute(ZDataSetXmlNs::kGroupNumber, mGroupNumber);
-    element.setAttribute(ZDataSetXmlNs::kGroup, static_cast<int>(mDataGroup));
-    DomUtils::WriteBool(element, ZDataSetXmlNs::kReadOnly, mReadOnly);
-    DomUtils::WriteDouble(element, ZDataSetXmlNs::kZeroOffset, mZeroOffsetValue);
-    DomUtils::WriteBool(element, ZDataSetXmlNs::kHasBeenDeleted, mDataHasBeenDeleted);
+    element.setAttribute(ZDataSetXmlNs::kName, d->mName);
+    element.setAttribute(ZDataSetXmlNs::kIndVarType, static_cast<int>(d->mIndependentVariableType));
+    element.setAttribute(ZDataSetXmlNs::kDataSetID, d->mID.toString());
+    element.setAttribute(ZDataSetXmlNs::kGroupNumber, d->mGroupNumber);
+    element.setAttribute(ZDataSetXmlNs::kGroup, static_cast<int>(d->mDataGroup));
+    DomUtils::WriteBool(element, ZDataSetXmlNs::kReadOnly, d->mReadOnly);
+    DomUtils::WriteDouble(element, ZDataSetXmlNs::kZeroOffset, d->mZeroOffsetValue);
+    DomUtils::WriteBool(element, ZDataSetXmlNs::kHasBeenDeleted, d->mDataHasBeenDeleted);
     QDomElement symbol = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kSymbol);
-    if (mSymbol)
-        mSymbol->Save(symbol);
+    if (d->mSymbol)
+        d->mSymbol->Save(symbol);
 }
 
 void ZDataSet::OpenAttributes(QDomElement& element)
 {
-    mName = element.attribute(ZDataSetXmlNs::kName);
-    mID = ZDataSetXmlNs::ReadID(element, ZDataSetXmlNs::kDataSetID);
-    mGroupNumber = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kGroupNumber);
-    mDataGroup = static_cast<ZData::DataParameter::DataGroup::Enum>(
+    d->mName = element.attribute(ZDataSetXmlNs::kName);
+    d->mID = ZDataSetXmlNs::ReadID(element, ZDataSetXmlNs::kDataSetID);
+    d->mGroupNumber = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kGroupNumber);
+    d->mDataGroup = static_cast<ZData::DataParameter::DataGroup::Enum>(
         ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kGroup));
-    mIndependentVariableType = static_cast<ZData::IndependentVariableType::Enum>(
+    d->mIndependentVariableType = static_cast<ZData::IndependentVariableType::Enum>(
         ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kIndVarType));
     // Missing flags keep the values the set was built with.
-    DomUtils::ReadBool(element, ZDataSetXmlNs::kReadOnly, mReadOnly);
+    DomUtils::ReadBool(element, ZDataSetXmlNs::kReadOnly, d->mReadOnly);
     if (element.hasAttribute(ZDataSetXmlNs::kZeroOffset))
-        DomUtils::ReadDouble(element, ZDataSetXmlNs::kZeroOffset, mZeroOffsetValue);
-    DomUtils::ReadBool(element, ZDataSetXmlNs::kHasBeenDeleted, mDataHasBeenDeleted);
+        DomUtils::ReadDouble(element, ZDataSetXmlNs::kZeroOffset, d->mZeroOffsetValue);
+    DomUtils::ReadBool(element, ZDataSetXmlNs::kHasBeenDeleted, d->mDataHasBeenDeleted);
 
     QDomElement symbolElement = element.firstChildElement(ZDataSetXmlNs::kSymbol);
     if (!symbolElement.isNull()) {
-        if (!mSymbol)
-            mSymbol = new ZDataSymbol(ZDataSymbol::NextSymbol());
-        mSymbol->Open(symbolElement);
+        if (!d->mSymbol)
+            d->mSymbol = std::make_unique<ZDataSymbol>(ZDataSymbol::NextSymbol());
+        d->mSymbol->Open(symbolElement);
         const bool savedColor = !symbolElement.firstChildElement(ZDataSetXmlNs::kSymbolColorElement).isNull()
             || symbolElement.hasAttribute(ZDataSetXmlNs::kSymbolColorAttribute);
-        if (!savedColor && mContainer && mContainer->_GetUsePreferredColor())
-            mSymbol->SetColor(mContainer->_GetNewDataSetColor());
+        if (!savedColor && d->mContainer && d->mContainer->_GetUsePreferredColor())
+            d->mSymbol->SetColor(d->mContainer->_GetNewDataSetColor());
     }
 
-    if (mDataGroup != ZData::DataParameter::DataGroup::NoGroup)
+    if (d->mDataGroup != ZData::DataParameter::DataGroup::NoGroup)
         SubscribeToRunNameChanges();
 }
 
 void ZDataSet::SaveSymbolAttributes(QDomElement& element)
 {
-    element.setAttribute(ZDataSetXmlNs::kGroupNumber, mGroupNumber);
+    element.setAttribute(ZDataSetXmlNs::kGroupNumber, d->mGroupNumber);
     QDomElement symbol = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kSymbol);
-    if (mSymbol)
-        mSymbol->Save(symbol);
+    if (d->mSymbol)
+        d->mSymbol->Save(symbol);
 }
 
 void ZDataSet::OpenSymbolAttributes(QDomElement& element)
 {
-    mGroupNumber = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kGroupNumber);
+    d->mGroupNumber = ZDataSetXmlNs::ReadUnsigned(element, ZDataSetXmlNs::kGroupNumber);
     QDomElement symbolElement = element.firstChildElement(ZDataSetXmlNs::kSymbol);
     if (symbolElement.isNull())
         return;
-    if (!mSymbol)
-        mSymbol = new ZDataSymbol();
-    *mSymbol = ZDataSymbol::NextSymbol();
-    mSymbol->Open(symbolElement);
+    if (!d->mSymbol)
+        d->mSymbol = std::make_unique<ZDataSymbol>();
+    *d->mSymbol = ZDataSymbol::NextSymbol();
+    d->mSymbol->Open(symbolElement);
 }
 
 // ---------------------------------------------------------------------------
@@ -232,7 +235,7 @@ void ZDataSet::OpenSymbolAttributes(QDomElement& element)
 void ZDataSet::SaveTransactions(QDomElement& element)
 {
     // QStack keeps its bottom at index 0: records are written oldest first.
-    for (ModifiedDataTransactionRecord* record : qAsConst(mTransactionRecords)) {
+    for (const auto& record : d->mTransactionRecords) {
         if (!record)
             continue;
         QDomElement recordElement = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kRecord);
@@ -267,9 +270,9 @@ void ZDataSet::SaveTransactions(QDomElement& element)
                 deletion.setAttribute(ZDataSetXmlNs::kRestoreCount, record->mDeletion->mCount);
                 QDomElement independent
                     = ZDataSetXmlNs::AppendChild(deletion, ZDataSetXmlNs::kIndependentPart);
-                SaveTransactionStorage(independent, record->mDeletion->mIndependent);
+                SaveTransactionStorage(independent, record->mDeletion->mIndependent.get());
                 QDomElement dependent = ZDataSetXmlNs::AppendChild(deletion, ZDataSetXmlNs::kDependentPart);
-                SaveTransactionStorage(dependent, record->mDeletion->mDependent);
+                SaveTransactionStorage(dependent, record->mDeletion->mDependent.get());
             }
             break;
         default:
@@ -284,7 +287,7 @@ void ZDataSet::OpenTransactions(QDomElement& element)
          !recordElement.isNull(); recordElement = recordElement.nextSiblingElement(ZDataSetXmlNs::kRecord)) {
         const int kind
             = ZDataSetXmlNs::ReadSigned(recordElement, ZDataSetXmlNs::kRecordType, QStringLiteral("0"));
-        auto* record = new ModifiedDataTransactionRecord;
+        auto record = std::make_unique<ModifiedDataTransactionRecord>();
         record->mKind = kind;
         record->mID = ZDataSetXmlNs::ReadID(recordElement, ZDataSetXmlNs::kRecordID);
         bool made = false;
@@ -293,7 +296,7 @@ void ZDataSet::OpenTransactions(QDomElement& element)
             const QDomElement offset = recordElement.firstChildElement(ZDataSetXmlNs::kOffset);
             const bool dependent = offset.hasAttribute(ZDataSetXmlNs::kDependentOffset);
             if (!offset.isNull() && (dependent || offset.hasAttribute(ZDataSetXmlNs::kIndependentOffset))) {
-                record->mOffset = new OffsetDataTransactionRecord;
+                record->mOffset = std::make_unique<OffsetDataTransactionRecord>();
                 record->mOffset->mDependent = dependent;
                 DomUtils::ReadDouble(offset,
                     dependent ? ZDataSetXmlNs::kDependentOffset : ZDataSetXmlNs::kIndependentOffset,
@@ -303,7 +306,7 @@ void ZDataSet::OpenTransactions(QDomElement& element)
         } else if (kind == ModifiedDataTransactionRecord::IncludeExclude) {
             const QDomElement exclusion = recordElement.firstChildElement(ZDataSetXmlNs::kExclusion);
             if (!exclusion.isNull()) {
-                record->mIncludeExclude = new IncludeExcludeTransactionRecord;
+                record->mIncludeExclude = std::make_unique<IncludeExcludeTransactionRecord>();
                 for (QDomElement child = exclusion.firstChildElement(ZDataSetXmlNs::kRecovery);
                      !child.isNull(); child = child.nextSiblingElement(ZDataSetXmlNs::kRecovery)) {
                     const int action = ZDataSetXmlNs::ReadSigned(
@@ -326,19 +329,19 @@ void ZDataSet::OpenTransactions(QDomElement& element)
             QDomElement independent = deletion.firstChildElement(ZDataSetXmlNs::kIndependentPart);
             QDomElement dependent = deletion.firstChildElement(ZDataSetXmlNs::kDependentPart);
             if (!deletion.isNull() && !independent.isNull() && !dependent.isNull()) {
-                record->mDeletion = new DeletedDataTransactionRecord;
+                record->mDeletion = std::make_unique<DeletedDataTransactionRecord>();
                 record->mDeletion->mFirstIndex = ZDataSetXmlNs::ReadUnsigned(
                     deletion, ZDataSetXmlNs::kRestoreIndex, QStringLiteral("0"));
                 record->mDeletion->mCount = ZDataSetXmlNs::ReadUnsigned(
                     deletion, ZDataSetXmlNs::kRestoreCount, QStringLiteral("1"));
-                record->mDeletion->mIndependent = new TransactionStorage;
-                record->mDeletion->mDependent = new TransactionStorage;
-                OpenTransactionStorage(independent, record->mDeletion->mIndependent);
-                OpenTransactionStorage(dependent, record->mDeletion->mDependent);
+                record->mDeletion->mIndependent = std::make_unique<TransactionStorage>();
+                record->mDeletion->mDependent = std::make_unique<TransactionStorage>();
+                OpenTransactionStorage(independent, record->mDeletion->mIndependent.get());
+                OpenTransactionStorage(dependent, record->mDeletion->mDependent.get());
                 made = ZDataSetXmlNs::KeptPartMatches(
-                           record->mDeletion->mIndependent, record->mDeletion->mCount)
+                           record->mDeletion->mIndependent.get(), record->mDeletion->mCount)
                     && ZDataSetXmlNs::KeptPartMatches(
-                        record->mDeletion->mDependent, record->mDeletion->mCount);
+                        record->mDeletion->mDependent.get(), record->mDeletion->mCount);
                 if (!made)
                     qCWarning(lcDataRepository).noquote()
                         << QStringLiteral("ZDataSet::OpenTransactions: the kept values of deletion %1 "
@@ -349,9 +352,7 @@ void ZDataSet::OpenTransactions(QDomElement& element)
         }
 
         if (made)
-            mTransactionRecords.push(record);
-        else
-            delete record;
+            d->mTransactionRecords.push_back(std::move(record));
     }
 }
 
@@ -382,21 +383,20 @@ void ZDataSet::OpenTransactionStorage(QDomElement& element, TransactionStorage* 
 {
     if (!part)
         return;
-    delete part->mStorage;
-    part->mStorage = nullptr;
+    part->mStorage.reset();
     part->mCount = 0;
     part->mStorageType = -1;
     const int kind = ZDataSetXmlNs::ReadSigned(element, ZDataSetXmlNs::kStorageType, QStringLiteral("-1"));
     // Kept values are held as they were, trailing empty ones included.
     switch (kind) {
     case ZData::DataStorageType::DataCache:
-        part->mStorage = new ZDataCache(true);
+        part->mStorage = std::make_unique<ZDataCache>(true);
         break;
     case ZData::DataStorageType::IntervalCache:
-        part->mStorage = new ZIntervalCache();
+        part->mStorage = std::make_unique<ZIntervalCache>();
         break;
     case ZData::DataStorageType::StringCache:
-        part->mStorage = new ZStringCache(true);
+        part->mStorage = std::make_unique<ZStringCache>(true);
         break;
     case ZData::DataStorageType::IndexCache:
         part->mStorageType = kind;

@@ -1,6 +1,7 @@
 #include "datarepository/parameters/ZDataParameterManager.h"
 
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
@@ -83,6 +84,7 @@ void ZDataParameterManager::Initialize()
 {
     if (sInstance != nullptr)
         return;
+    // The class owns its single instance; Stop destroys it.
     sInstance = new ZDataParameterManager();
     IDataParameterControl::sInstance = sInstance;
     sInstance->Reset();
@@ -122,7 +124,7 @@ void ZDataParameterManager::CreateRunParameterGroup()
 {
     if (mRunParameterGroup != nullptr)
         return;
-    mRunParameterGroup = new ZParameterGroup(ZData::DataParameter::DataGroup::Run, this);
+    mRunParameterGroup = std::make_unique<ZParameterGroup>(ZData::DataParameter::DataGroup::Run, this);
     const struct
     {
         ExperimentUID id;
@@ -141,7 +143,7 @@ void ZDataParameterManager::CreateTrialParameterGroup()
 {
     if (mTrialParameterGroup != nullptr)
         return;
-    mTrialParameterGroup = new ZParameterGroup(ZData::DataParameter::DataGroup::Trial, this);
+    mTrialParameterGroup = std::make_unique<ZParameterGroup>(ZData::DataParameter::DataGroup::Trial, this);
     mTrialParameterGroup->AddColumn(ZData::DataParameter::TrialNumber,
         mSystemParameterNames.value(ZData::DataParameter::TrialNumber), ZDataParameterManagerNs::Bits(0x500),
         false, QVariant());
@@ -152,31 +154,31 @@ void ZDataParameterManager::CreateTrialParameterGroup()
 
 void ZDataParameterManager::DeleteAllGroups()
 {
-    for (ZParameterGroup** group : { &mRunParameterGroup, &mTrialParameterGroup }) {
+    // Run group first, each emptied before it goes.
+    for (std::unique_ptr<ZParameterGroup>* group : { &mRunParameterGroup, &mTrialParameterGroup }) {
         if (*group == nullptr)
             continue;
         (*group)->DeleteAllRows();
         (*group)->DeleteAllColumns();
-        delete *group;
-        *group = nullptr;
+        group->reset();
     }
 }
 
 ZParameterGroup* ZDataParameterManager::TrialFirstGroupOf(const ExperimentUID& parameter) const
 {
     if (mTrialParameterGroup != nullptr && mTrialParameterGroup->HasColumn(parameter))
-        return mTrialParameterGroup;
+        return mTrialParameterGroup.get();
     if (mRunParameterGroup != nullptr && mRunParameterGroup->HasColumn(parameter))
-        return mRunParameterGroup;
+        return mRunParameterGroup.get();
     return nullptr;
 }
 
 ZParameterGroup* ZDataParameterManager::RunFirstGroupOf(const ExperimentUID& parameter) const
 {
     if (mRunParameterGroup != nullptr && mRunParameterGroup->HasColumn(parameter))
-        return mRunParameterGroup;
+        return mRunParameterGroup.get();
     if (mTrialParameterGroup != nullptr && mTrialParameterGroup->HasColumn(parameter))
-        return mTrialParameterGroup;
+        return mTrialParameterGroup.get();
     return nullptr;
 }
 
@@ -206,7 +208,7 @@ unsigned int ZDataParameterManager::SetDataParameterName(ExperimentUID parameter
         return 6;
     group->SetColumnName(parameter, name);
     if (DataParameterNameChangedEvent.HasDelegates()) {
-        ZData::ZDataParameterNameChangedEventArgs args(group == mTrialParameterGroup
+        ZData::ZDataParameterNameChangedEventArgs args(group == mTrialParameterGroup.get()
                 ? ZData::DataParameter::DataGroup::Trial
                 : ZData::DataParameter::DataGroup::Run,
             parameter, oldName, name);
@@ -233,8 +235,8 @@ unsigned int ZDataParameterManager::GetDataParameterInfo(ExperimentUID parameter
         group = ZData::DataParameter::DataGroup::NoGroup;
         return 6;
     }
-    group = owner == mTrialParameterGroup ? ZData::DataParameter::DataGroup::Trial
-                                          : ZData::DataParameter::DataGroup::Run;
+    group = owner == mTrialParameterGroup.get() ? ZData::DataParameter::DataGroup::Trial
+                                                : ZData::DataParameter::DataGroup::Run;
     return owner->GetColumnInfo(parameter, name, attributes) == 0 ? 0 : 6;
 }
 
@@ -283,6 +285,8 @@ bool ZDataParameterManager::IsDataParameterPresent(ExperimentUID parameter) cons
 unsigned int ZDataParameterManager::AddRunParameter(
     ExperimentUID parameter, QString name, ZData::DataParameter::Attribute::Enum attributes)
 {
+    // The parameter table is changed on the main thread only.
+    Z_ASSERT(ZAssert::IsMainThread());
     if (mRunParameterGroup == nullptr)
         return 1;
     if (!mDataParameterIDList.contains(parameter))
@@ -293,6 +297,8 @@ unsigned int ZDataParameterManager::AddRunParameter(
 unsigned int ZDataParameterManager::AddTrialParameter(
     ExperimentUID parameter, QString name, ZData::DataParameter::Attribute::Enum attributes)
 {
+    // The parameter table is changed on the main thread only.
+    Z_ASSERT(ZAssert::IsMainThread());
     if (mTrialParameterGroup == nullptr)
         return 1;
     if (!mDataParameterIDList.contains(parameter))
@@ -302,11 +308,13 @@ unsigned int ZDataParameterManager::AddTrialParameter(
 
 unsigned int ZDataParameterManager::DeleteDataParameter(ExperimentUID parameter, bool recoverable)
 {
+    // The parameter table is changed on the main thread only.
+    Z_ASSERT(ZAssert::IsMainThread());
     ZParameterGroup* group = RunFirstGroupOf(parameter);
     if (group == nullptr || !group->DeleteColumn(parameter, recoverable))
         return 6;
     if (DataParameterDeletedEvent.HasDelegates()) {
-        ZData::ZDataGroupParameterEventArgs args(group == mTrialParameterGroup
+        ZData::ZDataGroupParameterEventArgs args(group == mTrialParameterGroup.get()
                 ? ZData::DataParameter::DataGroup::Trial
                 : ZData::DataParameter::DataGroup::Run,
             parameter);
@@ -318,15 +326,17 @@ unsigned int ZDataParameterManager::DeleteDataParameter(ExperimentUID parameter,
 
 unsigned int ZDataParameterManager::RecoverDataParameter(ExperimentUID parameter)
 {
+    // The parameter table is changed on the main thread only.
+    Z_ASSERT(ZAssert::IsMainThread());
     ZParameterGroup* group = nullptr;
     if (mRunParameterGroup != nullptr && mRunParameterGroup->HasDeletedColumn(parameter))
-        group = mRunParameterGroup;
+        group = mRunParameterGroup.get();
     else if (mTrialParameterGroup != nullptr && mTrialParameterGroup->HasDeletedColumn(parameter))
-        group = mTrialParameterGroup;
+        group = mTrialParameterGroup.get();
     if (group == nullptr || !group->RecoverDeletedColumn(parameter))
         return 6;
     if (DataParameterRestoredEvent.HasDelegates()) {
-        ZData::ZDataGroupParameterEventArgs args(group == mTrialParameterGroup
+        ZData::ZDataGroupParameterEventArgs args(group == mTrialParameterGroup.get()
                 ? ZData::DataParameter::DataGroup::Trial
                 : ZData::DataParameter::DataGroup::Run,
             parameter);
@@ -360,6 +370,8 @@ unsigned int ZDataParameterManager::GetDataParameterList(
 unsigned int ZDataParameterManager::_SetRunParameterValue(
     ExperimentUID row, ExperimentUID parameter, QVariant& value, bool force, bool delay)
 {
+    // The parameter table is changed on the main thread only.
+    Z_ASSERT(ZAssert::IsMainThread());
     if (mRunParameterGroup == nullptr)
         return 1;
     if (!force && mRunParameterGroup->IsColumnReadOnly(parameter))
@@ -398,6 +410,8 @@ unsigned int ZDataParameterManager::_SetRunParameterValue(
 unsigned int ZDataParameterManager::_SetTrialParameterValue(
     ExperimentUID row, ExperimentUID parameter, QVariant& value, bool force, bool delay)
 {
+    // The parameter table is changed on the main thread only.
+    Z_ASSERT(ZAssert::IsMainThread());
     if (mTrialParameterGroup == nullptr)
         return 1;
     if (!force && mTrialParameterGroup->IsColumnReadOnly(parameter))
@@ -895,14 +909,15 @@ void ZDataParameterManager::CopyUserRunParameterValues(unsigned int targetRun, u
     if (mRunParameterGroup == nullptr)
         return;
     _CopyUserDataParameterValues(
-        mRunParameterGroup, GetUniqueRunGroupID(targetRun), GetUniqueRunGroupID(sourceRun));
+        mRunParameterGroup.get(), GetUniqueRunGroupID(targetRun), GetUniqueRunGroupID(sourceRun));
 }
 
 void ZDataParameterManager::CopyUserTrialParameterValues(unsigned int targetTrial, unsigned int sourceTrial)
 {
     if (mTrialParameterGroup == nullptr)
         return;
-    _CopyUserDataParameterValues(mTrialParameterGroup, GetTrialID(targetTrial), GetTrialID(sourceTrial));
+    _CopyUserDataParameterValues(
+        mTrialParameterGroup.get(), GetTrialID(targetTrial), GetTrialID(sourceTrial));
 }
 
 void ZDataParameterManager::_CopyUserDataParameterValues(
@@ -1039,8 +1054,8 @@ void ZDataParameterManager::Open(QDomElement& element)
              !idElement.isNull(); idElement = idElement.nextSiblingElement(QStringLiteral("DataParameterID")))
             mDataParameterIDList.append(ExperimentUID(QUuid(idElement.attribute(QStringLiteral("ID")))));
     } else {
-        AppendToDataParameterIDListOnOpen(mRunParameterGroup);
-        AppendToDataParameterIDListOnOpen(mTrialParameterGroup);
+        AppendToDataParameterIDListOnOpen(mRunParameterGroup.get());
+        AppendToDataParameterIDListOnOpen(mTrialParameterGroup.get());
         if (mRunParameterGroup != nullptr)
             mRunParameterGroup->SetColumnAttributes(
                 ZData::DataParameter::RunNumber, ZDataParameterManagerNs::Bits(0x500));

@@ -5,13 +5,15 @@
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
-#include "datarepository/parameters/IDataParameterControl.h"
-#include "datarepository/parameters/IGroupParameterOwner.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
+#include "datarepository/interfaces/IGroupParameterOwner.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 class QDomElement;
 class ZParameterGroup;
@@ -172,8 +174,8 @@ private:
     void _CopyUserDataParameterValues(ZParameterGroup* group, ExperimentUID target, ExperimentUID source);
     QString FormatSampleRates(const QVariant& value) const;
 
-    ZParameterGroup* mRunParameterGroup = nullptr;
-    ZParameterGroup* mTrialParameterGroup = nullptr;
+    std::unique_ptr<ZParameterGroup> mRunParameterGroup;
+    std::unique_ptr<ZParameterGroup> mTrialParameterGroup;
     QMap<ExperimentUID, QString> mSystemParameterNames;
     QMap<unsigned int, QVector<unsigned int>> mTrialNumberToRunNumbers;
     QList<ExperimentUID> mDataParameterIDList;

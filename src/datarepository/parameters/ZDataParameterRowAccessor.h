@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/parameters/IDataParameterControl.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 
 #include <QMap>
 

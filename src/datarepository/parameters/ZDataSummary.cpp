@@ -1,7 +1,7 @@
 #include "datarepository/parameters/ZDataSummary.h"
 
 #include "datarepository/interfaces/IDataInfo.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "interface/api/ISensor.h"
 #include "interface/api/IVideoSensor.h"
 
@@ -18,10 +18,8 @@ ZDataSummary::~ZDataSummary()
 
 void ZDataSummary::DeleteOwnedPayload()
 {
-    delete mParameterReference;
-    mParameterReference = nullptr;
-    delete mCategory;
-    mCategory = nullptr;
+    mParameterReference.reset();
+    mCategory.reset();
 }
 
 ZDataSummaryDefinition* ZDataSummary::AddChildGroup(ZDataSummaryType::Enum type)
@@ -33,10 +31,11 @@ ZDataSummary* ZDataSummary::AddChildNode(ZDataSummaryType::Enum type)
 {
     if (!ZDataSummaryType::IsGroupType(type))
         return nullptr;
-    auto* child = new ZDataSummary(type);
+    auto child = std::make_unique<ZDataSummary>(type);
     child->mContextText = mContextText;
-    AppendChild(child);
-    return child;
+    ZDataSummary* node = child.get();
+    AppendChild(std::move(child));
+    return node;
 }
 
 ZDataSummary* ZDataSummary::GetChildAtIndex(int index) const
@@ -77,22 +76,18 @@ void ZDataSummary::SetDataInfo(ZData::IDataInfo* info)
 
 void ZDataSummary::SetDataParameterReference(ZDataParameterReference* reference)
 {
-    if (!ZDataSummaryType::IsDataParamRefType(GetSummaryType())) {
-        delete reference;
-        return;
-    }
-    delete mParameterReference;
-    mParameterReference = reference;
+    // Takes the reference in every case; a node of another type drops it.
+    std::unique_ptr<ZDataParameterReference> taken(reference);
+    if (ZDataSummaryType::IsDataParamRefType(GetSummaryType()))
+        mParameterReference = std::move(taken);
 }
 
 void ZDataSummary::SetCategory(ZDataSummaryCategory* category)
 {
-    if (!ZDataSummaryType::IsCategoryType(GetSummaryType())) {
-        delete category;
-        return;
-    }
-    delete mCategory;
-    mCategory = category;
+    // Takes the category in every case; a node of another type drops it.
+    std::unique_ptr<ZDataSummaryCategory> taken(category);
+    if (ZDataSummaryType::IsCategoryType(GetSummaryType()))
+        mCategory = std::move(taken);
 }
 
 Drovek::ISensor* ZDataSummary::GetSensor() const
@@ -122,12 +117,12 @@ ZData::IDataInfo* ZDataSummary::GetDataInfo() const
 
 ZDataParameterReference* ZDataSummary::GetDataParameterReference() const
 {
-    return mParameterReference;
+    return mParameterReference.get();
 }
 
 ZDataSummaryCategory* ZDataSummary::GetCategory() const
 {
-    return mCategory;
+    return mCategory.get();
 }
 
 QString ZDataSummary::GetItemName() const

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace Drovek {
 class ISensor;
 class IVideoSensor;
@@ -100,7 +102,7 @@ private:
     ZData::IAnalysisObjectInfo* mAnalysisObject = nullptr;
     ZData::IDataSource* mSource = nullptr;
     ZData::IDataInfo* mDataInfo = nullptr;
-    ZDataParameterReference* mParameterReference = nullptr;
-    ZDataSummaryCategory* mCategory = nullptr;
+    std::unique_ptr<ZDataParameterReference> mParameterReference;
+    std::unique_ptr<ZDataSummaryCategory> mCategory;
     QString mContextText;
 };

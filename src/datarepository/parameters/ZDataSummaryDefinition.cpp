@@ -13,11 +13,12 @@ ZDataSummaryDefinition::~ZDataSummaryDefinition()
 
 void ZDataSummaryDefinition::Clear()
 {
-    const QList<ZDataSummaryDefinition*> children = mChildren;
+    // Depth first, in order: each child empties its own children before it goes.
+    std::vector<std::unique_ptr<ZDataSummaryDefinition>> children = std::move(mChildren);
     mChildren.clear();
-    for (ZDataSummaryDefinition* child : children) {
+    for (std::unique_ptr<ZDataSummaryDefinition>& child : children) {
         child->Clear();
-        delete child;
+        child.reset();
     }
 }
 
@@ -25,29 +26,28 @@ ZDataSummaryDefinition* ZDataSummaryDefinition::AddChildGroup(ZDataSummaryType::
 {
     if (!ZDataSummaryType::IsGroupType(type))
         return nullptr;
-    auto* child = new ZDataSummaryDefinition(type);
-    mChildren.append(child);
-    return child;
+    mChildren.push_back(std::make_unique<ZDataSummaryDefinition>(type));
+    return mChildren.back().get();
 }
 
 ZDataSummaryDefinition* ZDataSummaryDefinition::InsertChildGroup(int index, ZDataSummaryType::Enum type)
 {
-    if (index < 0 || index >= mChildren.size() || !ZDataSummaryType::IsGroupType(type))
+    if (index < 0 || index >= GetChildCount() || !ZDataSummaryType::IsGroupType(type))
         return nullptr;
-    auto* child = new ZDataSummaryDefinition(type);
-    mChildren.insert(index, child);
-    return child;
+    auto inserted
+        = mChildren.insert(mChildren.begin() + index, std::make_unique<ZDataSummaryDefinition>(type));
+    return inserted->get();
 }
 
 ZDataSummaryDefinition* ZDataSummaryDefinition::GetChildAtIndex(int index) const
 {
-    return index >= 0 && index < mChildren.size() ? mChildren.at(index) : nullptr;
+    return index >= 0 && index < GetChildCount() ? mChildren[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 int ZDataSummaryDefinition::GetChildIndexOfSummaryType(ZDataSummaryType::Enum type) const
 {
-    for (int k = mChildren.size() - 1; k >= 0; --k) {
-        if (mChildren.at(k)->GetSummaryType() == type)
+    for (int k = GetChildCount() - 1; k >= 0; --k) {
+        if (mChildren[static_cast<std::size_t>(k)]->GetSummaryType() == type)
             return k;
     }
     return -1;

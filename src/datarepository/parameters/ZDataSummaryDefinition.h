@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QList>
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
 
 // The group types of a data summary: 1 the root, 2 to 30 the groups a
 // definition can ask for, 0 anything else.
@@ -71,13 +74,13 @@ public:
     int GetChildIndexOfSummaryType(ZDataSummaryType::Enum type) const;
 
     ZDataSummaryType::Enum GetSummaryType() const { return mType; }
-    int GetChildCount() const { return mChildren.size(); }
+    int GetChildCount() const { return static_cast<int>(mChildren.size()); }
 
 protected:
-    // Appends an owned child.
-    void AppendChild(ZDataSummaryDefinition* child) { mChildren.append(child); }
+    // Appends a child; the node owns it from here on.
+    void AppendChild(std::unique_ptr<ZDataSummaryDefinition> child) { mChildren.push_back(std::move(child)); }
 
 private:
     ZDataSummaryType::Enum mType = ZDataSummaryType::Root;
-    QList<ZDataSummaryDefinition*> mChildren;
+    std::vector<std::unique_ptr<ZDataSummaryDefinition>> mChildren;
 };

@@ -4,7 +4,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/ZDataRepositoryLog.h"
-#include "datarepository/parameters/IGroupParameterOwner.h"
+#include "datarepository/interfaces/IGroupParameterOwner.h"
 #include "datarepository/parameters/ZDataParameterRowAccessor.h"
 
 #include <QByteArray>

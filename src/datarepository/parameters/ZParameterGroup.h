@@ -3,7 +3,7 @@
 #include "base/application/ExperimentUID.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/enums/ZDataSetEnums.h"
-#include "datarepository/parameters/IDataParameterControl.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 
 #include <QList>
 #include <QMap>

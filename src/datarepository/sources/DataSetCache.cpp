@@ -3,8 +3,9 @@
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 #include <QString>
 #include <algorithm>

@@ -7,9 +7,9 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/IDataSourceHost.h"
 
 // The set list, its events and their suspension are in ZDataMeasurementSets.cpp.
 
@@ -413,7 +413,7 @@ ZData::DataParameter::DataGroup::Enum ZDataMeasurement::_GetDefaultDataGroup()
 
 void ZDataMeasurement::_NotifyStorageOverflow()
 {
-    if (ZDataRepository* repository = ZDataRepository::Instance())
+    if (ZData::IDataSourceHost* repository = ZData::DataSourceHost())
         repository->NotifyDataStorageOverflow();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataSetEnums.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 

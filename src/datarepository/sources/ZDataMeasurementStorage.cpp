@@ -5,9 +5,12 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/IDataSourceHost.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "interface/api/IDrovek.h"
 
 namespace ZDataMeasurementStorageNs {
@@ -45,15 +48,15 @@ bool ZDataMeasurement::CreateDataStorage(ZData::IndependentVariableType::Enum ty
     using namespace ZDataMeasurementStorageNs;
     *independent = nullptr;
     *dependent = nullptr;
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IRepository* repository = ZData::Repository();
     const unsigned int count
         = repository ? repository->EstimateCountOfSamples(period, HubAsksForFixedBuffer()) : 1000;
 
     IDataStorage* values
-        = ZDataRepository::CreateBufferDataStorage(bufferType, count, StorageEpsilon, false, false);
+        = ZDataStorageFactory::CreateBufferDataStorage(bufferType, count, StorageEpsilon, false, false);
     IDataStorage* index = (type == ZData::IndependentVariableType::Time && regular)
-        ? ZDataRepository::CreateIntervalDataStorage(period)
-        : ZDataRepository::CreateBufferDataStorage(
+        ? ZDataStorageFactory::CreateIntervalDataStorage(period)
+        : ZDataStorageFactory::CreateBufferDataStorage(
             ZData::BufferStorageType::Numeric, count, StorageEpsilon, false, false);
     if (!values || !index) {
         // A set must never be made over a missing storage.
@@ -90,7 +93,7 @@ void ZDataMeasurement::CreateCrossRunDataSet()
         if (set->GetDataGroup() == ZData::DataParameter::DataGroup::CrossRunMean)
             return;
     }
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IDataSourceHost* repository = ZData::DataSourceHost();
     const ZData::IndependentVariableType::Enum type = GetIndependentVariableType();
     const struct
     {

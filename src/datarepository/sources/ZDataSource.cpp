@@ -8,7 +8,7 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/api/IRepository.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 namespace ZDataSourceNs {
@@ -733,4 +733,15 @@ void ZDataSource::OnRelatedDataSourceUndeleted(
     }
     source.DataSourceUndeletedEvent.RemoveDelegate(
         ZDataSourceNs::UndeletedDelegate(this, &ZDataSource::OnRelatedDataSourceUndeleted));
+}
+
+ZDataSource* ZDataSource::FromHeldFace(ZData::IDataSource* face)
+{
+    if (!face)
+        return nullptr;
+    const ZData::DataSourceType::Enum type = face->GetDataSourceType();
+    const bool held = type == ZData::DataSourceType::ExperimentalConstant
+        || type == ZData::DataSourceType::ImmediateCalculation || type == ZData::DataSourceType::VideoFile
+        || type == ZData::DataSourceType::VideoSnapshot || ZData::DataSourceType::IsDataMeasurement(type);
+    return held ? dynamic_cast<ZDataSource*>(face) : nullptr;
 }

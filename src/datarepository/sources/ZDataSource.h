@@ -39,6 +39,11 @@ public:
     ZDataSource(const ZDataSource&) = delete;
     ZDataSource& operator=(const ZDataSource&) = delete;
 
+    // The object behind a source's face, for the kinds the repository holds
+    // (constants, immediate calculations, video and data measurements); null
+    // otherwise.
+    static ZDataSource* FromHeldFace(ZData::IDataSource* face);
+
     virtual ZDataToken GetDataToken();
     virtual ZData::DataSourceType::Enum GetDataSourceType() = 0;
     // 0 constants and immediate calculations, 1 measurements, 2 video, 3 index, 4 frequency.

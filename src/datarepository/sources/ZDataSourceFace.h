@@ -2,7 +2,7 @@
 
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/sources/ZDataSource.h"
 
 #include <type_traits>

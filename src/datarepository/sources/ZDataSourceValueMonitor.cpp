@@ -7,11 +7,11 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataRead.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IDataSource.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
 
 namespace ZDataSourceValueMonitorNs {
 

@@ -4,7 +4,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/sources/IExperimentalConstant.h"
+#include "datarepository/interfaces/IExperimentalConstant.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
 

@@ -7,17 +7,19 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/api/IRepository.h"
-#include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/parameters/IDataParameterControl.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/DataSetCache.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/sources/ZDataAssociation.h"
+#include "datarepository/sources/ZDataSource.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomElement>
 #include <QVariant>
@@ -100,7 +102,7 @@ ZData::IndependentVariableType::Enum ZIndependentMeasurement::VariableTypeOf(
 
 ZDataMeasurement* ZIndependentMeasurement::ActualOf(ZData::IDataMeasurement* face)
 {
-    return dynamic_cast<ZDataMeasurement*>(ZDataRepository::GetActualDataSource(face));
+    return dynamic_cast<ZDataMeasurement*>(ZDataSource::FromHeldFace(face));
 }
 
 // ---- The independent-measurement face ----
@@ -350,7 +352,7 @@ void ZIndependentMeasurement::NotifyFrameStarted(ZDataAssociation& association, 
     if (mInformationOnly || !GetDataSet(source.GetDataSetID()))
         return;
     for (ZDataSet* target : TargetsOf(association, source)) {
-        if (!target->mInFrame)
+        if (!target->IsInFrame())
             target->StartDataFrame();
         CreateDataSet(
             target->GetDataSetID(), target->GetDataGroup(), target->GetDataGroupNumber(), QString(), true);
@@ -549,8 +551,8 @@ void ZIndependentMeasurement::CreateDataSet(
         const bool sameInterval = existing && existing->DependentDataHasRegularInterval()
             && ZDoubleHelper::Equals(existing->GetDependentDataInterval(), accumulated);
         if (!sameInterval) {
-            independent = ZDataRepository::CreateIntervalDataStorage(accumulated);
-            dependent = ZDataRepository::CreateIntervalDataStorage(accumulated);
+            independent = ZDataStorageFactory::CreateIntervalDataStorage(accumulated);
+            dependent = ZDataStorageFactory::CreateIntervalDataStorage(accumulated);
         }
     } else if (!(existing && keep)) {
         unsigned int capacity = 0;
@@ -567,9 +569,9 @@ void ZIndependentMeasurement::CreateDataSet(
         if (capacity == 0 && smallestInterval > 0.0)
             capacity = unsigned(
                 std::min(2.0 / smallestInterval, double(std::numeric_limits<unsigned int>::max())));
-        independent = ZDataRepository::CreateBufferDataStorage(
+        independent = ZDataStorageFactory::CreateBufferDataStorage(
             GetBufferStorageType(), capacity, ZData::MaxMeasurementResolution / 10.0, false, true);
-        dependent = ZDataRepository::CreateBufferDataStorage(
+        dependent = ZDataStorageFactory::CreateBufferDataStorage(
             GetBufferStorageType(), capacity, ZData::MaxMeasurementResolution / 10.0, false, true);
         mRegularInterval = 0.0;
     }

@@ -9,7 +9,7 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/tokens/ZDataToken.h"
-#include "datarepository/associations/ZDataAssociationContainer.h"
+#include "datarepository/sources/ZDataAssociationContainer.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataSourceEnums.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 #include "datarepository/sources/ZIndependentMeasurement.h"
 

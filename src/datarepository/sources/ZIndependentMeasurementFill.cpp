@@ -6,10 +6,11 @@
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/associations/ZDataAssociation.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/DataSetCache.h"
+#include "datarepository/sources/ZDataAssociation.h"
 
 #include <QString>
 #include <QVector>

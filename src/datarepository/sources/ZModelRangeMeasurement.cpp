@@ -11,10 +11,10 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/SamplingRate.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -66,7 +66,7 @@ ZModelRangeMeasurement::~ZModelRangeMeasurement()
 
 IDataStorage* ZModelRangeMeasurement::NewIndexStorageFor(IDataStorage* rangeStorage)
 {
-    IDataStorage* index = ZDataRepository::CreateIndexDataStorage();
+    IDataStorage* index = ZDataStorageFactory::CreateIndexDataStorage();
     if (!index)
         return nullptr;
     index->InsertDataAtIndex(0, ZDataValue(0.0));
@@ -79,7 +79,7 @@ IDataStorage* ZModelRangeMeasurement::NewIndexStorageFor(IDataStorage* rangeStor
 
 void ZModelRangeMeasurement::SetModelRange(double begin, double end, double increment)
 {
-    IDataStorage* range = ZDataRepository::CreateRangeDataStorage(begin, end, increment);
+    IDataStorage* range = ZDataStorageFactory::CreateRangeDataStorage(begin, end, increment);
     mUsesIncrement = true;
     SetModelRangeStorage(NewIndexStorageFor(range), range);
 }
@@ -87,14 +87,14 @@ void ZModelRangeMeasurement::SetModelRange(double begin, double end, double incr
 void ZModelRangeMeasurement::SetModelRange(double begin, double end, int steps)
 {
     IDataStorage* range
-        = ZDataRepository::CreateRangeDataStorage(begin, end, static_cast<unsigned int>(steps));
+        = ZDataStorageFactory::CreateRangeDataStorage(begin, end, static_cast<unsigned int>(steps));
     mUsesIncrement = false;
     SetModelRangeStorage(NewIndexStorageFor(range), range);
 }
 
 void ZModelRangeMeasurement::SetModelRangeBounds(double begin, double end)
 {
-    IDataStorage* range = ZDataRepository::CreateRangeDataStorage(begin, end, 0u);
+    IDataStorage* range = ZDataStorageFactory::CreateRangeDataStorage(begin, end, 0u);
     mUsesIncrement = false;
     SetModelRangeStorage(NewIndexStorageFor(range), range);
 }
@@ -396,7 +396,7 @@ void ZModelRangeMeasurement::Open(QDomElement& element)
     if (attributes.isNull())
         return;
     // A placeholder until the expression is attached again.
-    IDataStorage* range = ZDataRepository::CreateRangeDataStorage(0.0, 10.0, 1.0);
+    IDataStorage* range = ZDataStorageFactory::CreateRangeDataStorage(0.0, 10.0, 1.0);
     IDataStorage* index = NewIndexStorageFor(range);
     if (!range || !index) {
         delete range;

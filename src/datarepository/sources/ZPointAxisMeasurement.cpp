@@ -8,9 +8,9 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/api/IRepository.h"
-#include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/sources/ZDataAssociation.h"
 
 #include <QVariant>
 

@@ -7,10 +7,10 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/symbols/ZDataSymbol.h"
-#include "datarepository/associations/ZDataAssociationContainer.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataRead.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
+#include "datarepository/sources/ZDataAssociationContainer.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 

@@ -5,7 +5,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/sources/ISensorMeasurement.h"
+#include "datarepository/interfaces/ISensorMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 

@@ -5,8 +5,8 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZUnitConverter.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -6,11 +6,12 @@
 #include "base/text/QStringHelper.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomElement>
 #include <QUuid>
@@ -224,8 +225,8 @@ void ZSnapshotMeasurement::CreateDataSet(const QString& name, ExperimentUID& id,
 {
     if (id == ZData::NullSetID)
         id = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
-    IDataStorage* independent = ZDataRepository::CreateIndexDataStorage();
-    IDataStorage* dependent = ZDataRepository::CreateBufferDataStorage(
+    IDataStorage* independent = ZDataStorageFactory::CreateIndexDataStorage();
+    IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
         mUserBuffStorageType, 0, ZData::MaxMeasurementResolution / 10.0, false, false);
     if (!independent || !dependent) {
         delete independent;

@@ -4,7 +4,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/sources/ISnapshotMeasurement.h"
+#include "datarepository/interfaces/ISnapshotMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 

@@ -7,13 +7,13 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/SamplingRate.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
-#include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/sources/ZDataAssociation.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 #include <QDomElement>
@@ -86,8 +86,8 @@ void ZTimeMeasurement::ConstructProxy(ZTimeMeasurement& master)
 
     mRegularInterval = 0.1;
     auto* set = new ZDataSet(ZData::AutoSetID, AutoRunNumber, ZData::DataParameter::DataGroup::Run, true,
-        ZData::IndependentVariableType::Time, ZDataRepository::CreateIntervalDataStorage(0.1),
-        ZDataRepository::CreateIntervalDataStorage(0.1), this);
+        ZData::IndependentVariableType::Time, ZDataStorageFactory::CreateIntervalDataStorage(0.1),
+        ZDataStorageFactory::CreateIntervalDataStorage(0.1), this);
     AddDataSetToList(set);
     if (ZData::IRepository* repository = ZData::Repository())
         mRecordingMode = repository->GetCollectionRecordingMode();
@@ -127,8 +127,8 @@ void ZTimeMeasurement::ConstructMaster()
 
     mRegularInterval = 1.0;
     auto* set = new ZDataSet(ZData::AutoSetID, AutoRunNumber, ZData::DataParameter::DataGroup::Run, true,
-        ZData::IndependentVariableType::None, ZDataRepository::CreateIndexDataStorage(),
-        ZDataRepository::CreateIndexDataStorage(), this);
+        ZData::IndependentVariableType::None, ZDataStorageFactory::CreateIndexDataStorage(),
+        ZDataStorageFactory::CreateIndexDataStorage(), this);
     AddDataSetToList(set);
 }
 

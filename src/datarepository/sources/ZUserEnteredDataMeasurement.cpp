@@ -12,11 +12,12 @@
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/IDataSourceHost.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomElement>
 #include <QVariant>
@@ -153,10 +154,10 @@ ZDataSet* ZUserEnteredDataMeasurement::_CreateDataSet(DataGroup group, unsigned 
     }
 
     IDataStorage* independent = mIndependentType == RowIndexIndependent
-        ? ZDataRepository::CreateIndexDataStorage()
-        : ZDataRepository::CreateBufferDataStorage(
+        ? ZDataStorageFactory::CreateIndexDataStorage()
+        : ZDataStorageFactory::CreateBufferDataStorage(
             ZData::BufferStorageType::Numeric, 0, ZData::MaxMeasurementResolution / 10, false, false);
-    IDataStorage* dependent = ZDataRepository::CreateBufferDataStorage(
+    IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
         mBufferStorageType, 0, ZData::MaxMeasurementResolution / 10, false, false);
     if (!independent || !dependent) {
         delete independent;
@@ -383,7 +384,7 @@ void ZUserEnteredDataMeasurement::CreateDataSetsForExistingRuns()
         return;
     const QVector<unsigned int> runs = parameters->GetListOfRunParameterIDs();
     QVector<unsigned int> sensorRuns;
-    if (ZDataRepository* repository = ZDataRepository::Instance())
+    if (ZData::IDataSourceHost* repository = ZData::DataSourceHost())
         repository->GetListOfRunsForSensorMeasurements(sensorRuns);
 
     if (ids.isEmpty()) {
@@ -1085,7 +1086,7 @@ void ZUserEnteredDataMeasurement::CheckRunParameters()
     if (!DataSetsTrackRuns())
         return;
     ZDataParameterManager* parameters = ZDataParameterManager::Instance();
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IDataSourceHost* repository = ZData::DataSourceHost();
     if (!parameters || !repository)
         return;
     // Preparing parameters raises events that others answer: walk a copy.

@@ -3,7 +3,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
-#include "datarepository/sources/IUserEnteredDataMeasurement.h"
+#include "datarepository/interfaces/IUserEnteredDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 

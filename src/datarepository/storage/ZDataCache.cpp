@@ -1,5 +1,6 @@
 #include "datarepository/storage/ZDataCache.h"
 
+#include "base/log/ZAssert.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
@@ -62,6 +63,9 @@ void ZDataCache::RecountNonPreview()
 
 void ZDataCache::AppendRecord(quint32 flags, double number)
 {
+    // Callers make room first; without it the record would land past the mapping.
+    if (!Z_EXPECTS(mWritePosition != nullptr && mWritePosition + kRecord <= mMappedEnd))
+        return;
     WriteRecord(mWritePosition, flags, number);
     mWritePosition += kRecord;
     ++mDataSize;

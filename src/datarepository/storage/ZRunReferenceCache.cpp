@@ -4,9 +4,9 @@
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/api/IRepository.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataRead.h"
-#include "datarepository/parameters/IDataParameterControl.h"
-#include "datarepository/sources/IDataMeasurement.h"
 
 #include <QDomElement>
 #include <QUuid>

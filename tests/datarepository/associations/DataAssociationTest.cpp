@@ -2,9 +2,9 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
-#include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/doubles/RecordingAssociationContainer.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
+#include "datarepository/sources/ZDataAssociation.h"
 
 #include <QUuid>
 

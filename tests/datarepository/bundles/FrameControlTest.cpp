@@ -15,11 +15,12 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/adapters/SoftTriggerAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZFrameAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZIntervalCache.h"
 
 #include <QList>
@@ -81,7 +82,7 @@ protected:
     template<class Measurement> Measurement* AddLive(Measurement* measurement)
     {
         mScope.Repository().Install(measurement);
-        IDataStorage* values = ZDataRepository::CreateBufferDataStorage(
+        IDataStorage* values = ZDataStorageFactory::CreateBufferDataStorage(
             ZData::BufferStorageType::Numeric, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
         auto* set = new ZDataSet(mRun, 1, ZData::DataParameter::DataGroup::Run, false,
             ZData::IndependentVariableType::Time, new ZIntervalCache(kInterval), values, measurement);

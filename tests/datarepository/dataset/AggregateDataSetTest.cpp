@@ -6,13 +6,13 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZAggregateDataSet.h"
 #include "datarepository/doubles/FakeDataInfo.h"
 #include "datarepository/doubles/FakeDataRead.h"
 #include "datarepository/doubles/FakeDataSetContainer.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
-#include "datarepository/storage/ZParameterReferenceCache.h"
+#include "datarepository/parameters/ZParameterReferenceCache.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
 #include <QMap>
@@ -358,7 +358,7 @@ TEST_F(AggregateDataSetTest, WhichSetsAreSaved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toString().toStdString());
         ZAggregateDataSet set(c.id, 0, c.group, false, ZData::IndependentVariableType::Enum(2),
-            ZDataRepository::CreateBufferDataStorage(
+            ZDataStorageFactory::CreateBufferDataStorage(
                 ZData::BufferStorageType::Numeric, 0, 1e-9, false, false),
             new ZParameterReferenceCache(mHeight, ZData::DataSourceType::TrialParameterMeasurement,
                 ZData::DataParameterCacheType::ParameterMeasurement),

@@ -3,7 +3,7 @@
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIndexCache.h"
 #include "datarepository/storage/ZIntervalCache.h"

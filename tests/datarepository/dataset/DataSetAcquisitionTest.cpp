@@ -12,8 +12,8 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "support/SpinUntil.h"
 #include "support/ZEventSpy.h"
@@ -88,7 +88,7 @@ class DataSetAcquisitionTest : public LvTest::StorageStagingFixture
 protected:
     static IDataStorage* NewNumbers()
     {
-        IDataStorage* storage = ZDataRepository::CreateBufferDataStorage(
+        IDataStorage* storage = ZDataStorageFactory::CreateBufferDataStorage(
             ZData::BufferStorageType::Numeric, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
         EXPECT_NE(storage, nullptr);
         return storage;

@@ -11,9 +11,10 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataRepository.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/dataset/ZDataSetPrivate.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIntervalCache.h"
 
@@ -140,8 +141,8 @@ class DataSetProbe : public ZDataSet
 public:
     using ZDataSet::_SetName;
     using ZDataSet::ZDataSet;
-    int SegmentCount() const { return mSegments.size(); }
-    ZDataSegment* SegmentAt(int i) const { return mSegments.at(i); }
+    int SegmentCount() const { return Internals().mSegments.size(); }
+    ZDataSegment* SegmentAt(int i) const { return Internals().mSegments.at(i); }
     ZDataSegment* Find(unsigned int index) const { return FindSegment(index); }
     QList<ZDataSegment*> Range(unsigned int first, unsigned int last) const
     {

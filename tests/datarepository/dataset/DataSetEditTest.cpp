@@ -463,31 +463,31 @@ TEST_F(DataSetEditTest, RecordWithAShortKeptPartIsDroppedUnused)
 {
     // A deletion record of 3 points whose kept dependent part holds only 1,
     // as a damaged file could give.
-    auto* record = new ZDataSet::ModifiedDataTransactionRecord;
+    auto record = std::make_unique<ZDataSet::ModifiedDataTransactionRecord>();
     record->mKind = ZDataSet::ModifiedDataTransactionRecord::Deletion;
     record->mID = ExperimentUID(QUuid::createUuid());
-    record->mDeletion = new ZDataSet::DeletedDataTransactionRecord;
+    record->mDeletion = std::make_unique<ZDataSet::DeletedDataTransactionRecord>();
     record->mDeletion->mFirstIndex = 2;
     record->mDeletion->mCount = 3;
-    record->mDeletion->mIndependent = new ZDataSet::TransactionStorage;
-    record->mDeletion->mDependent = new ZDataSet::TransactionStorage;
+    record->mDeletion->mIndependent = std::make_unique<ZDataSet::TransactionStorage>();
+    record->mDeletion->mDependent = std::make_unique<ZDataSet::TransactionStorage>();
     for (ZDataSet::TransactionStorage* part :
-        { record->mDeletion->mIndependent, record->mDeletion->mDependent }) {
-        auto* kept = new ZDataCache(true);
-        QVector<ZDataValue> values = Numbers(part == record->mDeletion->mDependent ? 1 : 3, 1.0, 0.5);
+        { record->mDeletion->mIndependent.get(), record->mDeletion->mDependent.get() }) {
+        auto kept = std::make_unique<ZDataCache>(true);
+        QVector<ZDataValue> values = Numbers(part == record->mDeletion->mDependent.get() ? 1 : 3, 1.0, 0.5);
         ASSERT_EQ(kept->AddDataRange(values), Error::NoError);
         part->mStorageType = ZData::DataStorageType::DataCache;
-        part->mStorage = kept;
+        part->mStorage = std::move(kept);
     }
+    const ExperimentUID id = record->mID;
     ZDataSetTransactionRecord holder;
     ZDataSet::TransactionStack stack;
-    stack.push(record);
-    holder.SetTransactionRecord(stack);
+    stack.push_back(std::move(record));
+    holder.SetTransactionRecord(std::move(stack));
 
     std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
     ASSERT_TRUE(set->ApplyDataSetTransactionRecord(holder));
     EXPECT_EQ(set->GetDataSizeFullAccess(), 7u);
-    const ExperimentUID id = record->mID;
     EXPECT_EQ(set->RecoverDeletedDataBlock(id), Error::InvalidOperation);
     EXPECT_EQ(set->GetDataSizeFullAccess(), 7u);
     EXPECT_FALSE(set->HasTransaction());

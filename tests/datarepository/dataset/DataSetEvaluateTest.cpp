@@ -5,8 +5,8 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZEvaluationCache.h"
 
 #include <QUuid>
@@ -27,7 +27,7 @@ TEST(DataSetEvaluation, ASetDoesNotPassEvaluationToItsEvaluationCache)
     };
     auto* cache = new ZEvaluationCache(&expression);
     ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, true,
-        ZData::IndependentVariableType::None, ZDataRepository::CreateIndexDataStorage(), cache, nullptr);
+        ZData::IndependentVariableType::None, ZDataStorageFactory::CreateIndexDataStorage(), cache, nullptr);
 
     ZDataValue result(-1.0);
     EXPECT_EQ(set.EvaluateAt(ZDataValue(3.0), result), ZData::DataError::InvalidOperation);

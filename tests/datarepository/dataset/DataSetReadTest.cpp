@@ -6,7 +6,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataSegment.h"
+#include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIndexCache.h"

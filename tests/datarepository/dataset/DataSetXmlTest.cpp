@@ -7,8 +7,8 @@
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -28,7 +28,7 @@ using Group = ZData::DataParameter::DataGroup;
 
 IDataStorage* NewStorage(ZData::BufferStorageType::Enum type)
 {
-    IDataStorage* storage = ZDataRepository::CreateBufferDataStorage(
+    IDataStorage* storage = ZDataStorageFactory::CreateBufferDataStorage(
         type, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
     EXPECT_NE(storage, nullptr);
     return storage;

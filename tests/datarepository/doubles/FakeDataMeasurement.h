@@ -2,7 +2,7 @@
 
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 
 #include <QUuid>
 

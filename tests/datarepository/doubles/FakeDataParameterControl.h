@@ -3,7 +3,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
-#include "datarepository/parameters/IDataParameterControl.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 
 #include <QMap>
 

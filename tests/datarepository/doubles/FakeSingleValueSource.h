@@ -5,7 +5,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/doubles/TrivialDataSource.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 
 #include <QUuid>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datarepository/associations/ZDataAssociationContainer.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
+#include "datarepository/sources/ZDataAssociationContainer.h"
 
 #include <QString>
 #include <QStringList>

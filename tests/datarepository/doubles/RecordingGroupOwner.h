@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datarepository/parameters/IGroupParameterOwner.h"
+#include "datarepository/interfaces/IGroupParameterOwner.h"
 
 #include <QList>
 

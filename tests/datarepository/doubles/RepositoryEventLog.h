@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datarepository/api/IRepository.h"
-#include "datarepository/sources/IDataSource.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "support/ZEventSpy.h"
 
 #include <QList>

@@ -8,10 +8,10 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/doubles/FakeDataInfo.h"
 #include "datarepository/doubles/TestDataSource.h"
-#include "datarepository/sources/IDataMeasurement.h"
-#include "datarepository/sources/IExperimentalConstant.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
-#include "datarepository/sources/ISensorMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
+#include "datarepository/interfaces/IExperimentalConstant.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
+#include "datarepository/interfaces/ISensorMeasurement.h"
 
 #include <QHash>
 #include <QList>

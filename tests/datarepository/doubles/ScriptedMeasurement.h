@@ -3,7 +3,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 
 #include <QUuid>
 

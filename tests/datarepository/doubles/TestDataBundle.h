@@ -15,8 +15,8 @@
 #include "datarepository/doubles/FakeSegmentStorage.h"
 #include "datarepository/doubles/TestBundleOwner.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
 #include "gui/api/ProgressCancelException.h"
 
 #include <QPair>

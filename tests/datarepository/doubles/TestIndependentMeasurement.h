@@ -4,9 +4,9 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZIndependentMeasurementFace.h"
 #include "datarepository/storage/IDataStorage.h"
 

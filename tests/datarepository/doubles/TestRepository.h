@@ -1,10 +1,14 @@
 #pragma once
 
+#include "base/timers/ZTimer.h"
 #include "datacommon/enums/ZRecordingEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "interface/doubles/FakeHub.h"
+
+#include <QHash>
+#include <QList>
 
 #include <memory>
 
@@ -35,25 +39,22 @@ public:
     }
     ZDataSource* GetMaster(Master which) { return MasterMember(which); }
 
-    bool IsResetting() const { return mResetting; }
-    void SetResetting(bool resetting) { mResetting = resetting; }
-    void SetRecordingMode(ZData::RecordingMode::Enum mode) { mRecordingMode = mode; }
-    ZData::RecordingMode::Enum GetRecordingModeMember() const { return mRecordingMode; }
-    void SetReplayChanging(bool changing) { mReplayChanging = changing; }
-    void SetCollectionKind(CollectionKind::Enum kind) { mCollectionKind = kind; }
-    CollectionKind::Enum GetCollectionKind() const { return mCollectionKind; }
-    void SetRunGroupID(const ExperimentUID& run) { mRunGroupID = run; }
-    ExperimentUID GetRunGroupID() const { return mRunGroupID; }
-    ExperimentUID GetCurrentTrialID() const { return mCurrentTrialID; }
-    bool IsOverflowReported() const { return mOverflowReported; }
-    bool GetAutoReferenceSensorMeasurements() const { return mAutoReferenceSensorMeasurements; }
-    const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const { return mSourceIndex; }
-    const QList<ZDataSource*>& GetReleasedIndependentMeasurements() const
-    {
-        return mReleasedIndependentMeasurements;
-    }
-    ZTimer& GetGarbageCollectionTimer() { return mGarbageCollectionTimer; }
-    ZTimer& GetRepositoryTaskTimer() { return mRepositoryTaskTimer; }
+    bool IsResetting() const;
+    void SetResetting(bool resetting);
+    void SetRecordingMode(ZData::RecordingMode::Enum mode);
+    ZData::RecordingMode::Enum GetRecordingModeMember() const;
+    void SetReplayChanging(bool changing);
+    void SetCollectionKind(CollectionKind::Enum kind);
+    CollectionKind::Enum GetCollectionKind() const;
+    void SetRunGroupID(const ExperimentUID& run);
+    ExperimentUID GetRunGroupID() const;
+    ExperimentUID GetCurrentTrialID() const;
+    bool IsOverflowReported() const;
+    bool GetAutoReferenceSensorMeasurements() const;
+    const QHash<ExperimentUID, ZDataSource*>& GetSourceIndex() const;
+    const QList<ZDataSource*>& GetReleasedIndependentMeasurements() const;
+    ZTimer& GetGarbageCollectionTimer();
+    ZTimer& GetRepositoryTaskTimer();
 
     using ZDataRepository::AppendSource;
     using ZDataRepository::FaceAs;
@@ -68,22 +69,7 @@ public:
     using ZDataRepository::TimeMasters;
 
 private:
-    ZDataSource*& MasterMember(Master which)
-    {
-        switch (which) {
-        case Master::Time:
-            return mMasterTimeMeasurement;
-        case Master::DateTime:
-            return mMasterDateTimeMeasurement;
-        case Master::Index:
-            return mMasterIndexMeasurement;
-        case Master::Wavelength:
-            return mMasterWavelengthMeasurement;
-        case Master::DataTimer:
-            break;
-        }
-        return mDataTimer;
-    }
+    ZDataSource*& MasterMember(Master which);
 };
 
 // The surroundings most repository tests need, for the life of one test: a

@@ -2,7 +2,7 @@
 
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/doubles/TrivialDataSource.h"
-#include "datarepository/sources/IDataMeasurement.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 
 // The data-measurement reads answered as for a measurement without data
 // sets, for doubles of any face derived from ZData::IDataMeasurement.

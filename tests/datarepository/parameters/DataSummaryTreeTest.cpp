@@ -4,8 +4,8 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/parameters/ZDataSummary.h"
-#include "datarepository/sources/IDataSource.h"
 
 #include <QtGlobal>
 

@@ -2,9 +2,9 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
-#include "datarepository/parameters/IAggregateDataSetOwner.h"
-#include "datarepository/parameters/IDataParameterReferenceMeasurementAccess.h"
-#include "datarepository/parameters/ITrialMeasurement.h"
+#include "datarepository/interfaces/IAggregateDataSetOwner.h"
+#include "datarepository/interfaces/IDataParameterReferenceMeasurementAccess.h"
+#include "datarepository/interfaces/ITrialMeasurement.h"
 #include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "interface/doubles/FakeInterface.h"
 #include "interface/doubles/FakeSensor.h"
 #include "support/EnglishTexts.h"

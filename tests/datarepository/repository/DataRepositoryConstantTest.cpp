@@ -4,7 +4,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/sources/IExperimentalConstant.h"
+#include "datarepository/interfaces/IExperimentalConstant.h"
 #include "datarepository/sources/ZExperimentalConstant.h"
 
 #include <QDomDocument>

@@ -8,9 +8,10 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
-#include "datarepository/sources/IIndependentMeasurement.h"
+#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -27,7 +28,10 @@ using ZData::IRepository;
 class LifecycleRepository : public TestRepository
 {
 public:
-    void HoldReleased(ZDataSource* proxy) { mReleasedIndependentMeasurements.append(proxy); }
+    void HoldReleased(ZDataSource* proxy)
+    {
+        Internals().registry.mReleasedIndependentMeasurements.append(proxy);
+    }
 };
 
 // Whether every listed source is one of the masters the repository makes itself.

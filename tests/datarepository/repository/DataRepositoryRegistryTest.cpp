@@ -2,11 +2,11 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/doubles/RepositoryEventLog.h"
 #include "datarepository/doubles/RepositorySources.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 #include <QHash>
 #include <QList>

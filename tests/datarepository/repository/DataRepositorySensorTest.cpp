@@ -3,7 +3,7 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/doubles/RepositoryEventLog.h"
 #include "datarepository/doubles/TestRepository.h"
-#include "datarepository/sources/ISensorMeasurement.h"
+#include "datarepository/interfaces/ISensorMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/doubles/FakeHub.h"

@@ -4,7 +4,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIndexCache.h"
 #include "datarepository/storage/ZIntervalCache.h"

@@ -1,4 +1,4 @@
-#include "datarepository/ZDataRepository.h"
+#include "datarepository/repository/ZDataRepository.h"
 
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"

@@ -8,8 +8,8 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/ZDataRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -61,7 +61,7 @@ std::string Take(LvTest::ZEventJournal<QString>& events)
 
 IDataStorage* NumberStorage(const QVector<double>& values)
 {
-    IDataStorage* storage = ZDataRepository::CreateBufferDataStorage(
+    IDataStorage* storage = ZDataStorageFactory::CreateBufferDataStorage(
         ZData::BufferStorageType::Numeric, 100, ZData::MaxMeasurementResolution / 10.0, false, false);
     EXPECT_NE(storage, nullptr);
     for (double v : values)

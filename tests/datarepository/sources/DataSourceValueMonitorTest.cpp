@@ -11,8 +11,8 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZDataValue.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/sources/ISingleValueDataSource.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,11 +4,11 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/associations/ZDataAssociation.h"
 #include "datarepository/doubles/FakeDataParameterControl.h"
 #include "datarepository/doubles/TestIndependentMeasurement.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/sources/DataSetCache.h"
+#include "datarepository/sources/ZDataAssociation.h"
 
 #include <QDomDocument>
 #include <QUuid>

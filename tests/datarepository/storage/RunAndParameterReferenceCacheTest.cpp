@@ -7,8 +7,8 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStringValue.h"
-#include "datarepository/ZDataSegment.h"
-#include "datarepository/storage/ZParameterReferenceCache.h"
+#include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/parameters/ZParameterReferenceCache.h"
 #include "datarepository/storage/ZRunReferenceCache.h"
 
 #include <QDomDocument>

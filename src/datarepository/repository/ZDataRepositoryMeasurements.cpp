@@ -1,0 +1,104 @@
+#include "datarepository/repository/ZDataRepository.h"
+
+#include "base/application/ZExperimentUIDManager.h"
+#include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/repository/ZDataRepositoryPrivate.h"
+#include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/sources/ZModelRangeMeasurement.h"
+#include "datarepository/sources/ZSenseAndControlMeasurement.h"
+#include "datarepository/sources/ZSnapshotMeasurement.h"
+#include "datarepository/sources/ZUserEnteredDataMeasurement.h"
+
+// ---- Measurements made by the user ----
+
+ZDataToken ZDataRepository::AddNewDataMeasurement(const QString& name, ZDataMeasurement* measurement)
+{
+    if (!measurement)
+        return ZDataToken();
+    const ZDataToken token = measurement->GetDataToken();
+    measurement->SetLongName(name);
+    if (!_AddDataSource(measurement)) {
+        // An identifier appears once in the list; the object is ours to drop.
+        delete measurement;
+        return ZDataToken();
+    }
+    return token;
+}
+
+ZDataToken ZDataRepository::AddUserEnteredData(
+    const QString& name, ZData::DataType::Enum type, bool followsRuns)
+{
+    return AddUserEnteredData(name, type, followsRuns, ZData::NullDataSourceID);
+}
+
+ZDataToken ZDataRepository::AddUserEnteredData(
+    const QString& name, ZData::DataType::Enum type, bool followsRuns, const ExperimentUID& id)
+{
+    const ExperimentUID identifier
+        = id == ZData::NullDataSourceID ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id;
+    return AddNewDataMeasurement(name,
+        new ZUserEnteredDataMeasurement(
+            identifier, type, ZUserEnteredDataMeasurement::RowIndexIndependent, followsRuns));
+}
+
+ZDataToken ZDataRepository::AddBufferedUserEnteredData(const QString& name,
+    ZData::BufferStorageType::Enum storage, ZData::IndependentVariableType::Enum independent,
+    bool followsRuns)
+{
+    return AddNewDataMeasurement(name,
+        new ZUserEnteredDataMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(),
+            storage, independent, followsRuns, true));
+}
+
+ZDataToken ZDataRepository::AddSenseAndControlMeasurement(const QString& name, ZData::DataType::Enum type,
+    ZData::IndependentVariableType::Enum independent, ZData::IndependentVariableType::Enum natural,
+    const ExperimentUID& id)
+{
+    const ExperimentUID identifier
+        = id == ZData::NullDataSourceID ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id;
+    return AddNewDataMeasurement(
+        name, new ZSenseAndControlMeasurement(identifier, type, independent, natural));
+}
+
+// ---- Snapshot measurements and their name formats ----
+
+ZDataToken ZDataRepository::AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum generic,
+    const QString& name, const ExperimentUID& baseSourceID, ZData::MeasurementSnapshotType::Enum kind)
+{
+    const ExperimentUID id = ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
+    return AddNewDataMeasurement(name, new ZSnapshotMeasurement(id, generic, baseSourceID, kind));
+}
+
+QString ZDataRepository::GetSnapshotNameFormat(
+    ZData::MeasurementSnapshotType::Enum kind, int relationshipKind) const
+{
+    // Kind 0 holds the horizontal values (bins, frequencies), kind 1 the
+    // vertical ones (counts, amplitudes).
+    switch (kind) {
+    case ZData::MeasurementSnapshotType::Histogram:
+        return relationshipKind == 0 ? d->names.mBinsNameFormat : d->names.mCountsNameFormat;
+    case ZData::MeasurementSnapshotType::FFT:
+        return relationshipKind == 0 ? d->names.mFrequencyNameFormat : d->names.mFFTNameFormat;
+    default:
+        break;
+    }
+    return QString();
+}
+
+// ---- Model ranges ----
+
+ZData::IModelRangeMeasurement* ZDataRepository::CreateModelRange(
+    const QString& name, double begin, double end, int steps)
+{
+    auto* range = new ZModelRangeMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID());
+    range->SetLongName(name);
+    if (steps > 0)
+        range->SetModelRange(begin, end, steps);
+    return range;
+}
+
+void ZDataRepository::SetCalculationRangeDataSetDefaultName(const QString& text)
+{
+    ZModelRangeMeasurement::SetRangeDataSetDefaultName(text);
+}
