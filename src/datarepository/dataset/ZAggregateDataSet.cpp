@@ -13,7 +13,6 @@
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
 #include "datarepository/parameters/ZParameterReferenceCache.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>

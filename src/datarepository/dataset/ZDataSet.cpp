@@ -14,7 +14,6 @@
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "interface/api/IDataStreamProvider.h"

@@ -17,7 +17,6 @@
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataReplayControl.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZIntervalCache.h"

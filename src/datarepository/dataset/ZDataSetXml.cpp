@@ -12,7 +12,6 @@
 #include "datarepository/dataset/ZDataSegment.h"
 #include "datarepository/dataset/ZDataSetPrivate.h"
 #include "datarepository/interfaces/IDataSetContainer.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZDataStorageFactory.h"

@@ -2,7 +2,6 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventHandlerHost.h"
-#include "base/timers/ZTimer.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"

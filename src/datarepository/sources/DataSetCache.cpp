@@ -5,7 +5,6 @@
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
-#include "datarepository/repository/ZDataRepository.h"
 
 #include <QString>
 #include <algorithm>

@@ -10,7 +10,6 @@
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/ITrialMeasurement.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/ZDataAssociationContainer.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"

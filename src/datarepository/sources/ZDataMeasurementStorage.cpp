@@ -8,7 +8,6 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataSourceHost.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 #include "interface/api/IDrovek.h"

@@ -14,7 +14,6 @@
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/DataSetCache.h"
 #include "datarepository/sources/ZDataAssociation.h"
 #include "datarepository/sources/ZDataSource.h"

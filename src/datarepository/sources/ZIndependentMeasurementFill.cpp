@@ -8,7 +8,6 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/sources/DataSetCache.h"
 #include "datarepository/sources/ZDataAssociation.h"
 

@@ -9,7 +9,6 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataSource.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 
