@@ -31,11 +31,4 @@ if(LORVANTA_SANITIZE)
   list(JOIN LORVANTA_SANITIZE "," lorvanta_sanitizers)
   add_compile_options(-fsanitize=${lorvanta_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${lorvanta_sanitizers})
-  # Leaks that are not ours (Qt's offscreen platform keeps a few bytes from
-  # start-up) and checks Qt's own code needs switched off.
-  set(LORVANTA_SANITIZER_ENV
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "TSAN_OPTIONS=halt_on_error=1")
 endif()
