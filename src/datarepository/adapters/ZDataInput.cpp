@@ -11,6 +11,7 @@
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/IInputOwner.h"
+#include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/adapters/ZFrameAdapter.h"
 #include "datarepository/adapters/ZUnitConverter.h"
@@ -19,6 +20,7 @@
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/interfaces/IUserEnteredDataMeasurement.h"
 #include "datarepository/storage/ZReferenceCache.h"
 
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace ZDataInputNs {
 
@@ -778,11 +781,19 @@ void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const Expe
     }
     if (dataSetID == ZData::NullSetID)
         return;
+    // The measurement makes the root over its set; a set it does not know
+    // (yet) stays pending until it is added.
+    std::unique_ptr<ZDataAdapter> made;
+    if (!root && mDataMeasurement) {
+        made.reset(mDataMeasurement->GetDataSetAdapter(dataSetID));
+        root = made.get();
+    }
     if (mInfoOnly) {
         mDataInfo = root ? root->GetDataInfo() : nullptr;
         mPendingDataSetID = mDataInfo ? ExperimentUID(ZData::NullSetID) : dataSetID;
         return;
     }
+    made.release(); // linked below; the chain owns it from here on
     if (!root) {
         mPendingDataSetID = dataSetID;
         return;
@@ -812,6 +823,10 @@ void ZDataInput::ConnectToSingleValueDataSource(
         return;
     sourceChanged = true;
     SubscribeToSource();
+    if (!root) {
+        if (auto* single = dynamic_cast<ZData::ISingleValueDataSource*>(source))
+            root = new ZConstantDataAdapter(single);
+    }
     if (root)
         AddUpstreamAdapter(root);
     SetDefaultNumberFormatter();
