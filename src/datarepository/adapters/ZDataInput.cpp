@@ -709,21 +709,6 @@ void ZDataInput::OnStatsCalculationComplete(ZData::IDataRead& sender, ZData::ZDa
 
 void ZDataInput::ConnectToData(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters)
 {
-    Connect(source, dataSetID, keepAdapters, nullptr);
-}
-
-void ZDataInput::ConnectToDataSetRoot(
-    ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root, bool keepAdapters)
-{
-    Connect(source, dataSetID, keepAdapters, root);
-    // A root that was not needed (same set, refused source) is ours to free.
-    if (root && !root->GetDownstreamAdapter())
-        delete root;
-}
-
-void ZDataInput::Connect(
-    ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root)
-{
     if (source) {
         const ZData::DataSourceType::Enum type = source->GetDataSourceType();
         if (ZData::DataSourceType::IsMedia(type) && type != ZData::DataSourceType::VideoSnapshot)
@@ -733,9 +718,9 @@ void ZDataInput::Connect(
     bool dataChanged = false;
     ZData::IDataSource* chooser = source ? source : mDataSource;
     if (chooser && ZData::DataSourceType::IsConstant(chooser->GetDataSourceType()))
-        ConnectToSingleValueDataSource(source, root, sourceChanged, dataChanged);
+        ConnectToSingleValueDataSource(source, sourceChanged, dataChanged);
     else
-        ConnectToDataMeasurement(source, dataSetID, keepAdapters, root, sourceChanged, dataChanged);
+        ConnectToDataMeasurement(source, dataSetID, keepAdapters, sourceChanged, dataChanged);
 
     mReadCacheEnabled = IsConnectedToData() && mDataInfo && mDataInfo->IndependentDataIsEverIncreasing();
     if (sourceChanged || dataChanged) {
@@ -746,7 +731,7 @@ void ZDataInput::Connect(
 }
 
 void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID,
-    bool keepAdapters, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged)
+    bool keepAdapters, bool& sourceChanged, bool& dataChanged)
 {
     if (source && !ZData::DataSourceType::SupportsIDataMeasurement(source->GetDataSourceType()))
         return;
@@ -783,17 +768,14 @@ void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const Expe
         return;
     // The measurement makes the root over its set; a set it does not know
     // (yet) stays pending until it is added.
-    std::unique_ptr<ZDataAdapter> made;
-    if (!root && mDataMeasurement) {
-        made.reset(mDataMeasurement->GetDataSetAdapter(dataSetID));
-        root = made.get();
-    }
+    std::unique_ptr<ZDataAdapter> made(
+        mDataMeasurement ? mDataMeasurement->GetDataSetAdapter(dataSetID) : nullptr);
     if (mInfoOnly) {
-        mDataInfo = root ? root->GetDataInfo() : nullptr;
+        mDataInfo = made ? made->GetDataInfo() : nullptr;
         mPendingDataSetID = mDataInfo ? ExperimentUID(ZData::NullSetID) : dataSetID;
         return;
     }
-    made.release(); // linked below; the chain owns it from here on
+    ZDataAdapter* root = made.release(); // linked below; the chain owns it from here on
     if (!root) {
         mPendingDataSetID = dataSetID;
         return;
@@ -805,7 +787,7 @@ void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const Expe
 }
 
 void ZDataInput::ConnectToSingleValueDataSource(
-    ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged)
+    ZData::IDataSource* source, bool& sourceChanged, bool& dataChanged)
 {
     if ((source && !ZData::DataSourceType::IsConstant(source->GetDataSourceType())) || source == mDataSource)
         return;
@@ -823,12 +805,9 @@ void ZDataInput::ConnectToSingleValueDataSource(
         return;
     sourceChanged = true;
     SubscribeToSource();
-    if (!root) {
-        if (auto* single = dynamic_cast<ZData::ISingleValueDataSource*>(source))
-            root = new ZConstantDataAdapter(single);
-    }
-    if (root)
-        AddUpstreamAdapter(root);
+    // A constant is read through an adapter over its one value.
+    if (auto* single = dynamic_cast<ZData::ISingleValueDataSource*>(source))
+        AddUpstreamAdapter(new ZConstantDataAdapter(single));
     SetDefaultNumberFormatter();
     mDataSource->AddMeasurementReference();
 }

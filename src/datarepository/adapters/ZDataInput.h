@@ -163,12 +163,6 @@ public:
     // a set the measurement does not know stays pending
     // (GetPendingDataSetID) until it is added.
     void ConnectToData(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters);
-    // As ConnectToData, with a root adapter made elsewhere over that set
-    // (for a constant, over its value) in place of the one the source would
-    // make. The input takes ownership of it (a root it does not link is
-    // deleted). A null root lets the source make it.
-    void ConnectToDataSetRoot(
-        ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root, bool keepAdapters);
     // Drops the data-set connection (root and buffered storage), keeps the source.
     void DisconnectFromData();
     // Drops the source and its events; unless keepAdapters, also the whole
@@ -350,11 +344,8 @@ private:
     ZData::IDataRead* CacheReader();
 
     void ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID,
-        bool keepAdapters, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
-    void ConnectToSingleValueDataSource(
-        ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
-    void Connect(
-        ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root);
+        bool keepAdapters, bool& sourceChanged, bool& dataChanged);
+    void ConnectToSingleValueDataSource(ZData::IDataSource* source, bool& sourceChanged, bool& dataChanged);
     void SubscribeToSource();
     void UnsubscribeFromSource();
     void DeleteAllAdapters();
