@@ -11,6 +11,7 @@
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/IInputOwner.h"
+#include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/adapters/ZFrameAdapter.h"
 #include "datarepository/adapters/ZUnitConverter.h"
@@ -19,6 +20,7 @@
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/interfaces/IUserEnteredDataMeasurement.h"
 #include "datarepository/storage/ZReferenceCache.h"
 
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace ZDataInputNs {
 
@@ -706,21 +709,6 @@ void ZDataInput::OnStatsCalculationComplete(ZData::IDataRead& sender, ZData::ZDa
 
 void ZDataInput::ConnectToData(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters)
 {
-    Connect(source, dataSetID, keepAdapters, nullptr);
-}
-
-void ZDataInput::ConnectToDataSetRoot(
-    ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root, bool keepAdapters)
-{
-    Connect(source, dataSetID, keepAdapters, root);
-    // A root that was not needed (same set, refused source) is ours to free.
-    if (root && !root->GetDownstreamAdapter())
-        delete root;
-}
-
-void ZDataInput::Connect(
-    ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root)
-{
     if (source) {
         const ZData::DataSourceType::Enum type = source->GetDataSourceType();
         if (ZData::DataSourceType::IsMedia(type) && type != ZData::DataSourceType::VideoSnapshot)
@@ -730,9 +718,9 @@ void ZDataInput::Connect(
     bool dataChanged = false;
     ZData::IDataSource* chooser = source ? source : mDataSource;
     if (chooser && ZData::DataSourceType::IsConstant(chooser->GetDataSourceType()))
-        ConnectToSingleValueDataSource(source, root, sourceChanged, dataChanged);
+        ConnectToSingleValueDataSource(source, sourceChanged, dataChanged);
     else
-        ConnectToDataMeasurement(source, dataSetID, keepAdapters, root, sourceChanged, dataChanged);
+        ConnectToDataMeasurement(source, dataSetID, keepAdapters, sourceChanged, dataChanged);
 
     mReadCacheEnabled = IsConnectedToData() && mDataInfo && mDataInfo->IndependentDataIsEverIncreasing();
     if (sourceChanged || dataChanged) {
@@ -743,7 +731,7 @@ void ZDataInput::Connect(
 }
 
 void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID,
-    bool keepAdapters, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged)
+    bool keepAdapters, bool& sourceChanged, bool& dataChanged)
 {
     if (source && !ZData::DataSourceType::SupportsIDataMeasurement(source->GetDataSourceType()))
         return;
@@ -778,11 +766,16 @@ void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const Expe
     }
     if (dataSetID == ZData::NullSetID)
         return;
+    // The measurement makes the root over its set; a set it does not know
+    // (yet) stays pending until it is added.
+    std::unique_ptr<ZDataAdapter> made(
+        mDataMeasurement ? mDataMeasurement->GetDataSetAdapter(dataSetID) : nullptr);
     if (mInfoOnly) {
-        mDataInfo = root ? root->GetDataInfo() : nullptr;
+        mDataInfo = made ? made->GetDataInfo() : nullptr;
         mPendingDataSetID = mDataInfo ? ExperimentUID(ZData::NullSetID) : dataSetID;
         return;
     }
+    ZDataAdapter* root = made.release(); // linked below; the chain owns it from here on
     if (!root) {
         mPendingDataSetID = dataSetID;
         return;
@@ -794,7 +787,7 @@ void ZDataInput::ConnectToDataMeasurement(ZData::IDataSource* source, const Expe
 }
 
 void ZDataInput::ConnectToSingleValueDataSource(
-    ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged)
+    ZData::IDataSource* source, bool& sourceChanged, bool& dataChanged)
 {
     if ((source && !ZData::DataSourceType::IsConstant(source->GetDataSourceType())) || source == mDataSource)
         return;
@@ -812,8 +805,9 @@ void ZDataInput::ConnectToSingleValueDataSource(
         return;
     sourceChanged = true;
     SubscribeToSource();
-    if (root)
-        AddUpstreamAdapter(root);
+    // A constant is read through an adapter over its one value.
+    if (auto* single = dynamic_cast<ZData::ISingleValueDataSource*>(source))
+        AddUpstreamAdapter(new ZConstantDataAdapter(single));
     SetDefaultNumberFormatter();
     mDataSource->AddMeasurementReference();
 }

@@ -158,17 +158,11 @@ public:
     // ---- Connection ----------------------------------------------------------
     // Connects to a source and one of its data sets, or disconnects
     // everything when source is null. Audio and video sources are refused
-    // silently (video snapshots are accepted). The measurement interface
-    // cannot hand out a set's root adapter, so a set named here stays pending
-    // (GetPendingDataSetID) until the owner connects it with
-    // ConnectToDataSetRoot.
+    // silently (video snapshots are accepted). The root adapter comes from
+    // the measurement (GetDataSetAdapter) or is a constant's value adapter;
+    // a set the measurement does not know stays pending
+    // (GetPendingDataSetID) until it is added.
     void ConnectToData(ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters);
-    // As ConnectToData, with root the root adapter that source made: for a
-    // measurement the one over that set, for a constant its constant
-    // adapter. The input takes ownership of it (a root it does not link is
-    // deleted). A null root leaves a measurement's set pending.
-    void ConnectToDataSetRoot(
-        ZData::IDataSource* source, const ExperimentUID& dataSetID, ZDataAdapter* root, bool keepAdapters);
     // Drops the data-set connection (root and buffered storage), keeps the source.
     void DisconnectFromData();
     // Drops the source and its events; unless keepAdapters, also the whole
@@ -350,11 +344,8 @@ private:
     ZData::IDataRead* CacheReader();
 
     void ConnectToDataMeasurement(ZData::IDataSource* source, const ExperimentUID& dataSetID,
-        bool keepAdapters, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
-    void ConnectToSingleValueDataSource(
-        ZData::IDataSource* source, ZDataAdapter* root, bool& sourceChanged, bool& dataChanged);
-    void Connect(
-        ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters, ZDataAdapter* root);
+        bool keepAdapters, bool& sourceChanged, bool& dataChanged);
+    void ConnectToSingleValueDataSource(ZData::IDataSource* source, bool& sourceChanged, bool& dataChanged);
     void SubscribeToSource();
     void UnsubscribeFromSource();
     void DeleteAllAdapters();

@@ -864,10 +864,6 @@ protected:
 
 private:
     ZDataInput* InputAt(unsigned int index) const;
-    // Connects the input through the root adapter the source makes for that
-    // data set (a constant's value adapter for a constant).
-    static void ConnectInputThroughRoot(
-        ZDataInput& input, ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters);
     void SubscribeToRepository();
     void UnsubscribeFromRepository();
 

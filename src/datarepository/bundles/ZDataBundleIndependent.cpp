@@ -9,10 +9,10 @@
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
+#include "datarepository/interfaces/IBundleHost.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
-#include "datarepository/repository/ZDataRepository.h"
 
 namespace ZDataBundleIndependentNs {
 
@@ -34,7 +34,7 @@ ZData::IIndependentMeasurement* ZDataBundle::CreateIndependentMeasurement(
 {
     if (ZData::IIndependentMeasurement* held = FindIndepedentMeasurementInList(kind))
         return held;
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IBundleHost* repository = ZData::BundleHost();
     ZData::IIndependentMeasurement* created
         = repository ? repository->AddProxyIndependentMeasurement(kind, this) : nullptr;
     AdoptIndependentMeasurement(created);
@@ -61,7 +61,7 @@ void ZDataBundle::AdoptIndependentMeasurement(ZData::IIndependentMeasurement* me
     if (!d->mTimeInput)
         d->mTimeInput = std::make_unique<ZDataInput>(nullptr);
     d->mTimeInput->SetInfoOnly(d->mInformationOnly);
-    ConnectInputThroughRoot(*d->mTimeInput, measurement, ZData::AutoSetID, false);
+    d->mTimeInput->ConnectToData(measurement, ZData::AutoSetID, false);
     d->mTimeInput->SetTrackingMode(TrackingLocked);
 }
 

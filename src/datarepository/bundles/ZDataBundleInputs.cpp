@@ -3,9 +3,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
-#include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/adapters/ZDataInput.h"
-#include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZDataBundle.h"
@@ -16,10 +14,6 @@
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/interfaces/ISensorMeasurement.h"
 #include "datarepository/interfaces/IUserEnteredDataMeasurement.h"
-#include "datarepository/repository/ZDataRepository.h"
-#include "datarepository/sources/ZDataMeasurement.h"
-#include "datarepository/sources/ZPointAxisMeasurement.h"
-#include "datarepository/sources/ZSingleValueDataSource.h"
 
 #include <algorithm>
 
@@ -137,26 +131,6 @@ void ZDataBundle::EndBatchAdd(bool alignmentOnlyReset)
 
 // ---- Connecting ----------------------------------------------------------------------------
 
-void ZDataBundle::ConnectInputThroughRoot(
-    ZDataInput& input, ZData::IDataSource* source, const ExperimentUID& dataSetID, bool keepAdapters)
-{
-    // The measurement interface hands out no root adapters, so the bundle asks
-    // the object behind it; sources of other kinds leave the set pending.
-    ZDataAdapter* root = nullptr;
-    if (source) {
-        if (ZData::DataSourceType::IsConstant(source->GetDataSourceType())) {
-            if (auto* constant = dynamic_cast<ZSingleValueDataSource*>(source))
-                root = constant->GetDataConstantAdapter();
-        } else if (dataSetID != ZData::NullSetID) {
-            if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source))
-                root = measurement->GetDataSetAdapter(dataSetID);
-            else if (auto* axis = dynamic_cast<ZPointAxisMeasurement*>(source))
-                root = axis->GetDataSetAdapter(dataSetID); // index or frequency
-        }
-    }
-    input.ConnectToDataSetRoot(source, dataSetID, root, keepAdapters);
-}
-
 void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* source,
     const ExperimentUID& dataSetID, bool useDataSetAsGiven, bool raiseEvents, bool connectFlag,
     bool changeFlag)
@@ -181,7 +155,7 @@ void ZDataBundle::ConnectInputToData(ZDataInput* input, ZData::IDataSource* sour
     // Restored, not cleared: Open keeps the flag set around every connection.
     const bool wasConnecting = d->mConnecting;
     d->mConnecting = true;
-    ConnectInputThroughRoot(*input, target, setID, connectFlag);
+    input->ConnectToData(target, setID, connectFlag);
     d->mConnecting = wasConnecting;
 
     ZData::IDataSource* newSource = input->GetDataSource();
@@ -388,7 +362,7 @@ void ZDataBundle::SyncTokenUnit(ZDataToken& token) const
     };
     for (ZData::MatchCriteria::Enum criteria : order) {
         if (ZDataInput* input = FindMatchingInput(token, criteria)) {
-            ZDataRepository::SetTokenUnit(token, input->GetCurrentUnit());
+            token.SetUnitType(input->GetCurrentUnit());
             return;
         }
     }

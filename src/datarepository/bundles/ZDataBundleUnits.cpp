@@ -13,10 +13,10 @@
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/interfaces/IBundleHost.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
-#include "datarepository/repository/ZDataRepository.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 #include <cmath>
@@ -72,7 +72,7 @@ bool IsIndependentSource(ZData::IDataSource* source)
 ZDataToken SharedIndependentToken(ZData::IDataSource* source)
 {
     auto* independent = dynamic_cast<ZData::IIndependentMeasurement*>(source);
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IBundleHost* repository = ZData::BundleHost();
     if (!independent || !repository)
         return ZDataToken();
     return repository->GetIndependentMeasurementTypeDataToken(independent->GetIndependentMeasurementType());
@@ -86,7 +86,7 @@ int OffsetDataOfInput(ZDataInput* input, double amount, bool relative)
         return ZData::DataError::InputIndexInvalid;
     ZData::IDataInfo* info = input->GetDataInfo();
     ZData::IDataSource* source = input->GetDataSource();
-    ZDataRepository* repository = ZDataRepository::Instance();
+    ZData::IBundleHost* repository = ZData::BundleHost();
     if (!input->IsConnectedToData() || !info || !source || !repository)
         return ZData::DataError::NoDataConnection;
     double converted = OffsetIn(*input, amount);
@@ -222,7 +222,7 @@ ZDataToken ZDataBundle::GetGeneralDataTokenForInput(unsigned int index) const
     ZDataToken token = ZDataBundleUnitsNs::IsIndependentSource(source)
         ? ZDataBundleUnitsNs::SharedIndependentToken(source)
         : source->GetDataToken();
-    ZDataRepository::SetTokenUnit(token, input->GetCurrentUnit());
+    token.SetUnitType(input->GetCurrentUnit());
     return token;
 }
 

@@ -133,6 +133,7 @@ ZDataRepository::ZDataRepository()
 {
     ZData::IRepository::sInstance = this;
     ZData::IDataSourceHost::sInstance = this;
+    ZData::IBundleHost::sInstance = this;
     sInstance = this;
 }
 
@@ -153,6 +154,8 @@ ZDataRepository::~ZDataRepository()
         ZData::IRepository::sInstance = nullptr;
     if (ZData::IDataSourceHost::sInstance == this)
         ZData::IDataSourceHost::sInstance = nullptr;
+    if (ZData::IBundleHost::sInstance == this)
+        ZData::IBundleHost::sInstance = nullptr;
     if (sInstance == this)
         sInstance = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/api/IRepositoryTrialControl.h"
+#include "datarepository/interfaces/IBundleHost.h"
 #include "datarepository/interfaces/IDataSourceHost.h"
 #include "datarepository/parameters/ZDataSummary.h"
 
@@ -69,6 +70,7 @@ class ZDataRepository : public ZData::IRepository,
                         public ZData::IRepositoryRunControl,
                         public ZData::IRepositoryTrialControl,
                         public ZData::IDataSourceHost,
+                        public ZData::IBundleHost,
                         public ZEventHandlerHost
 {
 public:
@@ -315,7 +317,8 @@ public:
     static void SetTokenUnit(ZDataToken& token, ZData::UnitType::Enum unit);
     // The empty token: the repository keeps no master frequency measurement.
     ZDataToken GetFrequencyDataToken() const;
-    ZDataToken GetIndependentMeasurementTypeDataToken(ZData::IndependentMeasurementType::Enum type) const;
+    ZDataToken GetIndependentMeasurementTypeDataToken(
+        ZData::IndependentMeasurementType::Enum type) const override;
     // Appends the run numbers of every sensor measurement (deleted ones too)
     // that the list does not hold yet.
     void GetListOfRunsForSensorMeasurements(QVector<unsigned int>& runs) override;
@@ -327,7 +330,7 @@ public:
     // type; listed without an added event and without master associations.
     // Null for an unknown type.
     ZData::IIndependentMeasurement* AddProxyIndependentMeasurement(
-        ZData::IndependentMeasurementType::Enum type, ZDataBundle* bundle);
+        ZData::IndependentMeasurementType::Enum type, ZDataBundle* bundle) override;
     // The wavelength master (CommonInit's first master).
     void CreateMasterWavelengthMeasurement();
     // The time and date-time masters, in that order.
@@ -428,7 +431,8 @@ public:
     // independent (dependent) values: 0, InvalidOperation when the set cannot
     // be offset, InvalidValue when there is no such source or set.
     int OffsetIndependentData(const ExperimentUID& sourceID, const ExperimentUID& setID, double offset);
-    int OffsetDependentData(const ExperimentUID& sourceID, const ExperimentUID& setID, double offset);
+    int OffsetDependentData(
+        const ExperimentUID& sourceID, const ExperimentUID& setID, double offset) override;
     // Releases the held-back data-set events of the time masters, then of
     // every other live data measurement.
     void ResumeAllMeasurementEventFiring();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataSourceFace.h"
@@ -57,6 +60,59 @@ public:
     {
         return Base::GetNumberOfDataSets(filter);
     }
+    ZDataSetAdapter* GetDataSetAdapter(const ExperimentUID& id) override
+    {
+        return Base::GetDataSetAdapter(id);
+    }
+
+    ZData::BufferStorageType::Enum GetBufferStorageType() override { return Base::GetBufferStorageType(); }
+    ZData::IndependentVariableType::Enum GetIndependentVariableType() override
+    {
+        return Base::GetIndependentVariableType();
+    }
+    bool HasRegularInterval() override { return Base::HasRegularInterval(); }
+    double GetRegularInterval() override { return Base::GetRegularInterval(); }
+    bool IsStartValueOnInterval(const ExperimentUID& id) override { return Base::IsStartValueOnInterval(id); }
+    ZData::IndependentVariableType::Enum GetNaturalIndependentVariableType(ExperimentUID& sourceID) override
+    {
+        return Base::GetNaturalIndependentVariableType(sourceID);
+    }
+    ZData::IndependentVariableType::Enum GetNaturalIndependentVariableType(
+        const ExperimentUID& id, ExperimentUID& sourceID) override
+    {
+        return Base::GetNaturalIndependentVariableType(id, sourceID);
+    }
+    double GetIndependentVariableDefaultAccuracy() override
+    {
+        return Base::GetIndependentVariableDefaultAccuracy();
+    }
+    bool GetSensorTimingFlag() override { return Base::GetSensorTimingFlag(); }
+    SamplingRate GetSampleRate(const ExperimentUID& id) override { return Base::GetSampleRate(id); }
+    ZData::DataError::Enum GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum) override
+    {
+        return Base::GetDefaultDataRange(minimum, maximum);
+    }
+    void SetNeverPreviews(bool never) override { Base::SetNeverPreviews(never); }
+    void SetExpectsFramedData(bool expects) override { Base::SetExpectsFramedData(expects); }
+    ZDataSet* CreatePredictionDataSet(ExperimentUID& id, const QString& pattern, unsigned int number,
+        ZData::IndependentVariableType::Enum type) override
+    {
+        return Base::CreatePredictionDataSet(id, pattern, number, type);
+    }
+    bool GetMeasurementStateFlag() override { return Base::GetMeasurementStateFlag(); }
+    void RestorePreferredColorUse(const ZColor& color) override { Base::RestorePreferredColorUse(color); }
+    void RestorePreferredColorUse(const QMap<ExperimentUID, ZDataSymbol>& symbols) override
+    {
+        Base::RestorePreferredColorUse(symbols);
+    }
+    ZData::IAggregateDataSetOwner* GetAggregateDataSetOwner() override
+    {
+        return Base::GetAggregateDataSetOwner();
+    }
+    bool GetCurrentDataSetState() override { return Base::GetCurrentDataSetState(); }
+    void UpdateCurrentDataSet() override { Base::UpdateCurrentDataSet(); }
+    void AddCrossRunDataSetToList(ZDataSet* set) override { Base::AddCrossRunDataSetToList(set); }
+    void CreateCrossRunDataSet() override { Base::CreateCrossRunDataSet(); }
 
     void RaiseDataSetAddedEvent(ZData::ZDataSetAddedEventArgs& args) override
     {

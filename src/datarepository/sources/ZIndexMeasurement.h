@@ -34,7 +34,6 @@ public:
 
     // A new root over this object for the index set, owned by the caller; else null.
     ZDataAdapter* GetDataSetAdapter(const ExperimentUID& setID) override;
-    double GetIndependentVariableDefaultAccuracy() { return 0.0; }
 
     // ---- What an index source is ----
     ZData::DataSourceType::Enum GetDataSourceType() override { return ZData::DataSourceType::Index; }

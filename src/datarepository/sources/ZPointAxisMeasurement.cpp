@@ -168,10 +168,11 @@ unsigned int ZPointAxisMeasurement::GetNumberOfDataSets(ZData::DataSetFilter::En
     return mDataSetID != ZData::NullSetID ? 1u : 0u;
 }
 
-void ZPointAxisMeasurement::GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum)
+ZData::DataError::Enum ZPointAxisMeasurement::GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum)
 {
     minimum = ZDataValue(0.0);
     maximum = ZDataValue(10.0);
+    return ZData::DataError::NoError;
 }
 
 ZData::IndependentVariableType::Enum ZPointAxisMeasurement::GetNaturalIndependentVariableType(ExperimentUID&)

@@ -68,18 +68,44 @@ public:
     void GetDataSetIDList(QList<ExperimentUID>& ids, ZData::DataSetFilter::Enum filter) override;
     unsigned int GetNumberOfDataSets(ZData::DataSetFilter::Enum filter) override;
 
-    // ---- Measurement answers outside the face ----
+    // ---- The rest of the measurement face ----
     // A new root adapter over this object for its data set, owned by the
     // caller; null for any other set.
-    virtual ZDataAdapter* GetDataSetAdapter(const ExperimentUID& setID) = 0;
-    void GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum);
-    ZData::BufferStorageType::Enum GetBufferStorageType() { return ZData::BufferStorageType::Numeric; }
-    bool HasRegularInterval() { return true; }
-    double GetRegularInterval() { return 1.0; }
+    ZDataAdapter* GetDataSetAdapter(const ExperimentUID& setID) override = 0;
+    // Zero to ten.
+    ZData::DataError::Enum GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum) override;
+    ZData::BufferStorageType::Enum GetBufferStorageType() override
+    {
+        return ZData::BufferStorageType::Numeric;
+    }
+    bool HasRegularInterval() override { return true; }
+    double GetRegularInterval() override { return 1.0; }
     bool IsStartValueOnInterval() { return true; }
-    ZData::IndependentVariableType::Enum GetNaturalIndependentVariableType(ExperimentUID& sourceID);
+    bool IsStartValueOnInterval(const ExperimentUID&) override { return true; }
+    ZData::IndependentVariableType::Enum GetNaturalIndependentVariableType(ExperimentUID& sourceID) override;
     ZData::IndependentVariableType::Enum GetNaturalIndependentVariableType(
-        const ExperimentUID& setID, ExperimentUID& sourceID);
+        const ExperimentUID& setID, ExperimentUID& sourceID) override;
+    double GetIndependentVariableDefaultAccuracy() override { return 0.0; }
+    bool GetSensorTimingFlag() override { return false; }
+    SamplingRate GetSampleRate(const ExperimentUID&) override { return SamplingRate(); }
+    // Such a variable is never previewed or framed, holds no other sets and
+    // keeps no colours of its own: these do nothing, or answer nothing.
+    void SetNeverPreviews(bool) override { }
+    void SetExpectsFramedData(bool) override { }
+    ZDataSet* CreatePredictionDataSet(
+        ExperimentUID&, const QString&, unsigned int, ZData::IndependentVariableType::Enum) override
+    {
+        return nullptr;
+    }
+    bool GetMeasurementStateFlag() override { return false; }
+    void RestorePreferredColorUse(const ZColor&) override { }
+    void RestorePreferredColorUse(const QMap<ExperimentUID, ZDataSymbol>&) override { }
+    ZData::IAggregateDataSetOwner* GetAggregateDataSetOwner() override { return nullptr; }
+    bool GetCurrentDataSetState() override { return false; }
+    void UpdateCurrentDataSet() override { }
+    // The set is not taken: the caller keeps it.
+    void AddCrossRunDataSetToList(ZDataSet*) override { }
+    void CreateCrossRunDataSet() override { }
 
     // ---- What such a source is ----
     ZData::DataType::Enum GetDataType() override { return ZData::DataType::Numbers; }

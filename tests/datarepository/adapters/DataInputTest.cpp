@@ -3,6 +3,7 @@
 #include "StorageTestSupport.h"
 #include "UnitTestSupport.h"
 #include "doubles/FakeDataReplayControl.h"
+#include "doubles/FakeSingleValueSource.h"
 #include "doubles/RecordingInputOwner.h"
 #include "doubles/ScriptedMeasurement.h"
 #include "doubles/TestChainAdapters.h"
@@ -146,8 +147,8 @@ protected:
     // Connects the input to the set and puts a °C → °F converter in its chain.
     ZUnitConverterAdapter* ConnectWithConverter(ZDataInput& target, ZDataSet& dataSet)
     {
-        target.ConnectToDataSetRoot(
-            &measurement, dataSet.GetDataSetID(), new ZDataSetAdapter(&dataSet), false);
+        measurement.OfferRoot(dataSet.GetDataSetID(), new ZDataSetAdapter(&dataSet));
+        target.ConnectToData(&measurement, dataSet.GetDataSetID(), false);
         auto* converter = new ZUnitConverterAdapter();
         converter->mUnitConverter.SetInUnit(DegC);
         converter->mUnitConverter.SetOutUnit(DegF);
@@ -248,8 +249,8 @@ TEST_F(DataInputTest, ConnectionFollowsTheSourceAndTheSet)
     EXPECT_EQ(measurement.mReferences, 1);
     ZDataAdapter* root = input.GetLastAdapter(true);
 
-    // The same set again changes nothing; the spare root is not linked.
-    input.ConnectToDataSetRoot(&measurement, set->GetDataSetID(), new ZDataSetAdapter(set.get()), false);
+    // The same set again changes nothing.
+    input.ConnectToData(&measurement, set->GetDataSetID(), false);
     EXPECT_EQ(input.GetLastAdapter(true), root);
     EXPECT_EQ(measurement.mReferences, 1);
 
@@ -265,7 +266,8 @@ TEST_F(DataInputTest, ConnectionFollowsTheSourceAndTheSet)
 
     // Another set of the same measurement replaces only the root.
     auto other = MakeSet(Times(0, 1), Values(50, 51));
-    input.ConnectToDataSetRoot(&measurement, other->GetDataSetID(), new ZDataSetAdapter(other.get()), false);
+    measurement.OfferRoot(other->GetDataSetID(), new ZDataSetAdapter(other.get()));
+    input.ConnectToData(&measurement, other->GetDataSetID(), false);
     EXPECT_EQ(input.GetDataSize(), 2u);
     EXPECT_NE(input.FindDataAdapter(ZData::DataAdapterType::UnitConverter, true), nullptr);
     EXPECT_EQ(input.GetDataInfo(), static_cast<ZData::IDataInfo*>(other.get()));
@@ -363,7 +365,8 @@ TEST_F(DataInputTest, GuardedEditsCheckIndexesThenConnectionThenSourceKind)
     for (auto type : { ZData::DataSourceType::Time, ZData::DataSourceType::Index }) {
         ScriptedMeasurement independent(type);
         ZDataInput input(&owner);
-        input.ConnectToDataSetRoot(&independent, set->GetDataSetID(), new ZDataSetAdapter(set.get()), false);
+        independent.OfferRoot(set->GetDataSetID(), new ZDataSetAdapter(set.get()));
+        input.ConnectToData(&independent, set->GetDataSetID(), false);
         EXPECT_EQ(input.SetDataAtIndex(0, x, y), Error::InvalidOperation);
         EXPECT_EQ(input.InsertDataAtIndex(0, x, yText), Error::InvalidOperation);
         EXPECT_EQ(input.ExcludeData(id, 0, 1), Error::InvalidOperation);
@@ -728,7 +731,8 @@ TEST_F(DataInputTest, UserEnteredRangesCountAsFilledAndInformationOnlyInputsRefu
 {
     ScriptedMeasurement table(ZData::DataSourceType::UserEnteredData);
     ZDataInput input(&owner);
-    input.ConnectToDataSetRoot(&table, set->GetDataSetID(), new ZDataSetAdapter(set.get()), false);
+    table.OfferRoot(set->GetDataSetID(), new ZDataSetAdapter(set.get()));
+    input.ConnectToData(&table, set->GetDataSetID(), false);
     ASSERT_EQ(set->ClearDataAtIndex(2), Error::NoError);
     bool empty = true;
     unsigned int count = 1;
@@ -738,7 +742,8 @@ TEST_F(DataInputTest, UserEnteredRangesCountAsFilledAndInformationOnlyInputsRefu
 
     // A sensor's cleared point is empty.
     ZDataInput sensor(&owner);
-    sensor.ConnectToDataSetRoot(&measurement, set->GetDataSetID(), new ZDataSetAdapter(set.get()), false);
+    measurement.OfferRoot(set->GetDataSetID(), new ZDataSetAdapter(set.get()));
+    sensor.ConnectToData(&measurement, set->GetDataSetID(), false);
     count = 1;
     EXPECT_EQ(sensor.GetDataRangeEmptyAtIndex(2, count, empty), Error::NoError);
     EXPECT_TRUE(empty);
@@ -803,11 +808,11 @@ TEST_F(DataInputTest, RowsWaitingToBeStoredSurviveAChangeOfTheDataUpstream)
 
 TEST_F(DataInputTest, AConstantConnectsThroughItsOwnRootWithoutADataSet)
 {
-    ScriptedMeasurement constant(ZData::DataSourceType::ExperimentalConstant);
-    auto* root = new TestRootAdapter(0, ZData::DataAdapterType::Constant);
-    root->dependents = { ZDataValue(9.81) };
+    FakeSingleValueSource constant(9.81);
     ZDataInput input(&owner);
-    input.ConnectToDataSetRoot(&constant, ZData::NullSetID, root, false);
+    input.ConnectToData(&constant, ZData::NullSetID, false);
+    ASSERT_NE(input.GetUpstreamAdapter(), nullptr);
+    EXPECT_EQ(input.GetUpstreamAdapter()->GetAdapterType(), ZData::DataAdapterType::Constant);
 
     EXPECT_EQ(input.GetDataSource(), &constant);
     EXPECT_EQ(input.GetDataMeasurement(), nullptr);

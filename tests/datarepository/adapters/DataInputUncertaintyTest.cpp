@@ -60,7 +60,8 @@ protected:
         set = MakeSet({ ZDataValue(-20.0), ZDataValue(4.0), ZDataValue(30.0), ZDataValue() });
         input = std::make_unique<ZDataInput>(&owner);
         input->SetInputIndex(1);
-        input->ConnectToDataSetRoot(&sensor, set->GetDataSetID(), new ZDataSetAdapter(set.get()), false);
+        sensor.OfferRoot(set->GetDataSetID(), new ZDataSetAdapter(set.get()));
+        input->ConnectToData(&sensor, set->GetDataSetID(), false);
         owner.lines.clear();
     }
     void TearDown() override
@@ -190,8 +191,8 @@ TEST_F(DataInputUncertaintyTest, PerPointErrorsAreReadThroughErrorInputsOfTheNam
 
     // With the set connected, each point's error is the magnitude of the
     // error data at that point; an empty one or a side without data has none.
-    errorInput->ConnectToDataSetRoot(
-        &errors, errorSet->GetDataSetID(), new ZDataSetAdapter(errorSet.get()), false);
+    errors.OfferRoot(errorSet->GetDataSetID(), new ZDataSetAdapter(errorSet.get()));
+    errorInput->ConnectToData(&errors, errorSet->GetDataSetID(), false);
     EXPECT_DOUBLE_EQ(input->GetErrorValueAtIndex(0, Side::Minimum), 0.5);
     EXPECT_DOUBLE_EQ(input->GetErrorValueAtIndex(3, Side::Minimum), 1.0);
     EXPECT_TRUE(std::isnan(input->GetErrorValueAtIndex(2, Side::Minimum)));
@@ -272,7 +273,8 @@ TEST_F(DataInputUncertaintyTest, NumberFormatFollowsTheSourceUntilSetExplicitly)
 
     // Connecting applies the source's default formatter.
     ZDataInput fresh(&owner);
-    fresh.ConnectToDataSetRoot(&sensor, set->GetDataSetID(), new ZDataSetAdapter(set.get()), false);
+    sensor.OfferRoot(set->GetDataSetID(), new ZDataSetAdapter(set.get()));
+    fresh.ConnectToData(&sensor, set->GetDataSetID(), false);
     EXPECT_EQ(fresh.GetNumberFormatter(), sourceFormat);
     EXPECT_TRUE(fresh.UsesDefaultNumberFormatter());
     ZStringValue text;
@@ -374,7 +376,8 @@ TEST_F(DataInputUncertaintyTest, TheIndexMeasurementReportsItsStatisticsWithoutC
             root->dependents.append(ZDataValue(double(i)));
         ZDataInput indexInput(&owner);
         indexInput.SetInputIndex(3);
-        indexInput.ConnectToDataSetRoot(&index, ZData::IndexSetID, root, false);
+        index.OfferRoot(ZData::IndexSetID, root);
+        indexInput.ConnectToData(&index, ZData::IndexSetID, false);
         ASSERT_TRUE(indexInput.IsConnectedToData());
 
         const ZStatisticsInfo info = indexInput.GetStatistics();

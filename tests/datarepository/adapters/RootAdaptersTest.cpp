@@ -392,7 +392,8 @@ TEST(RootAdapters, EditsThroughAnIndexOrFrequencyInputAreRefusedAndFrequencyRang
         ZDataInput input(&owner);
         ZDataAdapter* root = c.index ? static_cast<ZDataAdapter*>(new ZIndexDataSetAdapter(&read))
                                      : static_cast<ZDataAdapter*>(new ZFrequencyDataSetAdapter(&read));
-        input.ConnectToDataSetRoot(&measurement, c.set, root, false);
+        measurement.OfferRoot(c.set, root);
+        input.ConnectToData(&measurement, c.set, false);
         ASSERT_EQ(input.GetUpstreamAdapter(), root);
         ASSERT_TRUE(input.IsConnectedToData());
 
@@ -561,9 +562,9 @@ TEST(RootAdapters, AChangedConstantReachesTheInputOwnerOnceAsAModifiedPoint)
     RecordingInputOwner owner;
     FakeSingleValueSource source(2.0);
     ZDataInput input(&owner);
-    auto* root = new ZConstantDataAdapter(&source);
-    input.ConnectToDataSetRoot(&source, ZData::NullSetID, root, false);
-    ASSERT_EQ(input.GetUpstreamAdapter(), root);
+    input.ConnectToData(&source, ZData::NullSetID, false);
+    ASSERT_NE(input.GetUpstreamAdapter(), nullptr);
+    ASSERT_EQ(input.GetUpstreamAdapter()->GetAdapterType(), ZData::DataAdapterType::Constant);
     ZDataValue value;
     ASSERT_EQ(input.GetDataAtIndex(0, value), Error::NoError);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 2.0);

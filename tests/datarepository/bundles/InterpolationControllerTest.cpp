@@ -123,7 +123,8 @@ public:
             measurement.mID, ExperimentUID(QUuid::createUuid()), measurement.mType, measurement.mDefaultUnit);
         root->dataInfo = &info;
         input = std::make_unique<ZDataInput>(&owner);
-        input->ConnectToDataSetRoot(&measurement, info.GetDataSetID(), root, false);
+        measurement.OfferRoot(info.GetDataSetID(), root);
+        input->ConnectToData(&measurement, info.GetDataSetID(), false);
     }
 
     ZDataInput* operator->() const { return input.get(); }

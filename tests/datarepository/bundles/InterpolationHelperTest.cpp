@@ -59,7 +59,8 @@ struct AlignmentInput
             measurement.mID, ExperimentUID(QUuid::createUuid()), measurement.mType, measurement.mDefaultUnit);
         root->dataInfo = &info;
         input = std::make_unique<ZDataInput>(&owner);
-        input->ConnectToDataSetRoot(&measurement, info.GetDataSetID(), root, false);
+        measurement.OfferRoot(info.GetDataSetID(), root);
+        input->ConnectToData(&measurement, info.GetDataSetID(), false);
     }
 
     ScriptedMeasurement measurement;

@@ -2,14 +2,17 @@
 
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/doubles/TrivialDataMeasurement.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 
+#include <QHash>
 #include <QUuid>
 
 // A measurement face whose answers a test sets: type, value type, units,
 // name, number format, accuracy, typical range, uncertainty defaults. It
-// counts the references that inputs take and fires its events on request.
+// counts the references that inputs take, hands out the root adapters a
+// test offers for its sets, and fires its events on request.
 class ScriptedMeasurement : public TrivialDataMeasurement<ZData::IDataMeasurement>
 {
 public:
@@ -20,6 +23,17 @@ public:
         mLongName = QStringLiteral("Temperature");
         mDataSetsTrackRuns = true;
     }
+    ~ScriptedMeasurement() override { qDeleteAll(mRoots); }
+
+    // ---- Root adapters ----
+    // The root GetDataSetAdapter hands out, once, for that set; the
+    // measurement owns it until then.
+    void OfferRoot(const ExperimentUID& setID, ZDataAdapter* root)
+    {
+        delete mRoots.take(setID);
+        mRoots.insert(setID, root);
+    }
+    ZDataAdapter* GetDataSetAdapter(const ExperimentUID& setID) override { return mRoots.take(setID); }
 
     // ---- Events on request ----
     void FireFormatterChanged()
@@ -57,4 +71,7 @@ public:
         ZData::ZDataSetDeletedEventArgs args(set, nullptr, true);
         DataSetDeletedEvent.Fire(*this, args);
     }
+
+private:
+    QHash<ExperimentUID, ZDataAdapter*> mRoots;
 };

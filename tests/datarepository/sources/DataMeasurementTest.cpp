@@ -10,6 +10,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
+#include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/storage/IDataStorage.h"
 
@@ -797,6 +798,34 @@ TEST_F(MeasurementMadeSetsTest, CrossRunPairIsMadeOnceAndOnlyTheMeanIsAnnounced)
     ASSERT_NE(mMeasurement.GetDataSet(Group::CrossRunMean, 10000000u), nullptr);
     ASSERT_NE(mMeasurement.GetDataSet(Group::CrossRunStandardDeviation, 10000001u), nullptr);
     EXPECT_EQ(mEvents.Take(), "added:?");
+}
+
+// Callers holding only the measurement face reach the set operations: the
+// measurement answers each with its own.
+TEST_F(MeasurementMadeSetsTest, TheFaceReachesTheMeasurementsSetOperations)
+{
+    Face& face = mMeasurement;
+    EXPECT_EQ(face.GetBufferStorageType(), ZData::BufferStorageType::Numeric);
+    face.CreateCrossRunDataSet();
+    EXPECT_EQ(face.GetNumberOfDataSets(ZData::DataSetFilter::AllButAuto), 2u);
+
+    ExperimentUID id = ZData::NullSetID;
+    ZDataSet* prediction
+        = face.CreatePredictionDataSet(id, QStringLiteral("P%1"), 3, ZData::IndependentVariableType::Time);
+    ASSERT_NE(prediction, nullptr);
+    EXPECT_EQ(prediction->GetName(), QStringLiteral("P3"));
+
+    // The root adapter over a set is the caller's; an unknown set has none.
+    std::unique_ptr<ZDataAdapter> root(face.GetDataSetAdapter(id));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetDataInfo(), static_cast<ZData::IDataInfo*>(prediction));
+    EXPECT_EQ(face.GetDataSetAdapter(QUuid::createUuid()), nullptr);
+
+    ZDataValue minimum, maximum;
+    EXPECT_EQ(face.GetDefaultDataRange(minimum, maximum), ZData::DataError::UndefinedResult);
+    EXPECT_FALSE(face.GetCurrentDataSetState());
+    EXPECT_FALSE(face.GetMeasurementStateFlag());
+    EXPECT_EQ(face.GetAggregateDataSetOwner(), nullptr);
 }
 
 } // namespace DataMeasurementTestNs

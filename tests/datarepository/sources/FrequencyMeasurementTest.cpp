@@ -375,7 +375,7 @@ TEST_F(FrequencyMeasurementTest, InputsReadTheIndexAndFrequencyColumnsThroughThe
         std::unique_ptr<ZPointAxisMeasurement> axis(view.make());
         axis->AddAssociation(token);
         ZDataInput input(nullptr);
-        input.ConnectToDataSetRoot(axis.get(), view.setID, axis->GetDataSetAdapter(view.setID), false);
+        input.ConnectToData(axis.get(), view.setID, false);
         ASSERT_TRUE(input.IsConnectedToData());
         EXPECT_EQ(input.GetDataInfo(), axis->GetDataInfo(view.setID));
         const unsigned int points = set->GetDataSize();

@@ -378,8 +378,7 @@ TEST_F(IndexMeasurementTest, ViewsOfSetsOfDifferentLengthsReadTheirOwnIndexColum
         ZIndexMeasurement index(NewIndexTestID());
         index.AddAssociation(TokenOf(*source, view.run));
         ZDataInput input(nullptr);
-        input.ConnectToDataSetRoot(
-            &index, ZData::IndexSetID, index.GetDataSetAdapter(ZData::IndexSetID), false);
+        input.ConnectToData(&index, ZData::IndexSetID, false);
         ASSERT_TRUE(input.IsConnectedToData());
         EXPECT_EQ(input.GetDataSize(), view.points);
         unsigned int count = 100;
