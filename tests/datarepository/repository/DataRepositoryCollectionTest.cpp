@@ -647,9 +647,15 @@ TEST_F(RepositoryUnplugTest, ARunSetStopsAtTheUnplugAndTheNextRunRecordsIntoItsO
 
 TEST_F(RepositoryUnplugTest, AKeptMeasurementNotPluggedBackKeepsTheSamplesBeforeTheUnplug)
 {
+    const ZDataToken copyToken
+        = Repository().AddVirtualSensorMeasurement(mMeasurement, QStringLiteral("Copy"));
+    auto* copy = dynamic_cast<ZSensorMeasurement*>(Repository().GetDataSource(copyToken.GetDataSourceID()));
+    ASSERT_NE(copy, nullptr);
     StartRun(1);
     ZDataSet* first = mMeasurement->GetCurrentDataSet();
+    ZDataSet* copied = copy->GetCurrentDataSet();
     ASSERT_NE(first, nullptr);
+    ASSERT_NE(copied, nullptr);
     mHardware.SendBlock(Ramp(0.0, 0.5, 2));
     Unplug(true);
     mHardware.SendBlock(Ramp(1.0, 0.5, 2));
@@ -660,9 +666,13 @@ TEST_F(RepositoryUnplugTest, AKeptMeasurementNotPluggedBackKeepsTheSamplesBefore
     mHardware.SendBlock(Ramp(0.0, 0.5, 3));
     Repository().StopCollectingRunData();
 
-    EXPECT_FALSE(first->IsCollectingData());
-    EXPECT_EQ(SetValues(*first, true), QVector<double>({ 0.0, 0.5 }));
+    // The virtual copy's set ends with its real one.
+    for (ZDataSet* set : { first, copied }) {
+        EXPECT_FALSE(set->IsCollectingData());
+        EXPECT_EQ(SetValues(*set, true), QVector<double>({ 0.0, 0.5 }));
+    }
     EXPECT_EQ(mMeasurement->GetDataSet(RunID(2)), nullptr);
+    EXPECT_EQ(copy->GetDataSet(RunID(2)), nullptr);
     EXPECT_FALSE(Repository().IsCollectingData());
 }
 
