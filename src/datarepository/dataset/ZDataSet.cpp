@@ -530,6 +530,7 @@ void ZDataSet::ConnectToProvider(Drovek::IDataStreamProvider* provider)
         return;
     DisconnectFromProvider();
     d->mProvider = provider;
+    d->mProviderLifetime = provider->GetLifetime();
     provider->NewData.AddDelegate(ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnNewData));
     provider->TriggerFired.AddDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstStarted));
     provider->TriggerFrameDone.AddDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstDone));
@@ -538,15 +539,18 @@ void ZDataSet::ConnectToProvider(Drovek::IDataStreamProvider* provider)
 
 void ZDataSet::DisconnectFromProvider()
 {
-    if (d->mProvider) {
+    // A provider already destroyed took its events, and the set's
+    // subscriptions with them.
+    if (d->mProvider && !d->mProviderLifetime.expired()) {
         d->mProvider->NewData.RemoveDelegate(ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnNewData));
         d->mProvider->TriggerFired.RemoveDelegate(ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstStarted));
         d->mProvider->TriggerFrameDone.RemoveDelegate(
             ZDataSetNs::BurstDelegate(this, &ZDataSet::OnBurstDone));
         d->mProvider->DefaultData.RemoveDelegate(
             ZDataSetNs::NewDataDelegate(this, &ZDataSet::OnSetDefaultDataValue));
-        d->mProvider = nullptr;
     }
+    d->mProvider = nullptr;
+    d->mProviderLifetime.reset();
     QWriteLocker locker(&d->mLock);
     d->mKeptPreviewValue.SetEmpty();
     d->mLastKeptIndependentValue.SetEmpty();

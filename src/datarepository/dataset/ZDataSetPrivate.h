@@ -64,6 +64,8 @@ public:
     bool mUpdating = false;
     // Not owned: the hub's stream while the set is connected.
     Drovek::IDataStreamProvider* mProvider = nullptr;
+    // Expired once the provider is gone, which it may be before the set.
+    std::weak_ptr<const void> mProviderLifetime;
     ZDataValue mDefaultDataValue;
     bool mReplaying = false;
     ZDataValue mReplayTime;

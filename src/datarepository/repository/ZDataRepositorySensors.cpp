@@ -128,12 +128,17 @@ void ZDataRepository::OnMeasurementRemoved(Drovek::IDrovek&, Drovek::Measurement
             ZDataSource* live = FindDataSource(id);
             if (!live)
                 continue;
+            // The run's set ends at the unplug: left collecting it would stay
+            // on the hardware's stream and take the next run's samples.
+            ZSensorMeasurement* measurement = ZDataRepositorySensorsNs::AsSensorMeasurement(live);
+            if (measurement && IsCollectingData())
+                measurement->StopCollectingData(d->runs.mStopTime);
             const ZDataToken token = live->GetDataToken();
             for (ZData::IIndependentMeasurement* master : masters)
                 master->RemoveAssociation(token);
             if (args.mKeep) {
                 RemoveDataSourceFromList(id, true);
-                if (ZSensorMeasurement* measurement = ZDataRepositorySensorsNs::AsSensorMeasurement(live))
+                if (measurement)
                     measurement->DisconnectFromMeasurement();
             }
         }

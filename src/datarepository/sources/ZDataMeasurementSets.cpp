@@ -105,8 +105,10 @@ void ZDataMeasurement::AnnounceDeletion(const ExperimentUID& setID, ZDataSet* se
         delete set;
 }
 
-void ZDataMeasurement::DeleteDataSetFromList(const ExperimentUID& setID, bool keep)
+void ZDataMeasurement::DeleteDataSetFromList(const ExperimentUID& requestedID, bool keep)
 {
+    // A copy: the caller may pass a key stored in the list, which goes below.
+    const ExperimentUID setID = requestedID;
     ZDataSet* set = nullptr;
     auto it = mDataSets.find(setID);
     if (it != mDataSets.end()) {
@@ -215,8 +217,10 @@ void ZDataMeasurement::ClearDataSetList()
         DeleteDataSetFromList(id, false);
     // Sets hidden from the ordered list by a later set of the same group and
     // number go as well.
-    while (!mDataSets.isEmpty())
-        DeleteDataSetFromList(mDataSets.firstKey(), false);
+    while (!mDataSets.isEmpty()) {
+        const ExperimentUID id = mDataSets.firstKey();
+        DeleteDataSetFromList(id, false);
+    }
 }
 
 // ---- Event suspension ----

@@ -3,10 +3,15 @@
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSetEnums.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/dataset/ZDataSet.h"
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QMap>
+#include <QVector>
+
+#include <limits>
 
 namespace ZDataMeasurementXmlNs {
 
@@ -53,6 +58,51 @@ void OpenSnapshotNumbers(const QDomElement& element, const QString& name, Snapsh
     }
 }
 
+const QString kSetGroup = QStringLiteral("DataGroup");
+const QString kSetNumber = QStringLiteral("DataGroupNumber");
+
+ZGroupDataTypeAndNumber GroupAndNumberOfSet(const QDomElement& set)
+{
+    return { static_cast<unsigned int>(set.attribute(kSetGroup).trimmed().toInt()),
+        set.attribute(kSetNumber).trimmed().toUInt() };
+}
+
+// Gives each set element a group and number of its own. A set claiming the
+// group and number of an earlier one would be hidden behind it and dropped by
+// the next save: it takes the number after the highest of its group instead.
+// A renumbered set is opened from a copy, so the caller's document stays as read.
+QVector<QDomElement> SetElementsWithDistinctNumbers(const QDomElement& element)
+{
+    QVector<QDomElement> sets;
+    QMap<unsigned int, unsigned int> highest;
+    for (QDomElement child = element.firstChildElement(kDataSet); !child.isNull();
+         child = child.nextSiblingElement(kDataSet)) {
+        sets.append(child);
+        const ZGroupDataTypeAndNumber key = GroupAndNumberOfSet(child);
+        highest[key.mDataGroup] = qMax(highest.value(key.mDataGroup), key.mNumber);
+    }
+    QMap<ZGroupDataTypeAndNumber, bool> claimed;
+    for (QDomElement& set : sets) {
+        const ZGroupDataTypeAndNumber key = GroupAndNumberOfSet(set);
+        unsigned int& last = highest[key.mDataGroup];
+        if (claimed.contains(key) && last < std::numeric_limits<unsigned int>::max()) {
+            ++last;
+            qCWarning(lcDataRepository).noquote() << QStringLiteral(
+                "The data set %1 claims group %2 number %3 of another set; it is numbered %4")
+                                                         .arg(set.attribute(QStringLiteral("DataSetID")))
+                                                         .arg(key.mDataGroup)
+                                                         .arg(key.mNumber)
+                                                         .arg(last);
+            set = set.cloneNode(true).toElement();
+            set.setAttribute(kSetNumber, qulonglong(last));
+            claimed.insert({ key.mDataGroup, last }, true);
+            continue;
+        }
+        claimed.insert(key, true);
+    }
+    return sets;
+}
+
 } // namespace ZDataMeasurementXmlNs
 
 void ZDataMeasurement::Save(QDomElement& element)
@@ -93,8 +143,7 @@ void ZDataMeasurement::Open(QDomElement& element)
     DomUtils::ReadBool(element, kExpectsFramedData, mExpectsFramedData);
 
     ClearDataSetList();
-    for (QDomElement child = element.firstChildElement(kDataSet); !child.isNull();
-         child = child.nextSiblingElement(kDataSet)) {
+    for (QDomElement& child : SetElementsWithDistinctNumbers(element)) {
         auto* set = new ZDataSet(this);
         set->Open(child);
         AddDataSetToList(set);

@@ -4,6 +4,8 @@
 #include "base/events/ZEventArgs.h"
 #include "base/types/ZPointEx.h"
 
+#include <memory>
+
 namespace Drovek {
 
 class IDrovek;
@@ -47,9 +49,16 @@ public:
     // is the value.
     ZEvent<IDataStreamProvider&, ZNewDataEventArgs&> DefaultData;
 
+    // Expires when the provider is destroyed: a subscriber that may outlive
+    // the provider checks it before unsubscribing through its pointer.
+    std::weak_ptr<const void> GetLifetime() const { return mLifetime; }
+
 protected:
     IDataStreamProvider() = default;
     ~IDataStreamProvider() = default;
+
+private:
+    std::shared_ptr<const void> mLifetime = std::make_shared<const char>(0);
 };
 
 } // namespace Drovek

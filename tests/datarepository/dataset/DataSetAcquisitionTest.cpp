@@ -149,8 +149,8 @@ protected:
 
 TEST_F(DataSetAcquisitionTest, FramesShowTheLastCompleteBurstWhileTheNextFills)
 {
-    auto set = MakeSet({});
     FakeDataStreamProvider provider;
+    auto set = MakeSet({});
     set->ConnectToProvider(&provider);
 
     provider.SendBurstStarted();
@@ -198,8 +198,8 @@ TEST_F(DataSetAcquisitionTest, FramesShowTheLastCompleteBurstWhileTheNextFills)
 
 TEST_F(DataSetAcquisitionTest, StopDoubleBufferingKeepsTheLastCompleteFrame)
 {
-    auto set = MakeSet({});
     FakeDataStreamProvider provider;
+    auto set = MakeSet({});
     set->ConnectToProvider(&provider);
     provider.SendBurstStarted();
     provider.SendRamp(0.0, 1.0, 4);
@@ -233,8 +233,8 @@ TEST_F(DataSetAcquisitionTest, FramesTakeTheOwnersIntervalOnlyWhenItIsUsable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ownerInterval);
         mContainer.mRegularInterval = c.ownerInterval;
-        auto set = MakeSetOver(new ZIntervalCache(0.1), NewNumbers());
         FakeDataStreamProvider provider;
+        auto set = MakeSetOver(new ZIntervalCache(0.1), NewNumbers());
         set->ConnectToProvider(&provider);
         // Both buffers: the listed segment in the first frame, the one made
         // like it in the second.
@@ -247,6 +247,27 @@ TEST_F(DataSetAcquisitionTest, FramesTakeTheOwnersIntervalOnlyWhenItIsUsable)
             EXPECT_NEAR(value.GetNumber(), 2 * c.expectedStep, 1e-12) << "frame " << frame;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// The provider
+
+TEST_F(DataSetAcquisitionTest, ASetOutlivesItsProviderAndTakesAnother)
+{
+    auto set = MakeSet({});
+    {
+        FakeDataStreamProvider first;
+        set->ConnectToProvider(&first);
+        first.SendRamp(0.0, 1.0, 2);
+    }
+    EXPECT_EQ(set->GetDataSize(), 2u);
+    set->DisconnectFromProvider();
+
+    // Declared after the set, so it goes first again, before the set's destructor.
+    FakeDataStreamProvider second;
+    set->ConnectToProvider(&second);
+    second.SendRamp(2.0, 1.0, 1);
+    ExpectNear(Independents(*set), { 0.0, 1.0, 2.0 });
 }
 
 // ---------------------------------------------------------------------------
@@ -294,9 +315,9 @@ TEST_F(DataSetAcquisitionTest, KeepingNeverLooksBeforeTimeZero)
 
 TEST_F(DataSetAcquisitionTest, KeepingWaitsForTheDataAndAppliesADeferredStopTimeAfterTheShift)
 {
+    FakeDataStreamProvider provider;
     auto set = MakeSet(Range(0.0, 1.0, 6), ZDataValue::Preview);
     set->SetPreviewMode(true);
-    FakeDataStreamProvider provider;
     set->ConnectToProvider(&provider);
 
     set->StartKeepingAllData(12.0, 2.0);
@@ -319,8 +340,8 @@ TEST_F(DataSetAcquisitionTest, KeepingWaitsForTheDataAndAppliesADeferredStopTime
 TEST_F(DataSetAcquisitionTest, DeletingPreviewDataCancelsAWaitingKeepRequest)
 {
     QVector<double> times = Range(0.0, 1.0, 3);
-    auto set = MakeSet(times);
     FakeDataStreamProvider provider;
+    auto set = MakeSet(times);
     set->ConnectToProvider(&provider);
     set->SetPreviewMode(true);
     provider.SendRamp(3.0, 1.0, 2);
@@ -338,6 +359,7 @@ TEST_F(DataSetAcquisitionTest, DeletingPreviewDataCancelsAWaitingKeepRequest)
 
 TEST_F(DataSetAcquisitionTest, KeepingTheCurrentPreviewValueStoresItAtTheIndex)
 {
+    FakeDataStreamProvider provider;
     auto set = MakeSet({ 0.0, 1.0 });
     ZDataValue x(2.0);
     auto empty = MakeSet({});
@@ -346,7 +368,6 @@ TEST_F(DataSetAcquisitionTest, KeepingTheCurrentPreviewValueStoresItAtTheIndex)
     EXPECT_EQ(set->GetCurrentPreviewDataValue(current), Error::ValueNotFound);
 
     // A live preview sample arrives after the two kept points.
-    FakeDataStreamProvider provider;
     set->ConnectToProvider(&provider);
     set->SetPreviewMode(true);
     provider.SendBlock({ { 5.5, 55.0 } });
@@ -377,6 +398,7 @@ TEST_F(DataSetAcquisitionTest, KeepingTheCurrentPreviewValueStoresItAtTheIndex)
 
 TEST_F(DataSetAcquisitionTest, ClearingPreviewAttributesReportsTheRangeOrTheSwitch)
 {
+    FakeDataStreamProvider provider;
     auto set = MakeSet({ 0.0, 1.0 });
     set->ClearAllPreviewAttributes();
     EXPECT_TRUE(mLog.changes.IsEmpty());
@@ -387,7 +409,6 @@ TEST_F(DataSetAcquisitionTest, ClearingPreviewAttributesReportsTheRangeOrTheSwit
         mLog.changes.Entries(), QList<Change>({ { kNone, kNone, Action::Attribute_Preview, true, true } }));
 
     mContainer.mSwitchingFromPreStart = false;
-    FakeDataStreamProvider provider;
     set->ConnectToProvider(&provider);
     set->SetPreviewMode(true);
     provider.SendRamp(2.0, 1.0, 2);

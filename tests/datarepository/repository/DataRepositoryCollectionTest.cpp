@@ -591,6 +591,104 @@ TEST_F(RepositoryCollectionTest, NoEmptyRunIsMadeWhileCollecting)
     Repository().StopCollectingRunData();
 }
 
+// ---- Unplugging during a run ----
+
+class RepositoryUnplugTest : public RepositoryCollectionTest
+{
+public:
+    void Unplug(bool keep)
+    {
+        Drovek::MeasurementRemovedEventArgs args(&mHardware, keep);
+        Hub().MeasurementRemoved.Fire(Hub(), args);
+    }
+    void Replug()
+    {
+        Drovek::MeasurementAddedEventArgs args(&mHardware, true);
+        Hub().MeasurementAdded.Fire(Hub(), args);
+    }
+    void StartRun(unsigned int number)
+    {
+        Repository().StartCollectingRunData(RunGroup, number, QStringLiteral("Run %1").arg(number),
+            ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue);
+    }
+};
+
+TEST_F(RepositoryUnplugTest, ARunSetStopsAtTheUnplugAndTheNextRunRecordsIntoItsOwnSet)
+{
+    StartRun(1);
+    ZDataSet* first = mMeasurement->GetCurrentDataSet();
+    ASSERT_NE(first, nullptr);
+    mHardware.SendBlock(Ramp(0.0, 0.5, 2));
+
+    Unplug(true);
+    EXPECT_FALSE(first->IsCollectingData());
+    EXPECT_EQ(Repository().GetSensorMeasurement(mHardware.GetEUID()), nullptr);
+    // Samples the hardware still sends reach no set.
+    mHardware.SendBlock(Ramp(1.0, 0.5, 2));
+    Repository().StopCollectingRunData();
+    EXPECT_EQ(SetValues(*first, true), QVector<double>({ 0.0, 0.5 }));
+
+    Replug();
+    ASSERT_EQ(Repository().GetSensorMeasurement(mHardware.GetEUID()), mMeasurement);
+    EXPECT_EQ(mMeasurement->GetDataSet(RunID(1)), first);
+    StartRun(2);
+    ZDataSet* second = mMeasurement->GetCurrentDataSet();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    mHardware.SendBlock(Ramp(0.0, 0.5, 3));
+    Repository().StopCollectingRunData();
+
+    EXPECT_EQ(mMeasurement->GetDataSet(RunID(2)), second);
+    EXPECT_EQ(SetValues(*first, true), QVector<double>({ 0.0, 0.5 }));
+    EXPECT_EQ(SetValues(*second, true), QVector<double>({ 0.0, 0.5, 1.0 }));
+    EXPECT_FALSE(first->IsCollectingData());
+    EXPECT_FALSE(second->IsCollectingData());
+}
+
+TEST_F(RepositoryUnplugTest, AKeptMeasurementNotPluggedBackKeepsTheSamplesBeforeTheUnplug)
+{
+    const ZDataToken copyToken
+        = Repository().AddVirtualSensorMeasurement(mMeasurement, QStringLiteral("Copy"));
+    auto* copy = dynamic_cast<ZSensorMeasurement*>(Repository().GetDataSource(copyToken.GetDataSourceID()));
+    ASSERT_NE(copy, nullptr);
+    StartRun(1);
+    ZDataSet* first = mMeasurement->GetCurrentDataSet();
+    ZDataSet* copied = copy->GetCurrentDataSet();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(copied, nullptr);
+    mHardware.SendBlock(Ramp(0.0, 0.5, 2));
+    Unplug(true);
+    mHardware.SendBlock(Ramp(1.0, 0.5, 2));
+    Repository().StopCollectingRunData();
+
+    // A later run passes the deleted measurement by.
+    StartRun(2);
+    mHardware.SendBlock(Ramp(0.0, 0.5, 3));
+    Repository().StopCollectingRunData();
+
+    // The virtual copy's set ends with its real one.
+    for (ZDataSet* set : { first, copied }) {
+        EXPECT_FALSE(set->IsCollectingData());
+        EXPECT_EQ(SetValues(*set, true), QVector<double>({ 0.0, 0.5 }));
+    }
+    EXPECT_EQ(mMeasurement->GetDataSet(RunID(2)), nullptr);
+    EXPECT_EQ(copy->GetDataSet(RunID(2)), nullptr);
+    EXPECT_FALSE(Repository().IsCollectingData());
+}
+
+TEST_F(RepositoryUnplugTest, AMeasurementGoneForGoodDuringARunTakesItsSetAlong)
+{
+    StartRun(1);
+    mHardware.SendBlock(Ramp(0.0, 0.5, 2));
+    Unplug(false);
+    EXPECT_EQ(Repository().GetSensorMeasurement(mHardware.GetEUID()), nullptr);
+    EXPECT_EQ(Repository().GetDeletedDataSource(mHardware.GetEUID()), nullptr);
+    // Nothing is left listening to the hardware.
+    mHardware.SendBlock(Ramp(1.0, 0.5, 2));
+    Repository().StopCollectingRunData();
+    EXPECT_FALSE(Repository().IsCollectingData());
+}
+
 // ---- Resuming, logged and remote data ----
 
 TEST_F(RepositoryCollectionTest, AResumedRunCarriesOnInItsOwnSet)

@@ -334,6 +334,30 @@ TEST_F(DataMeasurementTest, ClearingDeletesKeptSetsNewestFirstThenEveryLiveSet)
         EXPECT_TRUE(Destroyed(label)) << label;
 }
 
+TEST_F(DataMeasurementTest, AMeasurementGoesWithEverySetSharingAGroupAndNumber)
+{
+    // Three sets claim run 4; only the last shows in the grouped list.
+    auto measurement = std::make_unique<TestDataMeasurement>();
+    QHash<ZDataSet*, QString> labels;
+    QHash<QString, bool> destroyed;
+    for (unsigned int n : { 1u, 2u, 3u }) {
+        const QString label = QStringLiteral("shared%1").arg(n);
+        auto* dependent = new FakeSegmentStorage();
+        dependent->SetDestroyedFlag(&destroyed[label]);
+        auto* set = new ZDataSet(Uid(n), 4, Group::Run, false, ZData::IndependentVariableType::Time,
+            new FakeSegmentStorage(), dependent, measurement.get());
+        labels.insert(set, label);
+        measurement->AddDataSetToList(set);
+    }
+    SetEvents events(*measurement, labels);
+
+    // Each removal names its set by the set's own identifier.
+    measurement.reset();
+    EXPECT_EQ(events.Take(), "removed:shared3:final, removed:shared1:final, removed:shared2:final");
+    for (const QString& label : { "shared1", "shared2", "shared3" })
+        EXPECT_TRUE(destroyed.value(label)) << label.toStdString();
+}
+
 TEST_F(DataMeasurementTest, AddingAnotherSetUnderAHeldIdentifierDeletesTheOldOneForGood)
 {
     ZDataSet* first = AddSet("first", Group::Run, 1, Uid(1));
