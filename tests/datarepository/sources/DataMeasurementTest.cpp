@@ -354,8 +354,8 @@ TEST_F(DataMeasurementTest, AMeasurementGoesWithEverySetSharingAGroupAndNumber)
     // Each removal names its set by the set's own identifier.
     measurement.reset();
     EXPECT_EQ(events.Take(), "removed:shared3:final, removed:shared1:final, removed:shared2:final");
-    for (const QString& label : { "shared1", "shared2", "shared3" })
-        EXPECT_TRUE(destroyed.value(label)) << label.toStdString();
+    for (const char* label : { "shared1", "shared2", "shared3" })
+        EXPECT_TRUE(destroyed.value(label)) << label;
 }
 
 TEST_F(DataMeasurementTest, AddingAnotherSetUnderAHeldIdentifierDeletesTheOldOneForGood)
