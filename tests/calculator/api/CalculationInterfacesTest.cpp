@@ -3,9 +3,13 @@
 #include "calculator/engine/CalcEnumerations.h"
 #include "doubles/FakeCalculationExpression.h"
 #include "doubles/FakeCalculationServices.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <type_traits>
@@ -31,62 +35,107 @@ static_assert(ZExpressionChangedEventArgs::kChangeExpressionReplaced == 0
         && ZExpressionChangedEventArgs::kChangeConfiguration == 4,
     "change kinds");
 
-// Records every event raised on a calculation's two sides, with the sender
-// it was given.
-class EventLog : public ZEventHandlerHost
+// One event raised on a calculation's two sides: its line, the sender it was
+// given and the identifiers it carried.
+struct CalculationEvent
 {
-public:
-    using Self = EventLog;
-
-    void Subscribe(FakeCalculationExpression& expression)
-    {
-        expression.ExpressionChangedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ICalculationExpression&, ZExpressionChangedEventArgs&>(
-                this, &Self::OnChanged));
-        expression.ImmediateValueChangedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ICalculationExpression&, ZImmediateCalculationValueChangedEventArgs&>(
-                this, &Self::OnImmediateValue));
-        expression.ExpressionMorphedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ICalculationExpressionAccess&, ZExpressionMorphedEventArgs&>(
-                this, &Self::OnMorphed));
-        expression.ExpressionRemovedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ICalculationExpressionAccess&, ZExpressionRemovedEventArgs&>(
-                this, &Self::OnRemoved));
-    }
-
-    void OnChanged(ICalculationExpression& sender, ZExpressionChangedEventArgs& args)
-    {
-        expressionSenders << &sender;
-        changes << QStringLiteral("changed %1 %2 %3")
-                       .arg(args.mChangeType)
-                       .arg(args.mRequiresReevaluation)
-                       .arg(args.mIsReversal);
-    }
-    void OnImmediateValue(ICalculationExpression& sender, ZImmediateCalculationValueChangedEventArgs& args)
-    {
-        expressionSenders << &sender;
-        changes << QStringLiteral("value %1>%2")
-                       .arg(args.mPreviousValue.GetNumber())
-                       .arg(args.mNewValue.GetNumber());
-    }
-    void OnMorphed(ICalculationExpressionAccess& sender, ZExpressionMorphedEventArgs& args)
-    {
-        accessSenders << &sender;
-        morphed << args.mPreviousSourceId << args.mNewSourceId;
-        changes << QStringLiteral("morphed %1").arg(args.mIsUndo);
-    }
-    void OnRemoved(ICalculationExpressionAccess& sender, ZExpressionRemovedEventArgs& args)
-    {
-        accessSenders << &sender;
-        removed << args.mDataSourceId;
-        changes << QStringLiteral("removed %1 %2").arg(args.mScope).arg(args.mDataSourceKept);
-    }
-
-    QList<ICalculationExpression*> expressionSenders;
-    QList<ICalculationExpressionAccess*> accessSenders;
+    QString change;
+    ICalculationExpression* expressionSender = nullptr;
+    ICalculationExpressionAccess* accessSender = nullptr;
     QList<ExperimentUID> morphed;
     QList<ExperimentUID> removed;
-    QStringList changes;
+};
+
+// Records every event raised on a calculation's two sides, with the sender
+// it was given.
+class EventLog : public LvTest::ZEventJournal<CalculationEvent>
+{
+public:
+    void Subscribe(FakeCalculationExpression& expression)
+    {
+        Watch(expression.ExpressionChangedEvent,
+            [](ICalculationExpression& sender, ZExpressionChangedEventArgs& args) {
+                return FromExpression(sender,
+                    QStringLiteral("changed %1 %2 %3")
+                        .arg(args.mChangeType)
+                        .arg(args.mRequiresReevaluation)
+                        .arg(args.mIsReversal));
+            });
+        Watch(expression.ImmediateValueChangedEvent,
+            [](ICalculationExpression& sender, ZImmediateCalculationValueChangedEventArgs& args) {
+                return FromExpression(sender,
+                    QStringLiteral("value %1>%2")
+                        .arg(args.mPreviousValue.GetNumber())
+                        .arg(args.mNewValue.GetNumber()));
+            });
+        Watch(expression.ExpressionMorphedEvent,
+            [](ICalculationExpressionAccess& sender, ZExpressionMorphedEventArgs& args) {
+                CalculationEvent entry = FromAccess(sender, QStringLiteral("morphed %1").arg(args.mIsUndo));
+                entry.morphed = { args.mPreviousSourceId, args.mNewSourceId };
+                return entry;
+            });
+        Watch(expression.ExpressionRemovedEvent,
+            [](ICalculationExpressionAccess& sender, ZExpressionRemovedEventArgs& args) {
+                CalculationEvent entry = FromAccess(
+                    sender, QStringLiteral("removed %1 %2").arg(args.mScope).arg(args.mDataSourceKept));
+                entry.removed = { args.mDataSourceId };
+                return entry;
+            });
+    }
+
+    QStringList Changes() const
+    {
+        QStringList changes;
+        for (const CalculationEvent& entry : *this)
+            changes << entry.change;
+        return changes;
+    }
+    QList<ICalculationExpression*> ExpressionSenders() const
+    {
+        QList<ICalculationExpression*> senders;
+        for (const CalculationEvent& entry : *this)
+            if (entry.expressionSender)
+                senders << entry.expressionSender;
+        return senders;
+    }
+    QList<ICalculationExpressionAccess*> AccessSenders() const
+    {
+        QList<ICalculationExpressionAccess*> senders;
+        for (const CalculationEvent& entry : *this)
+            if (entry.accessSender)
+                senders << entry.accessSender;
+        return senders;
+    }
+    QList<ExperimentUID> Morphed() const
+    {
+        QList<ExperimentUID> ids;
+        for (const CalculationEvent& entry : *this)
+            ids << entry.morphed;
+        return ids;
+    }
+    QList<ExperimentUID> Removed() const
+    {
+        QList<ExperimentUID> ids;
+        for (const CalculationEvent& entry : *this)
+            ids << entry.removed;
+        return ids;
+    }
+
+private:
+    static CalculationEvent FromExpression(ICalculationExpression& sender, const QString& change)
+    {
+        CalculationEvent entry;
+        entry.change = change;
+        entry.expressionSender = &sender;
+        return entry;
+    }
+    static CalculationEvent FromAccess(ICalculationExpressionAccess& sender, const QString& change)
+    {
+        CalculationEvent entry;
+        entry.change = change;
+        entry.accessSender = &sender;
+        return entry;
+    }
 };
 
 // A subscriber that leaves the changed event while handling it.
@@ -125,15 +174,15 @@ TEST(CalculationInterfacesTest, EventsCarryTheirArgumentsAndTheirOwnPartAsSender
     expression.RaiseMorphed(before, after, true);
     expression.RaiseRemoved(after, ZCalcParserLib::kScopeGlobal, true);
 
-    EXPECT_EQ(log.changes,
+    EXPECT_EQ(log.Changes(),
         QStringList({ "changed 4 1 0", "changed 3 0 1", "value 1.5>4", "morphed 1", "removed 2 1" }));
     auto* expressionPart = static_cast<ICalculationExpression*>(&expression);
     auto* accessPart = static_cast<ICalculationExpressionAccess*>(&expression);
-    EXPECT_EQ(log.expressionSenders,
+    EXPECT_EQ(log.ExpressionSenders(),
         QList<ICalculationExpression*>({ expressionPart, expressionPart, expressionPart }));
-    EXPECT_EQ(log.accessSenders, QList<ICalculationExpressionAccess*>({ accessPart, accessPart }));
-    EXPECT_EQ(log.morphed, QList<ExperimentUID>({ before, after }));
-    EXPECT_EQ(log.removed, QList<ExperimentUID>({ after }));
+    EXPECT_EQ(log.AccessSenders(), QList<ICalculationExpressionAccess*>({ accessPart, accessPart }));
+    EXPECT_EQ(log.Morphed(), QList<ExperimentUID>({ before, after }));
+    EXPECT_EQ(log.Removed(), QList<ExperimentUID>({ after }));
 }
 
 TEST(CalculationInterfacesTest, SubscriberLeavingDuringRaiseDoesNotStopTheOthers)
@@ -149,7 +198,7 @@ TEST(CalculationInterfacesTest, SubscriberLeavingDuringRaiseDoesNotStopTheOthers
     expression.RaiseChanged(ZExpressionChangedEventArgs::kChangeInvalidated, false, false);
 
     EXPECT_EQ(leaving.calls, 1);
-    EXPECT_EQ(log.changes.size(), 2);
+    EXPECT_EQ(log.Changes().size(), 2);
     EXPECT_EQ(expression.ExpressionChangedEvent.GetDelegateCount(), 1);
 }
 
@@ -189,7 +238,7 @@ TEST(CalculationInterfacesTest, DestroyedCalculationLeavesItsSubscribersUsable)
     FakeCalculationExpression other;
     log.Subscribe(other);
     other.RaiseRemoved(ExperimentUID(), ZCalcParserLib::kScopeCalculator, false);
-    EXPECT_EQ(log.changes, QStringList({ "removed 1 0" }));
+    EXPECT_EQ(log.Changes(), QStringList({ "removed 1 0" }));
 }
 
 TEST(CalculationInterfacesTest, DependencyRecordStartsUnassigned)

@@ -3,8 +3,8 @@
 #include "doubles/FakeDataParameterControl.h"
 #include "doubles/FakeDataSetContainer.h"
 #include "doubles/FakeDataStreamProvider.h"
+#include "support/ZEventSpy.h"
 
-#include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -73,59 +73,57 @@ Change Cleared(unsigned int first, unsigned int last)
     return { QStringLiteral("cleared"), first, last, Action::Deleted, false, false };
 }
 
+// One deletion notice: the identifier it carried and whether it named the
+// whole set that raised it.
+struct Deletion
+{
+    ExperimentUID id;
+    bool whole = false;
+};
+
 // Records every event a data set raises, in order.
-class EventLog : public ZEventHandlerHost
+class EventLog
 {
 public:
     void Attach(ZDataSet& set)
     {
-        set.DataSetValuesChanged.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(
-                this, &EventLog::OnValues));
-        static_cast<ZData::IDataRead&>(set).DataValuesChanged.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZData::IDataRead&, ZData::ZDataChangedEventArgs&>(
-                this, &EventLog::OnRead));
-        set.DataSetCleared.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataChangedEventArgs&>(
-                this, &EventLog::OnCleared));
-        set.NameChanged.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZData::IDataInfo&, ZData::ZDataSetNameChangedEventArgs&>(
-                this, &EventLog::OnName));
-        set.SymbolChanged.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZData::IDataInfo&, ZData::ZDataSymbolChangedEventArgs&>(
-                this, &EventLog::OnSymbol));
-        set.DataSetDeleted.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZDataSet&, ZData::ZDataSetDeletedEventArgs&>(
-                this, &EventLog::OnDeleted));
+        mChanges.Watch(set.DataSetValuesChanged,
+            [](ZDataSet&, ZData::ZDataChangedEventArgs& a) { return Make("values", a); });
+        mChanges.Watch(static_cast<ZData::IDataRead&>(set).DataValuesChanged,
+            [](ZData::IDataRead&, ZData::ZDataChangedEventArgs& a) { return Make("read", a); });
+        mChanges.Watch(set.DataSetCleared,
+            [](ZDataSet&, ZData::ZDataChangedEventArgs& a) { return Make("cleared", a); });
+        mNames.Watch(set.NameChanged,
+            [](ZData::IDataInfo&, ZData::ZDataSetNameChangedEventArgs& a) { return a.mNewName; });
+        mSymbols.Watch(set.SymbolChanged,
+            [](ZData::IDataInfo&, ZData::ZDataSymbolChangedEventArgs& a) { return a.mNewSymbol; });
+        mDeletions.Watch(set.DataSetDeleted, [](ZDataSet& sender, ZData::ZDataSetDeletedEventArgs& a) {
+            return Deletion { a.mDataSetID, a.mDataSet == &sender && sender.GetDataSetID() == a.mDataSetID };
+        });
     }
     void AttachMeasurement(ZData::IDataMeasurement& measurement)
     {
-        measurement.DataSetNameChangedEvent.AddDelegate(
-            ZTwoArgDelegate<EventLog, EventLog, ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>(
-                this, &EventLog::OnMeasurementName));
+        mMeasurementNames.Watch(measurement.DataSetNameChangedEvent,
+            [](ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs& a) { return a.mDataSetID; });
     }
 
-    void OnValues(ZDataSet&, ZData::ZDataChangedEventArgs& a) { changes.append(Make("values", a)); }
-    void OnRead(ZData::IDataRead&, ZData::ZDataChangedEventArgs& a) { changes.append(Make("read", a)); }
-    void OnCleared(ZDataSet&, ZData::ZDataChangedEventArgs& a) { changes.append(Make("cleared", a)); }
-    void OnName(ZData::IDataInfo&, ZData::ZDataSetNameChangedEventArgs& a) { names.append(a.mNewName); }
-    void OnSymbol(ZData::IDataInfo&, ZData::ZDataSymbolChangedEventArgs& a) { symbols.append(a.mNewSymbol); }
-    void OnDeleted(ZDataSet& set, ZData::ZDataSetDeletedEventArgs& a)
+    QVector<Change> Changes() const { return QVector<Change>::fromList(mChanges.Entries()); }
+    void ClearChanges() { mChanges.Clear(); }
+    QStringList Names() const { return mNames.Entries(); }
+    QVector<ZDataSymbol> Symbols() const { return QVector<ZDataSymbol>::fromList(mSymbols.Entries()); }
+    QVector<ExperimentUID> DeletedIDs() const
     {
-        deletedIDs.append(a.mDataSetID);
-        deletedSetWasWhole = a.mDataSet == &set && set.GetDataSetID() == a.mDataSetID;
+        QVector<ExperimentUID> ids;
+        for (const Deletion& deletion : mDeletions)
+            ids.append(deletion.id);
+        return ids;
     }
-    void OnMeasurementName(ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs& a)
+    // Whether the latest deletion notice named the whole set that raised it.
+    bool DeletedSetWasWhole() const { return !mDeletions.IsEmpty() && mDeletions.Last().whole; }
+    QVector<ExperimentUID> MeasurementNameIDs() const
     {
-        measurementNameIDs.append(a.mDataSetID);
+        return QVector<ExperimentUID>::fromList(mMeasurementNames.Entries());
     }
-
-    QVector<Change> changes;
-    QStringList names;
-    QVector<ZDataSymbol> symbols;
-    QVector<ExperimentUID> deletedIDs;
-    bool deletedSetWasWhole = false;
-    QVector<ExperimentUID> measurementNameIDs;
 
 private:
     static Change Make(const char* event, const ZData::ZDataChangedEventArgs& a)
@@ -133,6 +131,12 @@ private:
         return { QLatin1String(event), a.mFirstIndex, a.mLastIndex, a.mAction, a.mLive,
             a.mSwitchingFromPreStart };
     }
+
+    LvTest::ZEventJournal<Change> mChanges;
+    LvTest::ZEventJournal<QString> mNames;
+    LvTest::ZEventJournal<ZDataSymbol> mSymbols;
+    LvTest::ZEventJournal<Deletion> mDeletions;
+    LvTest::ZEventJournal<ExperimentUID> mMeasurementNames;
 };
 
 // Reaches the segment list, as segments and the set's own helpers do.
@@ -212,7 +216,7 @@ TEST_F(DataSetCoreTest, EachLiveBlockIsAppendedWithOnePairOfLiveEvents)
     const QVector<Change> expected = { Values(0, 2, Action::Appended), Read(0, 2, Action::Appended),
         Values(3, 4, Action::Appended), Read(3, 4, Action::Appended),
         Values(5, 5, Action::Appended, true, true), Read(5, 5, Action::Appended, true, true) };
-    EXPECT_EQ(log.changes, expected);
+    EXPECT_EQ(log.Changes(), expected);
     const QVector<double> times = StoredNumbers(mIndependent);
     ASSERT_EQ(times.size(), 6);
     for (int i = 0; i < 6; ++i)
@@ -232,7 +236,7 @@ TEST_F(DataSetCoreTest, EmptyOrPointerlessBlocksChangeNothing)
     mProvider.SendBlock(QVector<FakeDataStreamProvider::Sample>());
     mProvider.SendNullBlock(5);
 
-    EXPECT_TRUE(log.changes.isEmpty());
+    EXPECT_TRUE(log.Changes().isEmpty());
     EXPECT_EQ(mDependent->GetDataSize(), 0u);
 }
 
@@ -266,7 +270,7 @@ TEST_F(DataSetCoreTest, BlockTheStorageRefusesIsReportedAsOverflowOncePerBlock)
     mProvider.SendRamp(0.4, 0.1, 4);
 
     EXPECT_EQ(mContainer.mOverflowCount, 2);
-    EXPECT_TRUE(log.changes.isEmpty());
+    EXPECT_TRUE(log.Changes().isEmpty());
     EXPECT_EQ(mDependent->GetDataSize(), 0u);
     EXPECT_EQ(mIndependent->GetDataSize(), 0u);
 }
@@ -288,15 +292,15 @@ TEST_F(DataSetCoreTest, ResetIntervalOnNextDataStartsAgainWithTheContainerInterv
 
     const QVector<Change> expected
         = { Cleared(0, 2), Values(0, 1, Action::Appended), Read(0, 1, Action::Appended) };
-    EXPECT_EQ(log.changes, expected);
+    EXPECT_EQ(log.Changes(), expected);
     EXPECT_DOUBLE_EQ(intervals->GetInterval(), 0.5);
     EXPECT_EQ(intervals->GetDataSize(), 2u);
     EXPECT_EQ(StoredNumbers(mDependent), (QVector<double> { 70.0, 75.0 }));
 
     // The flag is used up: the next block simply appends.
-    log.changes.clear();
+    log.ClearChanges();
     mProvider.SendRamp(8.0, 0.5, 1);
-    EXPECT_EQ(log.changes.value(0), Values(2, 2, Action::Appended));
+    EXPECT_EQ(log.Changes().value(0), Values(2, 2, Action::Appended));
 }
 
 TEST_F(DataSetCoreTest, ResetIntervalKeepsTheOldIntervalWhenTheContainerHasNoUsableOne)
@@ -331,7 +335,7 @@ TEST_F(DataSetCoreTest, ResetIntervalFlagOnABufferedTimeAxisDoesNotClear)
     set->SetResetIntervalOnNextData(true);
     mProvider.SendRamp(0.3, 0.1, 2);
 
-    EXPECT_EQ(log.changes.value(0), Values(3, 4, Action::Appended));
+    EXPECT_EQ(log.Changes().value(0), Values(3, 4, Action::Appended));
     EXPECT_EQ(mDependent->GetDataSize(), 5u);
 }
 
@@ -377,15 +381,15 @@ TEST_F(DataSetCoreTest, StopTimeKeepsSamplesUpToItAndTellsTheOwnerOnce)
         EXPECT_EQ(IndependentValues(*set), c.stored);
         EXPECT_EQ(container.mStopTimeNotices, c.notices);
         if (c.stored.isEmpty())
-            EXPECT_TRUE(log.changes.isEmpty());
+            EXPECT_TRUE(log.Changes().isEmpty());
         else
-            EXPECT_EQ(log.changes.value(0), Values(0, c.stored.size() - 1, Action::Appended));
+            EXPECT_EQ(log.Changes().value(0), Values(0, c.stored.size() - 1, Action::Appended));
 
         // Later blocks past the stop time are dropped, without a second notice.
-        log.changes.clear();
+        log.ClearChanges();
         mProvider.SendRamp(20.0, 1.0, 3);
         EXPECT_EQ(IndependentValues(*set), c.stored);
-        EXPECT_TRUE(log.changes.isEmpty());
+        EXPECT_TRUE(log.Changes().isEmpty());
         EXPECT_EQ(container.mStopTimeNotices, c.notices == 0 ? 1 : c.notices);
         set->DisconnectFromProvider();
     }
@@ -430,11 +434,11 @@ TEST_F(DataSetCoreTest, SamplesUpToTheLastKeptPointAreSkipped)
     log.Attach(*set);
     // Everything at or before the kept point: nothing to add.
     mProvider.SendBlock({ { 3.0, 30.0 }, { 4.0 + 1e-10, 40.0 } });
-    EXPECT_TRUE(log.changes.isEmpty());
+    EXPECT_TRUE(log.Changes().isEmpty());
 
     // The leading samples are skipped, the rest appended.
     mProvider.SendBlock({ { 3.0, 30.0 }, { 4.0, 40.0 }, { 5.0, 50.0 }, { 6.0, 60.0 } });
-    EXPECT_EQ(log.changes.value(0), Values(1, 2, Action::Appended));
+    EXPECT_EQ(log.Changes().value(0), Values(1, 2, Action::Appended));
     EXPECT_EQ(IndependentValues(*set), (QVector<double> { 4, 5, 6 }));
 
     // Disconnecting forgets the kept point.
@@ -504,9 +508,9 @@ TEST_F(DataSetCoreTest, DestructionAnnouncesTheWholeSetFirst)
     EventLog log;
     log.Attach(*set);
     set.reset();
-    ASSERT_EQ(log.deletedIDs.size(), 1);
-    EXPECT_EQ(log.deletedIDs.first(), mSetID);
-    EXPECT_TRUE(log.deletedSetWasWhole);
+    ASSERT_EQ(log.DeletedIDs().size(), 1);
+    EXPECT_EQ(log.DeletedIDs().first(), mSetID);
+    EXPECT_TRUE(log.DeletedSetWasWhole());
 }
 
 // ---------------------------------------------------------------------------
@@ -518,7 +522,7 @@ TEST_F(DataSetCoreTest, ClearAllDataOnAnEmptySetRaisesNothing)
     EventLog log;
     log.Attach(*set);
     EXPECT_EQ(set->ClearAllData(), ZData::DataError::NoError);
-    EXPECT_TRUE(log.changes.isEmpty());
+    EXPECT_TRUE(log.Changes().isEmpty());
 }
 
 TEST_F(DataSetCoreTest, ClearAllDataRaisesOnlyClearedAndLeavesOneEmptySegment)
@@ -533,15 +537,15 @@ TEST_F(DataSetCoreTest, ClearAllDataRaisesOnlyClearedAndLeavesOneEmptySegment)
 
     EXPECT_EQ(set->ClearAllData(), ZData::DataError::NoError);
 
-    EXPECT_EQ(log.changes, QVector<Change> { Cleared(0, 4) });
+    EXPECT_EQ(log.Changes(), QVector<Change> { Cleared(0, 4) });
     ASSERT_EQ(set->SegmentCount(), 1);
     EXPECT_EQ(set->SegmentAt(0)->GetStartIndex(), 0u);
     EXPECT_EQ(set->SegmentAt(0)->GetDependentStorage()->GetDataSize(), 0u);
 
     // Live data go on into the remaining segment from index 0.
-    log.changes.clear();
+    log.ClearChanges();
     mProvider.SendRamp(9.0, 1.0, 1);
-    EXPECT_EQ(log.changes.value(0), Values(0, 0, Action::Appended));
+    EXPECT_EQ(log.Changes().value(0), Values(0, 0, Action::Appended));
 }
 
 TEST_F(DataSetCoreTest, CopyDataSetClonesEverySegmentAndRaisesOneAppendedEvent)
@@ -561,7 +565,7 @@ TEST_F(DataSetCoreTest, CopyDataSetClonesEverySegmentAndRaisesOneAppendedEvent)
     const ExperimentUID copyID(QUuid::createUuid());
     copy.CopyDataSet(*source, copyID, true, true, false);
 
-    EXPECT_EQ(log.changes, QVector<Change> { Values(0, 2, Action::Appended, false) });
+    EXPECT_EQ(log.Changes(), QVector<Change> { Values(0, 2, Action::Appended, false) });
     EXPECT_EQ(copy.GetDataSetID(), copyID);
     EXPECT_EQ(copy.GetDataGroup(), Group::Run);
     EXPECT_EQ(copy.GetDataGroupNumber(), 4u);
@@ -589,9 +593,9 @@ TEST_F(DataSetCoreTest, CopyDataSetClonesEverySegmentAndRaisesOneAppendedEvent)
 
     // Live data go to the copy's last segment.
     copy.ConnectToProvider(&mProvider);
-    log.changes.clear();
+    log.ClearChanges();
     mProvider.SendRamp(5.0, 1.0, 1);
-    EXPECT_EQ(log.changes.value(0), Values(0, 0, Action::Appended));
+    EXPECT_EQ(log.Changes().value(0), Values(0, 0, Action::Appended));
 }
 
 TEST_F(DataSetCoreTest, CopyDataSetReplacesTheTargetsOwnData)
@@ -614,7 +618,7 @@ TEST_F(DataSetCoreTest, CopyDataSetReplacesTheTargetsOwnData)
     target.CopyDataSet(*source, mSetID, false, false, false);
 
     const QVector<Change> expected = { Cleared(0, 4), Values(0, 1, Action::Appended, false) };
-    EXPECT_EQ(log.changes, expected);
+    EXPECT_EQ(log.Changes(), expected);
     EXPECT_EQ(target.GetDataGroupNumber(), 9u);
     EXPECT_EQ(target.GetName(), QStringLiteral("kept"));
     EXPECT_FALSE(target.IsCollectingData());
@@ -645,7 +649,7 @@ TEST_F(DataSetCoreTest, CopyThatCannotGetStorageRoomKeepsASegmentAndWarnsTheOwne
 
     target.CopyDataSet(*source, mSetID, false, false, false);
 
-    EXPECT_EQ(log.changes, QVector<Change> { Cleared(0, 0) });
+    EXPECT_EQ(log.Changes(), QVector<Change> { Cleared(0, 0) });
     EXPECT_EQ(targetContainer.mOverflowCount, 1);
     ASSERT_EQ(target.SegmentCount(), 1);
     EXPECT_EQ(target.SegmentAt(0)->GetDependentStorage(), targetDependent);
@@ -722,7 +726,7 @@ TEST_F(DataSetCoreTest, LinkedSegmentDeletionRenumbersAndMovesTheAppendSegment)
     log.Attach(*set);
     set->ConnectToProvider(&mProvider);
     mProvider.SendRamp(1.0, 1.0, 2);
-    EXPECT_EQ(log.changes.value(0), Values(1, 2, Action::Appended));
+    EXPECT_EQ(log.Changes().value(0), Values(1, 2, Action::Appended));
     EXPECT_EQ(mDependent->GetDataSize(), 3u);
 }
 
@@ -788,7 +792,7 @@ TEST_F(DataSetNameTest, RunWithoutParameterRowIgnoresNamesUnlessUserEnteredAndTr
         log.Attach(*set);
         set->SetName(QStringLiteral("Name"));
         EXPECT_EQ(set->GetName(), c.stored ? QStringLiteral("Name") : QString());
-        EXPECT_EQ(log.names.size(), c.stored ? 1 : 0);
+        EXPECT_EQ(log.Names().size(), c.stored ? 1 : 0);
     }
 }
 
@@ -805,8 +809,8 @@ TEST_F(DataSetNameTest, RenamingARunWritesTheParameterAndTheNameComesBackAsEvent
     EXPECT_EQ(
         mParameters.RawValue(5, ZData::DataParameter::RunName).toString(), QStringLiteral("Second try"));
     EXPECT_EQ(set->GetName(), QStringLiteral("Second try"));
-    EXPECT_EQ(log.names, QStringList { QStringLiteral("Second try") });
-    EXPECT_EQ(log.measurementNameIDs, QVector<ExperimentUID> { mSetID });
+    EXPECT_EQ(log.Names(), QStringList { QStringLiteral("Second try") });
+    EXPECT_EQ(log.MeasurementNameIDs(), QVector<ExperimentUID> { mSetID });
 }
 
 TEST_F(DataSetNameTest, RunNameEventsOfOtherRowsOrGroupsAreIgnored)
@@ -823,7 +827,7 @@ TEST_F(DataSetNameTest, RunNameEventsOfOtherRowsOrGroupsAreIgnored)
     QVariant mode(2);
     mParameters.SetRunParameterValue(5, ZData::DataParameter::RecordingMode, mode);
 
-    EXPECT_TRUE(log.names.isEmpty());
+    EXPECT_TRUE(log.Names().isEmpty());
 }
 
 TEST_F(DataSetNameTest, SetsNotInAGroupFollowNoRunNames)
@@ -834,7 +838,7 @@ TEST_F(DataSetNameTest, SetsNotInAGroupFollowNoRunNames)
     log.Attach(*set);
     QVariant name(QStringLiteral("Run five"));
     mParameters.SetRunParameterValue(5, ZData::DataParameter::RunName, name);
-    EXPECT_TRUE(log.names.isEmpty());
+    EXPECT_TRUE(log.Names().isEmpty());
 }
 
 TEST_F(DataSetNameTest, OtherGroupsStoreTheirNameAndRaiseOnlyOnChange)
@@ -848,8 +852,8 @@ TEST_F(DataSetNameTest, OtherGroupsStoreTheirNameAndRaiseOnlyOnChange)
     set->SetName(QStringLiteral("Table"));
 
     EXPECT_EQ(set->GetName(), QStringLiteral("Table"));
-    EXPECT_EQ(log.names, QStringList { QStringLiteral("Table") });
-    EXPECT_EQ(log.measurementNameIDs.size(), 1);
+    EXPECT_EQ(log.Names(), QStringList { QStringLiteral("Table") });
+    EXPECT_EQ(log.MeasurementNameIDs().size(), 1);
 }
 
 TEST_F(DataSetNameTest, CalibrationRunsUseTheTemplateAndAreNotSaved)
@@ -903,8 +907,8 @@ TEST_F(DataSetCoreTest, SymbolEqualToTheCurrentOneRaisesNothing)
     set->SetDataSetSymbol(symbol);
     set->SetDataSetSymbol(symbol);
 
-    ASSERT_EQ(log.symbols.size(), 1);
-    EXPECT_TRUE(log.symbols.first() == symbol);
+    ASSERT_EQ(log.Symbols().size(), 1);
+    EXPECT_TRUE(log.Symbols().first() == symbol);
     EXPECT_EQ(set->GetDataSetColor(), ZColor(0xff00ff00u));
 }
 
@@ -981,7 +985,7 @@ TEST_F(DataSetCoreTest, EmptySetForOpenHasNoSegmentsAndNoIdentity)
     log.Attach(set);
     set.ConnectToProvider(&mProvider);
     mProvider.SendRamp(0.0, 1.0, 3);
-    EXPECT_TRUE(log.changes.isEmpty());
+    EXPECT_TRUE(log.Changes().isEmpty());
 }
 
 TEST_F(DataSetCoreTest, SmallOperations)

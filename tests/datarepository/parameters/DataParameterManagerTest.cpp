@@ -1,5 +1,6 @@
 #include "ParameterManagerTestSupport.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
@@ -8,6 +9,9 @@
 #include "interface/doubles/FakeHub.h"
 #include "interface/doubles/FakeSensor.h"
 
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
@@ -21,134 +25,112 @@ using DataGroup = ZData::DataParameter::DataGroup;
 using Attribute = ZData::DataParameter::Attribute;
 namespace P = ZData::DataParameter;
 
+// One event the manager raised; a row event also keeps what its row accessor
+// answered during the event.
+struct ParameterEvent
+{
+    QString event;
+    ExperimentUID parameter;
+    ExperimentUID row;
+    unsigned int number = 0;
+    QVariant oldValue;
+    QVariant newValue;
+    bool isRow = false;
+    QVariant accessorRunName;
+    unsigned int accessorResult = 99;
+};
+
 // Records what the manager raises, in order.
-class EventLog : public ZEventHandlerHost
+class EventLog : public LvTest::ZEventJournal<ParameterEvent>
 {
 public:
-    struct Entry
-    {
-        QString event;
-        ExperimentUID parameter;
-        ExperimentUID row;
-        unsigned int number;
-        QVariant oldValue;
-        QVariant newValue;
-    };
-
-    using ValueDelegate = ZTwoArgDelegate<EventLog, EventLog, ZData::IDataParameterControl&,
-        ZData::ZDataParameterValueChangedEventArgs&>;
-    using RowDelegate = ZTwoArgDelegate<EventLog, EventLog, ZData::IDataParameterControl&,
-        ZData::ZDataParameterRowChangedEventArgs&>;
-    using GroupDelegate = ZTwoArgDelegate<EventLog, EventLog, ZData::IDataParameterControl&,
-        ZData::ZDataGroupParameterEventArgs&>;
-    using NameDelegate = ZTwoArgDelegate<EventLog, EventLog, ZData::IDataParameterControl&,
-        ZData::ZDataParameterNameChangedEventArgs&>;
+    using Entry = ParameterEvent;
 
     void SubscribeValues(ZData::IDataParameterControl& control)
     {
-        control.RunParameterValueChangedEvent.AddDelegate(ValueDelegate(this, &EventLog::OnRunValue));
-        control.TrialParameterValueChangedEvent.AddDelegate(ValueDelegate(this, &EventLog::OnTrialValue));
-        control.RunNameChangedEvent.AddDelegate(ValueDelegate(this, &EventLog::OnRunName));
-        control.TrialNameChangedEvent.AddDelegate(ValueDelegate(this, &EventLog::OnTrialName));
+        WatchValue(control.RunParameterValueChangedEvent, "RunValue");
+        WatchValue(control.TrialParameterValueChangedEvent, "TrialValue");
+        WatchValue(control.RunNameChangedEvent, "RunName");
+        WatchValue(control.TrialNameChangedEvent, "TrialName");
+    }
+    void SubscribeTrialName(ZData::IDataParameterControl& control)
+    {
+        WatchValue(control.TrialNameChangedEvent, "TrialName");
     }
     void SubscribeRows(ZData::IDataParameterControl& control)
     {
-        control.RunParameterRowDeletedEvent.AddDelegate(RowDelegate(this, &EventLog::OnRunRowDeleted));
-        control.RunParameterRowRestoredEvent.AddDelegate(RowDelegate(this, &EventLog::OnRunRowRestored));
-        control.TrialParameterRowDeletedEvent.AddDelegate(RowDelegate(this, &EventLog::OnTrialRowDeleted));
-        control.TrialParameterRowRestoredEvent.AddDelegate(RowDelegate(this, &EventLog::OnTrialRowRestored));
+        WatchRow(control.RunParameterRowDeletedEvent, "RunDeleted");
+        WatchRow(control.RunParameterRowRestoredEvent, "RunRestored");
+        WatchRow(control.TrialParameterRowDeletedEvent, "TrialDeleted");
+        WatchRow(control.TrialParameterRowRestoredEvent, "TrialRestored");
     }
     void SubscribeDefinitions(ZData::IDataParameterControl& control)
     {
-        control.RunParameterAddedEvent.AddDelegate(GroupDelegate(this, &EventLog::OnRunAdded));
-        control.TrialParameterAddedEvent.AddDelegate(GroupDelegate(this, &EventLog::OnTrialAdded));
-        control.DataParameterDeletedEvent.AddDelegate(GroupDelegate(this, &EventLog::OnDeleted));
-        control.DataParameterRestoredEvent.AddDelegate(GroupDelegate(this, &EventLog::OnRestored));
-        control.DataParameterNameChangedEvent.AddDelegate(NameDelegate(this, &EventLog::OnRenamed));
-    }
-
-    void OnRunValue(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a)
-    {
-        Value("RunValue", a);
-    }
-    void OnTrialValue(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a)
-    {
-        Value("TrialValue", a);
-    }
-    void OnRunName(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a)
-    {
-        Value("RunName", a);
-    }
-    void OnTrialName(ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a)
-    {
-        Value("TrialName", a);
-    }
-    void OnRunRowDeleted(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a)
-    {
-        Row("RunDeleted", a);
-    }
-    void OnRunRowRestored(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a)
-    {
-        Row("RunRestored", a);
-    }
-    void OnTrialRowDeleted(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a)
-    {
-        Row("TrialDeleted", a);
-    }
-    void OnTrialRowRestored(ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a)
-    {
-        Row("TrialRestored", a);
-    }
-    void OnRunAdded(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a)
-    {
-        Group("RunAdded", a);
-    }
-    void OnTrialAdded(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a)
-    {
-        Group("TrialAdded", a);
-    }
-    void OnDeleted(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a)
-    {
-        Group("Deleted", a);
-    }
-    void OnRestored(ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a)
-    {
-        Group("Restored", a);
-    }
-    void OnRenamed(ZData::IDataParameterControl&, ZData::ZDataParameterNameChangedEventArgs& a)
-    {
-        mEntries.push_back({ "Renamed", a.mParameterID, {}, 0, a.mOldName, a.mNewName });
+        WatchGroup(control.RunParameterAddedEvent, "RunAdded");
+        WatchGroup(control.TrialParameterAddedEvent, "TrialAdded");
+        WatchGroup(control.DataParameterDeletedEvent, "Deleted");
+        WatchGroup(control.DataParameterRestoredEvent, "Restored");
+        Watch(control.DataParameterNameChangedEvent,
+            [](ZData::IDataParameterControl&, ZData::ZDataParameterNameChangedEventArgs& a) {
+                return Make("Renamed", a.mParameterID, {}, 0, a.mOldName, a.mNewName);
+            });
     }
 
     QStringList Names() const
     {
         QStringList names;
-        for (const Entry& e : mEntries)
+        for (const Entry& e : *this)
             names << e.event;
         return names;
     }
+    std::vector<Entry> Events() const { return std::vector<Entry>(begin(), end()); }
 
-    std::vector<Entry> mEntries;
-    // Values read through the row accessor during row events.
-    QVariant mAccessorRunName;
-    unsigned int mAccessorResult = 99;
+    // Values read through the row accessor during the latest row event.
+    QVariant AccessorRunName() const { return LatestRow().accessorRunName; }
+    unsigned int AccessorResult() const { return LatestRow().accessorResult; }
 
 private:
-    void Value(const char* name, ZData::ZDataParameterValueChangedEventArgs& a)
+    template<class Event> void WatchValue(Event& event, const char* name)
     {
-        mEntries.push_back({ name, a.mParameterID, a.mRowID, a.mGroupNumber, a.mOldValue, a.mNewValue });
+        Watch(event, [name](ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& a) {
+            return Make(name, a.mParameterID, a.mRowID, a.mGroupNumber, a.mOldValue, a.mNewValue);
+        });
     }
-    void Row(const char* name, ZData::ZDataParameterRowChangedEventArgs& a)
+    template<class Event> void WatchRow(Event& event, const char* name)
     {
-        mEntries.push_back({ name, {}, a.mRowID, a.mGroupNumber, {}, {} });
-        mAccessorRunName = QVariant();
-        mAccessorResult = a.mRowAccessor == nullptr
-            ? 99
-            : a.mRowAccessor->GetDataParameterRowValue(P::RunName, mAccessorRunName);
+        Watch(event, [name](ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& a) {
+            Entry entry = Make(name, {}, a.mRowID, a.mGroupNumber, {}, {});
+            entry.isRow = true;
+            if (a.mRowAccessor)
+                entry.accessorResult
+                    = a.mRowAccessor->GetDataParameterRowValue(P::RunName, entry.accessorRunName);
+            return entry;
+        });
     }
-    void Group(const char* name, ZData::ZDataGroupParameterEventArgs& a)
+    template<class Event> void WatchGroup(Event& event, const char* name)
     {
-        mEntries.push_back({ name, a.mParameterID, {}, 0, {}, {} });
+        Watch(event, [name](ZData::IDataParameterControl&, ZData::ZDataGroupParameterEventArgs& a) {
+            return Make(name, a.mParameterID, {}, 0, {}, {});
+        });
+    }
+    static Entry Make(const char* event, const ExperimentUID& parameter, const ExperimentUID& row,
+        unsigned int number, const QVariant& oldValue, const QVariant& newValue)
+    {
+        Entry entry;
+        entry.event = QLatin1String(event);
+        entry.parameter = parameter;
+        entry.row = row;
+        entry.number = number;
+        entry.oldValue = oldValue;
+        entry.newValue = newValue;
+        return entry;
+    }
+    Entry LatestRow() const
+    {
+        for (auto it = Entries().crbegin(); it != Entries().crend(); ++it)
+            if (it->isRow)
+                return *it;
+        return Entry();
     }
 };
 
@@ -444,11 +426,11 @@ TEST_F(DataParameterManagerTest, DefinitionEventsAndAttributes)
 
     EXPECT_EQ(
         log.Names(), QStringList({ "RunAdded", "TrialAdded", "Renamed", "Deleted", "Restored", "Deleted" }));
-    EXPECT_EQ(log.mEntries[2].oldValue, "Angle");
-    EXPECT_EQ(log.mEntries[2].newValue, "Tilt");
+    EXPECT_EQ(log.Events()[2].oldValue, "Angle");
+    EXPECT_EQ(log.Events()[2].newValue, "Tilt");
 
     // Subscribers survive a reset and hear the built-ins being defined again.
-    log.mEntries.clear();
+    log.Clear();
     m.Reset();
     EXPECT_EQ(log.Names().count("RunAdded"), 9);
     EXPECT_EQ(log.Names().count("TrialAdded"), 2);
@@ -487,11 +469,11 @@ TEST_F(DataParameterManagerTest, ValueEventsCarryTheRowNumberAndNameEventsFollow
     EXPECT_EQ(m.SetTrialParameterValue(2, P::TrialName, trialName), 0u);
 
     ASSERT_EQ(log.Names(), QStringList({ "RunValue", "RunName", "TrialValue", "TrialName" }));
-    EXPECT_EQ(log.mEntries[0].number, 3u);
-    EXPECT_EQ(log.mEntries[0].oldValue, "Run 3");
-    EXPECT_EQ(log.mEntries[0].newValue, "Falling ball");
-    EXPECT_EQ(log.mEntries[2].number, 2u);
-    EXPECT_EQ(log.mEntries[2].row, trial2);
+    EXPECT_EQ(log.Events()[0].number, 3u);
+    EXPECT_EQ(log.Events()[0].oldValue, "Run 3");
+    EXPECT_EQ(log.Events()[0].newValue, "Falling ball");
+    EXPECT_EQ(log.Events()[2].number, 2u);
+    EXPECT_EQ(log.Events()[2].row, trial2);
 }
 
 TEST_F(DataParameterManagerTest, TrialNameEventWithoutValueSubscriberStillGetsTheTrialNumber)
@@ -499,11 +481,11 @@ TEST_F(DataParameterManagerTest, TrialNameEventWithoutValueSubscriberStillGetsTh
     ZDataParameterManager& m = *mManager;
     AddTrial(m, 4);
     EventLog log;
-    m.TrialNameChangedEvent.AddDelegate(EventLog::ValueDelegate(&log, &EventLog::OnTrialName));
+    log.SubscribeTrialName(m);
     QVariant name("Cold");
     m.SetTrialParameterValue(4, P::TrialName, name);
     ASSERT_EQ(log.Names(), QStringList({ "TrialName" }));
-    EXPECT_EQ(log.mEntries[0].number, 4u);
+    EXPECT_EQ(log.Events()[0].number, 4u);
 }
 
 TEST_F(DataParameterManagerTest, DelayedEventsArriveLaterOnePerExpiryInOrder)
@@ -523,24 +505,24 @@ TEST_F(DataParameterManagerTest, DelayedEventsArriveLaterOnePerExpiryInOrder)
     EXPECT_EQ(m.SetDataParameterValueWithDelay(2, mass, first), 0u);
     EXPECT_EQ(m.SetDataParameterValueWithDelay(1, mass, second), 0u);
     EXPECT_EQ(m.PresetDataParameterValueWithDelay(mass, trial1, preset), 0u);
-    EXPECT_TRUE(log.mEntries.empty()); // nothing inside the setting calls
+    EXPECT_TRUE(log.Events().empty()); // nothing inside the setting calls
 
     // The values themselves are there at once.
     QVariant value("NoFormat");
     m.GetRunParameterValue(value, 2, mass);
     EXPECT_EQ(value, 1.5);
 
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return log.mEntries.size() >= 3; }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return log.Events().size() >= 3; }));
     LvTest::SpinFor(20);
-    ASSERT_EQ(log.mEntries.size(), 3u);
-    EXPECT_EQ(log.mEntries[0].number, 2u);
-    EXPECT_EQ(log.mEntries[0].newValue, 1.5);
-    EXPECT_EQ(log.mEntries[1].number, 1u);
-    EXPECT_EQ(log.mEntries[1].newValue, 2.5);
+    ASSERT_EQ(log.Events().size(), 3u);
+    EXPECT_EQ(log.Events()[0].number, 2u);
+    EXPECT_EQ(log.Events()[0].newValue, 1.5);
+    EXPECT_EQ(log.Events()[1].number, 1u);
+    EXPECT_EQ(log.Events()[1].newValue, 2.5);
     // A preset has no row, so its event carries no run number.
-    EXPECT_TRUE(log.mEntries[2].row.isNull());
-    EXPECT_EQ(log.mEntries[2].number, 0u);
-    EXPECT_EQ(log.mEntries[2].newValue, 9.0);
+    EXPECT_TRUE(log.Events()[2].row.isNull());
+    EXPECT_EQ(log.Events()[2].number, 0u);
+    EXPECT_EQ(log.Events()[2].newValue, 9.0);
 }
 
 TEST_F(DataParameterManagerTest, PendingEventsDieWithTheManager)
@@ -553,7 +535,7 @@ TEST_F(DataParameterManagerTest, PendingEventsDieWithTheManager)
     m.SetDataParameterValueWithDelay(1, P::RunName, name);
     ZDataParameterManager::Stop();
     LvTest::SpinFor(20);
-    EXPECT_TRUE(log.mEntries.empty());
+    EXPECT_TRUE(log.Events().empty());
     ZDataParameterManager::Start(); // for the fixture's stop
 }
 
@@ -650,8 +632,8 @@ TEST_F(DataParameterManagerTest, MovingARunToAnotherTrial)
     EXPECT_EQ(m.GetCorrespondingRunNumbersForTrialNumber(1), QVector<unsigned int>({ 1 }));
     EXPECT_EQ(m.GetCorrespondingRunNumbersForTrialNumber(2), QVector<unsigned int>({ 2 }));
     ASSERT_EQ(log.Names(), QStringList({ "RunValue" }));
-    EXPECT_EQ(log.mEntries[0].parameter, P::TrialID);
-    EXPECT_EQ(log.mEntries[0].newValue, trial2.toString());
+    EXPECT_EQ(log.Events()[0].parameter, P::TrialID);
+    EXPECT_EQ(log.Events()[0].newValue, trial2.toString());
 
     EXPECT_EQ(m.ReassignRunToTrial(2, 2, previous), 3u);
     EXPECT_EQ(previous, 2u);
@@ -704,15 +686,15 @@ TEST_F(DataParameterManagerTest, DeletedRunStaysReadableDuringItsEventAndThenIsG
 
     m.DeleteRunParameterSet(run2, false);
     ASSERT_EQ(log.Names(), QStringList({ "RunDeleted" }));
-    EXPECT_EQ(log.mEntries[0].number, 2u);
-    EXPECT_EQ(log.mAccessorResult, 0u);
-    EXPECT_EQ(log.mAccessorRunName, "Dropped");
+    EXPECT_EQ(log.Events()[0].number, 2u);
+    EXPECT_EQ(log.AccessorResult(), 0u);
+    EXPECT_EQ(log.AccessorRunName(), "Dropped");
     EXPECT_FALSE(m.RunParameterSetExists(run2));
     EXPECT_EQ(m.GetCorrespondingRunNumbersForTrialNumber(1), QVector<unsigned int>({ 1 }));
 
     // Recoverable deletion and recovery bring back the row and its number.
     m.DeleteRunParameterSet(run1, true);
-    EXPECT_EQ(log.mAccessorRunName, "Kept");
+    EXPECT_EQ(log.AccessorRunName(), "Kept");
     EXPECT_FALSE(m.RunParameterSetExists(1u));
     EXPECT_TRUE(m.GetCorrespondingRunNumbersForTrialNumber(1).isEmpty());
     m.RecoverRunParameterSet(run1);
@@ -722,7 +704,7 @@ TEST_F(DataParameterManagerTest, DeletedRunStaysReadableDuringItsEventAndThenIsG
     m.GetRunParameterValue(name, 1, P::RunName);
     EXPECT_EQ(name, "Kept");
     EXPECT_EQ(log.Names(), QStringList({ "RunDeleted", "RunDeleted", "RunRestored" }));
-    EXPECT_EQ(log.mEntries[2].number, 1u);
+    EXPECT_EQ(log.Events()[2].number, 1u);
 
     // Recovering with nothing put aside still tells the handlers; deleting
     // a row that does not exist tells nobody.
@@ -744,12 +726,12 @@ TEST_F(DataParameterManagerTest, DeletingARowForGoodWhileAnOlderOneIsPutAsideRea
     log.SubscribeRows(m);
 
     m.DeleteRunParameterSet(run, false);
-    EXPECT_EQ(log.mAccessorRunName, "New");
+    EXPECT_EQ(log.AccessorRunName(), "New");
     EXPECT_FALSE(m.RunParameterSetExists(run));
 
     // The row put aside earlier is untouched and comes back.
     m.RecoverRunParameterSet(run);
-    EXPECT_EQ(log.mAccessorRunName, "Old");
+    EXPECT_EQ(log.AccessorRunName(), "Old");
     QVariant name("NoFormat");
     EXPECT_EQ(m.GetRunParameterValue(name, 1, P::RunName), 0u);
     EXPECT_EQ(name, "Old");
@@ -777,11 +759,11 @@ TEST_F(DataParameterManagerTest, DeletingATrialKeepsTheMapUntilTheNextRebuild)
     EXPECT_EQ(m.GetCorrespondingTrialNumberForRunNumber(2), 0u);
 
     ASSERT_EQ(log.Names(), QStringList({ "TrialDeleted", "TrialRestored", "TrialDeleted" }));
-    for (const auto& entry : log.mEntries) {
+    for (const auto& entry : log.Events()) {
         EXPECT_EQ(entry.row, trial2);
         EXPECT_EQ(entry.number, 0u);
     }
-    EXPECT_EQ(log.mAccessorResult, 99u); // trial rows come without an accessor
+    EXPECT_EQ(log.AccessorResult(), 99u); // trial rows come without an accessor
 }
 
 TEST_F(DataParameterManagerTest, SampleRatesAndRecordingModesAreFormattedForDisplay)

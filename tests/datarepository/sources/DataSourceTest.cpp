@@ -5,7 +5,6 @@
 
 #include "datacommon/enums/ZDataConstants.h"
 
-#include "base/events/ZTwoArgDelegate.h"
 #include "base/text/QStringHelper.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -22,99 +21,72 @@ namespace DataSourceTestNs {
 
 using ZData::IDataSource;
 
-// Writes one line per event it hears, in the order heard.
-class SourceEventLog : public ZEventHandlerHost
+// Writes one line per event it hears, in the order heard; with a repository,
+// the repository's calls made before each event come first.
+class SourceEventLog : public LvTest::ZEventJournal<QString>
 {
 public:
     explicit SourceEventLog(IDataSource& source, FakeRepository* repository = nullptr)
         : mRepository(repository)
     {
-        source.NameChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNameChangedEventArgs&>(
-                this, &SourceEventLog::OnName));
-        source.VisibilityChangedEvent.AddDelegate(ZTwoArgDelegate<SourceEventLog, SourceEventLog,
-            IDataSource&, ZData::ZVisibilityChangedEventArgs&>(this, &SourceEventLog::OnVisible));
-        source.BaseUnitChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(
-                this, &SourceEventLog::OnBaseUnit));
-        source.DefaultUnitChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZUnitChangedEventArgs&>(
-                this, &SourceEventLog::OnDefaultUnit));
-        source.NamingConventionChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZNamingConventionEventArgs&>(
-                this, &SourceEventLog::OnConvention));
-        source.ShowUnitsChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZMeasurementShowUnitsArgs&>(
-                this, &SourceEventLog::OnShowUnits));
-        source.ShowMeasurementSymbolChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZShowMeasurementSymbolArgs&>(
-                this, &SourceEventLog::OnShowSymbol));
-        source.NumberFormatterChangedEvent.AddDelegate(ZTwoArgDelegate<SourceEventLog, SourceEventLog,
-            IDataSource&, ZData::ZNumberFormatterChangedEventArgs&>(this, &SourceEventLog::OnFormatter));
-        source.DefaultErrorChangedEvent.AddDelegate(
-            ZTwoArgDelegate<SourceEventLog, SourceEventLog, IDataSource&, ZData::ZErrorChangedEventArgs&>(
-                this, &SourceEventLog::OnError));
-        source.DataSourceDeletedEvent.AddDelegate(ZTwoArgDelegate<SourceEventLog, SourceEventLog,
-            IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(this, &SourceEventLog::OnDeleted));
+        Watch(source.NameChangedEvent, [this](IDataSource&, ZData::ZNameChangedEventArgs& a) {
+            return Heard(QStringLiteral("name%1:%2>%3").arg(a.mKind).arg(a.mPrevious, a.mNew));
+        });
+        Watch(source.VisibilityChangedEvent, [this](IDataSource&, ZData::ZVisibilityChangedEventArgs& a) {
+            return Heard(QStringLiteral("visible:%1>%2").arg(a.mPrevious).arg(a.mNew));
+        });
+        Watch(source.BaseUnitChangedEvent, [this](IDataSource&, ZData::ZUnitChangedEventArgs& a) {
+            return Heard(QStringLiteral("base:%1>%2").arg(a.mPrevious).arg(a.mNew));
+        });
+        Watch(source.DefaultUnitChangedEvent, [this](IDataSource&, ZData::ZUnitChangedEventArgs& a) {
+            return Heard(QStringLiteral("default:%1>%2").arg(a.mPrevious).arg(a.mNew));
+        });
+        Watch(
+            source.NamingConventionChangedEvent, [this](IDataSource&, ZData::ZNamingConventionEventArgs& a) {
+                return Heard(QStringLiteral("convention:%1>%2").arg(a.mPrevious).arg(a.mNew));
+            });
+        Watch(source.ShowUnitsChangedEvent, [this](IDataSource&, ZData::ZMeasurementShowUnitsArgs& a) {
+            return Heard(QStringLiteral("units:%1").arg(a.mNew));
+        });
+        Watch(source.ShowMeasurementSymbolChangedEvent,
+            [this](IDataSource&, ZData::ZShowMeasurementSymbolArgs& a) {
+                return Heard(QStringLiteral("symbol:%1").arg(a.mNew));
+            });
+        Watch(source.NumberFormatterChangedEvent,
+            [this](IDataSource&, ZData::ZNumberFormatterChangedEventArgs&) {
+                return Heard(QStringLiteral("formatter"));
+            });
+        Watch(source.DefaultErrorChangedEvent,
+            [this](IDataSource&, ZData::ZErrorChangedEventArgs&) { return Heard(QStringLiteral("error")); });
+        Watch(source.DataSourceDeletedEvent, [this](IDataSource&, ZData::ZDataSourceDeletedEventArgs& a) {
+            return Heard(QStringLiteral("deleted:%1").arg(a.mRecoverable));
+        });
     }
 
-    void OnName(IDataSource&, ZData::ZNameChangedEventArgs& a)
-    {
-        Note(QStringLiteral("name%1:%2>%3").arg(a.mKind).arg(a.mPrevious, a.mNew));
-    }
-    void OnVisible(IDataSource&, ZData::ZVisibilityChangedEventArgs& a)
-    {
-        Note(QStringLiteral("visible:%1>%2").arg(a.mPrevious).arg(a.mNew));
-    }
-    void OnBaseUnit(IDataSource&, ZData::ZUnitChangedEventArgs& a)
-    {
-        Note(QStringLiteral("base:%1>%2").arg(a.mPrevious).arg(a.mNew));
-    }
-    void OnDefaultUnit(IDataSource&, ZData::ZUnitChangedEventArgs& a)
-    {
-        Note(QStringLiteral("default:%1>%2").arg(a.mPrevious).arg(a.mNew));
-    }
-    void OnConvention(IDataSource&, ZData::ZNamingConventionEventArgs& a)
-    {
-        Note(QStringLiteral("convention:%1>%2").arg(a.mPrevious).arg(a.mNew));
-    }
-    void OnShowUnits(IDataSource&, ZData::ZMeasurementShowUnitsArgs& a)
-    {
-        Note(QStringLiteral("units:%1").arg(a.mNew));
-    }
-    void OnShowSymbol(IDataSource&, ZData::ZShowMeasurementSymbolArgs& a)
-    {
-        Note(QStringLiteral("symbol:%1").arg(a.mNew));
-    }
-    void OnFormatter(IDataSource&, ZData::ZNumberFormatterChangedEventArgs&)
-    {
-        Note(QStringLiteral("formatter"));
-    }
-    void OnError(IDataSource&, ZData::ZErrorChangedEventArgs&) { Note(QStringLiteral("error")); }
-    void OnDeleted(IDataSource&, ZData::ZDataSourceDeletedEventArgs& a)
-    {
-        Note(QStringLiteral("deleted:%1").arg(a.mRecoverable));
-    }
-
-    // Interleaves the repository's calls so their order against events shows.
-    void Note(const QString& line)
-    {
-        if (mRepository) {
-            lines << mRepository->calls;
-            mRepository->calls.clear();
-        }
-        lines << line;
-    }
+    // Returns the lines written so far, with the repository's calls since the
+    // last event at the end, and forgets them.
     QStringList Take()
     {
-        Note(QString());
-        lines.removeLast();
-        QStringList taken = lines;
-        lines.clear();
-        return taken;
+        TakeRepositoryCalls();
+        return TakeAll();
     }
 
-    QStringList lines;
+private:
+    // Interleaves the repository's calls so their order against events shows.
+    void TakeRepositoryCalls()
+    {
+        if (!mRepository)
+            return;
+        for (const QString& call : qAsConst(mRepository->calls))
+            Append(call);
+        mRepository->calls.clear();
+    }
+    QString Heard(const QString& line)
+    {
+        TakeRepositoryCalls();
+        return line;
+    }
+
     FakeRepository* mRepository;
 };
 

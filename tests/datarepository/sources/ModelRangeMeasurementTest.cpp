@@ -1,9 +1,8 @@
 #include "doubles/FakeRepository.h"
 #include "doubles/TestCalculationExpression.h"
 #include "doubles/TestRepository.h"
+#include "support/ZEventSpy.h"
 
-#include "base/events/ZOneArgDelegate.h"
-#include "base/events/ZTwoArgDelegate.h"
 #include "base/format/ZNumberFormatter.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
@@ -32,72 +31,57 @@ using ZData::IModelRangeMeasurement;
 
 // One line per event of the model range's faces, in the order raised; a
 // sender other than the measurement's own face is marked.
-class ModelRangeEventLog : public ZEventHandlerHost
+class ModelRangeEventLog : public LvTest::ZEventJournal<QString>
 {
 public:
     explicit ModelRangeEventLog(ZModelRangeMeasurement& range)
         : mFace(&range)
+        , mAdded(mFace->DataSetAddedEvent,
+              [](ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs& args) { return args.mDataSetID; })
+        , mTypeChanging(mFace->DataSourceTypeChangingEvent,
+              [](ZData::IDataSource&, ZData::ZDataSourceTypeChangingArgs& args) { return args.mToken; })
     {
-        using Self = ModelRangeEventLog;
-        mFace->DataSetAddedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>(
-                this, &Self::OnAdded));
-        mFace->DataSetDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>(
-                this, &Self::OnSetDeleted));
-        mFace->DataSourceDeletedEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataSource&, ZData::ZDataSourceDeletedEventArgs&>(
-                this, &Self::OnSourceDeleted));
-        mFace->DataSourceTypeChangingEvent.AddDelegate(
-            ZTwoArgDelegate<Self, Self, ZData::IDataSource&, ZData::ZDataSourceTypeChangingArgs&>(
-                this, &Self::OnTypeChanging));
-        mFace->CalculationExpressionChangedEvent.AddDelegate(
-            ZOneArgDelegate<Self, Self, ZData::ICommonCalculationSource&>(this, &Self::OnExpressionChanged));
-        mFace->ExpressionTextChangedEvent.AddDelegate(
-            ZOneArgDelegate<Self, Self, ZData::ICommonCalculationSource&>(this, &Self::OnTextChanged));
-        mFace->ModelRangeChangedEvent.AddDelegate(
-            ZOneArgDelegate<Self, Self, IModelRangeMeasurement&>(this, &Self::OnRangeChanged));
+        IModelRangeMeasurement* face = mFace;
+        Watch(mFace->DataSetAddedEvent,
+            [face](ZData::IDataMeasurement& sender, ZData::ZDataSetAddedEventArgs& args) {
+                return QStringLiteral("added:%1%2").arg(args.mGroupNumber).arg(Mark(&sender == face));
+            });
+        Watch(mFace->DataSetDeletedEvent,
+            [face](ZData::IDataMeasurement& sender, ZData::ZDataSetDeletedEventArgs& args) {
+                return QStringLiteral("set-deleted:%1%2").arg(args.mRecoverable).arg(Mark(&sender == face));
+            });
+        Watch(mFace->DataSourceDeletedEvent,
+            [face](ZData::IDataSource& sender, ZData::ZDataSourceDeletedEventArgs& args) {
+                return QStringLiteral("source-deleted:%1%2")
+                    .arg(args.mRecoverable)
+                    .arg(Mark(&sender == face && args.mSource == static_cast<ZData::IDataSource*>(face)));
+            });
+        Watch(mFace->DataSourceTypeChangingEvent,
+            [face](ZData::IDataSource& sender, ZData::ZDataSourceTypeChangingArgs& args) {
+                return QStringLiteral("type-changing:%1:%2%3")
+                    .arg(int(args.mType))
+                    .arg(args.mFlag)
+                    .arg(Mark(&sender == face));
+            });
+        Watch(mFace->CalculationExpressionChangedEvent, [face](ZData::ICommonCalculationSource& sender) {
+            return QStringLiteral("expression%1").arg(Mark(&sender == face));
+        });
+        Watch(mFace->ExpressionTextChangedEvent, [face](ZData::ICommonCalculationSource& sender) {
+            return QStringLiteral("text%1").arg(Mark(&sender == face));
+        });
+        Watch(mFace->ModelRangeChangedEvent, [face](IModelRangeMeasurement& sender) {
+            return QStringLiteral("range%1").arg(Mark(&sender == face));
+        });
     }
 
-    void OnAdded(ZData::IDataMeasurement& sender, ZData::ZDataSetAddedEventArgs& args)
+    QStringList Lines() const { return Entries(); }
+    // The identifier of every set added, in order.
+    std::vector<ExperimentUID> AddedIDs() const
     {
-        lines << QStringLiteral("added:%1%2").arg(args.mGroupNumber).arg(Mark(&sender == mFace));
-        addedIDs.push_back(args.mDataSetID);
+        return std::vector<ExperimentUID>(mAdded.begin(), mAdded.end());
     }
-    void OnSetDeleted(ZData::IDataMeasurement& sender, ZData::ZDataSetDeletedEventArgs& args)
-    {
-        lines << QStringLiteral("set-deleted:%1%2").arg(args.mRecoverable).arg(Mark(&sender == mFace));
-    }
-    void OnSourceDeleted(ZData::IDataSource& sender, ZData::ZDataSourceDeletedEventArgs& args)
-    {
-        lines << QStringLiteral("source-deleted:%1%2")
-                     .arg(args.mRecoverable)
-                     .arg(Mark(&sender == mFace && args.mSource == static_cast<ZData::IDataSource*>(mFace)));
-    }
-    void OnTypeChanging(ZData::IDataSource& sender, ZData::ZDataSourceTypeChangingArgs& args)
-    {
-        lines << QStringLiteral("type-changing:%1:%2%3")
-                     .arg(int(args.mType))
-                     .arg(args.mFlag)
-                     .arg(Mark(&sender == mFace));
-        changingToken = args.mToken;
-    }
-    void OnExpressionChanged(ZData::ICommonCalculationSource& sender)
-    {
-        lines << QStringLiteral("expression%1").arg(Mark(&sender == mFace));
-    }
-    void OnTextChanged(ZData::ICommonCalculationSource& sender)
-    {
-        lines << QStringLiteral("text%1").arg(Mark(&sender == mFace));
-    }
-    void OnRangeChanged(IModelRangeMeasurement& sender)
-    {
-        lines << QStringLiteral("range%1").arg(Mark(&sender == mFace));
-    }
-
-    QStringList lines;
-    std::vector<ExperimentUID> addedIDs;
-    ZDataToken changingToken;
+    // The token of the latest type change heard; a null token before any.
+    ZDataToken ChangingToken() const { return mTypeChanging.IsEmpty() ? ZDataToken() : mTypeChanging.Last(); }
 
 private:
     static QString Mark(bool ownSender)
@@ -106,6 +90,8 @@ private:
     }
 
     IModelRangeMeasurement* mFace;
+    LvTest::ZEventSpy<ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&, ExperimentUID> mAdded;
+    LvTest::ZEventSpy<ZData::IDataSource&, ZData::ZDataSourceTypeChangingArgs&, ZDataToken> mTypeChanging;
 };
 
 ExperimentUID NewID()
@@ -248,7 +234,7 @@ TEST(ModelRangeMeasurementTest, EachFormBuildsTheRangeDataSet)
         ExpectValues(DependentValues(*set), c.values);
         // Every point has its index as independent value, not only the first.
         ExpectValues(IndependentValues(*set), Indexes(c.values.size()));
-        EXPECT_EQ(log.lines, QStringList { QStringLiteral("added:1") });
+        EXPECT_EQ(log.Lines(), QStringList { QStringLiteral("added:1") });
     }
 }
 
@@ -272,7 +258,7 @@ TEST(ModelRangeMeasurementTest, ANewRangeKeepsTheSetAndReplacesItsValues)
     EXPECT_EQ(heldInfo->GetName(), QStringLiteral("x values"));
     ExpectValues(DependentValues(*heldRead), { -1, -0.5, 0, 0.5, 1 });
     ExpectValues(IndependentValues(*heldRead), Indexes(5));
-    EXPECT_EQ(log.lines, QStringList { QStringLiteral("added:1") });
+    EXPECT_EQ(log.Lines(), QStringList { QStringLiteral("added:1") });
 }
 
 TEST(ModelRangeMeasurementTest, DeletedRangeSetIsGoneForGoodAndTheNextRangeMakesItAgain)
@@ -289,10 +275,10 @@ TEST(ModelRangeMeasurementTest, DeletedRangeSetIsGoneForGoodAndTheNextRangeMakes
     range.SetModelRange(0.0, 1.0, 1);
     ASSERT_NE(range.GetDataSet(id), nullptr);
     ExpectValues(DependentValues(*range.GetDataSet(id)), { 0, 1 });
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.Lines(),
         (QStringList {
             QStringLiteral("added:1"), QStringLiteral("set-deleted:0"), QStringLiteral("added:1") }));
-    EXPECT_EQ(log.addedIDs, (std::vector<ExperimentUID> { id, id }));
+    EXPECT_EQ(log.AddedIDs(), (std::vector<ExperimentUID> { id, id }));
 }
 
 TEST(ModelRangeMeasurementTest, RecordingRequestsChangeNothing)
@@ -337,7 +323,7 @@ TEST_F(ModelRangeExpressionTest, AttachingReadsTheRangeFormatAndAnnouncesIt)
     EXPECT_EQ(mRange.GetCurrentDataSet(), set);
     EXPECT_FALSE(mRange.IsIncrementRange());
     EXPECT_EQ(mRange.GetNumberFormatter().GetFixedPrecision(), 3);
-    EXPECT_EQ(mLog.lines,
+    EXPECT_EQ(mLog.Lines(),
         (QStringList { QStringLiteral("added:1"), QStringLiteral("expression"), QStringLiteral("range") }));
     EXPECT_EQ(mExpression.ExpressionChangedEvent.GetDelegateCount(), 1);
 
@@ -347,7 +333,7 @@ TEST_F(ModelRangeExpressionTest, AttachingReadsTheRangeFormatAndAnnouncesIt)
     ExpectValues(DependentValues(*set), { 0, 0.5, 1, 1.5, 2 });
     EXPECT_TRUE(mRange.IsIncrementRange());
     EXPECT_EQ(mExpression.ExpressionChangedEvent.GetDelegateCount(), 1);
-    EXPECT_EQ(mLog.lines.mid(3), (QStringList { QStringLiteral("expression"), QStringLiteral("range") }));
+    EXPECT_EQ(mLog.Lines().mid(3), (QStringList { QStringLiteral("expression"), QStringLiteral("range") }));
 }
 
 TEST_F(ModelRangeExpressionTest, UpdateFollowsTheExpressionsRange)
@@ -448,8 +434,8 @@ TEST_F(ModelRangeExpressionTest, TextChangeAndMorphingAreAnnounced)
     mRange.NotifyCalculationMorphing(target.GetDataSourceEUID(), true);
     mRange.NotifyCalculationMorphing(NewID(), false);
 
-    EXPECT_EQ(mLog.lines, (QStringList { QStringLiteral("text"), QStringLiteral("type-changing:1005:1") }));
-    EXPECT_EQ(mLog.changingToken.GetDataSourceID(), target.GetDataSourceEUID());
+    EXPECT_EQ(mLog.Lines(), (QStringList { QStringLiteral("text"), QStringLiteral("type-changing:1005:1") }));
+    EXPECT_EQ(mLog.ChangingToken().GetDataSourceID(), target.GetDataSourceEUID());
 }
 
 TEST(ModelRangeMeasurementTest, DestructionLeavesTheExpressionAndAnnouncesItself)
@@ -463,7 +449,7 @@ TEST(ModelRangeMeasurementTest, DestructionLeavesTheExpressionAndAnnouncesItself
     range.reset();
 
     EXPECT_EQ(expression.ExpressionChangedEvent.GetDelegateCount(), 0);
-    EXPECT_EQ(log.lines.mid(3),
+    EXPECT_EQ(log.Lines().mid(3),
         (QStringList { QStringLiteral("set-deleted:0"), QStringLiteral("source-deleted:0") }));
 }
 
@@ -521,8 +507,8 @@ TEST(ModelRangeMeasurementTest, OpenRestoresTheSetWithAPlaceholderUntilTheExpres
     opened.SetCalculationExpression(&expression, true, true);
     EXPECT_EQ(opened.GetDataSet(range.GetRangeDataSetID()), set);
     ExpectValues(DependentValues(*set), { 2, 2.5, 3, 3.5, 4 });
-    EXPECT_EQ(log.lines.first(), QStringLiteral("added:1"));
-    EXPECT_EQ(log.lines.count(QStringLiteral("added:1")), 1);
+    EXPECT_EQ(log.Lines().first(), QStringLiteral("added:1"));
+    EXPECT_EQ(log.Lines().count(QStringLiteral("added:1")), 1);
 }
 
 TEST(ModelRangeMeasurementTest, OpenWithoutSetAttributesOrGroupGivesNoSet)

@@ -4,9 +4,9 @@
 #include "doubles/FakeInterfaceChannel.h"
 #include "doubles/FakeMeasurement.h"
 #include "doubles/FakeSensor.h"
+#include "support/ZEventSpy.h"
 
 #include "base/events/ZEventHandlerHost.h"
-#include "base/events/ZOneArgDelegate.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZInterfaceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
@@ -20,44 +20,65 @@ namespace HardwareInterfacesTestNs {
 
 // Follows the hub and a measurement as the data repository does, writing one
 // line per event it hears.
-class HubListener : public ZEventHandlerHost
+class HubEventLog : public LvTest::ZEventJournal<QString>
 {
 public:
-    QStringList mLog;
-    bool mSensorAnswer = true;
-    bool mSenderWasHub = false;
-    Drovek::IDrovek* mHub = nullptr;
+    void WatchHub(Drovek::IDrovek& hub)
+    {
+        mHub = &hub;
+        Watch(hub.SensorAdded, [](Drovek::IDrovek&, Drovek::SensorEventArgs& args) {
+            return "SensorAdded " + args.mSensor->GetName();
+        });
+        mSensorSenders.Watch(
+            hub.SensorAdded, [](Drovek::IDrovek& sender, Drovek::SensorEventArgs&) { return &sender; });
+        Watch(hub.MeasurementAdded, [](Drovek::IDrovek&, Drovek::MeasurementAddedEventArgs& args) {
+            return QString("MeasurementAdded %1 restore=%2")
+                .arg(args.mMeasurement->GetName())
+                .arg(args.mRestore);
+        });
+        Watch(hub.BurstDone, [](int value) { return QString("BurstDone %1").arg(value); });
+    }
+    void WatchStream(Drovek::IDataStreamProvider& stream)
+    {
+        Watch(stream.NewData, [](Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs& args) {
+            QStringList points;
+            for (int i = 0; i < args.mCount; ++i)
+                points.append(QString("%1:%2").arg(args.mPoints[i].x()).arg(args.mPoints[i].y()));
+            return QString("NewData %1 [%2]").arg(args.mMeasurement->GetName(), points.join(' '));
+        });
+    }
+    void WatchMeasurement(Drovek::IMeasurement& measurement)
+    {
+        Watch(measurement.PreferredColorChanged,
+            [](Drovek::IMeasurement&, Drovek::MeasurementPreferredColorChangedEventArgs& args) {
+                return QString("Color %1->%2 %3->%4")
+                    .arg(args.mOldHasPreference)
+                    .arg(args.mNewHasPreference)
+                    .arg(args.mOldColor.GetARGB(), 0, 16)
+                    .arg(args.mNewColor.GetARGB(), 0, 16);
+            });
+    }
 
-    void OnSensorAdded(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args)
-    {
-        mSenderWasHub = &hub == mHub;
-        mLog.append("SensorAdded " + args.mSensor->GetName());
-    }
-    void OnMeasurementAdded(Drovek::IDrovek&, Drovek::MeasurementAddedEventArgs& args)
-    {
-        mLog.append(
-            QString("MeasurementAdded %1 restore=%2").arg(args.mMeasurement->GetName()).arg(args.mRestore));
-    }
-    void OnCanRemoveSensor(Drovek::IDrovek&, Drovek::SensorQueryEventArgs& args)
-    {
-        args.mAnswer = mSensorAnswer;
-    }
-    void OnBurstDone(int value) { mLog.append(QString("BurstDone %1").arg(value)); }
-    void OnNewData(Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs& args)
-    {
-        QStringList points;
-        for (int i = 0; i < args.mCount; ++i)
-            points.append(QString("%1:%2").arg(args.mPoints[i].x()).arg(args.mPoints[i].y()));
-        mLog.append(QString("NewData %1 [%2]").arg(args.mMeasurement->GetName(), points.join(' ')));
-    }
-    void OnColorChanged(Drovek::IMeasurement&, Drovek::MeasurementPreferredColorChangedEventArgs& args)
-    {
-        mLog.append(QString("Color %1->%2 %3->%4")
-                        .arg(args.mOldHasPreference)
-                        .arg(args.mNewHasPreference)
-                        .arg(args.mOldColor.GetARGB(), 0, 16)
-                        .arg(args.mNewColor.GetARGB(), 0, 16));
-    }
+    QStringList Lines() const { return Entries(); }
+    // Whether the latest sensor-added event came with the hub as its sender.
+    bool SensorSenderWasHub() const { return !mSensorSenders.IsEmpty() && mSensorSenders.Last() == mHub; }
+
+private:
+    Drovek::IDrovek* mHub = nullptr;
+    LvTest::ZEventJournal<Drovek::IDrovek*> mSensorSenders;
+};
+
+// Answers the hub's remove-sensor query with a fixed answer.
+class SensorQueryAnswer : public ZEventHandlerHost
+{
+public:
+    explicit SensorQueryAnswer(bool answer)
+        : mAnswer(answer)
+    { }
+    void OnCanRemoveSensor(Drovek::IDrovek&, Drovek::SensorQueryEventArgs& args) { args.mAnswer = mAnswer; }
+
+private:
+    bool mAnswer;
 };
 
 // A hub with one interface whose channel carries a sensor with one
@@ -87,7 +108,6 @@ protected:
         mHub.mInterfaces = { &mInterface };
         mHub.mSensors = { &mSensor };
         mHub.mSensorChannels.insert(&mSensor, { &mChannel });
-        mListener.mHub = &mHub;
     }
 
     FakeHub mHub;
@@ -96,43 +116,35 @@ protected:
     FakeSensor mSensor;
     FakeMeasurement mMeasurement;
     FakeCalibration mCalibration;
-    HubListener mListener;
+    HubEventLog mLog;
 };
 
 TEST_F(HardwareInterfacesTest, HubEventsReachSubscribersWithTheHubAsSender)
 {
-    using SensorDelegate
-        = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::SensorEventArgs&>;
-    using AddedDelegate
-        = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::MeasurementAddedEventArgs&>;
-    using BurstDelegate = ZOneArgDelegate<HubListener, HubListener, int>;
-    mHub.SensorAdded.AddDelegate(SensorDelegate(&mListener, &HubListener::OnSensorAdded));
-    mHub.MeasurementAdded.AddDelegate(AddedDelegate(&mListener, &HubListener::OnMeasurementAdded));
-    mHub.BurstDone.AddDelegate(BurstDelegate(&mListener, &HubListener::OnBurstDone));
+    mLog.WatchHub(mHub);
 
     mHub.RaiseSensor(mHub.SensorAdded, &mSensor);
     Drovek::MeasurementAddedEventArgs added(&mMeasurement, false);
     mHub.MeasurementAdded.Fire(mHub, added);
     mHub.BurstDone.Fire(0);
 
-    EXPECT_EQ(mListener.mLog,
+    EXPECT_EQ(mLog.Lines(),
         QStringList(
             { "SensorAdded Temperature Sensor", "MeasurementAdded Temperature restore=0", "BurstDone 0" }));
-    EXPECT_TRUE(mListener.mSenderWasHub);
+    EXPECT_TRUE(mLog.SensorSenderWasHub());
 }
 
 TEST_F(HardwareInterfacesTest, QueryAnswerIsPresetAndTheLastHandlerDecides)
 {
     EXPECT_TRUE(mHub.AskCanRemoveSensor(&mSensor)) << "nobody listening keeps the preset answer";
 
-    using QueryDelegate
-        = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDrovek&, Drovek::SensorQueryEventArgs&>;
-    HubListener vetoing;
-    vetoing.mSensorAnswer = false;
-    HubListener allowing;
-    mHub.CanRemoveSensor.AddDelegate(QueryDelegate(&vetoing, &HubListener::OnCanRemoveSensor));
+    using QueryDelegate = ZTwoArgDelegate<SensorQueryAnswer, SensorQueryAnswer, Drovek::IDrovek&,
+        Drovek::SensorQueryEventArgs&>;
+    SensorQueryAnswer vetoing(false);
+    SensorQueryAnswer allowing(true);
+    mHub.CanRemoveSensor.AddDelegate(QueryDelegate(&vetoing, &SensorQueryAnswer::OnCanRemoveSensor));
     EXPECT_FALSE(mHub.AskCanRemoveSensor(&mSensor));
-    mHub.CanRemoveSensor.AddDelegate(QueryDelegate(&allowing, &HubListener::OnCanRemoveSensor));
+    mHub.CanRemoveSensor.AddDelegate(QueryDelegate(&allowing, &SensorQueryAnswer::OnCanRemoveSensor));
     EXPECT_TRUE(mHub.AskCanRemoveSensor(&mSensor));
 }
 
@@ -166,19 +178,15 @@ TEST(HardwareEventArgsTest, QueriesStartWithTheirPresetAnswers)
 
 TEST_F(HardwareInterfacesTest, SamplesAndColourChangesLeaveThroughTheMeasurement)
 {
-    using DataDelegate
-        = ZTwoArgDelegate<HubListener, HubListener, Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&>;
-    using ColorDelegate = ZTwoArgDelegate<HubListener, HubListener, Drovek::IMeasurement&,
-        Drovek::MeasurementPreferredColorChangedEventArgs&>;
     Drovek::IDataStreamProvider* stream = mMeasurement.GetDataStreamProvider();
     ASSERT_NE(stream, nullptr);
-    stream->NewData.AddDelegate(DataDelegate(&mListener, &HubListener::OnNewData));
-    mMeasurement.PreferredColorChanged.AddDelegate(ColorDelegate(&mListener, &HubListener::OnColorChanged));
+    mLog.WatchStream(*stream);
+    mLog.WatchMeasurement(mMeasurement);
 
     mMeasurement.SendBlock({ ZPointEx<double>(0.0, 21.5), ZPointEx<double>(0.5, 21.75) });
     mMeasurement.SetPreferredColorPreference(true, ZColor(0xffff0000u));
 
-    EXPECT_EQ(mListener.mLog,
+    EXPECT_EQ(mLog.Lines(),
         QStringList({ "NewData Temperature [0:21.5 0.5:21.75]", "Color 0->1 ffffffff->ffff0000" }));
 }
 
