@@ -2,46 +2,18 @@
 // segments naming storage files, transactions and symbols. The storage files
 // named must stay inside the staging data folder, which is empty here, so
 // every named file is missing or refused.
-#include "base/application/ZModuleInstance.h"
+#include "FuzzStaging.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/FakeDataSetContainer.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDomDocument>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
-namespace DataSetXmlFuzzNs {
-
-// One staging folder for the whole run, as the program has.
-bool PrepareStaging()
-{
-    // Damage reports would flood a fuzzing run; the repository's own tests
-    // check them.
-    QLoggingCategory::setFilterRules(QStringLiteral("lorvanta.*=false"));
-    static QTemporaryDir staging;
-    if (!staging.isValid())
-        return false;
-    ZModuleInstance::SetExperimentStagingPath(QDir(staging.path()));
-    ZModuleInstance::CreateStagingSubDirectories();
-    ZModuleInstance::SetModuleRequiresHardReset(false);
-    return true;
-}
-
-} // namespace DataSetXmlFuzzNs
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static int argc = 1;
-    static char name[] = "DataSetXmlFuzz";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication application(argc, argv);
-    static const bool staged = DataSetXmlFuzzNs::PrepareStaging();
-    if (!staged)
+    if (!FuzzStaging::Prepare("DataSetXmlFuzz"))
         return 0;
 
     QDomDocument document;
