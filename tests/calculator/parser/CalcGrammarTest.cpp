@@ -246,8 +246,8 @@ TEST(CalcGrammarTest, RandomAndTruncatedInputsNeverCrash)
 
     // Every prefix of texts that parse.
     const char* valid[] = { "r = {-1 .. 2x/3; +5}",
-        "y = 2 sin(x)\xC2\xB2 + [T (\xC2\xB0"
-        "C), Run 1] / 3",
+        ("y = 2 sin(x)\xC2\xB2 + [T (\xC2\xB0"
+         "C), Run 1] / 3"),
         "{f(a, b)} = {a; b;}", "z = -\xE2\x88\x9E < a == b" };
     for (const char* text : valid) {
         const QByteArray whole(text);

@@ -535,8 +535,8 @@ TEST_F(CalcParserTest, RandomAndTruncatedTextsAlwaysStageAnOutcome)
     // Every prefix of texts that parse.
     parser.SetUsesDecimalComma(false);
     const char* valid[] = { "r = {-1 .. 2x/3; +5}",
-        "y = 2 sin(x)\xC2\xB2 + [Temperature (\xC2\xB0"
-        "C), Run 2] / 3",
+        ("y = 2 sin(x)\xC2\xB2 + [Temperature (\xC2\xB0"
+         "C), Run 2] / 3"),
         "{f(a, b)} = {a; b;}", "my var = -\xE2\x88\x9E < alpha == max(a, , b)" };
     for (const char* text : valid) {
         const QByteArray whole(text);

@@ -87,7 +87,7 @@ public:
         return result;
     }
 
-    void Open()
+    void OpenGate()
     {
         {
             std::lock_guard<std::mutex> lock(mGateMutex);
@@ -142,7 +142,7 @@ public:
 struct GateOpener
 {
     GatedRootAdapter* root;
-    ~GateOpener() { root->Open(); }
+    ~GateOpener() { root->OpenGate(); }
 };
 
 // The controller's answers, copied as they come, and its deletion requests.
@@ -427,7 +427,7 @@ TEST_F(InterpolationControllerTest, NewRequestStopsTheRunningPassWithoutAnAnswer
     controller.RequestListOfInterpolatedValues(Method::Linear, y.get(), x.get(), ZDataValue(5.0));
     ASSERT_TRUE(LvTest::SpinUntil([&] { return x.root->held.load(); }));
     controller.RequestListOfInterpolatedValues(Method::Linear, y.get(), x.get(), ZDataValue(2.0));
-    x.root->Open();
+    x.root->OpenGate();
 
     ASSERT_TRUE(LvTest::SpinUntil([&] { return !recorder.answers.IsEmpty(); }, 10000));
     LvTest::SpinFor(200);
@@ -464,7 +464,7 @@ TEST_F(InterpolationControllerTest, CancelledPassesAcknowledgeBeforeTheirInputsG
     // acknowledgement; the wait must outlast the held read.
     std::thread opener([xRoot] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        xRoot->Open();
+        xRoot->OpenGate();
     });
     controller.WaitForCancellation();
     EXPECT_EQ(xRoot->readsInProgress.load(), 0);
@@ -501,7 +501,7 @@ TEST_F(InterpolationControllerTest, DeletingTheControllerWaitsForTheRunningPass)
     GatedRootAdapter* root = x.root;
     std::thread opener([root] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        root->Open();
+        root->OpenGate();
     });
     controller.reset();
     EXPECT_EQ(x.root->readsInProgress.load(), 0);
