@@ -148,7 +148,7 @@ QString IncludeViolation::ToString() const
 }
 
 QVector<IncludeViolation> CheckIncludes(
-    const QString& sourceRoot, const LayerTable& table, QStringList* unmapped)
+    const QString& sourceRoot, const LayerTable& table, QStringList* unmapped, int* filesChecked)
 {
     static const QRegularExpression includePattern(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
     const QDir root(sourceRoot);
@@ -161,6 +161,8 @@ QVector<IncludeViolation> CheckIncludes(
     files.sort();
 
     QVector<IncludeViolation> violations;
+    if (filesChecked)
+        *filesChecked = 0;
     for (const QString& file : qAsConst(files)) {
         const QString fileTarget = table.TargetOfPath(file);
         if (fileTarget.isEmpty()) {
@@ -169,8 +171,13 @@ QVector<IncludeViolation> CheckIncludes(
             continue;
         }
         QFile source(root.filePath(file));
-        if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            if (unmapped)
+                unmapped->append(file + QStringLiteral(" (unreadable)"));
             continue;
+        }
+        if (filesChecked)
+            ++*filesChecked;
         QTextStream in(&source);
         int lineNumber = 0;
         while (!in.atEnd()) {

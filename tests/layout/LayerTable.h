@@ -59,8 +59,10 @@ struct IncludeViolation
 
 // Reads every .h, .hpp and .cpp file under <sourceRoot>/src and returns the
 // includes that cross the declared layering. Files that belong to no target
-// are added to unmapped when it is given.
-QVector<IncludeViolation> CheckIncludes(
-    const QString& sourceRoot, const LayerTable& table, QStringList* unmapped = nullptr);
+// or cannot be read are added to unmapped when it is given; filesChecked,
+// when given, receives how many files were read, so a caller can tell an
+// empty walk from a clean tree.
+QVector<IncludeViolation> CheckIncludes(const QString& sourceRoot, const LayerTable& table,
+    QStringList* unmapped = nullptr, int* filesChecked = nullptr);
 
 } // namespace LvLayout

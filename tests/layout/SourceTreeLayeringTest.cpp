@@ -25,8 +25,11 @@ protected:
 TEST_F(SourceTreeLayeringTest, IncludesStayWithinDeclaredDependencies)
 {
     QStringList unmapped;
+    int filesChecked = 0;
     const QVector<LvLayout::IncludeViolation> violations
-        = LvLayout::CheckIncludes(QStringLiteral(LORVANTA_SOURCE_DIR), mTable, &unmapped);
+        = LvLayout::CheckIncludes(QStringLiteral(LORVANTA_SOURCE_DIR), mTable, &unmapped, &filesChecked);
+    // The walk found the tree: a clean result from reading nothing means nothing.
+    EXPECT_GT(filesChecked, 500);
     for (const LvLayout::IncludeViolation& violation : violations)
         ADD_FAILURE() << violation.ToString().toStdString();
     for (const QString& file : qAsConst(unmapped))
