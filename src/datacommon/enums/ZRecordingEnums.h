@@ -22,13 +22,36 @@ struct RecordingMode
 
     // Modes whose samples stay preview data until the user keeps them.
     static constexpr bool IsPreviewMode(Enum m) { return m == Manual || m == PreStart; }
+
+    // The names written to experiment files, indexed by the value.
+    static const QString names[6];
+    // The name of a value; any other value gives BadValueName().
+    static QString Name(int value);
 };
 
-// The test a trigger applies to its source measurement's values.
+// The test a trigger applies to its source measurement's values. Immediate
+// applies no value test; it is what a hardware trigger is given while the
+// trigger is inactive.
 struct TriggerMode
 {
-    enum Enum : int { None = 0, RisesAbove = 2, FallsBelow = 3, ValueAbove = 4, ValueBelow = 5 };
+    enum Enum : int {
+        None = 0,
+        Immediate = 1,
+        PositiveEdge = 2, // rises to or above the level
+        NegativeEdge = 3, // falls to or below the level
+        IsAbove = 4, // at or above the level
+        IsBelow = 5, // at or below the level
+        Equals = 6
+    };
+
+    // The names written to experiment files, indexed by the value.
+    static const QString names[7];
+    // The name of a value; any other value gives BadValueName().
+    static QString Name(int value);
 };
+
+// The name saved for an enumeration value outside its table.
+QString BadValueName();
 
 struct FrameMode
 {

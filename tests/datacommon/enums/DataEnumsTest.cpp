@@ -142,6 +142,8 @@ TEST(DataEnumsTest, NameTablesHaveTheirLengthsAndEmptyTails)
     EXPECT_EQ(std::size(DataValueChangeAction::names), 9u);
     EXPECT_EQ(std::size(BundleDataChangeAction::names), 13u);
     EXPECT_EQ(std::size(FrameMode::names), 3u);
+    EXPECT_EQ(std::size(RecordingMode::names), 6u);
+    EXPECT_EQ(std::size(TriggerMode::names), 7u);
     EXPECT_EQ(std::size(InterfaceType::names), 18u);
     EXPECT_EQ(std::size(InterfaceSubType::names), 3u);
 
@@ -169,6 +171,11 @@ TEST(DataEnumsTest, NameTablesHaveTheirLengthsAndEmptyTails)
         { BundleDataChangeAction::names[11], "" },
         { BundleDataChangeAction::names[12], "" },
         { FrameMode::names[FrameMode::AsDataIsAvailable], "AsDataIsAvailable" },
+        { RecordingMode::names[RecordingMode::FastMonitor], "FastMonitor" },
+        { RecordingMode::names[RecordingMode::CreateEmptyRun], "CreateEmptyRun" },
+        { TriggerMode::names[TriggerMode::None], "None" },
+        { TriggerMode::names[TriggerMode::NegativeEdge], "NegativeEdge" },
+        { TriggerMode::names[TriggerMode::Equals], "Equals" },
         { InterfaceType::names[InterfaceType::NoInterface], "None" },
         { InterfaceType::names[InterfaceType::FulgoLinkAir], "FulgoLink Air" },
         { InterfaceType::names[InterfaceType::Pellion2], "Pellion2" },
@@ -180,6 +187,19 @@ TEST(DataEnumsTest, NameTablesHaveTheirLengthsAndEmptyTails)
     }
     // Empty entries are empty texts, not null-versus-empty surprises for callers.
     EXPECT_TRUE(CurveFit::funcNames[18].isEmpty());
+}
+
+TEST(DataEnumsTest, ModeNamesOutsideTheirTablesAreBadValues)
+{
+    using namespace ZData;
+    EXPECT_EQ(TriggerMode::Name(TriggerMode::IsAbove), QStringLiteral("IsAbove"));
+    EXPECT_EQ(RecordingMode::Name(RecordingMode::PreStart), QStringLiteral("PreStart"));
+    for (int bad : { -1, 7, 1000 }) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(TriggerMode::Name(bad), QStringLiteral("***Bad value***"));
+    }
+    EXPECT_EQ(RecordingMode::Name(6), QStringLiteral("***Bad value***"));
+    EXPECT_EQ(RecordingMode::Name(-1), QStringLiteral("***Bad value***"));
 }
 
 TEST(DataEnumsTest, SmallPredicates)
@@ -355,8 +375,10 @@ TEST(DataEnumsTest, ValuesThatFilesAndPeersDependOn)
         // Recording.
         { "RecordingMode::Continuous", RecordingMode::Continuous, 1, "saved run parameters (SamplingMode)" },
         { "RecordingMode::Manual", RecordingMode::Manual, 2, "saved run parameters (SamplingMode)" },
-        { "TriggerMode::RisesAbove", TriggerMode::RisesAbove, 2, "interface frame-mode commands" },
-        { "TriggerMode::ValueBelow", TriggerMode::ValueBelow, 5, "interface frame-mode commands" },
+        { "TriggerMode::Immediate", TriggerMode::Immediate, 1, "saved conditions (Behavior)" },
+        { "TriggerMode::PositiveEdge", TriggerMode::PositiveEdge, 2, "interface frame-mode commands" },
+        { "TriggerMode::IsBelow", TriggerMode::IsBelow, 5, "interface frame-mode commands" },
+        { "TriggerMode::Equals", TriggerMode::Equals, 6, "saved conditions (Behavior)" },
         { "FrameMode::CompleteFrame", FrameMode::CompleteFrame, 1, "saved bundles (BundleBurstMode)" },
         // Bundles and adapters.
         { "ZAlignmentMode::Time_Interpolated", ZAlignmentMode::Time_Interpolated, 3,
