@@ -3,6 +3,7 @@
 #include "gui/widgets/ZToolButtonController.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
