@@ -2,6 +2,9 @@
 #include "gui/text/ZTextElement.h"
 
 #include "base/text/QStringHelper.h"
+#include "base/text/ZLocaleSettings.h"
+
+#include <QLocale>
 
 #include <QGraphicsScene>
 
@@ -122,6 +125,24 @@ TEST_F(TextElementTest, WithEuropeanNumeralsTheTextIsStoredAsGiven)
     element->setText(QStringLiteral("-12"));
     EXPECT_EQ(element->GetText(), QStringLiteral("-12"));
     EXPECT_FALSE(element->GetText().contains(QStringHelper::mRightToLeftMarker));
+}
+
+TEST_F(TextElementTest, ANegativeNumberInNonEuropeanDigitsGetsTheRightToLeftMark)
+{
+    ZLocaleSettings::SetSystemLocaleOverride(QLocale(QLocale::Arabic, QLocale::Egypt));
+    ZLocaleSettings::sLocaleSettingsInstance.Initialize(QStringLiteral("enu"), false);
+    ASSERT_FALSE(ZLocaleSettings::sLocaleSettingsInstance.GetApplicationUsesEuropeanNumerals());
+    const QString digits = ZLocaleSettings::sLocaleSettingsInstance.GetApplicationNonEuropeanNumerals();
+    ZTextElement* element = Make(QString());
+    element->setText(QStringLiteral("-") + digits.at(1));
+    EXPECT_EQ(
+        element->GetText(), QString(QStringHelper::mRightToLeftMarker) + QStringLiteral("-") + digits.at(1));
+    element->setText(QStringLiteral("-x"));
+    EXPECT_EQ(element->GetText(), QStringLiteral("-x"));
+    element->setText(QStringLiteral("-"));
+    EXPECT_EQ(element->GetText(), QStringLiteral("-"));
+    ZLocaleSettings::ClearSystemLocaleOverride();
+    ZLocaleSettings::sLocaleSettingsInstance.Initialize(QStringLiteral("enu"), false);
 }
 
 } // namespace TextElementTestNs
