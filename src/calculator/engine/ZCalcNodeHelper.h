@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 
+class IDiagramScene;
 class ZCalcNodeArray;
 class ZCalcSymbolArray;
 
@@ -97,4 +98,7 @@ public:
     // Prints the tree as indented text to the standard error stream, for
     // developers.
     static void DumpCalcNode(ASTNode* root);
+    // Adds the tree to a diagram scene, one node per tree node, each child a
+    // level below its parent, for developers.
+    static void DiagramCalcNode(IDiagramScene* scene, ASTNode* root);
 };

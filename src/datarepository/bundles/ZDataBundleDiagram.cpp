@@ -8,10 +8,10 @@
 #include "datarepository/adapters/ZQuickCalcAdapter.h"
 #include "datarepository/adapters/ZSmoothAdapter.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
-#include "datarepository/bundles/IDiagramScene.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "gui/api/IDiagramScene.h"
 #include "hwresource/api/IHWResourceInfo.h"
 
 namespace ZDataBundleDiagramNs {
@@ -101,6 +101,16 @@ QString AdapterLabel(ZDataAdapter& adapter, int inputIndex)
     }
 }
 
+// One coloured node, a level below its parent's.
+IDiagramItem* AddNode(
+    IDiagramScene* scene, int level, IDiagramItem* parent, const QString& label, unsigned int colour)
+{
+    IDiagramItem* item = scene->AddDiagramItem(level, DiagramShapes::Rectangle, label, parent);
+    if (item)
+        item->SetItemColor(colour);
+    return item;
+}
+
 } // namespace ZDataBundleDiagramNs
 
 void ZDataBundle::ShowBundleDiagram(IDiagramScene* scene, unsigned int colour)
@@ -114,7 +124,7 @@ void ZDataBundle::ShowBundlesDiagram(
 {
     if (!scene)
         return;
-    IDiagramItem* set = scene->AddItem(nullptr, QStringLiteral("BundleSet"), 0);
+    IDiagramItem* set = ZDataBundleDiagramNs::AddNode(scene, 0, nullptr, QStringLiteral("BundleSet"), 0);
     for (int i = 0; i < bundles.size(); ++i)
         if (bundles.at(i))
             bundles.at(i)->ConstructBundleDiagram(scene, set, i < colours.size() ? colours.at(i) : 0u);
@@ -130,10 +140,12 @@ void ZDataBundle::ConstructBundleDiagram(IDiagramScene* scene, IDiagramItem* par
         = mode >= 0 && mode < 4 ? ZData::ZAlignmentMode::names[mode] : QString::number(mode);
     const QString label = QStringLiteral("Bundle(0x%1)\nAligned:%2").arg(Address(this), modeName)
         + QStringLiteral("\nlast index=%1").arg(int(d->mLastCommonRow));
-    IDiagramItem* bundleItem = scene->AddItem(parent, label, colour);
+    const int level = parent ? 1 : 0;
+    IDiagramItem* bundleItem = AddNode(scene, level, parent, label, colour);
     for (ZDataInput* input : qAsConst(d->mInputs)) {
         IDiagramItem* under = bundleItem;
+        int depth = level + 1;
         for (ZDataAdapter* adapter = input; adapter; adapter = adapter->GetUpstreamAdapter())
-            under = scene->AddItem(under, AdapterLabel(*adapter, input->GetInputIndex()), colour);
+            under = AddNode(scene, depth++, under, AdapterLabel(*adapter, input->GetInputIndex()), colour);
     }
 }

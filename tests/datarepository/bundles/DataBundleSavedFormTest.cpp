@@ -10,9 +10,9 @@
 #include "datarepository/adapters/ZPreviewDataFixedValueAdapter.h"
 #include "datarepository/adapters/ZQuickCalcAdapter.h"
 #include "datarepository/adapters/ZSmoothAdapter.h"
-#include "datarepository/bundles/IDiagramScene.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
+#include "gui/api/IDiagramScene.h"
 
 #include <gtest/gtest.h>
 
@@ -50,21 +50,32 @@ QList<int> ChainTypes(ZDataInput* input)
 class RecordingDiagramScene : public IDiagramScene
 {
 public:
-    struct Node : IDiagramItem
+    struct Node final : IDiagramItem
     {
         QString label;
         QString parent;
+        int level = 0;
         unsigned int colour = 0;
+        void SetItemColor(int, int, int, int) override { }
+        void SetItemBorderColor(int, int, int, int) override { }
+        void SetItemColor(unsigned int rgba) override { colour = rgba; }
+        void SetItemBorderColor(unsigned int) override { }
     };
-    IDiagramItem* AddItem(IDiagramItem* parent, const QString& label, unsigned int colour) override
+    IDiagramItem* AddDiagramItem(int level, DiagramShapes::Enum shape, IDiagramItem* parent) override
+    {
+        return AddDiagramItem(level, shape, QString(), parent);
+    }
+    IDiagramItem* AddDiagramItem(
+        int level, DiagramShapes::Enum, const QString& label, IDiagramItem* parent) override
     {
         auto node = std::make_unique<Node>();
         node->label = label;
         node->parent = parent ? static_cast<Node*>(parent)->label : QString();
-        node->colour = colour;
+        node->level = level;
         mNodes.push_back(std::move(node));
         return mNodes.back().get();
     }
+    IDiagramItem* AddDiagramItemConnection(IDiagramItem* child, IDiagramItem*) override { return child; }
     std::vector<std::unique_ptr<Node>> mNodes;
 };
 
@@ -557,8 +568,10 @@ TEST_F(DataBundleSavedFormTest, DiagramShowsEachBundleWithItsInputsChains)
     EXPECT_EQ(labels.mid(1, 3),
         QStringList({ QStringLiteral("+2.5"), QStringLiteral("q\u00B2"), QStringLiteral("[->]") }));
     EXPECT_TRUE(labels.contains(QStringLiteral("smooth(7)")));
-    // Each link hangs under its downstream neighbour.
+    // Each link hangs under its downstream neighbour, one level deeper.
     EXPECT_EQ(scene.mNodes[3]->parent, scene.mNodes[2]->label);
+    EXPECT_EQ(scene.mNodes[3]->level, scene.mNodes[2]->level + 1);
+    EXPECT_EQ(scene.mNodes[1]->level, 1);
     // The data set's entry names the set and its size.
     EXPECT_TRUE(labels.last().endsWith(QStringLiteral("\n3")));
 }

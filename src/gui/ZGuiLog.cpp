@@ -1,0 +1,3 @@
+#include "gui/ZGuiLog.h"
+
+Q_LOGGING_CATEGORY(lcGui, "lorvanta.gui")

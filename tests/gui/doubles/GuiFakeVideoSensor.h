@@ -1,0 +1,71 @@
+#pragma once
+
+#include "interface/api/IVideoSensor.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// A video sensor that keeps its name and on/off state; every other operation
+// answers false, 0, none or empty and changes nothing.
+class GuiFakeVideoSensor final : public Drovek::IVideoSensor
+{
+public:
+    QString mName;
+    bool mTurnedOn = true;
+    ExperimentUID mEUID;
+
+    QString GetName() const override { return mName; }
+    void SetName(const QString& name) override { mName = name; }
+    void SetSensorTurnedOn(bool on) override { mTurnedOn = on; }
+    bool IsSensorTurnedOn() const override { return mTurnedOn; }
+    ExperimentUID GetEUID() const override { return mEUID; }
+
+    void Save(QDomElement&) override { }
+    void Open(QDomElement&) override { }
+    QString GetQualifiedName() const override { return mName; }
+    void SetInterface(Drovek::IInterface*) override { }
+    int GetSensorID() const override { return 0; }
+    bool IsSensorConnected() const override { return false; }
+    Drovek::IInterface* Interface() const override { return nullptr; }
+    Drovek::VideoMeasurementCollection Measurements() const override { return {}; }
+    void SetSensorAvailable(bool) override { }
+    bool IsSensorAvailable() const override { return false; }
+    bool IsSensorActive() const override { return false; }
+    bool CanRemoveSensor() override { return false; }
+    bool IsSampling() override { return false; }
+    bool StartSampling() override { return false; }
+    bool StopSampling() override { return false; }
+    QString GetFileName() const override { return {}; }
+    void SetFileName(QString&) override { }
+    QString GetFileExtension() const override { return {}; }
+    double GetEstimatedSyncOffset() const override { return 0; }
+    TalvoVideo::IVideoRecorder* GetRecorder() const override { return nullptr; }
+    ExperimentUID GetCameraID() const override { return {}; }
+    ExperimentUID GetMicrophoneID() const override { return {}; }
+    ExperimentUID GetVCompressionID() const override { return {}; }
+    bool DoesSnapshots() const override { return false; }
+    void SetIsPreviewing(bool) override { }
+    bool IsPreviewing() const override { return false; }
+    void SetIsPreTriggering(bool) override { }
+    bool IsPreTriggering() const override { return false; }
+    bool IsExternal() const override { return false; }
+    bool IsVisible() const override { return false; }
+    bool HasPreExistingRecorder() const override { return false; }
+    bool ConnectRecorder(ExperimentUID&, ExperimentUID&, ExperimentUID&) override { return false; }
+    void DisconnectRecorder() override { }
+    bool CanChangeSampleRate() const override { return false; }
+    QVector<double> GetSamplePeriods() const override { return {}; }
+    bool IsKestromSensorCached() const override { return false; }
+    double GetSlowestSamplePeriod() override { return 0; }
+    double GetFastestSamplePeriod(bool, bool) override { return 0; }
+    double GetSamplePeriod(bool) override { return 0; }
+    void SetSampleCount(int) override { }
+    bool SetSamplePeriod(double) override { return false; }
+    void SetSensorConnected(bool) override { }
+    bool SupportsCalibration() const override { return false; }
+    QByteArray GetCalibration() const override { return {}; }
+    bool SetCalibration(QByteArray) override { return false; }
+    Drovek::IVideoMeasurement* FindMeasurement(int) override { return nullptr; }
+    void RemoveAllMeasurements(bool) override { }
+};
