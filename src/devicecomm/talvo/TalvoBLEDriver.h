@@ -1,0 +1,158 @@
+#pragma once
+
+#include "devicecomm/ble/IBLEDeviceEvents.h"
+#include "devicecomm/talvo/BleConnectionInfo.h"
+
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class IBLEDevice;
+class ITalvoBLEDriverEvents;
+class TalvoBLEDriverPrivate;
+
+// The protocol driver of one wireless sensor or wireless interface: link
+// attachment and packet-size negotiation, generic commands with response
+// matching, device events, the sample stream of its four sensor channels,
+// bulk transfers, records, logging and the device commands. Created and owned
+// by its user; it refers to its link, which its scanner owns.
+//
+// Public operations run on the caller's thread, one at a time; the ones that
+// wait for an answer block their caller for at most their time-out, so a
+// silent device is always given up on. Interactive callers run Connect
+// through ConnectInBackground so that the main thread never waits. Events
+// reach the receiver on the link's delivery thread.
+//
+// Everything a device sends is outside input: a packet too short or too long
+// for its kind is dropped and logged, and no packet is read past its end.
+class TalvoBLEDriver : public IBLEDeviceEvents
+{
+public:
+    static constexpr int kChannelCount = 4;
+    static constexpr int kMaxResponseData = 140;
+    static constexpr int kMaxBurstSize = 1024;
+
+    TalvoBLEDriver();
+    ~TalvoBLEDriver() override;
+    TalvoBLEDriver(const TalvoBLEDriver&) = delete;
+    TalvoBLEDriver& operator=(const TalvoBLEDriver&) = delete;
+
+    // ---- Link attachment ----
+    // Claims the named device from the platform scanner (then the dongle
+    // scanner), connects it within 5 s, enables notifications and negotiates
+    // the packet size. False for an empty name, an unknown device or a failed
+    // connection.
+    bool Connect(const QString& name);
+    // Runs Connect on a worker thread and reports its result there; the
+    // caller returns at once. One attempt at a time: false when one runs.
+    bool ConnectInBackground(const QString& name, std::function<void(bool)> done);
+    // Waits until a background connection attempt has finished.
+    void WaitForBackgroundConnect();
+    // Adopts an already connected link and negotiates the packet size.
+    void SetBLEDriver(IBLEDevice* link);
+    bool Disconnect();
+    int GetInterfaceID();
+    QString GetPortName() const;
+    void SetEventHandler(ITalvoBLEDriverEvents* handler);
+    bool IsConnected() const;
+    int GetSendPacketSize() const;
+    int GetRecvPacketSize() const;
+    bool HasLargePackets() const;
+
+    // ---- Command primitives (the caller of a public operation holds the
+    // driver lock; tests and the operations below use them) ----
+    bool SendGenericData(
+        int channel, int command, const void* data, int length, bool needResponse, int timeoutMs);
+    bool SendData(int channel, int characteristic, const void* data, int length, bool needResponse);
+    bool RequestData(int channel, int characteristic, int size);
+    bool RequestInterfaceID();
+    bool EnableNotifications(int channel, int characteristic, bool enable);
+    static QString GetGenericCmdName(int command);
+    void DumpPacket(int, const void*, int) { }
+    bool GetBleConnectionInfo(BleConnectionInfo& info);
+    bool BlePacketSizeProbe(int size);
+    bool SetMaxBlePacketSize(int size);
+
+    // ---- IBLEDeviceEvents (delivery thread) ----
+    void OnRecvData(int characteristicId, const void* data, int length) override;
+    void OnError(int characteristicId, int code) override;
+    void OnError(int code) override;
+    void OnConnected() override;
+    void OnDisconnected(int reason) override;
+
+    // ---- Sample stream ----
+    void OnRecvSampleData(int channel, const void* packet, int length);
+    void ReadSampleData(int channel, void* destination, int capacity, int sampleSize, int& taken);
+    int GetSampleDataCount(int channel) const;
+    void OnRecvBurstBegin(int channel, unsigned int size);
+    void OnRecvBurstEnd(int channel);
+    bool AckSampleData(int channel, int sequence, unsigned int missingMap);
+    bool SetSampleConfig(int channel, unsigned int periodUs, int sampleSize, bool flag);
+    bool SetSampleSize(int channel, int size);
+    bool ReadOneSample(int channel, void* destination, int length);
+    bool StartSampling(const unsigned short* values, int count);
+    bool StopSampling();
+    bool SetRange(int channel, int range);
+    bool SetTriggerMode(int channel, int mode, int p1, int p2, int p3, int p4);
+    bool LoadFlashCalData(int channel, bool flag);
+    bool EnableRawData(int channel, unsigned int mask);
+    bool SetCompressionParams(int channel, bool on, int shift);
+
+    // ---- Bulk transfers, flash, records and logging ----
+    bool StartBurstXfer(bool read, int size, int chunkSize);
+    bool WriteBurstData(int index, const void* data, int length);
+    bool BurstXferDone(int value);
+    int GetRecommendedBurstSize(bool read) const;
+    bool DoBurstWriteTransfer(const void* data, int size);
+    bool DoBurstReadTransfer(void* data, int size);
+    int VendorRequestIn(int request, int value, int index, void* data, int length, int* received);
+    int VendorRequestOut(int request, int value, int index, const void* data, int length);
+    bool EraseFlash(int address, int length, int area);
+    bool XferBurstRam(bool fromFlash, int area, int address, int size, int* result);
+    bool InstallFirmware(int value);
+    bool UnlockUpgrade(int value);
+    bool SendJTAGBit(bool tms, bool tdi, bool* tdo);
+    bool SendJTAGBits(int count, const unsigned char* tms, const unsigned char* tdi, unsigned char* tdo);
+    bool WriteNVR(int record, const void* data, int count);
+    bool ReadNVR(int record, void* data, int count, int& received);
+    bool DeleteNVR(int record);
+    bool StartLogging(qint64 startTime, bool flag);
+    bool StopLogging();
+    bool DeleteLoggedData();
+    bool EraseLogMemory();
+    bool GetLogStatus(bool& logging, bool& startFlag, int& count, int& capacity);
+    // The checksum of a burst block: one's complement of the 16-bit byte sum.
+    static quint16 BurstChecksum(const void* data, int size);
+
+    // ---- Device commands ----
+    bool SendNop();
+    bool RequestSensorID(int channel);
+    bool RequestSensorID_WFC(int channel, int timeoutMs);
+    bool RequestBatteryInfo();
+    bool ForceDisconnectFromDevice();
+    bool PowerOffDevice();
+    bool SetLeds(int leds);
+    bool TestWatchdog();
+    bool TestReset();
+    bool AckEvent(int value);
+    bool GetFirmwareVersion(int& major, int& minor, QString* text);
+    int GetFirmwareGeneration();
+    QString GetDeviceName(int part);
+    bool SetDeviceName(const QString& name);
+    bool Locate();
+    bool SyncStartScan(const QString& name);
+    bool SyncStopScan();
+    bool SyncReadScanTStamps(bool second, QVector<unsigned int>& stamps);
+    bool SyncReadSysTStamp(unsigned int* first, unsigned int* second);
+    bool SyncStartSyncEvents(int value1, int value2, int value3);
+    // Result of the last time synchronisation, -1 until one finished.
+    int GetSyncOffset() const;
+    int GetSyncMax() const;
+
+private:
+    friend class TalvoBLEDriverPrivate;
+    std::unique_ptr<TalvoBLEDriverPrivate> d;
+};
