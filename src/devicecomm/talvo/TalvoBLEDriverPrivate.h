@@ -36,6 +36,17 @@ public:
     // response (the "send and wait" of the protocol). A failed write gives
     // status -1.
     Response SendAndWait(int channel, int command, const QByteArray& data, int waitMs);
+    // Sends a command and waits inside SendGenericData (which logs a failed
+    // answer); the answer as it stands afterwards.
+    Response Exchange(int channel, int command, const QByteArray& data, int waitMs);
+    // A CUSTOM_CMD exchange on wire channel 0; `lock` takes the driver lock.
+    Response Custom(const QByteArray& data, bool lock, int waitMs = 1000);
+    // One exchange of the probe serial tunnel (takes the driver lock).
+    Response Probe(int sub, const QByteArray& data);
+    // A dissolved-oxygen probe request: discard, write, pause, read up to
+    // 32 bytes; the answer without a leading zero byte. False and the log
+    // lines named after `what` on failure.
+    bool OdoQuery(const QByteArray& request, int pauseMs, const char* what, QByteArray& answer);
     // Sends a command without waiting for an answer.
     bool FireAndForget(int channel, int command, const QByteArray& data = QByteArray());
     // Waits on the response condition until `done` holds or waitMs passed;

@@ -228,7 +228,18 @@ void SimTalvoDevice::HandleCommand(int channel, const QByteArray& packet)
     const int command = U8(packet, 0);
     const QByteArray data = packet.mid(1);
     mCommands.append(command);
+    if (mScriptedAnswers.contains(command)) {
+        Respond(channel, 0, command, mScriptedAnswers.value(command));
+        return;
+    }
     switch (command) {
+    case 53: { // RW_CO2_RAW_CMD
+        QByteArray answer;
+        if (U8(data, 0) == 1 && !mProbeReads.isEmpty())
+            answer = mProbeReads.takeFirst();
+        Respond(channel, 0, command, answer);
+        return;
+    }
     case 0: // NOP
     case 1: // SET_SAMPLE_PERIOD
     case 2: // SET_SAMPLE_SIZE
@@ -329,6 +340,13 @@ void SimTalvoDevice::HandleCommand(int channel, const QByteArray& packet)
         Respond(channel, 0, command, sample.left(length));
         return;
     }
+    case 42: // XFER_ACCESSORY_CMD
+    case 63:
+    case 15: // XFER_KES_SPI_DATA
+    case 55: // CUSTOM_CMD
+    case 86: // DISPLAY_CMD
+    case 56:
+    case 57:
     case 40: // SET_RANGE
     case 44: // LOAD_FLASH_CAL_DATA
     case 45: // ENABLE_RAW_DATA

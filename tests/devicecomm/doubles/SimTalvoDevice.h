@@ -66,6 +66,13 @@ public:
     // Flash areas readable through XFER_BURST_RAM and bursts.
     QHash<int, QByteArray> mFlashAreas;
 
+    // Answers (status 0 and these data) that replace the built-in handling of
+    // a command code.
+    QHash<int, QByteArray> mScriptedAnswers;
+    // What the probe serial tunnel's reads (command 53, sub-command 1) return,
+    // one entry a read; empty when none is left.
+    QVector<QByteArray> mProbeReads;
+
     // ---- Faults ----
     // No response to any command.
     std::atomic<bool> mSilent { false };
