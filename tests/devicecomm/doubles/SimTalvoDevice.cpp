@@ -208,7 +208,10 @@ bool SimTalvoDevice::OnHostWrite(int characteristicId, const QByteArray& bytes)
     mWrites.append(HostWrite { characteristicId, bytes });
     const int channel = (characteristicId >> 8) & 0xFF;
     const int characteristic = characteristicId & 0xFF;
-    if (characteristic == 2 && !bytes.isEmpty())
+    const int first = bytes.isEmpty() ? -1 : static_cast<unsigned char>(bytes.at(0));
+    if (characteristic == 2 && channel == 0 && first >= 0x51 && first <= 0x55)
+        HandleVendor(bytes);
+    else if (characteristic == 2 && !bytes.isEmpty())
         HandleCommand(channel, bytes);
     else if (characteristic == 5 && channel >= 1 && channel <= 4)
         HandleAck(channel - 1, bytes);
@@ -476,6 +479,57 @@ void SimTalvoDevice::HandleCommand(int channel, const QByteArray& packet)
         Respond(channel, 1, command);
         return;
     }
+}
+
+void SimTalvoDevice::HandleVendor(const QByteArray& packet)
+{
+    using namespace SimTalvoDeviceNs;
+    const int code = U8(packet, 0);
+    if (code == 0x51) {
+        const int type = U8(packet, 1);
+        const int request = U8(packet, 2);
+        const int length = U16(packet, 7);
+        if (type == 0xC0) {
+            mVendorIn = mVendorInData.value(request).left(length);
+            const int chunks = (mVendorIn.size() + mVendorChunk - 1) / mVendorChunk;
+            for (int i = 0; i < chunks; ++i) {
+                if (!mLostVendorChunks.contains(i))
+                    SendVendorChunk(i);
+            }
+            SendVendorStatus();
+        } else {
+            mVendorOutData.clear();
+            mVendorOutExpected = length;
+            if (length == 0)
+                SendVendorStatus();
+        }
+    } else if (code == 0x52) {
+        mVendorOutData += packet.mid(2);
+        if (mVendorOutData.size() >= mVendorOutExpected)
+            SendVendorStatus();
+    } else if (code == 0x55) {
+        for (int i = 1; i < packet.size(); ++i)
+            SendVendorChunk(U8(packet, i));
+        SendVendorStatus();
+    }
+}
+
+void SimTalvoDevice::SendVendorChunk(int index)
+{
+    QByteArray chunk;
+    SimTalvoDeviceNs::Put8(chunk, 0x53);
+    SimTalvoDeviceNs::Put8(chunk, index);
+    chunk += mVendorIn.mid(index * mVendorChunk, mVendorChunk);
+    Deliver(Id(0, 3), chunk);
+}
+
+void SimTalvoDevice::SendVendorStatus()
+{
+    QByteArray status;
+    SimTalvoDeviceNs::Put8(status, 0x54);
+    SimTalvoDeviceNs::Put8(status, 0);
+    SimTalvoDeviceNs::Put16(status, mVendorIn.size());
+    Deliver(Id(0, 3), status);
 }
 
 void SimTalvoDevice::SendReadBurst(bool all)

@@ -73,6 +73,15 @@ public:
     // one entry a read; empty when none is left.
     QVector<QByteArray> mProbeReads;
 
+    // Vendor requests tunnelled to the device: IN data per request code, and
+    // the bytes of the last OUT request.
+    QHash<int, QByteArray> mVendorInData;
+    QByteArray mVendorOutData;
+    // Data bytes per vendor IN chunk (the host's receive size less 2).
+    int mVendorChunk = 18;
+    // Vendor IN chunk indices lost on their first transmission.
+    QSet<int> mLostVendorChunks;
+
     // ---- Faults ----
     // No response to any command.
     std::atomic<bool> mSilent { false };
@@ -123,6 +132,9 @@ public:
 private:
     void HandleCommand(int channel, const QByteArray& packet);
     void HandleAck(int channel, const QByteArray& ack);
+    void HandleVendor(const QByteArray& packet);
+    void SendVendorChunk(int index);
+    void SendVendorStatus();
     void Respond(int channel, int status, int command, const QByteArray& data = QByteArray());
     void SendSamplePacket(int channel, int sequence, bool retry);
     void SendReadBurst(bool all);
@@ -147,6 +159,10 @@ private:
         int mHeldBack = -1; // packet number waiting behind its successor
     };
     Channel mChannels[4];
+
+    // Vendor tunnel.
+    QByteArray mVendorIn;
+    int mVendorOutExpected = 0;
 
     // Bursts.
     QByteArray mRam;

@@ -185,3 +185,28 @@ TEST_F(TalvoBLEDriverFixture, LateBurstPacketsNeverReachAReleasedBuffer)
     driver->OnRecvData(SimTalvoDevice::Id(0, 3), late.constData(), late.size());
     EXPECT_EQ(back, QByteArray(64, 'a'));
 }
+
+TEST_F(TalvoBLEDriverFixture, VendorRequestsTunnelWithResendsOfMissingChunks)
+{
+    sim.mProbeAnswerSize = 139; // a 20-byte link: chunks of 18
+    ASSERT_TRUE(Connect());
+    ASSERT_EQ(driver->GetRecvPacketSize(), 20);
+    QByteArray data(40, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(100 + i);
+    sim.mVendorInData[0x33] = data;
+    sim.mLostVendorChunks = { 1 };
+    char in[64] = {};
+    int received = 0;
+    EXPECT_EQ(driver->VendorRequestIn(0x33, 1, 2, in, 40, &received), 0);
+    EXPECT_EQ(received, 40);
+    EXPECT_EQ(QByteArray(in, 40), data);
+    const auto writes = Sent(SimTalvoDevice::Id(0, 2));
+    EXPECT_TRUE(writes.contains(Bytes({ 0x51, 0xC0, 0x33, 1, 0, 2, 0, 40, 0 })));
+    EXPECT_TRUE(writes.contains(Bytes({ 0x55, 0x01 })));
+
+    const QByteArray out(30, 'o');
+    EXPECT_EQ(driver->VendorRequestOut(0x44, 0, 0, out.constData(), out.size()), 0);
+    EXPECT_EQ(sim.mVendorOutData, out);
+    EXPECT_EQ(Sent(SimTalvoDevice::Id(0, 2)).last(), QByteArray("\x52\x01", 2) + QByteArray(12, 'o'));
+}
