@@ -28,6 +28,17 @@ TEST_F(TalvoBLEDriverFixture, ConnectSubscribesAndNegotiatesLargePackets)
     EXPECT_TRUE(driver->HasLargePackets());
     EXPECT_EQ(log.Count(QStringLiteral("BLE Packet Size: 140")), 1);
 
+    // The listing shows the device connected and in use.
+    QVector<BLEDeviceInfo> list;
+    scanner->GetAvailableDevices(list);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_TRUE(list[0].mConnected);
+    EXPECT_TRUE(list[0].mInUse);
+    // A reset of the scanner lets go of connected devices' handlers.
+    scanner->Reset();
+    EXPECT_EQ(link->GetEventHandler(), nullptr);
+    link->SetEventHandler(driver.get());
+
     QSet<int> expected { SimTalvoDevice::Id(0, 3) };
     for (int channel = 1; channel <= 4; ++channel)
         expected << SimTalvoDevice::Id(channel, 4) << SimTalvoDevice::Id(channel, 3);
