@@ -115,6 +115,9 @@ public:
     quint32 mBurstChecksum = 0;
     quint32 mVendorInMap[8] = {};
     bool mVendorDone = false;
+    // A vendor request is waiting for its status; a stray status packet must
+    // not complete another command.
+    bool mVendorActive = false;
 
     std::atomic<int> mPendingCommand { 0 };
     // Guarded by mResponseMutex.

@@ -40,6 +40,7 @@ void TalvoBLEDriverPrivate::ClearTransferBuffer()
     QMutexLocker lock(&mResponseMutex);
     mBurstBuffer = nullptr;
     mBurstSize = 0;
+    mVendorActive = false;
 }
 
 void TalvoBLEDriverPrivate::HandleBurstData(const unsigned char* p, int length)
@@ -111,6 +112,10 @@ void TalvoBLEDriverPrivate::HandleVendorStatus(const unsigned char* p, int lengt
         return;
     }
     QMutexLocker lock(&mResponseMutex);
+    if (!mVendorActive) {
+        qCWarning(lcDeviceComm, "Dropping vendor status 0x%02x outside a vendor request", p[1]);
+        return;
+    }
     mResponseStatus = p[1];
     const int total = Get16(p + 2);
     const int chunk = mRecvPacketSize.load() - 2;
@@ -130,6 +135,7 @@ void TalvoBLEDriverPrivate::HandleVendorStatus(const unsigned char* p, int lengt
     }
     mVendorInLength = std::min(total, mBurstSize);
     mVendorDone = true;
+    mVendorActive = false;
     mResponseCondition.wakeOne();
 }
 
@@ -323,6 +329,7 @@ int TalvoBLEDriver::VendorRequestIn(int request, int value, int index, void* dat
         d->mBurstSize = data ? std::max(length, 0) : 0;
         d->mVendorInLength = 0;
         d->mVendorDone = false;
+        d->mVendorActive = true;
         d->mResponseStatus = -1;
         std::fill(std::begin(d->mVendorInMap), std::end(d->mVendorInMap), 0u);
     }
@@ -353,9 +360,15 @@ int TalvoBLEDriver::VendorRequestOut(int request, int value, int index, const vo
         QMutexLocker response(&d->mResponseMutex);
         d->mResponseStatus = -1;
         d->mVendorDone = false;
+        d->mVendorActive = true;
         d->mBurstBuffer = nullptr;
         d->mBurstSize = 0;
     }
+    struct Release
+    {
+        TalvoBLEDriverPrivate* d;
+        ~Release() { d->ClearTransferBuffer(); }
+    } release { d.get() };
     QByteArray setup;
     TalvoBLEDriverPrivate::Put8(setup, TalvoGenericCommand::BleUsbSetupCmd);
     TalvoBLEDriverPrivate::Put8(setup, 0x40);

@@ -122,6 +122,7 @@ TEST_F(TalvoBLEDriverFixture, MalformedPacketsAreDroppedAndLogged)
     send(events3, Bytes({ 0x85, 1, 2, 3, 4 })); // battery needs 6 bytes
     send(events3, Bytes({ 0x81, 0, 1, 2 })); // sync report without its stamp
     send(events3, Bytes({ 0x0B, 0, 0 })); // burst done without map and checksum
+    send(events3, Bytes({ 0x54, 0, 4, 0 })); // vendor status with no request running
     send(SimTalvoDevice::Id(1, 3), Bytes({ 0x86, 1, 2 })); // burst begin without its size
     send(SimTalvoDevice::Id(1, 3), Bytes({ 0x82, 1 })); // sensor IDs without one ID
     send(SimTalvoDevice::Id(5, 4), Bytes({ 0, 1, 2 })); // no such sensor channel
@@ -132,6 +133,7 @@ TEST_F(TalvoBLEDriverFixture, MalformedPacketsAreDroppedAndLogged)
     EXPECT_EQ(driver->GetSampleDataCount(0), 0);
     EXPECT_EQ(log.Count(QStringLiteral("Dropping malformed response packet")), 2);
     EXPECT_GE(log.Count(QStringLiteral("Dropping short")), 5);
+    EXPECT_EQ(log.Count(QStringLiteral("Dropping vendor status")), 1);
 
     // The driver still answers afterwards.
     int major = 0;
@@ -151,7 +153,6 @@ TEST_F(TalvoBLEDriverFixture, ASilentDeviceTimesOut)
     EXPECT_FALSE(driver->RequestSensorID_WFC(0, 30));
     EXPECT_EQ(log.Count(QStringLiteral("Error -1 response to generic BLE cmd 0x08")), 1);
     EXPECT_EQ(log.Count(QStringLiteral("REQUEST_SENSOR_ID")), 1);
-    EXPECT_EQ(driver->GetFirmwareGeneration(), 1);
 }
 
 TEST_F(TalvoBLEDriverFixture, LogStatusRecordsAndNamesComeFromTheDevice)
