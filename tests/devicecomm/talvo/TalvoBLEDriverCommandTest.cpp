@@ -120,3 +120,45 @@ TEST_F(TalvoBLEDriverFixture, ProbeTunnelFramesAndAnswers)
     sim.mProbeReads = { Bytes({ 1, 3, 4, 0 }) };
     EXPECT_FALSE(driver->ODOGetVersions(hardware, firmware, serial));
 }
+
+TEST_F(TalvoBLEDriverFixture, JtagBitsGoInChunksOfSixtyFour)
+{
+    ASSERT_TRUE(Connect());
+    sim.mScriptedAnswers[88] = QByteArray(8, char(0xFF));
+    unsigned char tms[9];
+    unsigned char tdi[9];
+    for (int i = 0; i < 9; ++i) {
+        tms[i] = static_cast<unsigned char>(i + 1);
+        tdi[i] = static_cast<unsigned char>(0xF0 | i);
+    }
+    unsigned char tdo[9] = {};
+    ASSERT_TRUE(driver->SendJTAGBits(70, tms, tdi, tdo));
+    QVector<QByteArray> chunks;
+    for (const QByteArray& w : Sent(SimTalvoDevice::Id(0, 2))) {
+        if (w.at(0) == 88)
+            chunks << w;
+    }
+    ASSERT_EQ(chunks.size(), 2);
+    EXPECT_EQ(chunks[0].size(), 18);
+    EXPECT_EQ(chunks[0].at(1), char(64));
+    EXPECT_EQ(chunks[0].mid(2, 8), QByteArray(reinterpret_cast<const char*>(tms), 8));
+    EXPECT_EQ(chunks[0].mid(10, 8), QByteArray(reinterpret_cast<const char*>(tdi), 8));
+    // The last 6 bits take one byte of each array; the rest of the 8 are zero.
+    EXPECT_EQ(chunks[1].at(1), char(6));
+    EXPECT_EQ(chunks[1].at(2), char(tms[8]));
+    EXPECT_EQ(chunks[1].at(3), char(0));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(tdo[i], 0xFF) << i;
+    EXPECT_EQ(tdo[8], 0x3F);
+    EXPECT_FALSE(driver->SendJTAGBits(0, tms, tdi, tdo));
+}
+
+TEST_F(TalvoBLEDriverFixture, AnAdoptedLinkIsNegotiatedAndDriven)
+{
+    ASSERT_TRUE(link->Connect(5000));
+    driver->SetBLEDriver(link);
+    EXPECT_EQ(driver->GetSendPacketSize(), 140);
+    EXPECT_EQ(link->GetEventHandler(), driver.get());
+    ASSERT_TRUE(driver->RequestSensorID(0));
+    EXPECT_TRUE(events.Events().contains(QStringLiteral("SensorID 0 2001")));
+}
