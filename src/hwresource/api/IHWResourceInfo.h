@@ -58,5 +58,15 @@ public:
         return sInstance ? sInstance->GetLocalizedMeasurementSymbolName(tag) : QString();
     }
 
+    // ---- Interface names ----
+    // The interface-language text of an English interface or qualifier
+    // resource name ("KinecartRedQualifier"); the name itself when none.
+    virtual QString GetLocalizedInterfaceName(const QString& resourceName) const { return resourceName; }
+    static QString LocalizedInterfaceNameOr(const QString& resourceName)
+    {
+        const QString text = sInstance ? sInstance->GetLocalizedInterfaceName(resourceName) : QString();
+        return text.isEmpty() ? resourceName : text;
+    }
+
     static inline IHWResourceInfo* sInstance = nullptr;
 };

@@ -1,0 +1,3 @@
+#include "devicecomm/ZDeviceCommLog.h"
+
+Q_LOGGING_CATEGORY(lcDeviceComm, "lorvanta.devicecomm")

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+// Generic command codes of the wireless sensor protocol (first byte of a
+// packet written to characteristic 2) and their log names.
+struct TalvoGenericCommand
+{
+    enum Enum {
+        Nop = 0,
+        SetSamplePeriod = 1,
+        SetSampleSize = 2,
+        WriteDeviceName = 3,
+        ReadDeviceName = 4,
+        ReadOneSample = 5,
+        StartSampling = 6,
+        StopSampling = 7,
+        RequestSensorId = 8,
+        StartBurstXfer = 9,
+        WriteBurstData = 10,
+        BurstDataDone = 11,
+        ResendBurstData = 12,
+        EraseFlash = 13,
+        XferBurstRam = 14,
+        XferKesSpiData = 15,
+        DoFirmwareUpgrade = 16,
+        Disconnect = 17,
+        PowerOff = 18,
+        IsSpiSensorDetected = 19,
+        SetLeds = 20,
+        GetFirmwareVersion = 21,
+        TestWatchdog = 22,
+        SetIdleTimeouts = 23,
+        RequestBatteryInfo = 24,
+        LogStart = 25,
+        LogStop = 32,
+        LogDelete = 33,
+        LogStatus = 34,
+        Sync = 35,
+        WriteNvr = 36,
+        ReadNvr = 37,
+        DeleteNvr = 38,
+        GetUsbBleInfo = 39,
+        SetRange = 40,
+        SetTriggerMode = 41,
+        XferAccessoryCmd = 42,
+        SetAccessoryPort = 43,
+        LoadFlashCalData = 44,
+        EnableRawData = 45,
+        StartSyncScan = 46,
+        StopSyncScan = 47,
+        SendSyncEvts = 48,
+        SendSyncAdvert = 49,
+        ReadSysTstamp = 50,
+        ReadSyncTstamps0 = 51,
+        ReadSyncTstamps1 = 52,
+        RwCo2RawCmd = 53,
+        LightSourceCmd = 54,
+        CustomCmd = 55,
+        LocalCalCmd = 56,
+        GpsCmd = 57,
+        SetCompression = 58,
+        Locate = 59,
+        LogEraseMem = 60,
+        ExecuteTalvocode = 61,
+        ReadTalvocodeStatus = 62,
+        XferExtAccessoryCmd = 63,
+        AckEvent = 64,
+        GetFwGeneration = 65,
+        UnlockUpgrade = 66,
+        ProbeMaxPacketSize = 72,
+        SetMaxPacketSize = 73,
+        BleUsbSetupCmd = 81,
+        BleUsbOutCmd = 82,
+        BleUsbInCmd = 83,
+        BleUsbStatusCmd = 84,
+        BleUsbResendCmd = 85,
+        DisplayCmd = 86,
+        SendJtagBit = 87,
+        SendJtagBits = 88,
+    };
+
+    // The command's name as the logs print it ("???" for codes without a
+    // command); names of codes 0 to 66 are filled up with blanks to 22
+    // characters.
+    static QString GetName(int command);
+};
