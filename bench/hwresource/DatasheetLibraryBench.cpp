@@ -20,14 +20,13 @@
 // The datasheet library at start-up and in use, on a generated library of
 // 1,000 sensors with 5 measurements each, 40 unit groups and 20 sensor
 // groups, with its English strings file.
-// BM_LoadLibrary loads it as start-up does (parse, checks of the entries,
-// indexes, unit table, strings, summary); BM_ParseOnly parses the same file
-// with QDomDocument alone. BM_LoadRatio times both in one iteration and
-// reports "load_over_parse".
-// BM_LookupBySensorID runs 100,000 lookups of sensor datasheets by ID
-// (GetDatasheet); BM_QHashProbe the same 100,000 probes of a bare
-// QHash<int, QDomElement>; BM_LookupRatio times both and reports
-// "lookup_over_qhash".
+// BM_LoadLibrary loads it into an empty manager as start-up does (parse,
+// checks of the entries, indexes, unit table, strings, summary);
+// BM_ParseOnly parses the same file with QDomDocument alone. Freeing a
+// document is timed in neither. BM_LoadRatio times both in one
+// iteration and reports "load_over_parse". BM_LookupBySensorID runs 100,000 lookups of sensor datasheets by
+// ID (GetDatasheet); BM_QHashProbe the same 100,000 probes of a bare QHash<int, QDomElement>; BM_LookupRatio
+// times both and reports "lookup_over_qhash".
 
 namespace DatasheetLibraryBenchNs {
 
@@ -131,12 +130,12 @@ struct LibraryWorld
             probes.push_back(pick(random));
     }
 
-    // Loads the library afresh, as start-up does.
-    void Load()
-    {
-        DatasheetManagerTestAccess::Reset();
-        DatasheetManager::instance()->SummarizeSensors();
-    }
+    // Forgets the loaded library; start-up has nothing to forget, so the
+    // load benchmarks keep this out of their timing.
+    static void Forget() { DatasheetManagerTestAccess::Reset(); }
+
+    // Loads the library into an empty manager, as start-up does.
+    static void Load() { DatasheetManager::instance()->SummarizeSensors(); }
 
     // The bare-QHash baseline: sensor ID to its library element.
     void BuildReference()
@@ -146,11 +145,12 @@ struct LibraryWorld
             reference.insert(item.mID, item.mElement);
     }
 
-    int ParseOnly() const
+    // Parses into an empty document; the caller frees it outside the timing,
+    // as the load's previous library is freed outside its timing.
+    int ParseInto(QDomDocument& document) const
     {
         QFile file(libraryPath);
         file.open(QIODevice::ReadOnly);
-        QDomDocument document;
         document.setContent(&file);
         return document.documentElement().childNodes().count();
     }
@@ -166,6 +166,9 @@ void BM_LoadLibrary(benchmark::State& state)
 {
     LibraryWorld& world = World();
     for (auto _ : state) {
+        state.PauseTiming();
+        world.Forget();
+        state.ResumeTiming();
         world.Load();
         benchmark::DoNotOptimize(DatasheetManager::instance()->GetSummaryItems().size());
     }
@@ -174,8 +177,15 @@ void BM_LoadLibrary(benchmark::State& state)
 void BM_ParseOnly(benchmark::State& state)
 {
     LibraryWorld& world = World();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(world.ParseOnly());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDomDocument document;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(world.ParseInto(document));
+        state.PauseTiming();
+        document.clear();
+        state.ResumeTiming();
+    }
 }
 
 void BM_LoadRatio(benchmark::State& state)
@@ -184,10 +194,12 @@ void BM_LoadRatio(benchmark::State& state)
     double load = 0;
     double parse = 0;
     for (auto _ : state) {
+        world.Forget();
+        QDomDocument document;
         const auto t0 = Clock::now();
         world.Load();
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(world.ParseOnly());
+        benchmark::DoNotOptimize(world.ParseInto(document));
         const auto t2 = Clock::now();
         load += std::chrono::duration<double>(t1 - t0).count();
         parse += std::chrono::duration<double>(t2 - t1).count();

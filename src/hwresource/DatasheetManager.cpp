@@ -1,5 +1,6 @@
 #include "hwresource/DatasheetManager.h"
 
+#include "base/log/ZAssert.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "hwresource/DataSheet.h"
 #include "hwresource/DatasheetManagerPrivate.h"
@@ -231,6 +232,8 @@ DatasheetManager::~DatasheetManager()
 
 int DatasheetManager::SummarizeSensors()
 {
+    // The library and its caches have no lock.
+    Z_ASSERT(ZAssert::IsMainThread());
     d->mSummary.clear();
     d->mSummaryIndexByID.clear();
     if (d->mLibrary.documentElement().isNull()) {

@@ -3,6 +3,7 @@
 
 #include "hwresource/DatasheetManager.h"
 
+#include "base/log/ZAssert.h"
 #include "hwresource/DatasheetManagerPrivate.h"
 #include "hwresource/ZHWResourceLog.h"
 
@@ -76,6 +77,8 @@ QVector<int> ParseGroup(const QDomDocument& library, const GroupKind& kind, int 
 bool IsInGroup(
     const QDomDocument& library, QVector<QVector<int>>& cache, const GroupKind& kind, int id, int group)
 {
+    // The caches grow without a lock.
+    Z_ASSERT(ZAssert::IsMainThread());
     const QVector<int>* entry = nullptr;
     for (const QVector<int>& cached : cache) {
         if (cached.first() == group) {
