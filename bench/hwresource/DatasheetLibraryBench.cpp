@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <malloc.h>
 #include <random>
 #include <vector>
 
@@ -132,7 +133,15 @@ struct LibraryWorld
 
     // Forgets the loaded library; start-up has nothing to forget, so the
     // load benchmarks keep this out of their timing.
-    static void Forget() { DatasheetManagerTestAccess::Reset(); }
+    static void Forget()
+    {
+        DatasheetManagerTestAccess::Reset();
+        TidyHeap();
+    }
+
+    // Consolidates what a freed document left in the allocator, so that the
+    // next timed allocation does not pay for it.
+    static void TidyHeap() { malloc_trim(0); }
 
     // Loads the library into an empty manager, as start-up does.
     static void Load() { DatasheetManager::instance()->SummarizeSensors(); }
@@ -184,6 +193,7 @@ void BM_ParseOnly(benchmark::State& state)
         benchmark::DoNotOptimize(world.ParseInto(document));
         state.PauseTiming();
         document.clear();
+        LibraryWorld::TidyHeap();
         state.ResumeTiming();
     }
 }
@@ -196,6 +206,7 @@ void BM_LoadRatio(benchmark::State& state)
     for (auto _ : state) {
         world.Forget();
         QDomDocument document;
+        LibraryWorld::TidyHeap();
         const auto t0 = Clock::now();
         world.Load();
         const auto t1 = Clock::now();
