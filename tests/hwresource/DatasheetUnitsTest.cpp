@@ -23,6 +23,7 @@ const QByteArray kUnits = R"(<Units>
     <Unit ID="2" Tag="K" Scale="1" Offset="273.15"/>
     <Unit ID="3" Tag="Broken" Scale="0"/>
     <Unit ID="4" Tag="NoScale"/>
+    <Unit ID="5" Tag="Infinite" Scale="inf"/>
     <Group Tag="Lab" Locale="deu" Units="K" Default="K"/>
     <Group Tag="Lab" Units="DegC,Nope,K"/>
     <Group Tag="Pick" Locale="frf, enu" Units="DegF"/>
@@ -112,6 +113,7 @@ TEST_F(DatasheetUnitsTest, ScaleAndOffsetConvertWithinOneGroup)
         { 0x2FF, 0x2FF, true, 1, 0 }, // equal types, even undefined
         { 0x200, 0x203, false, 0, 0 }, // zero scale
         { 0x204, 0x200, false, 0, 0 }, // no scale
+        { 0x205, 0x200, false, 0, 0 }, // a scale that would spread into every value
         { 0x200, 0x500, false, 0, 0 }, // two groups
         { 0x200, 0x209, false, 0, 0 }, // undefined unit
     };
@@ -131,7 +133,8 @@ TEST_F(DatasheetUnitsTest, SelectableUnitsFollowTheSubsetOfTheCurrentLocale)
     QVector<U> units;
     U defaultUnit = Code(99);
     ASSERT_TRUE(m->GetSelectableUnitTypesFromUnitTag(QStringLiteral("DegF"), QString(), units, defaultUnit));
-    EXPECT_EQ(units, (QVector<U> { Code(0x200), Code(0x201), Code(0x202), Code(0x203), Code(0x204) }));
+    EXPECT_EQ(
+        units, (QVector<U> { Code(0x200), Code(0x201), Code(0x202), Code(0x203), Code(0x204), Code(0x205) }));
     EXPECT_EQ(defaultUnit, Code(0x200));
 
     // "deu" only: skipped; the one for every locale is taken; the unknown tag is ignored.
