@@ -24,10 +24,13 @@
 // BM_LoadLibrary loads it into an empty manager as start-up does (parse,
 // checks of the entries, indexes, unit table, strings, summary);
 // BM_ParseOnly parses the same file with QDomDocument alone. Freeing a
-// document is timed in neither. BM_LoadRatio times both in one
-// iteration and reports "load_over_parse". BM_LookupBySensorID runs 100,000 lookups of sensor datasheets by
-// ID (GetDatasheet); BM_QHashProbe the same 100,000 probes of a bare QHash<int, QDomElement>; BM_LookupRatio
-// times both and reports "lookup_over_qhash".
+// document is timed in neither. BM_LoadRatio times both in one iteration
+// and reports "load_over_parse".
+// BM_LookupBySensorID runs 100,000 lookups of sensor datasheets by ID
+// (GetDatasheet); BM_QHashProbe the same 100,000 probes of a bare
+// QHash<int, QDomElement>. BM_LookupRatio times both and reports
+// "lookup_over_qhash", and "find_over_qhash" for FindSummaryItem, the same
+// lookup without handing out the element.
 
 namespace DatasheetLibraryBenchNs {
 
@@ -230,6 +233,16 @@ int LookUpAll(const LibraryWorld& world)
     return found;
 }
 
+// The summary item alone, without handing out the element.
+int FindAll(const LibraryWorld& world)
+{
+    DatasheetManager* manager = DatasheetManager::instance();
+    int found = 0;
+    for (int id : world.probes)
+        found += manager->FindSummaryItem(id) != nullptr ? 1 : 0;
+    return found;
+}
+
 int ProbeAll(const LibraryWorld& world)
 {
     int found = 0;
@@ -267,19 +280,24 @@ void BM_LookupRatio(benchmark::State& state)
     world.Load();
     world.BuildReference();
     double library = 0;
+    double find = 0;
     double hash = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(LookUpAll(world));
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(ProbeAll(world));
+        benchmark::DoNotOptimize(FindAll(world));
         const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ProbeAll(world));
+        const auto t3 = Clock::now();
         library += std::chrono::duration<double>(t1 - t0).count();
-        hash += std::chrono::duration<double>(t2 - t1).count();
+        find += std::chrono::duration<double>(t2 - t1).count();
+        hash += std::chrono::duration<double>(t3 - t2).count();
     }
     state.counters["lookups_ms"] = 1000.0 * library / state.iterations();
     state.counters["qhash_ms"] = 1000.0 * hash / state.iterations();
     state.counters["lookup_over_qhash"] = library / hash;
+    state.counters["find_over_qhash"] = find / hash;
 }
 
 BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond);
