@@ -14,7 +14,7 @@
 
 namespace LvTest {
 
-// Codes of the unit table shipped in resources/datasheets.xml.
+// Codes of the unit table shipped in resources/Sensors/datasheets.xml.
 namespace ShippedUnits {
 constexpr ZData::UnitType::Enum Code(int code)
 {
@@ -34,7 +34,7 @@ constexpr ZData::UnitType::Enum Hertz = Code(0x1F00);
 // Loads the shipped unit table the way start-up does.
 inline bool LoadShippedUnitTable()
 {
-    ZModuleInstance::SetResourcePath(QDir(QStringLiteral(LORVANTA_SOURCE_DIR "/resources")));
+    ZModuleInstance::SetCommonResourcePath(QStringLiteral(LORVANTA_SOURCE_DIR "/resources"));
     return ZUnitManager::Initialize();
 }
 

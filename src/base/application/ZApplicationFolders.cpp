@@ -23,6 +23,18 @@ QStringList ZApplicationFolders::ResourceFolderCandidates()
     return candidates;
 }
 
+QString ZApplicationFolders::CommonResourceFolder()
+{
+    const QString stored = ZModuleInstance::GetCommonResourcePath();
+    if (!stored.isEmpty())
+        return stored;
+    for (const QString& candidate : ResourceFolderCandidates()) {
+        if (QFileInfo(candidate).isDir())
+            return QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
+    }
+    return QString();
+}
+
 bool ZApplicationFolders::Initialize(const QString& moduleName)
 {
     ZModuleInstance::SetModuleName(moduleName);

@@ -18,4 +18,9 @@ public:
     // Where resources are looked for, in order: $LORVANTA_RESOURCE_DIR,
     // <executable folder>/../share/lorvanta, the source tree's resources.
     static QStringList ResourceFolderCandidates();
+
+    // The common resource folder start-up set; before start-up has set one,
+    // the first existing candidate, so that resources are found wherever
+    // the program runs from. Empty when there is none.
+    static QString CommonResourceFolder();
 };

@@ -1,6 +1,6 @@
 #include "datacommon/units/ZUnitManager.h"
 
-#include "base/application/ZModuleInstance.h"
+#include "base/application/ZApplicationFolders.h"
 #include "datacommon/ZDataCommonLog.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ISensorUnitDefaults.h"
@@ -38,7 +38,9 @@ bool IsUsableScale(double scale)
 
 bool ZUnitManager::Initialize()
 {
-    const QString path = ZModuleInstance::GetResourcePath().filePath(QStringLiteral("datasheets.xml"));
+    // The sensor datasheet library, found as every resource is, wherever the program runs from.
+    const QString path
+        = ZApplicationFolders::CommonResourceFolder() + QStringLiteral("/Sensors/datasheets.xml");
     QFile file(path);
     QDomDocument library;
     bool loaded = false;

@@ -26,9 +26,10 @@ struct UnitConversionInfo
 class ZUnitManager
 {
 public:
-    // Reads the table from "datasheets.xml" in the resource folder. Returns
-    // false when that file cannot be read or parsed; the table then holds only
-    // the record of the user-defined units.
+    // Reads the table from the sensor datasheet library, "Sensors/datasheets.xml"
+    // in the common resource folder. Returns false when that file cannot be
+    // read or parsed; the table then holds only the record of the user-defined
+    // units. The datasheet library hands its own document to the form below.
     static bool Initialize();
 
     // Replaces the table by the one in the "Units" section of the library's

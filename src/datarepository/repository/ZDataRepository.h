@@ -539,6 +539,10 @@ public:
     ZSingleValueDataSource* GetActualSingleValueSource(const ExperimentUID& id) const;
     // Some sensor measurement, deleted ones included, holds a run set with that identifier.
     bool DoesAnySensorMeasurementHaveRun(const ExperimentUID& dataSetId) const;
+    // Some live, bound measurement of a GPS position sensor (sensor group 24
+    // of the datasheet library) holds data; of consecutive measurements of
+    // one sensor only the first is asked. False while no library is there.
+    bool HasGPSData() const;
 
 protected:
     // Chooses the run identifier: the number's parameter set's for runs,

@@ -7,7 +7,10 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/sources/ZSensorMeasurement.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
+#include "hwresource/api/IDatasheetManager.h"
+#include "interface/api/ISensor.h"
 
 #include <array>
 
@@ -131,6 +134,34 @@ bool ZDataRepository::DoesAnySensorMeasurementHaveRun(const ExperimentUID& dataS
         auto* measurement = dynamic_cast<ZDataMeasurement*>(source);
         ZDataSet* set = measurement ? measurement->GetDataSet(dataSetId) : nullptr;
         if (set && set->GetDataGroup() == ZData::DataParameter::DataGroup::Run)
+            return true;
+    }
+    return false;
+}
+
+bool ZDataRepository::HasGPSData() const
+{
+    // The sensor group of GPS position sensors in the datasheet library.
+    constexpr int kGPSSensorGroup = 24;
+    IDatasheetManager* library = IDatasheetManager::sInstance;
+    if (library == nullptr)
+        return false;
+    int lastSensorID = 0;
+    bool examined = false;
+    for (ZDataSource* source : d->registry.mDataSources) {
+        if (!source || source->IsDeleted()
+            || source->GetDataSourceType() != ZData::DataSourceType::SensorMeasurement)
+            continue;
+        auto* measurement = dynamic_cast<ZSensorMeasurement*>(source);
+        Drovek::ISensor* sensor = measurement ? measurement->GetSensor() : nullptr;
+        if (sensor == nullptr)
+            continue;
+        const int sensorID = sensor->GetSensorID();
+        if (examined && sensorID == lastSensorID)
+            continue;
+        examined = true;
+        lastSensorID = sensorID;
+        if (library->IsSensorInGroup(sensorID, kGPSSensorGroup) && measurement->HasData())
             return true;
     }
     return false;

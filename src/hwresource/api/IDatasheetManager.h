@@ -5,7 +5,7 @@
 
 // The sensor datasheet library as lower libraries see it: the default units
 // that a sensor measurement's datasheet names (ISensorUnitDefaults, which the
-// data model calls). The datasheet manager implements it and registers itself
+// data model calls) and the sensor groups. The datasheet manager implements it and registers itself
 // while it exists.
 class IDatasheetManager : public ISensorUnitDefaults
 {
@@ -17,6 +17,10 @@ public:
         sInstance = manager;
         ISensorUnitDefaults::sInstance = manager;
     }
+
+    // Whether the library puts the sensor ID into the numbered sensor group
+    // (group 24 holds the GPS position sensors, for instance).
+    virtual bool IsSensorInGroup(int sensorID, int group) = 0;
 
     static inline IDatasheetManager* sInstance = nullptr;
 };

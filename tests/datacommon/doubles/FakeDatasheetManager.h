@@ -5,8 +5,10 @@
 
 #include <QMap>
 #include <QPair>
+#include <QSet>
 
-// Sensor-measurement default units for tests, keyed by (sensor, measurement).
+// Sensor-measurement default units for tests, keyed by (sensor, measurement),
+// and sensor groups.
 // Registers itself while it lives.
 class FakeDatasheetManager : public IDatasheetManager
 {
@@ -31,6 +33,15 @@ public:
         return true;
     }
 
+    // Sensor groups: the sensor IDs each group holds.
+    void AddToGroup(int sensorId, int group) { mGroups.insert(qMakePair(sensorId, group)); }
+
+    bool IsSensorInGroup(int sensorId, int group) override
+    {
+        return mGroups.contains(qMakePair(sensorId, group));
+    }
+
 private:
+    QSet<QPair<int, int>> mGroups;
     QMap<QPair<int, int>, QPair<ZData::UnitType::Enum, ZData::UnitType::Enum>> mDefaults;
 };

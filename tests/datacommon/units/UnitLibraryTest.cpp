@@ -1,4 +1,4 @@
-// The unit table shipped in resources/datasheets.xml: its shape, the codes the
+// The unit table shipped in resources/Sensors/datasheets.xml: its shape, the codes the
 // program relies on, and conversions checked against known physical values.
 
 #include "datacommon/units/ZUnitManager.h"
@@ -30,7 +30,7 @@ const LibraryUnits& Shipped()
 {
     static const LibraryUnits units = [] {
         LibraryUnits result;
-        QFile file(QStringLiteral(LORVANTA_SOURCE_DIR "/resources/datasheets.xml"));
+        QFile file(QStringLiteral(LORVANTA_SOURCE_DIR "/resources/Sensors/datasheets.xml"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(result.document.setContent(&file));
         const QDomElement section
@@ -66,7 +66,7 @@ double Tolerance(double expected)
 
 void LoadShippedTable()
 {
-    ZModuleInstance::SetResourcePath(QDir(QStringLiteral(LORVANTA_SOURCE_DIR "/resources")));
+    ZModuleInstance::SetCommonResourcePath(QStringLiteral(LORVANTA_SOURCE_DIR "/resources"));
     ASSERT_TRUE(ZUnitManager::Initialize());
 }
 

@@ -426,8 +426,9 @@ TEST(UnitManagerTest, InitializeLoadsTheLibraryFromTheResourceFolder)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    ZModuleInstance::SetResourcePath(QDir(folder.path()));
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("datasheets.xml"));
+    ZModuleInstance::SetCommonResourcePath(folder.path());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Sensors")));
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Sensors/datasheets.xml"));
 
     ZUnitManager::Initialize(Library(kSmallUnits));
     EXPECT_FALSE(ZUnitManager::Initialize()); // no file

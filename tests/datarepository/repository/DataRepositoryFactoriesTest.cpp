@@ -1,5 +1,6 @@
 #include "RunDataTestSupport.h"
 
+#include "datacommon/doubles/FakeDatasheetManager.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
@@ -154,6 +155,20 @@ TEST_F(RepositoryRunQueryTest, ASensorMeasurementHoldingTheRunIsFoundEvenWhenDel
     EXPECT_FALSE(Repository().DoesAnySensorMeasurementHaveRun(ExperimentUID(QUuid::createUuid())));
     mMeasurement->SetDeleted(true);
     EXPECT_TRUE(Repository().DoesAnySensorMeasurementHaveRun(RunID(2)));
+}
+
+TEST_F(RepositoryRunQueryTest, GPSDataNeedsAGPSSensorWithRecordedData)
+{
+    mSensor.mSensorID = 9111;
+    EXPECT_FALSE(Repository().HasGPSData()); // no datasheet library
+    FakeDatasheetManager library;
+    EXPECT_FALSE(Repository().HasGPSData()); // not a GPS sensor
+    library.AddToGroup(9111, 24);
+    EXPECT_FALSE(Repository().HasGPSData()); // nothing recorded yet
+    RecordThreeRuns();
+    EXPECT_TRUE(Repository().HasGPSData());
+    mMeasurement->SetDeleted(true);
+    EXPECT_FALSE(Repository().HasGPSData());
 }
 
 } // namespace RepositoryFactoriesTestNs

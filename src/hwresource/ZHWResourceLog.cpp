@@ -1,0 +1,3 @@
+#include "hwresource/ZHWResourceLog.h"
+
+Q_LOGGING_CATEGORY(lcHWResource, "lorvanta.hwresource")
