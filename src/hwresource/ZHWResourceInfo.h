@@ -61,7 +61,7 @@ public:
     // Untranslated "None" is the empty text.
     QString GetLocalizedGenericMeasurementName(const QString& tag) const;
     // An untranslated key is returned as it is.
-    QString GetLocalizedInterfaceName(const QString& key) const;
+    QString GetLocalizedInterfaceName(const QString& key) const override;
     QString GetLocalizedDescription(const QString& text) const;
 
     // ---- Texts by identifier ----

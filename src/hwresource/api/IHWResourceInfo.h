@@ -61,7 +61,7 @@ public:
     // ---- Interface names ----
     // The interface-language text of an English interface or qualifier
     // resource name ("KinecartRedQualifier"); the name itself when none.
-    virtual QString GetLocalizedInterfaceName(const QString& resourceName) const { return resourceName; }
+    virtual QString GetLocalizedInterfaceName(const QString& resourceName) const = 0;
     static QString LocalizedInterfaceNameOr(const QString& resourceName)
     {
         const QString text = sInstance ? sInstance->GetLocalizedInterfaceName(resourceName) : QString();

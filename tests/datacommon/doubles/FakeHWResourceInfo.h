@@ -34,6 +34,9 @@ public:
         return QStringLiteral("measurement#%1").arg(key);
     }
 
+    // Interface names stay untranslated.
+    QString GetLocalizedInterfaceName(const QString& resourceName) const override { return resourceName; }
+
     mutable int mCalls = 0;
 
 private:
