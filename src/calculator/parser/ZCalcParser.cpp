@@ -2,13 +2,16 @@
 
 #include "calculator/ZCalculatorLog.h"
 #include "calculator/engine/ASTNode.h"
+#include "calculator/engine/CalcErrorReport.h"
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
+#include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalcSymbolLookup.h"
+#include "calculator/parser/ZCalcValidator.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -47,7 +50,42 @@ bool HasUpperAscii(const char* name)
     return false;
 }
 
+// The parser whose parse runs on this thread, for the error report of the
+// parts of the calculator that run during a parse.
+thread_local ZCalcParser* tCurrentParser = nullptr;
+
+// Marks the parse that runs on this thread for the length of a scope.
+class CurrentParserScope
+{
+public:
+    explicit CurrentParserScope(ZCalcParser* parser)
+        : mPrevious(tCurrentParser)
+    {
+        tCurrentParser = parser;
+    }
+    ~CurrentParserScope() { tCurrentParser = mPrevious; }
+    CurrentParserScope(const CurrentParserScope&) = delete;
+    CurrentParserScope& operator=(const CurrentParserScope&) = delete;
+
+private:
+    ZCalcParser* mPrevious;
+};
+
 } // namespace ZCalcParserNs
+
+void yyerror(const char* format, ...)
+{
+    ZCalcParser* parser = ZCalcParserNs::tCurrentParser;
+    if (!parser)
+        return;
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format ? format : "", arguments);
+    va_end(arguments);
+    parser->LogString(1, "%s", buffer);
+    parser->SetErrorSpan(1, 1, 1, 1);
+}
 
 ZCalcParser::ZCalcParser()
 {
@@ -441,6 +479,7 @@ int ZCalcParser::ParseString(const char* text)
     mScanner.SetInput(input);
     int result = 1;
     {
+        const ZCalcParserNs::CurrentParserScope current(this);
         yy::CalculationParser parser(*this);
         try {
             result = parser.parse();
@@ -562,7 +601,27 @@ void ZCalcParser::ExpressionComplete(ASTNode* root)
 bool ZCalcParser::Evaluate(ASTNode* root, uint64_t behaviorFlags)
 {
     using namespace ZCalcParserLib;
+    ZCalcValidator validator;
+    validator.allowData = mConfig.allowData;
+    symbol* target = root && root->nodeType == kNodeAssignment ? root->left.sym : nullptr;
+    // A staged assignment must not retype its target before the caller
+    // decides to store it: the target's type is put back after validation.
+    const SymbolType targetType = target ? target->symbolType : kSymbolUndefined;
+    if (mStaging && target)
+        validator.SetExpectedResultTypePerCorrespondingSymbol(target->counterpart);
+    ZCalcNodeArray references;
+    ZCalcNodeArray candidates;
+    ZCalcSymbolArray undefined;
+    validator.Validate(root, &references, &candidates, nullptr, &undefined);
+    if (mStaging && target)
+        target->symbolType = targetType;
+    const QString lexicalText = mResultInfo.functionText;
+    validator.GetResultInfo(mResultInfo);
+    if (!validator.errorNode)
+        mResultInfo.functionText = lexicalText;
     mResultInfo.behaviorFlags |= behaviorFlags;
+    if (mMode == 1 && !IsValidExpression(mResultInfo.validity))
+        validator.ReportErrors();
     if (root && (root->nodeType == kNodeAssignment || root->nodeType == kNodeBadAssignment))
         RemoveUndefinedSymbol(root->left.sym);
     Stage(root, mResultInfo);
