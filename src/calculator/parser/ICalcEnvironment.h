@@ -14,7 +14,8 @@ namespace ZCalcParserLib {
 // repository, model-range traits of other calculations, the application's
 // calculator texts, value formats and layout. The calculation manager
 // implements it and registers itself while it exists; without one the
-// questions get neutral answers (no data sets, no names, left to right).
+// questions get neutral answers (no data sets, no run names, no texts;
+// unit names from the unit-name hook of the data model).
 class ICalcEnvironment
 {
 public:
@@ -38,10 +39,6 @@ public:
     virtual QString GetResourceString(CalcStringResourceID id) = 0;
     // The value in the source's number format; empty when it has none.
     virtual QString FormatCalculationValue(const ExperimentUID& source, double value) = 0;
-    virtual bool UsesRightToLeftLayout() = 0;
-    // A name with its unit as the application shows them ("name (unit)" by
-    // default).
-    virtual QString BuildMeasurementUnitName(const QString& name, const QString& unit) = 0;
 
     static ICalcEnvironment* Instance() { return sInstance; }
     static void Register(ICalcEnvironment* environment) { sInstance = environment; }

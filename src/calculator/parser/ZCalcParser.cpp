@@ -11,7 +11,9 @@
 #include "calculator/engine/symbol.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalcSymbolLookup.h"
+#include "calculator/parser/ZCalcStringGenerator.h"
 #include "calculator/parser/ZCalcValidator.h"
+#include "datacommon/enums/ZDataConstants.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -743,6 +745,60 @@ bool ZCalcParser::LogString(int level, const char* format, ...)
     else
         qCDebug(lcCalculator).noquote() << QString::fromUtf8(buffer);
     return true;
+}
+
+// ---------------------------------------------------------------- staged texts
+
+int ZCalcParser::GenerateString(QString& text)
+{
+    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    generator.SetFunctionInfo(mFunctionInfo);
+    if (!mStagedRoot)
+        return 0;
+    return generator.GenerateInfixString(text);
+}
+
+int ZCalcParser::GenerateRPNString(QString& text)
+{
+    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    generator.SetFunctionInfo(mFunctionInfo);
+    return generator.GenerateRPNString(text);
+}
+
+int ZCalcParser::GenerateMMLString(
+    QString& text, bool asTableRow, bool showValue, bool plain, const QString* padWidth)
+{
+    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    generator.SetFunctionInfo(mFunctionInfo);
+    return generator.GenerateMMLString(text, ZData::NullDataSourceID, asTableRow, showValue, plain, padWidth);
+}
+
+int ZCalcParser::GenerateMMLString(QString& text, unsigned int options, const QString* padWidth)
+{
+    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    generator.SetFunctionInfo(mFunctionInfo);
+    return generator.GenerateMMLString(text, ZData::NullDataSourceID, options, padWidth);
+}
+
+int ZCalcParser::GenerateMMLString(char** text)
+{
+    if (!text)
+        return 0;
+    *text = nullptr;
+    if (!mStagedRoot)
+        return 0;
+    QString mathML;
+    const int result = GenerateMMLString(mathML, false, false, false);
+    const QByteArray utf8 = mathML.toUtf8();
+    *text = ZCalcParserLib::DuplicateCalcText(utf8.constData(), utf8.size());
+    return result;
+}
+
+int ZCalcParser::GenerateStagedExpressionInfixString(QString& text)
+{
+    if (!mHasStaged || !mStagedRoot)
+        return -1;
+    return GenerateString(text);
 }
 
 // ---------------------------------------------------------------- staged outcome
