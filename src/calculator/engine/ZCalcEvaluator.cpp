@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -162,6 +163,221 @@ ZDataValue RandomValue(uint32_t pointIndex)
     return ZDataValue(static_cast<double>(std::rand()) / 2147483647.0);
 }
 
+// The usability test of the data values, inline for the row loop.
+inline bool Usable(const ZDataValue& value)
+{
+    const quint32 flags = value.GetFlags();
+    const quint32 kind = flags & ZDataValue::KindMask;
+    return kind != ZDataValue::EmptyKind && kind != ZDataValue::ImaginaryKind
+        && !std::isnan(value.GetNumber()) && (flags & ZDataValue::InvalidMarks) == 0;
+}
+
+// Arithmetic of two real values as the data-value operators compute it (the
+// left operand's flags with the right one's attribute bits); other kinds go
+// to the operators themselves.
+inline bool BothReal(const ZDataValue& a, const ZDataValue& b)
+{
+    return (a.GetFlags() & ZDataValue::KindMask) == ZDataValue::RealKind
+        && (b.GetFlags() & ZDataValue::KindMask) == ZDataValue::RealKind;
+}
+
+inline ZDataValue RealResult(const ZDataValue& a, const ZDataValue& b, double number)
+{
+    ZDataValue result(number);
+    result.SetFlags(a.GetFlags() | b.GetAttributes());
+    return result;
+}
+
+ZDataValue OneArgument(FuncType function, const ZDataValue& argument, bool useDegrees, uint32_t pointIndex)
+{
+    if (function == kFuncFactorial)
+        return ZCalcEvaluator::CalculateFactorial(argument);
+    if (function == kFuncOutputvoltage)
+        return argument;
+    if (!Usable(argument))
+        return ZDataValue();
+    const double x = argument.GetNumber();
+    switch (function) {
+    case kFuncSin:
+        return ZDataValue(std::sin(useDegrees ? x * kDegreesToRadians : x));
+    case kFuncCos:
+        return ZDataValue(std::cos(useDegrees ? x * kDegreesToRadians : x));
+    case kFuncTan:
+        return ZDataValue(std::tan(useDegrees ? x * kDegreesToRadians : x));
+    case kFuncArcsin:
+        return ZDataValue(useDegrees ? std::asin(x) / kDegreesToRadians : std::asin(x));
+    case kFuncArccos:
+        return ZDataValue(useDegrees ? std::acos(x) / kDegreesToRadians : std::acos(x));
+    case kFuncArctan:
+        return ZDataValue(useDegrees ? std::atan(x) / kDegreesToRadians : std::atan(x));
+    case kFuncExp:
+        return ZDataValue::Exp(argument);
+    case kFuncLn:
+        return ZDataValue::Log(argument);
+    case kFuncLog:
+        return ZDataValue(std::log10(x));
+    case kFuncAbs:
+        return ZDataValue(std::fabs(x));
+    case kFuncSqrt:
+        return ZDataValue::Sqrt(argument);
+    case kFuncReciprocal:
+        return 1.0 / argument;
+    case kFuncSquare:
+        return argument * argument;
+    case kFuncTenPower:
+        // Ten to the argument, as the function's name says.
+        return ZDataValue(std::pow(10.0, x));
+    case kFuncNot:
+        return ZDataValue::NOT(argument);
+    case kFuncRandom:
+        return RandomValue(pointIndex);
+    case kFuncOutputswitch:
+        return ZDataValue(x != 0.0 ? 1.0 : 0.0);
+    default:
+        return ZDataValue();
+    }
+}
+
+ZDataValue TwoArguments(FuncType function, const ZDataValue& a, const ZDataValue& b)
+{
+    switch (function) {
+    case kFuncAdd:
+        return BothReal(a, b) ? RealResult(a, b, a.GetNumber() + b.GetNumber()) : a + b;
+    case kFuncSubtract:
+        return BothReal(a, b) ? RealResult(a, b, a.GetNumber() - b.GetNumber()) : a - b;
+    case kFuncMultiply:
+        return BothReal(a, b) ? RealResult(a, b, a.GetNumber() * b.GetNumber()) : a * b;
+    case kFuncDivide:
+        return BothReal(a, b) ? RealResult(a, b, a.GetNumber() / b.GetNumber()) : a / b;
+    default:
+        break;
+    }
+    if (!Usable(a) || !Usable(b))
+        return ZDataValue();
+    if ((function == kFuncPower || function == kFuncPow) && b.GetNumber() == 2.0) {
+        // The square exactly, as a product (the general power may be off in
+        // the last place).
+        return ZDataValue(ZDataValue::CompositeAttributes(a, b.GetFlags()), a.GetNumber() * a.GetNumber());
+    }
+    switch (function) {
+    case kFuncLess:
+        return ZDataValue::LT(a, b);
+    case kFuncGreater:
+        return ZDataValue::GT(a, b);
+    case kFuncLessEqual:
+        return ZDataValue::LTE(a, b);
+    case kFuncGreaterEqual:
+        return ZDataValue::GTE(a, b);
+    case kFuncEqual:
+        return ZDataValue::EQ(a, b);
+    case kFuncNotEqual:
+        return ZDataValue::NEQ(a, b);
+    case kFuncPower:
+    case kFuncPow:
+        return ZDataValue::Pow(a, b);
+    case kFuncAnd:
+        return ZDataValue::AND(a, b);
+    case kFuncOr:
+        return ZDataValue::OR(a, b);
+    case kFuncXor:
+        return ZDataValue::XOR(a, b);
+    case kFuncNand:
+        return ZDataValue::NOT(ZDataValue::AND(a, b));
+    case kFuncNor:
+        return ZDataValue::NOT(ZDataValue::OR(a, b));
+    case kFuncMod:
+        return ZDataValue::FMod(a, b);
+    default:
+        return ZDataValue();
+    }
+}
+
+// The fixed values of the aggregates when a call is not bound to a
+// transform; empty for every other function.
+ZDataValue FixedValue(FuncType function)
+{
+    switch (function) {
+    case kFuncMin:
+        return ZDataValue(-1.0);
+    case kFuncMax:
+        return ZDataValue(2.0);
+    case kFuncAvg:
+        return ZDataValue(0.5);
+    case kFuncStddev:
+        return ZDataValue(0.1);
+    case kFuncCount:
+        return ZDataValue(10.0);
+    case kFuncSum:
+        return ZDataValue(16.0);
+    default:
+        return ZDataValue();
+    }
+}
+
+// Trees change between rows only through the calls that bump this.
+std::atomic<uint64_t> gTreeGeneration { 1 };
+
+// One step of a row program, in the order the tree walk finishes nodes.
+enum class OpCode : uint8_t {
+    Constant, // a cached node's value
+    Input, // a measurement reference bound to an input
+    Zero, // a measurement reference not bound, an unresolved name
+    Variable, // a variable's current value
+    FitParameter, // a curve-fit parameter
+    One, // a one-argument function
+    Two, // an operator or two-argument function
+    SkipUnusable, // a left operand that is not usable ends the node empty
+    Fixed, // an unbound aggregate
+    Unary, // absolute value, sign, parentheses
+    InputValue, // the independent value, for a transform without its own
+    Transform, // a transform computed here
+    TransformRead, // a transform read from its own data source
+    Assign, // the root assignment
+};
+
+struct Op
+{
+    OpCode code;
+    uint8_t arity; // values the op takes from the stack
+    bool cacheable; // the node caches a real result (its operands are constant)
+    FuncType function;
+    uint32_t start; // first op of the node's sub-tree: when it was entered
+    uint32_t skipTo; // SkipUnusable: the op after the node
+    ASTNode* node;
+    ZDataValue constant;
+};
+
+struct Slot
+{
+    double number;
+    quint64 flags; // the flags word; 64 bits so that a slot moves as two whole words
+};
+
+inline Slot ToSlot(const ZDataValue& value)
+{
+    return Slot { value.GetNumber(), value.GetFlags() & (ZDataValue::KindMask | ZDataValue::Preview) };
+}
+
+inline ZDataValue ToValue(const Slot& slot)
+{
+    ZDataValue value(slot.number);
+    value.SetFlags(static_cast<quint32>(slot.flags));
+    return value;
+}
+
+inline bool IsRealSlot(const Slot& slot)
+{
+    return (slot.flags & ZDataValue::KindMask) == ZDataValue::RealKind;
+}
+
+// Slots carry only the kind and the preview bit, so usable means real (or
+// text) and not NaN.
+inline bool UsableSlot(const Slot& slot)
+{
+    const quint64 kind = slot.flags & ZDataValue::KindMask;
+    return kind != ZDataValue::EmptyKind && kind != ZDataValue::ImaginaryKind && !std::isnan(slot.number);
+}
+
 struct Frame
 {
     ASTNode* node;
@@ -191,6 +407,16 @@ public:
     std::vector<ASTNode*> arguments;
     std::vector<ZCalcEvaluatorNs::SavedParameter> saved;
     int userFunctionDepth = 0;
+
+    // The row program of one tree, with what it was made for.
+    std::vector<ZCalcEvaluatorNs::Op> program;
+    ASTNode* programRoot = nullptr;
+    uint64_t programGeneration = 0;
+    bool programDegrees = false;
+    bool programValid = false;
+    // The program's value stack: aligned number and flags word (the data
+    // value's packed record is slow to move through a stack).
+    std::vector<ZCalcEvaluatorNs::Slot> programStack;
 };
 
 // ---------------------------------------------------------------- context
@@ -300,8 +526,25 @@ ZCalcResultData ZCalcEvaluator::Evaluate(ASTNode* root, const ExperimentUID& dat
             return context;
         }
     }
+    ZCalcEvaluatorWork& w = *mWork;
+    const uint64_t generation = ZCalcEvaluatorNs::gTreeGeneration.load(std::memory_order_acquire);
+    if (point != 0 && w.programValid && w.programRoot == root && w.programGeneration == generation
+        && w.programDegrees == usesDegrees) {
+        context.result = RunProgram(context);
+        return context;
+    }
     context.result = Run(root, context, true);
+    // The first row has set the tree's caches; the next rows run its program.
+    w.programRoot = root;
+    w.programGeneration = generation;
+    w.programDegrees = usesDegrees;
+    w.programValid = Compile(root);
     return context;
+}
+
+void ZCalcEvaluator::NotifyTreeChanged()
+{
+    ZCalcEvaluatorNs::gTreeGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 ZDataValue ZCalcEvaluator::ResumeEvaluation(ASTNode* node, ZCalcEvaluationData& context)
@@ -340,6 +583,7 @@ ZDataValue ZCalcEvaluator::CalculateFactorial(const ZDataValue& value)
 void ZCalcEvaluator::Unevaluate(ASTNode* root)
 {
     using namespace ZCalcParserLib;
+    NotifyTreeChanged();
     std::vector<ASTNode*> pending;
     if (root)
         pending.push_back(root);
@@ -476,100 +720,11 @@ ZDataValue ZCalcEvaluator::Run(ASTNode* root, ZCalcEvaluationData& ctx, bool top
                       Cache(node, result);
               }
           };
-    auto oneArgument = [&](FuncType function, const ZDataValue& argument) -> ZDataValue {
-        if (function == kFuncFactorial)
-            return CalculateFactorial(argument);
-        if (function == kFuncOutputvoltage)
-            return argument;
-        if (!argument.IsUsableNumber())
-            return ZDataValue();
-        const double x = argument.GetNumber();
-        switch (function) {
-        case kFuncSin:
-            return ZDataValue(std::sin(useDegrees ? x * kDegreesToRadians : x));
-        case kFuncCos:
-            return ZDataValue(std::cos(useDegrees ? x * kDegreesToRadians : x));
-        case kFuncTan:
-            return ZDataValue(std::tan(useDegrees ? x * kDegreesToRadians : x));
-        case kFuncArcsin:
-            return ZDataValue(useDegrees ? std::asin(x) / kDegreesToRadians : std::asin(x));
-        case kFuncArccos:
-            return ZDataValue(useDegrees ? std::acos(x) / kDegreesToRadians : std::acos(x));
-        case kFuncArctan:
-            return ZDataValue(useDegrees ? std::atan(x) / kDegreesToRadians : std::atan(x));
-        case kFuncExp:
-            return ZDataValue::Exp(argument);
-        case kFuncLn:
-            return ZDataValue::Log(argument);
-        case kFuncLog:
-            return ZDataValue(std::log10(x));
-        case kFuncAbs:
-            return ZDataValue(std::fabs(x));
-        case kFuncSqrt:
-            return ZDataValue::Sqrt(argument);
-        case kFuncReciprocal:
-            return 1.0 / argument;
-        case kFuncSquare:
-            return argument * argument;
-        case kFuncTenPower:
-            // Ten to the argument, as the function's name says.
-            return ZDataValue(std::pow(10.0, x));
-        case kFuncNot:
-            return ZDataValue::NOT(argument);
-        case kFuncRandom:
-            return RandomValue(ctx.pointIndex);
-        case kFuncOutputswitch:
-            return ZDataValue(x != 0.0 ? 1.0 : 0.0);
-        default:
-            return ZDataValue();
-        }
+    auto oneArgument = [&](FuncType function, const ZDataValue& argument) {
+        return OneArgument(function, argument, useDegrees, ctx.pointIndex);
     };
-    auto twoArguments = [](FuncType function, const ZDataValue& a, const ZDataValue& b) -> ZDataValue {
-        switch (function) {
-        case kFuncAdd:
-            return a + b;
-        case kFuncSubtract:
-            return a - b;
-        case kFuncMultiply:
-            return a * b;
-        case kFuncDivide:
-            return a / b;
-        default:
-            break;
-        }
-        if (!a.IsUsableNumber() || !b.IsUsableNumber())
-            return ZDataValue();
-        switch (function) {
-        case kFuncLess:
-            return ZDataValue::LT(a, b);
-        case kFuncGreater:
-            return ZDataValue::GT(a, b);
-        case kFuncLessEqual:
-            return ZDataValue::LTE(a, b);
-        case kFuncGreaterEqual:
-            return ZDataValue::GTE(a, b);
-        case kFuncEqual:
-            return ZDataValue::EQ(a, b);
-        case kFuncNotEqual:
-            return ZDataValue::NEQ(a, b);
-        case kFuncPower:
-        case kFuncPow:
-            return ZDataValue::Pow(a, b);
-        case kFuncAnd:
-            return ZDataValue::AND(a, b);
-        case kFuncOr:
-            return ZDataValue::OR(a, b);
-        case kFuncXor:
-            return ZDataValue::XOR(a, b);
-        case kFuncNand:
-            return ZDataValue::NOT(ZDataValue::AND(a, b));
-        case kFuncNor:
-            return ZDataValue::NOT(ZDataValue::OR(a, b));
-        case kFuncMod:
-            return ZDataValue::FMod(a, b);
-        default:
-            return ZDataValue();
-        }
+    auto twoArguments = [](FuncType function, const ZDataValue& a, const ZDataValue& b) {
+        return TwoArguments(function, a, b);
     };
 
     {
@@ -611,7 +766,7 @@ ZDataValue ZCalcEvaluator::Run(ASTNode* root, ZCalcEvaluationData& ctx, bool top
             } else if (phase == 1) {
                 // Only the arithmetic operators evaluate a right side after a
                 // left side that is not usable.
-                if (!IsArithmetic(function) && !w.values.back().IsUsableNumber()) {
+                if (!IsArithmetic(function) && !Usable(w.values.back())) {
                     w.values.pop_back();
                     const ZDataValue result;
                     cacheFunction(node, function, Arity::Two, false, result);
@@ -659,29 +814,7 @@ ZDataValue ZCalcEvaluator::Run(ASTNode* root, ZCalcEvaluationData& ctx, bool top
             const Arity arity = FunctionArity(function);
             ASTNode* argument = node->right.node;
             if (arity == Arity::Fixed || arity == Arity::None || !argument) {
-                ZDataValue result;
-                switch (function) {
-                case kFuncMin:
-                    result = ZDataValue(-1.0);
-                    break;
-                case kFuncMax:
-                    result = ZDataValue(2.0);
-                    break;
-                case kFuncAvg:
-                    result = ZDataValue(0.5);
-                    break;
-                case kFuncStddev:
-                    result = ZDataValue(0.1);
-                    break;
-                case kFuncCount:
-                    result = ZDataValue(10.0);
-                    break;
-                case kFuncSum:
-                    result = ZDataValue(16.0);
-                    break;
-                default:
-                    break;
-                }
+                const ZDataValue result = FixedValue(function);
                 cacheFunction(node, function, arity, true, result);
                 finish(result);
             } else if (arity == Arity::One) {
@@ -709,7 +842,7 @@ ZDataValue ZCalcEvaluator::Run(ASTNode* root, ZCalcEvaluationData& ctx, bool top
                 } else if (phase == 0)
                     pushChild(argument->left.node);
                 else if (phase == 1) {
-                    if (!w.values.back().IsUsableNumber()) {
+                    if (!Usable(w.values.back())) {
                         w.values.pop_back();
                         finish(ZDataValue());
                     } else
@@ -948,4 +1081,307 @@ ZDataValue ZCalcEvaluator::Run(ASTNode* root, ZCalcEvaluationData& ctx, bool top
         }
     }
     return popValue();
+}
+
+// ---------------------------------------------------------------- row programs
+
+// Makes the row program of a tree whose first row the tree walk has just
+// evaluated: cached nodes become constants, the rest become steps in the
+// order the walk finishes them. Trees with parts the program does not cover
+// (user functions, conditions, statement lists, model ranges) keep the tree
+// walk; so do trees too deep for the compiler's own recursion.
+bool ZCalcEvaluator::Compile(ASTNode* root)
+{
+    using namespace ZCalcParserLib;
+    using namespace ZCalcEvaluatorNs;
+    std::vector<Op>& program = mWork->program;
+    program.clear();
+    constexpr int kMaxDepth = 2000;
+
+    auto addOp = [&program](OpCode code, uint8_t arity, uint32_t start, ASTNode* node, FuncType function,
+                     const ZDataValue& constant = ZDataValue()) {
+        program.push_back(Op { code, arity, false, function, start, 0, node, constant });
+    };
+
+    std::function<bool(ASTNode*, int)> compile = [&](ASTNode* node, int depth) -> bool {
+        if (!node || depth > kMaxDepth)
+            return false;
+        const uint32_t start = static_cast<uint32_t>(program.size());
+        if (node->evalState == kEvalDone) {
+            addOp(OpCode::Constant, 0, start, node, kFuncNone, ZDataValue(node->value));
+            return true;
+        }
+        switch (node->nodeType) {
+        case kNodeReference: {
+            symbol* sym = node->left.sym;
+            if (!sym)
+                addOp(OpCode::Zero, 0, start, node, kFuncNone);
+            else if (sym->symbolType == kSymbolFitParameter)
+                addOp(OpCode::FitParameter, 0, start, node, kFuncNone);
+            else if (sym->symbolType == kSymbolVariable)
+                addOp(OpCode::Variable, 0, start, node, kFuncNone);
+            else if (sym->symbolType == kSymbolValue)
+                return false;
+            else if (node->evalState == kEvalInput)
+                addOp(OpCode::Input, 0, start, node, kFuncNone);
+            else
+                addOp(OpCode::Zero, 0, start, node, kFuncNone);
+            return true;
+        }
+        case kNodeFunctionDeclaration:
+        case kNodeInfinity:
+        case kNodeEmptyParameter:
+            addOp(OpCode::Constant, 0, start, node, kFuncNone, ZDataValue(0.0));
+            return true;
+        case kNodeAdd:
+        case kNodeSubtract:
+        case kNodeMultiply:
+        case kNodeDivide:
+        case kNodeImpliedMultiply:
+        case kNodePower:
+        case kNodeSuperscriptPower:
+        case kNodeGreater:
+        case kNodeLess:
+        case kNodeNotEqual:
+        case kNodeEqual:
+        case kNodeGreaterEqual:
+        case kNodeLessEqual: {
+            const FuncType function = OperatorFunction(node->nodeType);
+            if (!compile(node->left.node, depth + 1))
+                return false;
+            std::size_t skip = program.size();
+            if (!IsArithmetic(function))
+                addOp(OpCode::SkipUnusable, 0, start, node, function);
+            if (!compile(node->right.node, depth + 1))
+                return false;
+            addOp(OpCode::Two, 2, start, node, function);
+            if (!IsArithmetic(function))
+                program[skip].skipTo = static_cast<uint32_t>(program.size());
+            return true;
+        }
+        case kNodeAbsolute:
+        case kNodeUnaryPlus:
+        case kNodeQuantity:
+        case kNodeNegate:
+            if (!compile(node->left.node, depth + 1))
+                return false;
+            addOp(OpCode::Unary, 1, start, node, kFuncNone);
+            return true;
+        case kNodeFunctionCall: {
+            symbol* sym = node->left.sym;
+            const FuncType function
+                = sym && sym->symbolType == kSymbolFunction ? sym->functionType : kFuncNone;
+            const Arity arity = FunctionArity(function);
+            ASTNode* argument = node->right.node;
+            if (arity == Arity::Fixed || arity == Arity::None || !argument) {
+                addOp(OpCode::Fixed, 0, start, node, function, FixedValue(function));
+                return true;
+            }
+            if (arity == Arity::One) {
+                if (!compile(argument, depth + 1))
+                    return false;
+                addOp(OpCode::One, 1, start, node, function);
+                return true;
+            }
+            if (arity != Arity::Two)
+                return false;
+            if (argument->nodeType != kNodeArgumentList) {
+                addOp(OpCode::Fixed, 0, start, node, kFuncNone, ZDataValue());
+                return true;
+            }
+            if (!compile(argument->left.node, depth + 1))
+                return false;
+            const std::size_t skip = program.size();
+            addOp(OpCode::SkipUnusable, 0, start, node, function);
+            if (!compile(argument->right.node, depth + 1))
+                return false;
+            addOp(OpCode::Two, 2, start, node, function);
+            program[skip].skipTo = static_cast<uint32_t>(program.size());
+            return true;
+        }
+        case kNodeTransform: {
+            ICalcNodeTransform* transform = node->left.transform;
+            if (!transform)
+                return false;
+            if (node != root && !(transform->GetDataSourceID() == ZData::NullDataSourceID)) {
+                addOp(OpCode::TransformRead, 0, start, node, kFuncNone);
+                return true;
+            }
+            if (ASTNode* independent = transform->GetIndependentNode()) {
+                if (!compile(independent, depth + 1))
+                    return false;
+            } else
+                addOp(OpCode::InputValue, 0, start, node, kFuncNone);
+            if (ASTNode* data = transform->GetDataNode()) {
+                if (!compile(data, depth + 1))
+                    return false;
+            } else
+                addOp(OpCode::Constant, 0, start, node, kFuncNone, ZDataValue());
+            addOp(OpCode::Transform, 2, start, node, kFuncNone);
+            return true;
+        }
+        case kNodeAssignment:
+            if (!compile(node->right.node, depth + 1))
+                return false;
+            addOp(OpCode::Assign, 1, start, node, kFuncNone);
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (!compile(root, 0)) {
+        program.clear();
+        return false;
+    }
+    return true;
+}
+
+// Runs the row program with the walk's rules: each step's value keeps only
+// its kind and the preview bit, and once a transform has ended the row, the
+// nodes entered after it give 0 (cached ones their value).
+ZDataValue ZCalcEvaluator::RunProgram(ZCalcEvaluationData& ctx)
+{
+    using namespace ZCalcParserLib;
+    using namespace ZCalcEvaluatorNs;
+    ZCalcEvaluatorWork& w = *mWork;
+    const std::vector<Op>& program = w.program;
+    const std::size_t count = program.size();
+    if (w.programStack.size() < count + 1)
+        w.programStack.resize(count + 1);
+    Slot* const base = w.programStack.data();
+    Slot* top = base; // one past the last value
+    const Slot zero { 0.0, ZDataValue::RealKind };
+    const Slot empty { 0.0, ZDataValue::EmptyKind };
+    const bool useDegrees = usesDegrees;
+    std::size_t stopped = count; // the step whose transform ended the row
+    for (std::size_t i = 0; i < count; ++i) {
+        const Op& op = program[i];
+        if (stopped < count && op.start > stopped) {
+            if (op.code == OpCode::Constant)
+                *top++ = ToSlot(op.constant);
+            else if (op.code != OpCode::SkipUnusable) {
+                top -= op.arity;
+                *top++ = zero;
+            }
+            continue;
+        }
+        switch (op.code) {
+        case OpCode::Constant:
+        case OpCode::Fixed:
+            *top++ = ToSlot(op.constant);
+            break;
+        case OpCode::Zero:
+            *top++ = zero;
+            break;
+        case OpCode::Input: {
+            ZDataValue read;
+            if (ctx.GetDataAtMeasurementIndex(GetNodeInputIndex(op.node), ctx.pointIndex, read) == 0)
+                *top++ = ToSlot(read);
+            else
+                *top++ = ctx.defaultValue ? ToSlot(*ctx.defaultValue) : Slot { op.node->left.sym->value, 1 };
+            break;
+        }
+        case OpCode::Variable:
+            *top++ = Slot { op.node->left.sym->value, ZDataValue::RealKind };
+            break;
+        case OpCode::FitParameter: {
+            const uint32_t index = op.node->left.sym->GetFitParameterIndex();
+            *top++ = ctx.fitParameters && index < static_cast<uint32_t>(ctx.fitParameters->size())
+                ? Slot { ctx.fitParameters->at(static_cast<int>(index)).value, ZDataValue::RealKind }
+                : zero;
+            break;
+        }
+        case OpCode::One:
+            top[-1] = ToSlot(OneArgument(op.function, ToValue(top[-1]), useDegrees, ctx.pointIndex));
+            break;
+        case OpCode::Two: {
+            const Slot b = *--top;
+            Slot& a = top[-1];
+            if (IsRealSlot(a) && IsRealSlot(b)) {
+                const quint64 flags = a.flags | (b.flags & ZDataValue::Preview);
+                switch (op.function) {
+                case kFuncAdd:
+                    a = Slot { a.number + b.number, flags };
+                    continue;
+                case kFuncSubtract:
+                    a = Slot { a.number - b.number, flags };
+                    continue;
+                case kFuncMultiply:
+                    a = Slot { a.number * b.number, flags };
+                    continue;
+                case kFuncDivide:
+                    a = Slot { a.number / b.number, flags };
+                    continue;
+                case kFuncPower:
+                case kFuncPow:
+                    if (b.number == 2.0 && !std::isnan(a.number)) {
+                        a = Slot { a.number * a.number, flags };
+                        continue;
+                    }
+                    break;
+                default:
+                    break;
+                }
+            }
+            a = ToSlot(TwoArguments(op.function, ToValue(a), ToValue(b)));
+            break;
+        }
+        case OpCode::SkipUnusable:
+            if (!UsableSlot(top[-1])) {
+                top[-1] = empty;
+                i = op.skipTo - 1;
+            }
+            break;
+        case OpCode::Unary: {
+            Slot& value = top[-1];
+            if (op.node->nodeType == kNodeAbsolute)
+                value = Slot { std::fabs((value.flags & ZDataValue::KindMask) == ZDataValue::ImaginaryKind
+                                       ? std::nan("")
+                                       : value.number),
+                    ZDataValue::RealKind };
+            else if (op.node->nodeType == kNodeNegate)
+                value = ToSlot(ToValue(value) * -1.0);
+            break;
+        }
+        case OpCode::InputValue:
+            *top++ = ToSlot(ctx.inputValue);
+            break;
+        case OpCode::TransformRead: {
+            ZDataValue read(0.0);
+            if (ctx.GetDataAtMeasurementIndex(GetNodeInputIndex(op.node), ctx.pointIndex, read) != 0)
+                read = ZDataValue(0.0);
+            *top++ = ToSlot(read);
+            break;
+        }
+        case OpCode::Transform: {
+            const ZDataValue y = ToValue(*--top);
+            const ZDataPoint2D in(ToValue(*--top), y);
+            ICalcNodeTransform* transform = op.node->left.transform;
+            ZDataPoint2D out;
+            int32_t status;
+            if (transform->TransformRequiresDataSpan())
+                status = transform->EvaluateTransform(ctx.dataSetId, this, &ctx, in, out);
+            else if (transform->TransformAlsoRequiresIndependentData())
+                status = transform->EvaluateTransform(ctx.dataSetId, ctx.pointIndex, ctx.inputValue, in, out);
+            else
+                status = transform->EvaluateTransform(ctx.dataSetId, ctx.pointIndex, in, out);
+            ctx.status = status;
+            if (status == 0 || status == 2) {
+                ctx.inputValue = Masked(out.x);
+                *top++ = ToSlot(out.y);
+            } else {
+                *top++ = zero;
+                stopped = i;
+            }
+            break;
+        }
+        case OpCode::Assign:
+            if (op.node->left.sym)
+                op.node->left.sym->value = (top[-1].flags & ZDataValue::KindMask) == ZDataValue::ImaginaryKind
+                    ? std::nan("")
+                    : top[-1].number;
+            break;
+        }
+    }
+    return top > base ? ToValue(top[-1]) : ZDataValue(0.0);
 }

@@ -114,8 +114,18 @@ public:
     // none).
     static void SetValueConverter(ZCalcParserLib::ICalcValueConverter* converter);
 
+    // Rows after the first of a data set run a flat program made from the
+    // tree after the first row (constant parts folded, the rest in
+    // evaluation order). Whoever changes a tree's shape, node states or
+    // symbol kinds between rows calls this, so that programs are made anew;
+    // the validator and Unevaluate call it themselves, and row 0 always
+    // starts afresh.
+    static void NotifyTreeChanged();
+
 private:
     ZDataValue Run(ASTNode* root, ZCalcEvaluationData& context, bool topLevel);
+    bool Compile(ASTNode* root);
+    ZDataValue RunProgram(ZCalcEvaluationData& context);
 
     std::unique_ptr<ZCalcEvaluatorWork> mWork;
 };

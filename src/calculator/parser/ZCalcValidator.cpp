@@ -1,6 +1,7 @@
 #include "calculator/parser/ZCalcValidator.h"
 
 #include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/ZCalcEvaluator.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/engine/ZCalcNodeArray.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
@@ -125,6 +126,8 @@ void ZCalcValidator::Validate(ASTNode* root, ZCalcNodeArray* measurementRefs,
     ZCalcNodeArray* transformCandidates, ZCalcNodeArray* transformNodes, ZCalcSymbolArray* undefinedSymbols)
 {
     using namespace ZCalcParserLib;
+    // Node states and symbol kinds change: row programs are made anew.
+    ZCalcEvaluator::NotifyTreeChanged();
     resultType = kResultNone;
     validity = kValidityValid;
     behaviorFlags = 0;
@@ -1233,6 +1236,7 @@ void ZCalcValidator::CharacterizeBehaviorFromTransforms()
 void ZCalcValidator::UnevaluateExpression(ASTNode* root, bool keepInputs)
 {
     using namespace ZCalcParserLib;
+    ZCalcEvaluator::NotifyTreeChanged();
     std::vector<ASTNode*> pending;
     if (root)
         pending.push_back(root);
@@ -1260,6 +1264,7 @@ void ZCalcValidator::UnevaluateExpression(ASTNode* root, bool keepInputs)
 void ZCalcValidator::ClearTransforms(ASTNode* root)
 {
     using namespace ZCalcParserLib;
+    ZCalcEvaluator::NotifyTreeChanged();
     std::vector<ASTNode*> pending;
     if (root)
         pending.push_back(root);

@@ -317,4 +317,69 @@ TEST_F(CalcEvaluatorTest, TransformsComputeAtTheTopAndAreReadBelowIt)
     EXPECT_EQ(sourced->evaluations, 0);
 }
 
+TEST_F(CalcEvaluatorTest, RowsAfterTheFirstGiveTheTreeWalksValues)
+{
+    symbol* measurement = Symbol("[T]", kSymbolSensorMeasurement);
+    symbol* variable = Symbol("v", kSymbolVariable);
+    variable->value = 3;
+    symbol* function = Symbol("sum", kSymbolFunction);
+    function->functionType = kFuncSum;
+    FakeRows rows;
+    rows.columns = { { ZDataValue(1.0), ZDataValue(), ZDataValue(-4.0), ZDataValue(0.5), ZDataValue(2.0) } };
+    QList<ZExpressionDataDependencyInfo> dependencies;
+    ZExpressionDataDependencyInfo info;
+    info.inputIndex = 0;
+    dependencies.append(info);
+
+    auto* stopping = new FakeCalcNodeTransform(function, ExperimentUID(), false);
+    stopping->dataNode = Input(measurement, 0);
+    ASTNode* stoppingNode = Node(kNodeTransform, nullptr, stopping->dataNode);
+    stoppingNode->left.transform = stopping;
+
+    const std::vector<ASTNode*> trees = {
+        Keep(Node(kNodeAdd, Node(kNodeMultiply, Num(2), Call(kFuncSin, Input(measurement, 0))),
+            Node(kNodeDivide, Node(kNodePower, Input(measurement, 0), Num(2)), Num(3)))),
+        Keep(Node(kNodeGreater, Input(measurement, 0), Ref(variable))),
+        Keep(Call(kFuncSqrt, Node(kNodeNegate, Input(measurement, 0)))),
+        Keep(Node(kNodePower, Input(measurement, 0), Node(kNodeQuantity, Num(0.5)))),
+        Keep(Node(
+            kNodeAdd, Node(kNodeMultiply, stoppingNode, Num(2)), Node(kNodeNegate, Input(measurement, 0)))),
+    };
+    for (std::size_t t = 0; t < trees.size(); ++t) {
+        SCOPED_TRACE(t);
+        ZCalcEvaluator rowByRow;
+        for (unsigned int row = 0; row < 5; ++row) {
+            stopping->status = row == 3 ? 7 : 0;
+            const ZCalcResultData program = rowByRow.Evaluate(
+                trees[t], ExperimentUID(), row, 0xFFFFFFFFu, &dependencies, &rows, nullptr);
+            // A fresh evaluator walks the tree.
+            ZCalcEvaluator walk;
+            if (t == 4)
+                stopping->status = row == 3 ? 7 : 0;
+            const ZCalcResultData reference
+                = walk.Evaluate(trees[t], ExperimentUID(), row, 0xFFFFFFFFu, &dependencies, &rows, nullptr);
+            EXPECT_EQ(program.status, reference.status) << "row " << row;
+            EXPECT_EQ(program.result.GetFlags(), reference.result.GetFlags()) << "row " << row;
+            if (!std::isnan(reference.result.GetNumber()) && t != 4) {
+                EXPECT_EQ(program.result.GetNumber(), reference.result.GetNumber()) << "row " << row;
+            }
+        }
+    }
+
+    // A variable's new value is read by the next row; a changed tree is
+    // taken up once it is reported.
+    ASTNode* scaled = Keep(Node(kNodeMultiply, Ref(variable), Input(measurement, 0)));
+    ZCalcEvaluator evaluator;
+    evaluator.Evaluate(scaled, ExperimentUID(), 0, 0xFFFFFFFFu, &dependencies, &rows, nullptr);
+    variable->value = 10;
+    EXPECT_EQ(evaluator.Evaluate(scaled, ExperimentUID(), 4, 0xFFFFFFFFu, &dependencies, &rows, nullptr)
+                  .result.GetNumber(),
+        20.0);
+    scaled->right.node->evalState = kEvalNone;
+    ZCalcEvaluator::NotifyTreeChanged();
+    EXPECT_EQ(evaluator.Evaluate(scaled, ExperimentUID(), 4, 0xFFFFFFFFu, &dependencies, &rows, nullptr)
+                  .result.GetNumber(),
+        0.0);
+}
+
 } // namespace CalcEvaluatorTestNs
