@@ -2,6 +2,7 @@
 
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "calculator/engine/CalcErrorReport.h"
+#include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/symbol.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/values/ZCurveFitParams.h"

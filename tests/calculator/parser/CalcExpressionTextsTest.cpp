@@ -1,5 +1,6 @@
 #include "doubles/CalcParseFixture.h"
 
+#include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcEvaluator.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "doubles/CalcParseFixture.h"
 
+#include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/symbol.h"
