@@ -340,7 +340,7 @@ struct Op
 {
     OpCode code;
     uint8_t arity; // values the op takes from the stack
-    bool cacheable; // the node caches a real result (its operands are constant)
+    bool uncached; // a literal the walk has not cached yet: it gives 0 once the row has ended
     FuncType function;
     uint32_t start; // first op of the node's sub-tree: when it was entered
     uint32_t skipTo; // SkipUnusable: the op after the node
@@ -1113,6 +1113,15 @@ bool ZCalcEvaluator::Compile(ASTNode* root)
             return true;
         }
         switch (node->nodeType) {
+        case kNodeNumber:
+            addOp(OpCode::Constant, 0, start, node, kFuncNone, ZDataValue(node->left.number));
+            program.back().uncached = true;
+            return true;
+        case kNodeDegreeNumber:
+            addOp(OpCode::Constant, 0, start, node, kFuncNone,
+                ZDataValue(usesDegrees ? node->left.number : node->left.number * kDegreesToRadians));
+            program.back().uncached = true;
+            return true;
         case kNodeReference: {
             symbol* sym = node->left.sym;
             if (!sym)
@@ -1245,7 +1254,7 @@ ZDataValue ZCalcEvaluator::RunProgram(ZCalcEvaluationData& ctx)
     using namespace ZCalcParserLib;
     using namespace ZCalcEvaluatorNs;
     ZCalcEvaluatorWork& w = *mWork;
-    const std::vector<Op>& program = w.program;
+    std::vector<Op>& program = w.program;
     const std::size_t count = program.size();
     if (w.programStack.size() < count + 1)
         w.programStack.resize(count + 1);
@@ -1256,9 +1265,9 @@ ZDataValue ZCalcEvaluator::RunProgram(ZCalcEvaluationData& ctx)
     const bool useDegrees = usesDegrees;
     std::size_t stopped = count; // the step whose transform ended the row
     for (std::size_t i = 0; i < count; ++i) {
-        const Op& op = program[i];
+        Op& op = program[i];
         if (stopped < count && op.start > stopped) {
-            if (op.code == OpCode::Constant)
+            if (op.code == OpCode::Constant && !op.uncached)
                 *top++ = ToSlot(op.constant);
             else if (op.code != OpCode::SkipUnusable) {
                 top -= op.arity;
@@ -1268,6 +1277,13 @@ ZDataValue ZCalcEvaluator::RunProgram(ZCalcEvaluationData& ctx)
         }
         switch (op.code) {
         case OpCode::Constant:
+            if (op.uncached) {
+                // The walk caches a literal the first time it reads it.
+                Cache(op.node, op.constant);
+                op.uncached = false;
+            }
+            *top++ = ToSlot(op.constant);
+            break;
         case OpCode::Fixed:
             *top++ = ToSlot(op.constant);
             break;
