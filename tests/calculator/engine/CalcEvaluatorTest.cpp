@@ -349,13 +349,13 @@ TEST_F(CalcEvaluatorTest, RowsAfterTheFirstGiveTheTreeWalksValues)
         SCOPED_TRACE(t);
         ZCalcEvaluator rowByRow;
         for (unsigned int row = 0; row < 5; ++row) {
-            stopping->status = row == 3 ? 7 : 0;
+            stopping->status = row == 0 || row == 3 ? 7 : 0;
             const ZCalcResultData program = rowByRow.Evaluate(
                 trees[t], ExperimentUID(), row, 0xFFFFFFFFu, &dependencies, &rows, nullptr);
             // A fresh evaluator walks the tree.
             ZCalcEvaluator walk;
             if (t == 4)
-                stopping->status = row == 3 ? 7 : 0;
+                stopping->status = row == 0 || row == 3 ? 7 : 0;
             const ZCalcResultData reference
                 = walk.Evaluate(trees[t], ExperimentUID(), row, 0xFFFFFFFFu, &dependencies, &rows, nullptr);
             EXPECT_EQ(program.status, reference.status) << "row " << row;
