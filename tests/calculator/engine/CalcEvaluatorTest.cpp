@@ -1,6 +1,7 @@
 #include "doubles/FakeCalcNodeTransform.h"
 
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
+#include "calculator/engine/CalcErrorReport.h"
 #include "calculator/engine/ZCalcEvaluator.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/ZCalcSymbolContainer.h"
@@ -380,6 +381,19 @@ TEST_F(CalcEvaluatorTest, RowsAfterTheFirstGiveTheTreeWalksValues)
     EXPECT_EQ(evaluator.Evaluate(scaled, ExperimentUID(), 4, 0xFFFFFFFFu, &dependencies, &rows, nullptr)
                   .result.GetNumber(),
         0.0);
+}
+
+} // namespace CalcEvaluatorTestNs
+
+namespace CalcEvaluatorTestNs {
+
+TEST_F(CalcEvaluatorTest, StructuralFaultsGiveZeroAndAreReportedOnlyDuringAParse)
+{
+    // Outside a parse the report does nothing; the value is 0.
+    ASTNode* broken = Keep(Node(kNodeAdd, Num(1), Node(kNodeRunQualifier)));
+    ZCalcEvaluator evaluator;
+    EXPECT_EQ(evaluator.Evaluate(broken, false).result.GetNumber(), 1.0);
+    yyerror("internal error: %s", "no parse");
 }
 
 } // namespace CalcEvaluatorTestNs

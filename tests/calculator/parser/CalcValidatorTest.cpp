@@ -330,3 +330,25 @@ TEST_F(CalcValidatorTest, StatesAreResetAndTransformsCleared)
 }
 
 } // namespace CalcValidatorTestNs
+
+namespace CalcValidatorTestNs {
+
+TEST_F(CalcValidatorTest, DiagnosticsGoToTheStandardOutput)
+{
+    Parse("sum(2,)");
+    ZCalcValidator validator;
+    validator.Validate(parser.GetStagedRoot(), nullptr, nullptr, nullptr, nullptr);
+    testing::internal::CaptureStdout();
+    validator.ReportErrors();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Wrong number of parameters\n");
+
+    validator.validity = kValidityBadArgument;
+    validator.errorArgument = 1;
+    validator.errorArgType = kArgOddIntegerAtLeast5;
+    testing::internal::CaptureStdout();
+    validator.ReportErrors();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "Bad function call for argument 1: expected odd integer literal >= 3\n");
+}
+
+} // namespace CalcValidatorTestNs
