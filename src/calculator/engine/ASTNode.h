@@ -7,6 +7,10 @@
 
 struct ASTNode;
 struct symbol;
+class ZCalcEvaluator;
+class ZDataPoint2D;
+class ZDataValue;
+struct ZCalcEvaluationData;
 
 namespace ZCalcParserLib {
 
@@ -34,6 +38,32 @@ public:
     virtual ExperimentUID GetDataSourceID() const = 0;
     // True when the transform answers at once, without reading data.
     virtual bool TransformIsImmediate() = 0;
+
+    // The data-source symbol of GetDataSourceID(); null while none.
+    virtual symbol* GetDataSourceSymbol() const = 0;
+    // The measurement word of the internal expression that feeds the data
+    // source (its bits 16 to 23 describe the data the call uses); 0 until set.
+    virtual uint64_t GetMeasurementFlags() const = 0;
+    // The call's argument that supplies y, and the one that supplies x
+    // (null when the function has none).
+    virtual ASTNode* GetDataNode() const = 0;
+    virtual ASTNode* GetIndependentNode() const = 0;
+    // Which evaluation form the evaluator calls.
+    virtual bool TransformRequiresDataSpan() = 0;
+    virtual bool TransformAlsoRequiresIndependentData() = 0;
+    // One row of the data set's transform instance; the answer is an
+    // evaluation status (0 or 2 give out, 8 when no instance can be had).
+    virtual int32_t EvaluateTransform(
+        const ExperimentUID& dataSet, unsigned int index, const ZDataPoint2D& in, ZDataPoint2D& out)
+        = 0;
+    virtual int32_t EvaluateTransform(const ExperimentUID& dataSet, unsigned int index,
+        const ZDataValue& independent, const ZDataPoint2D& in, ZDataPoint2D& out)
+        = 0;
+    // The form for transforms that evaluate their data argument at other rows
+    // through the evaluator (ResumeEvaluation).
+    virtual int32_t EvaluateTransform(const ExperimentUID& dataSet, ZCalcEvaluator* evaluator,
+        const ZCalcEvaluationData* context, const ZDataPoint2D& in, ZDataPoint2D& out)
+        = 0;
 };
 
 } // namespace ZCalcParserLib

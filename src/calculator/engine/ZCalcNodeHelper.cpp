@@ -1,5 +1,7 @@
 #include "calculator/engine/ZCalcNodeHelper.h"
 
+#include "calculator/engine/ZCalcEvaluator.h"
+
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcNodeArray.h"
@@ -430,6 +432,7 @@ void ZCalcNodeHelper::UnevaluateNodesForSymbol(
     using namespace ZCalcParserLib;
     if (root == nullptr || sym == nullptr)
         return;
+    ZCalcEvaluator::NotifyTreeChanged();
     // Pre-order list with parent positions; walked backwards, every node is
     // seen after all its descendants, so a change can be passed up.
     struct Visited

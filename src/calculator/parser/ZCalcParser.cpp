@@ -2,13 +2,18 @@
 
 #include "calculator/ZCalculatorLog.h"
 #include "calculator/engine/ASTNode.h"
+#include "calculator/engine/CalcErrorReport.h"
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
+#include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalcSymbolLookup.h"
+#include "calculator/parser/ZCalcStringGenerator.h"
+#include "calculator/parser/ZCalcValidator.h"
+#include "datacommon/enums/ZDataConstants.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -47,7 +52,42 @@ bool HasUpperAscii(const char* name)
     return false;
 }
 
+// The parser whose parse runs on this thread, for the error report of the
+// parts of the calculator that run during a parse.
+thread_local ZCalcParser* tCurrentParser = nullptr;
+
+// Marks the parse that runs on this thread for the length of a scope.
+class CurrentParserScope
+{
+public:
+    explicit CurrentParserScope(ZCalcParser* parser)
+        : mPrevious(tCurrentParser)
+    {
+        tCurrentParser = parser;
+    }
+    ~CurrentParserScope() { tCurrentParser = mPrevious; }
+    CurrentParserScope(const CurrentParserScope&) = delete;
+    CurrentParserScope& operator=(const CurrentParserScope&) = delete;
+
+private:
+    ZCalcParser* mPrevious;
+};
+
 } // namespace ZCalcParserNs
+
+void yyerror(const char* format, ...)
+{
+    ZCalcParser* parser = ZCalcParserNs::tCurrentParser;
+    if (!parser)
+        return;
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format ? format : "", arguments);
+    va_end(arguments);
+    parser->LogString(1, "%s", buffer);
+    parser->SetErrorSpan(1, 1, 1, 1);
+}
 
 ZCalcParser::ZCalcParser()
 {
@@ -441,6 +481,7 @@ int ZCalcParser::ParseString(const char* text)
     mScanner.SetInput(input);
     int result = 1;
     {
+        const ZCalcParserNs::CurrentParserScope current(this);
         yy::CalculationParser parser(*this);
         try {
             result = parser.parse();
@@ -562,7 +603,27 @@ void ZCalcParser::ExpressionComplete(ASTNode* root)
 bool ZCalcParser::Evaluate(ASTNode* root, uint64_t behaviorFlags)
 {
     using namespace ZCalcParserLib;
+    ZCalcValidator validator;
+    validator.allowData = mConfig.allowData;
+    symbol* target = root && root->nodeType == kNodeAssignment ? root->left.sym : nullptr;
+    // A staged assignment must not retype its target before the caller
+    // decides to store it: the target's type is put back after validation.
+    const SymbolType targetType = target ? target->symbolType : kSymbolUndefined;
+    if (mStaging && target)
+        validator.SetExpectedResultTypePerCorrespondingSymbol(target->counterpart);
+    ZCalcNodeArray references;
+    ZCalcNodeArray candidates;
+    ZCalcSymbolArray undefined;
+    validator.Validate(root, &references, &candidates, nullptr, &undefined);
+    if (mStaging && target)
+        target->symbolType = targetType;
+    const QString lexicalText = mResultInfo.functionText;
+    validator.GetResultInfo(mResultInfo);
+    if (!validator.errorNode)
+        mResultInfo.functionText = lexicalText;
     mResultInfo.behaviorFlags |= behaviorFlags;
+    if (mMode == 1 && !IsValidExpression(mResultInfo.validity))
+        validator.ReportErrors();
     if (root && (root->nodeType == kNodeAssignment || root->nodeType == kNodeBadAssignment))
         RemoveUndefinedSymbol(root->left.sym);
     Stage(root, mResultInfo);
@@ -684,6 +745,60 @@ bool ZCalcParser::LogString(int level, const char* format, ...)
     else
         qCDebug(lcCalculator).noquote() << QString::fromUtf8(buffer);
     return true;
+}
+
+// ---------------------------------------------------------------- staged texts
+
+int ZCalcParser::GenerateString(QString& text)
+{
+    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    generator.SetFunctionInfo(mFunctionInfo);
+    if (!mStagedRoot)
+        return 0;
+    return generator.GenerateInfixString(text);
+}
+
+int ZCalcParser::GenerateRPNString(QString& text)
+{
+    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    generator.SetFunctionInfo(mFunctionInfo);
+    return generator.GenerateRPNString(text);
+}
+
+int ZCalcParser::GenerateMMLString(
+    QString& text, bool asTableRow, bool showValue, bool plain, const QString* padWidth)
+{
+    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    generator.SetFunctionInfo(mFunctionInfo);
+    return generator.GenerateMMLString(text, ZData::NullDataSourceID, asTableRow, showValue, plain, padWidth);
+}
+
+int ZCalcParser::GenerateMMLString(QString& text, unsigned int options, const QString* padWidth)
+{
+    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    generator.SetFunctionInfo(mFunctionInfo);
+    return generator.GenerateMMLString(text, ZData::NullDataSourceID, options, padWidth);
+}
+
+int ZCalcParser::GenerateMMLString(char** text)
+{
+    if (!text)
+        return 0;
+    *text = nullptr;
+    if (!mStagedRoot)
+        return 0;
+    QString mathML;
+    const int result = GenerateMMLString(mathML, false, false, false);
+    const QByteArray utf8 = mathML.toUtf8();
+    *text = ZCalcParserLib::DuplicateCalcText(utf8.constData(), utf8.size());
+    return result;
+}
+
+int ZCalcParser::GenerateStagedExpressionInfixString(QString& text)
+{
+    if (!mHasStaged || !mStagedRoot)
+        return -1;
+    return GenerateString(text);
 }
 
 // ---------------------------------------------------------------- staged outcome

@@ -124,6 +124,21 @@ public:
     // Rewrites neg calls of the staged tree into negations; true when any.
     bool ReplaceNegationFunction();
 
+    // Texts of the staged tree, written with the reading configuration and
+    // the function table's names; the MathML as that of an expression
+    // without data source. Each answers the writer's 0; nothing is written
+    // without a staged tree.
+    int GenerateString(QString& text);
+    int GenerateRPNString(QString& text);
+    int GenerateMMLString(
+        QString& text, bool asTableRow, bool showValue, bool plain, const QString* padWidth = nullptr);
+    int GenerateMMLString(QString& text, unsigned int options, const QString* padWidth = nullptr);
+    // The MathML as a new[] UTF-8 text the caller frees (FreeCalcText); null
+    // without a staged tree.
+    int GenerateMMLString(char** text);
+    // The staged tree's infix text; -1 when nothing is staged.
+    int GenerateStagedExpressionInfixString(QString& text);
+
     // Undefined symbols referenced by the current parse.
     bool GetUndefinedSymbols(QStringList& names) const;
     bool HasUndefinedSymbol(symbol* sym) const;
