@@ -49,6 +49,10 @@ public:
 namespace ZData {
 
 class IDataBundle;
+class IDataBundle1D;
+class IDataBundle2D;
+class IDataBundleHistogram;
+class IDataBundlenD;
 class IDataBundleOwner;
 class IDataInfo;
 class IDataMeasurement;
@@ -312,6 +316,25 @@ public:
     // A new bundle of the kind for the owner, held until released; null
     // while no maker for the kind is registered.
     virtual IDataBundle* CreateDataBundle(BundleType::Enum kind, IDataBundleOwner* owner) = 0;
+    // The same for one kind, through that kind's interface (null while the
+    // kind has no maker, or when its maker makes another interface). The
+    // interface's header is included where these are called.
+    template<class Face = IDataBundle1D> Face* CreateDataBundle1D(IDataBundleOwner* owner)
+    {
+        return dynamic_cast<Face*>(CreateDataBundle(BundleType::OneInput, owner));
+    }
+    template<class Face = IDataBundle2D> Face* CreateDataBundle2D(IDataBundleOwner* owner)
+    {
+        return dynamic_cast<Face*>(CreateDataBundle(BundleType::TwoInput, owner));
+    }
+    template<class Face = IDataBundlenD> Face* CreateDataBundlenD(IDataBundleOwner* owner)
+    {
+        return dynamic_cast<Face*>(CreateDataBundle(BundleType::NInput, owner));
+    }
+    template<class Face = IDataBundleHistogram> Face* CreateDataBundleHistogram(IDataBundleOwner* owner)
+    {
+        return dynamic_cast<Face*>(CreateDataBundle(BundleType::Histogram, owner));
+    }
     // Gives a bundle back; it is deleted on the next turn of the main loop.
     // Null, a bundle released before and one not made here are ignored.
     virtual void ReleaseBundleInterface(IDataBundle* bundle) = 0;

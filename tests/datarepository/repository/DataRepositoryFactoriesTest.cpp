@@ -39,8 +39,11 @@ public:
 
 TEST_F(RepositoryFactoriesTest, OnlyARegisteredKindCanBeCreated)
 {
-    const Kind kinds[] = { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::FFT,
-        ZData::BundleType::CurveFit, ZData::BundleType::Histogram, Kind(6), Kind(-1) };
+    // The kinds this library builds are registered by every repository.
+    for (Kind kind :
+        { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::Histogram })
+        EXPECT_TRUE(ZDataRepository::IsDataBundleKindRegistered(kind)) << int(kind);
+    const Kind kinds[] = { ZData::BundleType::FFT, ZData::BundleType::CurveFit, Kind(6), Kind(-1) };
     for (Kind kind : kinds) {
         SCOPED_TRACE(int(kind));
         EXPECT_FALSE(ZDataRepository::IsDataBundleKindRegistered(kind));
