@@ -279,7 +279,8 @@ ZData::DataError::Enum ZDataBundle2D::SnapshotData(
     if (info && measurement) {
         const unsigned int n = measurement->GetNextSnapshotNumber(
             info->GetDataGroup(), info->GetDataGroupNumber(), Group::ScopeSnapshot);
-        name = nameFormat.arg(info->GetName()).arg(n);
+        // One pass: a "%2" inside the set's name stays as it is.
+        name = nameFormat.arg(info->GetName(), QString::number(n));
     }
     ZData::DataError::Enum result = Error::NoError;
     const SourceType::Enum xType = TypeOf(mX);

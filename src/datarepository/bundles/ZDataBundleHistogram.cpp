@@ -690,9 +690,10 @@ void ZDataBundleHistogram::Save(QDomElement& element)
     using namespace ZDataBundleHistogramNs;
     ZDataBundle::Save(element);
     QDomElement properties = element.ownerDocument().createElement(kProperties);
-    properties.setAttribute(kBinWidth, mBinWidth);
-    properties.setAttribute(kMinimum, mLowest);
-    properties.setAttribute(kMaximum, mHighest);
+    // Every digit, so that a width read back bins exactly as before.
+    properties.setAttribute(kBinWidth, QString::number(mBinWidth, 'g', 17));
+    properties.setAttribute(kMinimum, QString::number(mLowest, 'g', 17));
+    properties.setAttribute(kMaximum, QString::number(mHighest, 'g', 17));
     properties.setAttribute(kMode, int(mMode));
     DomUtils::WriteBool(properties, kNormalization, mNormalize);
     DomUtils::WriteBool(properties, kDoNotBin, mDoNotBin);

@@ -222,8 +222,13 @@ public:
     void EndBatchAdd(bool) override { }
     int AddDataInput(const ZDataToken&) override { return -1; }
     void RemoveDataInput(unsigned int) override { }
-    // The bins are rebuilt from the data, never realigned.
-    void NotifyBufferedDataRolledBack(ZDataInput&, int) override { BinData(); }
+    // The bins are rebuilt from the data, never realigned; a rollback while
+    // the bins are written is the binning's own and starts nothing new.
+    void NotifyBufferedDataRolledBack(ZDataInput&, int) override
+    {
+        if (!mBinning)
+            BinData();
+    }
 
     // Bins the source bundle's values now (nothing while do-not-bin is set).
     void BinData();

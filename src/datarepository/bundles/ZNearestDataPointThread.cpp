@@ -14,12 +14,6 @@ namespace ZNearestDataPointThreadNs {
 
 constexpr double Largest = std::numeric_limits<double>::max();
 
-// NaN for an imaginary value, as every reader of numbers does.
-inline double NumberOf(const ZDataValue& value)
-{
-    return value.IsImaginary() ? std::numeric_limits<double>::quiet_NaN() : value.GetNumber();
-}
-
 } // namespace ZNearestDataPointThreadNs
 
 ZNearestDataPointThread::ZNearestDataPointThread() = default;
@@ -118,28 +112,42 @@ void ZNearestDataPointThread::run()
 void ZNearestDataPointThread::ScanSlice(const ZDataValue* xv, const ZDataValue* yv, unsigned int first,
     unsigned int count, const Request& request, bool trackExtremes, Best& best)
 {
-    using namespace ZNearestDataPointThreadNs;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    // Kept in locals so that the loop runs in registers.
+    double bestDistance = best.mDistance;
+    int bestIndex = -1;
+    double smallest = best.mSmallestX;
+    double largest = best.mLargestX;
     for (unsigned int i = 0; i < count; ++i) {
-        const double px = NumberOf(xv[i]);
-        const double py = NumberOf(yv[i]);
-        if (trackExtremes && !std::isnan(px)) {
-            if (ZDoubleHelper::Compare(px, best.mSmallestX, ZData::MaxMeasurementEpsilon) < 0)
-                best.mSmallestX = px;
-            if (ZDoubleHelper::Compare(px, best.mLargestX, ZData::MaxMeasurementEpsilon) > 0)
-                best.mLargestX = px;
-        }
-        if (((xv[i].GetFlags() | yv[i].GetFlags()) & ZDataValue::Excluded) != 0)
-            continue;
+        const quint32 xFlags = xv[i].GetFlags();
+        const quint32 yFlags = yv[i].GetFlags();
+        // An imaginary value has no place on the graph: NaN, which no
+        // comparison below lets through.
+        const double px
+            = (xFlags & ZDataValue::KindMask) == ZDataValue::ImaginaryKind ? nan : xv[i].GetNumber();
+        const double py
+            = (yFlags & ZDataValue::KindMask) == ZDataValue::ImaginaryKind ? nan : yv[i].GetNumber();
+        // Excluded rows count for the extremes of x.
+        smallest = px < smallest ? px : smallest;
+        largest = px > largest ? px : largest;
         const double dx = (request.mX - px) * request.mScaleX;
         const double dy = (request.mY - py) * request.mScaleY;
         const double d = dx * dx + dy * dy;
-        if (d < best.mDistance) {
-            best.mDistance = d;
-            best.mIndex = int(first + i);
-            best.mX = px;
-            best.mY = py;
-            best.mFound = true;
+        if (d < bestDistance && ((xFlags | yFlags) & ZDataValue::Excluded) == 0) {
+            bestDistance = d;
+            bestIndex = int(i);
         }
+    }
+    if (trackExtremes) {
+        best.mSmallestX = smallest;
+        best.mLargestX = largest;
+    }
+    if (bestIndex >= 0) {
+        best.mDistance = bestDistance;
+        best.mIndex = int(first) + bestIndex;
+        best.mX = xv[bestIndex].GetNumber();
+        best.mY = yv[bestIndex].GetNumber();
+        best.mFound = true;
     }
 }
 
@@ -206,6 +214,7 @@ void ZNearestDataPointThread::CalculateNearestDataPoint()
         PauseBetweenSlices();
     }
     report.mFound = best.mFound;
+    // Only rows more than the measurement tolerance away count as beside the point.
     report.mHasSmallerX = best.mFound && best.mSmallestX != Largest
         && ZDoubleHelper::Compare(best.mSmallestX, best.mX, ZData::MaxMeasurementEpsilon) < 0;
     report.mHasLargerX = best.mFound && best.mLargestX != -Largest
