@@ -316,24 +316,33 @@ public:
     // A new bundle of the kind for the owner, held until released; null
     // while no maker for the kind is registered.
     virtual IDataBundle* CreateDataBundle(BundleType::Enum kind, IDataBundleOwner* owner) = 0;
-    // The same for one kind, through that kind's interface (null while the
-    // kind has no maker, or when its maker makes another interface). The
-    // interface's header is included where these are called.
+    // The same for one kind, through that kind's interface: null while the
+    // kind has no maker, and null (the bundle given back at once) when its
+    // maker makes another interface. The interface's header is included
+    // where these are called.
     template<class Face = IDataBundle1D> Face* CreateDataBundle1D(IDataBundleOwner* owner)
     {
-        return dynamic_cast<Face*>(CreateDataBundle(BundleType::OneInput, owner));
+        return CreateDataBundleAs<Face>(BundleType::OneInput, owner);
     }
     template<class Face = IDataBundle2D> Face* CreateDataBundle2D(IDataBundleOwner* owner)
     {
-        return dynamic_cast<Face*>(CreateDataBundle(BundleType::TwoInput, owner));
+        return CreateDataBundleAs<Face>(BundleType::TwoInput, owner);
     }
     template<class Face = IDataBundlenD> Face* CreateDataBundlenD(IDataBundleOwner* owner)
     {
-        return dynamic_cast<Face*>(CreateDataBundle(BundleType::NInput, owner));
+        return CreateDataBundleAs<Face>(BundleType::NInput, owner);
     }
     template<class Face = IDataBundleHistogram> Face* CreateDataBundleHistogram(IDataBundleOwner* owner)
     {
-        return dynamic_cast<Face*>(CreateDataBundle(BundleType::Histogram, owner));
+        return CreateDataBundleAs<Face>(BundleType::Histogram, owner);
+    }
+    template<class Face> Face* CreateDataBundleAs(BundleType::Enum kind, IDataBundleOwner* owner)
+    {
+        IDataBundle* made = CreateDataBundle(kind, owner);
+        Face* face = dynamic_cast<Face*>(made);
+        if (made && !face)
+            ReleaseBundleInterface(made);
+        return face;
     }
     // Gives a bundle back; it is deleted on the next turn of the main loop.
     // Null, a bundle released before and one not made here are ignored.

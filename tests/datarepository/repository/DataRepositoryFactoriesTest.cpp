@@ -1,6 +1,9 @@
 #include "RunDataTestSupport.h"
 
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/bundles/IDataBundle1D.h"
+#include "datarepository/bundles/IDataBundle2D.h"
+#include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
@@ -55,6 +58,25 @@ TEST_F(RepositoryFactoriesTest, OnlyARegisteredKindCanBeCreated)
     EXPECT_TRUE(ZDataRepository::IsDataBundleKindRegistered(ZData::BundleType::NInput));
     ZDataRepository::RegisterDataBundleKind(ZData::BundleType::NInput, nullptr);
     EXPECT_EQ(Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner), nullptr);
+}
+
+// The histogram's typed factory is used by its own tests, which give its bins storage files.
+TEST_F(RepositoryFactoriesTest, TypedFactoriesGiveEachKindThroughItsInterface)
+{
+    ZData::IDataBundle1D* one = Repository().CreateDataBundle1D(&mOwner);
+    ZData::IDataBundle2D* two = Repository().CreateDataBundle2D(&mOwner);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->GetBundleType(), unsigned(ZData::BundleType::OneInput));
+    EXPECT_EQ(two->GetBundleType(), unsigned(ZData::BundleType::TwoInput));
+    // The test maker of this fixture makes no n-input interface: nothing is handed out or kept.
+    EXPECT_EQ(Repository().CreateDataBundlenD(&mOwner), nullptr);
+    ZDataRepository::RegisterBuiltInDataBundleKinds();
+    ZData::IDataBundlenD* many = Repository().CreateDataBundlenD(&mOwner);
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->GetBundleType(), unsigned(ZData::BundleType::NInput));
+    for (ZData::IDataBundle* bundle : std::initializer_list<ZData::IDataBundle*> { one, two, many })
+        Repository().ReleaseBundleInterface(bundle);
 }
 
 TEST_F(RepositoryFactoriesTest, ACreatedBundleIsHeldForItsOwner)
