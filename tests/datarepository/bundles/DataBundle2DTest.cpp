@@ -272,6 +272,25 @@ TEST_F(DataBundle2DTest, DeletingABundleWhileItsSearchRunsWaitsForTheWorker)
     EXPECT_EQ(found.Count(), 0);
 }
 
+TEST_F(DataBundle2DTest, ACompletedFrameInterruptsTheSearchWhichReportsNothingFound)
+{
+    QVector<double> xs;
+    for (int i = 0; i < 60000; ++i)
+        xs.append(i);
+    ZDataBundle2D& bundle = Aligned(xs, xs);
+    LvTest::ZEventSpy found(bundle.FindNearestPointCompleteEvent);
+    bundle.StartFindNearestDataPoint(59999.0, 59999.0, 1.0, 1.0, false);
+    ZData::ZBundleDataChangedEventArgs frame(0, 0, 0, ZData::DataValueChangeAction::FrameComplete,
+        ZData::BundleDataChangeAction::MeasurementDataChanged, ZData::DataValueChangeAction::FrameComplete,
+        false);
+    bundle.RaiseBundleDataChangedEvent(frame);
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return found.Count() == 1; }));
+    EXPECT_FALSE(found.Last().args.mFound);
+    EXPECT_FALSE(found.Last().args.mHasLargerX);
+    LvTest::SpinFor(100);
+    EXPECT_EQ(found.Count(), 1);
+}
+
 TEST_F(DataBundle2DTest, AnAnswerForAReleasedBundleIsDropped)
 {
     TestBundleOwner owner;

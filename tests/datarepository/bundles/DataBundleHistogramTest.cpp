@@ -289,6 +289,27 @@ TEST_F(DataBundleHistogramTest, TheNearestBarReportsItsCountAsValue)
     EXPECT_DOUBLE_EQ(args.mPositionX, 1.0);
 }
 
+TEST_F(DataBundleHistogramTest, ADataSetChangeOfTheSourceBinsAgainAndReachesConsumersAsInputOne)
+{
+    auto* sensor = new BundleMeasurement();
+    mScope.Repository().Install(sensor);
+    const ExperimentUID first(QUuid::createUuid());
+    const ExperimentUID second(QUuid::createUuid());
+    sensor->AddTimedRunSet(1, { ZDataValue(0.0) }, { ZDataValue(0.2) }, first);
+    sensor->AddTimedRunSet(
+        2, { ZDataValue(0.0), ZDataValue(1.0) }, { ZDataValue(0.2), ZDataValue(3.3) }, second);
+    Histogram& histogram = NewHistogram();
+    histogram.ConnectInputToData(0, sensor->Token(first));
+    histogram.ConnectInputToData(0, sensor->Token(first));
+    EXPECT_EQ(Counts(histogram), QVector<double>({ 1 }));
+    LvTest::ZEventSpy changed(histogram.InputDataSetChangedEvent);
+    histogram.ChangeInputDataConnection(0, second);
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Counts(histogram) == QVector<double>({ 1, 0, 0, 1 }); }));
+    ASSERT_FALSE(changed.IsEmpty());
+    for (const auto& record : changed)
+        EXPECT_EQ(record.args.mInputIndex, 1u);
+}
+
 TEST_F(DataBundleHistogramTest, DoNotBinLeavesTheBinsAsTheyAre)
 {
     Histogram& histogram = HistogramOf({ 0.1, 1.1 });
