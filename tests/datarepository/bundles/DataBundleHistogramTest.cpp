@@ -1,6 +1,7 @@
 #include "StorageTestSupport.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/values/ZStatisticsInfo.h"
+#include "datacommon/values/ZStringValue.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/IDataBundleHistogram.h"
 #include "datarepository/bundles/ZDataBundleHistogram.h"
@@ -141,6 +142,12 @@ TEST_F(DataBundleHistogramTest, BinsFollowTheDataAndTheTopEdgeIsNotCounted)
     EXPECT_DOUBLE_EQ(x.GetNumber(), 2.5);
     EXPECT_EQ(one.GetDataPoint(1, x, y), Error::InvalidIndex);
     EXPECT_TRUE(x.IsEmpty());
+    // As text the bin shows its lower edge, read from the bin inputs.
+    ZStringValue xText;
+    ZStringValue yText;
+    ASSERT_EQ(one.GetDataPoint(0, xText, yText), Error::NoError);
+    EXPECT_DOUBLE_EQ(xText.GetText().toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(yText.GetText().toDouble(), 1.0);
     const ZStatisticsInfo single = one.GetStatistics(0);
     EXPECT_TRUE(Valid(single, 2));
     EXPECT_DOUBLE_EQ(Stat(single, 2), 2.3);
