@@ -29,7 +29,8 @@ namespace LvTest {
 class CachedBundleMeasurement : public BundleMeasurement
 {
 public:
-    ZDataSet* AddCachedRunSet(const QVector<double>& numbers)
+    ZDataSet* AddCachedRunSet(
+        const QVector<double>& numbers, const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
     {
         auto* independent = new ZDataCache(true);
         auto* dependent = new ZDataCache(true);
@@ -43,8 +44,8 @@ public:
             EXPECT_EQ(independent->AddDataRange(times), ZData::DataError::NoError);
             EXPECT_EQ(dependent->AddDataRange(values), ZData::DataError::NoError);
         }
-        auto* set = new ZDataSet(ExperimentUID(QUuid::createUuid()), 1, ZData::DataParameter::DataGroup::Run,
-            false, ZData::IndependentVariableType::Time, independent, dependent, this);
+        auto* set = new ZDataSet(id, 1, ZData::DataParameter::DataGroup::Run, false,
+            ZData::IndependentVariableType::Time, independent, dependent, this);
         AddDataSetToList(set);
         return set;
     }

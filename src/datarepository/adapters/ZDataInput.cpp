@@ -1031,6 +1031,38 @@ ZData::DataError::Enum ZDataInput::GetTypicalDataRange(ZDataValue& low, ZDataVal
     return Error::NoError;
 }
 
+ZData::DataError::Enum ZDataInput::GetDefaultDataRange(ZDataValue& low, ZDataValue& high)
+{
+    using namespace ZDataInputNs;
+    if (!mDataSource)
+        return Error::NoDataConnection;
+    if (ZData::DataSourceType::IsConstant(mDataSource->GetDataSourceType())) {
+        ZDataValue current;
+        const ZData::DataError::Enum result = GetCurrentDataValue(current);
+        if (result != Error::NoError)
+            return result;
+        low = current;
+        high = current;
+        return Error::NoError;
+    }
+    ZData::IDataMeasurement* measurement = GetDataMeasurement();
+    if (!measurement)
+        return Error::NoDataConnection;
+    const ZData::DataError::Enum result = measurement->GetDefaultDataRange(low, high);
+    if (result != Error::NoError)
+        return result;
+    low = UnitConvertDataOut(low);
+    high = UnitConvertDataOut(high);
+    return Error::NoError;
+}
+
+ExperimentUID ZDataInput::GetIDOfLatestRunSet() const
+{
+    ZData::IDataMeasurement* measurement = GetDataMeasurement();
+    return measurement ? measurement->GetLatestDataSetID(ZData::DataParameter::DataGroup::Run)
+                       : ZData::NullSetID;
+}
+
 ZDataValue ZDataInput::UnitConvertDataOut(const ZDataValue& value)
 {
     ZDataValue converted = value;

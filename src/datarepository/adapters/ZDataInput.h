@@ -192,6 +192,11 @@ public:
     bool GetDataSymbol(ZDataSymbol& symbol) const;
     // The source's typical minimum and maximum, transformed by the chain.
     ZData::DataError::Enum GetTypicalDataRange(ZDataValue& low, ZDataValue& high);
+    // The measurement's default display range in the input's unit (both ends
+    // the current value for a constant); NoDataConnection otherwise.
+    ZData::DataError::Enum GetDefaultDataRange(ZDataValue& low, ZDataValue& high);
+    // The measurement's latest run data set; the null set without a measurement.
+    ExperimentUID GetIDOfLatestRunSet() const;
     ZDataValue UnitConvertDataOut(const ZDataValue& value);
     ZDataValue UnitConvertDataIn(const ZDataValue& value);
     bool HasSoftFrameAdapter();

@@ -49,6 +49,10 @@ public:
 namespace ZData {
 
 class IDataBundle;
+class IDataBundle1D;
+class IDataBundle2D;
+class IDataBundleHistogram;
+class IDataBundlenD;
 class IDataBundleOwner;
 class IDataInfo;
 class IDataMeasurement;
@@ -312,6 +316,34 @@ public:
     // A new bundle of the kind for the owner, held until released; null
     // while no maker for the kind is registered.
     virtual IDataBundle* CreateDataBundle(BundleType::Enum kind, IDataBundleOwner* owner) = 0;
+    // The same for one kind, through that kind's interface: null while the
+    // kind has no maker, and null (the bundle given back at once) when its
+    // maker makes another interface. The interface's header is included
+    // where these are called.
+    template<class Face = IDataBundle1D> Face* CreateDataBundle1D(IDataBundleOwner* owner)
+    {
+        return CreateDataBundleAs<Face>(BundleType::OneInput, owner);
+    }
+    template<class Face = IDataBundle2D> Face* CreateDataBundle2D(IDataBundleOwner* owner)
+    {
+        return CreateDataBundleAs<Face>(BundleType::TwoInput, owner);
+    }
+    template<class Face = IDataBundlenD> Face* CreateDataBundlenD(IDataBundleOwner* owner)
+    {
+        return CreateDataBundleAs<Face>(BundleType::NInput, owner);
+    }
+    template<class Face = IDataBundleHistogram> Face* CreateDataBundleHistogram(IDataBundleOwner* owner)
+    {
+        return CreateDataBundleAs<Face>(BundleType::Histogram, owner);
+    }
+    template<class Face> Face* CreateDataBundleAs(BundleType::Enum kind, IDataBundleOwner* owner)
+    {
+        IDataBundle* made = CreateDataBundle(kind, owner);
+        Face* face = dynamic_cast<Face*>(made);
+        if (made && !face)
+            ReleaseBundleInterface(made);
+        return face;
+    }
     // Gives a bundle back; it is deleted on the next turn of the main loop.
     // Null, a bundle released before and one not made here are ignored.
     virtual void ReleaseBundleInterface(IDataBundle* bundle) = 0;

@@ -178,6 +178,44 @@ public:
     bool mFlag;
 };
 
+// The answer of a nearest-data-point search. The value pair is the point's
+// value, the position pair its place on the graph (they differ only for the
+// middle of a stacked histogram bar, whose value is the bin's count).
+class ZFindNearestPointEventArgs : public ZEventArgs
+{
+public:
+    ZFindNearestPointEventArgs() = default;
+    ZFindNearestPointEventArgs(std::int32_t index, double valueX, double valueY, bool found, bool flag,
+        double positionX, double positionY, double extra1, double extra2, bool hasSmallerX, bool hasLargerX)
+        : mIndex(index)
+        , mValueX(valueX)
+        , mValueY(valueY)
+        , mFound(found)
+        , mFlag(flag)
+        , mPositionX(positionX)
+        , mPositionY(positionY)
+        , mExtra1(extra1)
+        , mExtra2(extra2)
+        , mHasSmallerX(hasSmallerX)
+        , mHasLargerX(hasLargerX)
+    { }
+    // Row (or bin) of the point.
+    std::int32_t mIndex = 0;
+    double mValueX = 0.0;
+    double mValueY = 0.0;
+    // This search found a point (always false for a histogram).
+    bool mFound = false;
+    // The request's flag, passed back.
+    bool mFlag = false;
+    double mPositionX = 0.0;
+    double mPositionY = 0.0;
+    double mExtra1 = 0.0;
+    double mExtra2 = 0.0;
+    // Some row lies left, respectively right, of the point.
+    bool mHasSmallerX = false;
+    bool mHasLargerX = false;
+};
+
 // Progress of a long alignment.
 class ZProgressEventArgs : public ZEventArgs
 {

@@ -156,6 +156,9 @@ public:
     virtual bool IsInputDataSortedAsceding(unsigned int input) const = 0;
     virtual DataError::Enum GetTypicalDataRangeForInput(unsigned int input, ZDataValue& low, ZDataValue& high)
         = 0;
+    // The source's default display range in the input's unit.
+    virtual DataError::Enum GetDefaultDataRangeForInput(unsigned int input, ZDataValue& low, ZDataValue& high)
+        = 0;
     virtual DataError::Enum GetDataRangeForInput(
         unsigned int input, ZDataValue& low, ZDataValue& high, bool& empty)
         = 0;

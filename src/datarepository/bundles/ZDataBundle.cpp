@@ -411,6 +411,12 @@ ZData::FrameMode::Enum ZDataBundle::GetFrameMode() const
 void ZDataBundle::BundleHasBeenReleased()
 {
     d->mOwner = nullptr;
+    d->mReleased = true;
+}
+
+bool ZDataBundle::IsReleased() const
+{
+    return d->mReleased;
 }
 
 ZData::IDataBundleOwner* ZDataBundle::GetOwner() const
@@ -541,6 +547,11 @@ void ZDataBundle::SetForceSelectionAdapters(bool force)
 const ZSelection& ZDataBundle::GetBundleSelection() const
 {
     return d->mBundleSelection;
+}
+
+void ZDataBundle::SetBundleSelection(const ZSelection& selection)
+{
+    d->mBundleSelection = selection;
 }
 
 const QList<ZData::IIndependentMeasurement*>& ZDataBundle::GetIndependentMeasurements() const

@@ -167,6 +167,8 @@ public:
     ZData::FrameMode::Enum GetFrameMode() const override;
     // Clears the owner: the repository calls it when the owner releases the bundle.
     void BundleHasBeenReleased();
+    // The owner gave the bundle back; it waits for deletion.
+    bool IsReleased() const;
     // ---- Bundle interface: source replacement (ZDataBundleInputs.cpp) ----
     // The repository calls it when one source takes the place of another:
     // inputs on the old source of the same generic measurement type move to
@@ -304,6 +306,9 @@ public:
     virtual void NotifyDataSetChanged(ZDataInput& input, ZData::IDataInfo* previous);
     // Preview adapters of one input, kept in step with the recording mode.
     virtual void CheckPreviewAdaptersforInput(ZDataInput& input);
+    // Refreshes the selections the kind keeps over its inputs, after an
+    // aligning task flagged TaskUpdateSelections; nothing here.
+    virtual void UpdateSelections() { }
     // Units: the input shows its values in that unit (defined with the
     // units and names operations below).
     virtual void SetUnitForInput(ZDataInput& input, ZData::UnitType::Enum unit);
@@ -665,6 +670,7 @@ public:
     bool IsInputDataSortedAsceding(unsigned int index) const;
     // Both values are made empty first.
     ZData::DataError::Enum GetTypicalDataRangeForInput(unsigned int index, ZDataValue& low, ZDataValue& high);
+    ZData::DataError::Enum GetDefaultDataRangeForInput(unsigned int index, ZDataValue& low, ZDataValue& high);
     ZData::DataError::Enum GetDataRangeForInput(
         unsigned int index, ZDataValue& low, ZDataValue& high, bool& empty);
     // The usable value nearest to the target above it (forward) or below
@@ -779,6 +785,7 @@ public:
         ZDataInput* input, QList<ZData::ZInputBatchInfo>& list, bool internalOnly);
     // The selection the bundle keeps for its consumers.
     const ZSelection& GetBundleSelection() const;
+    void SetBundleSelection(const ZSelection& selection);
 
     // Events of the sets the bundle created a selection in, and of its scope.
     void OnSelectionAdded(ISelectionSet& set, ZData::ZSelectionEventArgs& args);
@@ -823,6 +830,10 @@ protected:
     // that stage), so that holders of the view such as a frame control
     // forget the bundle. Handlers only forget it: they call nothing on it.
     void RaiseBundleDetailDeletedEvent();
+
+    // Rows past lastGoodRow (-1: every row) of a buffered input were dropped:
+    // queues an aligning task that rolls back to that row first.
+    void RealignAfterBufferedRollBack(int lastGoodRow);
 
     // Makes an input for this bundle (not yet in the list) with that index
     // and the bundle's tracking mode and information-only flag.

@@ -290,6 +290,13 @@ void ZDataBundle::RollBackAlignmentTo(unsigned int row)
     d->mAlignedRowCount = d->mLastCommonRow + 1;
 }
 
+void ZDataBundle::RealignAfterBufferedRollBack(int lastGoodRow)
+{
+    const unsigned int row = lastGoodRow < 0 ? NoRow : unsigned(lastGoodRow);
+    AddAligningTask(row == NoRow ? 0 : row + 1, NoRow, ZData::BundleDataChangeAction::MeasurementDataChanged,
+        ZData::DataValueChangeAction::Modified, row, TaskRollBackFirst);
+}
+
 // ---- The task queue ----------------------------------------------------------------------
 
 void ZDataBundle::AddAligningTask(unsigned int first, unsigned int last,
@@ -527,6 +534,8 @@ void ZDataBundle::AlignDataByIndex(bool commonRows)
         }
     }
     EndAligningData();
+    if (task.mFlags & TaskUpdateSelections)
+        UpdateSelections();
 }
 
 void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
@@ -552,8 +561,11 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         start = std::min(start, d->mLastCommonRow + 1);
 
     if (complete || last < start) {
+        const bool refreshSelections = (current->mFlags & TaskUpdateSelections) != 0;
         EndAligningData();
         SetAllInputsToCurrentDataAccessMode();
+        if (refreshSelections)
+            UpdateSelections();
         return;
     }
 
@@ -674,6 +686,8 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         }
     }
     SetAllInputsToCurrentDataAccessMode();
+    if (complete && (task.mFlags & TaskUpdateSelections))
+        UpdateSelections();
 }
 
 // ---- Forced alignment ----------------------------------------------------------------------

@@ -55,6 +55,12 @@ public:
 
     ZData::IDataBundle* GetIDataBundleInterface() override { return this; }
 
+    // A buffered input dropped rows past lastGoodRow: align again from there.
+    void NotifyBufferedDataRolledBack(ZDataInput&, int lastGoodRow) override
+    {
+        RealignAfterBufferedRollBack(lastGoodRow);
+    }
+
     // ---- ISavable ----
     void Save(QDomElement& element) override { ZDataBundle::Save(element); }
     void Open(QDomElement& element) override { ZDataBundle::Open(element); }
@@ -244,6 +250,11 @@ public:
         unsigned int input, ZDataValue& low, ZDataValue& high) override
     {
         return ZDataBundle::GetTypicalDataRangeForInput(input, low, high);
+    }
+    ZData::DataError::Enum GetDefaultDataRangeForInput(
+        unsigned int input, ZDataValue& low, ZDataValue& high) override
+    {
+        return ZDataBundle::GetDefaultDataRangeForInput(input, low, high);
     }
     ZData::DataError::Enum GetDataRangeForInput(
         unsigned int input, ZDataValue& low, ZDataValue& high, bool& empty) override

@@ -33,6 +33,8 @@ public:
     // ---- Identity, owner and settings ---------------------------------------------------
     ExperimentUID mBundleID;
     ZData::IDataBundleOwner* mOwner = nullptr;
+    // Released by its owner; deleted on the repository's next collection.
+    bool mReleased = false;
     unsigned int mGenericTokenMode = ZDataBundle::LatestDataSetBit;
     unsigned int mRowExtentMode = 1;
     int mAllInputsTrackingMode = ZDataBundle::TrackingLatest;

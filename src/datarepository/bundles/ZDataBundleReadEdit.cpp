@@ -232,6 +232,15 @@ ZData::DataError::Enum ZDataBundle::GetTypicalDataRangeForInput(
     return input ? input->GetTypicalDataRange(low, high) : ZData::DataError::InputIndexInvalid;
 }
 
+ZData::DataError::Enum ZDataBundle::GetDefaultDataRangeForInput(
+    unsigned int index, ZDataValue& low, ZDataValue& high)
+{
+    low = ZDataValue();
+    high = ZDataValue();
+    ZDataInput* input = InputAt(index);
+    return input ? input->GetDefaultDataRange(low, high) : ZData::DataError::InputIndexInvalid;
+}
+
 ZData::DataError::Enum ZDataBundle::GetDataRangeForInput(
     unsigned int index, ZDataValue& low, ZDataValue& high, bool& empty)
 {

@@ -135,6 +135,7 @@ ZDataRepository::ZDataRepository()
     ZData::IDataSourceHost::sInstance = this;
     ZData::IBundleHost::sInstance = this;
     sInstance = this;
+    RegisterBuiltInDataBundleKinds();
 }
 
 ZDataRepository::~ZDataRepository()
@@ -424,6 +425,16 @@ void ZDataRepository::SetUserClockTimeNameFormat(const QString& text)
 void ZDataRepository::SetPredictionSetNameFormat(const QString& text)
 {
     d->names.mPredictionSetNameFormat = text;
+}
+
+QString ZDataRepository::GetPredictionSetNameFormat() const
+{
+    return d->names.mPredictionSetNameFormat;
+}
+
+unsigned int ZDataRepository::TakeNextPredictionNumber()
+{
+    return ++d->names.mPredictionCounter;
 }
 
 void ZDataRepository::SetPreparingDataText(const QString& text)

@@ -160,6 +160,10 @@ public:
     void SetFrequencyNameFormat(const QString& text) override;
     void SetUserClockTimeNameFormat(const QString& text) override;
     void SetPredictionSetNameFormat(const QString& text) override;
+    // The name format of a new prediction data set ("%1": its number).
+    QString GetPredictionSetNameFormat() const;
+    // The number of the next prediction data set; the first is 1.
+    unsigned int TakeNextPredictionNumber();
     void SetPreparingDataText(const QString& text) override;
     void SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum format) override;
     ZData::UnitFormat::Enum GetUnitFormatForDefaultUnits() override;
@@ -525,6 +529,9 @@ public:
     using DataBundleMaker = ZDataBundle* (*)(ZData::IDataBundleOwner* owner);
     static void RegisterDataBundleKind(ZData::BundleType::Enum kind, DataBundleMaker maker);
     static bool IsDataBundleKindRegistered(ZData::BundleType::Enum kind);
+    // Registers the makers of the kinds this library builds (every
+    // repository does so when it is made).
+    static void RegisterBuiltInDataBundleKinds();
     ZData::IDataBundle* CreateDataBundle(
         ZData::BundleType::Enum kind, ZData::IDataBundleOwner* owner) override;
     void ReleaseBundleInterface(ZData::IDataBundle* bundle) override;

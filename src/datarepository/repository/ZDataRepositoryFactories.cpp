@@ -4,6 +4,10 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZDataBundle.h"
+#include "datarepository/bundles/ZDataBundle1D.h"
+#include "datarepository/bundles/ZDataBundle2D.h"
+#include "datarepository/bundles/ZDataBundleHistogram.h"
+#include "datarepository/bundles/ZDataBundlenD.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
@@ -31,6 +35,14 @@ bool IsKnownKind(ZData::BundleType::Enum kind)
 }
 
 } // namespace ZDataRepositoryFactoriesNs
+
+void ZDataRepository::RegisterBuiltInDataBundleKinds()
+{
+    RegisterDataBundleKind(ZData::BundleType::OneInput, &ZDataBundle1D::Make);
+    RegisterDataBundleKind(ZData::BundleType::TwoInput, &ZDataBundle2D::Make);
+    RegisterDataBundleKind(ZData::BundleType::NInput, &ZDataBundlenD::Make);
+    RegisterDataBundleKind(ZData::BundleType::Histogram, &ZDataBundleHistogram::Make);
+}
 
 void ZDataRepository::RegisterDataBundleKind(ZData::BundleType::Enum kind, DataBundleMaker maker)
 {

@@ -67,6 +67,8 @@ public:
         QString mFrequencyNameFormat = QStringLiteral("!%1 Frequency!");
         QString mUserClockTimeNameFormat = QStringLiteral("!UserClockTime %1!");
         QString mPredictionSetNameFormat = QStringLiteral("!Prediction Set #%1!");
+        // Prediction data sets made so far.
+        unsigned int mPredictionCounter = 0;
         QString mPreparingDataText = QStringLiteral("!Preparing Data!");
         ZData::UnitFormat::Enum mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
     };

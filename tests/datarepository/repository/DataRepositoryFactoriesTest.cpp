@@ -2,6 +2,9 @@
 
 #include "datacommon/doubles/FakeDatasheetManager.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/bundles/IDataBundle1D.h"
+#include "datarepository/bundles/IDataBundle2D.h"
+#include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "datarepository/sources/ZSingleValueDataSource.h"
@@ -40,8 +43,11 @@ public:
 
 TEST_F(RepositoryFactoriesTest, OnlyARegisteredKindCanBeCreated)
 {
-    const Kind kinds[] = { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::FFT,
-        ZData::BundleType::CurveFit, ZData::BundleType::Histogram, Kind(6), Kind(-1) };
+    // The kinds this library builds are registered by every repository.
+    for (Kind kind :
+        { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::Histogram })
+        EXPECT_TRUE(ZDataRepository::IsDataBundleKindRegistered(kind)) << int(kind);
+    const Kind kinds[] = { ZData::BundleType::FFT, ZData::BundleType::CurveFit, Kind(6), Kind(-1) };
     for (Kind kind : kinds) {
         SCOPED_TRACE(int(kind));
         EXPECT_FALSE(ZDataRepository::IsDataBundleKindRegistered(kind));
@@ -53,6 +59,25 @@ TEST_F(RepositoryFactoriesTest, OnlyARegisteredKindCanBeCreated)
     EXPECT_TRUE(ZDataRepository::IsDataBundleKindRegistered(ZData::BundleType::NInput));
     ZDataRepository::RegisterDataBundleKind(ZData::BundleType::NInput, nullptr);
     EXPECT_EQ(Repository().CreateDataBundle(ZData::BundleType::NInput, &mOwner), nullptr);
+}
+
+// The histogram's typed factory is used by its own tests, which give its bins storage files.
+TEST_F(RepositoryFactoriesTest, TypedFactoriesGiveEachKindThroughItsInterface)
+{
+    ZData::IDataBundle1D* one = Repository().CreateDataBundle1D(&mOwner);
+    ZData::IDataBundle2D* two = Repository().CreateDataBundle2D(&mOwner);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->GetBundleType(), unsigned(ZData::BundleType::OneInput));
+    EXPECT_EQ(two->GetBundleType(), unsigned(ZData::BundleType::TwoInput));
+    // The test maker of this fixture makes no n-input interface: nothing is handed out or kept.
+    EXPECT_EQ(Repository().CreateDataBundlenD(&mOwner), nullptr);
+    ZDataRepository::RegisterBuiltInDataBundleKinds();
+    ZData::IDataBundlenD* many = Repository().CreateDataBundlenD(&mOwner);
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->GetBundleType(), unsigned(ZData::BundleType::NInput));
+    for (ZData::IDataBundle* bundle : std::initializer_list<ZData::IDataBundle*> { one, two, many })
+        Repository().ReleaseBundleInterface(bundle);
 }
 
 TEST_F(RepositoryFactoriesTest, ACreatedBundleIsHeldForItsOwner)
