@@ -35,6 +35,16 @@ QVector<int> SingleBitValues(const QMetaEnum& metaEnum)
     return values;
 }
 
+// An enumeration or flags value of the property's own type when that type is
+// registered (a flags property takes no plain int), else a plain int.
+QVariant EnumVariant(const QMetaProperty& property, int value)
+{
+    const int type = property.userType();
+    if (type != QMetaType::Int && type != QMetaType::UnknownType && QMetaType::sizeOf(type) == sizeof(int))
+        return QVariant(type, &value);
+    return QVariant(value);
+}
+
 } // namespace MetaObjectUtilsNs
 
 QString MetaObjectUtils::GetMetaData(QObject* object, const QMetaObject* meta, const QString& propertyName)
@@ -121,7 +131,7 @@ QVariant MetaObjectUtils::ValueChanged(QObject* object, const QVariant& value, i
         // An index outside the enumeration names no value: nothing is written.
         if (stored == -1)
             return old;
-        property.write(object, QVariant(stored));
+        property.write(object, MetaObjectUtilsNs::EnumVariant(property, stored));
         PropertyNotify(object, QVariant(stored), propertyIndex);
         return old;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 
 #include <memory>
 
@@ -27,3 +28,5 @@ private:
 
     std::unique_ptr<QtBrowserItemPrivate> d;
 };
+
+Q_DECLARE_METATYPE(QtBrowserItem*)

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <memory>
@@ -62,3 +63,5 @@ private:
     friend class QtAbstractPropertyManager;
     std::unique_ptr<QtPropertyPrivate> d;
 };
+
+Q_DECLARE_METATYPE(QtProperty*)

@@ -3,6 +3,8 @@
 #include "base/types/ZCommand.h"
 #include "base/types/ZIntRangeButtonType.h"
 #include "datacommon/tokens/ZDataTokenProperty.h"
+#include "propertybrowser/model/QtBrowserItem.h"
+#include "propertybrowser/model/QtProperty.h"
 
 #include <mutex>
 
@@ -10,6 +12,8 @@ void ZPropertyValueTypes::Register()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        qRegisterMetaType<QtProperty*>("QtProperty*");
+        qRegisterMetaType<QtBrowserItem*>("QtBrowserItem*");
         qRegisterMetaType<ZIntRangeSliderType>("ZIntRangeSliderType");
         qRegisterMetaType<QDir>("QDir");
         QMetaType::registerEqualsComparator<QDir>();
