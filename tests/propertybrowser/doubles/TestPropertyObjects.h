@@ -61,9 +61,10 @@ public:
     void SetReset(const ZCommand&) { ++mResets; }
     int GetHidden() const { return 0; }
 
-    // Browser-facing metadata of every property named in mFacing (default 1
-    // for all), in the category of mCategory; mRawMetaData replaces the built
-    // text of a property.
+    // Metadata facing as mFacing says (default 1, but 0 for the enumeration
+    // and the flags, which the test surfaces have no manager for), in the
+    // category of mCategory; mRawMetaData replaces the built text of a
+    // property.
     Q_INVOKABLE QString GetMetaData(QString name)
     {
         if (mRawMetaData.contains(name))
@@ -72,7 +73,8 @@ public:
             return QString();
         ZPropertyMetaData metaData(name);
         metaData.Initialize(name + QStringLiteral(" label"));
-        metaData.SetFacing(QFlags<PropertyFlags::Facing>(mFacing.value(name, 1)));
+        const bool choice = name == QLatin1String("Form") || name == QLatin1String("Edges");
+        metaData.SetFacing(QFlags<PropertyFlags::Facing>(mFacing.value(name, choice ? 0 : 1)));
         metaData.SetCategoryName(mCategory);
         if (mUserControlled.contains(name))
             metaData.SetUserControlledUndoCommand(true);
