@@ -12,8 +12,11 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace ZObjectControllerTestNs {
 
@@ -291,4 +294,26 @@ TEST_F(ZObjectControllerTest, RebuildKeepsTheObjects)
     emit object.RebuildBrowser();
     EXPECT_FALSE(ShownNames().contains(QStringLiteral("Shown")));
     EXPECT_EQ(mController->GetObjects().size(), 1);
+}
+
+// An object may ask for a refresh from a worker thread; the refresh runs on
+// the controller's thread.
+TEST_F(ZObjectControllerTest, RefreshRequestedFromAWorkerThread)
+{
+    LvTest::PropertyTestObject object;
+    mController->SetObject(&object, true);
+    object.mCount = 17;
+    QThread* refreshThread = nullptr;
+    QObject::connect(mController.get(), &ZObjectController::SignalUpdateEditor,
+        [&refreshThread] { refreshThread = QThread::currentThread(); });
+    std::thread worker([&object] {
+        for (int i = 0; i < 50; ++i)
+            emit object.UpdateProperties(false);
+    });
+    worker.join();
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return refreshThread != nullptr; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(refreshThread, QThread::currentThread());
+    EXPECT_EQ(mController->mRefreshPasses, 1);
+    EXPECT_EQ(Held(Shown(&object, "Count")), QVariant(17));
 }
