@@ -317,3 +317,25 @@ TEST_F(ZObjectControllerTest, RefreshRequestedFromAWorkerThread)
     EXPECT_EQ(mController->mRefreshPasses, 1);
     EXPECT_EQ(Held(Shown(&object, "Count")), QVariant(17));
 }
+
+// Undo and redo of a merged property recompute its mixed mark.
+TEST_F(ZObjectControllerTest, UndoOfMergedEditRestoresTheMixedMark)
+{
+    LvTest::PropertyTestObject first;
+    LvTest::PropertyTestObject second;
+    first.mCount = 4;
+    second.mCount = 6;
+    mController->SetObjects({ { &first, true }, { &second, true } });
+    ZProperty* count = Shown(&first, "Count");
+    ASSERT_TRUE(count->IsDuplicateValue());
+    Edit(count, QVariant(8));
+    ZUndoStack::Instance()->Undo();
+    EXPECT_EQ(first.mCount, 4);
+    EXPECT_EQ(second.mCount, 6);
+    EXPECT_TRUE(count->IsDuplicateValue());
+    ZUndoStack::Instance()->Redo();
+    EXPECT_EQ(first.mCount, 8);
+    EXPECT_EQ(second.mCount, 8);
+    EXPECT_FALSE(count->IsDuplicateValue());
+    EXPECT_EQ(Held(count), QVariant(8));
+}

@@ -1,4 +1,8 @@
+#include "datarepository/doubles/FakeRepository.h"
+#include "datarepository/doubles/TestDataSource.h"
 #include "support/EnglishTexts.h"
+
+#include "base/text/QStringHelper.h"
 
 #include "base/types/ZCommand.h"
 #include "base/types/ZDoubleType.h"
@@ -245,4 +249,24 @@ TEST_F(PropertyManagerTest, RegularExpressionTravelsThroughTheValue)
     EXPECT_EQ(strings.value(property), QVariant(QStringLiteral("42")));
     delete property;
     EXPECT_EQ(strings.GetRegularExpression(property), QRegularExpression());
+}
+
+TEST_F(PropertyManagerTest, DataTokenShowsMeasurementNameAndUnit)
+{
+    FakeRepository repository;
+    TestDataSource source;
+    source.SetLongName(QStringLiteral("Temperature"));
+    source.SetCustomUnit(QStringLiteral("°C"), false);
+    repository.mLive.insert(source.GetDataSourceEUID(), &source);
+    ZDataTokenPropertyManager tokens;
+    QtProperty* property = tokens.addProperty(QStringLiteral("Measurement"));
+    tokens.SetValue(property,
+        QVariant::fromValue(
+            ZDataTokenProperty(ZDataToken(source.GetDataSourceEUID(), ExperimentUID(),
+                                   ZData::DataSourceType::SensorMeasurement, ZData::UnitType::Enum(0)),
+                QUuid())));
+    EXPECT_EQ(property->valueText(),
+        QStringHelper::BuildMeasurementUnitName(
+            QStringLiteral("Temperature"), QStringLiteral("°C"), false, false));
+    EXPECT_TRUE(property->valueText().contains(QStringLiteral("Temperature")));
 }
