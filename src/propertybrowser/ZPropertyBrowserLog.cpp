@@ -1,0 +1,3 @@
+#include "propertybrowser/ZPropertyBrowserLog.h"
+
+Q_LOGGING_CATEGORY(lcPropertyBrowser, "lorvanta.propertybrowser")

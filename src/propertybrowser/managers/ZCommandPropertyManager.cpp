@@ -1,0 +1,5 @@
+#include "propertybrowser/managers/ZCommandPropertyManager.h"
+
+ZCommandPropertyManager::ZCommandPropertyManager(QObject* parent)
+    : ZPropertyManagerBase(parent)
+{ }

@@ -1,0 +1,5 @@
+#include "propertybrowser/managers/ZDirPropertyManager.h"
+
+ZDirPropertyManager::ZDirPropertyManager(QObject* parent)
+    : ZPropertyManagerBase(parent)
+{ }

@@ -1,0 +1,5 @@
+#include "propertybrowser/managers/ZPhysicalQuantityPropertyManager.h"
+
+ZPhysicalQuantityPropertyManager::ZPhysicalQuantityPropertyManager(QObject* parent)
+    : ZPropertyManagerBase(parent)
+{ }
