@@ -467,6 +467,8 @@ void ZTextEdit::SlotTextChange()
         if (documentWidth != width())
             resize(documentWidth, height());
     } else if (mAutoGrow) {
+        // The widget lays its text out lazily; finish it before measuring.
+        document()->documentLayout()->documentSize();
         const QRectF frame = document()->documentLayout()->frameBoundingRect(document()->rootFrame());
         if (frame.width() > width() || frame.height() > height()) {
             setGeometry(QRect(pos(),

@@ -334,16 +334,31 @@ void ZTextEditGraphicsItem::DocumentPageSizeChanged(const QSizeF& docSize)
         UpdateScrollbar();
         return;
     }
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-    mLayout->getContentsMargins(&left, &top, &right, &bottom);
-    const double width = (mAutoGrowWidth ? docSize.width() : size().width()) + left + right;
-    const double height = (mAutoGrowHeight ? docSize.height() : size().height()) + top + bottom;
-    const QSizeF newSize(width, height);
-    setGeometry(QRectF(pos(), newSize));
-    emit DocumentSizeChanged(newSize);
+    // Setting the geometry lays the text out again, which reports its size
+    // once more (wrapping at a new width changes the height): follow such
+    // nested reports here, a bounded number of times, instead of recursing.
+    if (mFollowingDocument > 0) {
+        mDocumentSizePending = true;
+        return;
+    }
+    ++mFollowingDocument;
+    QSizeF current = docSize;
+    for (int round = 0; round < 10; ++round) {
+        mDocumentSizePending = false;
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+        mLayout->getContentsMargins(&left, &top, &right, &bottom);
+        const double width = (mAutoGrowWidth ? current.width() : size().width()) + left + right;
+        const double height = (mAutoGrowHeight ? current.height() : size().height()) + top + bottom;
+        setGeometry(QRectF(pos(), QSizeF(width, height)));
+        if (!mDocumentSizePending)
+            break;
+        current = mTextItem->document()->size();
+    }
+    --mFollowingDocument;
+    emit DocumentSizeChanged(size());
 }
 
 void ZTextEditGraphicsItem::UpdateScrollbar()

@@ -95,4 +95,6 @@ private:
     ZTextItemWidget* mTextItem = nullptr;
     QGraphicsLinearLayout* mLayout = nullptr;
     bool mAutoScaleFontToFit = false;
+    int mFollowingDocument = 0; // re-entrancy guard of DocumentPageSizeChanged
+    bool mDocumentSizePending = false;
 };
