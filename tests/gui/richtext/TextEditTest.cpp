@@ -1,8 +1,10 @@
 #include "gui/richtext/ZTextEdit.h"
 #include "gui/undo/ZUndoStack.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalSpy>
@@ -128,6 +130,23 @@ TEST_F(TextEdit, EditStackIsClearedWhenTheFocusGoes)
     EXPECT_FALSE(ZUndoStack::Instance()->IsEditStackActive());
     ZUndoStack::Instance()->Undo();
     EXPECT_EQ(edit.toPlainText().toStdString(), "ab");
+}
+
+TEST_F(TextEdit, OpenCompletionPopupKeepsReturnFromTheText)
+{
+    ZTextEdit edit;
+    QCompleter completer(QStringList { QStringLiteral("alpha"), QStringLiteral("alpine") });
+    edit.SetCompleter(&completer);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QTest::keyClicks(&edit, QStringLiteral("al"));
+    ASSERT_TRUE(completer.popup()->isVisible());
+    EXPECT_EQ(completer.completionPrefix().toStdString(), "al");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.toPlainText().toStdString(), "al");
+
+    edit.InsertCompletion(QStringLiteral("alpha"));
+    EXPECT_EQ(edit.toPlainText().toStdString(), "alpha");
 }
 
 } // namespace TextEditTestNs
