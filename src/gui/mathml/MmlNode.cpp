@@ -439,7 +439,50 @@ void MmlNode::layout()
     layoutSymbol();
     if (mNodeType != MtableNode)
         updateMyRect();
+    if (mNodeType == MpaddedNode)
+        layoutPadding();
     mParentRect = parentRect();
+}
+
+int MmlNode::interpretPaddedValue(const QString& attribute, int current) const
+{
+    QString value = explicitAttribute(attribute).trimmed();
+    if (value.isEmpty())
+        return current;
+    int sign = 0;
+    if (value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'))) {
+        sign = value.startsWith(QLatin1Char('-')) ? -1 : 1;
+        value = value.mid(1).trimmed();
+    }
+    int amount = 0;
+    if (value.endsWith(QLatin1Char('%'))) {
+        bool ok = false;
+        const double percent = value.left(value.size() - 1).toDouble(&ok);
+        if (!ok) {
+            qCWarning(lcGui) << "MmlMpaddedNode::interpretSpacing(): could not parse " << value;
+            return current;
+        }
+        amount = qRound(current * percent / 100.0);
+    } else if (!interpretSpacing(value, &amount)) {
+        qCWarning(lcGui) << "MmlMpaddedNode::interpretSpacing(): could not parse " << value;
+        return current;
+    }
+    return sign == 0 ? amount : current + sign * amount;
+}
+
+void MmlNode::layoutPadding()
+{
+    // Children keep their places; the box reported to the parent changes.
+    const QRect content = mMyRect;
+    const int lspace = qMax(0, interpretPaddedValue(QStringLiteral("lspace"), 0));
+    if (lspace > 0) {
+        for (MmlNode* child = mFirstChild; child; child = child->mNextSibling)
+            child->setRelOrigin(child->relOrigin() + QPoint(lspace, 0));
+    }
+    const int width = qMax(0, interpretPaddedValue(QStringLiteral("width"), content.width() + lspace));
+    const int height = qMax(0, interpretPaddedValue(QStringLiteral("height"), -content.top()));
+    const int depth = qMax(0, interpretPaddedValue(QStringLiteral("depth"), content.bottom() + 1));
+    mMyRect = QRect(content.left(), -height, width, height + depth);
 }
 
 void MmlNode::layoutSymbol()

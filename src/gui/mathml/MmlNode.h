@@ -125,6 +125,9 @@ protected:
     void layoutUnderOver();
     void layoutTable();
     void stretchRowOperators();
+    void layoutPadding();
+    // An mpadded length: absolute, signed (added to current) or a percentage.
+    int interpretPaddedValue(const QString& attribute, int current) const;
 
     NodeType mNodeType;
     MmlDocument* mDocument;

@@ -302,6 +302,51 @@ TEST(MmlLayout, PaintingDrawsTheFormulaWhereAsked)
     EXPECT_FALSE(outside);
 }
 
+TEST(MmlLayout, PaddedGroupsReportTheirOwnBox)
+{
+    QtMmlDocument plain;
+    QtMmlDocument padded;
+    ASSERT_TRUE(plain.setContent(QStringLiteral("<math><mi>x</mi></math>")));
+    ASSERT_TRUE(padded.setContent(QStringLiteral(
+        "<math><mpadded width=\"+10px\" depth=\"0px\" height=\"200%\"><mi>x</mi></mpadded></math>")));
+    MmlNode* node = Find(padded.mmlDocument()->rootNode(), Mml::MpaddedNode);
+    MmlNode* x = Find(plain.mmlDocument()->rootNode(), Mml::MiNode);
+    EXPECT_EQ(node->myRect().width(), x->myRect().width() + 10);
+    EXPECT_EQ(node->myRect().bottom() + 1, 0);
+    EXPECT_EQ(-node->myRect().top(), -2 * x->myRect().top());
+}
+
+// Rows of pixels that hold ink, as one text per row ("#" for ink).
+QStringList Ink(const QtMmlDocument& document, Qt::LayoutDirection direction)
+{
+    QImage image(document.size() + QSize(4, 4), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setLayoutDirection(direction);
+        painter.setPen(Qt::black);
+        document.paint(&painter, QPoint(2, 2));
+    }
+    QStringList rows;
+    for (int y = 0; y < image.height(); ++y) {
+        QString row;
+        for (int x = 0; x < image.width(); ++x)
+            row += image.pixel(x, y) == qRgb(255, 255, 255) ? QLatin1Char(' ') : QLatin1Char('#');
+        rows << row;
+    }
+    return rows;
+}
+
+TEST(MmlLayout, LoadedTextKeepsLeftToRightOrderInARightToLeftPainter)
+{
+    QtMmlDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral("<math><mn>-5</mn></math>")));
+    EXPECT_EQ(Ink(document, Qt::RightToLeft), Ink(document, Qt::LeftToRight));
+    // A copy carries no marks: its text follows the painter.
+    const QtMmlDocument copy(document);
+    EXPECT_NE(Ink(copy, Qt::RightToLeft), Ink(copy, Qt::LeftToRight));
+}
+
 TEST(MmlWidget, SizeHintAndFontSizeLimits)
 {
     QtMmlWidget widget;
