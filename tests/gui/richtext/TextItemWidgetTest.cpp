@@ -1,4 +1,5 @@
 #include "doubles/FakeClipboardManager.h"
+#include "doubles/FakeWorkspace.h"
 
 #include "gui/mathml/QtMmlWidget.h"
 #include "gui/richtext/ZTextItemWidget.h"
@@ -305,6 +306,28 @@ TEST_F(TextItem, PixelAndBackGivesThePointSizesAgain)
     ++it;
     EXPECT_DOUBLE_EQ(it.fragment().charFormat().fontPointSize(), 20.0);
     EXPECT_FALSE(it.fragment().charFormat().hasProperty(QTextFormat::FontPixelSize));
+}
+
+TEST_F(TextItem, UnrecoverableLegacySwitchOnlyWhileAnExperimentOpens)
+{
+    ZTextItemWidget* item = Add(false);
+    item->setHtml(QStringLiteral("<span style=\"font-size:10pt\">text</span>"));
+    item->UpdateFonts(false);
+    auto pointSize
+        = [item] { return item->document()->begin().begin().fragment().charFormat().fontPointSize(); };
+    ASSERT_EQ(pointSize(), 0.0);
+
+    item->UpdateLegacyFonts(true, false); // no workspace
+    EXPECT_EQ(pointSize(), 0.0);
+    FakeWorkspace workspace;
+    item->UpdateLegacyFonts(true, false); // not opening
+    EXPECT_EQ(pointSize(), 0.0);
+    workspace.mOpening = true;
+    item->UpdateLegacyFonts(true, false);
+    EXPECT_DOUBLE_EQ(pointSize(), 10.0);
+    // The conversion is no step of the document's own history.
+    EXPECT_FALSE(item->document()->isUndoAvailable());
+    EXPECT_TRUE(item->document()->isUndoRedoEnabled());
 }
 
 TEST_F(TextItem, OwnContextMenuOffersTheEditEntries)
