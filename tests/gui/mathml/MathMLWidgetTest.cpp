@@ -82,6 +82,38 @@ TEST(MathMLWidget, NarrowWidgetsKeepTheirWholeWidthAndEmptyContentHasTheDefaultS
     EXPECT_EQ(calculator.widget.NaturalSize(), QSize(100, 50));
 }
 
+QRect InkOf(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+TEST(MathMLWidget, TopLeftAlignmentPaintsUnscaledInTheCorner)
+{
+    ZMathMLWidget widget;
+    widget.SetBaseFontPointSize(12);
+    widget.resize(400, 100);
+    ASSERT_TRUE(widget.SetMMLContent(QStringLiteral("<math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>")));
+    const QRect ink = InkOf(widget);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_LT(ink.left(), 12);
+    EXPECT_LT(ink.top(), 12);
+    EXPECT_LE(ink.height(), widget.FormulaSize().height());
+
+    widget.SetAlignToTopLeft(false);
+    const QRect centred = InkOf(widget);
+    EXPECT_GT(centred.left(), 100);
+    EXPECT_EQ(centred.size(), ink.size());
+}
+
 TEST(MathMLWidget, RowsOfATableFormulaAnswerPressesAndDrags)
 {
     ZMathMLWidget widget;

@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -167,6 +170,46 @@ TEST_F(TextItem, FormulasTravelAsMathMLUnderFourFormats)
     EXPECT_EQ(FormulaCount(target->document()), 1);
     // The inline formula takes its room in the text.
     EXPECT_GT(target->document()->size().height(), 0);
+}
+
+// The bounding box of non-white pixels of the scene drawn into an image.
+QRect InkOf(QGraphicsScene& scene, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size));
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+TEST_F(TextItem, InlineFormulasAndSingleLineTextAreDrawn)
+{
+    ZTextItemWidget* item = Add(false);
+    QMimeData data;
+    data.setData(MathMLFormat, QByteArrayLiteral("<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math>"));
+    item->InsertFromMimeData(&data);
+    const QRect formulaInk = InkOf(mScene, QSize(200, 100));
+    ASSERT_FALSE(formulaInk.isNull());
+    // A fraction: the ink is taller than one line of the item's font.
+    EXPECT_GT(formulaInk.height(), QFontMetrics(item->font()).height());
+
+    delete item;
+    ZTextItemWidget* line = Add(false);
+    line->SetSingleLineEditor(true);
+    line->setGeometry(QRectF(0, 0, 150, 30));
+    line->setPlainText(QStringLiteral("single line"));
+    const QRect lineInk = InkOf(mScene, QSize(200, 100));
+    ASSERT_FALSE(lineInk.isNull());
+    EXPECT_LE(lineInk.right(), 150);
 }
 
 TEST_F(TextItem, PlainTextIsNeverReadAsMarkup)
