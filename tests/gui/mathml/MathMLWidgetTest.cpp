@@ -33,7 +33,7 @@ struct Calculator
     {
         widget.resize(width, height);
         widget.show();
-        QTest::qWaitForWindowExposed(&widget);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
     }
     ZMathMLWidget widget;
 };
