@@ -5,14 +5,15 @@
 
 namespace ZData {
 
-namespace DataTransportType {
-enum Enum : int {
-    // Evenly spaced times: only the dependent records travel.
-    DependentOnly = 1,
-    // Independent records, then dependent records.
-    IndependentAndDependent = 2,
+struct DataTransportType
+{
+    enum Enum : int {
+        // Evenly spaced times: only the dependent records travel.
+        DependentOnly = 1,
+        // Independent records, then dependent records.
+        IndependentAndDependent = 2,
+    };
 };
-} // namespace DataTransportType
 
 // One packet: a range of one sensor data set's stored records as Base64 text.
 class IMeasurementDataTransport
