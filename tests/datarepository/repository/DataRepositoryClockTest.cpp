@@ -45,6 +45,81 @@ TEST_F(DataRepositoryClockTest, TheDataTimerIsTheFifthMasterWithAToken)
     EXPECT_EQ(token.GetDataSetID(), mTimer->GetLatestDataSetID());
 }
 
+// A plugged sensor with one measurement, announced to the repository.
+struct PluggedSensor
+{
+    FakeSensor sensor;
+    FakeMeasurement hardware;
+
+    void Plug(LvTest::RunDataFixture& fixture, double period, bool onboard, bool photogate)
+    {
+        sensor.mEUID = ExperimentUID(QUuid::createUuid());
+        sensor.mSamplePeriod = period;
+        sensor.mOnboard = onboard;
+        sensor.mPhotogateTimer = photogate;
+        hardware.mEUID = ExperimentUID(QUuid::createUuid());
+        hardware.mSensor = &sensor;
+        hardware.mName = QStringLiteral("Extra");
+        sensor.mMeasurements.append(&hardware);
+        fixture.Hub().mSensors.append(&sensor);
+        Drovek::MeasurementAddedEventArgs args(&hardware, false);
+        fixture.Hub().MeasurementAdded.Fire(fixture.Hub(), args);
+    }
+};
+
+TEST_F(DataRepositoryClockTest, ASlowSensorStampsTheTimeWhileTheOwnClockKeepsTicking)
+{
+    Repository().StartCollectingRunData(
+        Group::Run, 1, QStringLiteral("Run 1"), Mode::Continuous, 0.0, false, ZData::MaxTimeValue);
+    EXPECT_TRUE(mTimer->IsConnectedToDataProvider());
+    EXPECT_EQ(mTimer->GetSamplePeriod(), 0.1);
+    EXPECT_TRUE(mTimer->UsesTickTimer());
+    EXPECT_TRUE(mTimer->IsTickTimerRunning());
+    mHardware.SendBlock(LvTest::Ramp(0.0, 0.5, 3));
+    EXPECT_NEAR(mTimer->GetCurrentTimeValue().GetNumber(), 1.0, 1e-9);
+    Repository().StopCollectingRunData();
+    EXPECT_FALSE(mTimer->IsConnectedToDataProvider());
+}
+
+TEST_F(DataRepositoryClockTest, TheFastestSensorNotOnBoardDrivesTheTime)
+{
+    // After the 0.5 s sensor: a faster on-board one, a slower one not on
+    // board (which wins over the on-board one), and a photogate timer.
+    PluggedSensor onboard;
+    onboard.Plug(*this, 0.02, true, false);
+    PluggedSensor external;
+    external.Plug(*this, 0.05, false, false);
+    PluggedSensor photogate;
+    photogate.Plug(*this, 0.001, false, true);
+    Repository().StartCollectingRunData(
+        Group::Run, 1, QStringLiteral("Run 1"), Mode::Continuous, 0.0, false, ZData::MaxTimeValue);
+    EXPECT_EQ(mTimer->GetSamplePeriod(), 0.05);
+    EXPECT_FALSE(mTimer->UsesTickTimer());
+    EXPECT_FALSE(mTimer->IsTickTimerRunning());
+    external.hardware.SendBlock(LvTest::Ramp(0.0, 0.05, 5));
+    EXPECT_NEAR(mTimer->GetCurrentTimeValue().GetNumber(), 0.2, 1e-9);
+    onboard.hardware.SendBlock(LvTest::Ramp(0.0, 0.02, 50));
+    EXPECT_NEAR(mTimer->GetCurrentTimeValue().GetNumber(), 0.2, 1e-9);
+    Repository().StopCollectingRunData();
+    // The hardware outlives the repository.
+    mScope.DestroyRepository();
+}
+
+TEST_F(DataRepositoryClockTest, FastMonitoringAndTheSkipFlagKeepTheOwnClock)
+{
+    mTimer->SetSkipDataProviderSearch(true);
+    EXPECT_TRUE(mTimer->GetSkipDataProviderSearch());
+    Repository().StartCollectingRunData(
+        Group::Run, 1, QStringLiteral("Run 1"), Mode::Continuous, 0.0, false, ZData::MaxTimeValue);
+    EXPECT_FALSE(mTimer->IsConnectedToDataProvider());
+    EXPECT_EQ(mTimer->GetSamplePeriod(), 0.05);
+    Repository().StopCollectingRunData();
+    mTimer->SetSkipDataProviderSearch(false);
+    LvTest::TestExperimentEngine(Repository()).StartMonitoring();
+    EXPECT_FALSE(mTimer->IsConnectedToDataProvider());
+    Repository().StopCollectingRunData();
+}
+
 TEST_F(DataRepositoryClockTest, ARunGivesTheDataTimerItsCountdown)
 {
     Repository().StartCollectingRunData(
