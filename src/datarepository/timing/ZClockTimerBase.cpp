@@ -205,16 +205,24 @@ void ZClockTimerBase::StopCollectingData(double stopTime)
 
 void ZClockTimerBase::StartDataReplay(const ExperimentUID& setID, ZData::IDataReplayControl*)
 {
-    if (!mUsesSingleDataSet)
+    if (!mUsesSingleDataSet) {
         mCurrentDataSet = GetDataSet(setID);
+        mTimeBeforeReplay = GetLastStoredTimeValue();
+    }
     mReplaying = true;
 }
 
 void ZClockTimerBase::StopDataReplay()
 {
     mReplaying = false;
-    if (!mUsesSingleDataSet)
+    if (!mUsesSingleDataSet) {
+        // Replay cut the recorded time axis back to the replay time: the run
+        // keeps its full length.
+        if (mCurrentDataSet && !mTimeBeforeReplay.IsEmpty())
+            SetCurrentTimeValue(mTimeBeforeReplay, true);
+        mTimeBeforeReplay = ZDataValue();
         mCurrentDataSet = nullptr;
+    }
 }
 
 void ZClockTimerBase::GotoReplayTime(ZDataValue& time)

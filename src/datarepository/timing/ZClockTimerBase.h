@@ -103,6 +103,9 @@ protected:
     double mTimeScale = 1.0;
     bool mUseTickTimer = true;
     int mTickInterval = sMinTimerPeriod;
+    // The replayed set's latest time before the replay moved it; the set
+    // gets it back when the replay stops.
+    ZDataValue mTimeBeforeReplay;
 
 private:
     std::unique_ptr<ZTimer> mTickTimer;

@@ -289,18 +289,47 @@ TEST_F(DataTimerReplayTest, PlayerEndLetsTheClockFinishTheSpan)
     Repository().UnregisterDataReplayTimeSync(&player);
 }
 
-TEST_F(DataTimerReplayTest, ClockTimersFollowTheReplayTime)
+TEST_F(DataTimerReplayTest, ClockTimersFollowTheReplayAndKeepTheirRunAfterwards)
 {
-    const ZDataToken token = Repository().AddUserClockTimer(false, false);
-    auto* timer = dynamic_cast<ZClockTimerBase*>(Repository().FindDataSource(token.GetDataSourceID()));
-    ASSERT_NE(timer, nullptr);
-    ExperimentUID lap;
-    dynamic_cast<ZData::IClockTimerMeasurement*>(timer->GetIDataSource())->CreateDataSet(lap, QString());
-    Replay(3);
-    // A stand-alone set is not the replayed run: it is left alone.
-    EXPECT_EQ(timer->GetCurrentDataSet(), nullptr);
+    const ZDataToken token = Repository().AddUserClockTimer(true, false);
+    auto* clock = dynamic_cast<ZClockTimerBase*>(Repository().FindDataSource(token.GetDataSourceID()));
+    ASSERT_NE(clock, nullptr);
+    clock->SetMonotonicClock([this]() { return mNow; });
+    Repository().StartCollectingRunData(Group::Run, 4, QStringLiteral("Run 4"),
+        ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue);
+    mHardware.SendBlock(LvTest::Ramp(0.0, 0.5, 4));
+    mNow += 1500; // with the interval before the start: 0 to 1.5 s
+    clock->Tick();
+    Repository().StopCollectingRunData();
+    ZDataSet* run = clock->GetDataSet(RunID(4));
+    ASSERT_NE(run, nullptr);
+    const QVector<double> recorded = LvTest::SetValues(*run, true);
+    ASSERT_EQ(recorded.size(), 16);
+
+    Replay(4);
+    EXPECT_EQ(clock->GetCurrentDataSet(), run);
+    mTimer->GotoTime(0.5);
+    EXPECT_NEAR(LvTest::SetValues(*run, true).last(), 0.5, 1e-9);
     mTimer->GotoTime(1.0);
-    EXPECT_EQ(timer->GetDataSet(lap)->GetDataSizeFullAccess(), 0u);
+    EXPECT_NEAR(LvTest::SetValues(*run, true).last(), 1.0, 1e-9);
+    mTimer->GotoTime(0.2);
+    Repository().StopDataReplay();
+    // The recorded run is whole again.
+    EXPECT_EQ(LvTest::SetValues(*run, true), recorded);
+    EXPECT_EQ(clock->GetCurrentDataSet(), nullptr);
+}
+
+TEST_F(DataTimerReplayTest, AStandAloneClockSetIsNotReplayed)
+{
+    const ZDataToken token = Repository().AddUserClockTimer(false, true);
+    auto* clock = dynamic_cast<ZClockTimerBase*>(Repository().FindDataSource(token.GetDataSourceID()));
+    ASSERT_NE(clock, nullptr);
+    ExperimentUID lap;
+    dynamic_cast<ZData::IClockTimerMeasurement*>(clock->GetIDataSource())->CreateDataSet(lap, QString(), 2.0);
+    Replay(3);
+    EXPECT_EQ(clock->GetCurrentDataSet(), nullptr);
+    mTimer->GotoTime(1.0);
+    EXPECT_EQ(clock->GetDataSet(lap)->GetDataSizeFullAccess(), 21u);
 }
 
 } // namespace DataTimerReplayTestNs
