@@ -248,11 +248,11 @@ void ZDataTimer::SetReplayStartStopTimes()
     if (IsRealTime(lastStored))
         GotoTime(lastStored.GetNumber());
 
-    // The end on the tick grid.
+    // The end on the tick grid; the allowance keeps 6.1 / 0.1 from losing a tick.
     const double period = GetSamplePeriod();
     if (period > 0.0) {
         const double span = mReplayEnd.GetNumber() - mReplayStart.GetNumber();
-        mReplayEnd = ZDataValue(mReplayStart.GetNumber() + std::trunc(span / period) * period);
+        mReplayEnd = ZDataValue(mReplayStart.GetNumber() + std::trunc(span / period + 1e-9) * period);
     }
     if (!mPendingGotoTime.IsEmpty()
         && ZDoubleHelper::Compare(mPendingGotoTime.GetNumber(), mReplayEnd.GetNumber(), kTolerance) <= 0) {

@@ -2,6 +2,7 @@
 
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/sources/ZDataSource.h"
 #include "datarepository/transport/ZMeasurementDataTransport.h"
 
 ZMultiMeasurementDataTransport::ZMultiMeasurementDataTransport(bool noLimit)

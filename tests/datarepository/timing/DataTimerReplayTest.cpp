@@ -244,6 +244,34 @@ TEST_F(DataTimerReplayTest, PlayersJoinAndTheOneWithAnOffsetDrivesTime)
     EXPECT_EQ(mTimer->GetDataTimeSyncAndControl(), nullptr);
 }
 
+TEST_F(DataTimerReplayTest, AJumpPastTheEndWaitsForTheSpanToGrow)
+{
+    Replay(3);
+    ZData::IDataReplayControl& control = *mTimer;
+    control.GotoBeginningOfData();
+    control.GotoTime(5.0);
+    EXPECT_NEAR(Time(), -0.1, 1e-9);
+    // A player whose recording lasts 6 s lengthens the span: the jump happens.
+    FakeTimeSyncPlayer player;
+    player.rate = 0.1;
+    player.duration = 6.0;
+    Repository().RegisterDataReplayTimeSync(&player);
+    ZDataValue start;
+    ZDataValue end;
+    control.GetReplayTimeSpan(start, end);
+    EXPECT_NEAR(end.GetNumber(), 6.0, 1e-9);
+    EXPECT_NEAR(Time(), 5.0, 1e-9);
+    EXPECT_TRUE(player.commands.contains(QStringLiteral("goto 5")));
+
+    // An offset moves the span's start back by it and its end out by it.
+    player.FireOffsetChanged(1.0);
+    control.GetReplayTimeSpan(start, end);
+    EXPECT_NEAR(start.GetNumber(), -1.1, 1e-9);
+    EXPECT_NEAR(end.GetNumber(), 2.5, 1e-9);
+    Repository().StopDataReplay();
+    Repository().UnregisterDataReplayTimeSync(&player);
+}
+
 TEST_F(DataTimerReplayTest, VolumeEventsOnlyForChanges)
 {
     Replay(3);
