@@ -39,23 +39,38 @@ unsigned char* RecordRange(ZDataCache* cache, unsigned int first, unsigned int c
     return cache->GetDataPtr(first);
 }
 
-bool IsBase64Digit(char c)
+// The 6-bit value of each character; 0xFF for characters outside the
+// alphabet, "=" included (whole records never need padding).
+struct DigitTable
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    unsigned char values[256];
+
+    DigitTable()
+    {
+        std::memset(values, 0xFF, sizeof(values));
+        for (unsigned char i = 0; i < 64; ++i)
+            values[static_cast<unsigned char>(ZBase64Helper::mBase64EncodingCharacters[i])] = i;
+    }
+};
+
+const DigitTable& Digits()
+{
+    static const DigitTable table;
+    return table;
 }
 
-// Decodes whole groups of four characters into exactly byteCount bytes
-// (a multiple of 3); the text holds at least byteCount / 3 x 4 checked digits.
+// Decodes whole groups of four checked digits into exactly byteCount bytes
+// (a multiple of 3).
 void DecodeBase64PartialBuffer(unsigned int byteCount, const char* text, unsigned char* out)
 {
-    for (unsigned int produced = 0; produced + 3 <= byteCount; produced += 3, text += 4) {
-        const unsigned int a = ZBase64Helper::DecodeBase64Character(text[0]);
-        const unsigned int b = ZBase64Helper::DecodeBase64Character(text[1]);
-        const unsigned int c = ZBase64Helper::DecodeBase64Character(text[2]);
-        const unsigned int d = ZBase64Helper::DecodeBase64Character(text[3]);
-        *out++ = static_cast<unsigned char>((a << 2) | (b >> 4));
-        *out++ = static_cast<unsigned char>(((b << 4) | (c >> 2)) & 0xFF);
-        *out++ = static_cast<unsigned char>(((c << 6) | d) & 0xFF);
+    const unsigned char* digits = Digits().values;
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    for (unsigned int produced = 0; produced + 3 <= byteCount; produced += 3, in += 4) {
+        const unsigned int group = (unsigned(digits[in[0]]) << 18) | (unsigned(digits[in[1]]) << 12)
+            | (unsigned(digits[in[2]]) << 6) | unsigned(digits[in[3]]);
+        *out++ = static_cast<unsigned char>(group >> 16);
+        *out++ = static_cast<unsigned char>(group >> 8);
+        *out++ = static_cast<unsigned char>(group);
     }
 }
 
@@ -191,8 +206,10 @@ ZData::DataError::Enum ZDataSet::SetBase64DecodedDataRange(
         return ZData::DataError::InvalidValue;
     const unsigned int half = count * kRecordChars;
     const unsigned int expected = withIndependent ? 2 * half : half;
+    const unsigned char* digits = Digits().values;
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
     for (unsigned int i = 0; i < expected; ++i)
-        if (!IsBase64Digit(text[i]))
+        if (digits[in[i]] > 63) // the NUL of a short text stops here too
             return ZData::DataError::InvalidValue;
     if (text[expected] != '\0')
         return ZData::DataError::InvalidValue;
