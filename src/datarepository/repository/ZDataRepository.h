@@ -487,6 +487,8 @@ public:
     void HoldDataTimerStopNotice(double stopTime);
     // While nothing is collected, the data timer starts afresh.
     void ResetIdleDataTimer();
+    // The end of remote run data also ends the data timer's collection.
+    void StopRemoteDataTimer();
     // A new user clock timer named "!UserClockTime %1!" with a running number.
     ZDataToken AddUserClockTimer(bool tracksRuns, bool useFixedLengthDataSets);
     // A new configurable measurement with a new identifier, under the name.

@@ -153,3 +153,10 @@ void ZDataRepository::ResetIdleDataTimer()
     if (ZDataTimer* timer = GetDataTimerObject())
         timer->Reset();
 }
+
+void ZDataRepository::StopRemoteDataTimer()
+{
+    // Left collecting, the data timer would ignore the next run's start.
+    if (ZDataTimer* timer = GetDataTimerObject())
+        timer->StopCollectinRemoteData();
+}

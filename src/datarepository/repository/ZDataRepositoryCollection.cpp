@@ -432,6 +432,7 @@ void ZDataRepository::StopCollectingRemoteRunData()
         d->runs.mManualSamplingTargets.clear();
         d->runs.mStopTime = ZData::MaxTimeValue;
         d->runs.mSurrogateTimeSync.reset();
+        StopRemoteDataTimer();
         for (ZDataSource* source : LiveSensorMeasurements()) {
             if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source)) {
                 measurement->SuspendEventFiring();

@@ -191,6 +191,16 @@ TEST_F(DataRepositoryClockTest, RemoteRecordingFollowsTheSubstituteClock)
     Repository().StopCollectingRemoteRunData();
     EXPECT_FALSE(Repository().HasSurrogateTimeSync());
     EXPECT_EQ(mTimer->GetNumberOfTimeSyncControls(), 0);
+    EXPECT_FALSE(mTimer->IsCollecting());
+    // The next run's clock starts as usual.
+    mTimer->SetSkipDataProviderSearch(true);
+    Repository().StartCollectingRunData(
+        Group::Run, 2, QStringLiteral("Run 2"), Mode::Continuous, 0.0, false, ZData::MaxTimeValue);
+    EXPECT_TRUE(mTimer->IsTickTimerRunning());
+    mNow += 1000;
+    mTimer->Tick();
+    EXPECT_NEAR(mTimer->GetCurrentTimeValue().GetNumber(), 1.0, 1e-9);
+    Repository().StopCollectingRunData();
 }
 
 TEST_F(DataRepositoryClockTest, PlayersRegisterThroughTheRepository)

@@ -1,6 +1,8 @@
 #include "RunDataTestSupport.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/IClockTimerMeasurement.h"
+#include "datarepository/timing/ZClockTimerBase.h"
 #include "datarepository/timing/ZDataTimer.h"
 #include "doubles/FakeTimeSyncPlayer.h"
 #include "support/ZEventSpy.h"
