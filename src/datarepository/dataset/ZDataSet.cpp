@@ -899,6 +899,11 @@ void ZDataSet::SetPreviewMode(bool preview)
     d->mPreviewMode = preview;
 }
 
+bool ZDataSet::GetPreviewMode() const
+{
+    return d->mPreviewMode;
+}
+
 void ZDataSet::SetResetIntervalOnNextData(bool reset)
 {
     d->mResetIntervalOnNextData = reset;

@@ -327,6 +327,7 @@ public:
     void SetCollectingData(bool collecting);
     void SetUpdatingData(bool updating);
     void SetPreviewMode(bool preview);
+    bool GetPreviewMode() const;
     void SetResetIntervalOnNextData(bool reset);
     bool GetResetIntervalOnNextData() const;
     // A new collection counts its frames from 0 again.
@@ -413,6 +414,24 @@ public:
     void StopDataReplay();
     void UpdateReplayTime();
     void ReevaluateReplayDataSize();
+
+    // ---- Raw record transfer as Base64 text ----------------------------------
+    // The stored records of [first, first + count) and then of the last
+    // preview records (at most previewCount), 16 characters per record; with
+    // the independent records first when asked. *text is new[]-allocated and
+    // NUL-terminated (the caller deletes it with delete[]); null on error.
+    ZData::DataError::Enum GetBase64EncodedDataRange(
+        unsigned int first, unsigned int count, unsigned int previewCount, bool withIndependent, char** text);
+    // The preview records that can be sent (at most requested); start is the
+    // index of the first of them.
+    unsigned int ValidateNumPreviewPoints(unsigned int requested, unsigned int& start);
+    // Writes count records from the text at first: existing points are
+    // overwritten, the rest appended, a gap before first filled with empty
+    // points. The text is outside input: one of any other length, or with a
+    // character outside the Base64 alphabet, is refused (InvalidValue) before
+    // anything is written.
+    ZData::DataError::Enum SetBase64DecodedDataRange(
+        unsigned int first, unsigned int count, bool withIndependent, const char* text);
 
     // ---- XML pieces for special callers -------------------------------------
     void SaveAttributes(QDomElement& element);

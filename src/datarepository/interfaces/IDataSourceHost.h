@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+class ZDataSource;
+
 namespace ZData {
 
 // What the data sources ask of the repository that holds them, beyond the
@@ -26,6 +28,8 @@ public:
     virtual void GetListOfRunsForSensorMeasurements(QVector<unsigned int>& runs) = 0;
     // Makes the run's parameter set for the hub's sensors.
     virtual void PrepareNewRunParameters(const ExperimentUID& run, unsigned int number, QString name) = 0;
+    // A measurement received the run's stop time.
+    virtual void NotifyReceivedStopTime(ZDataSource* source) = 0;
 
     // The repository while it exists; null otherwise.
     static inline IDataSourceHost* sInstance = nullptr;

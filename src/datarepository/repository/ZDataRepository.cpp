@@ -188,6 +188,7 @@ void ZDataRepository::Initialize()
     if (sInstance->IsStarted())
         return;
     ZStorageCacheBase::InitTempFiles(ZModuleInstance::GetModuleName());
+    ZTimeMeasurement::InitializeTimeEnvironment();
     // Without the unit library the table keeps only the user-defined units;
     // the repository works regardless.
     ZUnitManager::Initialize();
@@ -224,6 +225,7 @@ void ZDataRepository::CommonInit()
     CreateMasterWavelengthMeasurement();
     CreateMasterIndexMeasurement();
     CreateMasterTimeMeasurements();
+    CreateDataTimer();
     d->runs.mRecordingMode = ZData::RecordingMode::None;
     d->runs.mRunGroupID = ZData::NullUniqueGroupID;
     d->runs.mCollectionKind = CollectionKind::None;
@@ -235,10 +237,9 @@ void ZDataRepository::Reset()
     Z_ASSERT(ZAssert::IsMainThread());
     d->names.mUnitFormatForDefaultUnits = ZData::UnitFormat::Enum(-1);
     d->mResetting = true;
-    // Replaying sets hold the data timer's control: they let go of it
-    // before either is destroyed.
-    if (d->runs.mCollectionKind == CollectionKind::Replay)
-        StopDataReplay();
+    // A recording or replay ends before its sources go; replaying sets let
+    // go of the data timer's control before either is destroyed.
+    StopDataCollection();
     DoGarbageCollection();
     RemoveAllDataSources();
     if (ZDataParameterManager* parameters = ZDataParameterManager::Instance())
@@ -266,8 +267,7 @@ void ZDataRepository::Shutdown()
     d->mRepositoryTaskTimer.Stop();
     d->mRepositoryTaskTimer.Elapsed.RemoveDelegate(
         TimerDelegate(this, &ZDataRepository::OnRepositoryTaskTimerElapsed));
-    if (d->runs.mCollectionKind == CollectionKind::Replay)
-        StopDataReplay();
+    StopDataCollection();
     // A hub that is shutting down may already be half gone: leave it alone.
     if (Drovek::IsDrovekSubsystemRunning())
         UnsubscribeHub();

@@ -17,6 +17,7 @@
 #include "datarepository/parameters/ZDataSummary.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -28,6 +29,7 @@ class ZDataBundle;
 class ZDataMeasurement;
 class ZDataRepositoryPrivate;
 class ZDataSource;
+class ZDataTimer;
 class ZExperimentalConstant;
 class ZSingleValueDataSource;
 class ZTimer;
@@ -49,7 +51,10 @@ class VideoSensorRemovedEventArgs;
 } // namespace Drovek
 
 namespace ZData {
+class IDataTimeSyncAndControl;
+class IDataTimer;
 class IIndependentMeasurement;
+class IMultiMeasurementDataTransport;
 class IModelRangeMeasurement;
 class ZDataReplayTimeUpdatedEventArgs;
 } // namespace ZData
@@ -339,6 +344,8 @@ public:
     void CreateMasterWavelengthMeasurement();
     // The time and date-time masters, in that order.
     void CreateMasterTimeMeasurements();
+    // The data timer, bound to the master time measurement.
+    void CreateDataTimer();
 
     // ---- Index measurement: the master and the bundles' proxies ----
     // Creates the master index measurement (one reference, marked master) and
@@ -458,6 +465,56 @@ public:
     void RegisterCalculationServices(ZCalculationSupport::ICalculationServices* services) override;
     void UnregisterCalculationServices() override;
     ZCalculationSupport::ICalculationServices* GetCalculationServices() const override;
+
+    // ---- The experiment clock, replay players and clock timers ----
+    // The data timer (the fifth master) and its face; null while absent.
+    ZDataTimer* GetDataTimerObject() const;
+    ZData::IDataTimer* GetDataTimer() const;
+    // The token of the data timer's data set; empty without a data timer.
+    ZDataToken GetDataTimerToken() const;
+    // Players join (or leave) the replay through the data timer.
+    void RegisterDataReplayTimeSync(ZData::IDataTimeSyncAndControl* player);
+    void UnregisterDataReplayTimeSync(ZData::IDataTimeSyncAndControl* player);
+    // While a device records remotely, moves the substitute replay clock.
+    void SynchronizeExperimentClockTime(const ZDataValue& time);
+    bool HasSurrogateTimeSync() const;
+    // Stops whatever collection runs: run data, remote run data, logged
+    // data or a replay.
+    void StopDataCollection();
+    // A measurement received the run's stop time: once every source that
+    // expects one has it, the data timer may announce the stop.
+    void NotifyReceivedStopTime(ZDataSource* source) override;
+    // Gives the data timer the run's count-down, or clears it.
+    void SetDataTimerCountdown(double countdown, bool countdownOn);
+    // A real stop time is not announced by the data timer until every
+    // source has received it.
+    void HoldDataTimerStopNotice(double stopTime);
+    // While nothing is collected, the data timer starts afresh.
+    void ResetIdleDataTimer();
+    // The end of remote run data also ends the data timer's collection.
+    void StopRemoteDataTimer();
+    // A new user clock timer named "!UserClockTime %1!" with a running number.
+    ZDataToken AddUserClockTimer(bool tracksRuns, bool useFixedLengthDataSets);
+    // A new configurable measurement with a new identifier, under the name.
+    ZDataToken AddConfigurableMeasurement(const QString& name, ZData::GenericMeasurementType::Enum generic,
+        ZData::DataParameter::DataGroup::Enum group, ZData::BufferStorageType::Enum storage,
+        ZData::DataType::Enum dataType, ZData::IndependentVariableType::Enum independent,
+        ZData::IndependentVariableType::Enum natural, bool singleDataSet, bool tracksRuns,
+        int runTrackingMode, bool persist);
+
+    // ---- Measurement data transport ----
+    // Packets of every sensor measurement's run data set, from index 0; the
+    // caller owns the batch.
+    ZData::IMultiMeasurementDataTransport* GetDataTransportForSensorMeasurements(
+        unsigned int runNumber, bool noLimit, int previewCount);
+    // Packets from the start index stored for each measurement (0 when
+    // absent), only for data sets that hold data.
+    ZData::IMultiMeasurementDataTransport* GetDataTransportForSensorMeasurementsAtIndex(
+        unsigned int runNumber, bool noLimit, const QMap<ExperimentUID, unsigned int>& startIndexes);
+    // An empty batch for receiving, owned by the caller.
+    ZData::IMultiMeasurementDataTransport* ConstructDataTransportObject();
+    // Writes every packet of the batch, in order.
+    void SynchronizeSensorMeasurementsViaDataTransport(ZData::IMultiMeasurementDataTransport* batch);
 
 protected:
     // The face of a source, or null for null.

@@ -153,9 +153,12 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
     const ExperimentUID run = d->runs.mRunGroupID;
     ForEachRunCollectingMeasurement([&](ZDataMeasurement* measurement) {
         measurement->SuspendEventFiring();
+        if (measurement == d->registry.mDataTimer)
+            SetDataTimerCountdown(countdown, countdownOn);
         measurement->StartCollectingData(
             run, group, number, mode, countdown, countdownOn, sourceStopTime, true);
     });
+    HoldDataTimerStopNotice(stopTime);
     if (group == RunGroup && run != ZData::NullUniqueGroupID) {
         const QDateTime now = QDateTime::currentDateTime();
         WriteRunParameter(run, ZData::DataParameter::RecordingStartTime, QVariant(now));
@@ -224,6 +227,7 @@ void ZDataRepository::StartKeepingCollectedData(double start, double before)
         measurement->SuspendEventFiring();
         measurement->StartKeepingData(start, before, d->runs.mRecordingMode, d->runs.mStopTime);
     });
+    HoldDataTimerStopNotice(d->runs.mStopTime);
     if (d->runs.mCollectionDataGroup == RunGroup && d->runs.mRunGroupID != ZData::NullUniqueGroupID)
         WriteRunParameter(
             d->runs.mRunGroupID, ZData::DataParameter::RunStartTime, QVariant(QDateTime::currentDateTime()));
@@ -383,6 +387,9 @@ void ZDataRepository::StartCollectingRemoteRunData(ZData::DataParameter::DataGro
     d->runs.mCollectionDataGroup = group;
     d->runs.mStopTime = ZData::MaxTimeValue;
     d->runs.mCollectionKind = CollectionKind::RemoteRunData;
+    // A new substitute clock registers itself with the data timer.
+    d->runs.mSurrogateTimeSync.reset();
+    d->runs.mSurrogateTimeSync = std::make_unique<SurrogateTimeSync>();
     for (ZDataSource* master :
         { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement }) {
         if (ZDataMeasurement* measurement = LiveMeasurement(master)) {
@@ -408,6 +415,7 @@ void ZDataRepository::StartCollectingRemoteRunData(ZData::DataParameter::DataGro
     }
     if (ZDataMeasurement* timer = LiveMeasurement(d->registry.mDataTimer)) {
         timer->SuspendEventFiring();
+        SetDataTimerCountdown(0.0, false);
         timer->StartCollectingRemoteData(run, group, number, mode);
     }
     ResumeAllMeasurementEventFiring();
@@ -423,6 +431,8 @@ void ZDataRepository::StopCollectingRemoteRunData()
         d->runs.mCountdownOn = false;
         d->runs.mManualSamplingTargets.clear();
         d->runs.mStopTime = ZData::MaxTimeValue;
+        d->runs.mSurrogateTimeSync.reset();
+        StopRemoteDataTimer();
         for (ZDataSource* source : LiveSensorMeasurements()) {
             if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source)) {
                 measurement->SuspendEventFiring();

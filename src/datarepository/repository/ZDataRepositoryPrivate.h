@@ -7,12 +7,15 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/timing/SurrogateTimeSync.h"
 
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 class ZDataBundle;
 class ZDataSource;
@@ -89,6 +92,8 @@ public:
         ZData::DataParameter::DataGroup::Enum mCollectionDataGroup = ZData::DataParameter::DataGroup::Run;
         double mStopTime = ZData::MaxTimeValue;
         QVector<ZDataAddress> mManualSamplingTargets;
+        // The substitute replay clock while remote run data is collected.
+        std::unique_ptr<SurrogateTimeSync> mSurrogateTimeSync;
     };
 
     // The bundles handed out and the released ones awaiting deletion.

@@ -13,6 +13,7 @@
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
+#include "datarepository/sources/ZConfigurableMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZExperimentalConstant.h"
 #include "datarepository/sources/ZModelRangeMeasurement.h"
@@ -21,6 +22,7 @@
 #include "datarepository/sources/ZSnapshotMeasurement.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
+#include "datarepository/timing/ZClockTimerMeasurement.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -367,6 +369,18 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             measurement->Open(child);
             if (RegisterOpenedSource(measurement))
                 measurement->CheckRunParameters();
+            break;
+        }
+        case SourceType::ClockTimer: {
+            auto* timer = new ZClockTimerMeasurement();
+            timer->Open(child);
+            RegisterOpenedSource(timer);
+            break;
+        }
+        case SourceType::Configurable: {
+            auto* configurable = new ZConfigurableMeasurement();
+            configurable->Open(child);
+            RegisterOpenedSource(configurable);
             break;
         }
         case SourceType::Snapshot: {

@@ -200,6 +200,7 @@ void ZDataRepository::_DeleteDataRun(
                 set->SetName(runName);
         }
     }
+    ResetIdleDataTimer();
     ResumeAllMeasurementEventFiring();
 }
 

@@ -433,6 +433,10 @@ bool ZDataMeasurement::_IsSwitchingFromPreStartMode()
 void ZDataMeasurement::_NotifyReceivedStopTime()
 {
     mHasReceivedStopTime = true;
+    // The repository lets the data timer announce the stop once every
+    // source that expects the stop time has it.
+    if (ZData::IDataSourceHost* repository = ZData::DataSourceHost())
+        repository->NotifyReceivedStopTime(this);
 }
 bool ZDataMeasurement::_GetUsePreferredColor()
 {

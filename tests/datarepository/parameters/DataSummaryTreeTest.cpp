@@ -217,11 +217,20 @@ TEST_F(DataSummaryTreeTest, RootListsEveryVisibleSource)
                 == mMeasurement->GetDataSourceEUID();
     EXPECT_TRUE(found);
     EXPECT_LE(mRoot.GetChildCount(), all);
+    // Hidden: the measurement, and the experiment clock, which is always hidden.
     mMeasurement->SetVisible(false);
     Build(definition, DataSummaryFilter::HiddenOnly);
-    ASSERT_EQ(mRoot.GetChildCount(), 1);
-    EXPECT_EQ(
-        mRoot.GetChildAtIndex(0)->GetDataSource()->GetDataSourceEUID(), mMeasurement->GetDataSourceEUID());
+    QList<ZData::DataSourceType::Enum> hidden;
+    for (int k = 0; k < mRoot.GetChildCount(); ++k)
+        hidden.append(mRoot.GetChildAtIndex(k)->GetDataSource()->GetDataSourceType());
+    EXPECT_EQ(hidden.size(), 2);
+    EXPECT_EQ(hidden.count(ZData::DataSourceType::DataTimer), 1);
+    found = false;
+    for (int k = 0; k < mRoot.GetChildCount(); ++k)
+        found = found
+            || mRoot.GetChildAtIndex(k)->GetDataSource()->GetDataSourceEUID()
+                == mMeasurement->GetDataSourceEUID();
+    EXPECT_TRUE(found);
 }
 
 TEST_F(DataSummaryTreeTest, MeasurementNodesListTheirRuns)

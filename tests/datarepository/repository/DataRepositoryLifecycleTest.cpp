@@ -38,6 +38,8 @@ public:
 bool HoldsOnlyMasters(const QList<ZDataSource*>& sources)
 {
     for (ZDataSource* source : sources) {
+        if (source->GetDataSourceType() == ZData::DataSourceType::DataTimer)
+            continue;
         auto* independent = dynamic_cast<ZData::IIndependentMeasurement*>(source->GetIDataSource());
         if (!independent || !independent->IsMasterMeasurement())
             return false;
@@ -145,13 +147,13 @@ TEST(RepositoryLifecycle, StartResetStopAndStartAgain)
     EXPECT_TRUE(first->IsStarted());
     EXPECT_TRUE(HoldsOnlyMasters(first->GetDataSourceList()));
     EXPECT_NE(first->GetIndexDataToken(), ZDataToken::EMPTY_TOKEN);
-    // Only the independent masters are left: wavelength, index, then time and date-time.
+    // Only the five masters are left: wavelength, index, time, date-time and the data timer.
     QList<ZData::DataSourceType::Enum> kinds;
     for (ZDataSource* source : first->GetDataSourceList())
         kinds.append(source->GetDataSourceType());
     EXPECT_EQ(kinds,
         QList<ZData::DataSourceType::Enum>({ ZData::DataSourceType::Wavelength, ZData::DataSourceType::Index,
-            ZData::DataSourceType::Time, ZData::DataSourceType::Time }));
+            ZData::DataSourceType::Time, ZData::DataSourceType::Time, ZData::DataSourceType::DataTimer }));
 
     first->Shutdown();
     EXPECT_FALSE(first->IsStarted());
@@ -248,12 +250,12 @@ TEST(RepositoryLifecycle, ResetAndShutdownDestroyTheRegisteredSources)
     EXPECT_TRUE(firstDestroyed);
     // The list holds the fresh masters only.
     EXPECT_TRUE(HoldsOnlyMasters(repository.GetDataSourceList()));
-    EXPECT_EQ(repository.GetDataSourceList().size(), 4);
+    EXPECT_EQ(repository.GetDataSourceList().size(), 5);
     ASSERT_NE(repository.GetMaster(TestRepository::Master::Time), nullptr);
     EXPECT_EQ(
         repository.GetMaster(TestRepository::Master::Time)->GetDataSourceType(), ZData::DataSourceType::Time);
-    // The probe, the installed time master and the three masters made at start-up, all for good.
-    EXPECT_EQ(recorder.RecoverableFlags(), QList<bool>({ false, false, false, false, false }));
+    // The probe, the installed time master and the four masters made at start-up, all for good.
+    EXPECT_EQ(recorder.RecoverableFlags(), QList<bool>({ false, false, false, false, false, false }));
     EXPECT_FALSE(repository.IsResetting());
     EXPECT_TRUE(repository.IsStarted());
 

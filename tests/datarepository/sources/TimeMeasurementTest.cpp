@@ -132,12 +132,13 @@ protected:
 TEST_F(TimeMeasurementTest, StartUpMakesTheMastersInOrderWithTheirNamesAndAutomaticRun)
 {
     const QList<ZDataSource*>& sources = Repository().GetDataSourceList();
-    ASSERT_EQ(sources.size(), 4);
+    ASSERT_EQ(sources.size(), 5);
     EXPECT_EQ(sources.at(0)->GetDataSourceEUID(), ZData::MasterWavelengthMeasurementID);
     EXPECT_EQ(sources.at(0), Repository().GetMaster(TestRepository::Master::Wavelength));
     EXPECT_EQ(sources.at(1), Repository().GetMaster(TestRepository::Master::Index));
     EXPECT_EQ(sources.at(2), Repository().GetMaster(TestRepository::Master::Time));
     EXPECT_EQ(sources.at(3), Repository().GetMaster(TestRepository::Master::DateTime));
+    EXPECT_EQ(sources.at(4), Repository().GetMaster(TestRepository::Master::DataTimer));
     for (ZDataSource* source : sources)
         EXPECT_EQ(source->GetMeasurementReferenceCount(), 1);
     EXPECT_TRUE(sources.at(0)->GetInternal());
@@ -455,7 +456,7 @@ TEST_F(TimeMeasurementTest, ProxiesAreMadeByTypeAndReleasedOnce)
     EXPECT_EQ(
         Repository().AddProxyIndependentMeasurement(ZData::IndependentMeasurementType::Enum(9), nullptr),
         nullptr);
-    EXPECT_EQ(Repository().GetDataSourceList().size(), 4);
+    EXPECT_EQ(Repository().GetDataSourceList().size(), 5);
 }
 
 TEST_F(TimeMeasurementTest, ABundleInputConnectedToTimeGetsTheBundlesOwnProxy)
