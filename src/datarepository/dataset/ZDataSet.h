@@ -35,6 +35,7 @@ class QDomElement;
 class QReadWriteLock;
 class ZDataSegment;
 class ZDataSetPrivate;
+class ZDataStats;
 class ZDataSetTransactionRecord;
 class ZDataSymbol;
 class ZStringValue;
@@ -421,6 +422,8 @@ public:
     void OpenSymbolAttributes(QDomElement& element);
     void SaveTransactions(QDomElement& element);
     void OpenTransactions(QDomElement& element);
+    // The statistics read from an older file's "Statistics" child, or null.
+    const ZDataStats* GetOpenedStatistics() const;
 
 protected:
     // The full-access read view of a data-set adapter calls the internal
@@ -548,6 +551,7 @@ protected:
     const ZDataSetPrivate& Internals() const { return *d; }
 
 private:
+    void OpenStatistics(QDomElement& element);
     std::unique_ptr<ZDataSetPrivate> d;
 };
 

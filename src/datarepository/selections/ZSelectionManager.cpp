@@ -1,9 +1,11 @@
 #include "datarepository/selections/ZSelectionManager.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/tokens/ZDataToken.h"
 #include "datacommon/values/ZDataValue.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/selections/ZSelectionScope.h"
 #include "datarepository/selections/ZSelectionThread.h"
 
@@ -254,6 +256,13 @@ void ZSelectionManager::UpdateSelections(const ZSelection& source, const ZSelect
     ZSelectionSet* set = FindSelectionSet(target.GetID());
     if (!set)
         return;
+    // The thread's results are posted back to this thread's message queue;
+    // without one they would be applied on the worker.
+    if (!_ThreadWithMessageQueueQT::GetCurrentThread()) {
+        qCWarning(lcDataRepository)
+            << "ZSelectionManager: no message queue on this thread; selections not updated";
+        return;
+    }
     set->GetOrCreateSelectionThread()->UpdateSelections(source, target, sourceRead, targetRead, 0, 1);
 }
 

@@ -7,10 +7,12 @@
 #include "base/threads/ZCallbackWithOutput1.h"
 #include "base/threads/ZThreadCompletionCallback.h"
 #include "base/threads/ZThreadMessenger.h"
+#include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStatisticsInfo.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/IDataBundle.h"
@@ -190,6 +192,14 @@ void ZDataStats::CalculateStatistics(int kind, const QString& name)
 void ZDataStats::StartStatisticsThread(const QString& name)
 {
     if (!mThread && !mDisabled) {
+        // Results come back by posting to this thread's message queue;
+        // without one they would run on the worker, so nothing is computed.
+        if (!_ThreadWithMessageQueueQT::GetCurrentThread()) {
+            qCWarning(lcDataRepository)
+                << "ZDataStats: no message queue on this thread; statistics are not computed";
+            mStopped = false;
+            return;
+        }
         mThreadName = name;
         mThread = std::make_unique<ZDataStatsCalculation>(name);
         mThread->SetCompletionCallback(new ZDataStatsCalculation::CompletionCallback(

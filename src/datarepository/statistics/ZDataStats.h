@@ -82,6 +82,10 @@ public:
     bool IsPending() const { return mPending; }
     bool IsDisabled() const { return mDisabled; }
     ZDataStatsCalculation* GetStatisticsThread() const { return mThread.get(); }
+    ZData::IDataRead* GetDataRead() const { return mDataRead; }
+    ZData::IDataRead* GetIndependentRead() const { return mIndependentRead; }
+    ZData::IDataBundle* GetBundle() const { return mBundle; }
+    bool UsesPreviewData() const { return mUsePreviewData; }
 
     static ZNumberFormatter GetDefaultNumberFormatterForCount();
     // Whether the token names the repository's time data.
