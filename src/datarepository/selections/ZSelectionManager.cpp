@@ -49,6 +49,10 @@ void ZSelectionManager::Shutdown()
 
 ZSelectionManager::ZSelectionManager()
 {
+    // A manager made directly (not through Instance) serves as the instance
+    // while there is no other.
+    if (!sManager)
+        sManager = this;
     ISelectionManager::sInstance = this;
 }
 
