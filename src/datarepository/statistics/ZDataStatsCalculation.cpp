@@ -41,20 +41,21 @@ bool IsLive(ZData::IDataInfo* info)
     return info && (info->IsCollectingData() || info->IsReplaying());
 }
 
-// Sum of values, with four partial sums so the additions do not wait on each
-// other.
-double Sum(const double* values, std::size_t n)
+// Sum of the values' differences from shift (a value near them, so large
+// values with a small spread keep their digits), with four partial sums so
+// the additions do not wait on each other.
+double SumOfDifferences(const double* values, std::size_t n, double shift)
 {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        s0 += values[i];
-        s1 += values[i + 1];
-        s2 += values[i + 2];
-        s3 += values[i + 3];
+        s0 += values[i] - shift;
+        s1 += values[i + 1] - shift;
+        s2 += values[i + 2] - shift;
+        s3 += values[i + 3] - shift;
     }
     for (; i < n; ++i)
-        s0 += values[i];
+        s0 += values[i] - shift;
     return (s0 + s1) + (s2 + s3);
 }
 
@@ -523,7 +524,9 @@ void ZDataStatsCalculation::CalculateStats()
         // Welford states): exact to rounding however many points came before.
         const std::size_t taken = mTaken.size();
         if (taken > 0) {
-            const double blockMean = ZDataStatsCalculationNs::Sum(mTaken.data(), taken) / double(taken);
+            const double shift = count > 0 ? mean : mTaken.front();
+            const double blockMean = shift
+                + ZDataStatsCalculationNs::SumOfDifferences(mTaken.data(), taken, shift) / double(taken);
             const double blockDeviations
                 = ZDataStatsCalculationNs::SquaredDeviations(mTaken.data(), taken, blockMean);
             const double before = double(count);
