@@ -467,8 +467,12 @@ void ZDataStatsCalculation::CalculateStats()
         bool minimumComputed = local.at(Stat::Minimum).GetValidFlag();
         bool maximumComputed = local.at(Stat::Maximum).GetValidFlag();
         bool areaComputed = local.at(Stat::AreaUnderCurve).GetValidFlag();
-        mTaken.clear();
-        mTaken.reserve(points);
+        mTaken.resize(points);
+        double* taken = mTaken.data();
+        std::size_t takenCount = 0;
+        // One mask rejects the excluded, the unused preview and the invalid
+        // values; the kind and NaN tests complete the usable-number test.
+        const quint32 reject = kExcluded | ZDataValue::InvalidMarks | (usePreview ? 0u : kPreview);
 
         const ZDataValue* y = ys.constData();
         const ZDataValue* x = readIndependent ? xs.constData() : nullptr;
@@ -484,16 +488,17 @@ void ZDataStatsCalculation::CalculateStats()
                     return;
             }
             const quint32 flags = y[i].GetFlags();
-            if ((flags & kExcluded) != 0 || (independentExcludes && (x[i].GetFlags() & kExcluded) != 0)
-                || (!usePreview && (flags & kPreview) != 0))
+            const double value = y[i].GetNumber();
+            const quint32 kind = flags & ZDataValue::KindMask;
+            if ((flags & reject) != 0 || kind == ZDataValue::EmptyKind || kind == ZDataValue::ImaginaryKind
+                || std::isnan(value))
                 continue;
-            if (!y[i].IsUsableNumber())
+            if (independentExcludes && (x[i].GetFlags() & kExcluded) != 0)
                 continue;
             if (usingSelections && (flags & kSelected) == 0
                 && !(useIndependent && (x[i].GetFlags() & kSelected) != 0))
                 continue;
-            const double value = y[i].GetNumber();
-            mTaken.push_back(value);
+            taken[takenCount++] = value;
             if (value < minimum) {
                 minimum = value;
                 minimumComputed = true;
@@ -522,19 +527,18 @@ void ZDataStatsCalculation::CalculateStats()
 
         // Merge the block into the running state (Chan's combination of two
         // Welford states): exact to rounding however many points came before.
-        const std::size_t taken = mTaken.size();
-        if (taken > 0) {
-            const double shift = count > 0 ? mean : mTaken.front();
+        if (takenCount > 0) {
+            const double shift = count > 0 ? mean : taken[0];
             const double blockMean = shift
-                + ZDataStatsCalculationNs::SumOfDifferences(mTaken.data(), taken, shift) / double(taken);
+                + ZDataStatsCalculationNs::SumOfDifferences(taken, takenCount, shift) / double(takenCount);
             const double blockDeviations
-                = ZDataStatsCalculationNs::SquaredDeviations(mTaken.data(), taken, blockMean);
+                = ZDataStatsCalculationNs::SquaredDeviations(taken, takenCount, blockMean);
             const double before = double(count);
-            const double after = before + double(taken);
+            const double after = before + double(takenCount);
             const double delta = blockMean - mean;
-            mean += delta * (double(taken) / after);
-            squaredDeviations += blockDeviations + delta * delta * (before * double(taken) / after);
-            count += unsigned(taken);
+            mean += delta * (double(takenCount) / after);
+            squaredDeviations += blockDeviations + delta * delta * (before * double(takenCount) / after);
+            count += unsigned(takenCount);
             ZDataStatsCalculationNs::SetSlot(local, Stat::Mean, mean, true);
             if (count > 1)
                 ZDataStatsCalculationNs::SetSlot(
