@@ -9,6 +9,7 @@
 #include "base/threads/ZThreadMessenger.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/values/ZStatisticsInfo.h"

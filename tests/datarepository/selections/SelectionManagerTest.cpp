@@ -104,11 +104,13 @@ TEST_F(SelectionManagerTest, CreateSelectionSetRegistersAnEmptyEntryWhenTheScope
     EXPECT_EQ(manager.GetSelectionScopeIDFromSelectionID(setID), scopeID);
     EXPECT_EQ(manager.GetSelectionSet(setID), nullptr);
 
-    const ExperimentUID id = manager.CreateSelection(token, scopeID);
-    ZSelectionSet* found = manager.CreateSelectionSet(NewID(), token, scopeID);
-    // The last registered match in EUID order wins; either is the real set
-    // or the empty entry.
-    EXPECT_TRUE(found == nullptr || found == manager.FindSelectionSet(id));
+    // The last match in EUID order wins: a real set sorts after the lowest EUID.
+    const ExperimentUID lowest("{00000000-0000-0000-0000-000000000001}");
+    const ZDataToken other = NewToken();
+    EXPECT_EQ(manager.CreateSelectionSet(lowest, other, scopeID), nullptr);
+    const ExperimentUID id = manager.CreateSelection(other, scopeID);
+    EXPECT_EQ(manager.CreateSelectionSet(NewID(), other, scopeID), manager.FindSelectionSet(id));
+    EXPECT_EQ(manager.GetSelectionSetList(other, scopeID).size(), 2); // the empty entry included
 }
 
 TEST_F(SelectionManagerTest, UpdatesAndDeletionsReachTheScope)
