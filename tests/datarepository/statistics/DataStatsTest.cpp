@@ -183,6 +183,20 @@ TEST_F(DataStatsTest, AppendedPointsContinueFromTheRunningStateWithoutLosingPrec
     EXPECT_NEAR(report.Value(Stat::StandardDeviation), deviation, deviation * 1e-9);
 }
 
+TEST_F(DataStatsTest, UserEnteredDataFollowEveryAppend)
+{
+    info.group = ZData::DataParameter::DataGroup::UserEnteredData;
+    read.Replace(Values({ 1, 2 }));
+    stats.CalculateStatistics(ZDataStats::Full, QString());
+    WaitForFinal();
+    for (double expected : { 3.0, 4.0 }) {
+        SCOPED_TRACE(expected);
+        reports.Clear();
+        Append(Values({ 10 }));
+        EXPECT_DOUBLE_EQ(WaitForFinal().Value(Stat::Count), expected);
+    }
+}
+
 TEST_F(DataStatsTest, LiveDataReportProgressPerBlockThenTheFinalList)
 {
     info.collecting = true;
