@@ -1,4 +1,5 @@
 #include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/statistics/ZDataStats.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZBundleEnums.h"
@@ -687,7 +688,7 @@ void ZDataInput::OnFrameEnd(ZData::IDataRead& sender)
 void ZDataInput::OnStatsCalculationComplete(ZData::IDataRead& sender, ZData::ZDataStatsEventArgs& args)
 {
     Q_UNUSED(sender);
-    if (!mStatsRequest.mActive)
+    if (!mStats)
         return;
     bool growing = false;
     if (mDataInfo) {
@@ -695,12 +696,13 @@ void ZDataInput::OnStatsCalculationComplete(ZData::IDataRead& sender, ZData::ZDa
         args.mInfo.mCollecting = mDataInfo->IsCollectingData();
         args.mInfo.mDataSetID = mDataInfo->GetDataSetID();
         growing = args.mInfo.mReplaying || args.mInfo.mCollecting;
+        mStats->ReportStatistics(args.mInfo);
     }
     args.mInfo.mInput = mInputIndex;
     if (growing)
         args.mInfo.mComplete = false; // statistics of growing data are never final
     else if (args.mInfo.mComplete)
-        mStatsRequest.mCalculationRequested = false;
+        mStats->StopCalculatingStatistics();
     if (mOwner)
         mOwner->NotifyStatisticsChanged(*this, args);
 }

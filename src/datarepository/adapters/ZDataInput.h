@@ -21,6 +21,7 @@
 
 class IInputOwner;
 class QReadWriteLock;
+class ZDataStats;
 class ZDataSymbol;
 class ZReferenceCache;
 class ZUnitConverterAdapter;
@@ -67,22 +68,6 @@ public:
     // Points a read block starts before the requested index.
     static constexpr unsigned int sPreDataFetchSize = 100;
     static constexpr unsigned int NoIndex = 0xFFFFFFFFu;
-
-    // The statistics requests an input was given; they are kept here until a
-    // statistics object computes them. Active from the first request until
-    // DeleteStats.
-    struct StatisticsRequest
-    {
-        bool mActive = false;
-        ZDataInput* mIndependentInput = nullptr;
-        ZData::IDataBundle* mBundle = nullptr;
-        bool mDoNotCalculate = false;
-        bool mUsePreviewData = false;
-        // A computation was asked for and not stopped since; the name it
-        // was asked with (the source's long name, or empty for a recalculation).
-        bool mCalculationRequested = false;
-        QString mCalculationName;
-    };
 
     explicit ZDataInput(IInputOwner* owner);
     ~ZDataInput() override;
@@ -322,7 +307,9 @@ public:
     void RequestStatisticsEvent();
     ZStatisticsInfo GetStatistics();
     ZData::DataError::Enum GetDataRange(ZDataValue& low, ZDataValue& high, bool& empty);
-    const StatisticsRequest& GetStatisticsRequest() const { return mStatsRequest; }
+    // The input's statistics, from the first statistics request until
+    // DeleteStats; null otherwise.
+    ZDataStats* GetStats() const { return mStats.get(); }
 
 protected:
     // Source and measurement events.
@@ -428,5 +415,5 @@ private:
     bool mPreviewDataSeen = false;
     // The identifier of the input's selection set, kept by the owner.
     ExperimentUID mSelectionSet;
-    StatisticsRequest mStatsRequest;
+    std::unique_ptr<ZDataStats> mStats;
 };

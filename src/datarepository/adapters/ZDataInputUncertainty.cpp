@@ -14,6 +14,8 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/ZDataEventArgs.h"
+#include "datarepository/statistics/ZDataStats.h"
 
 #include <cmath>
 #include <limits>
@@ -345,90 +347,98 @@ void ZDataInput::SetNumberFormatterForError(const ZNumberFormatter& formatter)
 }
 
 // ---- Statistics requests -------------------------------------------------------------------
-// The requests are kept in mStatsRequest; the object that computes them
-// reports through this input's own statistics event.
+// The input's ZDataStats computes them and reports through this input's own
+// statistics event (OnStatsCalculationComplete).
 
 void ZDataInput::SetInputForStats(ZDataInput* independentInput)
 {
     using namespace ZDataInputUncertaintyNs;
     if (mInfoOnly)
         return;
-    if (!mStatsRequest.mActive) {
-        mStatsRequest.mActive = true;
-        StatsCalculationComplete.AddDelegate(
-            SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
-    }
-    mStatsRequest.mIndependentInput = independentInput;
+    if (!mStats)
+        mStats = std::make_unique<ZDataStats>();
+    StatsCalculationComplete.AddDelegate(SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
+    mStats->SetInputs(this, unsigned(mInputIndex), independentInput);
 }
 
 void ZDataInput::SetBundleForStats(ZData::IDataBundle* bundle)
 {
     if (mInfoOnly)
         return;
-    mStatsRequest.mActive = true;
-    mStatsRequest.mBundle = bundle;
+    if (!mStats)
+        mStats = std::make_unique<ZDataStats>();
+    mStats->SetBundle(bundle);
 }
 
 void ZDataInput::RestartStats()
 {
-    if (!mStatsRequest.mActive)
-        return;
-    mStatsRequest.mCalculationRequested = true;
-    mStatsRequest.mCalculationName = mDataSource ? mDataSource->GetLongName() : QString();
+    if (mStats)
+        mStats->CalculateStatistics(ZDataStats::Full, mDataSource ? mDataSource->GetLongName() : QString());
 }
 
 void ZDataInput::RecalculateStats()
 {
-    if (!mStatsRequest.mActive)
-        return;
-    mStatsRequest.mCalculationRequested = true;
-    mStatsRequest.mCalculationName.clear();
+    if (mStats)
+        mStats->CalculateStatistics(ZDataStats::Full, QString());
 }
 
 void ZDataInput::StopCalculatingStats()
 {
-    if (mStatsRequest.mActive)
-        mStatsRequest.mCalculationRequested = false;
+    if (mStats)
+        mStats->StopCalculatingStatistics();
 }
 
 void ZDataInput::KillStats()
 {
-    if (mStatsRequest.mActive)
-        mStatsRequest.mCalculationRequested = false;
+    if (mStats)
+        mStats->DeleteStatisticsThread();
 }
 
 void ZDataInput::SetUsePreviewDataForStats(bool use)
 {
-    if (mStatsRequest.mActive)
-        mStatsRequest.mUsePreviewData = use;
+    if (mStats)
+        mStats->SetUsePreviewDataForStats(use);
 }
 
 void ZDataInput::DoNotCalculateStats(bool doNot)
 {
     if (mInfoOnly)
         return;
-    mStatsRequest.mActive = true;
-    mStatsRequest.mDoNotCalculate = doNot;
+    if (!mStats)
+        mStats = std::make_unique<ZDataStats>();
+    mStats->DoNotCalculateStats(doNot);
 }
 
 void ZDataInput::DeleteStats()
 {
     using namespace ZDataInputUncertaintyNs;
-    if (!mStatsRequest.mActive)
+    if (!mStats)
         return;
     StatsCalculationComplete.RemoveDelegate(
         SelfStatsDelegate(this, &ZDataAdapter::OnStatsCalculationComplete));
-    mStatsRequest = StatisticsRequest();
+    mStats.reset();
 }
 
 void ZDataInput::RequestStatisticsEvent()
 {
-    // Results come only from the computation, through the statistics event;
-    // an input without a request asks for one now.
-    if (!mStatsRequest.mActive) {
+    if (!mStats) {
+        // The result arrives later, through the statistics event.
         SetInputForStats(nullptr);
         RestartStats();
+        return;
     }
+    if (!mStats->HasResults())
+        return;
+    ZData::ZDataStatsEventArgs args(ZStatisticsInfo(), false);
+    mStats->ReportStatistics(args.mInfo);
+    args.mInfo.mInput = mInputIndex;
+    if (mDataInfo) {
+        args.mInfo.mReplaying = mDataInfo->IsReplaying();
+        args.mInfo.mCollecting = mDataInfo->IsCollectingData();
+        args.mInfo.mDataSetID = mDataInfo->GetDataSetID();
+    }
+    if (mOwner)
+        mOwner->NotifyStatisticsChanged(*this, args);
 }
 
 ZStatisticsInfo ZDataInput::GetStatistics()
@@ -436,6 +446,8 @@ ZStatisticsInfo ZDataInput::GetStatistics()
     ZStatisticsInfo info;
     info.mInput = mInputIndex;
     if (mDataInfo) {
+        if (mStats)
+            mStats->ReportStatistics(info);
         info.mReplaying = mDataInfo->IsReplaying() || (mOwner && !mOwner->IsAlignmentComplete());
         info.mCollecting = mDataInfo->IsCollectingData();
         info.mDataSetID = mDataInfo->GetDataSetID();
@@ -445,6 +457,8 @@ ZStatisticsInfo ZDataInput::GetStatistics()
         return info;
     const ZData::DataSourceType::Enum type = mDataSource->GetDataSourceType();
     if (ZData::DataSourceType::IsConstant(type)) {
+        if (mStats)
+            mStats->ReportStatistics(info);
         info.mDataSetID = ZData::NullSetID;
         return info;
     }
@@ -466,7 +480,7 @@ ZStatisticsInfo ZDataInput::GetStatistics()
 ZData::DataError::Enum ZDataInput::GetDataRange(ZDataValue& low, ZDataValue& high, bool& empty)
 {
     using namespace ZDataInputUncertaintyNs;
-    if (mStatsRequest.mActive) {
+    if (mStats) {
         const ZStatisticsInfo info = GetStatistics();
         if (info.mStatistics.size() == 9 && info.mStatistics.at(1).IsValid()
             && info.mStatistics.at(0).IsValid()) {

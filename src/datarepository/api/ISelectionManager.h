@@ -70,7 +70,7 @@ public:
     // Adds the selection to its set when the set does not hold it yet,
     // updates it there with the result and lets the scope announce it.
     virtual void UpdateSelection(
-        const ZSelection& selection, bool background, bool notify, ZSelectionResult& result)
+        const ZSelection& selection, bool force, bool notify, ZSelectionResult& result)
         = 0;
     // Removes every selection with that EUID from the sets that hold one.
     virtual void DeleteAllSelectionsForSelectionID(const ExperimentUID& selectionID) = 0;

@@ -23,6 +23,7 @@ class ZAdapterToken;
 class ZDataAdapter;
 class ZDataSymbol;
 class ZDataValue;
+class ZPhysicalQuantity;
 class ZStringValue;
 struct ZStatisticsInfo;
 
@@ -187,6 +188,7 @@ public:
 
     // Statistics, offsets and sources.
     virtual ZStatisticsInfo GetStatistics(unsigned int input) const = 0;
+    virtual void GetImmediateStats(unsigned int input, QList<ZPhysicalQuantity>& statistics) const = 0;
     virtual void RequestStatisticsEvent(unsigned int input) const = 0;
     virtual void RecalculateStats(unsigned int input) const = 0;
     virtual void DisableBundleStatistics() = 0;

@@ -74,6 +74,7 @@ class ZSelectionUpdatedEventArgs;
 // Units, names, offsets, statistics, uncertainty and snapshots.
 class ZDataSource;
 class ZDataSymbol;
+class ZPhysicalQuantity;
 class ZUnitConverter;
 struct ZStatisticsInfo;
 
@@ -481,6 +482,9 @@ public:
     ZDataToken GetGeneralDataTokenForInput(unsigned int index) const;
 
     ZStatisticsInfo GetStatistics(unsigned int index) const;
+    // The input's statistics computed at once into the list (valid index
+    // required); an input without statistics leaves the list untouched.
+    void GetImmediateStats(unsigned int index, QList<ZPhysicalQuantity>& statistics) const;
     void RequestStatisticsEvent(unsigned int index) const;
     void RecalculateStats(unsigned int index) const;
     // Once only: every input's statistics are deleted and stay off.

@@ -343,6 +343,11 @@ public:
     {
         return ZDataBundle::GetStatistics(input);
     }
+    void GetImmediateStats(unsigned int input, QList<ZPhysicalQuantity>& statistics) const override
+    {
+        if (input < GetNumberOfInputs())
+            ZDataBundle::GetImmediateStats(input, statistics);
+    }
     void RequestStatisticsEvent(unsigned int input) const override
     {
         ZDataBundle::RequestStatisticsEvent(input);

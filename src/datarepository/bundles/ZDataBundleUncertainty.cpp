@@ -4,6 +4,9 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
+#include "datarepository/statistics/ZDataStats.h"
+
+#include "base/log/ZAssert.h"
 
 // ---- Statistics ------------------------------------------------------------------------
 
@@ -11,6 +14,16 @@ ZStatisticsInfo ZDataBundle::GetStatistics(unsigned int index) const
 {
     ZDataInput* input = InputAt(index);
     return input ? input->GetStatistics() : ZStatisticsInfo();
+}
+
+void ZDataBundle::GetImmediateStats(unsigned int index, QList<ZPhysicalQuantity>& statistics) const
+{
+    // An input without statistics leaves the list as it was.
+    ZDataInput* input = InputAt(index);
+    if (!Z_EXPECTS(input))
+        return;
+    if (ZDataStats* stats = input->GetStats())
+        stats->CalculateStatsInline(statistics);
 }
 
 void ZDataBundle::RequestStatisticsEvent(unsigned int index) const

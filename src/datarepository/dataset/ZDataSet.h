@@ -35,6 +35,7 @@ class QDomElement;
 class QReadWriteLock;
 class ZDataSegment;
 class ZDataSetPrivate;
+class ZDataStats;
 class ZDataSetTransactionRecord;
 class ZDataSymbol;
 class ZStringValue;
@@ -440,6 +441,8 @@ public:
     void OpenSymbolAttributes(QDomElement& element);
     void SaveTransactions(QDomElement& element);
     void OpenTransactions(QDomElement& element);
+    // The statistics read from an older file's "Statistics" child, or null.
+    const ZDataStats* GetOpenedStatistics() const;
 
 protected:
     // The full-access read view of a data-set adapter calls the internal
@@ -567,6 +570,7 @@ protected:
     const ZDataSetPrivate& Internals() const { return *d; }
 
 private:
+    void OpenStatistics(QDomElement& element);
     std::unique_ptr<ZDataSetPrivate> d;
 };
 

@@ -9,6 +9,7 @@
 #include "datacommon/symbols/ZDataSymbol.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/statistics/ZDataStats.h"
 
 #include <QList>
 #include <QReadWriteLock>
@@ -77,6 +78,8 @@ public:
     bool mPreviewMode = false;
     ZTimer mPreviewDeletionTimer { TimerRepeat::Repeating };
     std::unique_ptr<PendingKeepRequest> mPendingKeepRequest;
+    // Statistics read from a "Statistics" child of an older file; null otherwise.
+    std::unique_ptr<ZDataStats> mStatistics;
     // Guards the segments: reads hold it for reading, changes for writing.
     QReadWriteLock mLock { QReadWriteLock::Recursive };
     bool mInFrame = false;

@@ -159,8 +159,22 @@ void ZDataSet::Open(QDomElement& element)
     d->mAppendSegment = d->mSegments.last();
     d->mCompletedFrameSegment = d->mAppendSegment;
     AdjustSegmentIndexes();
-    // A "Statistics" child of older files is not read: its statistics class
-    // is not part of this program yet, and nothing here depends on it.
+    OpenStatistics(element);
+}
+
+const ZDataStats* ZDataSet::GetOpenedStatistics() const
+{
+    return d->mStatistics.get();
+}
+
+void ZDataSet::OpenStatistics(QDomElement& element)
+{
+    // Older files carried the set's statistics; they are read, never written.
+    QDomElement statistics = element.firstChildElement(QStringLiteral("Statistics"));
+    if (statistics.isNull())
+        return;
+    d->mStatistics = std::make_unique<ZDataStats>();
+    d->mStatistics->Open(statistics);
 }
 
 void ZDataSet::SaveAttributes(QDomElement& element)

@@ -14,6 +14,7 @@
 #include "datarepository/dataset/ZCalibrationRunName.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
+#include "datarepository/selections/ZSelectionManager.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZFrequencyMeasurement.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
@@ -177,6 +178,7 @@ void ZDataRepository::Stop()
     delete sInstance;
     sInstance = nullptr;
     ZDataParameterManager::Stop();
+    ZSelectionManager::Shutdown();
 }
 
 void ZDataRepository::Initialize()
@@ -193,6 +195,7 @@ void ZDataRepository::Initialize()
     // the repository works regardless.
     ZUnitManager::Initialize();
     ZDataParameterManager::Start();
+    ZSelectionManager::Initialize();
     sInstance->Startup();
 }
 
@@ -244,6 +247,8 @@ void ZDataRepository::Reset()
     RemoveAllDataSources();
     if (ZDataParameterManager* parameters = ZDataParameterManager::Instance())
         parameters->Reset();
+    if (ZSelectionManager* selections = ZSelectionManager::Existing())
+        selections->Reset();
     // A new experiment starts with nobody following its sources; the error,
     // replacement and unit-change subscribers stay.
     DataSourceAdded.RemoveAllDelegates();

@@ -100,6 +100,23 @@ void ZSelection::SetIndexRange(unsigned int begin, unsigned int end)
     mIndexesConverted = false;
 }
 
+void ZSelection::ConvertIndexes(const std::function<unsigned int(unsigned int, bool)>& convert)
+{
+    const unsigned int orderedBegin = convert(mOrderedBeginIndex, true);
+    const unsigned int orderedEnd = convert(mOrderedEndIndex, false);
+    if (orderedBegin != kNoIndex && orderedEnd != kNoIndex) {
+        mOrderedBeginIndex = orderedBegin;
+        mOrderedEndIndex = orderedEnd;
+    }
+    const unsigned int begin = convert(mBeginIndex, true);
+    const unsigned int end = convert(mEndIndex, false);
+    if (begin != kNoIndex && end != kNoIndex) {
+        mBeginIndex = begin;
+        mEndIndex = end;
+    }
+    mIndexesConverted = true;
+}
+
 void ZSelection::GetDataRange(ZDataValue& begin, ZDataValue& end) const
 {
     begin = mBeginValue;

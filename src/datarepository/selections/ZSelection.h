@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class QDomElement;
 class ZDataBundle;
@@ -67,6 +68,20 @@ public:
     void SetDataRange(const ZDataValue& begin, const ZDataValue& end);
     // Ignored when the pair is the stored one; clears the converted flag.
     void SetIndexRange(unsigned int begin, unsigned int end);
+
+    // Maps the ordered and the given index pairs through convert (an index
+    // and whether it begins a range, answering 0xFFFFFFFF when it cannot);
+    // a pair with an unmappable end stays as it was. The indexes then count
+    // as converted.
+    void ConvertIndexes(const std::function<unsigned int(unsigned int, bool)>& convert);
+
+    // The span of points a value range covers, found by the selection
+    // thread; leaves the type and the values alone.
+    void SetOrderedIndexRange(unsigned int begin, unsigned int end)
+    {
+        mOrderedBeginIndex = begin;
+        mOrderedEndIndex = end;
+    }
 
     void GetDataRange(ZDataValue& begin, ZDataValue& end) const;
     void GetOrderedDataRange(ZDataValue& begin, ZDataValue& end) const;

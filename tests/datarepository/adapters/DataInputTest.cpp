@@ -1,4 +1,5 @@
 #include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/statistics/ZDataStats.h"
 
 #include "StorageTestSupport.h"
 #include "UnitTestSupport.h"
@@ -471,20 +472,21 @@ TEST_F(DataInputTest, DataFrameAndStatisticsEventsReachTheOwnerInOrder)
     // Once asked for, a result gets the input's and the set's facts; while
     // the set is still collecting it is never complete.
     input.RequestStatisticsEvent();
-    ZStatisticsInfo result;
-    result.mComplete = true;
-    ZData::ZDataStatsEventArgs finished(result, false);
-    input.StatsCalculationComplete.Fire(input, finished);
+    ZDataStats* stats = input.GetStats();
+    ASSERT_NE(stats, nullptr);
+    const QList<ZPhysicalQuantity> list = ZStatisticsInfo().mStatistics;
+    stats->DoStatsComplete(list, true, 100);
+    const ZStatisticsInfo finished = owner.lastStatistics;
     growing->SetCollectingData(true);
-    ZData::ZDataStatsEventArgs whileCollecting(result, false);
-    input.StatsCalculationComplete.Fire(input, whileCollecting);
+    stats->DoStatsComplete(list, true, 100);
+    const ZStatisticsInfo whileCollecting = owner.lastStatistics;
 
     EXPECT_EQ(owner.lines, QStringList({ QStringLiteral("statistics"), QStringLiteral("statistics") }));
-    EXPECT_TRUE(finished.mInfo.mComplete);
-    EXPECT_EQ(finished.mInfo.mInput, 2);
-    EXPECT_EQ(finished.mInfo.mDataSetID, growing->GetDataSetID());
-    EXPECT_FALSE(whileCollecting.mInfo.mComplete);
-    EXPECT_TRUE(whileCollecting.mInfo.mCollecting);
+    EXPECT_TRUE(finished.mComplete);
+    EXPECT_EQ(finished.mInput, 2);
+    EXPECT_EQ(finished.mDataSetID, growing->GetDataSetID());
+    EXPECT_FALSE(whileCollecting.mComplete);
+    EXPECT_TRUE(whileCollecting.mCollecting);
     growing->SetCollectingData(false);
 }
 
@@ -753,10 +755,10 @@ TEST_F(DataInputTest, UserEnteredRangesCountAsFilledAndInformationOnlyInputsRefu
     EXPECT_TRUE(sensor.IsInfoOnly());
     EXPECT_EQ(sensor.GetDataInfo(), static_cast<ZData::IDataInfo*>(set.get()));
     EXPECT_FALSE(sensor.IsConnectedToData());
-    EXPECT_FALSE(sensor.GetStatisticsRequest().mActive);
+    EXPECT_EQ(sensor.GetStats(), nullptr);
     EXPECT_EQ(sensor.SetDataAtIndex(0, ZDataValue(0.0), ZDataValue(1.0)), Error::NoDataConnection);
     sensor.SetInputForStats(nullptr);
-    EXPECT_FALSE(sensor.GetStatisticsRequest().mActive);
+    EXPECT_EQ(sensor.GetStats(), nullptr);
     EXPECT_TRUE(std::isnan(sensor.GetIndependentDataInterval()));
 }
 

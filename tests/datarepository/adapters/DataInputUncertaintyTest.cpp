@@ -7,6 +7,8 @@
 #include "doubles/ScriptedMeasurement.h"
 #include "doubles/TestChainAdapters.h"
 
+#include "base/threads/_ThreadWithMessageQueueQT.h"
+#include "datacommon/enums/StatisticType.h"
 #include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
@@ -17,7 +19,9 @@
 #include "datarepository/adapters/ZDataSetAdapter.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/statistics/ZDataStats.h"
 #include "datarepository/storage/ZDataCache.h"
+#include "support/SpinUntil.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -58,6 +62,7 @@ protected:
         sensor.mBaseUnit = DegC;
         sensor.mDefaultUnit = DegF;
         set = MakeSet({ ZDataValue(-20.0), ZDataValue(4.0), ZDataValue(30.0), ZDataValue() });
+        mMainQueue.AdoptThread(QThread::currentThread());
         input = std::make_unique<ZDataInput>(&owner);
         input->SetInputIndex(1);
         sensor.OfferRoot(set->GetDataSetID(), new ZDataSetAdapter(set.get()));
@@ -88,6 +93,7 @@ protected:
         return converter;
     }
 
+    _ThreadWithMessageQueueQT mMainQueue;
     ScriptedMeasurement sensor;
     RecordingInputOwner owner;
     std::unique_ptr<ZDataSet> set;
@@ -315,36 +321,34 @@ TEST_F(DataInputUncertaintyTest, NumberFormatFollowsTheSourceUntilSetExplicitly)
         input->GetNumberFormatter());
 }
 
-TEST_F(DataInputUncertaintyTest, StatisticsRequestsAreKeptUntilDeleted)
+TEST_F(DataInputUncertaintyTest, AStatisticsRequestIsComputedInTheBackgroundAndReportedToTheOwner)
 {
-    EXPECT_FALSE(input->GetStatisticsRequest().mActive);
+    using Stat = ZData::StatisticType;
+    EXPECT_EQ(input->GetStats(), nullptr);
     input->RequestStatisticsEvent();
-    const ZDataInput::StatisticsRequest& request = input->GetStatisticsRequest();
-    EXPECT_TRUE(request.mActive);
-    EXPECT_TRUE(request.mCalculationRequested);
-    EXPECT_EQ(request.mCalculationName, sensor.mLongName);
+    ASSERT_NE(input->GetStats(), nullptr);
     EXPECT_TRUE(owner.lines.isEmpty()); // results come only from the computation
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return owner.lastStatistics.mComplete; }));
 
-    ZDataInput xInput(&owner);
-    input->SetInputForStats(&xInput);
-    input->DoNotCalculateStats(true);
-    input->SetUsePreviewDataForStats(true);
-    input->StopCalculatingStats();
-    EXPECT_EQ(request.mIndependentInput, &xInput);
-    EXPECT_TRUE(request.mDoNotCalculate);
-    EXPECT_TRUE(request.mUsePreviewData);
-    EXPECT_FALSE(request.mCalculationRequested);
-    input->RecalculateStats();
-    EXPECT_TRUE(request.mCalculationRequested);
-    EXPECT_TRUE(request.mCalculationName.isEmpty());
+    // -20, 4 and 30; the empty point is examined, not taken.
+    const ZStatisticsInfo& reported = owner.lastStatistics;
+    EXPECT_EQ(reported.mInput, 1);
+    EXPECT_EQ(reported.mDataSetID, set->GetDataSetID());
+    EXPECT_EQ(reported.mPercentComplete, 100);
+    ASSERT_EQ(reported.mStatistics.size(), Stat::NumberOfStatistics);
+    EXPECT_NEAR(reported.mStatistics.at(Stat::Minimum).GetNumber(), -20.0, 1e-9);
+    EXPECT_NEAR(reported.mStatistics.at(Stat::Maximum).GetNumber(), 30.0, 1e-9);
+    EXPECT_NEAR(reported.mStatistics.at(Stat::Mean).GetNumber(), 14.0 / 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(reported.mStatistics.at(Stat::Count).GetNumber(), 3.0);
+    EXPECT_DOUBLE_EQ(reported.mStatistics.at(Stat::ExaminedCount).GetNumber(), 4.0);
 
-    // Without computed statistics there is no data range.
-    ZDataValue low(1.0), high(2.0);
-    bool empty = false;
-    EXPECT_EQ(input->GetDataRange(low, high, empty), Error::ValueNotFound);
-    EXPECT_TRUE(empty);
-    EXPECT_TRUE(low.IsEmpty());
-    EXPECT_TRUE(high.IsEmpty());
+    ZDataValue low;
+    ZDataValue high;
+    bool empty = true;
+    EXPECT_EQ(input->GetDataRange(low, high, empty), Error::NoError);
+    EXPECT_FALSE(empty);
+    EXPECT_NEAR(low.GetNumber(), -20.0, 1e-9);
+    EXPECT_NEAR(high.GetNumber(), 30.0, 1e-9);
 
     // The record of a connected set carries the set's and the owner's state.
     owner.alignmentComplete = false;
@@ -352,12 +356,32 @@ TEST_F(DataInputUncertaintyTest, StatisticsRequestsAreKeptUntilDeleted)
     EXPECT_EQ(info.mInput, 1);
     EXPECT_EQ(info.mDataSetID, set->GetDataSetID());
     EXPECT_TRUE(info.mReplaying);
-    EXPECT_FALSE(info.mComplete);
+
+    // Switched off: no thread, and a recalculation reports nothing.
+    input->DoNotCalculateStats(true);
+    EXPECT_EQ(input->GetStats()->GetStatisticsThread(), nullptr);
+    owner.lines.clear();
+    input->RecalculateStats();
+    EXPECT_EQ(input->GetStats()->GetStatisticsThread(), nullptr);
+    EXPECT_TRUE(owner.lines.isEmpty());
 
     input->DeleteStats();
-    EXPECT_FALSE(request.mActive);
-    EXPECT_FALSE(request.mDoNotCalculate);
-    EXPECT_EQ(request.mIndependentInput, nullptr);
+    EXPECT_EQ(input->GetStats(), nullptr);
+}
+
+TEST_F(DataInputUncertaintyTest, WithoutComputedStatisticsThereIsNoDataRange)
+{
+    ZDataInput xInput(&owner);
+    input->SetInputForStats(&xInput);
+    ASSERT_NE(input->GetStats(), nullptr);
+    EXPECT_EQ(input->GetStats()->GetIndependentRead(), static_cast<ZData::IDataRead*>(&xInput));
+    ZDataValue low(1.0), high(2.0);
+    bool empty = false;
+    EXPECT_EQ(input->GetDataRange(low, high, empty), Error::ValueNotFound);
+    EXPECT_TRUE(empty);
+    EXPECT_TRUE(low.IsEmpty());
+    EXPECT_TRUE(high.IsEmpty());
+    input->DeleteStats();
 }
 
 TEST_F(DataInputUncertaintyTest, TheIndexMeasurementReportsItsStatisticsWithoutComputing)

@@ -3,6 +3,7 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
+#include "datarepository/statistics/ZDataStats.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 
@@ -271,12 +272,13 @@ TEST_F(DataBundleInputsTest, InputsGetTheBundleForTheirStatisticsUnlessStatistic
     BundleMeasurement* a = AddMeasurement();
     a->AddRunSet(1);
     ASSERT_EQ(mBundle.AddDataInput(a->Token()), 0);
-    EXPECT_EQ(Input(0)->GetStatisticsRequest().mBundle, static_cast<ZData::IDataBundle*>(&mBundle));
+    ASSERT_NE(Input(0)->GetStats(), nullptr);
+    EXPECT_EQ(Input(0)->GetStats()->GetBundle(), static_cast<ZData::IDataBundle*>(&mBundle));
 
     TestDataBundle quiet;
     quiet.SetStatisticsDisabled(true);
     ASSERT_EQ(quiet.AddDataInput(a->Token()), 0);
-    EXPECT_EQ(quiet.GetInput(0)->GetStatisticsRequest().mBundle, nullptr);
+    EXPECT_EQ(quiet.GetInput(0)->GetStats(), nullptr);
 }
 
 } // namespace DataBundleInputsTestNs

@@ -7,6 +7,7 @@
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/adapters/ZQuickCalcAdapter.h"
 #include "datarepository/adapters/ZUnitConverterAdapter.h"
+#include "datarepository/statistics/ZDataStats.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 
@@ -276,13 +277,14 @@ TEST_F(BundleInputUnitsTest, StatisticsRequestsReachTheInputsAndCanBeSwitchedOff
     mBundle.RecalculateStats(index);
     mBundle.RequestStatisticsEvent(9);
     mBundle.DoNotCalculateStats(index, true);
-    EXPECT_TRUE(Input(index)->GetStatisticsRequest().mDoNotCalculate);
+    ASSERT_NE(Input(index)->GetStats(), nullptr);
+    EXPECT_TRUE(Input(index)->GetStats()->IsDisabled());
     EXPECT_FALSE(mBundle.GetStatistics(9).mComplete);
     EXPECT_EQ(mBundle.GetStatistics(9).mStatistics.size(), ZStatisticsInfo().mStatistics.size());
 
     mBundle.DisableBundleStatistics();
     EXPECT_TRUE(mBundle.IsStatisticsDisabled());
-    EXPECT_FALSE(Input(index)->GetStatisticsRequest().mActive);
+    EXPECT_EQ(Input(index)->GetStats(), nullptr);
 }
 
 TEST_F(BundleInputUnitsTest, UncertaintyOperationsForwardToTheInputAndAnswerDefaultsOutOfRange)

@@ -8,6 +8,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/statistics/ZDataStats.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomDocument>
@@ -178,6 +179,28 @@ TEST_F(DataSetXmlTest, AnElementWithoutSegmentsOpensToOneEmptyTextSegment)
     ZStringValue text;
     ASSERT_EQ(opened.GetDataAtIndex(0, text), Error::NoError);
     EXPECT_EQ(text.GetText(), QStringLiteral("first"));
+}
+
+TEST_F(DataSetXmlTest, AStatisticsChildOfAnOlderFileIsReadAsCompleteAndNeverWritten)
+{
+    ZDataSet plain(&mContainer);
+    QDomElement bare = Parse(QStringLiteral("<DataSet Name=\"Plain\"/>"));
+    plain.Open(bare);
+    EXPECT_EQ(plain.GetOpenedStatistics(), nullptr);
+
+    QDomElement element
+        = Parse(QStringLiteral("<DataSet Name=\"Old\"><Statistics Minimum=\"1\"/></DataSet>"));
+    ZDataSet opened(&mContainer);
+    opened.Open(element);
+    ASSERT_NE(opened.GetOpenedStatistics(), nullptr);
+    EXPECT_TRUE(opened.GetOpenedStatistics()->IsComplete());
+    EXPECT_EQ(opened.GetOpenedStatistics()->GetPercentComplete(), 100);
+
+    QDomDocument document;
+    QDomElement saved = document.createElement(QStringLiteral("DataSet"));
+    document.appendChild(saved);
+    opened.Save(saved);
+    EXPECT_TRUE(saved.firstChildElement(QStringLiteral("Statistics")).isNull());
 }
 
 TEST_F(DataSetXmlTest, SavedSymbolColourWinsOverThePreferredColour)
