@@ -15,6 +15,13 @@ ZData::InterfaceType::Enum Type(int type)
 
 const auto kNoSubType = ZData::InterfaceSubType::NoSubType;
 
+QStringList gLogLines;
+
+void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    gLogLines.append(message);
+}
+
 } // namespace TalvoHardwareTestNs
 
 using TalvoHardwareTestNs::kNoSubType;
@@ -176,6 +183,8 @@ TEST(TalvoHardwareFactory, RejectsInterfacesThatClashWithTheCurrentFamily)
     };
     HubTestScope scope;
     TalvoHardware& hub = scope.Hub();
+    TalvoHardwareTestNs::gLogLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&TalvoHardwareTestNs::CaptureLog);
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("type %1 current %2").arg(c.type).arg(c.current).toStdString());
         hub.SetCurrentInterfaceType(Type(c.current));
@@ -191,7 +200,12 @@ TEST(TalvoHardwareFactory, RejectsInterfacesThatClashWithTheCurrentFamily)
         EXPECT_EQ(created->GetInterfaceType(), c.type);
         delete created;
     }
+    qInstallMessageHandler(previous);
     hub.SetAutoDetecting(false);
+    EXPECT_TRUE(TalvoHardwareTestNs::gLogLines.contains(
+        "Reject interface - current hardware type: 3 interface being deleted: 2")); // a TS7
+    EXPECT_TRUE(TalvoHardwareTestNs::gLogLines.contains(
+        "Reject interface - current hardware type: 9 interface being deleted: 3")); // an Ostrel
 }
 
 TEST(TalvoHardwareFactory, CreatesByTypeRangeAndSetsKindMarkers)
