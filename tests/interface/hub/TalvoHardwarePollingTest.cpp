@@ -1,6 +1,7 @@
 #include "hub/HubTestScope.h"
 #include "support/ZEventSpy.h"
 
+#include "base/timers/ZSystemUtility.h"
 #include "base/timers/ZTimer.h"
 #include "base/timers/ZTimerElapsedEventArgs.h"
 #include "interface/hub/TalvoHardware.h"
