@@ -287,7 +287,9 @@ void TalvoHardware::ResetRemovedInterfaceList()
     while (!mRemovedInterfaces.isEmpty()) {
         TalvoInterface* hardwareInterface = mRemovedInterfaces.takeFirst();
         hardwareInterface->ResetInterface();
-        if (hardwareInterface->GetInterfaceType() <= 1023 && InterfaceRemoved.HasDelegates()) {
+        // Every listener hears that the object goes, wireless ones included,
+        // so none keeps a pointer to it.
+        if (InterfaceRemoved.HasDelegates()) {
             Drovek::InterfaceRemovedEventArgs args(hardwareInterface, false);
             InterfaceRemoved.Fire(*this, args);
         }

@@ -1,4 +1,5 @@
 #include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
 #include "base/timers/ZSystemUtility.h"
 #include "base/timers/ZTimer.h"
 #include "devicecomm/api/ISerialportManagerList.h"
@@ -68,6 +69,7 @@ bool TalvoHardware::IsDrovekPolling()
 
 void TalvoHardware::OnConnectionTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (mTickBusy)
         return;
     mTickBusy = true;
@@ -77,6 +79,7 @@ void TalvoHardware::OnConnectionTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
 
 void TalvoHardware::OnDataTimerElapsed(ZTimer&, ZTimerElapsedEventArgs&)
 {
+    Z_ASSERT(ZAssert::IsMainThread());
     if (mTickBusy)
         return;
     mTickBusy = true;
