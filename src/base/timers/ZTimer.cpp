@@ -25,6 +25,11 @@ void ZTimer::SetInterval(int milliseconds)
     mTimer->setInterval(milliseconds);
 }
 
+int ZTimer::GetInterval() const
+{
+    return mTimer->interval();
+}
+
 void ZTimer::Start()
 {
     Z_ASSERT(mTimer->thread() == QThread::currentThread());

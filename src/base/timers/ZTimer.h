@@ -23,6 +23,7 @@ public:
     ZTimer& operator=(const ZTimer&) = delete;
 
     void SetInterval(int milliseconds);
+    int GetInterval() const;
 
     // Starts, or restarts when running, with the set interval.
     void Start();

@@ -20,6 +20,7 @@ class ICalibrationInfo;
 class IHardwareAsset;
 class IHardwareAccessory;
 class IOutput;
+class IDigitalInterface;
 class ICustomTimer;
 class IFrameMode;
 class IVideoSensor;

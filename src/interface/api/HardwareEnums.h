@@ -15,8 +15,76 @@ struct ChannelType
         OlderAnalogInput = 2,
         SensorPort = 3,
         Output = 4,
-        ComputerAudioVideo = 6
+        Video = 5,
+        Sound = 6
     };
+};
+
+// How an output is switched: off, on, or on while sampling (automatic).
+struct OutputEnabledType
+{
+    enum Enum : int { Off = 0, On = 1, Automatic = 2 };
+};
+
+// Waveforms of an output; the datasheet lists them by these names.
+struct OutputWaveType
+{
+    enum Enum : int {
+        None = 0,
+        Sine = 1,
+        Square = 2,
+        Triangle = 3,
+        RampUp = 4,
+        RampDown = 5,
+        PosSquare = 6,
+        PosRampUp = 7,
+        PosRampDown = 8,
+        DC = 9,
+        External = 10,
+        ModSine = 11,
+        ModTriangle = 12,
+        ModRampUp = 13,
+        ModRampDown = 14
+    };
+};
+
+// Settings of an output that its datasheet may list with their ranges.
+struct OutputParameter
+{
+    enum Enum : int {
+        Waveform = 0,
+        Frequency = 1,
+        DCVoltage = 2,
+        Amplitude = 3,
+        Percent = 4,
+        Offset = 5,
+        VoltageLimit = 6,
+        CurrentLimit = 7,
+        SweepType = 8,
+        SweepInitFreq = 9,
+        SweepFinalFreq = 10,
+        SweepDuration = 11,
+        SweepStepFreq = 12,
+        Phase = 13,
+        DutyCycle = 14
+    };
+};
+
+// Status values an interface reports for one of its outputs.
+struct OutputStatus
+{
+    enum Enum : int { Overcurrent = 1 };
+};
+
+// Current-limit and sweep kinds of an output, numbered by its datasheet.
+struct OutputCurrentLimitType
+{
+    enum Enum : int { None = 0 };
+};
+
+struct OutputSweepType
+{
+    enum Enum : int { None = 0 };
 };
 
 // Kind of an output device on an interface.

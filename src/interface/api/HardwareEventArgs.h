@@ -26,8 +26,8 @@ public:
     { }
     int mErrorCode;
     ZData::InterfaceType::Enum mInterfaceType;
-    // false when raised.
-    bool mFlag = false;
+    // Whether the error stops the collection; false when raised.
+    bool mStopCollection = false;
 };
 
 // May the program use an interface of this type? The on-board sensor
@@ -90,15 +90,60 @@ public:
     ZData::InterfaceSubType::Enum mNewSubType;
 };
 
-// Arguments of the interface-matching events, which nothing raises.
+// Which of several candidate interfaces is the wireless device that
+// connected? Handlers set the chosen index (negative: none); -1 when raised.
 class InterfaceMatchQueryEventArgs : public ZEventArgs
 {
+public:
+    InterfaceMatchQueryEventArgs(
+        int interfaceType, int subType, const QString& name, const InterfaceCollection& candidates, bool flag)
+        : mInterfaceType(interfaceType)
+        , mSubType(subType)
+        , mName(name)
+        , mCandidates(candidates)
+        , mFlag(flag)
+    { }
+    int mInterfaceType;
+    int mSubType;
+    QString mName;
+    InterfaceCollection mCandidates;
+    bool mFlag;
+    int mChosenIndex = -1;
 };
+
+// Matching a connected wireless device ended; the interface is none when
+// nothing matched.
 class InterfaceMatchCompleteEventArgs : public ZEventArgs
 {
+public:
+    InterfaceMatchCompleteEventArgs(
+        int interfaceType, int subType, const QString& deviceName, IInterface* matched)
+        : mInterfaceType(interfaceType)
+        , mSubType(subType)
+        , mDeviceName(deviceName)
+        , mInterface(matched)
+    { }
+    int mInterfaceType;
+    int mSubType;
+    QString mDeviceName;
+    IInterface* mInterface;
 };
+
+// A saved interface found no device; the name is its type's localized name.
 class InterfaceMatchFailedEventArgs : public ZEventArgs
 {
+public:
+    InterfaceMatchFailedEventArgs(
+        int interfaceType, int subType, const QString& interfaceName, IInterface* hardwareInterface)
+        : mInterfaceType(interfaceType)
+        , mSubType(subType)
+        , mInterfaceName(interfaceName)
+        , mInterface(hardwareInterface)
+    { }
+    int mInterfaceType;
+    int mSubType;
+    QString mInterfaceName;
+    IInterface* mInterface;
 };
 
 class TalvocodeStatusChangedEventArgs : public ZEventArgs

@@ -203,7 +203,9 @@ public:
     // Queries, in the order of the hub's lists.
     virtual InterfaceCollection GetInterfaces() = 0;
     // The digital-timer interface, or none.
-    virtual IInterface* GetDigitalInterface() = 0;
+    virtual IDigitalInterface* GetDigitalInterface() = 0;
+    // Whether the virtual interface of the digital adapters exists.
+    virtual bool HasKestromDigitalInterface() = 0;
     virtual SensorCollection GetSensors() = 0;
     virtual bool AllSensorsTurnedOff() = 0;
     virtual bool ValidateSensorExistence(ExperimentUID sensorID, ISensor* sensor) = 0;

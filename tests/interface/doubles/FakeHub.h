@@ -165,7 +165,8 @@ public:
     bool RestoreOutput(Drovek::IOutput*) override { return mAnswer; }
 
     Drovek::InterfaceCollection GetInterfaces() override { return mInterfaces; }
-    Drovek::IInterface* GetDigitalInterface() override { return nullptr; }
+    Drovek::IDigitalInterface* GetDigitalInterface() override { return nullptr; }
+    bool HasKestromDigitalInterface() override { return false; }
     Drovek::SensorCollection GetSensors() override { return mUnconnectedSensors + mSensors; }
     bool AllSensorsTurnedOff() override
     {

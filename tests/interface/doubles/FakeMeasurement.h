@@ -11,7 +11,7 @@
 // samples the test sends by hand, as the hub's data poll would: each Send
 // raises NewData with this measurement as sender. Settings it is given are
 // stored and read back; every other operation answers false, 0 or none.
-class FakeMeasurement final : public Drovek::IMeasurement, public Drovek::IDataStreamProvider
+class FakeMeasurement : public Drovek::IMeasurement, public Drovek::IDataStreamProvider
 {
 public:
     QString mName;

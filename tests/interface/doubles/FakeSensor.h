@@ -8,7 +8,7 @@
 // A sensor whose answers a test sets in the public members; settings it is
 // given are stored and read back, every other operation answers false, 0,
 // none or empty and changes nothing.
-class FakeSensor final : public Drovek::ISensor, public Drovek::IHardwareAsset
+class FakeSensor : public Drovek::ISensor, public Drovek::IHardwareAsset
 {
 public:
     int mSensorID = 0;

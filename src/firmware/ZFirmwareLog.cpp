@@ -1,0 +1,3 @@
+#include "firmware/ZFirmwareLog.h"
+
+Q_LOGGING_CATEGORY(lcFirmware, "lorvanta.firmware")

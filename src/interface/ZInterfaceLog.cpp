@@ -1,0 +1,3 @@
+#include "interface/ZInterfaceLog.h"
+
+Q_LOGGING_CATEGORY(lcInterface, "lorvanta.interface")

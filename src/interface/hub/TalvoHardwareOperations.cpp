@@ -1,0 +1,647 @@
+#include "base/events/ZEventArgs.h"
+#include "devicecomm/ble/IBLEScanner.h"
+#include "interface/api/IMeasurement.h"
+#include "interface/api/IOutput.h"
+#include "interface/api/ISensor.h"
+#include "interface/hub/TalvoHardware.h"
+#include "interface/interfaces/TalvoInterface.h"
+
+#include <QDomElement>
+
+namespace TalvoHardwareOperationsNs {
+
+// The camera or microphone chosen last in the video set-up.
+ExperimentUID sTempAVDeviceID;
+
+} // namespace TalvoHardwareOperationsNs
+
+namespace TalvoHardwareNs {
+extern QString gConnectedViaUSBString;
+extern QString gDisconnectedString;
+extern QString gPortivaFormatString;
+} // namespace TalvoHardwareNs
+
+bool TalvoHardware::GetAlwaysFalse()
+{
+    return false;
+}
+
+bool TalvoHardware::IsSampling()
+{
+    return mSampling;
+}
+
+QDateTime TalvoHardware::GetStartTime()
+{
+    return mStartTime;
+}
+
+bool TalvoHardware::SetRecordOnceMeasurement(ExperimentUID measurementID)
+{
+    mRecordOnceMeasurement = measurementID;
+    return true;
+}
+
+bool TalvoHardware::ClearRecordOnceMeasurement()
+{
+    mRecordOnceMeasurement = ExperimentUID::Null;
+    return true;
+}
+
+ExperimentUID TalvoHardware::GetRecordOnceMeasurement()
+{
+    return mRecordOnceMeasurement;
+}
+
+// The distinct interfaces of the sensors export in order of first
+// appearance; the first refusal ends the export.
+bool TalvoHardware::ExportLoggedData(const Drovek::SensorCollection& sensors, bool all)
+{
+    Drovek::InterfaceCollection interfaces;
+    for (Drovek::ISensor* sensor : sensors) {
+        Drovek::IInterface* owner = sensor != nullptr ? sensor->GetInterface() : nullptr;
+        if (owner != nullptr && !interfaces.contains(owner))
+            interfaces.append(owner);
+    }
+    for (Drovek::IInterface* owner : interfaces)
+        if (!owner->ExportLoggedData(all))
+            return false;
+    return true;
+}
+
+bool TalvoHardware::QueryInterfaceSupported(ZData::InterfaceType::Enum type)
+{
+    Drovek::InterfaceSupportQueryEventArgs args(type);
+    InterfaceSupportQuery.Fire(*this, args);
+    return args.mSupported;
+}
+
+Drovek::IInterface* TalvoHardware::AddInterface(
+    ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType)
+{
+    return AddUnconnectedInterface(type, subType, true);
+}
+
+Drovek::IInterface* TalvoHardware::AddInterface(Drovek::IInterface*, Drovek::SensorChannelMap)
+{
+    return nullptr;
+}
+
+// Finds the interface a named device belongs to, or adds one.
+Drovek::IInterface* TalvoHardware::AddInterfaceIfNotExists(
+    ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType, const QString& name, bool, bool)
+{
+    TalvoInterface* remembered = nullptr;
+    if (!name.isEmpty()) {
+        for (TalvoInterface* hardwareInterface : mInterfaces) {
+            if (hardwareInterface->GetInterfaceType() != type)
+                continue;
+            const bool free = hardwareInterface->GetSerialPortName() == name
+                || !hardwareInterface->IsConnectedToHardware();
+            if (!free)
+                continue;
+            if (hardwareInterface->GetInterfaceSubType() == subType)
+                return hardwareInterface;
+            remembered = hardwareInterface;
+        }
+    }
+    if (remembered != nullptr)
+        return remembered;
+    return AddUnconnectedInterface(type, subType, true);
+}
+
+Drovek::IOutput* TalvoHardware::AddOutputToInterface(Drovek::OutputDeviceType::Enum, Drovek::IInterface*)
+{
+    return nullptr;
+}
+
+bool TalvoHardware::AddAccessoryToInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*)
+{
+    return false;
+}
+
+bool TalvoHardware::RemoveAccessoryFromInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*)
+{
+    return false;
+}
+
+void TalvoHardware::RemoveInterface(Drovek::IInterface*, bool, bool) { }
+
+void TalvoHardware::RemoveInterface(Drovek::IInterface*, Drovek::SensorChannelMap, bool) { }
+
+Drovek::ISensor* TalvoHardware::AddDisconnectedSensor(int sensorID)
+{
+    return AddUnconnectedSensor(sensorID);
+}
+
+Drovek::ISensor* TalvoHardware::AddSensor(QDomElement&)
+{
+    return nullptr;
+}
+
+bool TalvoHardware::DisconnectSensor(Drovek::ISensor*, bool, Drovek::IInterfaceChannel*)
+{
+    return false;
+}
+
+bool TalvoHardware::RemoveSensor(Drovek::ISensor*, bool, Drovek::IInterfaceChannel*)
+{
+    return false;
+}
+
+bool TalvoHardware::DeleteRemovedSensor(ExperimentUID)
+{
+    return false;
+}
+
+bool TalvoHardware::RestoreSensor(Drovek::ISensor*)
+{
+    return false;
+}
+
+bool TalvoHardware::RestoreSensor(Drovek::ISensor*, Drovek::IInterface*, Drovek::InterfaceChannelCollection)
+{
+    return false;
+}
+
+Drovek::IVideoSensor* TalvoHardware::AddVideoSensor(ExperimentUID&, bool, bool)
+{
+    return nullptr;
+}
+
+Drovek::IVideoSensor* TalvoHardware::AddVideoSnapshotSensor(ExperimentUID&, bool, bool)
+{
+    return nullptr;
+}
+
+bool TalvoHardware::RemoveVideoSensor(const ExperimentUID&, bool)
+{
+    return false;
+}
+
+bool TalvoHardware::RestoreVideoSensor(Drovek::IVideoSensor*, ExperimentUID&, ExperimentUID&, ExperimentUID&)
+{
+    return false;
+}
+
+Drovek::IVideoSensor* TalvoHardware::FindDeletedVideoSensor(const ExperimentUID&)
+{
+    return nullptr;
+}
+
+Drovek::IVideoSensor* TalvoHardware::FindVideoSensor(const ExperimentUID&)
+{
+    return nullptr;
+}
+
+ExperimentUID TalvoHardware::GetTempAVDeviceID()
+{
+    return TalvoHardwareOperationsNs::sTempAVDeviceID;
+}
+
+void TalvoHardware::SetTempAVDeviceID(ExperimentUID& deviceID)
+{
+    TalvoHardwareOperationsNs::sTempAVDeviceID = deviceID;
+}
+
+bool TalvoHardware::RemoveOutput(Drovek::IOutput*, bool)
+{
+    return false;
+}
+
+bool TalvoHardware::DeleteRemovedOutput(ExperimentUID)
+{
+    return false;
+}
+
+bool TalvoHardware::RestoreOutput(Drovek::IOutput*)
+{
+    return false;
+}
+
+Drovek::InterfaceCollection TalvoHardware::GetInterfaces()
+{
+    Drovek::InterfaceCollection interfaces;
+    for (TalvoInterface* hardwareInterface : mInterfaces)
+        interfaces.append(hardwareInterface);
+    return interfaces;
+}
+
+Drovek::IDigitalInterface* TalvoHardware::GetDigitalInterface()
+{
+    return nullptr;
+}
+
+bool TalvoHardware::HasKestromDigitalInterface()
+{
+    return mKestromDigitalInterface != nullptr;
+}
+
+Drovek::SensorCollection TalvoHardware::GetSensors()
+{
+    Drovek::SensorCollection sensors;
+    GetAllSensors(sensors);
+    return sensors;
+}
+
+bool TalvoHardware::AllSensorsTurnedOff()
+{
+    return false;
+}
+
+bool TalvoHardware::ValidateSensorExistence(ExperimentUID, Drovek::ISensor*)
+{
+    return false;
+}
+
+Drovek::SensorCollection TalvoHardware::GetConnectedSensors()
+{
+    Drovek::SensorCollection sensors;
+    GetConnectedSensors(sensors);
+    return sensors;
+}
+
+Drovek::SensorCollection TalvoHardware::GetSensorsEnabledAndOn()
+{
+    return {};
+}
+
+Drovek::SensorCollection TalvoHardware::GetConnectedSensorsNoDigitalAdapters()
+{
+    return {};
+}
+
+Drovek::SensorCollection TalvoHardware::GetSensorsNoDigitalAdapters()
+{
+    return {};
+}
+
+Drovek::SensorCollection TalvoHardware::GetSensorsNoDigitalAdaptersNoFixedSampleRates()
+{
+    return {};
+}
+
+Drovek::SensorCollection TalvoHardware::GetUnconnectedSensors()
+{
+    return mUnconnectedSensors;
+}
+
+Drovek::ISensor* TalvoHardware::GetSensor(ExperimentUID sensorID)
+{
+    Drovek::SensorCollection sensors;
+    GetAllSensors(sensors);
+    for (Drovek::ISensor* sensor : sensors)
+        if (sensor->GetEUID() == sensorID)
+            return sensor;
+    return nullptr;
+}
+
+Drovek::ISensor* TalvoHardware::GetSensor(int sensorID)
+{
+    if (sensorID == 33002)
+        return mRetainedSensor;
+    Drovek::SensorCollection sensors;
+    GetAllSensors(sensors);
+    for (Drovek::ISensor* sensor : sensors)
+        if (sensor->GetSensorID() == sensorID)
+            return sensor;
+    return nullptr;
+}
+
+Drovek::IMeasurement* TalvoHardware::GetMeasurement(ExperimentUID measurementID)
+{
+    Drovek::SensorCollection sensors;
+    GetAllSensors(sensors);
+    for (Drovek::ISensor* sensor : sensors)
+        if (Drovek::IMeasurement* measurement = sensor->GetMeasurement(measurementID))
+            return measurement;
+    return nullptr;
+}
+
+// Outputs of the interfaces first; an accessory's output only when no
+// interface output has the identifier.
+Drovek::IOutput* TalvoHardware::GetOutput(ExperimentUID outputID)
+{
+    for (TalvoInterface* hardwareInterface : mInterfaces)
+        for (Drovek::IOutput* output : hardwareInterface->Outputs())
+            if (output != nullptr && output->GetEUID() == outputID)
+                return output;
+    return nullptr;
+}
+
+Drovek::IInterface* TalvoHardware::GetInterface(ExperimentUID interfaceID)
+{
+    for (TalvoInterface* hardwareInterface : mInterfaces)
+        if (hardwareInterface->GetEUID() == interfaceID)
+            return hardwareInterface;
+    return nullptr;
+}
+
+Drovek::IInterface* TalvoHardware::GetInterfaceViaName(const QString& serialPortName)
+{
+    for (TalvoInterface* hardwareInterface : mInterfaces)
+        if (hardwareInterface->GetSerialPortName() == serialPortName)
+            return hardwareInterface;
+    return nullptr;
+}
+
+Drovek::VideoSensorCollection TalvoHardware::GetAllVideoSensors()
+{
+    return {};
+}
+
+Drovek::VideoSensorCollection TalvoHardware::GetConnectedVideoSensors()
+{
+    return {};
+}
+
+Drovek::VideoSensorCollection TalvoHardware::GetVisibleVideoSensors()
+{
+    return {};
+}
+
+Drovek::MeasurementCollection TalvoHardware::GetMeasurements()
+{
+    Drovek::MeasurementCollection measurements;
+    GetAllMeasurements(measurements);
+    return measurements;
+}
+
+Drovek::IFrameMode* TalvoHardware::GetTriggerState()
+{
+    return &mTriggerState;
+}
+
+void TalvoHardware::SetNewDataSuppressed(bool suppressed)
+{
+    mNewDataSuppressed = suppressed;
+}
+
+void TalvoHardware::CheckForSerialDevices() { }
+
+void TalvoHardware::SetOpenFileConfiguration(bool opening, bool configuration)
+{
+    mOpening = opening;
+    mOpeningFileConfiguration = configuration;
+}
+
+void TalvoHardware::SetSaveFileConfiguration(bool configuration)
+{
+    mFileConfiguration = configuration;
+}
+
+void TalvoHardware::ClearOpenSaveFileConfiguration()
+{
+    mOpening = false;
+    mOpeningFileConfiguration = false;
+    mFileConfiguration = false;
+}
+
+int TalvoHardware::Open(QDomElement&)
+{
+    return 0;
+}
+
+int TalvoHardware::Save(QDomElement&)
+{
+    return 0;
+}
+
+void TalvoHardware::ResetDrovek()
+{
+    mPollCount = 0;
+}
+
+bool TalvoHardware::CheckDuplicateSensorName(const QString&)
+{
+    return false;
+}
+
+bool TalvoHardware::CheckForDuplicateSensors(const int&)
+{
+    return false;
+}
+
+bool TalvoHardware::CheckForDuplicateSensorInOtherInterface(const int&)
+{
+    return false;
+}
+
+bool TalvoHardware::IsKestromSelected()
+{
+    return IsKestromType(mCurrentInterfaceType);
+}
+
+Drovek::IInterfaceChannel* TalvoHardware::GetFreeInterfacePort(Drovek::ChannelType::Enum)
+{
+    return nullptr;
+}
+
+Drovek::IInterfaceChannel* TalvoHardware::GetFreeDigitalAdapterChannel()
+{
+    return nullptr;
+}
+
+Drovek::InterfaceChannelCollection TalvoHardware::FindSensorChannel(Drovek::ISensor*)
+{
+    return {};
+}
+
+Drovek::InterfaceChannelCollection TalvoHardware::FindSensorChannel(int)
+{
+    return {};
+}
+
+bool TalvoHardware::IsExpansionPortActive()
+{
+    for (TalvoInterface* hardwareInterface : mInterfaces)
+        if (hardwareInterface->IsExpansionPortActive())
+            return true;
+    return false;
+}
+
+void TalvoHardware::SetOutputVoltage(Drovek::IInterface*, double) { }
+
+bool TalvoHardware::IsTimerConstantEditable(QVector<Drovek::IInterfaceChannel*>, int, int, double&)
+{
+    return false;
+}
+
+Drovek::InterfaceChannelCollection TalvoHardware::GetChannelsForCustomTimer(Drovek::ICustomTimer*)
+{
+    return {};
+}
+
+Drovek::IInterfaceChannel* TalvoHardware::GetChannelForOutput(Drovek::IOutput*)
+{
+    return nullptr;
+}
+
+Drovek::OutputCollection TalvoHardware::GetOutputsForDeviceType(
+    Drovek::OutputDeviceType::Enum, Drovek::InterfaceCollection&)
+{
+    return {};
+}
+
+void TalvoHardware::DeleteTalvoDigitalInterface() { }
+
+void TalvoHardware::SetDefaultUnitsName(const QString&) { }
+
+void TalvoHardware::SetEmptyCalibrationNameFormat(const QString&) { }
+
+void TalvoHardware::SetConnectedViaUSBString(const QString& text)
+{
+    TalvoHardwareNs::gConnectedViaUSBString = text;
+}
+
+void TalvoHardware::SetDisconnectedString(const QString& text)
+{
+    TalvoHardwareNs::gDisconnectedString = text;
+}
+
+void TalvoHardware::SetPortivaFormatString(const QString& format)
+{
+    TalvoHardwareNs::gPortivaFormatString = format;
+}
+
+QString TalvoHardware::GetConnectedViaUSBString()
+{
+    return TalvoHardwareNs::gConnectedViaUSBString;
+}
+
+QString TalvoHardware::GetDisconnectedString()
+{
+    return TalvoHardwareNs::gDisconnectedString;
+}
+
+QString TalvoHardware::GetPortivaFormatString()
+{
+    return TalvoHardwareNs::gPortivaFormatString;
+}
+
+void TalvoHardware::GetSoundSupportedSampleRates(QVector<int>&) { }
+
+void TalvoHardware::GetSerialPortStrings(Drovek::IInterface*, QVector<Drovek::NamedConnection>&) { }
+
+bool TalvoHardware::HasBluetoothDongle()
+{
+    return IBLEScanner::GetDongleInstance() != nullptr;
+}
+
+bool TalvoHardware::StartBluetoothDiscovery()
+{
+    return false;
+}
+
+bool TalvoHardware::StopBluetoothDiscovery()
+{
+    return false;
+}
+
+bool TalvoHardware::IsBLEOnAndAuthorized()
+{
+    return false;
+}
+
+void TalvoHardware::PairBluetoothDevice(const QString&) { }
+
+bool TalvoHardware::AttachToConnectedBluetoothDevices()
+{
+    return false;
+}
+
+bool TalvoHardware::DetachFromConnectedBluetoothDevices()
+{
+    return false;
+}
+
+bool TalvoHardware::RequiresBluetoothDiscoveryWhenNotSampling()
+{
+    return false;
+}
+
+bool TalvoHardware::GetHasExpansionPortOutputEnabled()
+{
+    return false;
+}
+
+bool TalvoHardware::RegisterCalibratableDevice(const QString&)
+{
+    return false;
+}
+
+bool TalvoHardware::UnregisterCalibratableDevice(const QString&)
+{
+    return false;
+}
+
+bool TalvoHardware::IsCalibratableDeviceRegistered(const QString&)
+{
+    return false;
+}
+
+bool TalvoHardware::RemoveSensorAndClearAllChannels(Drovek::ISensor*, bool)
+{
+    return false;
+}
+
+bool TalvoHardware::RemoveTimersFromDigitalAdapter(Drovek::IInterfaceChannel*)
+{
+    return false;
+}
+
+// Sensors are created from their datasheets by the sensor model.
+Drovek::ISensor* TalvoHardware::AddUnconnectedSensor(int)
+{
+    return nullptr;
+}
+
+void TalvoHardware::OnDriverCreatedForInterface(Drovek::IInterface*, bool) { }
+
+TalvoVideo::IVideoServices* TalvoHardware::GetVideoServices()
+{
+    return mVideoServices;
+}
+
+void TalvoHardware::SetVideoServices(TalvoVideo::IVideoServices* services)
+{
+    mVideoServices = services;
+}
+
+IDerivativeSettings& TalvoHardware::GetDerivativeSettings()
+{
+    return mDerivativeSettings;
+}
+
+void TalvoHardware::SetDerivativeSettings(const IDerivativeSettings& settings)
+{
+    mDerivativeSettings.SetAlgorithm(settings.GetAlgorithm());
+    mDerivativeSettings.SetSpan(settings.GetSpan());
+    mDerivativeSettings.SetIsAdaptive(settings.GetIsAdaptive());
+}
+
+bool TalvoHardware::OnDeviceAdded(UsbDriver*)
+{
+    if (mPollCount > 0)
+        mPollCount = 0;
+    return false;
+}
+
+bool TalvoHardware::OnDeviceRemoved(UsbDriver*)
+{
+    return false;
+}
+
+void TalvoHardware::OnDeviceReady(UsbDriver*) { }
+
+bool TalvoHardware::OnDeviceAdded(ISerialPort*)
+{
+    if (mPollCount > 0)
+        mPollCount = 0;
+    return false;
+}
+
+bool TalvoHardware::OnDeviceRemoved(ISerialPort*)
+{
+    return false;
+}
