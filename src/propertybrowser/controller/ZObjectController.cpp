@@ -661,18 +661,8 @@ void ZObjectController::SlotReinitializePropertyUI(
     PropertyObjectInfo record;
     QVariant value;
     QtProperty* property = FindShownProperty(object, propertyName, record, value);
-    if (!property)
+    if (!property || (updateMetaData && !RefreshMetaData(object, propertyName, record, property)))
         return;
-    if (updateMetaData) {
-        const QString name = QString::fromLatin1(propertyName);
-        d->mMetaDataCache.insert(object, {});
-        const bool found = GetMetaData(object, object->metaObject(), name);
-        if (found)
-            SetMetaData(record.mMetaProperty.userType(), object, property, name);
-        d->mMetaDataCache.clear();
-        if (!found)
-            return;
-    }
     if (ZPropertyManagerBase* manager = d->mManagers.value(record.mMetaProperty.userType()))
         manager->ReinitializeUI(property, value, updateMetaData);
 }
@@ -685,21 +675,23 @@ void ZObjectController::SlotUpdateProperty(
     PropertyObjectInfo record;
     QVariant value;
     QtProperty* property = FindShownProperty(object, propertyName, record, value);
-    if (!property)
+    if (!property || (updateMetaData && !RefreshMetaData(object, propertyName, record, property)))
         return;
-    if (updateMetaData) {
-        const QString name = QString::fromLatin1(propertyName);
-        d->mMetaDataCache.insert(object, {});
-        const bool found = GetMetaData(object, object->metaObject(), name);
-        if (found)
-            SetMetaData(record.mMetaProperty.userType(), object, property, name);
-        // Emptied on every exit, so no stale text steers a later pass.
-        d->mMetaDataCache.clear();
-        if (!found)
-            return;
-    }
     if (ZPropertyManagerBase* manager = d->mManagers.value(record.mMetaProperty.userType()))
         manager->UpdateValue(property, value);
+}
+
+bool ZObjectController::RefreshMetaData(
+    QObject* object, const char* propertyName, const PropertyObjectInfo& record, QtProperty* property)
+{
+    const QString name = QString::fromLatin1(propertyName);
+    d->mMetaDataCache.insert(object, {});
+    const bool found = GetMetaData(object, object->metaObject(), name);
+    if (found)
+        SetMetaData(record.mMetaProperty.userType(), object, property, name);
+    // Emptied on every exit, so no stale text steers a later pass.
+    d->mMetaDataCache.clear();
+    return found;
 }
 
 void ZObjectController::SlotRebuildBrowser()

@@ -151,6 +151,10 @@ private:
     // current value; null when none is shown.
     QtProperty* FindShownProperty(
         QObject* object, const char* propertyName, PropertyObjectInfo& record, QVariant& value) const;
+    // Reads one property's metadata again into its browser property; false
+    // when the object no longer describes it.
+    bool RefreshMetaData(
+        QObject* object, const char* propertyName, const PropertyObjectInfo& record, QtProperty* property);
     void MarkDuplicateUnlessAllHold(QtProperty* property, const QVariant& value);
 
     std::unique_ptr<ZObjectControllerPrivate> d;
