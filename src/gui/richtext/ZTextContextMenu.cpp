@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace ZTextContextMenuNs {
 
@@ -19,6 +21,20 @@ QAction* AddEntry(QMenu* menu, unsigned int textId, QKeySequence::StandardKey ke
 }
 
 } // namespace ZTextContextMenuNs
+
+ZTextContextMenu::State ZTextContextMenu::StateOf(const QTextDocument* document, const QTextCursor& cursor,
+    bool editable, Qt::TextInteractionFlags flags, bool canPaste)
+{
+    State state;
+    state.editable = editable;
+    state.selectable = flags & Qt::TextSelectableByMouse;
+    state.hasSelection = cursor.hasSelection();
+    state.canUndo = document->isUndoAvailable();
+    state.canRedo = document->isRedoAvailable();
+    state.canPaste = canPaste;
+    state.notEmpty = !document->isEmpty();
+    return state;
+}
 
 void ZTextContextMenu::Build(QMenu* menu, const State& state, QObject* target)
 {

@@ -405,15 +405,10 @@ void ZTextEdit::focusOutEvent(QFocusEvent* event)
 
 void ZTextEdit::BuildContextMenu()
 {
-    ZTextContextMenu::State state;
-    state.editable = !isReadOnly();
-    state.selectable = textInteractionFlags() & Qt::TextSelectableByMouse;
-    state.hasSelection = textCursor().hasSelection();
-    state.canUndo = document()->isUndoAvailable();
-    state.canRedo = document()->isRedoAvailable();
-    state.canPaste = canPaste();
-    state.notEmpty = !document()->isEmpty();
-    ZTextContextMenu::Build(mContextMenu, state, this);
+    ZTextContextMenu::Build(mContextMenu,
+        ZTextContextMenu::StateOf(
+            document(), textCursor(), !isReadOnly(), textInteractionFlags(), canPaste()),
+        this);
 }
 
 void ZTextEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -464,15 +464,10 @@ void ZUndoTextEditGraphicsItemCommand::PrivateUndoRedoOccurred()
 
 void ZTextItemWidget::BuildContextMenu()
 {
-    ZTextContextMenu::State state;
-    state.editable = !IsReadOnly();
-    state.selectable = textInteractionFlags() & Qt::TextSelectableByMouse;
-    state.hasSelection = textCursor().hasSelection();
-    state.canUndo = document()->isUndoAvailable();
-    state.canRedo = document()->isRedoAvailable();
-    state.canPaste = CanPaste();
-    state.notEmpty = !document()->isEmpty();
-    ZTextContextMenu::Build(mContextMenu, state, this);
+    ZTextContextMenu::Build(mContextMenu,
+        ZTextContextMenu::StateOf(
+            document(), textCursor(), !IsReadOnly(), textInteractionFlags(), CanPaste()),
+        this);
 }
 
 void ZTextItemWidget::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
