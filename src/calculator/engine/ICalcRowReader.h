@@ -22,7 +22,8 @@ public:
     // (handed on by the evaluator as the row's status).
     virtual int32_t GetDataFromInput(unsigned int input, unsigned int row, ZDataValue& value) const = 0;
     // The values of input at rows first to first + count - 1, with each
-    // row's status as GetDataFromInput gives it; 0 when every row was read.
+    // row's status as GetDataFromInput gives it. Returns 0 when every row was
+    // read, else the status of a row that was not.
     // Readers that hold their rows side by side override this to hand a
     // block over at once; this one reads row by row.
     virtual int32_t GetDataBlockFromInput(unsigned int input, unsigned int first, unsigned int count,
