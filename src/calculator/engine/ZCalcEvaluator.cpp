@@ -1,5 +1,6 @@
 #include "calculator/engine/ZCalcEvaluator.h"
 
+#include "base/log/ZAssert.h"
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "calculator/engine/CalcErrorReport.h"
 #include "calculator/engine/CalcNodePredicates.h"
@@ -1073,6 +1074,8 @@ void ZCalcEvaluator::EvaluateRows(ASTNode* root, const ExperimentUID& dataSet, u
     const QList<ZExpressionDataDependencyInfo>* dependencies, const ZCalcParserLib::ICalcRowReader* bundle,
     const QVector<ZDataValue>* inputValues, ZCalcResultData* results)
 {
+    if (!Z_EXPECTS(results != nullptr || count == 0))
+        return;
     ZCalcEvaluatorWork& w = *mWork;
     const ZCalcEvaluatorNs::BlockSource source { dependencies, bundle, inputValues };
     unsigned int done = 0;

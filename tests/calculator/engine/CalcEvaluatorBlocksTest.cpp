@@ -1,3 +1,4 @@
+#include "doubles/FakeCalcNodeTransform.h"
 #include "doubles/FakeCalcSymbolLookup.h"
 
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
@@ -271,6 +272,36 @@ TEST_F(CalcEvaluatorBlocksTest, RowsWithoutAProgramAndChangedTreesStayRowByRow)
     }
     // Row 313: X is 171 and Y 1 - 0.003*313.
     EXPECT_DOUBLE_EQ(results[3].result.GetNumber(), 3.0 * 171.0 + (1.0 - 0.003 * 313));
+}
+
+TEST_F(CalcEvaluatorBlocksTest, TransformsKeepTheirRowOrderInTheBlockEntry)
+{
+    // 2*sum([X]) + 1 with the call bound to a running-sum transform: its
+    // rows run one by one, in order, as row-by-row calls run them.
+    ASTNode* root = Read("2*sum([X]) + 1");
+    ASSERT_NE(root, nullptr);
+    ASTNode* call = root->left.node ? root->left.node->right.node : nullptr;
+    ASSERT_TRUE(call && call->nodeType == kNodeFunctionCall);
+    auto* transform = new FakeCalcNodeTransform(call->left.sym, ExperimentUID(), false);
+    transform->dataNode = call->right.node;
+    call->nodeType = kNodeTransform;
+    call->left.transform = transform;
+    ZCalcEvaluator::NotifyTreeChanged();
+
+    std::vector<ZCalcResultData> rowByRow(kRows);
+    ZCalcEvaluator single;
+    for (unsigned int row = 0; row < kRows; ++row)
+        rowByRow[row] = Row(single, root, row, 2);
+    ZCalcEvaluator::Unevaluate(root);
+    ZCalcEvaluator blocks;
+    std::vector<ZCalcResultData> results(kRows);
+    const int readsBefore = rows.blockReads;
+    blocks.EvaluateRows(
+        root, ExperimentUID(), 0, kRows, 2, &dependencies, &rows, &inputValues, results.data());
+    EXPECT_EQ(rows.blockReads, readsBefore);
+    for (unsigned int row = 0; row < kRows; ++row)
+        ExpectSame(results[row], rowByRow[row], "blocks", row);
+    EXPECT_EQ(results[kRows - 1].status, 6); // past the independent column
 }
 
 } // namespace CalcEvaluatorBlocksTestNs
