@@ -16,6 +16,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -25,7 +26,8 @@
 // run. Each benchmark evaluates an expression over 1,000,000 rows of one
 // measurement input and runs a hand-written loop computing the same values
 // over the same data in the same run; "ratio" is evaluator time over loop
-// time (the goal is at most 3).
+// time (the goal is at most 3). "blocks:0" calls the evaluator once per row,
+// "blocks:1" hands it thousands of rows per call (the block entry).
 //
 // The validation benchmark checks a parsed 200-byte expression: "ratio" is
 // the share validation adds to the parse (the goal is under 0.5).
@@ -44,6 +46,15 @@ public:
         if (input != 0 || row >= values.size())
             return 9;
         value = values[row];
+        return 0;
+    }
+    int32_t GetDataBlockFromInput(unsigned int input, unsigned int first, unsigned int count, ZDataValue* out,
+        int32_t* statuses) const override
+    {
+        if (input != 0 || first > values.size() || count > values.size() - first)
+            return ICalcRowReader::GetDataBlockFromInput(input, first, count, out, statuses);
+        std::copy(values.begin() + first, values.begin() + first + count, out);
+        std::fill(statuses, statuses + count, 0);
         return 0;
     }
     std::vector<ZDataValue> values;
@@ -92,6 +103,26 @@ struct EvaluationSetup
         return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     }
 
+    // The same through the block entry, the way a calculation fills its
+    // column: a few thousand rows per call.
+    double EvaluateAllInBlocks(ZCalcEvaluator& evaluator, double& sum)
+    {
+        constexpr unsigned int kRowsPerCall = 4096;
+        std::vector<ZCalcResultData> results(kRowsPerCall);
+        const auto start = std::chrono::steady_clock::now();
+        sum = 0.0;
+        const ExperimentUID set;
+        for (unsigned int row = 0; row < kRows; row += kRowsPerCall) {
+            const unsigned int count = std::min(kRowsPerCall, kRows - row);
+            evaluator.EvaluateRows(
+                root, set, row, count, 0xFFFFFFFFu, &dependencies, &rows, nullptr, results.data());
+            for (unsigned int i = 0; i < count; ++i)
+                sum += results[i].result.GetNumber();
+        }
+        benchmark::DoNotOptimize(sum);
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    }
+
     ZCalcFunctionInfo functionInfo;
     LvTest::FakeCalcSymbolLookup lookup;
     ZCalcParser parser;
@@ -126,9 +157,11 @@ const char* const kExpression
 
 } // namespace EvaluatorBenchNs
 
-static void BM_EvaluatePointwiseExpressionPerRow(benchmark::State& state)
+// Argument 0: one call per row; 1: the block entry.
+static void BM_EvaluatePointwiseExpression(benchmark::State& state)
 {
     using namespace EvaluatorBenchNs;
+    const bool blocks = state.range(0) != 0;
     EvaluationSetup setup("2*sin([X])+[X]^2/3");
     if (!setup.root || setup.parser.GetExpressionValidity() != ZCalcParserLib::kValidityValid) {
         state.SkipWithError("the expression did not validate");
@@ -141,7 +174,7 @@ static void BM_EvaluatePointwiseExpressionPerRow(benchmark::State& state)
     double expected = 0.0;
     int rounds = 0;
     for (auto _ : state) {
-        evaluatorNs += setup.EvaluateAll(evaluator, sum);
+        evaluatorNs += blocks ? setup.EvaluateAllInBlocks(evaluator, sum) : setup.EvaluateAll(evaluator, sum);
         loopNs += TimeLoop([&]() {
             expected = 0.0;
             for (unsigned int row = 0; row < kRows; ++row) {
@@ -154,14 +187,20 @@ static void BM_EvaluatePointwiseExpressionPerRow(benchmark::State& state)
     }
     Report(state, evaluatorNs, loopNs, rounds, sum, expected);
 }
-BENCHMARK(BM_EvaluatePointwiseExpressionPerRow)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluatePointwiseExpression)
+    ->ArgName("blocks")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // A data-set function: the running sum of the column, through the transform
 // bound to the call (a cumulative transform of the kind the data-set
 // functions use), scaled and shifted point by point.
-static void BM_EvaluateDataSetFunctionPerRow(benchmark::State& state)
+static void BM_EvaluateDataSetFunction(benchmark::State& state)
 {
     using namespace EvaluatorBenchNs;
+    const bool blocks = state.range(0) != 0;
     EvaluationSetup setup("2*sum([X])+1");
     ASTNode* call
         = setup.root ? setup.root->left.node ? setup.root->left.node->right.node : nullptr : nullptr;
@@ -180,7 +219,7 @@ static void BM_EvaluateDataSetFunctionPerRow(benchmark::State& state)
     double expected = 0.0;
     int rounds = 0;
     for (auto _ : state) {
-        evaluatorNs += setup.EvaluateAll(evaluator, sum);
+        evaluatorNs += blocks ? setup.EvaluateAllInBlocks(evaluator, sum) : setup.EvaluateAll(evaluator, sum);
         loopNs += TimeLoop([&]() {
             expected = 0.0;
             double running = 0.0;
@@ -194,7 +233,12 @@ static void BM_EvaluateDataSetFunctionPerRow(benchmark::State& state)
     }
     Report(state, evaluatorNs, loopNs, rounds, sum, expected);
 }
-BENCHMARK(BM_EvaluateDataSetFunctionPerRow)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateDataSetFunction)
+    ->ArgName("blocks")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_ValidateParsed200ByteExpression(benchmark::State& state)
 {

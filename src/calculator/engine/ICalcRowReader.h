@@ -1,8 +1,9 @@
 #pragma once
 
+#include "datacommon/values/ZDataValue.h"
+
 #include <cstdint>
 
-class ZDataValue;
 struct symbol;
 
 namespace ZCalcParserLib {
@@ -20,6 +21,22 @@ public:
     // The value of input at row; 0 on success, another status otherwise
     // (handed on by the evaluator as the row's status).
     virtual int32_t GetDataFromInput(unsigned int input, unsigned int row, ZDataValue& value) const = 0;
+    // The values of input at rows first to first + count - 1, with each
+    // row's status as GetDataFromInput gives it. Returns 0 when every row was
+    // read, else the status of a row that was not.
+    // Readers that hold their rows side by side override this to hand a
+    // block over at once; this one reads row by row.
+    virtual int32_t GetDataBlockFromInput(unsigned int input, unsigned int first, unsigned int count,
+        ZDataValue* values, int32_t* statuses) const
+    {
+        int32_t all = 0;
+        for (unsigned int i = 0; i < count; ++i) {
+            statuses[i] = GetDataFromInput(input, first + i, values[i]);
+            if (statuses[i] != 0)
+                all = statuses[i];
+        }
+        return all;
+    }
 };
 
 // Converts the value of a constant data source to the unit a reference names

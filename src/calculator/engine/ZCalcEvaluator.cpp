@@ -1,5 +1,6 @@
 #include "calculator/engine/ZCalcEvaluator.h"
 
+#include "base/log/ZAssert.h"
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "calculator/engine/CalcErrorReport.h"
 #include "calculator/engine/CalcNodePredicates.h"
@@ -10,6 +11,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -346,6 +348,12 @@ struct Op
     uint32_t skipTo; // SkipUnusable: the op after the node
     ASTNode* node;
     ZDataValue constant;
+    // For blocks of rows: the stack depth before the step; the skip level a
+    // SkipUnusable step opens, or the one the node's last step closes (-1
+    // for none).
+    int32_t depth;
+    int32_t opensSkip;
+    int32_t closesSkip;
 };
 
 struct Slot
@@ -377,6 +385,50 @@ inline bool UsableSlot(const Slot& slot)
 {
     const quint64 kind = slot.flags & ZDataValue::KindMask;
     return kind != ZDataValue::EmptyKind && kind != ZDataValue::ImaginaryKind && !std::isnan(slot.number);
+}
+
+// The program's steps on one row's values, shared by rows run one at a
+// time and rows run in blocks.
+inline Slot OneSlot(FuncType function, const Slot& argument, bool useDegrees, uint32_t pointIndex)
+{
+    return ToSlot(OneArgument(function, ToValue(argument), useDegrees, pointIndex));
+}
+
+inline Slot TwoSlots(FuncType function, const Slot& a, const Slot& b)
+{
+    if (IsRealSlot(a) && IsRealSlot(b)) {
+        const quint64 flags = a.flags | (b.flags & ZDataValue::Preview);
+        switch (function) {
+        case kFuncAdd:
+            return Slot { a.number + b.number, flags };
+        case kFuncSubtract:
+            return Slot { a.number - b.number, flags };
+        case kFuncMultiply:
+            return Slot { a.number * b.number, flags };
+        case kFuncDivide:
+            return Slot { a.number / b.number, flags };
+        case kFuncPower:
+        case kFuncPow:
+            if (b.number == 2.0 && !std::isnan(a.number))
+                return Slot { a.number * a.number, flags };
+            break;
+        default:
+            break;
+        }
+    }
+    return ToSlot(TwoArguments(function, ToValue(a), ToValue(b)));
+}
+
+inline Slot UnarySlot(NodeType type, const Slot& value)
+{
+    if (type == kNodeAbsolute)
+        return Slot { std::fabs((value.flags & ZDataValue::KindMask) == ZDataValue::ImaginaryKind
+                              ? std::nan("")
+                              : value.number),
+            ZDataValue::RealKind };
+    if (type == kNodeNegate)
+        return ToSlot(ToValue(value) * -1.0);
+    return value;
 }
 
 struct Frame
@@ -418,7 +470,479 @@ public:
     // The program's value stack: aligned number and flags word (the data
     // value's packed record is slow to move through a stack).
     std::vector<ZCalcEvaluatorNs::Slot> programStack;
+
+    // Blocks of rows: whether the program may run them (no step with a
+    // state kept from row to row), and its columns: one number and flags
+    // column of kRowBlock rows per stack depth, one row mark column per skip
+    // level.
+    bool programBlocks = false;
+    int32_t programDepth = 0;
+    int32_t programSkipLevels = 0;
+    std::vector<double> blockNumbers;
+    std::vector<quint32> blockFlags;
+    std::vector<uint8_t> blockReal; // per depth: every row real, without attribute bits
+    std::vector<uint8_t> blockSkipped;
+    std::vector<ZDataValue> blockRead;
+    std::vector<int32_t> blockStatus;
+    std::vector<ZDataValue> blockIndependent;
+    std::vector<uint8_t> blockRuns; // rows that have an independent value
 };
+
+namespace ZCalcEvaluatorNs {
+
+constexpr unsigned int kBlock = ZCalcEvaluator::kRowBlock;
+
+// Where a block's rows are read.
+struct BlockSource
+{
+    const QList<ZExpressionDataDependencyInfo>* dependencies;
+    const ZCalcParserLib::ICalcRowReader* bundle;
+    const QVector<ZDataValue>* inputValues;
+};
+
+// Works out whether the program can run blocks of rows, and the stack depth
+// and skip level of each step. Steps that keep a state from row to row, or
+// whose order across rows matters, keep the program row by row:
+// transforms (running state, row-ending statuses), random numbers (drawn in
+// row order), and an assignment whose target the expression also reads.
+void PrepareBlocks(ZCalcEvaluatorWork& w)
+{
+    std::vector<Op>& program = w.program;
+    w.programBlocks = false;
+    symbol* assigned = nullptr;
+    for (const Op& op : program) {
+        if (op.code == OpCode::Transform || op.code == OpCode::InputValue
+            || (op.code == OpCode::One && op.function == kFuncRandom))
+            return;
+        if (op.code == OpCode::Assign)
+            assigned = op.node->left.sym;
+    }
+    if (assigned) {
+        for (const Op& op : program) {
+            if ((op.code == OpCode::Variable || op.code == OpCode::Input) && op.node->left.sym == assigned)
+                return;
+        }
+    }
+    int32_t depth = 0;
+    int32_t maxDepth = 0;
+    std::vector<uint32_t> open; // closing step of each open skip level
+    int32_t maxLevels = 0;
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        Op& op = program[i];
+        op.depth = depth;
+        op.opensSkip = -1;
+        op.closesSkip = -1;
+        if (op.code == OpCode::SkipUnusable) {
+            if (depth < 1 || op.skipTo == 0)
+                return;
+            op.opensSkip = static_cast<int32_t>(open.size());
+            open.push_back(op.skipTo - 1);
+            maxLevels = std::max(maxLevels, static_cast<int32_t>(open.size()));
+            continue;
+        }
+        if (depth < op.arity)
+            return;
+        depth += 1 - op.arity;
+        maxDepth = std::max(maxDepth, depth);
+        if (!open.empty() && open.back() == i) {
+            op.closesSkip = static_cast<int32_t>(open.size()) - 1;
+            open.pop_back();
+        }
+    }
+    if (!open.empty() || depth != 1)
+        return;
+    w.programDepth = maxDepth;
+    w.programSkipLevels = maxLevels;
+    w.blockNumbers.resize(static_cast<std::size_t>(maxDepth) * kBlock);
+    w.blockFlags.resize(static_cast<std::size_t>(maxDepth) * kBlock);
+    w.blockReal.resize(static_cast<std::size_t>(maxDepth));
+    w.blockSkipped.resize(static_cast<std::size_t>(maxLevels) * kBlock);
+    w.blockRead.resize(kBlock);
+    w.blockStatus.resize(kBlock);
+    w.blockIndependent.resize(kBlock);
+    w.blockRuns.resize(kBlock);
+    w.programBlocks = true;
+}
+
+// A measurement's values at n rows from first, with the statuses
+// GetDataAtMeasurementIndex gives; true when every row was read.
+bool ReadMeasurementBlock(const BlockSource& source, unsigned int measurement, unsigned int first,
+    unsigned int n, ZDataValue* values, int32_t* statuses)
+{
+    int32_t failure = 0;
+    if (!source.dependencies || measurement >= static_cast<unsigned int>(source.dependencies->size()))
+        failure = 6;
+    else {
+        const int32_t input = source.dependencies->at(static_cast<int>(measurement)).inputIndex;
+        if (input == -2) {
+            if (!source.inputValues || measurement >= static_cast<unsigned int>(source.inputValues->size()))
+                failure = 5;
+            else {
+                std::fill(values, values + n, source.inputValues->at(static_cast<int>(measurement)));
+                std::fill(statuses, statuses + n, 0);
+                return true;
+            }
+        } else if (!source.bundle)
+            failure = 8;
+        else
+            return source.bundle->GetDataBlockFromInput(
+                       static_cast<unsigned int>(input), first, n, values, statuses)
+                == 0;
+    }
+    std::fill(statuses, statuses + n, failure);
+    return false;
+}
+
+// Fills a column with one value.
+void FillColumn(ZCalcEvaluatorWork& w, int32_t depth, unsigned int n, const Slot& slot)
+{
+    double* numbers = w.blockNumbers.data() + static_cast<std::size_t>(depth) * kBlock;
+    quint32* flags = w.blockFlags.data() + static_cast<std::size_t>(depth) * kBlock;
+    std::fill(numbers, numbers + n, slot.number);
+    std::fill(flags, flags + n, static_cast<quint32>(slot.flags));
+    w.blockReal[static_cast<std::size_t>(depth)] = slot.flags == ZDataValue::RealKind;
+}
+
+// Puts read values in a column; rows not read take the fallback.
+void ReadColumn(ZCalcEvaluatorWork& w, int32_t depth, unsigned int n, bool allRead, const Slot& fallback)
+{
+    double* numbers = w.blockNumbers.data() + static_cast<std::size_t>(depth) * kBlock;
+    quint32* flags = w.blockFlags.data() + static_cast<std::size_t>(depth) * kBlock;
+    const ZDataValue* read = w.blockRead.data();
+    const int32_t* statuses = w.blockStatus.data();
+    constexpr quint32 kKept = ZDataValue::KindMask | ZDataValue::Preview;
+    quint32 other = 0; // any bit beyond the real kind
+    for (unsigned int r = 0; r < n; ++r) {
+        if (allRead || statuses[r] == 0) {
+            numbers[r] = read[r].GetNumber();
+            flags[r] = read[r].GetFlags() & kKept;
+        } else {
+            numbers[r] = fallback.number;
+            flags[r] = static_cast<quint32>(fallback.flags);
+        }
+        other |= flags[r] ^ ZDataValue::RealKind;
+    }
+    w.blockReal[static_cast<std::size_t>(depth)] = other == 0;
+}
+
+// Whether a row runs the step: it has an independent value and no open skip
+// level skipped it.
+bool AnyRowRuns(const ZCalcEvaluatorWork& w, unsigned int n, int32_t openLevels)
+{
+    for (unsigned int r = 0; r < n; ++r) {
+        if (!w.blockRuns[r])
+            continue;
+        bool skipped = false;
+        for (int32_t level = 0; level < openLevels && !skipped; ++level)
+            skipped = w.blockSkipped[static_cast<std::size_t>(level) * kBlock + r] != 0;
+        if (!skipped)
+            return true;
+    }
+    return false;
+}
+
+// A function of plain numbers over a column of real values; a NaN argument
+// is not usable and gives empty. False when a row became empty.
+template<typename Function>
+bool PlainColumn(double* numbers, quint32* flags, unsigned int n, Function function)
+{
+    bool allUsable = true;
+    for (unsigned int r = 0; r < n; ++r) {
+        const double x = numbers[r];
+        if (std::isnan(x)) {
+            numbers[r] = 0.0;
+            flags[r] = ZDataValue::EmptyKind;
+            allUsable = false;
+        } else
+            numbers[r] = function(x);
+    }
+    return allUsable;
+}
+
+// A one-argument function over a column: the functions of plain numbers
+// directly when every row is real, the others row by row.
+void OneColumn(FuncType function, double* numbers, quint32* flags, uint8_t& real, unsigned int n,
+    bool useDegrees, unsigned int first)
+{
+    if (real) {
+        switch (function) {
+        case kFuncSin:
+            if (useDegrees)
+                real = PlainColumn(
+                    numbers, flags, n, [](double x) { return std::sin(x * kDegreesToRadians); });
+            else
+                real = PlainColumn(numbers, flags, n, [](double x) { return std::sin(x); });
+            return;
+        case kFuncCos:
+            if (useDegrees)
+                real = PlainColumn(
+                    numbers, flags, n, [](double x) { return std::cos(x * kDegreesToRadians); });
+            else
+                real = PlainColumn(numbers, flags, n, [](double x) { return std::cos(x); });
+            return;
+        case kFuncTan:
+            if (useDegrees)
+                real = PlainColumn(
+                    numbers, flags, n, [](double x) { return std::tan(x * kDegreesToRadians); });
+            else
+                real = PlainColumn(numbers, flags, n, [](double x) { return std::tan(x); });
+            return;
+        case kFuncArcsin:
+            if (useDegrees)
+                real = PlainColumn(
+                    numbers, flags, n, [](double x) { return std::asin(x) / kDegreesToRadians; });
+            else
+                real = PlainColumn(numbers, flags, n, [](double x) { return std::asin(x); });
+            return;
+        case kFuncArccos:
+            if (useDegrees)
+                real = PlainColumn(
+                    numbers, flags, n, [](double x) { return std::acos(x) / kDegreesToRadians; });
+            else
+                real = PlainColumn(numbers, flags, n, [](double x) { return std::acos(x); });
+            return;
+        case kFuncArctan:
+            if (useDegrees)
+                real = PlainColumn(
+                    numbers, flags, n, [](double x) { return std::atan(x) / kDegreesToRadians; });
+            else
+                real = PlainColumn(numbers, flags, n, [](double x) { return std::atan(x); });
+            return;
+        case kFuncLog:
+            real = PlainColumn(numbers, flags, n, [](double x) { return std::log10(x); });
+            return;
+        case kFuncAbs:
+            real = PlainColumn(numbers, flags, n, [](double x) { return std::fabs(x); });
+            return;
+        default:
+            break;
+        }
+    }
+    quint32 other = 0;
+    for (unsigned int r = 0; r < n; ++r) {
+        const Slot result = OneSlot(function, Slot { numbers[r], flags[r] }, useDegrees, first + r);
+        numbers[r] = result.number;
+        flags[r] = static_cast<quint32>(result.flags);
+        other |= flags[r] ^ ZDataValue::RealKind;
+    }
+    real = other == 0;
+}
+
+// A two-argument step over two columns, the result in the left one.
+void TwoColumns(FuncType function, double* a, quint32* aFlags, uint8_t& aReal, const double* b,
+    const quint32* bFlags, bool bReal, unsigned int n)
+{
+    if (aReal && bReal) {
+        // Every row real without attribute bits: the flags stay as they are.
+        switch (function) {
+        case kFuncAdd:
+            for (unsigned int r = 0; r < n; ++r)
+                a[r] += b[r];
+            return;
+        case kFuncSubtract:
+            for (unsigned int r = 0; r < n; ++r)
+                a[r] -= b[r];
+            return;
+        case kFuncMultiply:
+            for (unsigned int r = 0; r < n; ++r)
+                a[r] *= b[r];
+            return;
+        case kFuncDivide:
+            for (unsigned int r = 0; r < n; ++r)
+                a[r] /= b[r];
+            return;
+        case kFuncPower:
+        case kFuncPow: {
+            // The square as a product; other rows as the row-by-row step.
+            bool allSquares = true;
+            for (unsigned int r = 0; r < n; ++r) {
+                if (b[r] == 2.0 && !std::isnan(a[r]))
+                    a[r] *= a[r];
+                else {
+                    const Slot result
+                        = TwoSlots(function, Slot { a[r], aFlags[r] }, Slot { b[r], bFlags[r] });
+                    a[r] = result.number;
+                    aFlags[r] = static_cast<quint32>(result.flags);
+                    allSquares = allSquares && aFlags[r] == ZDataValue::RealKind;
+                }
+            }
+            aReal = allSquares;
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    quint32 other = 0;
+    for (unsigned int r = 0; r < n; ++r) {
+        const Slot result = TwoSlots(function, Slot { a[r], aFlags[r] }, Slot { b[r], bFlags[r] });
+        a[r] = result.number;
+        aFlags[r] = static_cast<quint32>(result.flags);
+        other |= aFlags[r] ^ ZDataValue::RealKind;
+    }
+    aReal = other == 0;
+}
+
+// Runs the program over n rows from first (none of them row 0), step by
+// step over the whole block, with the row-by-row rules: a skipped node is
+// empty, a literal is cached the first time a row reads it, the assignment
+// keeps the last row's value, and rows without an independent value have
+// status 6 and evaluate nothing.
+void RunProgramBlock(ZCalcEvaluatorWork& w, bool useDegrees, const BlockSource& source,
+    unsigned int independentInput, unsigned int first, unsigned int n, ZCalcResultData* results)
+{
+    using namespace ZCalcParserLib;
+    // Independent values.
+    uint8_t* runs = w.blockRuns.data();
+    ZDataValue* independent = w.blockIndependent.data();
+    bool anyRuns = true;
+    if (independentInput == kNoInput) {
+        for (unsigned int r = 0; r < n; ++r)
+            independent[r] = ZDataValue(static_cast<double>(first + r) + 1.0);
+        std::fill(runs, runs + n, 1);
+    } else if (source.dependencies && source.bundle) {
+        int32_t* statuses = w.blockStatus.data();
+        const bool all
+            = source.bundle->GetDataBlockFromInput(independentInput, first, n, independent, statuses) == 0;
+        anyRuns = false;
+        for (unsigned int r = 0; r < n; ++r) {
+            runs[r] = all || statuses[r] == 0;
+            anyRuns = anyRuns || runs[r];
+        }
+    } else {
+        std::fill(runs, runs + n, 0);
+        anyRuns = false;
+    }
+
+    if (anyRuns) {
+        int32_t openLevels = 0;
+        for (Op& op : w.program) {
+            const int32_t depth = op.depth;
+            const std::size_t at = static_cast<std::size_t>(depth) * kBlock;
+            double* numbers = w.blockNumbers.data() + at;
+            quint32* flags = w.blockFlags.data() + at;
+            switch (op.code) {
+            case OpCode::Constant:
+                if (op.uncached && AnyRowRuns(w, n, openLevels)) {
+                    // The walk caches a literal the first time it reads it.
+                    Cache(op.node, op.constant);
+                    op.uncached = false;
+                }
+                FillColumn(w, depth, n, ToSlot(op.constant));
+                break;
+            case OpCode::Fixed:
+                FillColumn(w, depth, n, ToSlot(op.constant));
+                break;
+            case OpCode::Zero:
+                FillColumn(w, depth, n, Slot { 0.0, ZDataValue::RealKind });
+                break;
+            case OpCode::Variable:
+                FillColumn(w, depth, n, Slot { op.node->left.sym->value, ZDataValue::RealKind });
+                break;
+            case OpCode::FitParameter:
+                // Rows of a data set have no curve-fit parameters.
+                FillColumn(w, depth, n, Slot { 0.0, ZDataValue::RealKind });
+                break;
+            case OpCode::Input: {
+                const bool all = ReadMeasurementBlock(
+                    source, GetNodeInputIndex(op.node), first, n, w.blockRead.data(), w.blockStatus.data());
+                ReadColumn(w, depth, n, all, Slot { op.node->left.sym->value, ZDataValue::RealKind });
+                break;
+            }
+            case OpCode::TransformRead: {
+                const bool all = ReadMeasurementBlock(
+                    source, GetNodeInputIndex(op.node), first, n, w.blockRead.data(), w.blockStatus.data());
+                ReadColumn(w, depth, n, all, Slot { 0.0, ZDataValue::RealKind });
+                break;
+            }
+            case OpCode::One:
+                OneColumn(op.function, numbers - kBlock, flags - kBlock,
+                    w.blockReal[static_cast<std::size_t>(depth - 1)], n, useDegrees, first);
+                break;
+            case OpCode::Two:
+                TwoColumns(op.function, numbers - 2 * kBlock, flags - 2 * kBlock,
+                    w.blockReal[static_cast<std::size_t>(depth - 2)], numbers - kBlock, flags - kBlock,
+                    w.blockReal[static_cast<std::size_t>(depth - 1)], n);
+                break;
+            case OpCode::SkipUnusable: {
+                uint8_t* skipped = w.blockSkipped.data() + static_cast<std::size_t>(op.opensSkip) * kBlock;
+                const double* left = numbers - kBlock;
+                const quint32* leftFlags = flags - kBlock;
+                for (unsigned int r = 0; r < n; ++r)
+                    skipped[r] = !UsableSlot(Slot { left[r], leftFlags[r] });
+                openLevels = op.opensSkip + 1;
+                break;
+            }
+            case OpCode::Unary: {
+                double* values = numbers - kBlock;
+                quint32* valueFlags = flags - kBlock;
+                const NodeType type = op.node->nodeType;
+                if (type == kNodeUnaryPlus || type == kNodeQuantity)
+                    break;
+                quint32 other = 0;
+                for (unsigned int r = 0; r < n; ++r) {
+                    const Slot result = UnarySlot(type, Slot { values[r], valueFlags[r] });
+                    values[r] = result.number;
+                    valueFlags[r] = static_cast<quint32>(result.flags);
+                    other |= valueFlags[r] ^ ZDataValue::RealKind;
+                }
+                w.blockReal[static_cast<std::size_t>(depth - 1)] = other == 0;
+                break;
+            }
+            case OpCode::Assign: {
+                // The target keeps the value of the last row evaluated.
+                const std::size_t top = at - kBlock;
+                for (unsigned int r = n; r-- > 0;) {
+                    if (!runs[r])
+                        continue;
+                    if (op.node->left.sym)
+                        op.node->left.sym->value
+                            = (w.blockFlags[top + r] & ZDataValue::KindMask) == ZDataValue::ImaginaryKind
+                            ? std::nan("")
+                            : w.blockNumbers[top + r];
+                    break;
+                }
+                break;
+            }
+            case OpCode::InputValue:
+            case OpCode::Transform:
+                // Not in block programs (PrepareBlocks).
+                break;
+            }
+            if (op.closesSkip >= 0) {
+                // Rows whose left operand was not usable skipped the node: empty.
+                const std::size_t result = at - 2 * kBlock;
+                const uint8_t* skipped
+                    = w.blockSkipped.data() + static_cast<std::size_t>(op.closesSkip) * kBlock;
+                for (unsigned int r = 0; r < n; ++r) {
+                    if (skipped[r]) {
+                        w.blockNumbers[result + r] = 0.0;
+                        w.blockFlags[result + r] = ZDataValue::EmptyKind;
+                        w.blockReal[static_cast<std::size_t>(depth - 2)] = 0;
+                    }
+                }
+                openLevels = op.closesSkip;
+            }
+        }
+    }
+
+    const double* numbers = w.blockNumbers.data();
+    const quint32* flags = w.blockFlags.data();
+    for (unsigned int r = 0; r < n; ++r) {
+        ZCalcResultData& result = results[r];
+        if (runs[r]) {
+            result.status = 0;
+            result.inputValue = independent[r];
+            result.result = ToValue(Slot { numbers[r], flags[r] });
+        } else {
+            result.status = 6;
+            result.inputValue = ZDataValue(0.0);
+            result.result = ZDataValue(0.0);
+        }
+    }
+}
+
+} // namespace ZCalcEvaluatorNs
 
 // ---------------------------------------------------------------- context
 
@@ -540,7 +1064,36 @@ ZCalcResultData ZCalcEvaluator::Evaluate(ASTNode* root, const ExperimentUID& dat
     w.programGeneration = generation;
     w.programDegrees = usesDegrees;
     w.programValid = Compile(root);
+    if (w.programValid)
+        ZCalcEvaluatorNs::PrepareBlocks(w);
     return context;
+}
+
+void ZCalcEvaluator::EvaluateRows(ASTNode* root, const ExperimentUID& dataSet, unsigned int first,
+    unsigned int count, unsigned int independentInput,
+    const QList<ZExpressionDataDependencyInfo>* dependencies, const ZCalcParserLib::ICalcRowReader* bundle,
+    const QVector<ZDataValue>* inputValues, ZCalcResultData* results)
+{
+    if (!Z_EXPECTS(results != nullptr || count == 0))
+        return;
+    ZCalcEvaluatorWork& w = *mWork;
+    const ZCalcEvaluatorNs::BlockSource source { dependencies, bundle, inputValues };
+    unsigned int done = 0;
+    while (done < count) {
+        const unsigned int point = first + done;
+        // Blocks need the program the rows before made for this tree.
+        const uint64_t generation = ZCalcEvaluatorNs::gTreeGeneration.load(std::memory_order_acquire);
+        if (point == 0 || !w.programValid || !w.programBlocks || w.programRoot != root
+            || w.programGeneration != generation || w.programDegrees != usesDegrees) {
+            results[done]
+                = Evaluate(root, dataSet, point, independentInput, dependencies, bundle, inputValues);
+            ++done;
+            continue;
+        }
+        const unsigned int n = std::min(count - done, kRowBlock);
+        ZCalcEvaluatorNs::RunProgramBlock(w, usesDegrees, source, independentInput, point, n, results + done);
+        done += n;
+    }
 }
 
 void ZCalcEvaluator::NotifyTreeChanged()
@@ -1101,7 +1654,7 @@ bool ZCalcEvaluator::Compile(ASTNode* root)
 
     auto addOp = [&program](OpCode code, uint8_t arity, uint32_t start, ASTNode* node, FuncType function,
                      const ZDataValue& constant = ZDataValue()) {
-        program.push_back(Op { code, arity, false, function, start, 0, node, constant });
+        program.push_back(Op { code, arity, false, function, start, 0, node, constant, 0, -1, -1 });
     };
 
     std::function<bool(ASTNode*, int)> compile = [&](ASTNode* node, int depth) -> bool {
@@ -1309,38 +1862,11 @@ ZDataValue ZCalcEvaluator::RunProgram(ZCalcEvaluationData& ctx)
             break;
         }
         case OpCode::One:
-            top[-1] = ToSlot(OneArgument(op.function, ToValue(top[-1]), useDegrees, ctx.pointIndex));
+            top[-1] = OneSlot(op.function, top[-1], useDegrees, ctx.pointIndex);
             break;
         case OpCode::Two: {
             const Slot b = *--top;
-            Slot& a = top[-1];
-            if (IsRealSlot(a) && IsRealSlot(b)) {
-                const quint64 flags = a.flags | (b.flags & ZDataValue::Preview);
-                switch (op.function) {
-                case kFuncAdd:
-                    a = Slot { a.number + b.number, flags };
-                    continue;
-                case kFuncSubtract:
-                    a = Slot { a.number - b.number, flags };
-                    continue;
-                case kFuncMultiply:
-                    a = Slot { a.number * b.number, flags };
-                    continue;
-                case kFuncDivide:
-                    a = Slot { a.number / b.number, flags };
-                    continue;
-                case kFuncPower:
-                case kFuncPow:
-                    if (b.number == 2.0 && !std::isnan(a.number)) {
-                        a = Slot { a.number * a.number, flags };
-                        continue;
-                    }
-                    break;
-                default:
-                    break;
-                }
-            }
-            a = ToSlot(TwoArguments(op.function, ToValue(a), ToValue(b)));
+            top[-1] = TwoSlots(op.function, top[-1], b);
             break;
         }
         case OpCode::SkipUnusable:
@@ -1349,17 +1875,9 @@ ZDataValue ZCalcEvaluator::RunProgram(ZCalcEvaluationData& ctx)
                 i = op.skipTo - 1;
             }
             break;
-        case OpCode::Unary: {
-            Slot& value = top[-1];
-            if (op.node->nodeType == kNodeAbsolute)
-                value = Slot { std::fabs((value.flags & ZDataValue::KindMask) == ZDataValue::ImaginaryKind
-                                       ? std::nan("")
-                                       : value.number),
-                    ZDataValue::RealKind };
-            else if (op.node->nodeType == kNodeNegate)
-                value = ToSlot(ToValue(value) * -1.0);
+        case OpCode::Unary:
+            top[-1] = UnarySlot(op.node->nodeType, top[-1]);
             break;
-        }
         case OpCode::InputValue:
             *top++ = ToSlot(ctx.inputValue);
             break;

@@ -96,6 +96,18 @@ public:
         unsigned int independentInput, const QList<ZExpressionDataDependencyInfo>* dependencies,
         const ZCalcParserLib::ICalcRowReader* bundle, const QVector<ZDataValue>* inputValues);
 
+    // Rows first to first + count - 1 of a data set, one result each in
+    // results, exactly as that many calls of the row form above in row
+    // order give them. Once the tree's row program is made, rows run a block
+    // at a time (each step over the whole block) where the program allows it;
+    // programs with transforms or random numbers run row by row.
+    void EvaluateRows(ASTNode* root, const ExperimentUID& dataSet, unsigned int first, unsigned int count,
+        unsigned int independentInput, const QList<ZExpressionDataDependencyInfo>* dependencies,
+        const ZCalcParserLib::ICalcRowReader* bundle, const QVector<ZDataValue>* inputValues,
+        ZCalcResultData* results);
+    // Rows a block holds.
+    static constexpr unsigned int kRowBlock = 256;
+
     // Clears the cached values of a tree.
     static void Unevaluate(ASTNode* root);
     // Evaluates a sub-tree within an existing context (for transforms).
