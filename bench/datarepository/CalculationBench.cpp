@@ -79,7 +79,7 @@ std::unique_ptr<ZDataSet> NewDataSet()
 
 QVector<double> Column(double first, double step)
 {
-    QVector<double> values(int(kPoints));
+    QVector<double> values(static_cast<int>(kPoints));
     for (int i = 0; i < int(kPoints); ++i)
         values[i] = first + step * i;
     return values;
@@ -102,7 +102,7 @@ double LandOrders(CountingOwner& owner, int orders)
 void BM_RecomputeCalculatedColumn(benchmark::State& state)
 {
     static std::unique_ptr<QCoreApplication> application(EnsureApplication());
-    static _ThreadWithMessageQueueQT mainQueue;
+    _ThreadWithMessageQueueQT mainQueue;
     mainQueue.AdoptThread(QThread::currentThread());
     QTemporaryDir staging;
     ZModuleInstance::SetExperimentStagingPath(QDir(staging.path()));

@@ -6,6 +6,7 @@
 #include "base/threads/ZThreadCompletionArgs.h"
 #include "base/threads/ZThreadCompletionCallback.h"
 #include "base/threads/ZThreadMessenger.h"
+#include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "calculator/api/ICalculationExpression.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataPoint2D.h"
@@ -100,6 +101,15 @@ public:
     };
     std::vector<Edit> edits;
     ZDataSet* watchedDataSet = nullptr;
+    // A long finished order being written slice by slice.
+    struct Landing
+    {
+        ZCalculationWorkOrder order;
+        int written = 0;
+    };
+    std::unique_ptr<Landing> landing;
+    // The creating thread runs a message queue: long orders land in slices.
+    bool ownerHasQueue = false;
 };
 
 ZCalculationThread::ZCalculationThread(
@@ -108,6 +118,7 @@ ZCalculationThread::ZCalculationThread(
 {
     d->processImmediately = processImmediately;
     d->threadOwner = owner;
+    d->ownerHasQueue = _ThreadWithMessageQueueQT::GetCurrentThread() != nullptr;
     // Notices are posted to the creating thread's queue; the worker never
     // waits for them.
     d->completionCallback = std::make_unique<ZCalculationThreadNs::Callback>(
@@ -196,6 +207,7 @@ bool ZCalculationThread::StopWorkerThread(bool)
         QMutexLocker locker(&d->outboxMutex);
         d->outbox.clear();
     }
+    d->landing.reset();
     d->stopped = true;
     return endedInTime;
 }
@@ -394,6 +406,12 @@ void ZCalculationThread::OnCalculationCompletion(ZThreadCompletionArgs&)
 
 void ZCalculationThread::NotifyOutboxHasWorkOrder()
 {
+    // A notice that arrives while a long order lands continues it; the
+    // order's own continuation takes the next order in its place.
+    if (d->landing) {
+        LandNextSlice();
+        return;
+    }
     ZCalculationWorkOrder order;
     {
         QMutexLocker locker(&d->outboxMutex);
@@ -401,8 +419,75 @@ void ZCalculationThread::NotifyOutboxHasWorkOrder()
             return;
         order = d->outbox.takeFirst();
     }
-    if (d->targetDataSet)
+    if (!d->targetDataSet)
+        return;
+    using Action = ZData::DataValueChangeAction;
+    const bool sliced = d->ownerHasQueue && !order.mSingleValue
+        && (order.mAction == Action::Appended || order.mAction == Action::Inserted
+            || order.mAction == Action::Modified)
+        && order.mDependentValues.size() > sLandingSlice
+        && order.mIndependentValues.size() == order.mDependentValues.size();
+    if (!sliced) {
         HandleCompletedWorkOrder(order, d->targetDataSet);
+        return;
+    }
+    d->landing = std::make_unique<Private::Landing>();
+    d->landing->order = std::move(order);
+    LandNextSlice();
+}
+
+void ZCalculationThread::LandNextSlice()
+{
+    using Action = ZData::DataValueChangeAction;
+    Private::Landing& landing = *d->landing;
+    ZCalculationWorkOrder& order = landing.order;
+    ZDataSet* set = d->targetDataSet;
+    const unsigned int from = order.mStartIndex + unsigned(landing.written);
+    if (!set || IsStale(order, from)) {
+        qCDebug(lcDataRepository) << "Calculation results for rows" << from << "to" << order.mEndIndex
+                                  << "dropped: the data set was edited after they were asked";
+        d->landing.reset();
+        return;
+    }
+    const int total = order.mDependentValues.size();
+    const int count = qMin(sLandingSlice, total - landing.written);
+    const bool last = landing.written + count >= total;
+    // Only the last slice may remove the points after the order's range.
+    bool truncate = false;
+    if (last && order.mAction == Action::Appended)
+        truncate = true;
+    else if (last && order.mAction == Action::Modified)
+        truncate
+            = order.mRealigning && !(order.mDependentValues.last().GetAttributes() & ZDataValue::Preview);
+
+    d->applyingRealignmentOrder = order.mRealigning;
+    d->writingResults = true;
+    const unsigned int error
+        = set->_ModifyDataRangeAtIndex(from, order.mIndependentValues.mid(landing.written, count),
+            order.mDependentValues.mid(landing.written, count), truncate, true);
+    d->writingResults = false;
+    d->applyingRealignmentOrder = false;
+    if (error != ZData::DataError::NoError)
+        qCWarning(lcDataRepository) << "Calculated rows" << from << "to" << from + unsigned(count) - 1
+                                    << "could not be written, error" << error;
+
+    if (!last) {
+        landing.written += count;
+        // The rest lands on a later turn of the owner's event loop; a deleted
+        // thread drops the call.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (d->landing)
+                    LandNextSlice();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const ZCalculationWorkOrder written = std::move(order);
+    d->landing.reset();
+    ForgetEditsBefore(written.mSequence);
+    ReportWrittenWorkOrder(written, set);
 }
 
 unsigned int ZCalculationThread::ImmediatelyProcessWorkOrder(ZCalculationWorkOrder& order)
@@ -424,29 +509,39 @@ unsigned int ZCalculationThread::HandleCompletedWorkOrder(ZCalculationWorkOrder&
     if (!set)
         return ZData::DataError::NoError;
     // Edits made after the order was made win; their rows keep the edit.
-    const quint64 handled = order.mSequence;
-    if (IsStale(order)) {
+    if (IsStale(order, order.mSingleValue ? 0u : order.mStartIndex)) {
         qCDebug(lcDataRepository) << "Calculation results for rows" << order.mStartIndex << "to"
                                   << order.mEndIndex
                                   << "dropped: the data set was edited after they were asked";
         return ZData::DataError::NoError;
     }
-    auto& edits = d->edits;
-    edits.erase(std::remove_if(edits.begin(), edits.end(),
-                    [handled](const Private::Edit& edit) { return edit.sequence < handled; }),
-        edits.end());
+    ForgetEditsBefore(order.mSequence);
 
     d->applyingRealignmentOrder = order.mRealigning;
     d->writingResults = true;
     const unsigned int error = WriteWorkOrder(order, *set);
     d->writingResults = false;
     d->applyingRealignmentOrder = false;
+    ReportWrittenWorkOrder(order, set);
+    return error;
+}
 
+void ZCalculationThread::ReportWrittenWorkOrder(const ZCalculationWorkOrder& order, ZDataSet* set)
+{
     if (d->threadOwner
         && d->threadOwner->OnWorkOrderCompleted(
             d->calculationBundle, set, order.mStartIndex, order.mEndIndex))
         d->threadOwner = nullptr;
-    return error;
+}
+
+void ZCalculationThread::ForgetEditsBefore(quint64 sequence)
+{
+    // Orders are written in the order they were made: no order still to come
+    // is older than an edit made before this one.
+    auto& edits = d->edits;
+    edits.erase(std::remove_if(edits.begin(), edits.end(),
+                    [sequence](const Private::Edit& edit) { return edit.sequence < sequence; }),
+        edits.end());
 }
 
 unsigned int ZCalculationThread::WriteWorkOrder(ZCalculationWorkOrder& order, ZDataSet& set)
@@ -482,7 +577,7 @@ unsigned int ZCalculationThread::WriteWorkOrder(ZCalculationWorkOrder& order, ZD
     }
 }
 
-bool ZCalculationThread::IsStale(const ZCalculationWorkOrder& order) const
+bool ZCalculationThread::IsStale(const ZCalculationWorkOrder& order, unsigned int from) const
 {
     using Action = ZData::DataValueChangeAction;
     if (d->edits.empty() || order.mAction == Action::Attribute_Preview)
@@ -497,7 +592,7 @@ bool ZCalculationThread::IsStale(const ZCalculationWorkOrder& order) const
         if (order.mAction == Action::Modified && order.mRealigning)
             writeEnd = ZCalculationThreadNs::NoEnd;
     }
-    const unsigned int writeStart = order.mSingleValue ? 0 : order.mStartIndex;
+    const unsigned int writeStart = from;
     for (const Private::Edit& edit : d->edits) {
         if (order.mSequence <= edit.sequence && edit.first <= writeEnd && edit.last >= writeStart)
             return true;

@@ -52,6 +52,9 @@ public:
     static constexpr unsigned long sStopWaitMs = 5000;
     // Indices evaluated under one hold of the expression's evaluation lock.
     static constexpr unsigned int sEvaluationBlock = 4096;
+    // Points a finished order writes per turn of the owner's event loop, so
+    // that a long order never holds the owner's thread for long.
+    static constexpr int sLandingSlice = 100000;
 
     // The name is not kept.
     ZCalculationThread(const QString& name, bool processImmediately, ICalculationThreadOwner* owner);
@@ -109,7 +112,12 @@ private:
     unsigned int HandleCompletedWorkOrder(ZCalculationWorkOrder& order, ZDataSet* set);
     unsigned int ImmediatelyProcessWorkOrder(ZCalculationWorkOrder& order);
     unsigned int WriteWorkOrder(ZCalculationWorkOrder& order, ZDataSet& set);
-    bool IsStale(const ZCalculationWorkOrder& order) const;
+    void LandNextSlice();
+    void ReportWrittenWorkOrder(const ZCalculationWorkOrder& order, ZDataSet* set);
+    // Whether an edit made after the order was made touches the rows it would
+    // write from row `from` on.
+    bool IsStale(const ZCalculationWorkOrder& order, unsigned int from) const;
+    void ForgetEditsBefore(quint64 sequence);
     void StartWorker();
     void WatchTargetDataSet(ZDataSet* set);
     void OnTargetValuesChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);

@@ -1,6 +1,7 @@
 #include "datarepository/StorageTestSupport.h"
 #include "datarepository/doubles/PointwiseCalculationExpression.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
@@ -333,6 +334,66 @@ TEST_F(CalculationThreadTest, EditOutsideAPendingResultsRowsLetsItLand)
     EXPECT_EQ(Dependents(*set).mid(0, 10), Column(10, 1000.0, 1.0));
     EXPECT_EQ(Dependents(*set).value(15), 55.0);
     EXPECT_EQ(mOwner.completed.size(), 1);
+}
+
+TEST_F(CalculationThreadTest, LongOrderLandsInSlicesAndIsReportedOnce)
+{
+    const int points = 2 * ZCalculationThread::sLandingSlice + 500;
+    mExpression.mA = Column(points, 0.0, 1.0);
+    mExpression.mB = Column(points, 0.0, 0.0);
+    auto set = MakeSet(unsigned(points) + 1000);
+    LvTest::ZEventSpy<ZDataSet&, ZData::ZDataChangedEventArgs&, unsigned int> spy(set->DataSetValuesChanged,
+        [](ZDataSet&, ZData::ZDataChangedEventArgs& args) { return args.mFirstIndex; });
+    ZCalculationThread thread(QStringLiteral("calc"), false, &mOwner);
+    thread.StartWorkerThread(&mExpression, nullptr, {}, set.get());
+    thread.OnNewWorkOrder(Action::Appended, 0, unsigned(points) - 1, false, false);
+    ASSERT_TRUE(WaitForOrders(1));
+    // Three writes; the last one removed the thousand old points after it.
+    EXPECT_GE(spy.Count(), 3);
+    EXPECT_EQ(set->GetDataSize(), unsigned(points));
+    EXPECT_EQ(Dependents(*set).value(points - 1), double(points - 1));
+    ASSERT_EQ(mOwner.completed.size(), 1);
+    EXPECT_EQ(mOwner.completed[0].start, 0u);
+    EXPECT_EQ(mOwner.completed[0].end, unsigned(points) - 1);
+}
+
+TEST_F(CalculationThreadTest, EditBetweenSlicesDropsTheRestOfTheLandingOrder)
+{
+    const int points = 2 * ZCalculationThread::sLandingSlice + 500;
+    mExpression.mA = Column(points, 0.0, 1.0);
+    mExpression.mB = Column(points, 0.0, 0.0);
+    auto set = MakeSet(unsigned(points));
+    ZCalculationThread thread(QStringLiteral("calc"), false, &mOwner);
+    const unsigned int edited = unsigned(ZCalculationThread::sLandingSlice) + 10;
+    bool editQueued = false;
+    // After the first slice is written, the user's edit runs before the
+    // next slice's turn.
+    auto onChanged = [&](ZDataSet& changed, ZData::ZDataChangedEventArgs&) {
+        if (editQueued)
+            return;
+        editQueued = true;
+        ZDataSet* target = &changed;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, edited] { target->_ModifyDataAtIndex(edited, ZDataValue(0.0), ZDataValue(-5.0), true); },
+            Qt::QueuedConnection);
+    };
+    LvTest::ZEventSpy<ZDataSet&, ZData::ZDataChangedEventArgs&, unsigned int> spy(
+        set->DataSetValuesChanged, [&](ZDataSet& changed, ZData::ZDataChangedEventArgs& args) {
+            onChanged(changed, args);
+            return args.mFirstIndex;
+        });
+    thread.StartWorkerThread(&mExpression, nullptr, {}, set.get());
+    thread.OnNewWorkOrder(Action::Modified, 0, unsigned(points) - 1, false, false);
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return !thread.GetCalcInProgress() && editQueued; }));
+    LvTest::SpinFor(50);
+    const QVector<double> values = Dependents(*set);
+    EXPECT_EQ(
+        values.value(ZCalculationThread::sLandingSlice - 1), double(ZCalculationThread::sLandingSlice - 1));
+    EXPECT_EQ(values.value(int(edited)), -5.0);
+    // The rows after the first slice kept what they had.
+    EXPECT_EQ(values.value(points - 1), -1.0);
+    EXPECT_TRUE(mOwner.completed.isEmpty());
 }
 
 // Logs how long the owner's thread is held while one order of 500,000
