@@ -35,6 +35,8 @@ using Callback = ZThreadCompletionCallback<ZThreadCompletionArgs&>;
 using Handler = ZCallbackWithOutput1<ZCalculationThread, ZCalculationThread, ZThreadCompletionArgs&>;
 using ChangedDelegate
     = ZTwoArgDelegate<ZCalculationThread, ZCalculationThread, ZDataSet&, ZData::ZDataChangedEventArgs&>;
+using DeletedDelegate
+    = ZTwoArgDelegate<ZCalculationThread, ZCalculationThread, ZDataSet&, ZData::ZDataSetDeletedEventArgs&>;
 
 constexpr unsigned int NoEnd = std::numeric_limits<unsigned int>::max();
 // Edits remembered at most; beyond it they are folded into one.
@@ -626,6 +628,8 @@ void ZCalculationThread::WatchTargetDataSet(ZDataSet* set)
             ChangedDelegate(this, &ZCalculationThread::OnTargetValuesChanged));
         d->watchedDataSet->DataSetCleared.RemoveDelegate(
             ChangedDelegate(this, &ZCalculationThread::OnTargetCleared));
+        d->watchedDataSet->DataSetDeleted.RemoveDelegate(
+            ZCalculationThreadNs::DeletedDelegate(this, &ZCalculationThread::OnTargetDeleted));
     }
     d->watchedDataSet = set;
     d->edits.clear();
@@ -633,6 +637,8 @@ void ZCalculationThread::WatchTargetDataSet(ZDataSet* set)
         set->DataSetValuesChanged.AddDelegate(
             ChangedDelegate(this, &ZCalculationThread::OnTargetValuesChanged));
         set->DataSetCleared.AddDelegate(ChangedDelegate(this, &ZCalculationThread::OnTargetCleared));
+        set->DataSetDeleted.AddDelegate(
+            ZCalculationThreadNs::DeletedDelegate(this, &ZCalculationThread::OnTargetDeleted));
     }
 }
 
@@ -660,4 +666,18 @@ void ZCalculationThread::OnTargetCleared(ZDataSet&, ZData::ZDataChangedEventArgs
 {
     if (!d->writingResults)
         NotifyTargetDataSetEdited(0, ZCalculationThreadNs::NoEnd);
+}
+
+void ZCalculationThread::OnTargetDeleted(ZDataSet& set, ZData::ZDataSetDeletedEventArgs&)
+{
+    // The set is being destroyed: results still to land have nowhere to go.
+    // The worker never reads the set, so it may finish its order.
+    if (&set == d->targetDataSet) {
+        d->landing.reset();
+        d->targetDataSet = nullptr;
+    }
+    if (&set == d->watchedDataSet) {
+        d->watchedDataSet = nullptr;
+        d->edits.clear();
+    }
 }

@@ -24,6 +24,7 @@ namespace ZData {
 class IDataBundle;
 class IDataBundlenD;
 class ZDataChangedEventArgs;
+class ZDataSetDeletedEventArgs;
 } // namespace ZData
 
 // Computes one calculated data set. The owner (on its own thread, the main
@@ -122,6 +123,7 @@ private:
     void WatchTargetDataSet(ZDataSet* set);
     void OnTargetValuesChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
     void OnTargetCleared(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
+    void OnTargetDeleted(ZDataSet& set, ZData::ZDataSetDeletedEventArgs& args);
 
     class Private;
     std::unique_ptr<Private> d;

@@ -268,6 +268,28 @@ TEST_F(CalculationThreadTest, DeletingTheThreadWaitsForTheEvaluationItInterrupts
     EXPECT_TRUE(mOwner.completed.isEmpty());
 }
 
+TEST_F(CalculationThreadTest, DataSetDestroyedBeforeItsResultsLandTakesNothing)
+{
+    auto set = MakeSet();
+    ZCalculationThread thread(QStringLiteral("calc"), false, &mOwner);
+    thread.StartWorkerThread(&mExpression, nullptr, {}, set.get());
+    thread.OnNewWorkOrder(ZData::DataValueChangeAction::Appended, 0, 99, false, false);
+    QElapsedTimer waited;
+    waited.start();
+    while (mExpression.mPointEvaluations.load() < 100 && waited.elapsed() < 5000)
+        QThread::yieldCurrentThread();
+    set.reset();
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return !thread.GetCalcInProgress(); }));
+    LvTest::SpinFor(20);
+    EXPECT_TRUE(mOwner.completed.isEmpty());
+    // A new data set takes the next results.
+    auto next = MakeSet();
+    ASSERT_TRUE(thread.StartWorkerThread(&mExpression, nullptr, {}, next.get()));
+    thread.OnNewWorkOrder(ZData::DataValueChangeAction::Appended, 0, 9, false, false);
+    EXPECT_TRUE(WaitForOrders(1));
+    EXPECT_EQ(next->GetDataSize(), 10u);
+}
+
 TEST_F(CalculationThreadTest, ThreadsOfOneExpressionNeverEvaluateItAtOnce)
 {
     mExpression.mA = Column(200000, 0.0, 1.0);
