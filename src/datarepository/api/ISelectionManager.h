@@ -10,6 +10,9 @@ class ZDataToken;
 class ZDataValue;
 class ZSelection;
 class ZSelectionResult;
+namespace ZData {
+class IDataRead;
+} // namespace ZData
 
 // The process-wide registry of data selections, as the data model's readers
 // see it: the set that holds a selection, and selection questions asked by
@@ -74,6 +77,22 @@ public:
         = 0;
     // Removes every selection with that EUID from the sets that hold one.
     virtual void DeleteAllSelectionsForSelectionID(const ExperimentUID& selectionID) = 0;
+    // Lets the selection's scope announce its new active state.
+    virtual void SelectionActivationChanged(const ZSelection& selection) = 0;
+
+    // ---- Selections over two inputs of a bundle ------------------------------
+    // The set of the last selection filed under the scope for the token;
+    // without one, registers setID with no set and answers null.
+    virtual ISelectionSet* CreateSelectionSet(
+        const ExperimentUID& setID, const ZDataToken& token, const ExperimentUID& scopeID)
+        = 0;
+    // Hands a value-range source and its target to the target set's worker,
+    // which turns the points whose two values lie in both ranges into index
+    // ranges of both selections and reports them through the sets on the
+    // calling thread. Nothing happens when the target has no set.
+    virtual void UpdateSelections(const ZSelection& source, const ZSelection& target,
+        ZData::IDataRead* sourceRead, ZData::IDataRead* targetRead)
+        = 0;
 
     // The manager while it exists; null otherwise.
     static inline ISelectionManager* sInstance = nullptr;

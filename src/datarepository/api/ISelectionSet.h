@@ -50,6 +50,17 @@ public:
     virtual void UpdateSelection(
         const ZSelection& selection, bool force, bool notify, ZSelectionResult& result)
         = 0;
+    // Appends the selection unless one with its EUID is there (then false);
+    // with notify, a selection that is not internal is announced as added.
+    virtual bool AddSelection(const ZSelection& selection, bool notify) = 0;
+    // For a data range: whether a stored data range with the same begin and
+    // end values agrees with it on being active; false otherwise.
+    virtual bool CheckForMatchingDataRange(const ZSelection& selection) const = 0;
+    // Stops the set's background work on its selections and waits for it.
+    virtual void StopSelectionThread() = 0;
+    // Raises SelectionActivationChangedEvent with the two selections.
+    virtual void NotifySelectionActivationChanged(const ZSelection& selection, const ZSelection& previous)
+        = 0;
 
     // Raised on the thread that changed the set, the set as sender.
     ZEvent<ISelectionSet&, ZData::ZSelectionEventArgs&> SelectionAddedEvent;

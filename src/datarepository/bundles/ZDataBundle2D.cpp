@@ -429,6 +429,10 @@ void ZDataBundle2D::AddSelections(unsigned int inputA, ZDataValue& fromA, ZDataV
     if (inputB >= inputs)
         return;
     outB = ZDataBundle::AddSelection(inputB, fromB, toB);
+    ISelectionManager* manager = ISelectionManager::sInstance;
+    if (inputA >= inputs || !manager)
+        return;
+    manager->UpdateSelections(outA, outB, GetInput(inputA), GetInput(inputB));
 }
 
 void ZDataBundle2D::AddSelections(ZSelection& a, ZSelection& b)
@@ -444,32 +448,86 @@ void ZDataBundle2D::AddSelections(ZSelection& a, ZSelection& b)
     ZDataBundle::UpdateSelection(0, a, false);
 }
 
+void ZDataBundle2D::ShowInactiveSelection(
+    ISelectionManager& manager, ISelectionSet* set, const ZSelection& selection)
+{
+    if (set)
+        set->StopSelectionThread();
+    manager.DeleteAllSelectionsForSelectionID(selection.GetID());
+    if (!set)
+        return;
+    set->AddSelection(selection, true);
+    set->NotifySelectionActivationChanged(selection, selection);
+}
+
+ISelectionSet* ZDataBundle2D::PrepareRangeSelection(
+    ISelectionManager& manager, unsigned int input, ZSelection& selection, ISelectionSet* set, bool& created)
+{
+    created = false;
+    if (selection.GetID() == ZData::NullSelectionID) {
+        ZDataValue begin;
+        ZDataValue end;
+        selection.GetDataRange(begin, end);
+        selection = ZDataBundle::AddSelection(input, begin, end);
+        set = manager.GetSelectionSet(selection.GetID());
+        created = true;
+    }
+    if (set)
+        return set;
+    set = manager.CreateSelectionSet(selection.GetID(), selection.GetDataToken(), GetSelectionScopeID());
+    if (set)
+        InsertInputSelectionAdapter(*GetInput(input), set);
+    return set;
+}
+
 void ZDataBundle2D::UpdateSelections(
     unsigned int inputA, ZSelection& a, unsigned int inputB, ZSelection& b, bool force)
 {
     a.SetOwnerBundle(this);
     b.SetOwnerBundle(this);
     const unsigned int inputs = ZDataBundle::GetNumberOfInputs();
-    if (inputA >= inputs || inputB >= inputs)
-        return;
     ISelectionManager* manager = ISelectionManager::sInstance;
-    if (!manager)
+    if (inputA >= inputs || inputB >= inputs || !GetInput(inputA) || !GetInput(inputB) || !manager)
+        return;
+    ISelectionSet* setA = manager->GetSelectionSet(a.GetID());
+    ISelectionSet* setB = manager->GetSelectionSet(b.GetID());
+    if (!force && setA && setB && setA->CheckForMatchingDataRange(a) && setB->CheckForMatchingDataRange(b))
         return;
     if (!a.IsActive() || !b.IsActive()) {
-        manager->DeleteAllSelectionsForSelectionID(b.GetID());
-        manager->DeleteAllSelectionsForSelectionID(a.GetID());
+        // The sets keep the inactive selections without their derived rows.
+        ShowInactiveSelection(*manager, setB, b);
+        if (setA)
+            ShowInactiveSelection(*manager, setA, a);
         SetBundleSelection(ZSelection::EMPTY_SELECTION);
         return;
     }
     if (a.GetSelectionType() != ZSelection::DataRange)
         return;
+    bool createdA = false;
+    setA = PrepareRangeSelection(*manager, inputA, a, setA, createdA);
+    if (!setA)
+        return;
+    const ZSelection storedA = manager->GetSelection(a.GetID());
+    bool addedA = false;
     // A range over the time axis is the bundle's own selection.
     if (IsOnTimeMeasurement(inputA))
         SetBundleSelection(a);
-    if (!force && manager->GetSelection(a.GetID()) == a && manager->GetSelection(b.GetID()) == b)
+    else
+        addedA = setA->AddSelection(a, false);
+    bool createdB = false;
+    setB = PrepareRangeSelection(*manager, inputB, b, setB, createdB);
+    if (!setB)
         return;
-    ZDataBundle::UpdateSelection(inputA, a, true);
-    ZDataBundle::UpdateSelection(inputB, b, true);
+    if (!setB->AddSelection(b, false) && !addedA && !force) {
+        // Nothing to work out again only when neither selection is new or
+        // differs from the one stored for it.
+        const ZSelection storedB = manager->GetSelection(b.GetID());
+        const bool sameA = !createdA && storedA == a && storedA.IsActive() == a.IsActive();
+        const bool sameB = !createdB && storedB == b && storedB.IsActive() == b.IsActive();
+        if (sameA && sameB)
+            return;
+    }
+    manager->UpdateSelections(a, b, GetInput(inputA), GetInput(inputB));
 }
 
 void ZDataBundle2D::DeleteSelections(const ExperimentUID& a, const ExperimentUID& b)
@@ -482,11 +540,8 @@ void ZDataBundle2D::DeleteSelections(const ExperimentUID& a, const ExperimentUID
 
 void ZDataBundle2D::SelectionActivationChanged(ZSelection& selection)
 {
-    ISelectionManager* manager = ISelectionManager::sInstance;
-    if (!manager || selection.GetID() == ZData::NullSelectionID)
-        return;
-    ZSelectionResult result;
-    manager->UpdateSelection(selection, false, true, result);
+    if (ISelectionManager* manager = ISelectionManager::sInstance)
+        manager->SelectionActivationChanged(selection);
 }
 
 void ZDataBundle2D::UpdateSelection(unsigned int input, ZSelection& selection, bool background)
@@ -587,21 +642,19 @@ ZSelectionList ZDataBundle2D::GetSelectionList(unsigned int input) const
 void ZDataBundle2D::UpdateSelections()
 {
     ISelectionManager* manager = ISelectionManager::sInstance;
-    if (!manager)
+    if (!manager || !mX || !mY)
         return;
-    for (unsigned int input = 0; input < ZDataBundle::GetNumberOfInputs(); ++input) {
-        ZDataInput* target = GetInput(input);
-        ISelectionSet* set = target ? GetSelectionSetFromInput(*target) : nullptr;
-        if (!set)
-            continue;
+    // The user's value range of each input, or an empty selection.
+    auto rangeOf = [manager](const ZDataInput& input) -> ZSelection {
         ZSelectionList list;
-        set->GetListOfSelections(list);
-        for (ZSelection& selection : list)
-            if (!selection.IsInternal() && selection.GetSelectionType() == ZSelection::DataRange) {
-                ZDataBundle::UpdateSelection(input, selection, true);
-                break;
-            }
-    }
+        if (ISelectionSet* set = manager->GetSelectionSet(input.GetSelectionSet()))
+            set->GetListOfSelections(list);
+        for (const ZSelection& selection : qAsConst(list))
+            if (selection.GetSelectionType() == ZSelection::DataRange)
+                return selection;
+        return ZSelection::EMPTY_SELECTION;
+    };
+    manager->UpdateSelections(rangeOf(*mX), rangeOf(*mY), mX, mY);
 }
 
 // ---- Excluded data and deletion ----------------------------------------------------------------

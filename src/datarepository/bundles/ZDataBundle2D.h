@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class ISelectionManager;
+class ISelectionSet;
 class ZNearestDataPoint;
 
 // The bundle kind with exactly two inputs aligned row by row: x (input 0)
@@ -150,6 +152,17 @@ private:
     template<class Args> void RaiseForMatches(ZEvent<ZData::IDataBundle&, Args&>& event, Args& args);
     ZDataInput* OtherInput(unsigned int input) const;
     bool IsOnTimeMeasurement(unsigned int input) const;
+    // Stops the set's worker, clears the selection's rows and stores the
+    // selection again, announcing it and its activation (without a set
+    // only the rows are cleared).
+    static void ShowInactiveSelection(
+        ISelectionManager& manager, ISelectionSet* set, const ZSelection& selection);
+    // Gives a selection without EUID one on the input (created true) and
+    // answers its set: the one given, or one the manager already keeps for
+    // its token in the scope (the input then gets its selection adapter);
+    // null when there is none.
+    ISelectionSet* PrepareRangeSelection(ISelectionManager& manager, unsigned int input,
+        ZSelection& selection, ISelectionSet* set, bool& created);
     AppendEntry MakeEntry(ZDataInput* input, unsigned int sizeBefore) const;
 
     ZDataInput* mX = nullptr;

@@ -73,7 +73,7 @@ public:
     // The set of the last info of the scope whose key is the token; without
     // one, registers setID with no set and answers null.
     ZSelectionSet* CreateSelectionSet(
-        const ExperimentUID& setID, const ZDataToken& token, const ExperimentUID& scopeID);
+        const ExperimentUID& setID, const ZDataToken& token, const ExperimentUID& scopeID) override;
     ISelectionSet* GetSelectionSet(const ExperimentUID& selectionID) const override;
     // The set as its own class, or null.
     ZSelectionSet* FindSelectionSet(const ExperimentUID& selectionID) const;
@@ -104,11 +104,11 @@ public:
     // ---- Changes --------------------------------------------------------------
     void UpdateSelection(
         const ZSelection& selection, bool force, bool notify, ZSelectionResult& result) override;
-    void SelectionActivationChanged(const ZSelection& selection);
+    void SelectionActivationChanged(const ZSelection& selection) override;
     // Hands a value-range source and its target to the target set's
     // selection thread (created on first use).
     void UpdateSelections(const ZSelection& source, const ZSelection& target, ZData::IDataRead* sourceRead,
-        ZData::IDataRead* targetRead);
+        ZData::IDataRead* targetRead) override;
     void DeleteSelection(const ExperimentUID& selectionID) override;
     void DeleteAllSelectionsForSelectionID(const ExperimentUID& selectionID) override;
     void AdjustSelectionsForDataDeletion(ExperimentUID& transactionID, const ZDataToken& token,

@@ -59,7 +59,7 @@ public:
 
     // Appends the selection unless one with its EUID is there; false when
     // it was there. With notify, a non-internal selection is announced.
-    bool AddSelection(const ZSelection& selection, bool notify);
+    bool AddSelection(const ZSelection& selection, bool notify) override;
     void UpdateSelection(
         const ZSelection& selection, bool force, bool notify, ZSelectionResult& result) override;
     // Removes the selection and its internal selections; announces it.
@@ -91,7 +91,7 @@ public:
     bool IsDataWithinSameSelectionSegment(unsigned int a, unsigned int b) const;
     // A stored data range with the same given values: whether the two agree
     // on being active.
-    bool CheckForMatchingDataRange(const ZSelection& selection) const;
+    bool CheckForMatchingDataRange(const ZSelection& selection) const override;
     // Converts every selection's indexes from the input's aligned rows to
     // its data set's own indexes.
     void UpdateSelectionIndicesForInput(ZDataInput* input);
@@ -99,13 +99,13 @@ public:
     // ---- The set's selection thread (created by the manager) --------------
     ZSelectionThread* GetSelectionThread() const { return mThread.get(); }
     ZSelectionThread* GetOrCreateSelectionThread();
-    void StopSelectionThread();
+    void StopSelectionThread() override;
 
     // ---- Events, the set as sender --------------------------------------
     void NotifySelectionAdded(const ZSelection& selection, const ZSelection& previous);
     void NotifySelectionUpdated(
         const ZSelection& selection, const ZSelection& previous, const ZSelectionResult& result);
-    void NotifySelectionActivationChanged(const ZSelection& selection, const ZSelection& previous);
+    void NotifySelectionActivationChanged(const ZSelection& selection, const ZSelection& previous) override;
     void NotifySelectionRemoved(const ZSelection& selection);
 
     // One "Selection" child per selection, internal ones included.

@@ -5,6 +5,9 @@
 #include "datarepository/bundles/IDataBundle2D.h"
 #include "datarepository/bundles/ZDataBundle2D.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
+#include "datarepository/selections/ZSelectionManager.h"
+#include "datarepository/selections/ZSelectionScope.h"
+#include "datarepository/selections/ZSelectionSet.h"
 #include "doubles/FakeSelectionManager.h"
 #include "doubles/TestBundleOwner.h"
 #include "support/SpinUntil.h"
@@ -193,6 +196,146 @@ TEST_F(DataBundle2DTest, ASelectionIsAnnouncedOncePerMatchingInput)
         ZSelection::EMPTY_SELECTION);
     bundle.RaiseSelectionAddedEvent(neither);
     EXPECT_EQ(added.Count(), 2);
+}
+
+// ---- Selections over both inputs, worked out by the selection manager ---------------------------
+
+class DataBundle2DRangeTest : public DataBundle2DTest
+{
+protected:
+    struct Range
+    {
+        unsigned int begin;
+        unsigned int end;
+        bool operator==(const Range& other) const { return begin == other.begin && end == other.end; }
+    };
+
+    // x runs 0 .. 9 and y = 10 x, in the bundle's selection scope.
+    ZDataBundle2D& Graph()
+    {
+        ZDataBundle2D& bundle
+            = Aligned({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 0, 10, 20, 30, 40, 50, 60, 70, 80, 90 });
+        bundle.SetSelectionScopeID(mScopeID);
+        return bundle;
+    }
+    // The index ranges the worker derived in the set of the selection.
+    QVector<Range> Derived(const ExperimentUID& selectionID) const
+    {
+        QVector<Range> ranges;
+        ZSelectionSet* set = mManager.FindSelectionSet(selectionID);
+        ZSelectionList list;
+        if (set)
+            set->GetListOfAllSelections(list);
+        for (const ZSelection& selection : qAsConst(list)) {
+            if (!selection.IsInternal() || selection.GetSelectionType() != ZSelection::IndexRange)
+                continue;
+            Range range { 0, 0 };
+            selection.GetOrderedIndexRange(range.begin, range.end);
+            ranges.append(range);
+        }
+        return ranges;
+    }
+    // Waits until both selections' sets hold exactly those derived ranges.
+    bool BothDerive(const ZSelection& a, const ZSelection& b, const QVector<Range>& ranges) const
+    {
+        return LvTest::SpinUntil(
+            [&] { return Derived(a.GetID()) == ranges && Derived(b.GetID()) == ranges; }, 10000);
+    }
+    // An x range of [x0, x1] with y unlimited, as a graph's selection tool adds it.
+    void Select(ZDataBundle2D& bundle, double x0, double x1, ZSelection& a, ZSelection& b)
+    {
+        ZDataValue fromX(x0), toX(x1), fromY(-1000.0), toY(1000.0);
+        bundle.AddSelections(0, fromX, toX, a, 1, fromY, toY, b);
+        ASSERT_NE(a.GetID(), ZData::NullSelectionID);
+        ASSERT_NE(b.GetID(), ZData::NullSelectionID);
+    }
+
+    ZSelectionManager mManager;
+    const ExperimentUID mScopeID { QUuid::createUuid() };
+};
+
+TEST_F(DataBundle2DRangeTest, ValueRangesOnXAndYBecomeIndexRangesOnBothInputs)
+{
+    ZDataBundle2D& bundle = Graph();
+    ZSelection a;
+    ZSelection b;
+    Select(bundle, 2.0, 4.0, a, b);
+    ZSelectionSet* setB = mManager.FindSelectionSet(b.GetID());
+    ASSERT_NE(setB, nullptr);
+    LvTest::ZEventSpy<ISelectionSet&, ZData::ZSelectionUpdatedEventArgs&, ZSelectionResult> results(
+        setB->SelectionUpdatedEvent,
+        [](ISelectionSet&, ZData::ZSelectionUpdatedEventArgs& args) { return args.mResult; });
+    LvTest::ZEventSpy updated(bundle.SelectionUpdatedEvent);
+
+    EXPECT_TRUE(BothDerive(a, b, { { 2, 4 } }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return results.Count() > 0 && updated.Count() > 0; }, 10000));
+    EXPECT_EQ(results.At(0).mCount, 3);
+    EXPECT_EQ(results.At(0).mFirstIndex, 2);
+    EXPECT_EQ(results.At(0).mMidpointIndex, 3);
+    EXPECT_DOUBLE_EQ(results.At(0).mMidpointY.GetNumber(), 30.0);
+    // The user's ranges stay as they were given.
+    ZDataValue begin;
+    ZDataValue end;
+    mManager.GetSelection(a.GetID()).GetDataRange(begin, end);
+    EXPECT_DOUBLE_EQ(begin.GetNumber(), 2.0);
+    EXPECT_DOUBLE_EQ(end.GetNumber(), 4.0);
+
+    // Moving only the x range is worked out again, as is a refresh of the
+    // alignment after the derived rows were lost.
+    a.SetDataRange(ZDataValue(5.0), ZDataValue(7.0));
+    bundle.UpdateSelections(0, a, 1, b, false);
+    EXPECT_TRUE(BothDerive(a, b, { { 5, 7 } }));
+    for (const ZSelection& selection : { a, b })
+        mManager.FindSelectionSet(selection.GetID())->DeleteInternalSelections(selection.GetID());
+    bundle.UpdateSelections();
+    EXPECT_TRUE(BothDerive(a, b, { { 5, 7 } }));
+}
+
+TEST_F(DataBundle2DRangeTest, ARangeWithoutSelectionIsCreatedOnItsInput)
+{
+    ZDataBundle2D& bundle = Graph();
+    ZSelection a;
+    ZSelection b;
+    Select(bundle, 2.0, 4.0, a, b);
+    ASSERT_TRUE(BothDerive(a, b, { { 2, 4 } }));
+    // A new x range, not yet known to the manager, gets a selection of its own.
+    ZSelection fresh;
+    fresh.SetActive(true);
+    fresh.SetDataRange(ZDataValue(8.0), ZDataValue(9.0));
+    bundle.UpdateSelections(0, fresh, 1, b, false);
+    ASSERT_NE(fresh.GetID(), ZData::NullSelectionID);
+    EXPECT_EQ(fresh.GetOwnerBundle(), &bundle);
+    EXPECT_TRUE(BothDerive(fresh, b, { { 8, 9 } }));
+}
+
+TEST_F(DataBundle2DRangeTest, ADeactivatedPairLosesItsRowsAndTheChangeReachesSetsScopeAndConsumers)
+{
+    ZDataBundle2D& bundle = Graph();
+    ZSelection a;
+    ZSelection b;
+    Select(bundle, 2.0, 4.0, a, b);
+    ASSERT_TRUE(BothDerive(a, b, { { 2, 4 } }));
+    ZSelectionSet* setA = mManager.FindSelectionSet(a.GetID());
+    ZSelectionSet* setB = mManager.FindSelectionSet(b.GetID());
+    LvTest::ZEventSpy activationA(setA->SelectionActivationChangedEvent);
+    LvTest::ZEventSpy activationB(setB->SelectionActivationChangedEvent);
+    LvTest::ZEventSpy deactivated(bundle.SelectionDeactivatedEvent);
+
+    b.SetActive(false);
+    bundle.UpdateSelections(0, a, 1, b, false);
+    EXPECT_EQ(activationB.Count(), 1);
+    EXPECT_EQ(activationA.Count(), 1);
+    EXPECT_TRUE(Derived(a.GetID()).isEmpty());
+    EXPECT_TRUE(Derived(b.GetID()).isEmpty());
+    EXPECT_FALSE(mManager.GetSelection(b.GetID()).IsActive());
+    EXPECT_TRUE(setB->ContainsSelection(b.GetID()));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return deactivated.Count() > 0; }, 10000));
+
+    ZSelectionScope* scope = mManager.FindSelectionScope(mScopeID);
+    ASSERT_NE(scope, nullptr);
+    LvTest::ZEventSpy scopeActivation(scope->SelectionActivationChangedEvent);
+    bundle.SelectionActivationChanged(b);
+    EXPECT_EQ(scopeActivation.Count(), 1);
 }
 
 // ---- Nearest data point -----------------------------------------------------------------------

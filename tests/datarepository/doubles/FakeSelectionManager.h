@@ -114,6 +114,35 @@ public:
         else
             selections[at] = selection;
     }
+    bool AddSelection(const ZSelection& selection, bool) override
+    {
+        if (selections.FindIndexOfItem(selection.GetID()) >= 0)
+            return false;
+        selections.append(selection);
+        return true;
+    }
+    bool CheckForMatchingDataRange(const ZSelection& selection) const override
+    {
+        if (selection.GetSelectionType() != ZSelection::DataRange)
+            return false;
+        ZDataValue begin, end, storedBegin, storedEnd;
+        selection.GetDataRange(begin, end);
+        for (const ZSelection& stored : selections) {
+            if (stored.GetSelectionType() != ZSelection::DataRange)
+                continue;
+            stored.GetDataRange(storedBegin, storedEnd);
+            if (storedBegin == begin && storedEnd == end)
+                return stored.IsActive() == selection.IsActive();
+        }
+        return false;
+    }
+    int threadStops = 0;
+    void StopSelectionThread() override { ++threadStops; }
+    void NotifySelectionActivationChanged(const ZSelection& selection, const ZSelection& previous) override
+    {
+        ZData::ZSelectionEventArgs args(selection, previous);
+        SelectionActivationChangedEvent.Fire(*this, args);
+    }
     bool IsDataIndexSelected(unsigned int index) override
     {
         for (const auto& range : indexRanges) {
@@ -316,6 +345,33 @@ public:
     {
         deletedForID.append(selectionID);
     }
+    void SelectionActivationChanged(const ZSelection& selection) override
+    {
+        activationChanges.append(selection);
+    }
+    QVector<ZSelection> activationChanges;
+
+    // Sets asked for by EUID are only ever found, never made.
+    ISelectionSet* CreateSelectionSet(
+        const ExperimentUID& setID, const ZDataToken&, const ExperimentUID&) override
+    {
+        return GetSelectionSet(setID);
+    }
+    // Paired background updates are recorded, not carried out.
+    struct PairedUpdate
+    {
+        ZSelection source;
+        ZSelection target;
+        ZData::IDataRead* sourceRead;
+        ZData::IDataRead* targetRead;
+    };
+    QVector<PairedUpdate> pairedUpdates;
+    void UpdateSelections(const ZSelection& source, const ZSelection& target, ZData::IDataRead* sourceRead,
+        ZData::IDataRead* targetRead) override
+    {
+        pairedUpdates.append({ source, target, sourceRead, targetRead });
+    }
+
     FakeSelectionSet* SetOf(const ExperimentUID& selectionID) const
     {
         return mBySelection.value(selectionID, nullptr);
