@@ -50,8 +50,8 @@ Qt::CheckState State(ZCheckBoxTreeWidget& tree, QTreeWidgetItem* item)
 void ClickBox(ZCheckBoxTreeWidget& tree, QTreeWidgetItem* item)
 {
     QCheckBox* box = tree.CheckBoxOf(item);
-    // A check box toggles on the release inside its indicator.
-    box->click();
+    // A check box toggles on a click on its indicator.
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
 }
 
 } // namespace MenusTestNs
@@ -184,6 +184,7 @@ TEST(Menus, CheckBoxTreeKeepsParentsConsistent)
 {
     ZCheckBoxTreeWidget tree(nullptr, QString());
     tree.SetRootIsMutuallyExclusive(false);
+    tree.show();
     EXPECT_EQ(tree.GetMessageLabel(), nullptr);
     QTreeWidgetItem* root = tree.AddRootItem(QStringLiteral("Root"), false);
     QTreeWidgetItem* parent = tree.AddChildItem(root, QStringLiteral("Parent"), false);
@@ -221,6 +222,7 @@ TEST(Menus, CheckBoxTreeExclusiveRootsAndPayload)
 {
     ZCheckBoxTreeWidget tree(nullptr, QStringLiteral("Pick one"));
     tree.SetRootIsMutuallyExclusive(true);
+    tree.show();
     ASSERT_NE(tree.GetMessageLabel(), nullptr);
     EXPECT_TRUE(tree.GetMessageLabel()->wordWrap());
     QTreeWidgetItem* first = tree.AddRootItem(QStringLiteral("First"), false);
