@@ -104,6 +104,12 @@ TEST(GraphicsButtons, TextButtonOpacity)
     EXPECT_EQ(button.GetHoverColor().alpha(), 0);
     button.SetOpacity(0);
     EXPECT_EQ(button.GetOpacity(), 0);
+
+    button.ConfigureButton();
+    EXPECT_TRUE(button.GetShowBoundingRect());
+    EXPECT_EQ(button.sizePolicy().horizontalPolicy(), QSizePolicy::MinimumExpanding);
+    EXPECT_EQ(button.sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+    EXPECT_EQ(button.GetTextOption().alignment(), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 TEST(GraphicsButtons, TextButtonClicksWhereverReleased)
