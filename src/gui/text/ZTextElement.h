@@ -48,6 +48,12 @@ public:
     int GetMaximumFontAllowed() const { return mFontScaler.mMaxFontSize; }
     int GetTextFlags() const { return mTextFlags; }
     void SetTextColor(const QColor& colour) { mTextColor = colour; }
+    QColor GetTextColor() const { return mTextColor; }
+    void SetTextFlags(int flags) { mTextFlags = flags; }
+    double GetMargin() const { return mMargin; }
+    void SetMargin(double margin) { mMargin = margin; }
+    QTextOption GetTextOption() const { return mTextOption; }
+    void SetTextOptionAlignment(Qt::Alignment alignment) { mTextOption.setAlignment(alignment); }
 
     void ScaleFontToFitBounds();
     void ScaleBoundsToFitFont();
