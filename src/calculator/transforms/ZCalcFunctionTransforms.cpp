@@ -2,6 +2,7 @@
 
 #include "calculator/engine/ZCalcEvaluator.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -12,13 +13,42 @@ constexpr double kLargest = DBL_MAX;
 
 // The number with infinities brought to the largest finite numbers; NaN
 // stays NaN.
-double Clamped(double value)
+inline double Clamped(double value)
 {
     if (value > kLargest)
         return kLargest;
     if (value < -kLargest)
         return -kLargest;
     return value;
+}
+
+// ZDataValue::ToDouble without the call.
+inline double Number(const ZDataValue& value)
+{
+    return value.GetKind() == ZDataValue::ImaginaryKind ? std::numeric_limits<double>::quiet_NaN()
+                                                        : value.GetNumber();
+}
+
+// The averaging derivative of windows of N points, as the derivative
+// calculator sums it, for length windows starting at x and y.
+template<int N> void AveragingSlopes(const double* x, const double* y, unsigned int length, double* slopes)
+{
+    constexpr int last = N - 1;
+    constexpr int half = N / 2;
+    constexpr int terms = (N + 1) / 2;
+    constexpr int earlierLast = (N % 2 == 1) ? half : half - 1;
+    for (unsigned int i = 0; i < length; ++i) {
+        const double* wx = x + i;
+        const double* wy = y + i;
+        const double width = wx[last] - wx[0];
+        double later = 0.0;
+        for (int k = half; k <= last; ++k)
+            later += wy[k];
+        double earlier = 0.0;
+        for (int k = 0; k <= earlierLast; ++k)
+            earlier += wy[k];
+        slopes[i] = (later / terms - earlier / terms) / (half * width / last);
+    }
 }
 
 // out.y takes in.y's attributes and the number n as a real value.
@@ -51,6 +81,18 @@ int32_t ZCalcFunctionBaseTransform::EvaluateTransform(
     ZCalcEvaluator*, ASTNode*, const ZCalcEvaluationData*, const ZDataPoint2D&, ZDataPoint2D&)
 {
     return kTransformNoPoint;
+}
+
+void ZCalcFunctionBaseTransform::EvaluateTransformBlock(unsigned int firstIndex, unsigned int count,
+    const ZDataValue* x, const ZDataValue* y, const ZDataValue* independent, ZDataPoint2D* out,
+    int32_t* codes)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        out[i] = ZDataPoint2D();
+        const ZDataPoint2D in(x[i], y[i]);
+        codes[i] = independent ? EvaluateTransform(firstIndex + i, independent[i], in, out[i])
+                               : EvaluateTransform(firstIndex + i, in, out[i]);
+    }
 }
 
 // ---------------------------------------------------------------- running state
@@ -605,6 +647,149 @@ int32_t ZCalcDerivativeTransform::EvaluateTransform(
     return kTransformPoint;
 }
 
+void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, unsigned int count,
+    const ZDataValue* x, const ZDataValue* y, const ZDataValue* independent, ZDataPoint2D* out,
+    int32_t* codes)
+{
+    const unsigned int n = static_cast<unsigned int>(mDataHistory.GetHistorySpan());
+    // The rows until the window is full go one at a time, as does every row
+    // of a span the calculator computes otherwise or without independent
+    // values.
+    unsigned int done = 0;
+    while (done < count
+        && (independent == nullptr || static_cast<unsigned int>(mDataHistory.GetPointCount()) < n
+            || firstIndex + done == 0)) {
+        ZCalcFunctionBaseTransform::EvaluateTransformBlock(firstIndex + done, 1, x + done, y + done,
+            independent ? independent + done : nullptr, out + done, codes + done);
+        ++done;
+    }
+    if (done == count)
+        return;
+    if (firstIndex + done != mNextIndex || n < 2 || n > 128 || mSpan != static_cast<int>(n)) {
+        ZCalcFunctionBaseTransform::EvaluateTransformBlock(firstIndex + done, count - done, x + done,
+            y + done, independent + done, out + done, codes + done);
+        return;
+    }
+
+    // The window's points as plain numbers, in chunks that stay in the
+    // cache: the n - 1 points before the chunk, then the chunk's rows.
+    constexpr unsigned int kChunk = 2048;
+    const unsigned int held = n - 1;
+    const unsigned int rows = count - done;
+    mBlockX.resize(held + kChunk);
+    mBlockY.resize(held + kChunk);
+    mBlockPreview.resize(held + kChunk);
+    mBlockIndependent.resize(held + kChunk);
+    mBlockSlope.resize(kChunk);
+    mBlockHeld.resize(held);
+    for (unsigned int k = 0; k < held; ++k) {
+        HistoryPoint& p = mBlockHeld[k];
+        mDataHistory.GetPreviousPoint(held - 1 - k, p);
+        mBlockX[k] = Ns::Clamped(Ns::Number(p.x));
+        mBlockY[k] = Ns::Clamped(Ns::Number(p.y));
+        mBlockPreview[k] = (p.y.GetFlags() & ZDataValue::Preview) != 0;
+        mBlockIndependent[k] = &p.independentValue;
+    }
+    const ZDataValue* bx = x + done;
+    const ZDataValue* by = y + done;
+    const ZDataValue* bi = independent + done;
+
+    // The averaging derivative of the calculator, summed in its order. Only
+    // the preview bit of the window's values survives the cleaning.
+    const int points = static_cast<int>(n);
+    const int last = points - 1;
+    const int half = points / 2;
+    const int terms = (points + 1) / 2;
+    const int earlierLast = (points % 2 == 1) ? half : half - 1;
+    double* const slopes = mBlockSlope.data();
+    for (unsigned int chunk = 0; chunk < rows; chunk += kChunk) {
+        const unsigned int length = std::min(kChunk, rows - chunk);
+        if (chunk > 0) {
+            for (unsigned int k = 0; k < held; ++k) {
+                mBlockX[k] = mBlockX[kChunk + k];
+                mBlockY[k] = mBlockY[kChunk + k];
+                mBlockPreview[k] = mBlockPreview[kChunk + k];
+                mBlockIndependent[k] = mBlockIndependent[kChunk + k];
+            }
+        }
+        for (unsigned int i = 0; i < length; ++i) {
+            mBlockX[held + i] = Ns::Clamped(Ns::Number(bx[chunk + i]));
+            mBlockY[held + i] = Ns::Clamped(Ns::Number(by[chunk + i]));
+            mBlockPreview[held + i] = (by[chunk + i].GetFlags() & ZDataValue::Preview) != 0;
+            mBlockIndependent[held + i] = &bi[chunk + i];
+        }
+        int previews = 0;
+        for (unsigned int k = 0; k < held; ++k)
+            previews += mBlockPreview[k];
+        ZDataPoint2D* o = out + done + chunk;
+        int32_t* c = codes + done + chunk;
+        switch (points) {
+        case 3:
+            Ns::AveragingSlopes<3>(mBlockX.data(), mBlockY.data(), length, slopes);
+            break;
+        case 4:
+            Ns::AveragingSlopes<4>(mBlockX.data(), mBlockY.data(), length, slopes);
+            break;
+        case 5:
+            Ns::AveragingSlopes<5>(mBlockX.data(), mBlockY.data(), length, slopes);
+            break;
+        case 7:
+            Ns::AveragingSlopes<7>(mBlockX.data(), mBlockY.data(), length, slopes);
+            break;
+        default:
+            for (unsigned int i = 0; i < length; ++i) {
+                const double* wx = mBlockX.data() + i;
+                const double* wy = mBlockY.data() + i;
+                const double width = wx[last] - wx[0];
+                double later = 0.0;
+                for (int k = half; k <= last; ++k)
+                    later += wy[k];
+                double earlier = 0.0;
+                for (int k = 0; k <= earlierLast; ++k)
+                    earlier += wy[k];
+                slopes[i] = (later / terms - earlier / terms) / (half * width / last);
+            }
+            break;
+        }
+        for (unsigned int i = 0; i < length; ++i) {
+            const double slope = slopes[i];
+            previews += mBlockPreview[i + held];
+            const ZDataValue& oldest = *mBlockIndependent[i];
+            const ZDataValue& newest = *mBlockIndependent[i + held];
+            if (oldest.GetFlags() == ZDataValue::RealKind && newest.GetFlags() == ZDataValue::RealKind)
+                o[i].x = ZDataValue((oldest.GetNumber() + newest.GetNumber()) / 2.0);
+            else
+                o[i].x = (oldest + newest) / 2.0;
+            o[i].y = ZDataValue(previews ? ZDataValue::Preview : 0u, slope);
+            c[i] = kTransformPoint;
+            previews -= mBlockPreview[i];
+        }
+    }
+
+    // Leave the state the rows would have left: the last n points in the
+    // history, the last n - 1 in the calculator. Point k counts from the
+    // first held point; the chunk arrays hold the last held + length points.
+    const unsigned int total = held + rows;
+    const unsigned int lastLength = rows - ((rows - 1) / kChunk) * kChunk;
+    const unsigned int arrayStart = total - (held + lastLength);
+    mNextIndex = firstIndex + count;
+    mDataHistory.ClearHistory();
+    mDerivativeCalculator.Reset();
+    std::vector<HistoryPoint> heldPoints;
+    heldPoints.swap(mBlockHeld);
+    ZPointEx<double> unused;
+    for (unsigned int k = total - n; k < total; ++k) {
+        if (k < held)
+            mDataHistory.AddHistoryPoint(heldPoints[k]);
+        else
+            mDataHistory.AddHistoryPoint(ZDataPoint2D(bx[k - held], by[k - held]), bi[k - held]);
+        if (k > total - n)
+            mDerivativeCalculator.CalculateDerivative(
+                ZPointEx<double>(mBlockX[k - arrayStart], mBlockY[k - arrayStart]), unused);
+    }
+    heldPoints.swap(mBlockHeld);
+}
+
 ZCalcPreviousTransform::ZCalcPreviousTransform(int n, bool difference)
     : ZCalcFunctionTransformWHP(kFuncPrevious, static_cast<unsigned long>(n < 0 ? 0 : n) + 1)
     , mDifference(difference)
@@ -815,20 +1000,17 @@ int32_t ZCalcSmoothTransform::EvaluateTransform(unsigned int index, const ZDataP
     return kTransformPoint;
 }
 
-int32_t ZCalcSmoothTransform::EvaluateTransform(ZCalcEvaluator* evaluator, ASTNode* node,
-    const ZCalcEvaluationData* context, const ZDataPoint2D& in, ZDataPoint2D& out)
+template<typename Read>
+void ZCalcSmoothTransform::SmoothRow(
+    int k, unsigned int size, Read read, const ZDataPoint2D& in, ZDataPoint2D& out)
 {
-    if (evaluator == nullptr || node == nullptr || context == nullptr)
-        return kTransformNoPoint;
-    const unsigned int size = context->GetDataSize();
-    const int k = static_cast<int>(context->pointIndex);
     if (mSmoothOperator.NotifyDataSize(size))
         mDataSpan.SetDataSpan(mDataSpan.GetDataSpan());
     int left = 0;
     int right = 0;
     if (!mSmoothOperator.GetNumLeftRightSuggestion(k, static_cast<int>(size), left, right)) {
         out = in;
-        return kTransformPoint;
+        return;
     }
     const unsigned int windowFirst = static_cast<unsigned int>(k - left);
     unsigned int first = windowFirst;
@@ -840,13 +1022,9 @@ int32_t ZCalcSmoothTransform::EvaluateTransform(ZCalcEvaluator* evaluator, ASTNo
         first = windowFirst;
         needAppend = true;
     }
-    if (needAppend) {
-        ZCalcEvaluationData row = *context;
-        for (unsigned int i = first; i <= last; ++i) {
-            row.pointIndex = i;
-            mDataSpan.AppendDataValue(i, evaluator->ResumeEvaluation(node, row));
-        }
-    }
+    if (needAppend)
+        for (unsigned int i = first; i <= last; ++i)
+            mDataSpan.AppendDataValue(i, read(i));
     out.x = in.x;
     const QVector<ZDataValue>& held = mDataSpan.GetValues();
     const int width = left + 1 + right;
@@ -858,7 +1036,34 @@ int32_t ZCalcSmoothTransform::EvaluateTransform(ZCalcEvaluator* evaluator, ASTNo
         const int offset = static_cast<int>(windowFirst - mDataSpan.GetFirstIndex());
         out.y = mSmoothOperator.Smooth(k, left, right, held.mid(offset, width));
     }
+}
+
+int32_t ZCalcSmoothTransform::EvaluateTransform(ZCalcEvaluator* evaluator, ASTNode* node,
+    const ZCalcEvaluationData* context, const ZDataPoint2D& in, ZDataPoint2D& out)
+{
+    if (evaluator == nullptr || node == nullptr || context == nullptr)
+        return kTransformNoPoint;
+    ZCalcEvaluationData row = *context;
+    SmoothRow(
+        static_cast<int>(context->pointIndex), context->GetDataSize(),
+        [&](unsigned int i) {
+            row.pointIndex = i;
+            return evaluator->ResumeEvaluation(node, row);
+        },
+        in, out);
     return kTransformPoint;
+}
+
+void ZCalcSmoothTransform::SmoothColumn(
+    const ZDataValue* column, unsigned int size, unsigned int first, unsigned int count, ZDataValue* out)
+{
+    // The window values are read from the column itself; the values the
+    // evaluator form holds are dropped, so that it reads afresh.
+    mSmoothOperator.NotifyDataSize(size);
+    InitializeTransform();
+    if (first < size)
+        mSmoothOperator.SmoothColumn(column, static_cast<int>(size), static_cast<int>(first),
+            static_cast<int>(std::min(count, size - first)), out);
 }
 
 } // namespace ZCalcParserLib

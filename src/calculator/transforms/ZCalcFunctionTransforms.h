@@ -10,6 +10,7 @@
 #include "base/numeric/ZDerivativeCalculator.h"
 
 #include <cstdint>
+#include <vector>
 
 struct ASTNode;
 class ZCalcEvaluator;
@@ -72,6 +73,13 @@ public:
         unsigned int index, const ZDataValue& independent, const ZDataPoint2D& in, ZDataPoint2D& out);
     virtual int32_t EvaluateTransform(ZCalcEvaluator* evaluator, ASTNode* node,
         const ZCalcEvaluationData* context, const ZDataPoint2D& in, ZDataPoint2D& out);
+    // Rows firstIndex ... firstIndex + count - 1 at once, for callers that
+    // hold whole columns: x, y and (null when the transform does not ask for
+    // it) the rows' independent values, count each. Writes each row's code
+    // and output (outputs of rows without a point are left empty); the
+    // results and the state left are those of the rows handed one at a time.
+    virtual void EvaluateTransformBlock(unsigned int firstIndex, unsigned int count, const ZDataValue* x,
+        const ZDataValue* y, const ZDataValue* independent, ZDataPoint2D* out, int32_t* codes);
 
 protected:
     FuncType mFunctionType;
@@ -412,9 +420,19 @@ public:
         const ZDataValue& independent, const ZDataPoint2D& in, ZDataPoint2D& out) override;
     using ZCalcFunctionTransformWHP::EvaluateTransform;
 
+    void EvaluateTransformBlock(unsigned int firstIndex, unsigned int count, const ZDataValue* x,
+        const ZDataValue* y, const ZDataValue* independent, ZDataPoint2D* out, int32_t* codes) override;
+
 private:
     int mSpan;
     ZDerivativeCalculator mDerivativeCalculator;
+    // Work arrays of the block form, kept for the next block.
+    std::vector<double> mBlockX;
+    std::vector<double> mBlockY;
+    std::vector<uint8_t> mBlockPreview;
+    std::vector<const ZDataValue*> mBlockIndependent;
+    std::vector<double> mBlockSlope;
+    std::vector<HistoryPoint> mBlockHeld;
 };
 
 // previous(n, m) and diff(n, m).
@@ -476,7 +494,17 @@ public:
         const ZDataPoint2D& in, ZDataPoint2D& out) override;
     using ZCalcFunctionTransform::EvaluateTransform;
 
+    // Smooths rows first ... first + count - 1 of a column of size values
+    // held in memory into out (count values): the values the evaluator form
+    // gives row by row.
+    void SmoothColumn(
+        const ZDataValue* column, unsigned int size, unsigned int first, unsigned int count, ZDataValue* out);
+
 private:
+    // The smoothed value of row k of size rows; read(i) gives row i's value.
+    template<typename Read>
+    void SmoothRow(int k, unsigned int size, Read read, const ZDataPoint2D& in, ZDataPoint2D& out);
+
     int mSpan;
     ZCalcDataSpan mDataSpan;
     ZSmoothOperator mSmoothOperator;

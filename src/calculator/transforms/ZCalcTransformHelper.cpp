@@ -7,6 +7,7 @@
 #include "calculator/parser/ICalcEnvironment.h"
 #include "calculator/transforms/ZCalcFunctionTransforms.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ZCalcTransformHelperNs {
@@ -317,6 +318,18 @@ int32_t ZCalcTransformHelper::EvaluateTransform(const ExperimentUID& dataSet, ZC
 {
     ZCalcFunctionBaseTransform* instance = GetOrCreateTransform(dataSet);
     return instance ? instance->EvaluateTransform(evaluator, mDataNode, context, in, out) : kTransformUnbound;
+}
+
+void ZCalcTransformHelper::EvaluateTransformBlock(const ExperimentUID& dataSet, unsigned int firstIndex,
+    unsigned int count, const ZDataValue* x, const ZDataValue* y, const ZDataValue* independent,
+    ZDataPoint2D* out, int32_t* codes)
+{
+    ZCalcFunctionBaseTransform* instance = GetOrCreateTransform(dataSet);
+    if (instance == nullptr) {
+        std::fill(codes, codes + count, static_cast<int32_t>(kTransformUnbound));
+        return;
+    }
+    instance->EvaluateTransformBlock(firstIndex, count, x, y, independent, out, codes);
 }
 
 } // namespace ZCalcParserLib

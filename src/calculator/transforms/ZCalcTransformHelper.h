@@ -53,6 +53,11 @@ public:
     bool TransformRequiresRecalculationFromIndex(
         const ExperimentUID& dataSet, unsigned int index, unsigned int& fromIndex);
     void FreeDataSetTransforms();
+    // Rows of whole columns at once (see ZCalcFunctionBaseTransform::
+    // EvaluateTransformBlock); every code 8 without an instance.
+    void EvaluateTransformBlock(const ExperimentUID& dataSet, unsigned int firstIndex, unsigned int count,
+        const ZDataValue* x, const ZDataValue* y, const ZDataValue* independent, ZDataPoint2D* out,
+        int32_t* codes);
 
     // ICalcNodeTransform
     symbol* GetFunctionSymbol() const override { return mFunctionSymbol; }

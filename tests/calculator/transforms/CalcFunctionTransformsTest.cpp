@@ -308,7 +308,11 @@ protected:
 
     std::vector<double> Smooth(int span, const std::vector<double>& data)
     {
-        rows.values.assign(data.begin(), data.end());
+        return Smooth(span, std::vector<ZDataValue>(data.begin(), data.end()));
+    }
+    std::vector<double> Smooth(int span, const std::vector<ZDataValue>& data)
+    {
+        rows.values = data;
         bool created = false;
         symbol* sym = symbols.Lookup("[M]", true, created);
         sym->symbolType = Calc::kSymbolSensorMeasurement;
@@ -330,8 +334,8 @@ protected:
         for (unsigned int i = 0; i < data.size(); ++i) {
             context.pointIndex = i;
             ZDataPoint2D result;
-            EXPECT_EQ(smooth.EvaluateTransform(&evaluator, input, &context,
-                          ZDataPoint2D(ZDataValue(double(i)), ZDataValue(data[i])), result),
+            EXPECT_EQ(smooth.EvaluateTransform(
+                          &evaluator, input, &context, ZDataPoint2D(ZDataValue(double(i)), data[i]), result),
                 0);
             out.push_back(result.y.GetNumber());
         }
@@ -361,8 +365,67 @@ TEST_F(CalcSmoothTransformTest, SavitzkyGolayWindows)
         expected += weights[j] * data[2 + j];
     EXPECT_NEAR(seven[5], expected / 231.0, 1e-9);
 
-    const std::vector<double> shortData = Smooth(7, { 4, 8 });
+    const std::vector<double> shortData = Smooth(7, std::vector<double> { 4, 8 });
     EXPECT_EQ(shortData, (std::vector<double> { 4, 8 }));
+}
+
+} // namespace CalcFunctionTransformsTestNs
+
+namespace CalcFunctionTransformsTestNs {
+
+// Whole columns in blocks give what the rows give one at a time, and leave
+// the state to go on with.
+TEST(CalcFunctionTransformsTest, BlocksGiveTheRowsResults)
+{
+    std::vector<ZDataValue> xs, ys;
+    for (int i = 0; i < 40; ++i) {
+        xs.push_back(ZDataValue(0.1 * i + 0.01 * (i % 3)));
+        ys.push_back(i == 7 ? ZDataValue(ZDataValue::Preview, 5.0) : ZDataValue(std::sin(0.3 * i)));
+    }
+    ys[20] = ZDataValue(std::numeric_limits<double>::infinity());
+    for (int span : { 3, 4, 7 }) {
+        Calc::ZCalcDerivativeTransform rowwise(span), blockwise(span);
+        std::vector<ZDataPoint2D> expected(xs.size()), actual(xs.size());
+        std::vector<int32_t> expectedCodes(xs.size()), actualCodes(xs.size());
+        for (unsigned int i = 0; i < xs.size(); ++i)
+            expectedCodes[i] = rowwise.EvaluateTransform(i, xs[i], ZDataPoint2D(xs[i], ys[i]), expected[i]);
+        // Blocks of uneven sizes, one shorter than the window.
+        const unsigned int cuts[] = { 0, 2, 3, 17, 40 };
+        for (int c = 0; c + 1 < 5; ++c)
+            blockwise.EvaluateTransformBlock(cuts[c], cuts[c + 1] - cuts[c], &xs[cuts[c]], &ys[cuts[c]],
+                &xs[cuts[c]], &actual[cuts[c]], &actualCodes[cuts[c]]);
+        for (unsigned int i = 0; i < xs.size(); ++i) {
+            EXPECT_EQ(actualCodes[i], expectedCodes[i]) << span << " row " << i;
+            if (expectedCodes[i] != 0)
+                continue;
+            EXPECT_EQ(actual[i].x.GetNumber(), expected[i].x.GetNumber()) << span << " row " << i;
+            EXPECT_EQ(actual[i].y.GetNumber(), expected[i].y.GetNumber()) << span << " row " << i;
+            EXPECT_EQ(actual[i].y.GetFlags(), expected[i].y.GetFlags()) << span << " row " << i;
+        }
+        // An out-of-sequence block is refused like a row.
+        ZDataPoint2D out;
+        int32_t code = 0;
+        blockwise.EvaluateTransformBlock(45, 1, &xs[0], &ys[0], &xs[0], &out, &code);
+        EXPECT_EQ(code, 7);
+    }
+}
+
+TEST_F(CalcSmoothTransformTest, ColumnsSmoothLikeTheRows)
+{
+    std::vector<ZDataValue> column;
+    for (int i = 0; i < 3000; ++i)
+        column.push_back(ZDataValue(std::cos(0.4 * i) + 0.1 * (i % 4)));
+    // An empty value makes its windows go value by value.
+    column[2500] = ZDataValue();
+    const std::vector<double> rowwise = Smooth(7, column);
+    std::vector<ZDataValue> out(column.size());
+    Calc::ZCalcSmoothTransform smooth(7);
+    smooth.SmoothColumn(column.data(), unsigned(column.size()), 0, 10, out.data());
+    smooth.SmoothColumn(column.data(), unsigned(column.size()), 10, 2990, out.data() + 10);
+    for (size_t i = 0; i < column.size(); ++i)
+        EXPECT_EQ(out[i].GetNumber(), rowwise[i]) << i;
+    EXPECT_TRUE(out[2499].IsEmpty());
+    EXPECT_FALSE(out[2495].IsEmpty());
 }
 
 } // namespace CalcFunctionTransformsTestNs
