@@ -278,6 +278,30 @@ ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const ZDataVa
     return result;
 }
 
+namespace ZSmoothOperatorNs {
+
+// The weighted sums of windows of N gathered numbers, adding in the order of
+// the offsets (the order Smooth adds them in).
+template<int N>
+void WeightedSums(const double* values, int length, const int* offset, const double* weight, double* sums)
+{
+    int o[N];
+    double w[N];
+    for (int m = 0; m < N; ++m) {
+        o[m] = offset[m];
+        w[m] = weight[m];
+    }
+    for (int i = 0; i < length; ++i) {
+        const double* window = values + i;
+        double sum = 0.0;
+        for (int m = 0; m < N; ++m)
+            sum += window[o[m]] * w[m];
+        sums[i] = sum;
+    }
+}
+
+} // namespace ZSmoothOperatorNs
+
 void ZSmoothOperator::SmoothColumn(
     const ZDataValue* column, int size, int first, int count, ZDataValue* out) const
 {
@@ -327,20 +351,37 @@ void ZSmoothOperator::SmoothColumn(
             const int chunkEnd = std::min({ end, size - half, k + kChunk });
             const int start = k - half;
             const int gathered = chunkEnd - k + width - 1;
-            numbers.resize(static_cast<std::size_t>(gathered));
+            // The gathered numbers, then room for the sums.
+            numbers.resize(static_cast<std::size_t>(gathered + (chunkEnd - k)));
             bool allPlain = true;
             for (int j = 0; j < gathered; ++j) {
                 allPlain = allPlain && plain(column[start + j]);
                 numbers[static_cast<std::size_t>(j)] = column[start + j].GetNumber();
             }
             if (allPlain) {
-                const double* values = numbers.data();
-                for (int i = 0; i < chunkEnd - k; ++i) {
-                    double sum = 0.0;
-                    for (int m = 0; m < width; ++m)
-                        sum += values[i + offset[m]] * weight[m];
-                    out[k - first + i] = ZDataValue(column[k + i].GetAttributes(), sum);
+                const int length = chunkEnd - k;
+                double* sums = numbers.data() + gathered;
+                switch (width) {
+                case 5:
+                    ZSmoothOperatorNs::WeightedSums<5>(numbers.data(), length, offset, weight, sums);
+                    break;
+                case 7:
+                    ZSmoothOperatorNs::WeightedSums<7>(numbers.data(), length, offset, weight, sums);
+                    break;
+                case 9:
+                    ZSmoothOperatorNs::WeightedSums<9>(numbers.data(), length, offset, weight, sums);
+                    break;
+                default:
+                    for (int i = 0; i < length; ++i) {
+                        double sum = 0.0;
+                        for (int m = 0; m < width; ++m)
+                            sum += numbers[static_cast<std::size_t>(i + offset[m])] * weight[m];
+                        sums[i] = sum;
+                    }
+                    break;
                 }
+                for (int i = 0; i < length; ++i)
+                    out[k - first + i] = ZDataValue(column[k + i].GetAttributes(), sums[i]);
                 k = chunkEnd;
                 continue;
             }
