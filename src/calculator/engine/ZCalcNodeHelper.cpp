@@ -7,6 +7,7 @@
 #include "calculator/engine/ZCalcNodeArray.h"
 #include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
+#include "calculator/transforms/ZCalcTransformHelper.h"
 #include "datacommon/enums/ZDataConstants.h"
 
 #include <QSet>
@@ -642,4 +643,27 @@ double ZCalcNodeHelper::RecEvaluateNode(ASTNode* node)
         }
     }
     return 0.0;
+}
+
+int ZCalcNodeHelper::CreateFunctionTransforms(ZCalcParserLib::ResultType resultType, ZCalcNodeArray* calls)
+{
+    if (calls == nullptr)
+        return 0;
+    int bound = 0;
+    for (int i = 0; i < calls->GetNodeCount(); ++i) {
+        ASTNode* call = (*calls)[i];
+        if (call == nullptr || call->nodeType != ZCalcParserLib::kNodeFunctionCall)
+            continue;
+        auto* helper = new ZCalcParserLib::ZCalcTransformHelper(resultType, call);
+        if (helper->GetTransform() == nullptr || helper->GetDataNode() == nullptr) {
+            delete helper;
+            continue;
+        }
+        call->nodeType = ZCalcParserLib::kNodeTransform;
+        call->left.transform = helper;
+        ++bound;
+    }
+    if (bound > 0)
+        ZCalcEvaluator::NotifyTreeChanged();
+    return bound;
 }

@@ -57,6 +57,11 @@ public:
     // form of the aggregates over a run-parameter reference).
     static ZCalcParserLib::FuncType GetEffectiveFunctionType(
         ASTNode* call, ZCalcParserLib::FuncType function, ZCalcParserLib::ResultType resultType);
+    // Binds each call of the array (the whole-data-set calls the validator
+    // collected) to a transform: a call whose binding holds a transform and
+    // its data argument becomes a kNodeTransform owning the binding, any
+    // other stays a call. Returns how many were bound.
+    static int CreateFunctionTransforms(ZCalcParserLib::ResultType resultType, ZCalcNodeArray* calls);
     // Collects the argument-list nodes of a call; returns the argument count.
     static int FindArgumentNodes(ASTNode* call, ZCalcNodeArray& lists);
     static int DetermineNumArgumentNodes(ASTNode* call);

@@ -39,6 +39,13 @@ public:
     virtual QString GetResourceString(CalcStringResourceID id) = 0;
     // The value in the source's number format; empty when it has none.
     virtual QString FormatCalculationValue(const ExperimentUID& source, double value) = 0;
+    // The data-source symbol the parser's data-source manager holds for a
+    // source; null when it holds none.
+    virtual symbol* GetDataSourceSymbol(const ExperimentUID& source)
+    {
+        (void)source;
+        return nullptr;
+    }
 
     static ICalcEnvironment* Instance() { return sInstance; }
     static void Register(ICalcEnvironment* environment) { sInstance = environment; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace ZSmoothOperatorNs {
 
@@ -217,14 +218,18 @@ bool ZSmoothOperator::GetNumLeftRightSuggestion(int index, int size, int& left, 
 
 ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const QVector<ZDataValue>& values) const
 {
+    return Smooth(index, left, right, values.constData(), values.size());
+}
+
+ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const ZDataValue* values, int count) const
+{
     Q_UNUSED(index);
     ZDataValue result(0.0);
-    const int count = values.size();
     if (left < 0 || right < 0 || count != left + right + 1 || count > static_cast<int>(mCurrentOddSpan)
         || !mCoefficientBlock)
         return result;
 
-    const ZDataValue* window = values.constData();
+    const ZDataValue* window = values;
     // Windows of plain numbers (the usual case) are summed as doubles, in
     // the same order as the data-value arithmetic would; the result is then
     // a real value with the centre's attributes, which is what that
@@ -271,6 +276,127 @@ ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const QVector
     result.SetFlags(
         flags & ((flags & ZDataValue::KindMask) | (window[centre].GetFlags() & ZDataValue::AttributeMask)));
     return result;
+}
+
+namespace ZSmoothOperatorNs {
+
+// The weighted sums of windows of N gathered numbers, adding in the order of
+// the offsets (the order Smooth adds them in).
+template<int N>
+void WeightedSums(const double* values, int length, const int* offset, const double* weight, double* sums)
+{
+    int o[N];
+    double w[N];
+    for (int m = 0; m < N; ++m) {
+        o[m] = offset[m];
+        w[m] = weight[m];
+    }
+    for (int i = 0; i < length; ++i) {
+        const double* window = values + i;
+        double sum = 0.0;
+        for (int m = 0; m < N; ++m)
+            sum += window[o[m]] * w[m];
+        sums[i] = sum;
+    }
+}
+
+} // namespace ZSmoothOperatorNs
+
+void ZSmoothOperator::SmoothColumn(
+    const ZDataValue* column, int size, int first, int count, ZDataValue* out) const
+{
+    const int half = static_cast<int>(mHalfSpan);
+    const int width = 2 * half + 1;
+    // Interior windows of plain numbers: the weights in the order Smooth
+    // adds them, as offsets from the window's first value.
+    std::vector<int> offsets;
+    std::vector<double> weights;
+    if (mCoefficientBlock && width <= static_cast<int>(mCurrentOddSpan) && size >= width) {
+        offsets.reserve(width);
+        weights.reserve(width);
+        if (mSmoothingType == kSmoothSavitzkyGolay) {
+            const int np = static_cast<int>(mCurrentOddSpan);
+            offsets.push_back(half);
+            weights.push_back(mCoefficients[1]);
+            for (int j = 1; j <= half; ++j) {
+                offsets.push_back(half - j);
+                weights.push_back(mCoefficients[j + 1]);
+            }
+            for (int j = 1; j <= half; ++j) {
+                offsets.push_back(half + j);
+                weights.push_back(mCoefficients[np - j + 1]);
+            }
+        } else {
+            for (int i = 0; i < width; ++i) {
+                offsets.push_back(i);
+                weights.push_back(mCoefficients[i]);
+            }
+        }
+    }
+    const int* const offset = offsets.data();
+    const double* const weight = weights.data();
+    const auto plain = [](const ZDataValue& value) {
+        const quint32 kind = value.GetFlags() & ZDataValue::KindMask;
+        return kind == ZDataValue::RealKind || kind == ZDataValue::TextKind;
+    };
+    // Interior windows go in chunks: their numbers gathered into plain
+    // doubles, then weighted; a chunk holding any other value goes value by
+    // value through Smooth.
+    constexpr int kChunk = 2048;
+    std::vector<double> numbers;
+    const int end = std::min(first + count, size);
+    int k = first;
+    while (k < end) {
+        if (!weights.empty() && k >= half && k + half < size) {
+            const int chunkEnd = std::min({ end, size - half, k + kChunk });
+            const int start = k - half;
+            const int gathered = chunkEnd - k + width - 1;
+            // The gathered numbers, then room for the sums.
+            numbers.resize(static_cast<std::size_t>(gathered + (chunkEnd - k)));
+            bool allPlain = true;
+            for (int j = 0; j < gathered; ++j) {
+                allPlain = allPlain && plain(column[start + j]);
+                numbers[static_cast<std::size_t>(j)] = column[start + j].GetNumber();
+            }
+            if (allPlain) {
+                const int length = chunkEnd - k;
+                double* sums = numbers.data() + gathered;
+                switch (width) {
+                case 5:
+                    ZSmoothOperatorNs::WeightedSums<5>(numbers.data(), length, offset, weight, sums);
+                    break;
+                case 7:
+                    ZSmoothOperatorNs::WeightedSums<7>(numbers.data(), length, offset, weight, sums);
+                    break;
+                case 9:
+                    ZSmoothOperatorNs::WeightedSums<9>(numbers.data(), length, offset, weight, sums);
+                    break;
+                default:
+                    for (int i = 0; i < length; ++i) {
+                        double sum = 0.0;
+                        for (int m = 0; m < width; ++m)
+                            sum += numbers[static_cast<std::size_t>(i + offset[m])] * weight[m];
+                        sums[i] = sum;
+                    }
+                    break;
+                }
+                for (int i = 0; i < length; ++i)
+                    out[k - first + i] = ZDataValue(column[k + i].GetAttributes(), sums[i]);
+                k = chunkEnd;
+                continue;
+            }
+            for (; k < chunkEnd; ++k)
+                out[k - first] = Smooth(k, half, half, column + (k - half), width);
+            continue;
+        }
+        int left = 0;
+        int right = 0;
+        if (!GetNumLeftRightSuggestion(k, size, left, right))
+            out[k - first] = column[k];
+        else
+            out[k - first] = Smooth(k, left, right, column + (k - left), left + 1 + right);
+        ++k;
+    }
 }
 
 void ZSmoothOperator::ComputeWindowCoefficients(unsigned int n)

@@ -92,6 +92,13 @@ public:
     // imaginary value in the window gives an empty result; NaN propagates.
     // The result keeps only those attribute bits the centre value carries.
     ZDataValue Smooth(int index, int left, int right, const QVector<ZDataValue>& values) const;
+    // The same over count values in memory (a window of a whole column).
+    ZDataValue Smooth(int index, int left, int right, const ZDataValue* values, int count) const;
+    // Values first ... first + count - 1 of a column of size values, each
+    // smoothed as Smooth does over the window GetNumLeftRightSuggestion
+    // gives (passed unchanged while size is below the span in use), into
+    // out. Call NotifyDataSize(size) first.
+    void SmoothColumn(const ZDataValue* column, int size, int first, int count, ZDataValue* out) const;
 
     unsigned int GetSmoothingSpan() const { return mSmoothingSpan; }
     unsigned int GetCurrentSmoothingSpan() const { return mCurrentSmoothingSpan; }
