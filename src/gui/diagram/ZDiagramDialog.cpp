@@ -1,5 +1,6 @@
 #include "gui/diagram/ZDiagramDialog.h"
 
+#include "base/text/ZResourceManager.h"
 #include "gui/diagram/ZDiagramScene.h"
 
 #include <QComboBox>
@@ -12,6 +13,11 @@ namespace ZDiagramDialogNs {
 
 // The view scale of an entry like "100%": a fortieth of the percentage.
 constexpr double kPercentPerScaleUnit = 250.0;
+
+QString Text(unsigned int id)
+{
+    return ZResourceManager::sInstance.LoadStringResource(id);
+}
 
 } // namespace ZDiagramDialogNs
 
@@ -41,23 +47,22 @@ ZDiagramDialog::~ZDiagramDialog()
 
 void ZDiagramDialog::Initialize()
 {
-    // Developer diagnostics: these texts are not translated.
     mToolBar = new QToolBar(this);
     mScaleBox = new QComboBox(mToolBar);
     mScaleBox->addItems({ QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
         QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%") });
     mScaleBox->setCurrentIndex(1);
     mOrientationBox = new QComboBox(mToolBar);
-    mOrientationBox->addItems({ QStringLiteral("Vertical"), QStringLiteral("Horizontal") });
+    mOrientationBox->addItems({ ZDiagramDialogNs::Text(17135), ZDiagramDialogNs::Text(17136) });
     mAlignmentBox = new QComboBox(mToolBar);
-    mAlignmentBox->addItems({ QStringLiteral("Near"), QStringLiteral("Center"), QStringLiteral("Far"),
-        QStringLiteral("Binary Tree") });
+    mAlignmentBox->addItems({ ZDiagramDialogNs::Text(17137), ZDiagramDialogNs::Text(17138),
+        ZDiagramDialogNs::Text(17139), ZDiagramDialogNs::Text(17140) });
     mAlignmentBox->setCurrentIndex(1);
-    mToolBar->addWidget(new QLabel(QStringLiteral("Scale:"), mToolBar));
+    mToolBar->addWidget(new QLabel(ZDiagramDialogNs::Text(17132), mToolBar));
     mToolBar->addWidget(mScaleBox);
-    mToolBar->addWidget(new QLabel(QStringLiteral("Orientation:"), mToolBar));
+    mToolBar->addWidget(new QLabel(ZDiagramDialogNs::Text(17133), mToolBar));
     mToolBar->addWidget(mOrientationBox);
-    mToolBar->addWidget(new QLabel(QStringLiteral("Alignment:"), mToolBar));
+    mToolBar->addWidget(new QLabel(ZDiagramDialogNs::Text(17134), mToolBar));
     mToolBar->addWidget(mAlignmentBox);
     connect(mScaleBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &ZDiagramDialog::OnSceneScaleIntChanged);
@@ -72,7 +77,7 @@ void ZDiagramDialog::Initialize()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mToolBar);
     layout->addWidget(mView);
-    setWindowTitle(QStringLiteral("Diagram"));
+    setWindowTitle(ZDiagramDialogNs::Text(17131));
     OnSceneScaleChanged(QStringLiteral("25%"));
 }
 

@@ -1,5 +1,6 @@
 #include "gui/diagram/ZDiagramScene.h"
 
+#include "base/text/ZResourceManager.h"
 #include "gui/diagram/ZDiagramItem.h"
 #include "gui/diagram/ZDiagramLine.h"
 
@@ -14,12 +15,12 @@ ZDiagramScene::ZDiagramScene(QObject* parent)
     , mContextMenu(new QMenu)
 {
     // Developer diagnostics: these names are not translated.
-    connect(mContextMenu->addAction(QStringLiteral("red")), &QAction::triggered, this,
-        &ZDiagramScene::OnSetRedBrush);
-    connect(mContextMenu->addAction(QStringLiteral("white")), &QAction::triggered, this,
-        &ZDiagramScene::OnSetWhiteBrush);
-    connect(mContextMenu->addAction(QStringLiteral("blue")), &QAction::triggered, this,
-        &ZDiagramScene::OnSetBlueBrush);
+    connect(mContextMenu->addAction(ZResourceManager::sInstance.LoadStringResource(17141)),
+        &QAction::triggered, this, &ZDiagramScene::OnSetRedBrush);
+    connect(mContextMenu->addAction(ZResourceManager::sInstance.LoadStringResource(17142)),
+        &QAction::triggered, this, &ZDiagramScene::OnSetWhiteBrush);
+    connect(mContextMenu->addAction(ZResourceManager::sInstance.LoadStringResource(17143)),
+        &QAction::triggered, this, &ZDiagramScene::OnSetBlueBrush);
 }
 
 ZDiagramScene::~ZDiagramScene()

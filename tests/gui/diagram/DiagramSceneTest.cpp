@@ -2,6 +2,7 @@
 #include "gui/diagram/ZDiagramItem.h"
 #include "gui/diagram/ZDiagramLine.h"
 #include "gui/diagram/ZDiagramScene.h"
+#include "support/EnglishTexts.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -199,6 +200,7 @@ TEST(DiagramScene, BinaryTreeSplitsTheParentRectangle)
 
 TEST(DiagramScene, ColourMenuPaintsTheSelectedNode)
 {
+    ASSERT_TRUE(LvTest::LoadEnglishTexts());
     DiagramSceneTestNs::SceneFixture fixture;
     ZDiagramScene& scene = fixture.scene;
     ZDiagramItem* first
@@ -218,6 +220,7 @@ TEST(DiagramScene, ColourMenuPaintsTheSelectedNode)
 
 TEST(DiagramScene, DialogControls)
 {
+    ASSERT_TRUE(LvTest::LoadEnglishTexts());
     ZDiagramDialog dialog(Qt::Horizontal, DiagramAlignment::Far);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Diagram"));
     ZDiagramScene* scene = dialog.GetScene();
