@@ -84,6 +84,13 @@ public:
     // removed by the set.
     virtual void SetFileName(const QString& path);
 
+    // Lets go of the file: the set names none and leaves it on disk.
+    void ReleaseFile()
+    {
+        mFileName.clear();
+        mRelativeFileName.clear();
+    }
+
     // Seconds between the video and the run's data; no event, no check.
     double GetSyncOffset() const { return mSyncOffset; }
     void SetSyncOffset(double offset) { mSyncOffset = offset; }

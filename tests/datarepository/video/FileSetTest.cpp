@@ -178,8 +178,8 @@ TEST_F(FileSetTest, SavesAndOpensItsElement)
     EXPECT_EQ(wild.GetRelativeFileName(), QStringLiteral("videos/clip.mp4"));
     EXPECT_EQ(wild.GetFileName(), VideoPath(QStringLiteral("clip.mp4")));
     // The two opened sets and the saved one name one file; keep it for all.
-    wild.SetFileName(QString());
-    opened.SetFileName(QString());
+    wild.ReleaseFile();
+    opened.ReleaseFile();
 }
 
 TEST_F(FileSetTest, FileNamesLeavingTheVideoFolderAreRefused)

@@ -34,14 +34,24 @@ public:
     void Open(QDomElement&) override { }
 };
 
-// A camera that keeps its name and on/off state; every other operation
-// answers false, 0, none or empty and changes nothing.
+// A camera that keeps its name, on/off state and what a recording sets on
+// it; tests set whether it is connected and active, its file extension and
+// the sync offset it estimates. Every other operation answers false, 0,
+// none or empty and changes nothing.
 class FakeVideoSensor final : public Drovek::IVideoSensor
 {
 public:
     QString mName;
     bool mTurnedOn = true;
     ExperimentUID mEUID;
+    bool mConnected = false;
+    bool mActive = false;
+    bool mPreviewing = false;
+    bool mPreTriggering = false;
+    int mStartSamplingCalls = 0;
+    QString mExtension;
+    QString mFileName;
+    double mSyncOffset = 0;
 
     QString GetName() const override { return mName; }
     void SetName(const QString& name) override { mName = name; }
@@ -54,29 +64,33 @@ public:
     QString GetQualifiedName() const override { return mName; }
     void SetInterface(Drovek::IInterface*) override { }
     int GetSensorID() const override { return 0; }
-    bool IsSensorConnected() const override { return false; }
+    bool IsSensorConnected() const override { return mConnected; }
     Drovek::IInterface* Interface() const override { return nullptr; }
     Drovek::VideoMeasurementCollection Measurements() const override { return {}; }
     void SetSensorAvailable(bool) override { }
     bool IsSensorAvailable() const override { return false; }
-    bool IsSensorActive() const override { return false; }
+    bool IsSensorActive() const override { return mActive; }
     bool CanRemoveSensor() override { return false; }
     bool IsSampling() override { return false; }
-    bool StartSampling() override { return false; }
+    bool StartSampling() override
+    {
+        ++mStartSamplingCalls;
+        return true;
+    }
     bool StopSampling() override { return false; }
-    QString GetFileName() const override { return {}; }
-    void SetFileName(QString&) override { }
-    QString GetFileExtension() const override { return {}; }
-    double GetEstimatedSyncOffset() const override { return 0; }
+    QString GetFileName() const override { return mFileName; }
+    void SetFileName(QString& fileName) override { mFileName = fileName; }
+    QString GetFileExtension() const override { return mExtension; }
+    double GetEstimatedSyncOffset() const override { return mSyncOffset; }
     TalvoVideo::IVideoRecorder* GetRecorder() const override { return nullptr; }
     ExperimentUID GetCameraID() const override { return {}; }
     ExperimentUID GetMicrophoneID() const override { return {}; }
     ExperimentUID GetVCompressionID() const override { return {}; }
     bool DoesSnapshots() const override { return false; }
-    void SetIsPreviewing(bool) override { }
-    bool IsPreviewing() const override { return false; }
-    void SetIsPreTriggering(bool) override { }
-    bool IsPreTriggering() const override { return false; }
+    void SetIsPreviewing(bool previewing) override { mPreviewing = previewing; }
+    bool IsPreviewing() const override { return mPreviewing; }
+    void SetIsPreTriggering(bool preTriggering) override { mPreTriggering = preTriggering; }
+    bool IsPreTriggering() const override { return mPreTriggering; }
     bool IsExternal() const override { return false; }
     bool IsVisible() const override { return false; }
     bool HasPreExistingRecorder() const override { return false; }
