@@ -59,6 +59,8 @@ public:
     DataParameter::DataGroup::Enum mDataGroup;
     unsigned int mGroupNumber;
     ZDataSet* mDataSet;
+    // The set when it is no ZDataSet (a video source's set); else null.
+    IDataInfo* mDataInfo = nullptr;
 };
 
 class ZDataSetDeletedEventArgs : public ZEventArgs
@@ -72,6 +74,8 @@ public:
     ExperimentUID mDataSetID;
     ZDataSet* mDataSet;
     bool mRecoverable;
+    // The set when it is no ZDataSet (a video source's set); else null.
+    IDataInfo* mDataInfo = nullptr;
 };
 
 class ZDataSetUndeletedEventArgs : public ZEventArgs
@@ -83,6 +87,8 @@ public:
     { }
     ExperimentUID mDataSetID;
     ZDataSet* mDataSet;
+    // The set when it is no ZDataSet (a video source's set); else null.
+    IDataInfo* mDataInfo = nullptr;
 };
 
 // Whether a measurement's data sets follow the runs changed to mOn.

@@ -1,5 +1,6 @@
 #include "datarepository/parameters/ZDataSummary.h"
 
+#include "datarepository/interfaces/IAnalysisObjectInfo.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataSource.h"
 #include "interface/api/ISensor.h"
@@ -132,6 +133,8 @@ QString ZDataSummary::GetItemName() const
         return mSensor ? mSensor->GetName() : QString();
     case ZDataSummaryType::VideoSensor:
         return mVideoSensor ? mVideoSensor->GetName() : QString();
+    case ZDataSummaryType::AnalysisObject:
+        return mAnalysisObject ? mAnalysisObject->GetObjectName() : QString();
     case ZDataSummaryType::DataSource:
         return mSource ? mSource->GetLongName() : QString();
     case ZDataSummaryType::DataSet:

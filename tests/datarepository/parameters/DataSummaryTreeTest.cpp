@@ -1,4 +1,5 @@
 #include "RunDataTestSupport.h"
+#include "doubles/FakeAnalysisObjectInfo.h"
 
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -95,6 +96,29 @@ TEST(DataSummaryNodeTest, NodesAnswerTheirOwnPayloadAndName)
     // written, and a nameless node gives an empty line.
     EXPECT_EQ(root.toString(), QStringLiteral("\nTime\n \nMine\n \n"));
     EXPECT_EQ(ZDataSummary::toString(user, 0), QStringLiteral("\n"));
+}
+
+TEST(DataSummaryNodeTest, AnalysisObjectNodeFollowsTheObjectsName)
+{
+    LvTest::FakeAnalysisObjectInfo object(1, QStringLiteral("Ball"));
+    ZDataSummary root;
+    ZDataSummary* video = root.AddChildNode(Type::VideoAnalysisCategory);
+    video->SetCategory(new ZDataSummaryCategory { QStringLiteral("Video Analysis"), nullptr });
+    ZDataSummary* node = video->AddChildNode(Type::AnalysisObject);
+    node->SetAnalysisObjectInfo(&object);
+    ZDataSummary* hidden = node->AddChildNode(Type::HiddenSourcesCategory);
+    hidden->SetCategory(new ZDataSummaryCategory { QStringLiteral("!Hidden Sources!"), node });
+
+    EXPECT_EQ(node->GetAnalysisObjectInfo(), &object);
+    EXPECT_EQ(node->GetSensor(), nullptr);
+    EXPECT_EQ(hidden->GetCategory()->mRelatedNode, node);
+    // The name is read from the object on each call, so a rename shows.
+    object.SetObjectName(QStringLiteral("Cart"));
+    EXPECT_EQ(root.toString(), QStringLiteral("Video Analysis\n Cart\n  \n"));
+    // Another type's node does not take the object.
+    ZDataSummary* source = root.AddChildNode(Type::DataSource);
+    source->SetAnalysisObjectInfo(&object);
+    EXPECT_EQ(source->GetAnalysisObjectInfo(), nullptr);
 }
 
 // A started repository following a hub with the "Force" sensor.
