@@ -246,7 +246,10 @@ void lmmin::lmdif(int m, int n, double* x, double* fvec, double ftol, double xto
         // Forward-difference Jacobian, column-major m x n.
         for (int j = 0; j < n; ++j) {
             const double temp = x[j];
-            const double step = std::max(eps, sqrtEps * std::fabs(temp));
+            // Relative step; the absolute one for a parameter at 0.
+            double step = sqrtEps * std::fabs(temp);
+            if (step == 0.0)
+                step = sqrtEps;
             x[j] = temp + step;
             *info = 0;
             evaluate(x, m, wa4, info, static_cast<unsigned>(iter));

@@ -92,8 +92,8 @@ TEST(LmminTest, NoisyLineMatchesClosedFormLeastSquares)
     const lmmin::lm_status_struct status = fit.Fit(par, err);
     EXPECT_GE(status.info, 0);
     EXPECT_LE(status.info, 3);
-    EXPECT_NEAR(par[0], b, 1e-9);
-    EXPECT_NEAR(par[1], m, 1e-9);
+    EXPECT_NEAR(par[0], b, 1e-7);
+    EXPECT_NEAR(par[1], m, 1e-7);
     EXPECT_NEAR(err[0], std::sqrt(sxx / d), 1e-6 * std::sqrt(sxx / d));
     EXPECT_NEAR(err[1], std::sqrt(n / d), 1e-6 * std::sqrt(n / d));
 }

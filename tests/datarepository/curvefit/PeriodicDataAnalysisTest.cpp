@@ -81,7 +81,8 @@ TEST(PeriodicDataAnalysisTest, FindsFrequencyAndPhaseOfSampledSines)
         double phase = 0.0, frequency = 0.0;
         const double xmin = std::min(x.front(), x.back());
         const double xmax = std::max(x.front(), x.back());
-        ZPeriodicDataAnalysis::AnalyzePeriodicData(x.data(), y.data(), n, xmin, xmax, 0.0, &phase, &frequency);
+        ZPeriodicDataAnalysis::AnalyzePeriodicData(
+            x.data(), y.data(), n, xmin, xmax, 0.0, &phase, &frequency);
         EXPECT_NEAR(frequency, c.omega, 0.05 * c.omega) << c.omega << " " << c.phi;
         if (c.falling)
             continue;
