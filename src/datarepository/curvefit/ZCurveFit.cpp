@@ -14,6 +14,7 @@
 #include "datarepository/curvefit/ICurveFitEngineOwner.h"
 #include "datarepository/curvefit/IDataCurveFitFunction.h"
 #include "datarepository/curvefit/ZPeriodicDataAnalysis.h"
+#include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
 
 #include <QMutexLocker>
@@ -677,6 +678,13 @@ double ZCurveFit::GetInputDateTimeConversion(unsigned int input) const
 {
     QMutexLocker lock(&mMutex);
     return mInput ? mInput->GetDateTimeToRelativeTimeConversion(input) : 0.0;
+}
+
+QString ZCurveFit::GetInputSourceName() const
+{
+    QMutexLocker lock(&mMutex);
+    ZData::IDataSource* source = mInput ? mInput->GetDataSourceAccess(0) : nullptr;
+    return source ? source->GetLongName() : QString();
 }
 
 double ZCurveFit::GetCachedDataX(unsigned int i) const

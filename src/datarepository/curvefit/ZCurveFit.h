@@ -6,6 +6,7 @@
 #include "datarepository/curvefit/lmmin.h"
 
 #include <QMutex>
+#include <QString>
 #include <QThread>
 #include <QVector>
 
@@ -101,6 +102,8 @@ public:
     ZData::CurveFit::Func GetFunctionType() const;
     ExperimentUID GetInputBundleID() const;
     double GetInputDateTimeConversion(unsigned int input) const;
+    // The name of the x input's data source; empty without one.
+    QString GetInputSourceName() const;
 
     // The gathered points (0 past the end); exist only during a fit.
     double GetCachedDataX(unsigned int i) const;
