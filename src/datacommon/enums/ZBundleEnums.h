@@ -96,6 +96,23 @@ enum Func : int {
 // Indexed by Func; COSINE_HYPERBOLIC has an empty entry.
 extern const QString funcNames[19];
 
+// The outcome of a fit; 0 to 11 are the minimiser's own outcome codes.
+enum Error : int {
+    SUCCESS_CONVERGENCE = 0,
+    SUCCESS_SUM_SQUARES_SMALL = 1,
+    SUCCESS_ERROR_SMALL = 2,
+    SUCCESS_SUM_AND_ERROR_SMALL = 3,
+    FAIL_ORTHO = 4,
+    FAIL_MAX_ITERATONS = 5,
+    FAIL_SUM_SQUARES_UNDERFLOW = 6,
+    FAIL_ERROR_UNDERFLOW = 7,
+    FAIL_ORTHO_UNDERFLOW = 8,
+    FAIL_MEMORY = 9,
+    INVALID_INPUT = 10,
+    USER_CANCELED = 11,
+    IN_PROGRESS = 12
+};
+
 } // namespace CurveFit
 
 } // namespace ZData

@@ -44,10 +44,10 @@ public:
 TEST_F(RepositoryFactoriesTest, OnlyARegisteredKindCanBeCreated)
 {
     // The kinds this library builds are registered by every repository.
-    for (Kind kind :
-        { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::Histogram })
+    for (Kind kind : { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::Histogram,
+             ZData::BundleType::CurveFit })
         EXPECT_TRUE(ZDataRepository::IsDataBundleKindRegistered(kind)) << int(kind);
-    const Kind kinds[] = { ZData::BundleType::FFT, ZData::BundleType::CurveFit, Kind(6), Kind(-1) };
+    const Kind kinds[] = { ZData::BundleType::FFT, Kind(6), Kind(-1) };
     for (Kind kind : kinds) {
         SCOPED_TRACE(int(kind));
         EXPECT_FALSE(ZDataRepository::IsDataBundleKindRegistered(kind));
