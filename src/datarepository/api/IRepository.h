@@ -51,6 +51,7 @@ namespace ZData {
 class IDataBundle;
 class IDataBundle1D;
 class IDataBundle2D;
+class IDataBundleCurveFit;
 class IDataBundleHistogram;
 class IDataBundlenD;
 class IDataBundleOwner;
@@ -335,6 +336,10 @@ public:
     template<class Face = IDataBundleHistogram> Face* CreateDataBundleHistogram(IDataBundleOwner* owner)
     {
         return CreateDataBundleAs<Face>(BundleType::Histogram, owner);
+    }
+    template<class Face = IDataBundleCurveFit> Face* CreateDataBundleCurveFit(IDataBundleOwner* owner)
+    {
+        return CreateDataBundleAs<Face>(BundleType::CurveFit, owner);
     }
     template<class Face> Face* CreateDataBundleAs(BundleType::Enum kind, IDataBundleOwner* owner)
     {

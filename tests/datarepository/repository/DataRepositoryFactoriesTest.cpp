@@ -4,6 +4,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/bundles/IDataBundle1D.h"
 #include "datarepository/bundles/IDataBundle2D.h"
+#include "datarepository/bundles/IDataBundleCurveFit.h"
 #include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
@@ -66,17 +67,20 @@ TEST_F(RepositoryFactoriesTest, TypedFactoriesGiveEachKindThroughItsInterface)
 {
     ZData::IDataBundle1D* one = Repository().CreateDataBundle1D(&mOwner);
     ZData::IDataBundle2D* two = Repository().CreateDataBundle2D(&mOwner);
+    ZData::IDataBundleCurveFit* fit = Repository().CreateDataBundleCurveFit(&mOwner);
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
+    ASSERT_NE(fit, nullptr);
     EXPECT_EQ(one->GetBundleType(), unsigned(ZData::BundleType::OneInput));
     EXPECT_EQ(two->GetBundleType(), unsigned(ZData::BundleType::TwoInput));
+    EXPECT_EQ(fit->GetBundleType(), unsigned(ZData::BundleType::CurveFit));
     // The test maker of this fixture makes no n-input interface: nothing is handed out or kept.
     EXPECT_EQ(Repository().CreateDataBundlenD(&mOwner), nullptr);
     ZDataRepository::RegisterBuiltInDataBundleKinds();
     ZData::IDataBundlenD* many = Repository().CreateDataBundlenD(&mOwner);
     ASSERT_NE(many, nullptr);
     EXPECT_EQ(many->GetBundleType(), unsigned(ZData::BundleType::NInput));
-    for (ZData::IDataBundle* bundle : std::initializer_list<ZData::IDataBundle*> { one, two, many })
+    for (ZData::IDataBundle* bundle : std::initializer_list<ZData::IDataBundle*> { one, two, fit, many })
         Repository().ReleaseBundleInterface(bundle);
 }
 
