@@ -300,7 +300,7 @@ TEST_F(MacroChainTest, DeferredFlushAndSingleReadsQueueAsTheyShould)
     EXPECT_EQ(blocks->Count(), 1); // the window's first point
 }
 
-TEST_F(MacroChainTest, PipelineAppliesSignZeroAverageAndLimitsInOrder)
+TEST_F(MacroChainTest, PipelineAppliesAverageSignAndZeroOffset)
 {
     auto blocks = WatchBlocks(*mCal);
     TalvoMeasurementMacro& cal = *mCal->GetMacro();
@@ -326,6 +326,21 @@ TEST_F(MacroChainTest, PipelineAppliesSignZeroAverageAndLimitsInOrder)
     mManager.ZeroMacros();
     mManager.ComputeMacros(twelve.data(), 2, 1.0, 0.0, false);
     EXPECT_NEAR(blocks->Records().last()[0].y(), 0.0, 1e-9);
+}
+
+TEST(TalvoMacroManager, LimitsClampWhatIsQueuedAndWhatDependentsRead)
+{
+    auto raw = Built({ { "ID", "0" }, { "Type", "RawDigital" }, { "DataSize", "2" }, { "TwosComp", "1" },
+        { "Limits", "0,100" } });
+    auto conv = Built({ { "ID", "1" }, { "Type", "LinearConv" }, { "Inputs", "0" }, { "Params", "1,0.5" } });
+    TalvoMacroManager manager;
+    ASSERT_TRUE(manager.BuildMacroList({ raw.get(), conv.get() }));
+    auto rawBlocks = WatchBlocks(*raw);
+    auto convBlocks = WatchBlocks(*conv);
+    std::vector<unsigned char> bytes = SampleBlocks::Samples({ 120, 0xFFFD }); // 120 and -3
+    manager.ComputeMacros(bytes.data(), int(bytes.size()), 1.0, 0.0, false);
+    EXPECT_EQ(rawBlocks->Records(), QList<Points>({ Points({ { 0.0, 100.0 } }), Points({ { 1.0, 0.0 } }) }));
+    EXPECT_EQ(convBlocks->Records(), QList<Points>({ Points({ { 0.0, 100.5 } }), Points({ { 1.0, 0.5 } }) }));
 }
 
 TEST(TalvoMacroManager, CyclesAndMissingInputsAreLeftOut)
