@@ -16,6 +16,7 @@
 #include <memory>
 
 class TalvoInterface;
+class TalvoSensor;
 class ZTimer;
 class ZTimerElapsedEventArgs;
 
@@ -252,6 +253,14 @@ public:
     TalvoInterface* GetKestromDigitalInterface(bool addToList);
     // Puts a sensor the hub then owns on the unconnected list, once.
     void AddUnconnectedSensor(Drovek::ISensor* sensor);
+    // A new sensor built from the library datasheet of the ID (none when the
+    // library lacks it) or from a datasheet "Sensor" element; not listed.
+    TalvoSensor* CreateSensor(int sensorID);
+    TalvoSensor* CreateSensor(QDomElement& sensorElement);
+    // Spreads the start times of connected sensors of a nonzero class.
+    void StaggerInterferingSensors();
+    // Points of each measurement queue while sampling.
+    static constexpr int sQueueSize = 0x4000;
 
     bool GetAllInterfaces(QVector<TalvoInterface*>& interfaces) const;
     void GetAllSensors(Drovek::SensorCollection& sensors) const;

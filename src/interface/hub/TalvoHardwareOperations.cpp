@@ -1,11 +1,15 @@
 #include "base/events/ZEventArgs.h"
 #include "devicecomm/ble/IBLEScanner.h"
+#include "hwresource/DatasheetManager.h"
+#include "interface/ZInterfaceLog.h"
 #include "interface/api/IMeasurement.h"
 #include "interface/api/IOutput.h"
 #include "interface/api/ISensor.h"
 #include "interface/hub/TalvoHardware.h"
 #include "interface/interfaces/TalvoInterface.h"
+#include "interface/sensors/TalvoSensor.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 
 namespace TalvoHardwareOperationsNs {
@@ -591,9 +595,33 @@ bool TalvoHardware::RemoveTimersFromDigitalAdapter(Drovek::IInterfaceChannel*)
 }
 
 // Sensors are created from their datasheets by the sensor model.
-Drovek::ISensor* TalvoHardware::AddUnconnectedSensor(int)
+Drovek::ISensor* TalvoHardware::AddUnconnectedSensor(int sensorID)
 {
-    return nullptr;
+    TalvoSensor* sensor = CreateSensor(sensorID);
+    if (sensor == nullptr)
+        return nullptr;
+    sensor->SetMarkedDisconnected(true);
+    AddUnconnectedSensor(static_cast<Drovek::ISensor*>(sensor));
+    sensor->SendSensorAndMeasurementAddedEvents();
+    return sensor;
+}
+
+TalvoSensor* TalvoHardware::CreateSensor(int sensorID)
+{
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("Sensor"));
+    if (!DatasheetManager::instance()->GetDatasheet(sensorID, element)) {
+        qCDebug(lcInterface) << "No datasheet for sensor" << sensorID;
+        return nullptr;
+    }
+    return CreateSensor(element);
+}
+
+TalvoSensor* TalvoHardware::CreateSensor(QDomElement& sensorElement)
+{
+    auto* sensor = new TalvoSensor;
+    sensor->BuildFromDatasheet(sensorElement);
+    return sensor;
 }
 
 void TalvoHardware::OnDriverCreatedForInterface(Drovek::IInterface*, bool) { }

@@ -13,6 +13,9 @@
 #include "interface/hub/TalvoHardware.h"
 #include "interface/hub/TalvoSamplingFaces.h"
 #include "interface/interfaces/TalvoInterface.h"
+#include "interface/macros/TalvoMeasurementMacro.h"
+#include "interface/sensors/TalvoMeasurement.h"
+#include "interface/sensors/TalvoSensor.h"
 
 namespace TalvoHardwarePollingNs {
 
@@ -350,8 +353,17 @@ int TalvoHardware::StartSampling(bool restart)
     mTriggerState.Reset();
     if (restart)
         mTriggerState.SetRestarting(true);
+    Drovek::MeasurementCollection measurements;
+    GetAllMeasurements(measurements);
+    const bool fastMode = mTriggerState.GetSource() == nullptr;
+    for (Drovek::IMeasurement* measurement : qAsConst(measurements)) {
+        auto* talvoMeasurement = dynamic_cast<TalvoMeasurement*>(measurement);
+        if (talvoMeasurement != nullptr && talvoMeasurement->GetMacro() != nullptr)
+            talvoMeasurement->GetMacro()->SetDataQueueSize(sQueueSize, fastMode);
+    }
     if (mTriggerState.GetSource() != nullptr)
         TriggerArmed.Fire(0);
+    StaggerInterferingSensors();
     bool running = mKestromDigitalInterface != nullptr ? mKestromDigitalInterface->PreStartSampling() : true;
     for (int index = 0; index < mInterfaces.size() && running; ++index) {
         TalvoInterface* hardwareInterface = mInterfaces.at(index);
@@ -377,4 +389,24 @@ int TalvoHardware::StartSampling(bool restart)
     if (restart)
         mTriggerState.SetRestarting(false);
     return mSampling ? 0 : 5;
+}
+
+void TalvoHardware::StaggerInterferingSensors()
+{
+    Drovek::SensorCollection sensors;
+    GetAllSensors(sensors);
+    QVector<TalvoSensor*> staggered;
+    for (Drovek::ISensor* sensor : qAsConst(sensors)) {
+        auto* talvoSensor = dynamic_cast<TalvoSensor*>(sensor);
+        if (talvoSensor == nullptr || talvoSensor->GetClass() == 0)
+            continue;
+        talvoSensor->SetStartTimeOffset(0.0);
+        if (talvoSensor->IsSensorConnected())
+            staggered.append(talvoSensor);
+    }
+    if (staggered.size() < 2)
+        return;
+    const double step = std::min(0.5, staggered.first()->GetSamplePeriod(true) / staggered.size());
+    for (int index = 0; index < staggered.size(); ++index)
+        staggered[index]->SetStartTimeOffset(index * step);
 }

@@ -1,0 +1,526 @@
+#include "interface/sensors/TalvoSensor.h"
+
+#include "base/application/ZExperimentUIDManager.h"
+#include "hwresource/DatasheetManager.h"
+#include "hwresource/ZHWResourceInfo.h"
+#include "interface/api/HardwareEventArgs.h"
+#include "interface/hub/TalvoHardware.h"
+#include "interface/interfaces/TalvoInterface.h"
+#include "interface/macros/TalvoMacroKinds.h"
+#include "interface/sensors/TalvoMeasurement.h"
+
+#include <QDomElement>
+
+#include <typeinfo>
+
+namespace TalvoSensorNs {
+
+bool Flag(const QDomElement& element, const char* name)
+{
+    return element.attribute(QLatin1String(name)).toInt() != 0;
+}
+
+bool IsConstant(const TalvoMeasurement* measurement)
+{
+    return measurement->GetMacro() != nullptr
+        && typeid(*measurement->GetMacro()) == typeid(TalvoMacroConstant);
+}
+
+} // namespace TalvoSensorNs
+
+TalvoSensor::TalvoSensor()
+    : mEUID(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID())
+    , mMacroManager(this)
+{ }
+
+TalvoSensor::~TalvoSensor()
+{
+    RemoveAllMeasurements(false);
+}
+
+double TalvoSensor::RateTextToPeriod(const QString& text)
+{
+    if (text.indexOf(QLatin1Char('z'), 1) > 0) {
+        bool ok = false;
+        const int hertz = text.left(text.size() - 2).toInt(&ok, 10);
+        return ok && hertz != 0 ? 1.0 / hertz : 0.0;
+    }
+    if (text.indexOf(QLatin1Char('s'), 1) > 0)
+        return text.left(text.size() - 1).toInt();
+    return 0.1;
+}
+
+bool TalvoSensor::InGroup(int group) const
+{
+    return DatasheetManager::instance()->IsSensorInGroup(mSensorID, group);
+}
+
+bool TalvoSensor::BuildFromDatasheet(QDomElement& sensorElement)
+{
+    mSensorID = sensorElement.attribute(QStringLiteral("ID")).toInt();
+    mName = ZHWResourceInfo::Instance()->GetLocalizedSensorName(mSensorID);
+    const QString datasheetName = sensorElement.attribute(QStringLiteral("Name"));
+    if ((mName.isEmpty() || mName.startsWith(QLatin1Char('?'))) && !datasheetName.isEmpty())
+        mName = datasheetName;
+    mIconFileName = ZHWResourceInfo::Instance()->GetSensorIconFileName(mSensorID);
+    mClass = sensorElement.attribute(QStringLiteral("Class")).toInt();
+    mNumInputs = sensorElement.attribute(QStringLiteral("NumInputs"), QStringLiteral("1")).toInt();
+    mIsDigitalCounter = TalvoSensorNs::Flag(sensorElement, "IsDigitalCounter");
+    mSupportsTareCmd = TalvoSensorNs::Flag(sensorElement, "SupportsTareCmd");
+    mIsPhotogateTimer = TalvoSensorNs::Flag(sensorElement, "IsPhotogateTimer");
+    mIsKestromSensorCached = InGroup(3);
+    mSupportsZeroOnStart = TalvoSensorNs::Flag(sensorElement, "SupportsZeroOnStart");
+    mFirstSampleAtT1 = TalvoSensorNs::Flag(sensorElement, "FirstSampleAtT1");
+    mSupportsRange = TalvoSensorNs::Flag(sensorElement, "SupportsRange");
+
+    mDefaultSamplePeriod = RateTextToPeriod(sensorElement.attribute(QStringLiteral("DefaultRate")));
+    mSamplePeriod = mDefaultSamplePeriod;
+    mFastestSamplePeriod = RateTextToPeriod(sensorElement.attribute(QStringLiteral("MaxRate")));
+    mSlowestSamplePeriod
+        = RateTextToPeriod(sensorElement.attribute(QStringLiteral("MinRate"), QStringLiteral("0s")));
+    mFastestBurstSamplePeriod
+        = RateTextToPeriod(sensorElement.attribute(QStringLiteral("MaxBurstRate"), QStringLiteral("0s")));
+    if (mFastestBurstSamplePeriod == 0.0)
+        mFastestBurstSamplePeriod = mFastestSamplePeriod;
+    mRequestedSamplePeriod = mSamplePeriod;
+    mMaxBurstSamples = sensorElement.attribute(QStringLiteral("MaxBurstSamples")).toInt();
+    mModel = sensorElement.attribute(QStringLiteral("Model"));
+    const int gain = sensorElement.attribute(QStringLiteral("Gain")).toInt();
+    mGainIndex = gain == 10 ? 1 : gain == 100 ? 2 : gain == 1000 ? 3 : 0;
+    mSendResetCmd = TalvoSensorNs::Flag(sensorElement, "SendResetCmd");
+    mZeroOnRead = TalvoSensorNs::Flag(sensorElement, "ZeroOnRead");
+
+    mHasOffsetZeroMeasurement = false;
+    RemoveAllMeasurements(false);
+    for (QDomElement child = sensorElement.firstChildElement(QStringLiteral("Measurement")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("Measurement"))) {
+        auto* measurement = new TalvoMeasurement;
+        measurement->SetSensor(this);
+        measurement->BuildFromDatasheet(child);
+        mMeasurements.append(measurement);
+        if (IsDigitalAdapter() && mSensorID != 266 && mSensorID != 2055)
+            measurement->SetInternal(true);
+        if (measurement->IsOffsetZero())
+            mHasOffsetZeroMeasurement = true;
+    }
+    mZeroOnStart = TalvoSensorNs::Flag(sensorElement, "ZeroOnStart");
+    mSupportsTrigger
+        = sensorElement.attribute(QStringLiteral("SupportsTrigger"), QStringLiteral("0")).toUInt() != 0;
+
+    mValidityBitsSize = 0;
+    mSupportsCommand65 = false;
+    for (QDomElement child = sensorElement.firstChildElement(QStringLiteral("SupportedCmd")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("SupportedCmd"))) {
+        const int id = child.attribute(QStringLiteral("ID")).toInt();
+        if (id == 64) {
+            mValidityBitsSize
+                = static_cast<unsigned char>(child.attribute(QStringLiteral("Size")).toInt() & 0xFF);
+            for (TalvoMeasurement* measurement : qAsConst(mMeasurements))
+                measurement->SetValid(false);
+        } else if (id == 65) {
+            mSupportsCommand65 = true;
+        }
+    }
+    mMacroManager.BuildMacroList(mMeasurements);
+    mRawSampleSize = mMacroManager.GetRawSampleSize();
+
+    if (InGroup(6)) {
+        mHasGain = true;
+        mGainChannelCount = 1;
+        mMaxGain = 100;
+    } else if (IsKestromSensor() && (mSensorID == 235 || mSensorID == 243)) {
+        mHasGain = true;
+        mGainChannelCount = 2;
+        mMaxGain = 100;
+    }
+    if (InGroup(22))
+        mTurnedOn = false;
+    IdentifyDefaultMeasurement(TalvoSensorNs::Flag(sensorElement, "NoDefaultMeas"));
+    IdentifyPreferredMeasurement();
+    return true;
+}
+
+bool TalvoSensor::IdentifyDefaultMeasurement(bool noDefault)
+{
+    for (const TalvoMeasurement* measurement : qAsConst(mMeasurements))
+        if (measurement->IsDefaultMeasurement())
+            return true;
+    if (noDefault || mMeasurements.isEmpty())
+        return noDefault;
+    QVector<TalvoMeasurement*> visible;
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements))
+        if (!measurement->IsInternal())
+            visible.append(measurement);
+    if (visible.isEmpty())
+        return false;
+    const bool second
+        = (mSensorID >= 20000 && mSensorID <= 20299) || (mSensorID >= 30000 && mSensorID <= 30099);
+    (second && visible.size() > 1 ? visible[1] : visible[0])->SetIsDefault(true);
+    return true;
+}
+
+bool TalvoSensor::IdentifyPreferredMeasurement()
+{
+    for (const TalvoMeasurement* measurement : qAsConst(mMeasurements))
+        if (measurement->IsPreferredMeasurement())
+            return true;
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements)) {
+        if (!measurement->IsInternal()) {
+            measurement->SetIsPreferred(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TalvoSensor::ProcessData(unsigned char* data, int length, bool discardData)
+{
+    if (mRawSampleSize == 0)
+        return false;
+    if (data == nullptr || length <= 0)
+        return true;
+    const int samples = length / mRawSampleSize;
+    if (mDecimation <= 0) {
+        mMacroManager.ComputeMacros(data, length, mSamplePeriod,
+            mStartTimeOffset + double(mSampleCount) * mSamplePeriod, discardData);
+        mSampleCount += samples;
+        return true;
+    }
+    for (int index = 0; index < samples; ++index) {
+        if (mDecimationPhase == 0) {
+            mMacroManager.ComputeMacros(data + index * mRawSampleSize, mRawSampleSize, mSamplePeriod,
+                mStartTimeOffset + double(mSampleCount) * mSamplePeriod, discardData);
+            ++mSampleCount;
+        }
+        if (++mDecimationPhase >= mDecimation)
+            mDecimationPhase = 0;
+    }
+    return true;
+}
+
+void TalvoSensor::StartSampling()
+{
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements))
+        measurement->StartSampling();
+    mTriggerFrameDone = false;
+    mMacroManager.Reset();
+    mSampleCount = mFirstSampleAtT1 ? 1 : 0;
+    mDecimationPhase = 0;
+    mLimitWarningSent = false;
+}
+
+void TalvoSensor::ClearMeasurementHasReceivedDataFlags()
+{
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements))
+        measurement->ClearHasReceivedData();
+}
+
+void TalvoSensor::SetComplementarySensorSampleInterval(double interval)
+{
+    mMacroManager.SetComplementarySensorSampleInterval(interval);
+}
+
+double TalvoSensor::ReadOneValue(TalvoMeasurement*)
+{
+    // Single reads need the interface's read command, which no interface
+    // family offers yet.
+    return 0.0;
+}
+
+void TalvoSensor::SendLimitWarning()
+{
+    if (mLimitWarningSent)
+        return;
+    mLimitWarningSent = true;
+    TalvoHardware* hub = TalvoHardware::Instance();
+    if (mInterface == nullptr || hub == nullptr)
+        return;
+    const int type = int(mInterface->GetInterfaceType());
+    const int code = type == 1059 ? 7 : type == 1072 ? 9 : type == 1060 ? 8 : 1;
+    Drovek::ErrorEventArgs args(code, ZData::InterfaceType::Enum(type));
+    hub->HardwareError.Fire(*hub, args);
+}
+
+TalvoMeasurement* TalvoSensor::FindMeasurement(int measurementID) const
+{
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->GetMeasurementID() == measurementID)
+            return measurement;
+    return nullptr;
+}
+
+void TalvoSensor::SendSensorAndMeasurementAddedEvents()
+{
+    TalvoHardware* hub = TalvoHardware::Instance();
+    if (hub == nullptr)
+        return;
+    Drovek::SensorEventArgs sensorArgs(this);
+    hub->SensorAdded.Fire(*hub, sensorArgs);
+    hub->BeginAddingMeasurements.Fire(*hub, sensorArgs);
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements)) {
+        if (measurement->IsInternal())
+            continue;
+        Drovek::MeasurementAddedEventArgs args(measurement, false);
+        hub->MeasurementAdded.Fire(*hub, args);
+    }
+    hub->EndAddingMeasurements.Fire(*hub, sensorArgs);
+}
+
+void TalvoSensor::RemoveAllMeasurements(bool keep)
+{
+    TalvoHardware* hub = TalvoHardware::Instance();
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements)) {
+        if (hub != nullptr) {
+            Drovek::MeasurementRemovedEventArgs args(measurement, keep);
+            hub->MeasurementRemoved.Fire(*hub, args);
+        }
+    }
+    if (keep)
+        return;
+    const QVector<TalvoMeasurement*> measurements = mMeasurements;
+    mMeasurements.clear();
+    mMacroManager.BuildMacroList(mMeasurements);
+    qDeleteAll(measurements);
+}
+
+void TalvoSensor::SetName(const QString& name)
+{
+    if (name == mName)
+        return;
+    mName = name;
+    if (TalvoHardware* hub = TalvoHardware::Instance()) {
+        Drovek::SensorEventArgs args(this);
+        hub->SensorNameChanged.Fire(*hub, args);
+    }
+}
+
+Drovek::MeasurementInfoCollection TalvoSensor::MeasurementsInfo() const
+{
+    Drovek::MeasurementInfoCollection result;
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (!measurement->IsInternal() && !TalvoSensorNs::IsConstant(measurement))
+            result.append(measurement);
+    return result;
+}
+
+Drovek::MeasurementInfoCollection TalvoSensor::GetConstants() const
+{
+    Drovek::MeasurementInfoCollection result;
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (TalvoSensorNs::IsConstant(measurement) && !measurement->IsConstantHidden())
+            result.append(measurement);
+    return result;
+}
+
+double TalvoSensor::GetFastestSamplePeriod(bool, bool frameMode)
+{
+    if (InGroup(6) || mSensorID == 20300 || mSensorID == 20302)
+        return 1e-07;
+    return frameMode ? mFastestBurstSamplePeriod : mFastestSamplePeriod;
+}
+
+int TalvoSensor::SetSamplePeriod(double period)
+{
+    if (mSensorID == 23008) {
+        mRequestedSamplePeriod = mSamplePeriod = 1.0;
+        return 0;
+    }
+    TalvoHardware* hub = TalvoHardware::Instance();
+    const bool frameMode = hub != nullptr && hub->TriggerState().GetMode() != ZData::TriggerMode::Enum(0);
+    if (!frameMode && IsSampling())
+        return 1;
+    mRequestedSamplePeriod = period;
+    if (IsKestromSensor()) {
+        const double fastest = frameMode ? mFastestBurstSamplePeriod : mFastestSamplePeriod;
+        if (mRequestedSamplePeriod < fastest)
+            mRequestedSamplePeriod = fastest;
+    }
+    // No interface validates periods yet: the requested period is taken.
+    mSamplePeriod = mRequestedSamplePeriod;
+    if (mInterface != nullptr && hub != nullptr) {
+        Drovek::SensorEventArgs args(this);
+        hub->SensorSamplePeriodChanged.Fire(*hub, args);
+    }
+    if (frameMode && hub != nullptr)
+        hub->TriggerState().RestartSampling();
+    return 0;
+}
+
+bool TalvoSensor::IsSensorConnected() const
+{
+    if (mMarkedDisconnected)
+        return false;
+    if (mInterface == nullptr)
+        return mSensorID == 21000;
+    // Channels report their connection once the interface families exist;
+    // until then a sensor on an interface is connected.
+    return true;
+}
+
+bool TalvoSensor::HasChangeSign() const
+{
+    for (const TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->GetMacro() != nullptr && measurement->GetMacro()->CanChangeSign())
+            return true;
+    return false;
+}
+
+void TalvoSensor::SetChangeSign(bool changeSign)
+{
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements))
+        if (measurement->GetMacro() != nullptr && measurement->GetMacro()->CanChangeSign())
+            measurement->GetMacro()->SetChangeSign(changeSign);
+}
+
+bool TalvoSensor::GetChangeSign() const
+{
+    for (const TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->GetMacro() != nullptr && measurement->GetMacro()->CanChangeSign())
+            return measurement->GetMacro()->GetChangeSign();
+    return false;
+}
+
+bool TalvoSensor::ZeroAccumulatingSensor()
+{
+    if (mInterface == nullptr || mMeasurements.isEmpty())
+        return false;
+    return true;
+}
+
+bool TalvoSensor::ZeroSensor()
+{
+    if (mInterface == nullptr || mMeasurements.isEmpty())
+        return false;
+    if (mZeroOnRead)
+        ZeroAccumulatingSensor();
+    TalvoHardware* hub = TalvoHardware::Instance();
+    if (mHasOffsetZeroMeasurement && hub != nullptr && hub->IsSampling())
+        mMacroManager.ZeroMacros();
+    return true;
+}
+
+bool TalvoSensor::IsDigitalAdapter() const
+{
+    return mSensorID == 266 || mSensorID == 1128 || mSensorID == 1129 || mSensorID == 2055;
+}
+
+bool TalvoSensor::IsKVAnalogSensor() const
+{
+    return InGroup(6);
+}
+
+bool TalvoSensor::IsKestromSensor() const
+{
+    return InGroup(3);
+}
+
+bool TalvoSensor::IsOnboardSensor() const
+{
+    return InGroup(22);
+}
+
+bool TalvoSensor::CanChangeSampleRate() const
+{
+    return !IsDigitalAdapter() && !mIsPhotogateTimer && !InGroup(16) && !InGroup(13);
+}
+
+Drovek::IInterface* TalvoSensor::GetInterface() const
+{
+    return mInterface;
+}
+
+Drovek::MeasurementCollection TalvoSensor::Measurements(bool includeInternal) const
+{
+    Drovek::MeasurementCollection result;
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (includeInternal || !measurement->IsInternal())
+            result.append(measurement);
+    return result;
+}
+
+Drovek::MeasurementCollection TalvoSensor::ISEMeasurements() const
+{
+    Drovek::MeasurementCollection result;
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->IsISE())
+            result.append(measurement);
+    return result;
+}
+
+Drovek::MeasurementCollection TalvoSensor::DefaultMeasurements() const
+{
+    Drovek::MeasurementCollection result;
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->IsDefaultMeasurement())
+            result.append(measurement);
+    return result;
+}
+
+Drovek::MeasurementCollection TalvoSensor::PreferredMeasurements() const
+{
+    Drovek::MeasurementCollection result;
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->IsPreferredMeasurement())
+            result.append(measurement);
+    return result;
+}
+
+Drovek::MeasurementCollection TalvoSensor::Constants() const
+{
+    Drovek::MeasurementCollection result;
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (TalvoSensorNs::IsConstant(measurement) && !measurement->IsConstantHidden())
+            result.append(measurement);
+    return result;
+}
+
+Drovek::IMeasurement* TalvoSensor::GetMeasurement(ExperimentUID id) const
+{
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->GetEUID() == id)
+            return measurement;
+    return nullptr;
+}
+
+Drovek::IMeasurement* TalvoSensor::GetMeasurement(int measurementID) const
+{
+    return FindMeasurement(measurementID);
+}
+
+void TalvoSensor::SetSensorTurnedOn(bool on)
+{
+    if (on == mTurnedOn)
+        return;
+    mTurnedOn = on;
+    if (TalvoHardware* hub = TalvoHardware::Instance()) {
+        Drovek::SensorEventArgs args(this);
+        (on ? hub->SensorTurnedOn : hub->SensorTurnedOff).Fire(*hub, args);
+    }
+}
+
+bool TalvoSensor::CanRemoveSensor()
+{
+    if (mNotRemovable || mReferenceCount != 0)
+        return false;
+    return !mIsPhotogateTimer;
+}
+
+bool TalvoSensor::IsSampling() const
+{
+    TalvoHardware* hub = TalvoHardware::Instance();
+    return IsSensorConnected() && hub != nullptr && hub->IsSampling();
+}
+
+QString TalvoSensor::GetUniqueChannelIDString(const Drovek::IMeasurement*) const
+{
+    TalvoHardware* hub = TalvoHardware::Instance();
+    if (hub != nullptr) {
+        const Drovek::SensorCollection unconnected = hub->GetUnconnectedSensors();
+        const int position = unconnected.indexOf(const_cast<TalvoSensor*>(this));
+        if (position >= 0)
+            return ZHWResourceInfo::Instance()
+                ->GetLocalizedInterfaceName(QStringLiteral("NoChannelID"))
+                .arg(position + 1);
+    }
+    return {};
+}
