@@ -542,6 +542,12 @@ void MmlNode::layoutRow()
     }
 }
 
+bool MmlNode::isBevelled() const
+{
+    return mNodeType == MfracNode
+        && inheritAttributeFromMrow(QStringLiteral("bevelled")) == QLatin1String("true");
+}
+
 void MmlNode::layoutFraction()
 {
     MmlNode* numerator = mFirstChild;
@@ -562,6 +568,23 @@ void MmlNode::layoutFraction()
     }
     const int margin = 2;
     const int gap = 2 + thickness;
+    if (isBevelled()) {
+        // Numerator raised on the left, denominator lowered on the right, a
+        // slash between them spanning both.
+        const QRect num = numerator->myRect();
+        const QRect den = denominator->myRect();
+        const int axisY = -axis();
+        const int numY = axisY - (num.top() + num.bottom()) / 2 - num.height() / 4;
+        const int denY = axisY - (den.top() + den.bottom()) / 2 + den.height() / 4;
+        const int slashTop = qMin(numY + num.top(), denY + den.top());
+        const int slashBottom = qMax(numY + num.bottom(), denY + den.bottom());
+        const int slashWidth = qMax(4, (slashBottom - slashTop + 1) / 3);
+        numerator->setRelOrigin(QPoint(margin - num.left(), numY));
+        const int slashX = margin + num.width() + thickness;
+        denominator->setRelOrigin(QPoint(slashX + slashWidth + thickness - den.left(), denY));
+        mSymbolRect = QRect(slashX, slashTop, slashWidth, slashBottom - slashTop + 1);
+        return;
+    }
     const QRect top = numerator->myRect();
     const QRect bottom = denominator->myRect();
     const int width = qMax(top.width(), bottom.width()) + 2 * margin;
@@ -782,7 +805,9 @@ void MmlNode::paintSymbol(QPainter* painter) const
         return;
     switch (mNodeType) {
     case MfracNode:
-        if (mSymbolRect.height() > 0)
+        if (isBevelled())
+            painter->drawLine(mSymbolRect.bottomLeft(), mSymbolRect.topRight());
+        else if (mSymbolRect.height() > 0)
             painter->fillRect(mSymbolRect, painter->pen().color());
         break;
     case MsqrtNode:

@@ -120,6 +120,7 @@ protected:
     void updateMyRect();
     void layoutRow(); // children left to right on the base line
     void layoutFraction();
+    bool isBevelled() const;
     void layoutRadical();
     void layoutScripts();
     void layoutUnderOver();

@@ -261,6 +261,45 @@ TEST(MmlLayout, FractionsRootsAndScriptsHaveTheirShape)
     EXPECT_LE(top.bottom(), bottom.top());
 }
 
+TEST(MmlLayout, BevelledFractionsSitSideBySideAroundASlash)
+{
+    QtMmlDocument stacked;
+    QtMmlDocument bevelled;
+    QtMmlDocument styled;
+    ASSERT_TRUE(stacked.setContent(QStringLiteral("<math><mfrac><mi>x</mi><mi>y</mi></mfrac></math>")));
+    ASSERT_TRUE(bevelled.setContent(
+        QStringLiteral("<math><mfrac bevelled=\"true\"><mi>x</mi><mi>y</mi></mfrac></math>")));
+    ASSERT_TRUE(styled.setContent(QStringLiteral(
+        "<math><mstyle bevelled=\"true\"><mfrac><mi>x</mi><mi>y</mi></mfrac></mstyle></math>")));
+    // Side by side: wider and lower than numerator over denominator.
+    EXPECT_GT(bevelled.size().width(), stacked.size().width());
+    EXPECT_LT(bevelled.size().height(), stacked.size().height());
+    EXPECT_EQ(styled.size(), bevelled.size());
+
+    MmlNode* frac = Find(bevelled.mmlDocument()->rootNode(), Mml::MfracNode);
+    const QRect num = frac->firstChild()->deviceRect();
+    const QRect den = frac->firstChild()->nextSibling()->deviceRect();
+    EXPECT_LT(num.right(), den.left());
+    EXPECT_LT(num.top(), den.top()); // numerator raised, denominator lowered
+
+    // The slash is painted between the two, inside the formula's box.
+    QImage image(bevelled.size() + QSize(20, 20), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        bevelled.paint(&painter, QPoint(10, 10));
+    }
+    const QRect numOnImage = num.translated(10 - frac->deviceRect().left(), 10 - frac->deviceRect().top());
+    const QRect denOnImage = den.translated(10 - frac->deviceRect().left(), 10 - frac->deviceRect().top());
+    int slashInk = 0;
+    for (int x = numOnImage.right() + 1; x < denOnImage.left(); ++x) {
+        for (int y = 0; y < image.height(); ++y)
+            slashInk += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    }
+    EXPECT_GT(slashInk, 0);
+}
+
 TEST(MmlLayout, FencesStretchToTheirContent)
 {
     QtMmlDocument plain;
