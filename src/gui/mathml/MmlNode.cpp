@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QStringList>
 #include <QVector>
 
 #include <algorithm>
@@ -673,6 +674,50 @@ void MmlNode::layoutUnderOver()
     }
 }
 
+int MmlNode::fixedColumnWidth(int column) const
+{
+    // columnwidth: one value per column, the last one repeating; "auto" and
+    // "fit" take the widest cell, a length fixes the width.
+    const QStringList values = explicitAttribute(QStringLiteral("columnwidth"))
+                                   .simplified()
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (values.isEmpty())
+        return -1;
+    const QString value = values.at(qMin(column, static_cast<int>(values.size()) - 1));
+    if (value == QLatin1String("auto") || value == QLatin1String("fit"))
+        return -1;
+    int pixels = 0;
+    if (!interpretSpacing(value, &pixels) || pixels < 0) {
+        qCWarning(lcGui) << "MmlMtableNode::layoutSymbol(): could not parse value " << value;
+        return -1;
+    }
+    return pixels;
+}
+
+void MmlNode::fitCellsToColumnWidths()
+{
+    // A cell wider than its fixed column goes one script level down at a time
+    // while its font can still shrink (point fonts above 4 points).
+    for (MmlNode* row = mFirstChild; row; row = row->mNextSibling) {
+        int column = 0;
+        for (MmlNode* cell = row->mFirstChild; cell; cell = cell->mNextSibling, ++column) {
+            const int fixed = fixedColumnWidth(column);
+            MmlNode* content = cell->mFirstChild;
+            if (fixed < 0 || !content)
+                continue;
+            int pointSize = content->font().pointSize();
+            while (content->myRect().width() > fixed && pointSize > 4) {
+                ++cell->mTableAdjustment;
+                cell->layout();
+                const int smaller = content->font().pointSize();
+                if (smaller >= pointSize)
+                    break; // a fixed mathsize does not shrink
+                pointSize = smaller;
+            }
+        }
+    }
+}
+
 void MmlNode::layoutTable()
 {
     // Rows of cells; cells centred in their columns, rows stacked around the
@@ -680,6 +725,16 @@ void MmlNode::layoutTable()
     QVector<int> columnWidths;
     QVector<int> ascents;
     QVector<int> descents;
+    // Cells shrunk by an earlier pass start again from their own size.
+    for (MmlNode* row = mFirstChild; row; row = row->mNextSibling) {
+        for (MmlNode* cell = row->mFirstChild; cell; cell = cell->mNextSibling) {
+            if (cell->mTableAdjustment != 0) {
+                cell->mTableAdjustment = 0;
+                cell->layout();
+            }
+        }
+    }
+    fitCellsToColumnWidths();
     for (MmlNode* row = mFirstChild; row; row = row->mNextSibling) {
         int ascent = 0;
         int descent = 0;
@@ -688,7 +743,8 @@ void MmlNode::layoutTable()
             const QRect r = cell->myRect();
             if (columnWidths.size() <= column)
                 columnWidths.append(0);
-            columnWidths[column] = qMax(columnWidths[column], r.width());
+            const int fixed = fixedColumnWidth(column);
+            columnWidths[column] = fixed >= 0 ? fixed : qMax(columnWidths[column], r.width());
             ascent = qMax(ascent, -r.top());
             descent = qMax(descent, r.bottom() + 1);
         }

@@ -121,6 +121,8 @@ protected:
     void layoutRow(); // children left to right on the base line
     void layoutFraction();
     bool isBevelled() const;
+    int fixedColumnWidth(int column) const; // -1: as wide as its widest cell
+    void fitCellsToColumnWidths();
     void layoutRadical();
     void layoutScripts();
     void layoutUnderOver();

@@ -300,6 +300,68 @@ TEST(MmlLayout, BevelledFractionsSitSideBySideAroundASlash)
     EXPECT_GT(slashInk, 0);
 }
 
+TEST(MmlLayout, ColumnWidthFixesColumnsAndShrinksWiderCells)
+{
+    const QString cells
+        = QStringLiteral("<mtr><mtd><mi>a</mi></mtd><mtd><mi>wwwwwwww</mi></mtd></mtr></mtable></math>");
+    auto table = [&](QtMmlDocument& document, const QString& columnwidth, bool pixels) {
+        document.setUsePixelFont(pixels);
+        const QString attribute
+            = columnwidth.isEmpty() ? QString() : QStringLiteral(" columnwidth=\"%1\"").arg(columnwidth);
+        EXPECT_TRUE(
+            document.setContent(QStringLiteral("<math><mtable") + attribute + QStringLiteral(">") + cells));
+    };
+    auto cellRect = [](QtMmlDocument& document, int column) {
+        MmlNode* cell = Find(document.mmlDocument()->rootNode(), Mml::MtdNode);
+        for (int i = 0; i < column; ++i)
+            cell = cell->nextSibling();
+        return cell->deviceRect();
+    };
+    auto contentPoints = [](QtMmlDocument& document) {
+        MmlNode* cell = Find(document.mmlDocument()->rootNode(), Mml::MtdNode)->nextSibling();
+        return cell->firstChild()->font().pointSize();
+    };
+
+    QtMmlDocument natural;
+    table(natural, QString(), false);
+    const int wide = cellRect(natural, 1).width();
+    EXPECT_EQ(contentPoints(natural), 16);
+
+    // A fixed first column ("50px", the last value repeats for the second):
+    // both columns are 50 pixels wide.
+    QtMmlDocument fixed;
+    table(fixed, QStringLiteral("50px"), false);
+    EXPECT_EQ(cellRect(fixed, 0).width(), 50);
+    EXPECT_EQ(cellRect(fixed, 1).width(), 50);
+    ASSERT_GT(wide, 50);
+    // The wide cell went down script levels until it fits.
+    EXPECT_LT(contentPoints(fixed), 16);
+    MmlNode* content = Find(fixed.mmlDocument()->rootNode(), Mml::MtdNode)->nextSibling()->firstChild();
+    EXPECT_LE(content->myRect().width(), 50);
+
+    // "auto" keeps the widest cell; a bad value is ignored.
+    QtMmlDocument mixed;
+    table(mixed, QStringLiteral("50px auto"), false);
+    EXPECT_EQ(cellRect(mixed, 0).width(), 50);
+    EXPECT_EQ(cellRect(mixed, 1).width(), wide);
+    QtMmlDocument bad;
+    table(bad, QStringLiteral("nonsense"), false);
+    EXPECT_EQ(cellRect(bad, 1).width(), wide);
+
+    // Too narrow for any size: shrinks to 4 points and stops.
+    QtMmlDocument tiny;
+    table(tiny, QStringLiteral("2px"), false);
+    EXPECT_EQ(contentPoints(tiny), 4);
+    EXPECT_EQ(cellRect(tiny, 1).width(), 2);
+
+    // Pixel fonts do not shrink; the column keeps its fixed width.
+    QtMmlDocument pixels;
+    table(pixels, QStringLiteral("50px"), true);
+    EXPECT_EQ(cellRect(pixels, 1).width(), 50);
+    MmlNode* pixelCell = Find(pixels.mmlDocument()->rootNode(), Mml::MtdNode)->nextSibling();
+    EXPECT_EQ(pixelCell->firstChild()->font().pixelSize(), 22);
+}
+
 TEST(MmlLayout, FencesStretchToTheirContent)
 {
     QtMmlDocument plain;
