@@ -6,7 +6,12 @@
 #include "datacommon/values/ZDataPoint2D.h"
 #include "datarepository/bundles/IDataBundlenD.h"
 
+#include "base/log/ZAssert.h"
+#include "datacommon/enums/ZDataErrorEnums.h"
+
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace ZCalcBaseExpressionNs {
 
@@ -26,6 +31,23 @@ unsigned int ZCalcBundleRowReader::GetAlignedDataSize() const
 int32_t ZCalcBundleRowReader::GetDataFromInput(unsigned int input, unsigned int row, ZDataValue& value) const
 {
     return mBundle ? static_cast<int32_t>(mBundle->GetDataFromInput(input, row, value)) : 8;
+}
+
+int32_t ZCalcBundleRowReader::GetDataBlockFromInput(
+    unsigned int input, unsigned int first, unsigned int count, ZDataValue* values, int32_t* statuses) const
+{
+    if (count == 0)
+        return 0;
+    if (mBundle) {
+        QVector<ZDataValue> range;
+        if (mBundle->GetDataRangeAtIndexFromInput(input, first, count, range) == ZData::DataError::NoError
+            && range.size() == static_cast<int>(count)) {
+            std::copy(range.cbegin(), range.cend(), values);
+            std::fill(statuses, statuses + count, 0);
+            return 0;
+        }
+    }
+    return ZCalcParserLib::ICalcRowReader::GetDataBlockFromInput(input, first, count, values, statuses);
 }
 
 ZCalcBaseExpression::ZCalcBaseExpression()
@@ -90,6 +112,58 @@ int32_t ZCalcBaseExpression::EvaluateRow(const ExperimentUID& dataSet, unsigned 
         point.y = result.result;
     }
     return result.status;
+}
+
+void ZCalcBaseExpression::EvaluateRows(const ExperimentUID& dataSet, unsigned int first, unsigned int count,
+    const ZCalcParserLib::ICalcRowReader* rows, QVector<ZDataValue>* inputValues, bool ignoreIndependent,
+    ZDataPoint2D* points, int32_t* statuses)
+{
+    if (count == 0)
+        return;
+    if (!Z_EXPECTS(points != nullptr && statuses != nullptr))
+        return;
+    if (!evaluator) {
+        std::fill(statuses, statuses + count, 4);
+        return;
+    }
+    // Rows below the aligned size go to the block entry; row 0 from the
+    // input values alone and rows beyond the data take the row form.
+    const unsigned int size = rows ? rows->GetAlignedDataSize() : 0u;
+    const unsigned int end = first + count < first ? 0xFFFFFFFFu : first + count;
+    const unsigned int blockEnd = std::min(end, size);
+    unsigned int row = first;
+    if (row < blockEnd) {
+        const unsigned int independent
+            = ignoreIndependent ? 0xFFFFFFFFu : static_cast<unsigned int>(independentInputIndex);
+        std::vector<ZCalcResultData> results(std::min(blockEnd - row, kRowsPerCall));
+        while (row < blockEnd) {
+            const unsigned int n = std::min(blockEnd - row, kRowsPerCall);
+            evaluator->EvaluateRows(
+                root, dataSet, row, n, independent, &dataDependencies, rows, inputValues, results.data());
+            for (unsigned int i = 0; i < n; ++i) {
+                const ZCalcResultData& result = results[i];
+                const unsigned int at = row - first + i;
+                statuses[at] = result.status;
+                if (result.status == 0 || result.status == 2) {
+                    points[at].x = result.inputValue;
+                    points[at].y = result.result;
+                }
+            }
+            row += n;
+        }
+    }
+    for (; row < end; ++row)
+        statuses[row - first]
+            = EvaluateRow(dataSet, row, rows, inputValues, ignoreIndependent, points[row - first]);
+}
+
+void ZCalcBaseExpression::OnEvaluateRows(const ExperimentUID& dataSet, unsigned int first, unsigned int count,
+    ZData::IDataBundlenD* bundle, QVector<ZDataValue>* inputValues, bool ignoreIndependent,
+    ZDataPoint2D* points, int32_t* statuses)
+{
+    const ZCalcBundleRowReader rows(bundle);
+    EvaluateRows(
+        dataSet, first, count, bundle ? &rows : nullptr, inputValues, ignoreIndependent, points, statuses);
 }
 
 ZCalcParserLib::ZCalcTransformHelper* ZCalcBaseExpression::GetTransformHelper()

@@ -37,6 +37,10 @@ public:
     { }
     unsigned int GetAlignedDataSize() const override;
     int32_t GetDataFromInput(unsigned int input, unsigned int row, ZDataValue& value) const override;
+    // One range read of the input; row by row when the range read does not
+    // give every row (a row missing or failing keeps its own status).
+    int32_t GetDataBlockFromInput(unsigned int input, unsigned int first, unsigned int count,
+        ZDataValue* values, int32_t* statuses) const override;
 
 private:
     const ZData::IDataBundlenD* mBundle;
@@ -71,6 +75,18 @@ public:
     int32_t EvaluateRow(const ExperimentUID& dataSet, unsigned int index,
         const ZCalcParserLib::ICalcRowReader* rows, QVector<ZDataValue>* inputValues, bool ignoreIndependent,
         ZDataPoint2D& point);
+    // Rows first to first + count - 1 at once, each status and point as
+    // EvaluateRow gives them (a point is set for statuses 0 and 2 only).
+    // The evaluator runs the rows in blocks where the tree allows it.
+    void EvaluateRows(const ExperimentUID& dataSet, unsigned int first, unsigned int count,
+        const ZCalcParserLib::ICalcRowReader* rows, QVector<ZDataValue>* inputValues, bool ignoreIndependent,
+        ZDataPoint2D* points, int32_t* statuses);
+    // The same over the calculated measurement's bundle.
+    void OnEvaluateRows(const ExperimentUID& dataSet, unsigned int first, unsigned int count,
+        ZData::IDataBundlenD* bundle, QVector<ZDataValue>* inputValues, bool ignoreIndependent,
+        ZDataPoint2D* points, int32_t* statuses);
+    // Rows per call of the evaluator's block entry.
+    static constexpr unsigned int kRowsPerCall = 4096;
 
     // ---- Data dependencies ----
     bool GetExpressionDataDependency(unsigned int index, ZExpressionDataDependencyInfo& info) const;

@@ -309,3 +309,77 @@ void ZCalcExpression::DeleteExpression(bool clearSourceId)
     if (clearSourceId)
         DecoupleDataSource();
 }
+
+bool ZCalcExpression::ValidateExpression(
+    ZCalcValidator& validator, ZCalcSymbolArray* undefinedSymbols, bool prepare)
+{
+    return ValidateExpression(validator, undefinedSymbols, nullptr, prepare);
+}
+
+bool ZCalcExpression::ValidateExpression(ZCalcValidator& validator, ZCalcSymbolArray* undefinedSymbols,
+    ZCalcSymbolArray* referencedSymbols, bool prepare)
+{
+    referenceNodes.ClearNodes();
+    singleTransformNode = nullptr;
+    if (root)
+        root->evalState = ZCalcParserLib::kEvalNone;
+    ZCalcNodeArray transforms;
+    validator.Validate(root, &referenceNodes, &transforms, nullptr, undefinedSymbols);
+    validator.GetResultInfo(resultInfo);
+    if (referencedSymbols) {
+        for (int i = 0; i < referenceNodes.GetNodeCount(); ++i) {
+            const ASTNode* node = referenceNodes[i];
+            if (node->nodeType == ZCalcParserLib::kNodeReference && node->left.sym)
+                referencedSymbols->AddSymbol(node->left.sym);
+        }
+    }
+    const bool valid = resultInfo.validity == ZCalcParserLib::kValidityValid
+        || resultInfo.validity == ZCalcParserLib::kValidityUndefinedSymbol;
+    if (!valid || !prepare)
+        return false;
+    CreateEvaluator(config.usesDegrees);
+    transformCount = ZCalcNodeHelper::CreateFunctionTransforms(resultInfo.resultType, &transforms);
+    bool evaluated = false;
+    if (resultInfo.validity == ZCalcParserLib::kValidityValid) {
+        const ZCalcResultData result
+            = evaluator->Evaluate(root, ZCalcParserLib::IsMultiValueData(resultInfo.resultType));
+        const ZDataValue& value = result.result;
+        resultInfo.resultValue = value.IsImaginary() ? std::numeric_limits<double>::quiet_NaN()
+            : value.IsEmpty()                        ? 0.0
+                                                     : value.GetNumber();
+        evaluated = result.status == 0 || result.status == 2;
+    }
+    if (transformCount == 1) {
+        for (int i = 0; i < transforms.GetNodeCount(); ++i) {
+            if (transforms[i]->nodeType == ZCalcParserLib::kNodeTransform) {
+                singleTransformNode = transforms[i];
+                break;
+            }
+        }
+    }
+    return evaluated;
+}
+
+bool ZCalcExpression::PrepareExpression(ZCalcNodeArray& out)
+{
+    out.ClearNodes();
+    auto copyReferences = [this, &out] {
+        for (int i = 0; i < referenceNodes.GetNodeCount(); ++i)
+            out.AddNode(referenceNodes[i]);
+    };
+    if (transformCount == 1) {
+        ZCalcNodeArray outside;
+        if (ZCalcNodeHelper::FindDescendantNodes(
+                root, ZCalcParserLib::kNodeReference, ZCalcParserLib::kNodeTransform, outside))
+            ZCalcNodeHelper::FindMeasurementDependencies(root, out);
+        else
+            copyReferences();
+    } else if (transformCount >= 2) {
+        singleTransformNode = nullptr;
+        ZCalcNodeHelper::FindMeasurementDependencies(root, out);
+    } else {
+        singleTransformNode = nullptr;
+        copyReferences();
+    }
+    return true;
+}

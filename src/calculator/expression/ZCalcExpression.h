@@ -9,6 +9,7 @@
 #include <memory>
 
 class ZCalcSymbolArray;
+class ZCalcValidator;
 struct symbol;
 
 // One parsed calculation as the parser driver builds it and a scope slot
@@ -44,6 +45,18 @@ public:
     bool ShouldCreateDataSource() const { return root != nullptr; }
     bool ReferencesSingleMeasurement(ExperimentUID& id) const;
     bool OwnsDependencies() const;
+
+    // ---- Validation and preparation ----
+    // Validates the tree with the caller's validator (undefined symbols and
+    // the symbols of the measurement references go to the arrays when
+    // given); with prepare and a valid tree, binds the whole-data-set calls
+    // to transforms and evaluates a valid tree once. Whether that evaluation
+    // succeeded.
+    bool ValidateExpression(ZCalcValidator& validator, ZCalcSymbolArray* undefinedSymbols, bool prepare);
+    bool ValidateExpression(ZCalcValidator& validator, ZCalcSymbolArray* undefinedSymbols,
+        ZCalcSymbolArray* referencedSymbols, bool prepare);
+    // The nodes that become data dependencies (always true).
+    bool PrepareExpression(ZCalcNodeArray& out);
 
     // ---- Data dependencies ----
     bool UpdateDataDependency(unsigned int index, const ZExpressionDataDependencyInfo& info);

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace CalcBaseExpressionTestNs {
@@ -35,7 +38,14 @@ public:
         value = columns[input][row];
         return 0;
     }
+    int32_t GetDataBlockFromInput(unsigned int input, unsigned int first, unsigned int count,
+        ZDataValue* values, int32_t* statuses) const override
+    {
+        ++blockReads;
+        return Calc::ICalcRowReader::GetDataBlockFromInput(input, first, count, values, statuses);
+    }
     std::vector<std::vector<ZDataValue>> columns;
+    mutable int blockReads = 0;
 };
 
 // An expression over the fixture's measurements, bound the way the
@@ -146,6 +156,92 @@ TEST_F(CalcBaseExpressionTest, SingleValuesAndDependencyRecords)
     ready[0].inputIndex = 7;
     expression.DataDependencyInputIndicesReady(ready);
     EXPECT_EQ(expression.dataDependencies[0].inputIndex, 7);
+}
+
+// Whole ranges of rows through the evaluator's block entry give what the
+// rows give one at a time: pointwise trees (run in blocks), data-set
+// functions (run row by row inside the entry), an independent column that
+// ends early, calls that cross the per-call row count, and rows beyond the
+// data.
+TEST_F(CalcBaseExpressionTest, RangesOfRowsGiveTheRowByRowValues)
+{
+    const char* const texts[] = { "2 * sin([Temperature]) + [Position]^2 / 3",
+        "sqrt([Temperature] - 40) / [Position]", "2 * derivative(3, [Temperature], [Position]) + 1",
+        "sum([Temperature]) - avgfilter(4, [Position])" };
+    const unsigned int rowsInData = ZCalcBaseExpression::kRowsPerCall + 613;
+    ColumnRows rows;
+    rows.columns.resize(3);
+    for (unsigned int i = 0; i < rowsInData; ++i) {
+        const double t = double(i % 97) - 3.5;
+        rows.columns[0].push_back(i % 41 == 7 ? ZDataValue() : ZDataValue(t * t)); // Temperature
+        rows.columns[1].push_back(ZDataValue(0.25 * double(i))); // Position
+        if (i + 100 < rowsInData)
+            rows.columns[2].push_back(ZDataValue(double(i) * 0.5)); // the independent column, shorter
+    }
+    const ExperimentUID run(QUuid::createUuid());
+    auto sameNumber = [](const ZDataValue& a, const ZDataValue& b) {
+        const double x = a.GetNumber(), y = b.GetNumber();
+        return a.GetFlags() == b.GetFlags()
+            && ((std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0);
+    };
+    for (const char* text : texts) {
+        for (const bool ignoreIndependent : { true, false }) {
+            SCOPED_TRACE(std::string(text) + (ignoreIndependent ? " (row numbers)" : " (column)"));
+            // One bound tree, two evaluators; the runs differ so that each
+            // keeps its own transform clones.
+            Bind(text);
+            Expression single;
+            Expression ranged;
+            for (Expression* target : { &single, &ranged }) {
+                target->root = expression.root;
+                target->dataDependencies = expression.dataDependencies;
+                target->independentInputIndex = 2;
+                target->CreateEvaluator(false);
+            }
+            const ExperimentUID runA(QUuid::createUuid()), runB(QUuid::createUuid());
+            const unsigned int total = rowsInData + 3;
+            std::vector<int32_t> codes(total);
+            std::vector<ZDataPoint2D> points(total);
+            for (unsigned int i = 0; i < total; ++i)
+                codes[i] = single.EvaluateRow(runA, i, &rows, nullptr, ignoreIndependent, points[i]);
+            rows.blockReads = 0;
+            std::vector<int32_t> rangedCodes(total, -1);
+            std::vector<ZDataPoint2D> rangedPoints(total);
+            const unsigned int calls[] = { 1, 2, 300, ZCalcBaseExpression::kRowsPerCall + 7, total };
+            unsigned int first = 0;
+            for (unsigned int n : calls) {
+                n = std::min(n, total - first);
+                ranged.EvaluateRows(runB, first, n, &rows, nullptr, ignoreIndependent, &rangedPoints[first],
+                    &rangedCodes[first]);
+                first += n;
+            }
+            ASSERT_EQ(first, total);
+            // Pointwise trees ran in blocks, the others row by row.
+            EXPECT_EQ(rows.blockReads > 0,
+                std::strstr(text, "(3") == nullptr && std::strstr(text, "sum") == nullptr);
+            rows.blockReads = 0;
+            // avgfilter(4) gives a value every fourth row.
+            EXPECT_GT(std::count_if(codes.begin(), codes.end(), [](int32_t c) { return c == 0 || c == 2; }),
+                long(rowsInData / 5));
+            int failures = 0;
+            for (unsigned int i = 0; i < total && failures < 5; ++i) {
+                const bool same = codes[i] == rangedCodes[i]
+                    && ((codes[i] != 0 && codes[i] != 2)
+                        || (sameNumber(points[i].x, rangedPoints[i].x)
+                            && sameNumber(points[i].y, rangedPoints[i].y)));
+                EXPECT_TRUE(same) << "row " << i << ": " << codes[i] << " vs " << rangedCodes[i];
+                failures += same ? 0 : 1;
+            }
+            EXPECT_EQ(rangedCodes[total - 1], 5);
+            single.root = nullptr;
+            ranged.root = nullptr;
+        }
+    }
+    Expression bare;
+    int32_t code = -1;
+    ZDataPoint2D point;
+    bare.EvaluateRows(run, 0, 1, &rows, nullptr, true, &point, &code);
+    EXPECT_EQ(code, 4);
 }
 
 } // namespace CalcBaseExpressionTestNs

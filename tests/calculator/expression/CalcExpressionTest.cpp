@@ -1,7 +1,10 @@
 #include "doubles/CalcParseFixture.h"
 
 #include "calculator/bridge/ZCalcExpressionHelper.h"
+#include "calculator/engine/ZCalcEvaluator.h"
+#include "calculator/engine/ZCalcNodeArray.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
+#include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
 #include "calculator/expression/ZCalcExpression.h"
 #include "calculator/parser/ZCalcValidator.h"
@@ -88,6 +91,55 @@ TEST_F(CalcExpressionTest, DestroyingAnExpressionRemovesItsSourceRecoverably)
     kept->DecoupleDataSource();
     kept.reset();
     EXPECT_NE(ZCalcExpressionHelper::GetCalculationDataSource(id), nullptr);
+}
+
+// Validation binds the whole-data-set calls, records the result and the
+// referenced symbols, and preparation picks the nodes that become inputs.
+TEST_F(CalcExpressionTest, ValidationBindsTransformsAndPreparationPicksInputs)
+{
+    struct Case
+    {
+        const char* text;
+        bool evaluated;
+        int transforms;
+        bool single;
+        int inputs;
+        int referenced;
+    };
+    const Case cases[] = {
+        { "2 * 21", true, 0, false, 0, 0 },
+        { "2 * [Temperature] + [Position]", true, 0, false, 2, 2 },
+        // A derivative has no value without rows.
+        { "2 * derivative(3, [Temperature], [Position]) + 1", false, 1, true, 2, 2 },
+        { "sum([Temperature]) + [Position]", true, 1, true, 2, 2 },
+        { "sum([Temperature]) + max([Position])", true, 2, false, 2, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto expression = Make(c.text);
+        ZCalcValidator validator;
+        ZCalcSymbolArray referenced;
+        ZCalcSymbolArray undefined;
+        // Without prepare nothing is bound.
+        EXPECT_FALSE(expression->ValidateExpression(validator, &undefined, &referenced, false));
+        EXPECT_EQ(expression->transformCount, 0);
+        EXPECT_EQ(expression->resultInfo.validity, Calc::kValidityValid);
+        EXPECT_EQ(referenced.GetSymbolCount(), c.referenced);
+        EXPECT_EQ(expression->ValidateExpression(validator, &undefined, true), c.evaluated);
+        EXPECT_EQ(undefined.GetSymbolCount(), 0);
+        EXPECT_EQ(expression->transformCount, c.transforms);
+        EXPECT_EQ(expression->singleTransformNode != nullptr, c.single);
+        EXPECT_NE(expression->evaluator, nullptr);
+        ZCalcNodeArray inputs;
+        EXPECT_TRUE(expression->PrepareExpression(inputs));
+        EXPECT_EQ(inputs.GetNodeCount(), c.inputs);
+        EXPECT_EQ(expression->singleTransformNode != nullptr, c.single);
+    }
+    auto constant = Make("2 * 21");
+    constant->resultInfo.resultValue = 0.0;
+    ZCalcValidator validator;
+    EXPECT_TRUE(constant->ValidateExpression(validator, nullptr, true));
+    EXPECT_EQ(constant->resultInfo.resultValue, 42.0);
 }
 
 } // namespace CalcExpressionTestNs
