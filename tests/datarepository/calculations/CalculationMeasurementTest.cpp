@@ -291,3 +291,29 @@ TEST_F(CalculationMeasurementTest, ReferenceCountNeverGoesBelowZero)
 }
 
 } // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+// Consumers of a bundle reach a calculation input through its calculation face.
+TEST_F(CalculationMeasurementTest, ABundleHandsOutTheCalculationOfAnInput)
+{
+    RunSensor* a = NewSensor();
+    a->AddRun(1, { 1, 2 }, mRun1);
+    auto* calculation = new ZCalculationMeasurement(ExperimentUID(QUuid::createUuid()));
+    ASSERT_TRUE(mScope.Repository().Install(calculation));
+    Depend(a);
+    calculation->SetCalculationExpression(&mExpression, true, false);
+
+    ZData::IDataBundlenD* bundle = mScope.Repository().CreateDataBundlenD(calculation);
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->AddDataInput(calculation->GetDataToken()), 0);
+    ASSERT_EQ(bundle->AddDataInput(a->Token(mRun1)), 1);
+    EXPECT_EQ(bundle->GetCalculationMeasurementAccess(0),
+        static_cast<ZData::ICalculationMeasurement*>(calculation));
+    EXPECT_EQ(bundle->GetCalculationMeasurementAccess(1), nullptr);
+    EXPECT_EQ(bundle->GetCalculationMeasurementAccess(7), nullptr);
+    mScope.Repository().ReleaseBundleInterface(bundle);
+    calculation->SetCalculationExpression(nullptr, true, false);
+}
+
+} // namespace CalculationMeasurementTestNs
