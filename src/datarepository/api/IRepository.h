@@ -165,6 +165,9 @@ public:
     virtual void SetTimeDefaultSymbolName(const QString& text) = 0;
     virtual void SetFrequencyDefaultName(const QString& text) = 0;
     virtual void SetCalculationRangeDataSetDefaultName(const QString& text) = 0;
+    // Names of a calculation's model data set and of its single data set.
+    virtual void SetCalculationModelDataSetDefaultName(const QString& text) = 0;
+    virtual void SetCalculationSetDataSetDefaultName(const QString& text) = 0;
 
     // -1 until set; sensor measurements read it when they connect.
     virtual void SetUnitFormatForDefaultUnits(UnitFormat::Enum format) = 0;

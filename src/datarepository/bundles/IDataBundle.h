@@ -29,6 +29,7 @@ struct ZStatisticsInfo;
 
 namespace ZData {
 
+class ICalculationMeasurement;
 class IDataInfo;
 class IDataMeasurement;
 class IDataSource;
@@ -204,6 +205,8 @@ public:
     virtual DataSourceType::Enum GetSourceTypeOfInput(unsigned int input) const = 0;
     virtual ISensorMeasurement* GetSensorMeasurementAccess(unsigned int input) const = 0;
     virtual IUserEnteredDataMeasurement* GetUserEnteredDataMeasurementAccess(unsigned int input) const = 0;
+    // The input's calculation (type 1007), else null.
+    virtual ICalculationMeasurement* GetCalculationMeasurementAccess(unsigned int input) const = 0;
     virtual IDataMeasurement* GetDataMeasurementAccess(unsigned int input) const = 0;
     virtual ISingleValueDataSource* GetSingleValueAccess(unsigned int input) const = 0;
     virtual IDataSource* GetDataSourceAccess(unsigned int input) const = 0;

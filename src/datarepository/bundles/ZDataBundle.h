@@ -49,6 +49,7 @@ class IDataBundleOwner;
 class IIndependentMeasurement;
 class IRepository;
 class ManualSamplingTargetsChangedEventArgs;
+class ICalculationMeasurement;
 class IDataInfo;
 class IDataMeasurement;
 class IDataSource;
@@ -221,6 +222,7 @@ public:
     ZData::DataSourceType::Enum GetSourceTypeOfInput(unsigned int index) const;
     ZData::ISensorMeasurement* GetSensorMeasurementAccess(unsigned int index) const;
     ZData::IUserEnteredDataMeasurement* GetUserEnteredDataMeasurementAccess(unsigned int index) const;
+    ZData::ICalculationMeasurement* GetCalculationMeasurementAccess(unsigned int index) const;
     ZData::ISingleValueDataSource* GetSingleValueAccess(unsigned int index) const;
     ZData::IDataMeasurement* GetDataMeasurementAccess(unsigned int index) const;
     ZData::IDataSource* GetDataSourceAccess(unsigned int index) const;

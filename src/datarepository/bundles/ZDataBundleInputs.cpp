@@ -8,6 +8,7 @@
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/bundles/ZDataBundle.h"
 #include "datarepository/bundles/ZDataBundlePrivate.h"
+#include "datarepository/interfaces/ICalculationMeasurement.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataSource.h"
@@ -306,6 +307,13 @@ ZData::IUserEnteredDataMeasurement* ZDataBundle::GetUserEnteredDataMeasurementAc
     if (GetSourceTypeOfInput(index) != ZData::DataSourceType::UserEnteredData)
         return nullptr;
     return dynamic_cast<ZData::IUserEnteredDataMeasurement*>(InputAt(index)->GetDataSource());
+}
+
+ZData::ICalculationMeasurement* ZDataBundle::GetCalculationMeasurementAccess(unsigned int index) const
+{
+    if (GetSourceTypeOfInput(index) != ZData::DataSourceType::Calculation)
+        return nullptr;
+    return dynamic_cast<ZData::ICalculationMeasurement*>(InputAt(index)->GetDataSource());
 }
 
 ZData::ISingleValueDataSource* ZDataBundle::GetSingleValueAccess(unsigned int index) const

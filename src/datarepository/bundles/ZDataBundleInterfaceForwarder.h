@@ -404,6 +404,10 @@ public:
     {
         return ZDataBundle::GetUserEnteredDataMeasurementAccess(input);
     }
+    ZData::ICalculationMeasurement* GetCalculationMeasurementAccess(unsigned int input) const override
+    {
+        return ZDataBundle::GetCalculationMeasurementAccess(input);
+    }
     ZData::IDataMeasurement* GetDataMeasurementAccess(unsigned int input) const override
     {
         return ZDataBundle::GetDataMeasurementAccess(input);

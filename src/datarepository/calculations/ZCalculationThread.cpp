@@ -12,6 +12,7 @@
 #include "datacommon/values/ZDataPoint2D.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/bundles/IDataBundle.h"
+#include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/calculations/ICalculationThreadOwner.h"
 #include "datarepository/calculations/ZCalculationWorkOrder.h"
 #include "datarepository/calculations/ZExpressionEvaluationLock.h"
@@ -142,7 +143,8 @@ ZCalculationThread::~ZCalculationThread()
 bool ZCalculationThread::StartWorkerThread(ZCalculationSupport::ICalculationExpression* expression,
     ZData::IDataBundlenD* bundle, const QVector<ZDataValue>& values, ZDataSet* set)
 {
-    return StartWorkerThread(expression, bundle, nullptr, values, set);
+    // The calculation bundle is also the inputs the worker watches.
+    return StartWorkerThread(expression, bundle, bundle, values, set);
 }
 
 bool ZCalculationThread::StartWorkerThread(ZCalculationSupport::ICalculationExpression* expression,

@@ -66,11 +66,11 @@ public:
 
     // False, changing nothing, while the worker runs (new orders then join
     // its queue). Otherwise keeps the four arguments and starts the worker
-    // (unless immediate). None of them is owned.
+    // (unless immediate). None of them is owned. The worker keeps polling
+    // while a data set the bundle reads is still being filled.
     bool StartWorkerThread(ZCalculationSupport::ICalculationExpression* expression,
         ZData::IDataBundlenD* bundle, const QVector<ZDataValue>& values, ZDataSet* set);
-    // The same, with the calculation bundle's inputs, which the worker asks
-    // whether any data set it reads is still being filled (null: none is).
+    // The same, with the inputs to watch given apart (null: none is being filled).
     bool StartWorkerThread(ZCalculationSupport::ICalculationExpression* expression,
         ZData::IDataBundlenD* bundle, ZData::IDataBundle* inputs, const QVector<ZDataValue>& values,
         ZDataSet* set);

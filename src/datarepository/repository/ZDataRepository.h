@@ -289,6 +289,8 @@ public:
     ZData::IModelRangeMeasurement* CreateModelRange(const QString& name, double begin, double end, int steps);
     // The name of every new range data set.
     void SetCalculationRangeDataSetDefaultName(const QString& text) override;
+    void SetCalculationModelDataSetDefaultName(const QString& text) override;
+    void SetCalculationSetDataSetDefaultName(const QString& text) override;
 
     // ---- Collection state ----
     bool IsCollectingData() override;

@@ -3,6 +3,7 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZModelRangeMeasurement.h"
@@ -101,4 +102,14 @@ ZData::IModelRangeMeasurement* ZDataRepository::CreateModelRange(
 void ZDataRepository::SetCalculationRangeDataSetDefaultName(const QString& text)
 {
     ZModelRangeMeasurement::SetRangeDataSetDefaultName(text);
+}
+
+void ZDataRepository::SetCalculationModelDataSetDefaultName(const QString& text)
+{
+    ZCalculationMeasurement::SetModelDataSetDefaultName(text);
+}
+
+void ZDataRepository::SetCalculationSetDataSetDefaultName(const QString& text)
+{
+    ZCalculationMeasurement::SetSetDataSetDefaultName(text);
 }

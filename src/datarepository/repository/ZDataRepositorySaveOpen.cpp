@@ -8,6 +8,7 @@
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/ISelectionManager.h"
+#include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
@@ -359,6 +360,14 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             auto* range = new ZModelRangeMeasurement(ExperimentUID());
             range->Open(child);
             RegisterOpenedSource(range);
+            break;
+        }
+        case SourceType::Calculation: {
+            // Its data sets come back empty; the calculator attaches the
+            // expression again, which computes them.
+            auto* calculation = new ZCalculationMeasurement(ExperimentUID());
+            calculation->Open(child);
+            RegisterOpenedSource(calculation);
             break;
         }
         case SourceType::UserEnteredData:

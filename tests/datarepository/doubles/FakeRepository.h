@@ -63,6 +63,8 @@ public:
     void SetTimeDefaultSymbolName(const QString&) override { }
     void SetFrequencyDefaultName(const QString&) override { }
     void SetCalculationRangeDataSetDefaultName(const QString&) override { }
+    void SetCalculationModelDataSetDefaultName(const QString&) override { }
+    void SetCalculationSetDataSetDefaultName(const QString&) override { }
     void SetUnitFormatForDefaultUnits(ZData::UnitFormat::Enum) override { }
     ZData::UnitFormat::Enum GetUnitFormatForDefaultUnits() override { return ZData::UnitFormat::Enum(-1); }
     void Reset() override { }

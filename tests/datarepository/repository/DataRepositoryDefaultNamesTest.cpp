@@ -1,6 +1,7 @@
 #include "datarepository/doubles/TestRepository.h"
 
 #include "datarepository/api/IRepository.h"
+#include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/sources/ZFrequencyMeasurement.h"
 #include "datarepository/sources/ZModelRangeMeasurement.h"
 #include "datarepository/sources/ZTimeMeasurement.h"
@@ -52,6 +53,12 @@ TEST(RepositoryDefaultNames, EachSetterReachesItsOwnClassWideDefault)
         { "range data set", &ZData::IRepository::SetCalculationRangeDataSetDefaultName,
             &ZModelRangeMeasurement::GetRangeDataSetDefaultName,
             &ZModelRangeMeasurement::SetRangeDataSetDefaultName },
+        { "calculation model set", &ZData::IRepository::SetCalculationModelDataSetDefaultName,
+            &ZCalculationMeasurement::GetModelDataSetDefaultName,
+            &ZCalculationMeasurement::SetModelDataSetDefaultName },
+        { "calculation single set", &ZData::IRepository::SetCalculationSetDataSetDefaultName,
+            &ZCalculationMeasurement::GetSetDataSetDefaultName,
+            &ZCalculationMeasurement::SetSetDataSetDefaultName },
     };
 
     QVector<QString> previous;

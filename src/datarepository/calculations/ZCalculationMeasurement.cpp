@@ -1,0 +1,888 @@
+#include "datarepository/calculations/ZCalculationMeasurement.h"
+
+#include "base/application/ZExperimentUIDManager.h"
+#include "base/events/ZTwoArgDelegate.h"
+#include "base/log/ZAssert.h"
+#include "calculator/api/ICalculationExpression.h"
+#include "calculator/api/ZExpressionChangedEventArgs.h"
+#include "calculator/api/ZExpressionDataDependencyInfo.h"
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/tokens/ZDataToken.h"
+#include "datarepository/ZDataRepositoryLog.h"
+#include "datarepository/api/IRepository.h"
+#include "datarepository/api/ZBundleEventArgs.h"
+#include "datarepository/bundles/IDataBundlenD.h"
+#include "datarepository/calculations/ZCalculationThread.h"
+#include "datarepository/calculations/ZCalculationWorkPlan.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/ZDataEventArgs.h"
+#include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+namespace ZCalculationMeasurementNs {
+
+const QString kDataGroup = QStringLiteral("DataGroup");
+const QString kIndVarType = QStringLiteral("MeasurementIndVarType");
+const QString kDataSetAttributes = QStringLiteral("DataSetAttributes");
+const QString kDataSet = QStringLiteral("DataSet");
+const QString kCalcDataType = QStringLiteral("CalcDataType");
+
+// Data sets of these groups are never computed from.
+bool IsCrossRunGroup(int group)
+{
+    return group == 14 || group == 15;
+}
+
+using ExpressionHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
+    ZCalculationSupport::ICalculationExpression&, ZExpressionChangedEventArgs&>;
+using BundleHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IDataBundle&,
+    ZData::ZBundleDataChangedEventArgs&>;
+
+using SetAddedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
+    ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
+using SetDeletedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
+    ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
+
+} // namespace ZCalculationMeasurementNs
+
+QString ZCalculationMeasurement::sModelDataSetDefaultName = QStringLiteral("!Model!");
+QString ZCalculationMeasurement::sSetDataSetDefaultName = QStringLiteral("!Set!");
+
+void ZCalculationMeasurement::SetModelDataSetDefaultName(const QString& name)
+{
+    sModelDataSetDefaultName = name;
+}
+void ZCalculationMeasurement::SetSetDataSetDefaultName(const QString& name)
+{
+    sSetDataSetDefaultName = name;
+}
+QString ZCalculationMeasurement::GetModelDataSetDefaultName()
+{
+    return sModelDataSetDefaultName;
+}
+QString ZCalculationMeasurement::GetSetDataSetDefaultName()
+{
+    return sSetDataSetDefaultName;
+}
+
+// ---- Construction ----
+
+ZCalculationMeasurement::ZCalculationMeasurement(const ExperimentUID& id)
+    : ZDataMeasurementFace(id)
+{
+    mNumberFormatter.SetNumericOutputFormatMode(FixedDecimalsOutput);
+    mNumberFormatter.SetFixedPrecision(2);
+}
+
+ZCalculationMeasurement::~ZCalculationMeasurement()
+{
+    // What follows is announced now: the object will not be there to deliver a queue.
+    mEventsSuspended = false;
+    ReleaseAllCalculationProcessingInfo();
+    UnwatchDependencies();
+    UnsubscribeFromExpression();
+    mExpression = nullptr;
+    ClearDataSetList();
+    RaiseFinalDeletedEvent();
+    mDataSetStatus.clear();
+}
+
+// ---- The calculation face ----
+
+void ZCalculationMeasurement::SubscribeToExpression()
+{
+    if (mExpression)
+        mExpression->ExpressionChangedEvent.AddDelegate(ZCalculationMeasurementNs::ExpressionHandler(
+            this, &ZCalculationMeasurement::OnExpressionChanged));
+}
+
+void ZCalculationMeasurement::UnsubscribeFromExpression()
+{
+    if (mExpression)
+        mExpression->ExpressionChangedEvent.RemoveDelegate(ZCalculationMeasurementNs::ExpressionHandler(
+            this, &ZCalculationMeasurement::OnExpressionChanged));
+}
+
+void ZCalculationMeasurement::SetCalculationExpression(
+    ZCalculationSupport::ICalculationExpression* expression, bool, bool)
+{
+    // The same expression again is not subscribed again, but everything is computed anew.
+    ReleaseAllCalculationProcessingInfo();
+    if (expression != mExpression) {
+        UnsubscribeFromExpression();
+        mExpression = expression;
+        SubscribeToExpression();
+    }
+    if (mExpression)
+        mExpression->GetNumberFormatterHint(mNumberFormatter);
+    RecomputeCalculations();
+    if (CalculationExpressionChangedEvent.HasDelegates())
+        CalculationExpressionChangedEvent.Fire(*this);
+}
+
+ZCalculationSupport::ICalculationExpression* ZCalculationMeasurement::GetCalculationExpression() const
+{
+    return mExpression;
+}
+
+void ZCalculationMeasurement::NotifyCalculationMorphing(const ExperimentUID& sourceID, bool restore)
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZData::IDataSource* source = repository ? repository->GetDataSource(sourceID) : nullptr;
+    if (!source)
+        return;
+    ZData::ZDataSourceTypeChangingArgs args(source->GetDataSourceType(), source->GetDataToken(), restore);
+    RaiseDataSourceTypeChangingEvent(args);
+}
+
+void ZCalculationMeasurement::NotifyExpressionTextChanged()
+{
+    if (ExpressionTextChangedEvent.HasDelegates())
+        ExpressionTextChangedEvent.Fire(*this);
+}
+
+void ZCalculationMeasurement::SetRestoringCalculation(bool restoring)
+{
+    mRestoringCalculation = restoring;
+}
+
+bool ZCalculationMeasurement::GetRestoringCalculation() const
+{
+    return mRestoringCalculation;
+}
+
+void ZCalculationMeasurement::GetCalculationDependecyTokens(
+    bool recursive, bool sensorsOnly, QList<ZDataToken>& tokens)
+{
+    for (int i = 0; i < mDependencies.size(); ++i) {
+        ZData::IDataMeasurement* measurement = DependencyMeasurement(i);
+        if (!measurement)
+            continue;
+        const ZData::DataSourceType::Enum type = measurement->GetDataSourceType();
+        ZDataToken token;
+        if (recursive && type == ZData::DataSourceType::Calculation) {
+            if (auto* calculation = dynamic_cast<ZData::ICalculationMeasurement*>(measurement))
+                calculation->GetCalculationDependecyTokens(true, sensorsOnly, tokens);
+            continue;
+        }
+        if (sensorsOnly && type != ZData::DataSourceType::SensorMeasurement)
+            continue;
+        const ExperimentUID named = mDependencies.at(i).dataSetId;
+        if (named == ZData::NullSetID) {
+            token = measurement->GetDataToken();
+        } else {
+            ZData::IDataInfo* info = measurement->GetDataInfo(named);
+            if (!info)
+                continue;
+            token = ZDataToken(measurement->GetDataSourceEUID(), named, type, measurement->GetDefaultUnit());
+        }
+        if (!token.GetDataSourceID().isNull() && !tokens.contains(token))
+            tokens.append(token);
+    }
+}
+
+void ZCalculationMeasurement::ReevaluateExpression(bool)
+{
+    if (mCalculationProcessingInfo.empty()) {
+        RecomputeCalculations();
+        return;
+    }
+    for (auto& entry : mCalculationProcessingInfo) {
+        ZDataSet* set = GetDataSet(entry.first);
+        if (!set || !entry.second.thread)
+            continue;
+        entry.second.thread->StopWorkerThread(true);
+        set->ClearAllData();
+        StartComputingDataSet(entry.first);
+    }
+}
+
+void ZCalculationMeasurement::AbortExpressionEvaluation()
+{
+    for (auto& entry : mCalculationProcessingInfo) {
+        if (entry.second.thread)
+            entry.second.thread->StopWorkerThread(true);
+    }
+}
+
+void ZCalculationMeasurement::NotifyDepenciesChanged()
+{
+    ReleaseAllCalculationProcessingInfo();
+    RecomputeCalculations();
+}
+
+int ZCalculationMeasurement::AddCalculationReference()
+{
+    return ++mCalculationReferenceCount;
+}
+
+int ZCalculationMeasurement::RemoveCalculationReference()
+{
+    // A count of 0 stays 0; the answer tells the caller it had nothing to remove.
+    if (mCalculationReferenceCount <= 0) {
+        mCalculationReferenceCount = 0;
+        return 0;
+    }
+    return --mCalculationReferenceCount;
+}
+
+void ZCalculationMeasurement::OnExpressionChanged(
+    ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args)
+{
+    if (&expression != mExpression)
+        return;
+    if (args.mChangeType == ZExpressionChangedEventArgs::kChangeConfiguration && !args.mRequiresReevaluation)
+        return;
+    ReleaseAllCalculationProcessingInfo();
+    RecomputeCalculations();
+    if (CalculationChangedEvent.HasDelegates())
+        CalculationChangedEvent.Fire(*this);
+}
+
+// ---- Bundle owner and thread owner ----
+
+QString ZCalculationMeasurement::GetBundleOwnerDescription() const
+{
+    return QStringLiteral("Calculation ") + mLongName;
+}
+bool ZCalculationMeasurement::RequiresZeroOffsetHandling() const
+{
+    return false;
+}
+bool ZCalculationMeasurement::CanDoDataSourceReplacement() const
+{
+    return true;
+}
+
+bool ZCalculationMeasurement::OnWorkOrderCompleted(
+    ZData::IDataBundlenD*, ZDataSet* set, ZData::ZDataIndex, ZData::ZDataIndex)
+{
+    // An ordinary calculation wants no further calls once its data set holds results.
+    return set != nullptr;
+}
+
+// ---- Analysis ----
+
+ZData::IDataMeasurement* ZCalculationMeasurement::DependencyMeasurement(int index) const
+{
+    ZData::IRepository* repository = ZData::Repository();
+    if (!repository || index < 0 || index >= mDependencies.size())
+        return nullptr;
+    return repository->GetDataMeasurement(mDependencies.at(index).sourceId);
+}
+
+void ZCalculationMeasurement::RecomputeCalculations()
+{
+    const bool tracked = mDataSetsTrackRuns;
+    AnalyzeExpressionDependencies();
+    QList<DataSetInfo> sets;
+    IdentifyDataSetsToCompute(sets);
+    PrepareDataSetsForComputation(sets);
+    if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
+        ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
+        RaiseDataSetsTrackRunsChangedEvent(args);
+    }
+}
+
+void ZCalculationMeasurement::AnalyzeExpressionDependencies()
+{
+    mDependencies.clear();
+    mFixedDependencyDataSetIDs.clear();
+    mMasterDependencyIndex = -1;
+    mIndependentVariableType = 2;
+    mExpressionTimerMode = false;
+    int runTracked = 0;
+    if (!mExpression || !mExpression->IsExpressionValid(false)) {
+        mDataSetsTrackRuns = false;
+        return;
+    }
+    mExpressionTimerMode = mExpression->GetExpressionTimerMode();
+    mExpression->GetExpressionDataDependencies(mDependencies);
+    bool allTime = !mDependencies.isEmpty();
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        ZExpressionDataDependencyInfo& dependency = mDependencies[j];
+        ExperimentUID fixed = ZData::NullSetID;
+        ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
+        if (measurement && dependency.dataSetId == ZData::NullSetID) {
+            QList<ExperimentUID> ids;
+            measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+            if (measurement->DataSetsTrackRuns()) {
+                ++runTracked;
+                if (mMasterDependencyIndex < 0)
+                    mMasterDependencyIndex = j;
+            } else if (ids.size() > 1) {
+                if (mMasterDependencyIndex < 0)
+                    mMasterDependencyIndex = j;
+            } else if (ids.size() == 1) {
+                fixed = ids.first();
+            }
+        }
+        if (measurement && measurement->GetIndependentVariableType() != ZData::IndependentVariableType::Time)
+            allTime = false;
+        mFixedDependencyDataSetIDs.append(fixed);
+        dependency.inputIndex = j;
+    }
+    // Time-based dependencies give the calculation time as its independent variable.
+    if (allTime && !mExpressionTimerMode)
+        mIndependentVariableType = 1;
+    mDataSetsTrackRuns = runTracked > 0;
+    mExpression->DataDependencyInputIndicesReady(mDependencies);
+    WatchDependencies();
+}
+
+void ZCalculationMeasurement::WatchDependencies()
+{
+    UnwatchDependencies();
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
+        const ExperimentUID id = mDependencies.at(j).sourceId;
+        if (!measurement || mWatchedDependencies.contains(id) || id == GetDataSourceEUID())
+            continue;
+        measurement->DataSetAddedEvent.AddDelegate(ZCalculationMeasurementNs::SetAddedHandler(
+            this, &ZCalculationMeasurement::OnDependencyDataSetAdded));
+        measurement->DataSetDeletedEvent.AddDelegate(ZCalculationMeasurementNs::SetDeletedHandler(
+            this, &ZCalculationMeasurement::OnDependencyDataSetDeleted));
+        mWatchedDependencies.append(id);
+    }
+}
+
+void ZCalculationMeasurement::UnwatchDependencies()
+{
+    ZData::IRepository* repository = ZData::Repository();
+    for (const ExperimentUID& id : qAsConst(mWatchedDependencies)) {
+        ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(id) : nullptr;
+        if (!measurement)
+            continue;
+        measurement->DataSetAddedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetAddedHandler(
+            this, &ZCalculationMeasurement::OnDependencyDataSetAdded));
+        measurement->DataSetDeletedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetDeletedHandler(
+            this, &ZCalculationMeasurement::OnDependencyDataSetDeleted));
+    }
+    mWatchedDependencies.clear();
+}
+
+void ZCalculationMeasurement::OnDependencyDataSetAdded(
+    ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&)
+{
+    if (GetTearDownBegun() || !mExpression)
+        return;
+    // Data sets already being computed go on; only new ones are prepared.
+    QList<DataSetInfo> sets;
+    IdentifyDataSetsToCompute(sets);
+    PrepareDataSetsForComputation(sets);
+}
+
+void ZCalculationMeasurement::OnDependencyDataSetDeleted(
+    ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs& args)
+{
+    if (GetTearDownBegun() || !GetDataSet(args.mDataSetID) || GetDataSetStatus(args.mDataSetID) != Computed)
+        return;
+    ReleaseCalculationProcessingInfo(args.mDataSetID);
+    DeleteDataSetFromList(args.mDataSetID, args.mRecoverable);
+    if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
+        mCurrentDataSet = nullptr;
+}
+
+ExperimentUID ZCalculationMeasurement::DependencyDataSetID(int index, const ExperimentUID& setID) const
+{
+    const ExperimentUID named = mDependencies.at(index).dataSetId;
+    if (named != ZData::NullSetID)
+        return named;
+    if (index < mFixedDependencyDataSetIDs.size() && mFixedDependencyDataSetIDs.at(index) != ZData::NullSetID)
+        return mFixedDependencyDataSetIDs.at(index);
+    return setID;
+}
+
+ExperimentUID ZCalculationMeasurement::GetUnassociatedDataSetID()
+{
+    for (ZDataSet* set : qAsConst(mDataSets)) {
+        if (set->GetDataGroup() == ZData::DataParameter::DataGroup::MixedDataCalculation)
+            return set->GetDataSetID();
+    }
+    for (int i = mDeletedDataSets.size() - 1; i >= 0; --i) {
+        if (mDeletedDataSets.at(i)->GetDataGroup() == ZData::DataParameter::DataGroup::MixedDataCalculation)
+            return mDeletedDataSets.at(i)->GetDataSetID();
+    }
+    return ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
+}
+
+void ZCalculationMeasurement::IdentifyDataSetsToCompute(QList<DataSetInfo>& sets)
+{
+    if (!mExpression || mDependencies.isEmpty())
+        return;
+    // A named data set that does not exist leaves the calculation without data sets.
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        const ExperimentUID named = mDependencies.at(j).dataSetId;
+        ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
+        if (named != ZData::NullSetID && (!measurement || !measurement->GetDataInfo(named)))
+            return;
+    }
+    bool allFixed = true;
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        if (DependencyDataSetID(j, ZData::NullSetID) == ZData::NullSetID)
+            allFixed = false;
+    }
+    if (allFixed) {
+        sets.append({ GetUnassociatedDataSetID(), ZData::DataParameter::DataGroup::MixedDataCalculation, 1 });
+        return;
+    }
+    const int master = mMasterDependencyIndex < 0 ? 0 : mMasterDependencyIndex;
+    ZData::IDataMeasurement* leader = DependencyMeasurement(master);
+    if (!leader)
+        return;
+    QList<ExperimentUID> ids;
+    leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+    // Runs: only the runs every run-following dependency has.
+    if (mDataSetsTrackRuns) {
+        for (int j = 0; j < mDependencies.size(); ++j) {
+            if (j == master || DependencyDataSetID(j, ZData::NullSetID) != ZData::NullSetID)
+                continue;
+            ZData::IDataMeasurement* other = DependencyMeasurement(j);
+            if (!other || !other->DataSetsTrackRuns())
+                continue;
+            QList<ExperimentUID> kept;
+            for (const ExperimentUID& id : qAsConst(ids)) {
+                if (other->GetDataInfo(id))
+                    kept.append(id);
+            }
+            ids = kept;
+        }
+    }
+    for (const ExperimentUID& id : qAsConst(ids)) {
+        ZData::IDataInfo* info = leader->GetDataInfo(id);
+        if (!info || ZCalculationMeasurementNs::IsCrossRunGroup(info->GetDataGroup()))
+            continue;
+        sets.append({ id, DataGroup(info->GetDataGroup()), info->GetDataGroupNumber() });
+    }
+}
+
+// ---- Data sets ----
+
+IDataStorage* ZCalculationMeasurement::NewBufferStorage(ZData::BufferStorageType::Enum type)
+{
+    return ZDataStorageFactory::CreateBufferDataStorage(type, 0, 1e-9, true, false);
+}
+
+void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetInfo>& sets)
+{
+    // Computed data sets that are no longer wanted go; edited and snapshot sets stay.
+    QList<ExperimentUID> unwanted;
+    for (ZDataSet* set : qAsConst(mDataSets)) {
+        const ExperimentUID id = set->GetDataSetID();
+        bool wanted = false;
+        for (const DataSetInfo& info : sets)
+            wanted = wanted || info.id == id;
+        if (!wanted && GetDataSetStatus(id) == Computed)
+            unwanted.append(id);
+    }
+    for (int i = unwanted.size() - 1; i >= 0; --i) {
+        ReleaseCalculationProcessingInfo(unwanted.at(i));
+        DeleteDataSetFromList(unwanted.at(i), false);
+    }
+    for (const DataSetInfo& info : sets) {
+        if (GetDataSetStatus(info.id) != Computed
+            || mCalculationProcessingInfo.find(info.id) != mCalculationProcessingInfo.end())
+            continue;
+        ZDataSet* set = RestoreOrCreateDataSet(info);
+        if (!set || !PrepareCalculationDataBundle(set))
+            continue;
+        StartComputingDataSet(info.id);
+    }
+    if (mDataSets.isEmpty())
+        mCurrentDataSet = nullptr;
+}
+
+void ZCalculationMeasurement::NameDataSet(ZDataSet* set, const DataSetInfo& info)
+{
+    if (info.group == ZData::DataParameter::DataGroup::Run)
+        return;
+    ZData::IDataMeasurement* leader = DependencyMeasurement(mMasterDependencyIndex);
+    ZData::IDataInfo* source = leader ? leader->GetDataInfo(info.id) : nullptr;
+    if (!source && leader)
+        source = leader->GetDataInfo(info.group, info.number);
+    set->SetName(source ? source->GetName() : sSetDataSetDefaultName);
+}
+
+ZDataSet* ZCalculationMeasurement::RestoreOrCreateDataSet(const DataSetInfo& info)
+{
+    if (ZDataSet* existing = GetDataSet(info.id)) {
+        existing->ClearAllData();
+        mDataSetStatus.remove(info.id);
+        mCurrentDataSet = existing;
+        return existing;
+    }
+    IDataStorage* dependent = NewBufferStorage(GetBufferStorageType());
+    IDataStorage* independent = mIndependentVariableType == 2 ? ZDataStorageFactory::CreateIndexDataStorage()
+                                                              : NewBufferStorage(GetBufferStorageType());
+    if (!dependent || !independent) {
+        delete dependent;
+        delete independent;
+        qCWarning(lcDataRepository) << "Calculation" << mLongName << ": no storage for a data set";
+        return nullptr;
+    }
+    auto* set = new ZDataSet(info.id, info.number, info.group, true,
+        IndependentType(mIndependentVariableType), independent, dependent, this);
+    NameDataSet(set, info);
+    AddDataSetToList(set);
+    mCurrentDataSet = set;
+    return set;
+}
+
+bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
+{
+    ZData::IRepository* repository = ZData::Repository();
+    if (!repository || !mExpression)
+        return false;
+    const ExperimentUID id = set->GetDataSetID();
+    ReleaseCalculationProcessingInfo(id);
+    ZData::IDataBundlenD* bundle = repository->CreateDataBundlenD(this);
+    if (!bundle)
+        return false;
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
+        const ZDataToken token = measurement
+            ? ZDataToken(measurement->GetDataSourceEUID(), DependencyDataSetID(j, id),
+                measurement->GetDataSourceType(), measurement->GetDefaultUnit())
+            : ZDataToken(mDependencies.at(j).sourceId, DependencyDataSetID(j, id),
+                ZData::DataSourceType::Enum(0), ZData::UnitType::NoUnit);
+        // Each input stays on its data set; it must not move to a newer run.
+        const int input = bundle->AddDataInput(token);
+        if (input >= 0)
+            bundle->LockInputDataSetTracking(unsigned(input));
+    }
+    bundle->BundleDataChangedEvent.AddDelegate(
+        ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
+    ProcessingInfo& info = mCalculationProcessingInfo[id];
+    info.bundle = bundle;
+    info.thread = std::make_unique<ZCalculationThread>(mLongName, false, this);
+    return true;
+}
+
+void ZCalculationMeasurement::StartComputingDataSet(const ExperimentUID& setID)
+{
+    auto found = mCalculationProcessingInfo.find(setID);
+    if (found == mCalculationProcessingInfo.end() || !found->second.bundle)
+        return;
+    const unsigned int size = found->second.bundle->GetMaxDataSizeOfAllInputs(false);
+    if (size == 0)
+        return;
+    HandleDataSetDataChanged(setID, ZData::DataValueChangeAction::Appended, 0, size - 1, false);
+}
+
+void ZCalculationMeasurement::OnBundleDataChanged(
+    ZData::IDataBundle& bundle, ZData::ZBundleDataChangedEventArgs& args)
+{
+    if (GetTearDownBegun() || args.mFlag)
+        return;
+    ExperimentUID setID;
+    bool found = false;
+    for (const auto& entry : mCalculationProcessingInfo) {
+        if (static_cast<ZData::IDataBundle*>(entry.second.bundle) == &bundle) {
+            setID = entry.first;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    ZData::DataValueChangeAction::Enum action = ZData::DataValueChangeAction::Undefined;
+    switch (args.mBundleAction) {
+    case ZData::BundleDataChangeAction::MeasurementDataChanged:
+        action = args.mValueAction;
+        break;
+    case ZData::BundleDataChangeAction::UserRequested:
+        action = ZData::DataValueChangeAction::Appended;
+        break;
+    case ZData::BundleDataChangeAction::UnitChanged:
+        action = ZData::DataValueChangeAction::Modified;
+        break;
+    default:
+        return;
+    }
+    HandleDataSetDataChanged(setID, action, args.mFirstRow, args.mLastRow, false);
+}
+
+void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setID,
+    ZData::DataValueChangeAction::Enum action, unsigned int first, unsigned int last, bool realigning)
+{
+    ZDataSet* set = GetDataSet(setID);
+    auto found = mCalculationProcessingInfo.find(setID);
+    if (!set || !mExpression || found == mCalculationProcessingInfo.end() || !found->second.bundle
+        || !found->second.thread)
+        return;
+    ZCalculationThread& thread = *found->second.thread;
+    thread.StartWorkerThread(mExpression, found->second.bundle, {}, set);
+    // Lossy expressions (smoothing, derivatives) depend on every earlier point.
+    bool lossy = false;
+    unsigned long leading = 0;
+    unsigned long trailing = 0;
+    if (mExpression->IsLossyCalculation(lossy, leading, trailing) && lossy)
+        first = 0;
+    unsigned long span = 0;
+    if (!mExpression->UsesSpanOfData(span))
+        span = 0;
+    const unsigned int size = set->GetDataSize();
+    const unsigned int lastIndex = size == 0 ? 0 : size - 1;
+    // Appended results must join the data set's end: rows the bundle
+    // reported while they could not be computed yet (an input was still
+    // shorter) are computed with the new ones.
+    if (action == ZData::DataValueChangeAction::Appended && first > size)
+        first = size;
+    ZCalculationWorkPlan::SendChange(
+        thread, action, first, last, span, lastIndex, realigning, mExpressionTimerMode);
+}
+
+void ZCalculationMeasurement::ReleaseCalculationProcessingInfo(const ExperimentUID& setID)
+{
+    auto found = mCalculationProcessingInfo.find(setID);
+    if (found == mCalculationProcessingInfo.end())
+        return;
+    // The thread reads the bundle: it ends before the bundle goes.
+    if (found->second.thread)
+        found->second.thread->StopWorkerThread(true);
+    found->second.thread.reset();
+    ZData::IDataBundlenD* bundle = found->second.bundle;
+    mCalculationProcessingInfo.erase(found);
+    if (bundle) {
+        bundle->BundleDataChangedEvent.RemoveDelegate(
+            ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
+        if (ZData::IRepository* repository = ZData::Repository())
+            repository->ReleaseBundleInterface(bundle);
+    }
+}
+
+void ZCalculationMeasurement::ReleaseAllCalculationProcessingInfo()
+{
+    while (!mCalculationProcessingInfo.empty())
+        ReleaseCalculationProcessingInfo(mCalculationProcessingInfo.begin()->first);
+}
+
+bool ZCalculationMeasurement::IsCalculationIdle() const
+{
+    for (const auto& entry : mCalculationProcessingInfo) {
+        if (entry.second.thread && entry.second.thread->GetCalcInProgress())
+            return false;
+    }
+    return true;
+}
+
+ZCalculationThread* ZCalculationMeasurement::GetCalculationThread(const ExperimentUID& setID) const
+{
+    auto found = mCalculationProcessingInfo.find(setID);
+    return found == mCalculationProcessingInfo.end() ? nullptr : found->second.thread.get();
+}
+
+void ZCalculationMeasurement::ResumeCollectingData(const ExperimentUID&, ZData::RecordingMode::Enum) { }
+void ZCalculationMeasurement::RecoverDataSet(const ExperimentUID&) { }
+
+void ZCalculationMeasurement::DeleteDataSet(
+    const ExperimentUID& setID, bool keep, ZData::DeleteRunReason::Enum)
+{
+    ReleaseCalculationProcessingInfo(setID);
+    if (ZDataSet* set = GetDataSet(setID))
+        set->ClearAllData();
+    mDataSetStatus.remove(setID);
+    DeleteDataSetFromList(setID, keep);
+    if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
+        mCurrentDataSet = nullptr;
+}
+
+ExperimentUID ZCalculationMeasurement::AddSpecialDataSet(DataGroup group, unsigned int number,
+    const ExperimentUID& setID, const QString& name, ZData::IndependentVariableType::Enum type, bool readOnly,
+    IDataStorage* independent, IDataStorage* dependent, double zeroOffset)
+{
+    const ExperimentUID id = ZDataMeasurement::AddSpecialDataSet(
+        group, number, setID, name, type, readOnly, independent, dependent, zeroOffset);
+    if (!id.isNull() && ZData::DataParameter::DataGroup::IsSnapshotData(group))
+        mDataSetStatus.insert(id, Snapshot);
+    return id;
+}
+
+ZDataSet* ZCalculationMeasurement::CreatePredictionDataSet(
+    ExperimentUID& setID, const QString& pattern, unsigned int number, IndependentType type)
+{
+    ZDataSet* set = ZDataMeasurement::CreatePredictionDataSet(setID, pattern, number, type);
+    if (set && !setID.isNull())
+        mDataSetStatus.insert(setID, Prediction);
+    return set;
+}
+
+void ZCalculationMeasurement::RemoveAllDataSets()
+{
+    ReleaseAllCalculationProcessingInfo();
+    for (ExperimentUID id = GetLatestDataSetID(); !id.isNull() && GetDataSet(id); id = GetLatestDataSetID()) {
+        mDataSetStatus.remove(id);
+        DeleteDataSetFromList(id, false);
+    }
+    mCurrentDataSet = nullptr;
+}
+
+void ZCalculationMeasurement::SetTearDownBegun()
+{
+    ZDataSource::SetTearDownBegun();
+    AbortExpressionEvaluation();
+}
+
+// ---- What this kind is ----
+
+ZData::DataSourceType::Enum ZCalculationMeasurement::GetDataSourceType()
+{
+    return ZData::DataSourceType::Calculation;
+}
+int ZCalculationMeasurement::GetDataSourceCategory()
+{
+    return 1;
+}
+ZData::DataType::Enum ZCalculationMeasurement::GetDataType()
+{
+    return ZData::DataType::Numbers;
+}
+bool ZCalculationMeasurement::IsCalculated()
+{
+    return true;
+}
+bool ZCalculationMeasurement::IsUserCreated()
+{
+    return false;
+}
+bool ZCalculationMeasurement::SupportsDataSets()
+{
+    return true;
+}
+bool ZCalculationMeasurement::SupportsRuns()
+{
+    return true;
+}
+bool ZCalculationMeasurement::IsDiscreteData()
+{
+    return true;
+}
+double ZCalculationMeasurement::GetResolution()
+{
+    return ZData::MaxMeasurementResolution;
+}
+bool ZCalculationMeasurement::IsTimerBased(bool& timerBased)
+{
+    timerBased = mExpressionTimerMode;
+    return mExpressionTimerMode;
+}
+bool ZCalculationMeasurement::ExpectsOneValuePerDataSet()
+{
+    return mExpression && mExpression->IsSingleValuePerDataSetCalculation();
+}
+bool ZCalculationMeasurement::DataSetsTrackRuns()
+{
+    return mDataSetsTrackRuns && !mDependencies.isEmpty();
+}
+ZCalculationMeasurement::IndependentType ZCalculationMeasurement::GetIndependentVariableType()
+{
+    return mExpressionTimerMode ? IndependentType(2) : IndependentType(mIndependentVariableType);
+}
+bool ZCalculationMeasurement::CanSetCustomUnit()
+{
+    return true;
+}
+bool ZCalculationMeasurement::CanChangeGenericType()
+{
+    return true;
+}
+bool ZCalculationMeasurement::CanChangeBaseUnit()
+{
+    return true;
+}
+QString ZCalculationMeasurement::GetDataSourceNameQualifier()
+{
+    return QString();
+}
+bool ZCalculationMeasurement::GetShowDataSourceNameQualifier()
+{
+    return false;
+}
+void ZCalculationMeasurement::SetShowDataSourceNameQualifier(bool) { }
+void ZCalculationMeasurement::ResetDefaults() { }
+ZData::BufferStorageType::Enum ZCalculationMeasurement::GetBufferStorageType()
+{
+    return ZData::BufferStorageType::Numeric;
+}
+
+// ---- Saving ----
+
+void ZCalculationMeasurement::Save(QDomElement& element)
+{
+    using namespace ZCalculationMeasurementNs;
+    ZDataSource::Save(element);
+    element.setAttribute(kDataGroup, qlonglong(GetDefaultDataGroup()));
+    element.setAttribute(kIndVarType, mIndependentVariableType);
+    QDomDocument document = element.ownerDocument();
+    for (ZDataSet* set : qAsConst(mDataSets)) {
+        if (!set->IsSaved())
+            continue;
+        const int status = GetDataSetStatus(set->GetDataSetID());
+        if (status == Prediction)
+            continue;
+        if (status == Snapshot) {
+            QDomElement whole = document.createElement(kDataSet);
+            element.appendChild(whole);
+            set->Save(whole);
+            whole.setAttribute(kCalcDataType, int(Snapshot));
+            continue;
+        }
+        QDomElement attributes = document.createElement(kDataSetAttributes);
+        element.appendChild(attributes);
+        set->SaveAttributes(attributes);
+    }
+}
+
+void ZCalculationMeasurement::Open(QDomElement& element)
+{
+    using namespace ZCalculationMeasurementNs;
+    ZDataSource::Open(element);
+    mDataGroup = DataGroup(element.attribute(kDataGroup).toInt(nullptr, 10));
+    bool ok = false;
+    const int type = element.attribute(kIndVarType).toInt(&ok, 10);
+    mIndependentVariableType = ok && (type == 1 || type == 2) ? type : 2;
+    ReleaseAllCalculationProcessingInfo();
+    ClearDataSetList();
+    mDataSetStatus.clear();
+
+    // Computed sets come back empty under their identifiers and names; the
+    // expression, attached again by the calculator, fills them.
+    for (QDomElement child = element.firstChildElement(kDataSetAttributes); !child.isNull();
+         child = child.nextSiblingElement(kDataSetAttributes)) {
+        IDataStorage* independent = NewBufferStorage(GetBufferStorageType());
+        IDataStorage* dependent = NewBufferStorage(GetBufferStorageType());
+        if (!independent || !dependent) {
+            delete independent;
+            delete dependent;
+            continue;
+        }
+        auto* set = new ZDataSet(
+            ZData::NullSetID, 0, mDataGroup, true, IndependentType(2), independent, dependent, this);
+        set->OpenAttributes(child);
+        // A set without a readable identifier could be neither matched nor saved again.
+        if (set->GetDataSetID().isNull() || GetDataSet(set->GetDataSetID())) {
+            qCWarning(lcDataRepository)
+                << "Calculation" << mLongName << ": a saved data set without a usable identifier is left out";
+            delete set;
+            continue;
+        }
+        AddDataSetToList(set);
+    }
+    for (QDomElement child = element.firstChildElement(kDataSet); !child.isNull();
+         child = child.nextSiblingElement(kDataSet)) {
+        auto* set = new ZDataSet(this);
+        set->Open(child);
+        if (set->GetDataSetID().isNull() || GetDataSet(set->GetDataSetID())) {
+            delete set;
+            continue;
+        }
+        mDataSetStatus.insert(
+            set->GetDataSetID(), child.attribute(kCalcDataType, QStringLiteral("1")).toInt());
+        AddDataSetToList(set);
+    }
+}

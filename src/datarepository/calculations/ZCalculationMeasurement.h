@@ -1,0 +1,198 @@
+#pragma once
+
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZDataSourceEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datarepository/bundles/IDataBundle.h"
+#include "datarepository/calculations/ICalculationThreadOwner.h"
+#include "datarepository/interfaces/ICalculationMeasurement.h"
+#include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/sources/ZDataMeasurementFace.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class ZCalculationThread;
+class ZExpressionChangedEventArgs;
+struct ZExpressionDataDependencyInfo;
+
+namespace ZData {
+class IDataBundlenD;
+class ZBundleDataChangedEventArgs;
+class ZDataSetAddedEventArgs;
+class ZDataSetDeletedEventArgs;
+} // namespace ZData
+
+// The data measurement (type 1007) whose values a calculator expression
+// computes. The calculator attaches the expression (and keeps it); the
+// measurement then reads the expression's dependencies, decides which data
+// sets it holds (one per run the dependencies share, or a single set when
+// every dependency names its data set) and computes each of them on a
+// calculation thread of its own, through an n-input bundle over the
+// dependencies' data sets. Changes of the inputs become work orders for the
+// changed rows only. Saved are the data sets' attributes, not their values:
+// an opened calculation computes them again once its expression is attached,
+// under the data sets' saved identifiers and names. Main thread only.
+class ZCalculationMeasurement : public ZDataMeasurementFace<ZDataMeasurement, ZData::ICalculationMeasurement>,
+                                public ICalculationThreadOwner,
+                                public ZData::IDataBundleOwner
+{
+public:
+    using DataGroup = ZData::DataParameter::DataGroup::Enum;
+    using IndependentType = ZData::IndependentVariableType::Enum;
+
+    // Status of a data set of the calculation.
+    enum DataSetStatus { Computed = 0, Edited = 1, Snapshot = 2, Prediction = 3 };
+
+    // The names single and model data sets get when nothing better is known.
+    static void SetModelDataSetDefaultName(const QString& name);
+    static void SetSetDataSetDefaultName(const QString& name);
+    static QString GetModelDataSetDefaultName();
+    static QString GetSetDataSetDefaultName();
+
+    explicit ZCalculationMeasurement(const ExperimentUID& id);
+    // Stops every computation and lets go of its bundles before the data sets go.
+    ~ZCalculationMeasurement() override;
+
+    // ---- The calculation face ----
+    void SetCalculationExpression(
+        ZCalculationSupport::ICalculationExpression* expression, bool first, bool second) override;
+    ZCalculationSupport::ICalculationExpression* GetCalculationExpression() const override;
+    void NotifyCalculationMorphing(const ExperimentUID& sourceID, bool restore) override;
+    void NotifyExpressionTextChanged() override;
+    void SetRestoringCalculation(bool restoring) override;
+    bool GetRestoringCalculation() const override;
+    void GetCalculationDependecyTokens(bool recursive, bool sensorsOnly, QList<ZDataToken>& tokens) override;
+    void ReevaluateExpression(bool keepDataSetEvents) override;
+    void AbortExpressionEvaluation() override;
+    void NotifyDepenciesChanged() override;
+    int AddCalculationReference() override;
+    int RemoveCalculationReference() override;
+
+    // ---- Bundle owner and thread owner ----
+    QString GetBundleOwnerDescription() const override;
+    bool RequiresZeroOffsetHandling() const override;
+    bool CanDoDataSourceReplacement() const override;
+    bool OnWorkOrderCompleted(
+        ZData::IDataBundlenD* bundle, ZDataSet* set, ZData::ZDataIndex start, ZData::ZDataIndex end) override;
+
+    // Follows the expression's changes: replaced, invalidated, restored or
+    // reconfigured expressions are analysed and computed again.
+    void OnExpressionChanged(
+        ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args);
+    // A change of a calculation bundle's inputs becomes work orders.
+    void OnBundleDataChanged(ZData::IDataBundle& bundle, ZData::ZBundleDataChangedEventArgs& args);
+    // A dependency's new data set (a run being recorded) gets its calculated
+    // data set once every dependency that follows runs has it.
+    void OnDependencyDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args);
+    // A deleted dependency data set takes the calculated one with it.
+    void OnDependencyDataSetDeleted(
+        ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
+
+    // ---- Inspection ----
+    int GetMasterDependencyIndex() const { return mMasterDependencyIndex; }
+    int GetDataSetStatus(const ExperimentUID& setID) const { return mDataSetStatus.value(setID, Computed); }
+    // True while no data set of the calculation has work left.
+    bool IsCalculationIdle() const;
+    ZCalculationThread* GetCalculationThread(const ExperimentUID& setID) const;
+
+    // ---- What this kind is ----
+    ZData::DataSourceType::Enum GetDataSourceType() override;
+    int GetDataSourceCategory() override;
+    ZData::DataType::Enum GetDataType() override;
+    bool IsCalculated() override;
+    bool IsUserCreated() override;
+    bool SupportsDataSets() override;
+    bool SupportsRuns() override;
+    bool IsDiscreteData() override;
+    double GetResolution() override;
+    bool IsTimerBased(bool& timerBased) override;
+    bool ExpectsOneValuePerDataSet() override;
+    bool DataSetsTrackRuns() override;
+    IndependentType GetIndependentVariableType() override;
+    bool CanSetCustomUnit() override;
+    bool CanChangeGenericType() override;
+    bool CanChangeBaseUnit() override;
+    QString GetDataSourceNameQualifier() override;
+    bool GetShowDataSourceNameQualifier() override;
+    void SetShowDataSourceNameQualifier(bool show) override;
+    void ResetDefaults() override;
+    ZData::BufferStorageType::Enum GetBufferStorageType() override;
+    void SetTearDownBegun() override;
+
+    // ---- Data sets ----
+    // Computed data sets are recomputed, never recovered or resumed.
+    void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode) override;
+    void RecoverDataSet(const ExperimentUID& setID) override;
+    void DeleteDataSet(const ExperimentUID& setID, bool keep, ZData::DeleteRunReason::Enum reason) override;
+    ExperimentUID AddSpecialDataSet(DataGroup group, unsigned int number, const ExperimentUID& setID,
+        const QString& name, ZData::IndependentVariableType::Enum type, bool readOnly,
+        IDataStorage* independent, IDataStorage* dependent, double zeroOffset) override;
+    ZDataSet* CreatePredictionDataSet(
+        ExperimentUID& setID, const QString& pattern, unsigned int number, IndependentType type) override;
+    // Every data set, computed or not.
+    void RemoveAllDataSets();
+
+    // The data-source attributes, "DataGroup", "MeasurementIndVarType", the
+    // attributes of every computed data set ("DataSetAttributes") and whole
+    // snapshot sets ("DataSet", "CalcDataType" 2); never computed values.
+    void Save(QDomElement& element) override;
+    void Open(QDomElement& element) override;
+
+private:
+    struct DataSetInfo
+    {
+        ExperimentUID id;
+        DataGroup group;
+        unsigned int number;
+    };
+    struct ProcessingInfo
+    {
+        ZData::IDataBundlenD* bundle = nullptr;
+        std::unique_ptr<ZCalculationThread> thread;
+    };
+
+    void SubscribeToExpression();
+    void UnsubscribeFromExpression();
+    // Analyses the dependencies again and brings the data sets in line.
+    void RecomputeCalculations();
+    void AnalyzeExpressionDependencies();
+    void IdentifyDataSetsToCompute(QList<DataSetInfo>& sets);
+    ExperimentUID GetUnassociatedDataSetID();
+    ZData::IDataMeasurement* DependencyMeasurement(int index) const;
+    // The data set of dependency index the calculation's data set reads.
+    ExperimentUID DependencyDataSetID(int index, const ExperimentUID& setID) const;
+    void PrepareDataSetsForComputation(const QList<DataSetInfo>& sets);
+    ZDataSet* RestoreOrCreateDataSet(const DataSetInfo& info);
+    void NameDataSet(ZDataSet* set, const DataSetInfo& info);
+    bool PrepareCalculationDataBundle(ZDataSet* set);
+    void StartComputingDataSet(const ExperimentUID& setID);
+    void HandleDataSetDataChanged(const ExperimentUID& setID, ZData::DataValueChangeAction::Enum action,
+        unsigned int first, unsigned int last, bool realigning);
+    void WatchDependencies();
+    void UnwatchDependencies();
+    void ReleaseCalculationProcessingInfo(const ExperimentUID& setID);
+    void ReleaseAllCalculationProcessingInfo();
+    static IDataStorage* NewBufferStorage(ZData::BufferStorageType::Enum type);
+
+    static QString sModelDataSetDefaultName;
+    static QString sSetDataSetDefaultName;
+
+    ZCalculationSupport::ICalculationExpression* mExpression = nullptr;
+    std::map<ExperimentUID, ProcessingInfo> mCalculationProcessingInfo;
+    QMap<ExperimentUID, int> mDataSetStatus;
+    QList<ZExpressionDataDependencyInfo> mDependencies;
+    QList<ExperimentUID> mFixedDependencyDataSetIDs;
+    // The dependency measurements whose data sets are followed.
+    QList<ExperimentUID> mWatchedDependencies;
+    int mIndependentVariableType = 2;
+    int mMasterDependencyIndex = -1;
+    int mCalculationReferenceCount = 0;
+    bool mDataSetsTrackRuns = true;
+    bool mRestoringCalculation = false;
+    bool mExpressionTimerMode = false;
+};

@@ -1,0 +1,319 @@
+#include "datarepository/BundleEditTestSupport.h"
+#include "datarepository/doubles/BundleSumExpression.h"
+#include "support/SpinUntil.h"
+
+#include "calculator/api/ZExpressionChangedEventArgs.h"
+#include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/calculations/ZCalculationThread.h"
+#include "datarepository/dataset/ZDataSet.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace CalculationMeasurementTestNs {
+
+// Runs with their own numbers, as a recording makes them.
+class RunSensor : public LvTest::CachedBundleMeasurement
+{
+public:
+    ZDataSet* AddRun(unsigned int number, const QVector<double>& numbers, const ExperimentUID& id)
+    {
+        auto* independent = new ZDataCache(true);
+        auto* dependent = new ZDataCache(true);
+        QVector<ZDataValue> times;
+        QVector<ZDataValue> values;
+        for (int i = 0; i < numbers.size(); ++i) {
+            times.append(ZDataValue(double(i)));
+            values.append(ZDataValue(numbers.at(i)));
+        }
+        independent->AddDataRange(times);
+        dependent->AddDataRange(values);
+        auto* set = new ZDataSet(id, number, ZData::DataParameter::DataGroup::Run, false,
+            ZData::IndependentVariableType::Time, independent, dependent, this);
+        AddDataSetToList(set);
+        return set;
+    }
+    void Remove(const ExperimentUID& id) { DeleteDataSetFromList(id, true); }
+};
+
+// A calculation over sensors of the real repository, computed through real
+// n-input bundles on calculation threads.
+class CalculationMeasurementTest : public LvTest::BundleEditFixture
+{
+protected:
+    void TearDown() override
+    {
+        mCalculation.reset();
+        LvTest::BundleEditFixture::TearDown();
+    }
+    RunSensor* NewSensor()
+    {
+        auto* sensor = new RunSensor();
+        mScope.Repository().Install(sensor);
+        return sensor;
+    }
+    void Depend(LvTest::CachedBundleMeasurement* sensor, const ExperimentUID& named = ZData::NullSetID)
+    {
+        ZExpressionDataDependencyInfo dependency;
+        dependency.sourceId = sensor->GetDataSourceEUID();
+        dependency.dataSetId = named;
+        mExpression.mDependencies.append(dependency);
+    }
+    ZCalculationMeasurement& Calculation()
+    {
+        if (!mCalculation)
+            mCalculation = std::make_unique<ZCalculationMeasurement>(ExperimentUID(QUuid::createUuid()));
+        return *mCalculation;
+    }
+    QList<ExperimentUID> DataSetIDs()
+    {
+        QList<ExperimentUID> ids;
+        Calculation().GetDataSetIDList(ids, ZData::DataSetFilter::All);
+        return ids;
+    }
+    static QVector<double> Values(ZDataSet* set)
+    {
+        QVector<double> numbers;
+        if (!set)
+            return numbers;
+        for (unsigned int i = 0; i < set->GetDataSize(); ++i) {
+            ZDataValue value;
+            set->GetDataAtIndex(i, value);
+            numbers.append(value.GetNumber());
+        }
+        return numbers;
+    }
+    bool ValuesBecome(const ExperimentUID& setID, const QVector<double>& expected)
+    {
+        const bool reached
+            = LvTest::SpinUntil([&] { return Values(Calculation().GetDataSet(setID)) == expected; });
+        EXPECT_EQ(Values(Calculation().GetDataSet(setID)), expected);
+        return reached;
+    }
+
+    BundleSumExpression mExpression;
+    std::unique_ptr<ZCalculationMeasurement> mCalculation;
+    const ExperimentUID mRun1 { QUuid::createUuid() };
+    const ExperimentUID mRun2 { QUuid::createUuid() };
+};
+
+TEST_F(CalculationMeasurementTest, AnExpressionWithoutDependenciesHasNoDataSets)
+{
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    EXPECT_TRUE(DataSetIDs().isEmpty());
+    EXPECT_FALSE(Calculation().DataSetsTrackRuns());
+    EXPECT_EQ(Calculation().GetDataSourceType(), ZData::DataSourceType::Calculation);
+}
+
+TEST_F(CalculationMeasurementTest, EveryRunTheDependenciesShareGetsOneComputedDataSet)
+{
+    RunSensor* a = NewSensor();
+    RunSensor* b = NewSensor();
+    a->AddCachedRunSet({ 1, 2, 3 }, mRun1);
+    b->AddCachedRunSet({ 10, 20, 30 }, mRun1);
+    // Only a has the second run: the calculation cannot compute it.
+    a->AddRun(2, { 5, 5 }, mRun2);
+    Depend(a);
+    Depend(b);
+
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    EXPECT_TRUE(Calculation().DataSetsTrackRuns());
+    EXPECT_EQ(Calculation().GetMasterDependencyIndex(), 0);
+    ASSERT_EQ(DataSetIDs(), QList<ExperimentUID>({ mRun1 }));
+    ZDataSet* set = Calculation().GetDataSet(mRun1);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetDataGroup(), ZData::DataParameter::DataGroup::Run);
+    EXPECT_TRUE(ValuesBecome(mRun1, { 11, 22, 33 }));
+    EXPECT_EQ(Calculation().GetDataSet(mRun2), nullptr);
+}
+
+TEST_F(CalculationMeasurementTest, InputChangesAreRecomputedOnTheCalculationThread)
+{
+    RunSensor* a = NewSensor();
+    RunSensor* b = NewSensor();
+    ZDataSet* runA = a->AddCachedRunSet({ 1, 2 }, mRun1);
+    ZDataSet* runB = b->AddCachedRunSet({ 10, 20 }, mRun1);
+    Depend(a);
+    Depend(b);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 11, 22 }));
+
+    // Recording: both inputs grow, the calculated set follows.
+    runA->AppendDataValue(ZDataValue(2.0), ZDataValue(3.0));
+    runB->AppendDataValue(ZDataValue(2.0), ZDataValue(30.0));
+    EXPECT_TRUE(ValuesBecome(mRun1, { 11, 22, 33 }));
+
+    // An edited input value recomputes its row.
+    ASSERT_EQ(runA->SetDataAtIndex(0, ZDataValue(0.0), ZDataValue(100.0)), ZData::DataError::NoError);
+    EXPECT_TRUE(ValuesBecome(mRun1, { 110, 22, 33 }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+}
+
+TEST_F(CalculationMeasurementTest, ARunBeingRecordedIsComputedAsItsPointsArriveAndGoesWithItsInputs)
+{
+    RunSensor* a = NewSensor();
+    RunSensor* b = NewSensor();
+    a->AddRun(1, { 1 }, mRun1);
+    b->AddRun(1, { 2 }, mRun1);
+    Depend(a);
+    Depend(b);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 3 }));
+
+    // A new run starts in both sensors; only then can the calculation compute it.
+    ZDataSet* runA = a->AddRun(2, {}, mRun2);
+    EXPECT_EQ(Calculation().GetDataSet(mRun2), nullptr);
+    ZDataSet* runB = b->AddRun(2, {}, mRun2);
+    ASSERT_NE(Calculation().GetDataSet(mRun2), nullptr);
+    EXPECT_EQ(Calculation().GetDataSet(mRun2)->GetDataGroupNumber(), 2u);
+    QVector<double> expected;
+    for (int i = 0; i < 5; ++i) {
+        runA->AppendDataValue(ZDataValue(double(i)), ZDataValue(double(i)));
+        runB->AppendDataValue(ZDataValue(double(i)), ZDataValue(10.0));
+        expected.append(10.0 + i);
+    }
+    EXPECT_TRUE(ValuesBecome(mRun2, expected));
+    // The first run was not computed again meanwhile.
+    EXPECT_TRUE(ValuesBecome(mRun1, { 3 }));
+
+    b->Remove(mRun2);
+    EXPECT_EQ(Calculation().GetDataSet(mRun2), nullptr);
+    EXPECT_EQ(Calculation().GetCalculationThread(mRun2), nullptr);
+    EXPECT_NE(Calculation().GetDataSet(mRun1), nullptr);
+}
+
+TEST_F(CalculationMeasurementTest, ANewRunOfTheDependenciesGetsItsDataSetWhenTheExpressionChanges)
+{
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1, 2 }));
+    ZDataSet* first = Calculation().GetDataSet(mRun1);
+    ASSERT_NE(first, nullptr);
+
+    a->AddRun(2, { 7 }, mRun2);
+    ZExpressionChangedEventArgs args(0, true, false);
+    mExpression.ExpressionChangedEvent.Fire(mExpression, args);
+    EXPECT_TRUE(ValuesBecome(mRun2, { 7 }));
+    // The existing data set is kept (readers holding it stay valid) and computed again.
+    EXPECT_EQ(Calculation().GetDataSet(mRun1), first);
+    EXPECT_TRUE(ValuesBecome(mRun1, { 1, 2 }));
+}
+
+TEST_F(CalculationMeasurementTest, NamedDataSetsGiveOneSingleDataSetOrNoneWhenOneIsMissing)
+{
+    RunSensor* a = NewSensor();
+    RunSensor* b = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    b->AddCachedRunSet({ 3, 4 }, mRun2);
+    Depend(a, mRun1);
+    Depend(b, mRun2);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_EQ(DataSetIDs().size(), 1);
+    const ExperimentUID single = DataSetIDs().first();
+    EXPECT_NE(single, mRun1);
+    ASSERT_NE(Calculation().GetDataSet(single), nullptr);
+    EXPECT_EQ(Calculation().GetDataSet(single)->GetDataGroup(),
+        ZData::DataParameter::DataGroup::MixedDataCalculation);
+    EXPECT_TRUE(ValuesBecome(single, { 4, 6 }));
+
+    // Attached again, the single set keeps its identifier.
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    EXPECT_EQ(DataSetIDs(), QList<ExperimentUID>({ single }));
+
+    mExpression.mDependencies[1].dataSetId = ExperimentUID(QUuid::createUuid());
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    EXPECT_TRUE(DataSetIDs().isEmpty());
+}
+
+TEST_F(CalculationMeasurementTest, SavedAttributesComeBackAndAreComputedWhenTheExpressionIsAttached)
+{
+    RunSensor* a = NewSensor();
+    RunSensor* b = NewSensor();
+    a->AddCachedRunSet({ 1, 2, 3 }, mRun1);
+    b->AddCachedRunSet({ 1, 1, 1 }, mRun1);
+    Depend(a);
+    Depend(b);
+    Calculation().SetLongName(QStringLiteral("Sum"));
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 2, 3, 4 }));
+
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("DataSource"));
+    document.appendChild(element);
+    Calculation().Save(element);
+    // Values are not saved: they are computed again.
+    EXPECT_EQ(element.elementsByTagName(QStringLiteral("DataSetAttributes")).size(), 1);
+    EXPECT_TRUE(element.elementsByTagName(QStringLiteral("DataSet")).isEmpty());
+    const ExperimentUID id = Calculation().GetDataSourceEUID();
+    mCalculation.reset();
+
+    mCalculation = std::make_unique<ZCalculationMeasurement>(ExperimentUID());
+    Calculation().Open(element);
+    EXPECT_EQ(Calculation().GetDataSourceEUID(), id);
+    EXPECT_EQ(Calculation().GetLongName(), QStringLiteral("Sum"));
+    ZDataSet* opened = Calculation().GetDataSet(mRun1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetDataSize(), 0u);
+
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    EXPECT_EQ(Calculation().GetDataSet(mRun1), opened);
+    EXPECT_EQ(opened->GetDataGroup(), ZData::DataParameter::DataGroup::Run);
+    EXPECT_EQ(opened->GetDataGroupNumber(), 1u);
+    EXPECT_TRUE(ValuesBecome(mRun1, { 2, 3, 4 }));
+}
+
+TEST_F(CalculationMeasurementTest, DestroyingTheCalculationWhileItComputesWaitsForItsThreads)
+{
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet(Count(20000), mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    mCalculation.reset();
+    // The threads have ended: nothing evaluates any more.
+    const long long evaluated = mExpression.mPointEvaluations;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mExpression.mPointEvaluations, evaluated);
+}
+
+TEST_F(CalculationMeasurementTest, ReferenceCountNeverGoesBelowZero)
+{
+    EXPECT_EQ(Calculation().RemoveCalculationReference(), 0);
+    EXPECT_EQ(Calculation().AddCalculationReference(), 1);
+    EXPECT_EQ(Calculation().RemoveCalculationReference(), 0);
+}
+
+} // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+// Consumers of a bundle reach a calculation input through its calculation face.
+TEST_F(CalculationMeasurementTest, ABundleHandsOutTheCalculationOfAnInput)
+{
+    RunSensor* a = NewSensor();
+    a->AddRun(1, { 1, 2 }, mRun1);
+    auto* calculation = new ZCalculationMeasurement(ExperimentUID(QUuid::createUuid()));
+    ASSERT_TRUE(mScope.Repository().Install(calculation));
+    Depend(a);
+    calculation->SetCalculationExpression(&mExpression, true, false);
+
+    ZData::IDataBundlenD* bundle = mScope.Repository().CreateDataBundlenD(calculation);
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->AddDataInput(calculation->GetDataToken()), 0);
+    ASSERT_EQ(bundle->AddDataInput(a->Token(mRun1)), 1);
+    EXPECT_EQ(bundle->GetCalculationMeasurementAccess(0),
+        static_cast<ZData::ICalculationMeasurement*>(calculation));
+    EXPECT_EQ(bundle->GetCalculationMeasurementAccess(1), nullptr);
+    EXPECT_EQ(bundle->GetCalculationMeasurementAccess(7), nullptr);
+    mScope.Repository().ReleaseBundleInterface(bundle);
+    calculation->SetCalculationExpression(nullptr, true, false);
+}
+
+} // namespace CalculationMeasurementTestNs

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "datacommon/values/ZDataPoint2D.h"
+#include "datarepository/bundles/IDataBundlenD.h"
+#include "datarepository/doubles/TestCalculationExpression.h"
+
+#include <atomic>
+
+// A calculation that reads its inputs through the calculated measurement's
+// bundle, as the calculator's expressions do: the value at index i is the
+// sum of every input's value at i (with i as independent value); an index
+// some input does not reach answers 5. The dependencies are the test's
+// (mDependencies). Counts the points evaluated.
+class BundleSumExpression : public TestCalculationExpression
+{
+public:
+    int32_t OnEvaluate(const ExperimentUID&, unsigned int index, ZData::IDataBundlenD* bundle,
+        QVector<ZDataValue>*, bool, ZDataPoint2D& point) override
+    {
+        ++mPointEvaluations;
+        if (!bundle || bundle->GetNumberOfInputs() == 0)
+            return 4;
+        double sum = 0.0;
+        for (unsigned int input = 0; input < bundle->GetNumberOfInputs(); ++input) {
+            ZDataValue value;
+            if (index >= bundle->GetDataSizeForInput(input)
+                || bundle->GetDataFromInput(input, index, value) != ZData::DataError::NoError)
+                return 5;
+            sum += value.GetNumber();
+        }
+        point = ZDataPoint2D(ZDataValue(double(index)), ZDataValue(sum));
+        return 0;
+    }
+
+    std::atomic<long long> mPointEvaluations { 0 };
+};
