@@ -209,6 +209,102 @@ public:
         if (mSource)
             mSource->SelectionActivationChanged(selection);
     }
+    // ---- Passed to the source bundle (input 0 time, input 1 the measurement) ----
+    bool ProcessAdapterToken(unsigned int input, const ZAdapterToken& token) override
+    {
+        return mSource && mSource->ProcessAdapterToken(input, token);
+    }
+    void ChangeInputMeasurementConnection(unsigned int input, const ExperimentUID& id) override
+    {
+        if (mSource)
+            mSource->ChangeInputMeasurementConnection(input, id);
+    }
+    void ChangeInputDataConnection(unsigned int input, const ExperimentUID& id) override
+    {
+        if (mSource)
+            mSource->ChangeInputDataConnection(input, id);
+    }
+    void LockInputDataSetTracking(unsigned int input) override
+    {
+        if (mSource)
+            mSource->LockInputDataSetTracking(input);
+    }
+    void UnlockInputDataSetTracking(unsigned int input) override
+    {
+        if (mSource)
+            mSource->UnlockInputDataSetTracking(input);
+    }
+    bool IsInputTrackingDataSets(unsigned int input) const override
+    {
+        return mSource && mSource->IsInputTrackingDataSets(input);
+    }
+    void SetLatestDataSetTrackingModeForInput(unsigned int input, int mode) override
+    {
+        if (mSource)
+            mSource->SetLatestDataSetTrackingModeForInput(input, mode);
+    }
+    int GetLatestDataSetTrackingModeForInput(unsigned int input) const override
+    {
+        return mSource ? mSource->GetLatestDataSetTrackingModeForInput(input) : 0;
+    }
+    void SetAllInputsTrackingModeForLatestDataSet(int mode) override
+    {
+        if (mSource)
+            mSource->SetAllInputsTrackingModeForLatestDataSet(mode);
+    }
+    int GetAllInputsTrackingModeForLatestDataSet() const override
+    {
+        return mSource ? mSource->GetAllInputsTrackingModeForLatestDataSet() : 0;
+    }
+    ZData::ISensorMeasurement* GetSensorMeasurementAccess(unsigned int input) const override
+    {
+        return mSource ? mSource->GetSensorMeasurementAccess(input) : nullptr;
+    }
+    void SetSelectionScopeID(const ExperimentUID& scopeID) override
+    {
+        if (mSource)
+            mSource->SetSelectionScopeID(scopeID);
+    }
+    ExperimentUID GetSelectionScopeID() const override
+    {
+        return mSource ? mSource->GetSelectionScopeID() : ZData::NullDataSourceID;
+    }
+    void SetFrameMode(ZData::FrameMode::Enum mode) override
+    {
+        if (mSource)
+            mSource->SetFrameMode(mode);
+    }
+    ZData::FrameMode::Enum GetFrameMode() const override
+    {
+        return mSource ? mSource->GetFrameMode() : ZData::FrameMode::Enum(0);
+    }
+    ZData::ZAlignmentMode::Enum GetAlignmentMode() const override
+    {
+        return mSource ? mSource->GetAlignmentMode() : ZData::ZAlignmentMode::Enum(0);
+    }
+    void SetAlignmentMode(ZData::ZAlignmentMode::Enum mode) override
+    {
+        if (mSource)
+            mSource->SetAlignmentMode(mode);
+    }
+    void SetLockAllInputs(bool lock) override
+    {
+        if (mSource)
+            mSource->SetLockAllInputs(lock);
+    }
+    unsigned int GetNumberOfSelections(unsigned int input) const override
+    {
+        return mSource ? mSource->GetNumberOfSelections(input) : 0;
+    }
+    ZSelectionList GetSelectionList(unsigned int input) const override
+    {
+        return mSource ? mSource->GetSelectionList(input) : ZSelectionList();
+    }
+    bool IsDataManuallySelected(unsigned int input, unsigned int row) const override
+    {
+        return mSource && mSource->IsDataManuallySelected(input, row);
+    }
+
     void BeginBatchAdd() override { }
     void EndBatchAdd(bool) override { }
     int AddDataInput(const ZDataToken&) override { return -1; }
