@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZStatisticsInfo.h"
 #include "datarepository/bundles/IDataBundleFFT.h"
