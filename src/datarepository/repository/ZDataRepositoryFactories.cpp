@@ -7,6 +7,7 @@
 #include "datarepository/bundles/ZDataBundle1D.h"
 #include "datarepository/bundles/ZDataBundle2D.h"
 #include "datarepository/bundles/ZDataBundleCurveFit.h"
+#include "datarepository/bundles/ZDataBundleFFT.h"
 #include "datarepository/bundles/ZDataBundleHistogram.h"
 #include "datarepository/bundles/ZDataBundlenD.h"
 #include "datarepository/dataset/ZDataSet.h"
@@ -44,6 +45,7 @@ void ZDataRepository::RegisterBuiltInDataBundleKinds()
     RegisterDataBundleKind(ZData::BundleType::NInput, &ZDataBundlenD::Make);
     RegisterDataBundleKind(ZData::BundleType::Histogram, &ZDataBundleHistogram::Make);
     RegisterDataBundleKind(ZData::BundleType::CurveFit, &ZDataBundleCurveFit::Make);
+    RegisterDataBundleKind(ZData::BundleType::FFT, &ZDataBundleFFT::Make);
 }
 
 void ZDataRepository::RegisterDataBundleKind(ZData::BundleType::Enum kind, DataBundleMaker maker)

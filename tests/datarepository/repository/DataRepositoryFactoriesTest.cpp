@@ -46,9 +46,9 @@ TEST_F(RepositoryFactoriesTest, OnlyARegisteredKindCanBeCreated)
 {
     // The kinds this library builds are registered by every repository.
     for (Kind kind : { ZData::BundleType::OneInput, ZData::BundleType::TwoInput, ZData::BundleType::Histogram,
-             ZData::BundleType::CurveFit })
+             ZData::BundleType::CurveFit, ZData::BundleType::FFT })
         EXPECT_TRUE(ZDataRepository::IsDataBundleKindRegistered(kind)) << int(kind);
-    const Kind kinds[] = { ZData::BundleType::FFT, Kind(6), Kind(-1) };
+    const Kind kinds[] = { Kind(6), Kind(-1) };
     for (Kind kind : kinds) {
         SCOPED_TRACE(int(kind));
         EXPECT_FALSE(ZDataRepository::IsDataBundleKindRegistered(kind));
