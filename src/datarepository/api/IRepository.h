@@ -52,6 +52,7 @@ class IDataBundle;
 class IDataBundle1D;
 class IDataBundle2D;
 class IDataBundleCurveFit;
+class IDataBundleFFT;
 class IDataBundleHistogram;
 class IDataBundlenD;
 class IDataBundleOwner;
@@ -343,6 +344,10 @@ public:
     template<class Face = IDataBundleCurveFit> Face* CreateDataBundleCurveFit(IDataBundleOwner* owner)
     {
         return CreateDataBundleAs<Face>(BundleType::CurveFit, owner);
+    }
+    template<class Face = IDataBundleFFT> Face* CreateDataBundleFFT(IDataBundleOwner* owner)
+    {
+        return CreateDataBundleAs<Face>(BundleType::FFT, owner);
     }
     template<class Face> Face* CreateDataBundleAs(BundleType::Enum kind, IDataBundleOwner* owner)
     {

@@ -5,6 +5,7 @@
 #include "datarepository/bundles/IDataBundle1D.h"
 #include "datarepository/bundles/IDataBundle2D.h"
 #include "datarepository/bundles/IDataBundleCurveFit.h"
+#include "datarepository/bundles/IDataBundleFFT.h"
 #include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestDataMeasurement.h"
@@ -68,9 +69,12 @@ TEST_F(RepositoryFactoriesTest, TypedFactoriesGiveEachKindThroughItsInterface)
     ZData::IDataBundle1D* one = Repository().CreateDataBundle1D(&mOwner);
     ZData::IDataBundle2D* two = Repository().CreateDataBundle2D(&mOwner);
     ZData::IDataBundleCurveFit* fit = Repository().CreateDataBundleCurveFit(&mOwner);
+    ZData::IDataBundleFFT* fft = Repository().CreateDataBundleFFT(&mOwner);
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
     ASSERT_NE(fit, nullptr);
+    ASSERT_NE(fft, nullptr);
+    EXPECT_EQ(fft->GetBundleType(), unsigned(ZData::BundleType::FFT));
     EXPECT_EQ(one->GetBundleType(), unsigned(ZData::BundleType::OneInput));
     EXPECT_EQ(two->GetBundleType(), unsigned(ZData::BundleType::TwoInput));
     EXPECT_EQ(fit->GetBundleType(), unsigned(ZData::BundleType::CurveFit));
@@ -80,7 +84,7 @@ TEST_F(RepositoryFactoriesTest, TypedFactoriesGiveEachKindThroughItsInterface)
     ZData::IDataBundlenD* many = Repository().CreateDataBundlenD(&mOwner);
     ASSERT_NE(many, nullptr);
     EXPECT_EQ(many->GetBundleType(), unsigned(ZData::BundleType::NInput));
-    for (ZData::IDataBundle* bundle : std::initializer_list<ZData::IDataBundle*> { one, two, fit, many })
+    for (ZData::IDataBundle* bundle : std::initializer_list<ZData::IDataBundle*> { one, two, fit, fft, many })
         Repository().ReleaseBundleInterface(bundle);
 }
 
