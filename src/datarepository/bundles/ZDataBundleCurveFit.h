@@ -2,7 +2,7 @@
 
 #include "datacommon/values/ZStatisticsInfo.h"
 #include "datarepository/bundles/IDataBundleCurveFit.h"
-#include "datarepository/bundles/ZDataBundleInterfaceForwarder.h"
+#include "datarepository/bundles/ZComputedBundle2D.h"
 
 #include <memory>
 
@@ -15,9 +15,9 @@ class ZCurveFit;
 // reads, selections, edits and saving make no sense for it and answer
 // InvalidOperation or a neutral value. Made by the repository
 // (CreateDataBundleCurveFit).
-class ZDataBundleCurveFit : public ZDataBundleInterfaceForwarder<ZData::IDataBundleCurveFit>
+class ZDataBundleCurveFit : public ZComputedBundle2D<ZData::IDataBundleCurveFit>
 {
-    using Forwarder = ZDataBundleInterfaceForwarder<ZData::IDataBundleCurveFit>;
+    using Forwarder = ZComputedBundle2D<ZData::IDataBundleCurveFit>;
 
 public:
     explicit ZDataBundleCurveFit(ZData::IDataBundleOwner* owner);
@@ -145,52 +145,6 @@ public:
     }
     void StartFindNearestDataPoint(double, double, double, double, bool) override { }
     void StopFindNearestDataPoint() override { }
-    void AddSelections(unsigned int, ZDataValue&, ZDataValue&, ZSelection&, unsigned int, ZDataValue&,
-        ZDataValue&, ZSelection&) override
-    { }
-    void AddSelections(ZSelection&, ZSelection&) override { }
-    void UpdateSelections(unsigned int, ZSelection&, unsigned int, ZSelection&, bool) override { }
-    void DeleteSelections(const ExperimentUID&, const ExperimentUID&) override { }
-    void SelectionActivationChanged(ZSelection&) override { }
-    ZData::DataError::Enum ExcludeCurrentSelection() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum ReverseLastExclude() override { return ZData::DataError::InvalidOperation; }
-    bool CanDeleteData() const override { return false; }
-    bool CanExcludeData() const override { return false; }
-    bool HasExcludedData() const override { return false; }
-    bool CurrentSelectionHasExcludedData() const override { return false; }
-    bool CurrentSelectionHasNonExcludedData() const override { return false; }
-    ZData::DataError::Enum IncludeCurrentSelection() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum IncludeAllData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum ReverseLastInclude() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteSelectedData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteExcludedData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteExcludedSelectedData() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum ReverseLastDeleteData() override { return ZData::DataError::InvalidOperation; }
-    void CreateAndConnectToPredictionDataSets() override { }
-    ZData::DataError::Enum AppendPredictionData(QVector<ZDataValue>&, QVector<ZDataValue>&) override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum AppendPredictionData(const ZDataValue&, const ZDataValue&) override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum ReverseLastPredictionDataAppend() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum DeleteCurrentPredictionDataSets() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    void ReverseLastPredictionDataSetsDelete() override { }
-    ZData::DataError::Enum GetCurrentPreviewPoint(ZDataValue&, ZDataValue&) const override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
 
 private:
     std::unique_ptr<ZCurveFit> mEngine;

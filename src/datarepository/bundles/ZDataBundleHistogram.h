@@ -3,7 +3,7 @@
 #include "datacommon/values/ZStatisticsInfo.h"
 #include "datarepository/bundles/IDataBundle1D.h"
 #include "datarepository/bundles/IDataBundleHistogram.h"
-#include "datarepository/bundles/ZDataBundleInterfaceForwarder.h"
+#include "datarepository/bundles/ZComputedBundle2D.h"
 
 #include <QReadWriteLock>
 #include <QVector>
@@ -22,10 +22,10 @@ class ZNearestDataPointHistogram;
 // passes that bundle's events on. Its own two inputs (bin edges and counts)
 // hold the bins. Binning runs on the main thread; the nearest-point worker
 // reads the bins under a read lock, so a binning never changes them under it.
-class ZDataBundleHistogram : public ZDataBundleInterfaceForwarder<ZData::IDataBundleHistogram>,
+class ZDataBundleHistogram : public ZComputedBundle2D<ZData::IDataBundleHistogram>,
                              public ZData::IDataBundleOwner
 {
-    using Forwarder = ZDataBundleInterfaceForwarder<ZData::IDataBundleHistogram>;
+    using Forwarder = ZComputedBundle2D<ZData::IDataBundleHistogram>;
 
 public:
     explicit ZDataBundleHistogram(ZData::IDataBundleOwner* owner);
@@ -107,54 +107,6 @@ public:
         ExperimentUID& setID, unsigned int number, const QString& nameFormat) override;
     void StartFindNearestDataPoint(double x, double y, double scaleX, double scaleY, bool flag) override;
     void StopFindNearestDataPoint() override;
-    void AddSelections(unsigned int, ZDataValue&, ZDataValue&, ZSelection&, unsigned int, ZDataValue&,
-        ZDataValue&, ZSelection&) override
-    { }
-    void AddSelections(ZSelection&, ZSelection&) override { }
-    // The bins have no selections: the bundle's own refresh is kept as it is.
-    using ZDataBundle::UpdateSelections;
-    void UpdateSelections(unsigned int, ZSelection&, unsigned int, ZSelection&, bool) override { }
-    void DeleteSelections(const ExperimentUID&, const ExperimentUID&) override { }
-    void SelectionActivationChanged(ZSelection&) override { }
-    ZData::DataError::Enum ExcludeCurrentSelection() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum ReverseLastExclude() override { return ZData::DataError::InvalidOperation; }
-    bool CanDeleteData() const override { return false; }
-    bool CanExcludeData() const override { return false; }
-    bool HasExcludedData() const override { return false; }
-    bool CurrentSelectionHasExcludedData() const override { return false; }
-    bool CurrentSelectionHasNonExcludedData() const override { return false; }
-    ZData::DataError::Enum IncludeCurrentSelection() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum IncludeAllData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum ReverseLastInclude() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteSelectedData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteExcludedData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteExcludedSelectedData() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum ReverseLastDeleteData() override { return ZData::DataError::InvalidOperation; }
-    void CreateAndConnectToPredictionDataSets() override { }
-    ZData::DataError::Enum AppendPredictionData(QVector<ZDataValue>&, QVector<ZDataValue>&) override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum AppendPredictionData(const ZDataValue&, const ZDataValue&) override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum ReverseLastPredictionDataAppend() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum DeleteCurrentPredictionDataSets() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    void ReverseLastPredictionDataSetsDelete() override { }
-    ZData::DataError::Enum GetCurrentPreviewPoint(ZDataValue&, ZDataValue&) const override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
 
     // ---- IDataBundle: answered by the bins or by the source bundle ----
     void Save(QDomElement& element) override;
