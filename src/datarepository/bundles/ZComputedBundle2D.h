@@ -2,23 +2,14 @@
 
 #include "datarepository/bundles/ZDataBundleInterfaceForwarder.h"
 
-// The selection, exclusion, deletion and prediction operations of a
-// two-input face, for bundles whose points are computed (fits, bins): none of
-// them applies, so each answers InvalidOperation or does nothing. The
-// bundle's own selection refresh stays visible.
-template<class Face> class ZComputedBundle2D : public ZDataBundleInterfaceForwarder<Face>
+// The exclusion, deletion and prediction operations of a two-input face, for
+// bundles whose points are computed (spectra, fits, bins): none of them
+// applies, so each answers InvalidOperation or does nothing.
+template<class Face> class ZUneditableBundle2D : public ZDataBundleInterfaceForwarder<Face>
 {
 public:
     using ZDataBundleInterfaceForwarder<Face>::ZDataBundleInterfaceForwarder;
-    using ZDataBundle::UpdateSelections;
 
-    void AddSelections(unsigned int, ZDataValue&, ZDataValue&, ZSelection&, unsigned int, ZDataValue&,
-        ZDataValue&, ZSelection&) override
-    { }
-    void AddSelections(ZSelection&, ZSelection&) override { }
-    void UpdateSelections(unsigned int, ZSelection&, unsigned int, ZSelection&, bool) override { }
-    void DeleteSelections(const ExperimentUID&, const ExperimentUID&) override { }
-    void SelectionActivationChanged(ZSelection&) override { }
     ZData::DataError::Enum ExcludeCurrentSelection() override { return ZData::DataError::InvalidOperation; }
     ZData::DataError::Enum ReverseLastExclude() override { return ZData::DataError::InvalidOperation; }
     bool CanDeleteData() const override { return false; }
@@ -58,4 +49,21 @@ public:
     {
         return ZData::DataError::InvalidOperation;
     }
+};
+
+// The same for bundles that take no selections either (fits, bins); the
+// bundle's own selection refresh stays visible.
+template<class Face> class ZComputedBundle2D : public ZUneditableBundle2D<Face>
+{
+public:
+    using ZUneditableBundle2D<Face>::ZUneditableBundle2D;
+    using ZDataBundle::UpdateSelections;
+
+    void AddSelections(unsigned int, ZDataValue&, ZDataValue&, ZSelection&, unsigned int, ZDataValue&,
+        ZDataValue&, ZSelection&) override
+    { }
+    void AddSelections(ZSelection&, ZSelection&) override { }
+    void UpdateSelections(unsigned int, ZSelection&, unsigned int, ZSelection&, bool) override { }
+    void DeleteSelections(const ExperimentUID&, const ExperimentUID&) override { }
+    void SelectionActivationChanged(ZSelection&) override { }
 };

@@ -4,7 +4,7 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZStatisticsInfo.h"
 #include "datarepository/bundles/IDataBundleFFT.h"
-#include "datarepository/bundles/ZDataBundleInterfaceForwarder.h"
+#include "datarepository/bundles/ZComputedBundle2D.h"
 
 #include <memory>
 
@@ -16,10 +16,9 @@ class ZNearestDataPoint;
 // owner; every growth of the source data refreshes the spectrum, which its
 // own two inputs hold (input 0 the frequencies in hertz, input 1 the
 // amplitudes). Settings are saved as "BundleFFTProperties". Main thread only.
-class ZDataBundleFFT : public ZDataBundleInterfaceForwarder<ZData::IDataBundleFFT>,
-                       public ZData::IDataBundleOwner
+class ZDataBundleFFT : public ZUneditableBundle2D<ZData::IDataBundleFFT>, public ZData::IDataBundleOwner
 {
-    using Forwarder = ZDataBundleInterfaceForwarder<ZData::IDataBundleFFT>;
+    using Forwarder = ZUneditableBundle2D<ZData::IDataBundleFFT>;
 
 public:
     // Doubles in the work area: twice the largest transform length.
@@ -94,45 +93,6 @@ public:
     bool BundleHasRegularInterval() const override { return true; }
     double GetBundleRegularInterval() const override { return mBinWidth / mFrequencyDivisor; }
     unsigned int ConnectToNaturalIndependent() override { return 0; }
-    ZData::DataError::Enum ExcludeCurrentSelection() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum ReverseLastExclude() override { return ZData::DataError::InvalidOperation; }
-    bool CanDeleteData() const override { return false; }
-    bool CanExcludeData() const override { return false; }
-    bool HasExcludedData() const override { return false; }
-    bool CurrentSelectionHasExcludedData() const override { return false; }
-    bool CurrentSelectionHasNonExcludedData() const override { return false; }
-    ZData::DataError::Enum IncludeCurrentSelection() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum IncludeAllData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum ReverseLastInclude() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteSelectedData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteExcludedData() override { return ZData::DataError::InvalidOperation; }
-    ZData::DataError::Enum DeleteExcludedSelectedData() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum ReverseLastDeleteData() override { return ZData::DataError::InvalidOperation; }
-    void CreateAndConnectToPredictionDataSets() override { }
-    ZData::DataError::Enum AppendPredictionData(QVector<ZDataValue>&, QVector<ZDataValue>&) override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum AppendPredictionData(const ZDataValue&, const ZDataValue&) override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum ReverseLastPredictionDataAppend() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    ZData::DataError::Enum DeleteCurrentPredictionDataSets() override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
-    void ReverseLastPredictionDataSetsDelete() override { }
-    ZData::DataError::Enum GetCurrentPreviewPoint(ZDataValue&, ZDataValue&) const override
-    {
-        return ZData::DataError::InvalidOperation;
-    }
 
     // ---- IDataBundle ----
     void Save(QDomElement& element) override;

@@ -132,12 +132,7 @@ ZCalculationSupport::ICalculationExpression* ZCalculationMeasurement::GetCalcula
 
 void ZCalculationMeasurement::NotifyCalculationMorphing(const ExperimentUID& sourceID, bool restore)
 {
-    ZData::IRepository* repository = ZData::Repository();
-    ZData::IDataSource* source = repository ? repository->GetDataSource(sourceID) : nullptr;
-    if (!source)
-        return;
-    ZData::ZDataSourceTypeChangingArgs args(source->GetDataSourceType(), source->GetDataToken(), restore);
-    RaiseDataSourceTypeChangingEvent(args);
+    RaiseDataSourceTypeChangingFor(sourceID, restore);
 }
 
 void ZCalculationMeasurement::NotifyExpressionTextChanged()

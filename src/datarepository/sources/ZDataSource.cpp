@@ -745,3 +745,13 @@ ZDataSource* ZDataSource::FromHeldFace(ZData::IDataSource* face)
         || type == ZData::DataSourceType::VideoSnapshot || ZData::DataSourceType::IsDataMeasurement(type);
     return held ? dynamic_cast<ZDataSource*>(face) : nullptr;
 }
+
+void ZDataSource::RaiseDataSourceTypeChangingFor(const ExperimentUID& sourceID, bool restore)
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZData::IDataSource* source = repository ? repository->GetDataSource(sourceID) : nullptr;
+    if (!source)
+        return;
+    ZData::ZDataSourceTypeChangingArgs args(source->GetDataSourceType(), source->GetDataToken(), restore);
+    RaiseDataSourceTypeChangingEvent(args);
+}

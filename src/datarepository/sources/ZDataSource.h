@@ -146,6 +146,9 @@ public:
     virtual void SetCustomColor(const ExperimentUID& dataSetID, const ZColor& color);
 
     virtual void RaiseDataSourceTypeChangingEvent(ZData::ZDataSourceTypeChangingArgs& args) = 0;
+    // Raises the type-changing event for the repository's source of the
+    // identifier (a calculation changing form); nothing when none is found.
+    void RaiseDataSourceTypeChangingFor(const ExperimentUID& sourceID, bool restore);
     virtual void RaiseSourceDeletedEvent(ZData::ZDataSourceDeletedEventArgs& args) = 0;
     virtual void RaiseSourceUndeletedEvent(ZData::ZDataSourceUndeletedEventArgs& args) = 0;
     virtual void RaiseBaseUnitChangedEvent(ZData::ZUnitChangedEventArgs& args) = 0;

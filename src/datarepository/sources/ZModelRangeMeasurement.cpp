@@ -185,12 +185,7 @@ ZCalculationSupport::ICalculationExpression* ZModelRangeMeasurement::GetCalculat
 
 void ZModelRangeMeasurement::NotifyCalculationMorphing(const ExperimentUID& sourceID, bool restore)
 {
-    ZData::IRepository* repository = ZData::Repository();
-    ZData::IDataSource* source = repository ? repository->GetDataSource(sourceID) : nullptr;
-    if (!source)
-        return;
-    ZData::ZDataSourceTypeChangingArgs args(source->GetDataSourceType(), source->GetDataToken(), restore);
-    RaiseDataSourceTypeChangingEvent(args);
+    RaiseDataSourceTypeChangingFor(sourceID, restore);
 }
 
 void ZModelRangeMeasurement::NotifyExpressionTextChanged()
