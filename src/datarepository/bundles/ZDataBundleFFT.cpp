@@ -793,7 +793,9 @@ void ZDataBundleFFT::Open(QDomElement& element)
             mIdealSamples = ideal;
         else
             qCWarning(lcDataRepository) << "FFT length in the file refused:" << ideal;
-        mCurrentSamples = ReadUInt(properties, kCurrent);
+        const unsigned int current = ReadUInt(properties, kCurrent);
+        if (current <= BufferSize / 2)
+            mCurrentSamples = current;
         mBuffPosSize = ReadUInt(properties, kBuffPosSize);
         mLastBuffPos = ReadUInt(properties, kLastBuffPos);
         const unsigned int maximum = ReadUInt(properties, kMaximumSamples);

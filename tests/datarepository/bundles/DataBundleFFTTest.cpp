@@ -215,7 +215,7 @@ TEST_F(DataBundleFFTTest, SettingsAreSavedAndOpenedAsBundleFFTProperties)
     QDomElement element = document.createElement(QStringLiteral("Bundle"));
     document.appendChild(element);
     fft.Save(element);
-    const QDomElement properties = element.firstChildElement(QStringLiteral("BundleFFTProperties"));
+    QDomElement properties = element.firstChildElement(QStringLiteral("BundleFFTProperties"));
     ASSERT_FALSE(properties.isNull());
     EXPECT_EQ(properties.attribute(QStringLiteral("BundleFFTNormalization")), QStringLiteral("1"));
     EXPECT_EQ(properties.attribute(QStringLiteral("BundleFFTIdealSampleRequired")), QStringLiteral("256"));
@@ -235,6 +235,13 @@ TEST_F(DataBundleFFTTest, SettingsAreSavedAndOpenedAsBundleFFTProperties)
     opened.Open(bare);
     EXPECT_EQ(opened.GetIdealSampleRequired(), 256u);
     EXPECT_EQ(opened.GetBuffPosSize(), 0u);
+
+    // Lengths beyond the work area, from a damaged or hostile file, are refused.
+    properties.setAttribute(QStringLiteral("BundleFFTIdealSampleRequired"), QStringLiteral("4294967295"));
+    properties.setAttribute(QStringLiteral("BundleFFTCurrentSampleRequired"), QStringLiteral("1000000"));
+    opened.Open(element);
+    EXPECT_LE(opened.GetIdealSampleRequired(), 8192u);
+    EXPECT_LE(opened.GetCurrentSampleRequired(), 8192u);
 }
 
 } // namespace DataBundleFFTTestNs
