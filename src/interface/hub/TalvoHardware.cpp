@@ -9,7 +9,10 @@
 #include "interface/ZInterfaceLog.h"
 #include "interface/api/ISensor.h"
 #include "interface/hub/DrovekLifecycle.h"
+#include "interface/interfaces/KestromDigitalInterface.h"
+#include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
+#include "interface/sensors/TalvoSensor.h"
 
 #include <sys/resource.h>
 
@@ -247,6 +250,7 @@ void TalvoHardware::ExitInstance()
     }
     mClearingInterfaces = false;
     ResetRemovedInterfaceList();
+    mTalvoDigitalInterface.reset();
 
     for (auto it = mRemovedSensors.begin(); it != mRemovedSensors.end(); ++it)
         delete it.key();
@@ -356,10 +360,14 @@ TalvoInterface* TalvoHardware::CreateInterface(
 TalvoInterface* TalvoHardware::GetKestromDigitalInterface(bool addToList)
 {
     if (mKestromDigitalInterface == nullptr) {
+        // The adapters' interface lives in this library; a registered maker
+        // (a test's) takes its place.
         const InterfaceMaker maker = TalvoHardwareNs::gMakers[TalvoInterfaceKind::KestromDigital];
-        if (maker == nullptr)
-            return nullptr;
-        mKestromDigitalInterface = maker(ZData::InterfaceType::Enum(1), ZData::InterfaceSubType::NoSubType);
+        if (maker != nullptr)
+            mKestromDigitalInterface
+                = maker(ZData::InterfaceType::Enum(1), ZData::InterfaceSubType::NoSubType);
+        else
+            mKestromDigitalInterface = new KestromDigitalInterface();
     }
     if (addToList && mKestromDigitalInterface != nullptr && !mInterfaces.contains(mKestromDigitalInterface))
         mInterfaces.append(mKestromDigitalInterface);
@@ -419,6 +427,9 @@ void TalvoHardware::GetAllSensors(Drovek::SensorCollection& sensors) const
         for (Drovek::ISensor* sensor : hardwareInterface->GetSensors())
             if (sensor != nullptr)
                 sensors.append(sensor);
+    if (mTalvoDigitalInterface != nullptr)
+        if (TalvoSensor* timers = mTalvoDigitalInterface->GetCustomTimerSensor())
+            sensors.append(timers);
 }
 
 void TalvoHardware::GetConnectedSensors(Drovek::SensorCollection& sensors) const
@@ -491,8 +502,7 @@ TalvoInterface* TalvoHardware::InitAVInterface()
 
 bool TalvoHardware::HasTalvoDigitalInterface() const
 {
-    // The digital-timer interface comes with the custom timers.
-    return false;
+    return mTalvoDigitalInterface != nullptr;
 }
 
 bool TalvoHardware::IsInBackground()

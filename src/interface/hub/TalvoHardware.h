@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class TalvoDigitalInterface;
 class TalvoInterface;
 class TalvoSensor;
 class ZTimer;
@@ -262,6 +263,33 @@ public:
     // Points of each measurement queue while sampling.
     static constexpr int sQueueSize = 0x4000;
 
+    // ---- Sensor bookkeeping the interfaces use ----
+    // A sensor on a port that is not connected and matches the ID (221: an
+    // older analog sensor on a Kestrom-family interface), with its place.
+    TalvoSensor* FindDisconnectedSensorMatch(int sensorID, int& interfaceIndex, int& channelIndex) const;
+    // Clears that port's sensor silently; the sensor is untouched.
+    void RemoveDisconnectedSensor(int interfaceIndex, int channelIndex);
+    // Takes the first unconnected sensor that matches the ID off the list.
+    TalvoSensor* FindDisconnectedSensor(int sensorID);
+    // Takes the first unconnected sensor of that ID off the list.
+    TalvoSensor* RemoveUnconnectedSensor(int sensorID);
+    bool RemoveUnconnectedSensor(TalvoSensor* sensor);
+    // Keeps a removed sensor with its ports for an undo.
+    bool MoveSensorToRemovedList(TalvoSensor* sensor, const Drovek::InterfaceChannelCollection& channels);
+    bool RemoveSensorFromRemovedList(TalvoSensor* sensor);
+    bool IsOnRemovedList(const TalvoSensor* sensor) const;
+    // True unless a listener of the sensor-support query says no.
+    bool QuerySensorSupported(int sensorID);
+    // Re-spreads the sampling of the sensors and tells every interface.
+    void OnSensorAddedOrRemoved();
+    // Drops the interfaces that lost their device and do not keep themselves.
+    void FindAndRemoveDisconnectedInterfaces();
+    // The one digital-timer interface, created on first use.
+    TalvoDigitalInterface* GetTalvoDigitalInterface();
+    // Inside a start, stop or data poll of the hub.
+    bool IsBusy() const { return mTickBusy; }
+    bool IsSaveFileConfiguration() const { return mFileConfiguration; }
+
     bool GetAllInterfaces(QVector<TalvoInterface*>& interfaces) const;
     void GetAllSensors(Drovek::SensorCollection& sensors) const;
     void GetConnectedSensors(Drovek::SensorCollection& sensors) const;
@@ -328,6 +356,7 @@ private:
     Drovek::ISensor* mRetainedSensor = nullptr;
     QStringList mCalibratableDevices;
     TalvoInterface* mKestromDigitalInterface = nullptr;
+    std::unique_ptr<TalvoDigitalInterface> mTalvoDigitalInterface;
     ZDerivativeSettings mDerivativeSettings;
     bool mSampling = false;
     bool mNewDataSuppressed = false;

@@ -2,10 +2,12 @@
 #include "devicecomm/ble/IBLEScanner.h"
 #include "hwresource/DatasheetManager.h"
 #include "interface/ZInterfaceLog.h"
+#include "interface/api/IInterfaceChannel.h"
 #include "interface/api/IMeasurement.h"
 #include "interface/api/IOutput.h"
 #include "interface/api/ISensor.h"
 #include "interface/hub/TalvoHardware.h"
+#include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
 #include "interface/sensors/TalvoSensor.h"
 
@@ -233,7 +235,7 @@ Drovek::InterfaceCollection TalvoHardware::GetInterfaces()
 
 Drovek::IDigitalInterface* TalvoHardware::GetDigitalInterface()
 {
-    return nullptr;
+    return GetTalvoDigitalInterface();
 }
 
 bool TalvoHardware::HasKestromDigitalInterface()
@@ -446,14 +448,26 @@ Drovek::IInterfaceChannel* TalvoHardware::GetFreeDigitalAdapterChannel()
     return nullptr;
 }
 
-Drovek::InterfaceChannelCollection TalvoHardware::FindSensorChannel(Drovek::ISensor*)
+Drovek::InterfaceChannelCollection TalvoHardware::FindSensorChannel(Drovek::ISensor* sensor)
 {
-    return {};
+    Drovek::InterfaceChannelCollection channels;
+    if (sensor == nullptr)
+        return channels;
+    for (TalvoInterface* hardwareInterface : qAsConst(mInterfaces))
+        for (Drovek::IInterfaceChannel* channel : hardwareInterface->Channels())
+            if (channel->GetSensor() == sensor)
+                channels.append(channel);
+    return channels;
 }
 
-Drovek::InterfaceChannelCollection TalvoHardware::FindSensorChannel(int)
+Drovek::InterfaceChannelCollection TalvoHardware::FindSensorChannel(int sensorID)
 {
-    return {};
+    Drovek::InterfaceChannelCollection channels;
+    for (TalvoInterface* hardwareInterface : qAsConst(mInterfaces))
+        for (Drovek::IInterfaceChannel* channel : hardwareInterface->Channels())
+            if (channel->GetSensor() != nullptr && channel->GetSensor()->GetSensorID() == sensorID)
+                channels.append(channel);
+    return channels;
 }
 
 bool TalvoHardware::IsExpansionPortActive()
@@ -487,7 +501,10 @@ Drovek::OutputCollection TalvoHardware::GetOutputsForDeviceType(
     return {};
 }
 
-void TalvoHardware::DeleteTalvoDigitalInterface() { }
+void TalvoHardware::DeleteTalvoDigitalInterface()
+{
+    mTalvoDigitalInterface.reset();
+}
 
 void TalvoHardware::SetDefaultUnitsName(const QString&) { }
 

@@ -1,14 +1,37 @@
 #include "interface/interfaces/TalvoInterface.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "base/events/ZTwoArgDelegate.h"
 #include "devicecomm/api/IUsbDriverMgrList.h"
+#include "interface/api/HardwareEventArgs.h"
 #include "interface/hub/TalvoHardware.h"
+#include "interface/interfaces/TalvoInterfaceChannel.h"
+#include "interface/outputs/TalvoOutput.h"
+#include "interface/sensors/TalvoMeasurement.h"
+#include "interface/sensors/TalvoSensor.h"
+
+#include <cmath>
+
+namespace TalvoInterfaceNs {
+
+using SensorTurnedOnDelegate
+    = ZTwoArgDelegate<TalvoInterface, TalvoInterface, Drovek::IDrovek&, Drovek::SensorEventArgs&>;
+
+} // namespace TalvoInterfaceNs
 
 TalvoInterface::TalvoInterface()
-    : mEUID(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID())
-{ }
+    : mChannels(std::make_unique<TalvoInterfaceChannels>())
+    , mEUID(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID())
+{
+    if (Drovek::IDrovek* hub = Drovek::Hardware())
+        hub->SensorTurnedOn.AddDelegate(
+            TalvoInterfaceNs::SensorTurnedOnDelegate(this, &TalvoInterface::OnSensorTurnedOn));
+}
 
-TalvoInterface::~TalvoInterface() = default;
+TalvoInterface::~TalvoInterface()
+{
+    DeleteChannels();
+}
 
 QString TalvoInterface::GetName() const
 {
@@ -70,7 +93,13 @@ Drovek::IHardwareAsset* TalvoInterface::GetHardwareAsset()
 
 Drovek::SensorCollection TalvoInterface::GetSensors() const
 {
-    return {};
+    TalvoSensorVector sensors;
+    GetConnectedSensors(sensors);
+    Drovek::SensorCollection result;
+    result.reserve(sensors.size());
+    for (TalvoSensor* sensor : qAsConst(sensors))
+        result.append(sensor);
+    return result;
 }
 
 Drovek::HardwareAccessoryCollection TalvoInterface::GetAccessories(Drovek::AccessoryDeviceType::Enum) const
@@ -85,7 +114,11 @@ Drovek::OutputCollection TalvoInterface::Outputs() const
 
 Drovek::InterfaceChannelCollection TalvoInterface::Channels() const
 {
-    return {};
+    Drovek::InterfaceChannelCollection result;
+    result.reserve(mChannels->size());
+    for (TalvoInterfaceChannel* channel : qAsConst(*mChannels))
+        result.append(channel);
+    return result;
 }
 
 // The transport kind of a USB driver comes with the USB layer; without a
@@ -127,9 +160,11 @@ bool TalvoInterface::IsConnectedToHardware()
 
 bool TalvoInterface::IsConnectedToChannel(Drovek::IInterfaceChannel* channel)
 {
-    if (channel == nullptr || !Channels().contains(channel))
+    const int index = GetChannelIndex(channel);
+    if (index < 0 || !IsConnectedToHardware())
         return false;
-    return IsConnectedToHardware();
+    const TalvoInterfaceChannel* port = mChannels->at(index);
+    return !port->HasPlugDetect() || port->IsPlugDetected();
 }
 
 void TalvoInterface::PollForConnections() { }
@@ -147,21 +182,6 @@ UsbDriver* TalvoInterface::GetUsbDriver()
 TalvoBLEDriver* TalvoInterface::GetBLEDriver()
 {
     return nullptr;
-}
-
-Drovek::ISensor* TalvoInterface::AddSensor(Drovek::IInterfaceChannel*, int, bool)
-{
-    return nullptr;
-}
-
-Drovek::ISensor* TalvoInterface::AddSensor(const Drovek::InterfaceChannelCollection&, int, bool, bool)
-{
-    return nullptr;
-}
-
-bool TalvoInterface::RemoveSensor(Drovek::IInterfaceChannel*, bool, bool, Drovek::IInterfaceChannel*)
-{
-    return false;
 }
 
 bool TalvoInterface::HasFileManager() const
@@ -531,47 +551,6 @@ void TalvoInterface::SetInterfaceSubType(ZData::InterfaceSubType::Enum subType)
     mInterfaceSubType = subType;
 }
 
-void TalvoInterface::KeepAlive() { }
-
-void TalvoInterface::PollForData() { }
-
-bool TalvoInterface::PreStartSampling()
-{
-    return true;
-}
-
-bool TalvoInterface::StartSampling(int)
-{
-    return true;
-}
-
-bool TalvoInterface::StopSampling()
-{
-    return true;
-}
-
-bool TalvoInterface::SetUsbDriver(UsbDriver*)
-{
-    return false;
-}
-
-ISerialPort* TalvoInterface::GetSerialDriver()
-{
-    return nullptr;
-}
-
-bool TalvoInterface::SetSerialDriver(ISerialPort*)
-{
-    return false;
-}
-
-void TalvoInterface::ResetInterface() { }
-
-bool TalvoInterface::ResetExpansionPortOutputs()
-{
-    return false;
-}
-
 bool TalvoInterface::IsKestromInterface() const
 {
     const int type = mInterfaceType;
@@ -622,10 +601,4 @@ bool TalvoInterface::ConnectToBluetoothHardware(const QString& name)
     if (hub != nullptr)
         hub->SetConnectingInterface(nullptr);
     return GetUsbDriver() != nullptr;
-}
-
-bool TalvoInterface::GetPreferredMeasurementColor(ZColor& color) const
-{
-    color = mPreferredMeasurementColor;
-    return mPreferredMeasurementColor.GetARGB() != 0;
 }

@@ -1,5 +1,12 @@
 #include "interface/macros/TalvoMacroKinds.h"
 
+#include "interface/hub/TalvoHardware.h"
+#include "interface/interfaces/DigitalEventDetector.h"
+#include "interface/interfaces/DigitalEventRecord.h"
+#include "interface/interfaces/TalvoDigitalInterface.h"
+#include "interface/interfaces/TalvoInterfaceChannel.h"
+#include "interface/sensors/TalvoMeasurement.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -140,4 +147,72 @@ void TalvoMacroLinearConv::CalcProc()
         return;
     mPoint = input->GetPoint();
     mPoint.setY(mParams[0] * mPoint.y() + mParams[1]);
+}
+
+TalvoMacroCustomTimer::TalvoMacroCustomTimer(TalvoMeasurement* measurement)
+{
+    mMeasurement = measurement;
+    mEventDetector = std::make_unique<DigitalEventDetector>();
+    mEventDetector->SetMeasurement(measurement);
+    SetHasRegularTimeInterval(false);
+}
+
+void TalvoMacroCustomTimer::CalcProc()
+{
+    mValid = false;
+    const DigitalEventRecord* record = TalvoMacroPass::curDigitalEvent;
+    if (record == nullptr || !mEventDetector->TestEvent(*record))
+        return;
+    mPoint = ZPointEx<double>(mEventDetector->GetEventTime(), mEventDetector->GetElapsed());
+    mValid = true;
+}
+
+int TalvoMacroCustomTimer::GetEventCount()
+{
+    return mEventDetector->GetTestCount();
+}
+
+bool TalvoMacroCustomTimer::GetEvent(
+    int index, Drovek::IInterfaceChannel*& channel, Drovek::DigitalTimer::EventType& type)
+{
+    int state = 0;
+    Drovek::IInterfaceChannel* found = nullptr;
+    if (!mEventDetector->GetTest(index, state, found))
+        return false;
+    channel = found;
+    type = Drovek::DigitalTimer::EventType(state);
+    return true;
+}
+
+bool TalvoMacroCustomTimer::AppendEvent(
+    Drovek::IInterfaceChannel* channel, Drovek::DigitalTimer::EventType type)
+{
+    mEventDetector->AddTest(int(type), dynamic_cast<TalvoInterfaceChannel*>(channel));
+    if (TalvoHardware* hub = TalvoHardware::Instance())
+        hub->GetTalvoDigitalInterface()->UpdateCustomTimerMeasurementValidity();
+    return true;
+}
+
+bool TalvoMacroCustomTimer::ClearEvents()
+{
+    mEventDetector->Init();
+    return true;
+}
+
+Drovek::IMeasurement* TalvoMacroCustomTimer::GetMeasurement()
+{
+    return mMeasurement;
+}
+
+void TalvoMacroCustomTimer::UpdateInterfaceChannel(int channelNumber, Drovek::IInterfaceChannel* channel)
+{
+    mEventDetector->UpdateInterfaceChannel(channelNumber, channel);
+}
+
+// A custom timer counts as connected while its measurement is valid: the
+// digital-timer interface marks it invalid when one of its ports is
+// unplugged or its interface lost the device.
+bool TalvoMacroCustomTimer::IsConnected() const
+{
+    return mMeasurement != nullptr && mMeasurement->IsValid();
 }

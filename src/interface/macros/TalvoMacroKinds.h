@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/api/ICustomTimer.h"
 #include "interface/macros/TalvoMeasurementMacro.h"
 
 // An unrecognised type or raw size: consumes no bytes, yields no value.
@@ -83,4 +84,25 @@ public:
     void CalcProc() override { mValid = true; }
     void SetValue(double value) { mPoint.setY(value); }
     double GetValue() const { return mPoint.y(); }
+};
+
+// A user-defined timer: its event detector's tests are the timer's events,
+// which the user builds one by one; each completed sequence yields the
+// point (event time, elapsed time).
+class TalvoMacroCustomTimer final : public TalvoMeasurementMacro, public Drovek::ICustomTimer
+{
+public:
+    explicit TalvoMacroCustomTimer(TalvoMeasurement* measurement);
+    void CalcProc() override;
+
+    // Drovek::ICustomTimer.
+    int GetEventCount() override;
+    bool GetEvent(
+        int index, Drovek::IInterfaceChannel*& channel, Drovek::DigitalTimer::EventType& type) override;
+    // Also has the digital-timer interface check the timers' ports again.
+    bool AppendEvent(Drovek::IInterfaceChannel* channel, Drovek::DigitalTimer::EventType type) override;
+    bool ClearEvents() override;
+    Drovek::IMeasurement* GetMeasurement() override;
+    void UpdateInterfaceChannel(int channelNumber, Drovek::IInterfaceChannel* channel) override;
+    bool IsConnected() const override;
 };

@@ -1,5 +1,7 @@
 #include "interface/macros/TalvoMacroManager.h"
 
+#include "interface/interfaces/DigitalEventDetector.h"
+#include "interface/interfaces/DigitalEventRecord.h"
 #include "interface/macros/TalvoMeasurementMacro.h"
 #include "interface/macros/TalvoPolynomialOffsetCalibrationData.h"
 #include "interface/sensors/TalvoMeasurement.h"
@@ -112,6 +114,30 @@ void TalvoMacroManager::ComputeMacros(
     if (TalvoMacroPass::discardData)
         SetOneShotMode(false);
     TalvoMacroPass::discardData = false;
+}
+
+void TalvoMacroManager::ComputeMacros(DigitalEventRecord& record)
+{
+    TalvoMacroPass::curDigitalEvent = &record;
+    TalvoMacroPass::curRawData = nullptr;
+    TalvoMacroPass::curSampleTime = record.time;
+    for (TalvoMeasurementMacro* macro : qAsConst(mMacros)) {
+        if (macro->IsRawDataMacro())
+            continue;
+        // A computed kind only follows inputs that yielded a value now.
+        const bool event = macro->GetEventDetector() != nullptr;
+        bool inputsValid = !macro->mInputs.isEmpty();
+        for (const TalvoMeasurementMacro* input : qAsConst(macro->mInputs))
+            inputsValid = inputsValid && input != nullptr && input->IsValid();
+        if (!event && !inputsValid) {
+            macro->mValid = false;
+            continue;
+        }
+        macro->DoCalc();
+    }
+    TalvoMacroPass::curDigitalEvent = nullptr;
+    if (!mDeferQueueFlush)
+        FlushQueues();
 }
 
 void TalvoMacroManager::SetDeferQueueFlush(bool defer)

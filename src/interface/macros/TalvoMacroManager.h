@@ -5,6 +5,7 @@
 class TalvoMeasurement;
 class TalvoMeasurementMacro;
 class TalvoSensor;
+struct DigitalEventRecord;
 
 using TalvoMeasurementVector = QVector<TalvoMeasurement*>;
 
@@ -26,6 +27,10 @@ public:
     void Reset();
     void Finalize();
     void ComputeMacros(unsigned char* data, int length, double period, double startTime, bool discard);
+    // Runs the macros once with the record as the current digital event:
+    // the timing-test macros test it, the macros computed from theirs
+    // follow, and the raw kinds (which have no bytes) are left out.
+    void ComputeMacros(DigitalEventRecord& record);
     void SetDeferQueueFlush(bool defer);
     void SetOneShotMode(bool on);
     bool ZeroMacros();

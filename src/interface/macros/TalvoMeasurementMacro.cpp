@@ -1,6 +1,8 @@
 #include "interface/macros/TalvoMeasurementMacro.h"
 
 #include "interface/ZInterfaceLog.h"
+#include "interface/interfaces/DigitalEventDetector.h"
+#include "interface/interfaces/DigitalEventRecord.h"
 #include "interface/macros/TalvoCalibrationData.h"
 #include "interface/macros/TalvoMacroKinds.h"
 #include "interface/macros/TalvoPolynomialOffsetCalibrationData.h"
@@ -163,11 +165,23 @@ TalvoMeasurementMacro* TalvoMeasurementMacro::BuildMacroFromDatasheet(
     return macro;
 }
 
-void TalvoMeasurementMacro::ResetMacro() { }
+// A new run restarts the timing tests and binds them to the ports again.
+void TalvoMeasurementMacro::ResetMacro()
+{
+    if (mEventDetector == nullptr)
+        return;
+    mEventDetector->Restart();
+    mEventDetector->ResolveChannels(false);
+}
 
 void TalvoMeasurementMacro::CalcProc()
 {
     mValid = false;
+    const DigitalEventRecord* record = TalvoMacroPass::curDigitalEvent;
+    if (mEventDetector == nullptr || record == nullptr || !mEventDetector->TestEvent(*record))
+        return;
+    mPoint = ZPointEx<double>(mEventDetector->GetEventTime(), mEventDetector->GetResultValue());
+    mValid = true;
 }
 
 void TalvoMeasurementMacro::SetHasRegularTimeInterval(bool regular)
@@ -209,8 +223,9 @@ bool TalvoMeasurementMacro::BuildFromEquation(const QString& text)
 
 bool TalvoMeasurementMacro::BuildFromTimerTest(const QString& text)
 {
-    qCDebug(lcInterface, "Failed to parse timer test '%s'", qUtf8Printable(text));
-    return false;
+    mEventDetector = std::make_unique<DigitalEventDetector>();
+    mEventDetector->SetMeasurement(mMeasurement);
+    return mEventDetector->SetTests(text);
 }
 
 bool TalvoMeasurementMacro::RestoreConstant(QDomElement& element)

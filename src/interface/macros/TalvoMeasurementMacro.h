@@ -6,12 +6,15 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 
+class DigitalEventDetector;
 class QDomElement;
 class QString;
 class TalvoCalibrationData;
 class TalvoMeasurement;
 class TalvoPolynomialOffsetCalibrationData;
+struct DigitalEventRecord;
 
 // The values shared by one pass of a sensor's macro manager: the manager
 // sets them, the macros read them. Process-wide because only one sensor is
@@ -23,6 +26,8 @@ inline double curSampleTime = 0.0;
 inline double curSamplePeriod = 0.0;
 // Values are computed but neither averaged nor queued (a single read).
 inline bool discardData = false;
+// The digital event of a digital pass (none in a pass of raw bytes).
+inline const DigitalEventRecord* curDigitalEvent = nullptr;
 } // namespace TalvoMacroPass
 
 // Turns the raw bytes of one sensor sample (or other macros' points) into
@@ -52,8 +57,11 @@ public:
     // Calculation programs of equation macros are not available in this
     // build: logs and answers false; the macro never yields a value.
     bool BuildFromEquation(const QString& text);
-    // Timing-event tests are not available in this build; as above.
+    // Creates the macro's event detector for the test text; each completed
+    // sequence yields (event time, result value).
     bool BuildFromTimerTest(const QString& text);
+    // None for macros without timing-event tests.
+    DigitalEventDetector* GetEventDetector() const { return mEventDetector.get(); }
     bool RestoreConstant(QDomElement& element);
     bool IsRawDataMacro() const { return mRawDataSize != 0; }
     // The measurement at the root of the chain of first inputs, with
@@ -117,6 +125,7 @@ protected:
     double mLowLimit = 0.0;
     double mHighLimit = 0.0;
     TalvoDataQueue mDataQueue;
+    std::unique_ptr<DigitalEventDetector> mEventDetector;
 
     friend class TalvoMacroManager;
 };

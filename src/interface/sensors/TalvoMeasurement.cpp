@@ -36,6 +36,22 @@ TalvoMeasurement::~TalvoMeasurement()
     delete mMacro;
 }
 
+void TalvoMeasurement::BuildAsCustomTimer(TalvoSensor* sensor, int measurementID, const QString& name)
+{
+    mSensor = sensor;
+    mGenericMeasurementType = ZData::GenericMeasurementType::Enum(1);
+    mMeasurementID = measurementID;
+    mUnitType = ZData::UnitType::Enum(256);
+    mDefaultUnitType = ZData::UnitType::Enum(256);
+    mVisible = true;
+    mName = name;
+    delete mMacro;
+    mMacro = new TalvoMacroCustomTimer(this);
+    mMacro->DataQueue().SetMeasurement(this);
+    if (TalvoHardware::Instance() != nullptr)
+        mMacro->DataQueue().SetTriggerState(&TalvoHardware::Instance()->TriggerState());
+}
+
 bool TalvoMeasurement::BuildFromDatasheet(QDomElement& element)
 {
     const QDomElement sensorElement = element.parentNode().toElement();

@@ -99,6 +99,9 @@ public:
     void OnTrigger() override;
 
     bool BuildFromDatasheet(QDomElement& element);
+    // A user-defined timer measurement of the sensor: elapsed seconds from
+    // a custom-timer macro, which the measurement then owns.
+    void BuildAsCustomTimer(TalvoSensor* sensor, int measurementID, const QString& name);
     bool StartSampling();
     // A block of contiguous points from the queue (or an interface); valid
     // only during the call.
@@ -109,6 +112,7 @@ public:
     TalvoMeasurementMacro* GetMacro() const { return mMacro; }
     void SetInternal(bool internal) { mInternal = internal; }
     void SetValid(bool valid) { mValid = valid; }
+    void SetVisible(bool visible) { mVisible = visible; }
     void SetIsDefault(bool isDefault) { mIsDefault = isDefault; }
     void SetIsPreferred(bool isPreferred) { mIsPreferred = isPreferred; }
     bool IsOffsetZero() const { return mOffsetZero; }

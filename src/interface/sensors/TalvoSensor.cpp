@@ -5,6 +5,7 @@
 #include "hwresource/ZHWResourceInfo.h"
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/hub/TalvoHardware.h"
+#include "interface/interfaces/DigitalEventDetector.h"
 #include "interface/interfaces/TalvoInterface.h"
 #include "interface/macros/TalvoMacroKinds.h"
 #include "interface/sensors/TalvoMeasurement.h"
@@ -352,9 +353,15 @@ bool TalvoSensor::IsSensorConnected() const
         return false;
     if (mInterface == nullptr)
         return mSensorID == 21000;
-    // Channels report their connection once the interface families exist;
-    // until then a sensor on an interface is connected.
-    return true;
+    bool carried = false;
+    for (Drovek::IInterfaceChannel* channel : mInputChannels) {
+        if (channel == nullptr || channel->GetSensor() != this)
+            continue;
+        carried = true;
+        if (!mInterface->IsSensorConnected(channel))
+            return false;
+    }
+    return carried;
 }
 
 bool TalvoSensor::HasChangeSign() const
@@ -523,4 +530,170 @@ QString TalvoSensor::GetUniqueChannelIDString(const Drovek::IMeasurement*) const
                 .arg(position + 1);
     }
     return {};
+}
+
+void TalvoSensor::RestoreAllMeasurements()
+{
+    TalvoHardware* hub = TalvoHardware::Instance();
+    if (hub == nullptr)
+        return;
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements)) {
+        if (measurement->IsInternal())
+            continue;
+        Drovek::MeasurementEventArgs args(measurement);
+        hub->MeasurementRestored.Fire(*hub, args);
+    }
+}
+
+void TalvoSensor::InitMeasurementValidity()
+{
+    if (mValidityBitsSize == 0 || mInterface == nullptr)
+        return;
+    mLastValidityBits = ~mInterface->GetValidityBits(this);
+    PollForValidityChanges();
+}
+
+void TalvoSensor::PollForValidityChanges()
+{
+    if (mInterface == nullptr || mValidityBitsSize == 0 || !IsSensorConnected())
+        return;
+    const unsigned int bits = mInterface->GetValidityBits(this);
+    if (bits == mLastValidityBits)
+        return;
+    TalvoHardware* hub = TalvoHardware::Instance();
+    const auto apply = [&](unsigned int changed, bool valid) {
+        TalvoMeasurementVector affected;
+        mMacroManager.GetAffectedMacrosFromValidityBits(int(changed), affected);
+        for (TalvoMeasurement* measurement : qAsConst(affected)) {
+            measurement->SetVisible(valid);
+            measurement->SetValid(valid);
+            if (hub == nullptr || measurement->IsInternal())
+                continue;
+            Drovek::MeasurementEventArgs args(measurement);
+            (valid ? hub->MeasurementValid : hub->MeasurementInvalid).Fire(*hub, args);
+        }
+    };
+    apply(mLastValidityBits & ~bits, false);
+    apply(bits & ~mLastValidityBits, true);
+    mLastValidityBits = bits;
+}
+
+// Gains and linear scales are chosen by the sensor-settings work; the
+// rotary sensors' resolution is fixed here.
+void TalvoSensor::SetSpecialSettings()
+{
+    if (mSensorID == 23013 || mSensorID == 21131) {
+        mHasResolution = true;
+        mResolution = 360;
+    }
+}
+
+int TalvoSensor::GetNumFactoryCalibrations() const
+{
+    int count = 0;
+    for (TalvoMeasurement* measurement : mMeasurements) {
+        const auto* macro = dynamic_cast<const TalvoMacroSimpleCal*>(measurement->GetMacro());
+        if (macro != nullptr && macro->IsFactory())
+            ++count;
+    }
+    return count;
+}
+
+bool TalvoSensor::ApplyFactoryCalibrations(int count, const double* coefficients)
+{
+    if (coefficients == nullptr || count < 0)
+        return false;
+    int applied = 0;
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements)) {
+        if (applied >= count)
+            break;
+        auto* macro = dynamic_cast<TalvoMacroSimpleCal*>(measurement->GetMacro());
+        if (macro == nullptr || !macro->IsFactory())
+            continue;
+        const double* points = coefficients + 4 * applied;
+        macro->SetPoints(points[0], points[1], points[2], points[3]);
+        ++applied;
+    }
+    return applied == count;
+}
+
+void TalvoSensor::ResolveDetectorChannels(bool force)
+{
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements))
+        if (TalvoMeasurementMacro* macro = measurement->GetMacro())
+            if (DigitalEventDetector* detector = macro->GetEventDetector())
+                detector->ResolveChannels(force);
+}
+
+void TalvoSensor::OpenBasicAttributes(QDomElement& sensorElement)
+{
+    if (sensorElement.hasAttribute(QStringLiteral("Name")))
+        mName = sensorElement.attribute(QStringLiteral("Name"));
+    const ExperimentUID id(QUuid(sensorElement.attribute(QStringLiteral("EUID"))));
+    if (!id.isNull())
+        mEUID = id;
+}
+
+bool TalvoSensor::ProcessDigitalEvent(DigitalEventRecord& record)
+{
+    mMacroManager.ComputeMacros(record);
+    return true;
+}
+
+TalvoMeasurement* TalvoSensor::CreateCustomTimerMeasurement(const QString& name, bool notify)
+{
+    const int measurementID = mMeasurements.size() + 1;
+    auto* measurement = new TalvoMeasurement;
+    measurement->BuildAsCustomTimer(
+        this, measurementID, name.isEmpty() ? QStringLiteral("Custom Timer #%1").arg(measurementID) : name);
+    mMeasurements.append(measurement);
+    TalvoHardware* hub = TalvoHardware::Instance();
+    if (notify && hub != nullptr) {
+        Drovek::SensorEventArgs sensorArgs(this);
+        hub->BeginAddingMeasurements.Fire(*hub, sensorArgs);
+        Drovek::MeasurementAddedEventArgs args(measurement, false);
+        hub->MeasurementAdded.Fire(*hub, args);
+        hub->EndAddingMeasurements.Fire(*hub, sensorArgs);
+    }
+    mMacroManager.BuildMacroList(mMeasurements);
+    return measurement;
+}
+
+bool TalvoSensor::RemoveCustomTimerMeasurement(TalvoMeasurement* measurement, bool keep)
+{
+    if (measurement == nullptr || !mMeasurements.contains(measurement))
+        return false;
+    TalvoHardware* hub = TalvoHardware::Instance();
+    if (keep) {
+        if (measurement->IsInternal())
+            return true;
+        measurement->SetInternal(true);
+        if (hub != nullptr) {
+            Drovek::MeasurementRemovedEventArgs args(measurement, true);
+            hub->MeasurementRemoved.Fire(*hub, args);
+        }
+        return true;
+    }
+    if (hub != nullptr) {
+        Drovek::MeasurementRemovedEventArgs args(measurement, false);
+        hub->MeasurementRemoved.Fire(*hub, args);
+    }
+    mMeasurements.removeOne(measurement);
+    mMacroManager.BuildMacroList(mMeasurements);
+    delete measurement;
+    return true;
+}
+
+bool TalvoSensor::RestoreCustomTimerMeasurement(TalvoMeasurement* measurement)
+{
+    if (measurement == nullptr || !mMeasurements.contains(measurement))
+        return false;
+    if (measurement->IsInternal()) {
+        measurement->SetInternal(false);
+        if (TalvoHardware* hub = TalvoHardware::Instance()) {
+            Drovek::MeasurementEventArgs args(measurement);
+            hub->MeasurementRestored.Fire(*hub, args);
+        }
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 
 class QDomElement;
 class TalvoInterface;
+struct DigitalEventRecord;
 class TalvoMeasurement;
 
 // The hardware layer's model of one physical sensor, built from its
@@ -55,6 +56,41 @@ public:
     void SetMarkedDisconnected(bool disconnected) { mMarkedDisconnected = disconnected; }
     void SendSensorAndMeasurementAddedEvents();
     void RemoveAllMeasurements(bool keep);
+    // Raises measurement-restored for every visible measurement.
+    void RestoreAllMeasurements();
+
+    // ---- On an interface's ports ----
+    void SetInputChannels(const Drovek::InterfaceChannelCollection& channels) { mInputChannels = channels; }
+    void AppendInputChannel(Drovek::IInterfaceChannel* channel) { mInputChannels.append(channel); }
+    // Every validity bit counts as changed, so each measurement takes the
+    // state its bit reports; nothing for a sensor without validity bits.
+    void InitMeasurementValidity();
+    // Applies changes of the interface's validity bits to the measurements.
+    void PollForValidityChanges();
+    // The settings that follow from the sensor's place on an interface.
+    void SetSpecialSettings();
+    // Measurements calibrated by factory coefficients stored in the sensor.
+    int GetNumFactoryCalibrations() const;
+    // Four coefficients per calibration; true when exactly count applied.
+    bool ApplyFactoryCalibrations(int count, const double* coefficients);
+    // Both stored periods (requested and actual) become period.
+    void ResetSamplePeriods(double period) { mRequestedSamplePeriod = mSamplePeriod = period; }
+    // Lets the event detectors of the macros find their ports again.
+    void ResolveDetectorChannels(bool force);
+    bool IsDigitalCounter() const { return mIsDigitalCounter; }
+    // Reads the name and identity of a saved "Sensor" element.
+    void OpenBasicAttributes(QDomElement& sensorElement);
+
+    // ---- Digital events and custom timers ----
+    // Runs the macros once with the record as the current digital event.
+    bool ProcessDigitalEvent(DigitalEventRecord& record);
+    // A new timer measurement ("Custom Timer #" and its ID when name is
+    // empty); with notify the hub hears of it.
+    TalvoMeasurement* CreateCustomTimerMeasurement(const QString& name, bool notify);
+    // False when the measurement is not this sensor's; with keep it stays,
+    // hidden, for a restore.
+    bool RemoveCustomTimerMeasurement(TalvoMeasurement* measurement, bool keep);
+    bool RestoreCustomTimerMeasurement(TalvoMeasurement* measurement);
 
     // ITalvoSensorSampling
     bool IsTakingPartInBurst() const override { return IsSensorConnected() && mEnabled && mTurnedOn; }

@@ -2,6 +2,8 @@
 
 #include "interface/hub/TalvoSamplingFaces.h"
 #include "interface/interfaces/TalvoInterface.h"
+#include "interface/interfaces/TalvoInterfaceChannel.h"
+#include "interface/sensors/TalvoSensor.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -29,6 +31,18 @@ public:
     }
 
     void SetName(const QString& name) { mName = name; }
+    // Puts the sensor on a new port of this interface, which then owns it.
+    void PlaceSensor(TalvoSensor* sensor)
+    {
+        auto port = std::make_unique<TalvoInterfaceChannel>();
+        port->SetChannelID(GetChannelCount());
+        TalvoInterfaceChannel* placed = port.get();
+        AppendChannel(std::move(port));
+        placed->BindSensor(sensor, 0);
+        sensor->SetInterface(this);
+        sensor->SetInputChannels({ placed });
+        mSensors.append(sensor);
+    }
     bool IsConnectedToHardware() override { return mConnected; }
     Drovek::SensorCollection GetSensors() const override { return mSensors; }
     QString GetSerialPortName() override { return mPortName; }

@@ -175,16 +175,14 @@ TEST(TalvoHubSampling, StartSizesQueuesAndStaggersInterferingSensors)
     HubTestScope scope;
     TalvoHardware& hub = scope.Hub();
     ScriptedInterface* first = scope.AddScripted(13, QStringLiteral("a"));
-    std::vector<std::unique_ptr<TalvoSensor>> sensors;
+    std::vector<TalvoSensor*> sensors;
     for (int i = 0; i < 3; ++i) {
-        sensors.push_back(Probe(4));
-        sensors.back()->SetInterface(first);
+        sensors.push_back(Probe(4).release());
+        first->PlaceSensor(sensors.back());
         sensors.back()->SetSamplePeriod(0.3);
-        first->mSensors.append(sensors.back().get());
     }
-    sensors.push_back(Probe(0));
-    sensors.back()->SetInterface(first);
-    first->mSensors.append(sensors.back().get());
+    sensors.push_back(Probe(0).release());
+    first->PlaceSensor(sensors.back());
 
     EXPECT_EQ(hub.StartSampling(false), 0);
     EXPECT_DOUBLE_EQ(sensors[0]->GetStartTimeOffset(), 0.0);
@@ -204,7 +202,6 @@ TEST(TalvoHubSampling, StartSizesQueuesAndStaggersInterferingSensors)
     EXPECT_EQ(armed.Count(), 1);
     hub.StopSampling(false, false);
     hub.TriggerState().SetSource(nullptr);
-    first->mSensors.clear();
 }
 
 // The device end of a run: a scripted interface hands raw bytes to the real
@@ -221,10 +218,9 @@ TEST(TalvoHubSampling, RawBytesReachTheRunsDataSet)
     ZData::StartRepository();
     {
         ScriptedInterface* device = scope.AddScripted(13, QStringLiteral("probe port"));
-        auto sensor = Probe();
-        sensor->SetInterface(device);
+        TalvoSensor* sensor = Probe().release();
+        device->PlaceSensor(sensor);
         sensor->SetSamplePeriod(0.5);
-        device->mSensors.append(sensor.get());
         sensor->SendSensorAndMeasurementAddedEvents();
         TalvoMeasurement* scaled = sensor->FindMeasurement(2);
         auto* source = dynamic_cast<ZSensorMeasurement*>(
@@ -262,7 +258,6 @@ TEST(TalvoHubSampling, RawBytesReachTheRunsDataSet)
         hub.StopSampling(true, false);
         EXPECT_EQ(flushed.Count(), 1);
         source->StopCollectingData(2.0);
-        device->mSensors.clear();
         sensor->RemoveAllMeasurements(false);
     }
     ZData::StopRepository();
