@@ -1,6 +1,8 @@
 #include "interface/sensors/TalvoSensor.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "base/text/ZLocaleSettings.h"
+#include "base/xml/DomUtils.h"
 #include "hwresource/DatasheetManager.h"
 #include "hwresource/ZHWResourceInfo.h"
 #include "interface/api/HardwareEventArgs.h"
@@ -627,11 +629,42 @@ void TalvoSensor::ResolveDetectorChannels(bool force)
 
 void TalvoSensor::OpenBasicAttributes(QDomElement& sensorElement)
 {
-    if (sensorElement.hasAttribute(QStringLiteral("Name")))
+    mSensorID = sensorElement.attribute(QStringLiteral("ID")).toInt();
+    mEUID = ExperimentUID(QUuid(sensorElement.attribute(QStringLiteral("EUID"))));
+    mName = sensorElement.attribute(QStringLiteral("Name"));
+}
+
+// The measurements' own saved state comes with the measurement model; the
+// sensor writes and reads its identity and settings.
+bool TalvoSensor::Save(QDomElement& sensorElement)
+{
+    sensorElement.setAttribute(QStringLiteral("ID"), mSensorID);
+    DomUtils::WriteDouble(sensorElement, QStringLiteral("SamplePeriod"), mSamplePeriod);
+    sensorElement.setAttribute(QStringLiteral("Name"), mName);
+    sensorElement.setAttribute(QStringLiteral("EUID"), mEUID.toString());
+    sensorElement.setAttribute(QStringLiteral("SensorGain"), mGainIndex);
+    sensorElement.setAttribute(QStringLiteral("SensorResolution"), mResolution);
+    DomUtils::WriteDouble(sensorElement, QStringLiteral("DistanceForFullRotation"), mRotationDistance);
+    DomUtils::WriteBool(sensorElement, QStringLiteral("SensorZeroOnStart"), mZeroOnStart);
+    DomUtils::WriteBool(sensorElement, QStringLiteral("UserTurnedSensorOn"), mTurnedOn);
+    return true;
+}
+
+bool TalvoSensor::Open(QDomElement& sensorElement)
+{
+    mSamplePeriod = sensorElement.attribute(QStringLiteral("SamplePeriod")).toDouble();
+    mEUID = ExperimentUID(QUuid(sensorElement.attribute(QStringLiteral("EUID"))));
+    if (ZLocaleSettings::sLocaleSettingsInstance.ReadSavedSensorMeasurementNamesFromFile())
         mName = sensorElement.attribute(QStringLiteral("Name"));
-    const ExperimentUID id(QUuid(sensorElement.attribute(QStringLiteral("EUID"))));
-    if (!id.isNull())
-        mEUID = id;
+    mGainIndex = sensorElement.attribute(QStringLiteral("SensorGain")).toInt();
+    mResolution = sensorElement.attribute(QStringLiteral("SensorResolution")).toInt();
+    mRotationDistance = sensorElement.attribute(QStringLiteral("DistanceForFullRotation")).toDouble();
+    DomUtils::ReadBool(sensorElement, QStringLiteral("SensorZeroOnStart"), mZeroOnStart);
+    if (sensorElement.hasAttribute(QStringLiteral("UserTurnedSensorOn")))
+        DomUtils::ReadBool(sensorElement, QStringLiteral("UserTurnedSensorOn"), mTurnedOn);
+    if (mSensorID == 1128 || mSensorID == 1129)
+        mSamplePeriod = mDefaultSamplePeriod;
+    return true;
 }
 
 bool TalvoSensor::ProcessDigitalEvent(DigitalEventRecord& record)
