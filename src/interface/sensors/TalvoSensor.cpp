@@ -6,6 +6,7 @@
 #include "hwresource/DatasheetManager.h"
 #include "hwresource/ZHWResourceInfo.h"
 #include "interface/api/HardwareEventArgs.h"
+#include "interface/api/IInterfaceChannel.h"
 #include "interface/hub/TalvoHardware.h"
 #include "interface/interfaces/DigitalEventDetector.h"
 #include "interface/interfaces/TalvoInterface.h"
@@ -531,7 +532,15 @@ QString TalvoSensor::GetUniqueChannelIDString(const Drovek::IMeasurement*) const
                 ->GetLocalizedInterfaceName(QStringLiteral("NoChannelID"))
                 .arg(position + 1);
     }
-    return {};
+    // The ports' own texts joined in input order.
+    QString text;
+    for (int index = 0; index < mInputChannels.size(); ++index) {
+        const Drovek::IInterfaceChannel* channel = mInputChannels.at(index);
+        const QString next = channel != nullptr ? channel->GetUniqueIDString() : QString();
+        text = index == 0 ? next
+                          : ZHWResourceInfo::Instance()->GetLocalizedInterfaceName(QStringLiteral("MultiChanJoin")).arg(text, next);
+    }
+    return text;
 }
 
 void TalvoSensor::RestoreAllMeasurements()

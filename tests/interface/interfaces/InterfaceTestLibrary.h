@@ -96,6 +96,7 @@ const char* const kStrings = "[SensorStrings]\n"
                              "Older=Older\n"
                              "IfChanJoin=%1:%2\n"
                              "DAPortJoin=%1-%2\n"
+                             "MultiChanJoin=%1, %2\n"
                              "NoChannelID=Unconnected %1\n";
 
 } // namespace InterfaceTestLibraryNs
