@@ -53,11 +53,11 @@ TEST_F(InterfaceHubTest, ADetectedAdapterGetsInputPortsOnTheHubsDigitalInterface
     EXPECT_EQ(adapters->GetPortIndex(first), -1);
 
     // Taken off, its slot and ports wait for the next two-input adapter.
-    ASSERT_TRUE(wired->Unplug(0));
+    adapters->RemoveAdapter(first);
     EXPECT_EQ(adapters->CountAdapters(), 0);
     EXPECT_EQ(adapters->CountAllAdapters(), 1);
-    ASSERT_TRUE(wired->Plug(0, 1129));
-    TalvoSensor* second = wired->GetChannel(0)->GetTalvoSensor();
+    ASSERT_TRUE(wired->Plug(1, 1129));
+    TalvoSensor* second = wired->GetChannel(1)->GetTalvoSensor();
     EXPECT_EQ(adapters->GetAdapterIndex(second), 0);
     EXPECT_EQ(adapters->GetChannelCount(), 2);
     EXPECT_EQ(interfacesAdded.Count(), 1);
@@ -65,8 +65,9 @@ TEST_F(InterfaceHubTest, ADetectedAdapterGetsInputPortsOnTheHubsDigitalInterface
     EXPECT_FALSE(adapters->AddAdapter(nullptr, 0));
 
     // A four-input adapter makes four new ports after them.
-    ASSERT_TRUE(wired->Plug(1, 266));
-    TalvoSensor* portiva = wired->GetChannel(1)->GetTalvoSensor();
+    SimulatedInterface* another = Add(4);
+    ASSERT_TRUE(another->Plug(0, 266));
+    TalvoSensor* portiva = another->GetChannel(0)->GetTalvoSensor();
     ASSERT_EQ(adapters->GetChannelCount(), 6);
     EXPECT_EQ(adapters->GetChannelsForDigitalAdapter(portiva),
         Drovek::InterfaceChannelCollection({ adapters->GetChannel(2), adapters->GetChannel(3),
@@ -78,6 +79,10 @@ TEST_F(InterfaceHubTest, ADetectedAdapterGetsInputPortsOnTheHubsDigitalInterface
     EXPECT_EQ(adapters->GetInputChannel(portiva, 3), adapters->GetChannel(5));
     EXPECT_EQ(adapters->GetInputChannel(portiva, 4), nullptr);
     EXPECT_EQ(adapters->GetFreeChannel(), adapters->GetChannel(0));
+
+    // Unplugged without data, the adapter leaves its slot.
+    ASSERT_TRUE(wired->Unplug(1));
+    EXPECT_EQ(adapters->GetAdapterIndex(second), -1);
 }
 
 TEST_F(InterfaceHubTest, PhotogateInputsOfThePortivaAdapterCarryThePhotogateName)
