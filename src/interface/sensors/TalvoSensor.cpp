@@ -538,7 +538,9 @@ QString TalvoSensor::GetUniqueChannelIDString(const Drovek::IMeasurement*) const
         const Drovek::IInterfaceChannel* channel = mInputChannels.at(index);
         const QString next = channel != nullptr ? channel->GetUniqueIDString() : QString();
         text = index == 0 ? next
-                          : ZHWResourceInfo::Instance()->GetLocalizedInterfaceName(QStringLiteral("MultiChanJoin")).arg(text, next);
+                          : ZHWResourceInfo::Instance()
+                                ->GetLocalizedInterfaceName(QStringLiteral("MultiChanJoin"))
+                                .arg(text, next);
     }
     return text;
 }
