@@ -54,4 +54,21 @@ inline void OnNextModalDialog(std::function<void(QDialog*)> action)
     timer->start(0);
 }
 
+// The same for the next popup (a menu run with exec()).
+inline void OnNextPopup(std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer;
+    auto turns = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, turns, action] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if ((!popup || !popup->isVisible()) && ++*turns < 100000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (popup)
+            action(popup);
+    });
+    timer->start(0);
+}
+
 } // namespace LvTest
