@@ -69,7 +69,9 @@ protected:
         editor->Initialize(property, manager->value(property));
         mEditorsByProperty[property].append(editor);
         mPropertyByEditor.insert(editor, property);
-        QObject::connect(editor, &Editor::ValueChanged, this, &ZEditorFactoryTemplate::slotSetValue);
+        // The slider editors also have a ValueChanged(int) slot: take the signal.
+        QObject::connect(
+            editor, QOverload<>::of(&Editor::ValueChanged), this, &ZEditorFactoryTemplate::slotSetValue);
         QObject::connect(editor, &QObject::destroyed, this, &ZEditorFactoryTemplate::slotEditorDestroyed);
         return editor;
     }
