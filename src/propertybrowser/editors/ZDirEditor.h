@@ -1,5 +1,7 @@
 #pragma once
 
+#include "propertybrowser/types/ZPropertyValueTypes.h"
+
 #include <QDir>
 #include <QFrame>
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datacommon/values/ZPhysicalQuantity.h"
+#include "propertybrowser/types/ZPropertyValueTypes.h"
 
 #include <QPointer>
 #include <QWidget>
