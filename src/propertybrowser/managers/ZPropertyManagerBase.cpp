@@ -2,6 +2,7 @@
 
 #include "propertybrowser/managers/ZProperty.h"
 #include "propertybrowser/metadata/PropertyUtils.h"
+#include "propertybrowser/types/ZPropertyValueTypes.h"
 
 #include <QHash>
 #include <QMultiHash>
@@ -16,7 +17,11 @@ public:
 ZPropertyManagerBase::ZPropertyManagerBase(QObject* parent)
     : QtAbstractPropertyManager(parent)
     , d(std::make_unique<ZPropertyManagerBasePrivate>())
-{ }
+{
+    // Values are compared through QVariant, which needs the value types'
+    // own equality registered before the first comparison.
+    ZPropertyValueTypes::Register();
+}
 
 ZPropertyManagerBase::~ZPropertyManagerBase()
 {
@@ -39,6 +44,13 @@ QList<QtProperty*> ZPropertyManagerBase::ContainsProperty(const QString& name) c
 bool ZPropertyManagerBase::HoldsProperty(const QtProperty* property) const
 {
     return d->mValues.contains(property);
+}
+
+void ZPropertyManagerBase::StoreValue(const QtProperty* property, const QVariant& value)
+{
+    auto stored = d->mValues.find(property);
+    if (stored != d->mValues.end())
+        stored.value() = value;
 }
 
 void ZPropertyManagerBase::SetValue(QtProperty* property, const QVariant& value)

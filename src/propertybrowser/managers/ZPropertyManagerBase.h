@@ -46,6 +46,10 @@ protected:
     // Whether the property is a ZProperty marked as holding mixed values.
     static bool IsMixed(const QtProperty* property);
     bool HoldsProperty(const QtProperty* property) const;
+    // Replaces the stored value of a held property without any signal: the
+    // composite managers store the whole value before they push its parts
+    // into their sub-properties, so that a part coming back finds it equal.
+    void StoreValue(const QtProperty* property, const QVariant& value);
 
 private:
     std::unique_ptr<ZPropertyManagerBasePrivate> d;

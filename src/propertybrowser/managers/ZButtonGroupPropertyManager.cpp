@@ -1,0 +1,5 @@
+#include "propertybrowser/managers/ZButtonGroupPropertyManager.h"
+
+ZButtonGroupPropertyManager::ZButtonGroupPropertyManager(QObject* parent)
+    : ZListTypePropertyManager(parent)
+{ }

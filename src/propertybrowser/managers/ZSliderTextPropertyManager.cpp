@@ -1,0 +1,10 @@
+#include "propertybrowser/managers/ZSliderTextPropertyManager.h"
+
+ZSliderTextPropertyManager::ZSliderTextPropertyManager(QObject* parent)
+    : ZIntRangePropertyManager(parent)
+{ }
+
+ZSliderTextPropertyManager::~ZSliderTextPropertyManager()
+{
+    clear();
+}
