@@ -5,8 +5,10 @@
 #include "datarepository/bundles/IDataBundleFFT.h"
 #include "datarepository/bundles/ZDataBundleFFT.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/selections/ZSelectionEventArgs.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
+#include "doubles/FakeSelectionManager.h"
 #include "doubles/TestBundleOwner.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
@@ -453,6 +455,52 @@ TEST_F(DataBundleFFTTest, AFastMonitorSnapshotAlsoKeepsTheRawSamples)
     // Without a measurement there is nothing to keep.
     ExperimentUID none;
     EXPECT_EQ(NewFFT().SnapshotData(none, 3, QStringLiteral("FFT %1")), Error::NoDataConnection);
+}
+
+TEST_F(DataBundleFFTTest, ASelectionGetsItsOwnSpectrumUntilItGoes)
+{
+    // 5 Hz in the first 256 samples, 20 Hz after them, at 100 Hz.
+    QVector<ZDataValue> times;
+    QVector<ZDataValue> values;
+    for (unsigned int i = 0; i < 2000; ++i) {
+        const double t = i * 0.01;
+        times.append(ZDataValue(t));
+        // The first rows carry the selected mark, as a selection leaves it.
+        const double f = i < 256 ? 5.0 : 20.0;
+        values.append(ZDataValue(i < 256 ? 0x10000u : 0u, std::sin(2.0 * M_PI * f * t)));
+    }
+    const ExperimentUID run(QUuid::createUuid());
+    mTime->AddTimedRunSet(1, times, times, run);
+    auto* sensor = new BundleMeasurement();
+    mScope.Repository().Install(sensor);
+    sensor->AddTimedRunSet(1, times, values, run);
+    FakeSelectionManager selections;
+    ZDataBundleFFT& fft = NewFFT();
+    fft.SetSelectionScopeID(ExperimentUID(QUuid::createUuid()));
+    fft.ConnectInputToData(1, sensor->Token(run));
+    ASSERT_TRUE(LvTest::SpinUntil(
+        [&] { return fft.GetSourceBundle()->GetAlignedDataSize() == 2000 && fft.GetLastBuffPos() > 0; },
+        10000));
+    const auto peak = [&] {
+        ZDataValue x, y;
+        fft.GetDataPoint(PeakRow(fft), x, y);
+        return x.GetNumber();
+    };
+    EXPECT_NEAR(peak(), 20.0, fft.GetBinWidth());
+
+    const ZSelection selection = fft.AddSelection(1, 0, 255);
+    ASSERT_FALSE(selection.IsEmpty());
+    ASSERT_TRUE(fft.AnyInputHasSelections());
+    ZData::IDataBundle2D& source = *fft.GetSourceBundle();
+    ZData::ZSelectionEventArgs added(selection, selection);
+    source.SelectionAddedEvent.Fire(source, added);
+    EXPECT_NEAR(peak(), 5.0, fft.GetBinWidth());
+
+    // Once the selection goes, the latest rows count again.
+    fft.DeleteSelection(1, selection.GetID());
+    ZData::ZSelectionEventArgs deleted(selection, selection);
+    source.SelectionDeletedEvent.Fire(source, deleted);
+    EXPECT_NEAR(peak(), 20.0, fft.GetBinWidth());
 }
 
 } // namespace DataBundleFFTTestNs
