@@ -16,6 +16,7 @@
 
 #include <QDomDocument>
 
+#include <cmath>
 #include <memory>
 
 namespace VideoAnalysisMeasurementTestNs {
@@ -93,6 +94,11 @@ TEST_F(VideoAnalysisMeasurementTest, DataSetsAreMadePerExistingRun)
     const ExperimentUID regular = Create(4, 0.04);
     EXPECT_EQ(regular, mRun4);
     EXPECT_TRUE(mMeasurement->IsStartValueOnInterval(regular));
+
+    // A step that is no number gives plain times, not a grid of NaN times.
+    mMeasurement->DeleteDataSet(regular, false);
+    EXPECT_EQ(Create(4, std::nan("")), mRun4);
+    EXPECT_FALSE(mMeasurement->IsStartValueOnInterval(mRun4));
 
     // Run 7 has no parameter row.
     const ExperimentUID none = Create(7);
