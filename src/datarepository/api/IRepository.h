@@ -23,6 +23,9 @@ class ZDataValue;
 namespace ZCalculationSupport {
 class ICalculationServices;
 }
+namespace Drovek {
+class IVideoSensor;
+}
 
 // A manual-sampling target: a data token and the row index of the sample
 // (-1 for none). The empty address has the empty token and index -1.
@@ -59,10 +62,13 @@ class IDataBundleOwner;
 class IDataInfo;
 class IDataMeasurement;
 class IDataRead;
+class IAnalysisObjectInfo;
 class IDataSource;
 class IIndependentMeasurement;
 class ISensorMeasurement;
 class ISingleValueDataSource;
+class IVideoAnalysisMeasurement;
+class IVideoDataSource;
 
 // A collection started or stopped; also the record in which the repository
 // answers its current collection state.
@@ -187,11 +193,15 @@ public:
     virtual IDataSource* GetDataSource(const ExperimentUID& id) = 0;
     // The deleted but recoverable source with that identifier, or null.
     virtual IDataSource* GetDeletedDataSource(const ExperimentUID& id) = 0;
+    // A camera's video (type 200) or snapshot (202) source.
+    virtual IVideoDataSource* GetVideoDataSource(const ExperimentUID& id) = 0;
     // Sources that hold data sets of their own (video, 1000 to 1017).
     virtual IDataMeasurement* GetDataMeasurement(const ExperimentUID& id) = 0;
     virtual ISensorMeasurement* GetSensorMeasurement(const ExperimentUID& id) = 0;
     // Experimental constants and immediate calculations.
     virtual ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID& id) = 0;
+    // A measurement of a tracked video-analysis object (type 1009).
+    virtual IVideoAnalysisMeasurement* GetVideoAnalysisMeasurement(const ExperimentUID& id) = 0;
     virtual IDataInfo* GetDataMeasurementDataSetInfo(
         const ExperimentUID& sourceID, const ExperimentUID& setID)
         = 0;
@@ -370,6 +380,21 @@ public:
         = 0;
     // The name format of kind 0 (horizontal) or 1 (vertical) measurements.
     virtual QString GetSnapshotNameFormat(MeasurementSnapshotType::Enum kind, int relationshipKind) const = 0;
+    // ---- Video sources and video analysis ----
+    // Makes a video-analysis measurement with a new identifier, the camera
+    // and the tracked object (neither owned; both may be null) and the
+    // object's name as qualifier; it joins a running replay and is filed as
+    // a data measurement under the name. Its token.
+    virtual ZDataToken AddVideoAnalysisMeasurement(GenericMeasurementType::Enum generic, const QString& name,
+        const QString& qualifier, IndependentVariableType::Enum independent, Drovek::IVideoSensor* sensor,
+        IAnalysisObjectInfo* info)
+        = 0;
+    // A video file source named name with a new identifier, not registered:
+    // the caller registers it through AddDataSource (or deletes it).
+    virtual IVideoDataSource* CreateVideoDataSource(const QString& name) = 0;
+    // A snapshot source named name with a new identifier, registered at
+    // once; withoutCamera for a source whose sets a page tool fills.
+    virtual IVideoDataSource* CreateVideoSnapshotDataSource(const QString& name, bool withoutCamera) = 0;
     // ---- Calculation services ----
     // The calculator's services: the repository keeps the one registered
     // object (not owned; Reset keeps it) and hands it out, null before

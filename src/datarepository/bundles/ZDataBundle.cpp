@@ -252,6 +252,7 @@ void ZDataBundle::OnRepositoryStartedRecordingData(
     if (d->mInformationOnly)
         return;
     d->mDataCollectionState.mRecordingMode = args.mRecordingMode;
+    d->mDataCollectionState.mPreviousRecordingMode = args.mPreviousRecordingMode;
     d->mDataCollectionState.mCountdownTime = args.mCountdownTime;
     d->mDataCollectionState.mCountdownOn = args.mCountdownOn;
     d->mDataCollectionState.mRunGroupID = args.mRunGroupID;
@@ -287,6 +288,9 @@ void ZDataBundle::OnRepositoryStoppedRecordingData(
             input->EndDoubleBuffering();
     }
     d->mDataCollectionState.mRecordingMode = args.mRecordingMode;
+    // The mode of the recording that ended: a spectrum snapshot after a
+    // fast monitor still keeps its raw samples.
+    d->mDataCollectionState.mPreviousRecordingMode = args.mPreviousRecordingMode;
     d->mDataCollectionState.mCountdownTime = args.mCountdownTime;
     d->mDataCollectionState.mCountdownOn = args.mCountdownOn;
     d->mDataCollectionState.mRunGroupID = ZData::NullUniqueGroupID;

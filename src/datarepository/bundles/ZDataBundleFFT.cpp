@@ -1,19 +1,24 @@
 #include "datarepository/bundles/ZDataBundleFFT.h"
 
 #include "datarepository/bundles/ZNearestDataPoint.h"
+#include "datarepository/dataset/ZDataSet.h"
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/numeric/FastFourierTransform.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/adapters/ZDataInputEventArgs.h"
 #include "datarepository/adapters/ZUnitConverter.h"
 #include "datarepository/api/IRepository.h"
+#include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
+#include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
 
 #include <QDomDocument>
@@ -72,6 +77,15 @@ unsigned int Target(double value)
     return value >= 4294967295.0 ? 4294967295u : unsigned(value);
 }
 
+// Subscribes or unsubscribes one delegate; subscribing twice adds nothing.
+template<class Event, class Delegate> void Link(Event& event, const Delegate& delegate, bool subscribe)
+{
+    if (subscribe)
+        event.AddDelegate(delegate);
+    else
+        event.RemoveDelegate(delegate);
+}
+
 unsigned int Distance(unsigned int a, unsigned int b)
 {
     return a > b ? a - b : b - a;
@@ -99,6 +113,7 @@ ZDataBundleFFT::ZDataBundleFFT(ZData::IDataBundleOwner* owner)
     if (mSource) {
         mSource->BundleDataChangedEvent.AddDelegate(
             Relay<ZData::ZBundleDataChangedEventArgs>(this, &Self::OnSourceDataChanged));
+        LinkSourceEvents(true);
         mSource->DisableBundleStatistics();
         mSource->SetUsePreviewData(false);
     }
@@ -146,6 +161,8 @@ ZDataBundleFFT::~ZDataBundleFFT()
             Relay<ZData::ZSelectionEventArgs>(this, &Self::OnSourceSelectionDeactivated));
         mSource->SelectionDeletedEvent.RemoveDelegate(
             Relay<ZData::ZSelectionEventArgs>(this, &Self::OnSourceSelectionDeleted));
+        LinkSourceEvents(false);
+        LinkSourceDataSetEvents(false);
         if (ZData::IRepository* repository = ZData::Repository())
             repository->ReleaseBundleInterface(mSource);
         mSource = nullptr;
@@ -181,6 +198,83 @@ void ZDataBundleFFT::ConnectInputToData(unsigned int input, const ZDataToken& to
         Relay<ZData::ZSelectionEventArgs>(this, &Self::OnSourceSelectionDeactivated));
     mSource->SelectionDeletedEvent.AddDelegate(
         Relay<ZData::ZSelectionEventArgs>(this, &Self::OnSourceSelectionDeleted));
+    LinkSourceDataSetEvents(true);
+}
+
+void ZDataBundleFFT::LinkSourceEvents(bool subscribe)
+{
+    using namespace ZDataBundleFFTNs;
+    if (!mSource)
+        return;
+    Link(mSource->InputDataSourceDeletedEvent,
+        Relay<ZData::ZInputDataSourceDeletedEventArgs>(this, &Self::OnSourceDataSourceDeleted), subscribe);
+    Link(mSource->InputDataSourceRecoveredEvent,
+        Relay<ZData::ZInputDataSourceChangedEventArgs>(this, &Self::OnSourceDataSourceRecovered), subscribe);
+    Link(mSource->InputTrackedNewDataSetEvent,
+        Relay<ZData::ZInputDataSetChangedEventArgs>(this, &Self::OnSourceTrackedNewDataSet), subscribe);
+    Link(mSource->InputDataSourceChangedEvent,
+        Relay<ZData::ZInputDataSourceChangedEventArgs>(this, &Self::OnSourceDataSourceChanged), subscribe);
+    Link(mSource->InputDataSetChangedEvent,
+        Relay<ZData::ZInputDataSetChangedEventArgs>(this, &Self::OnSourceDataSetChanged), subscribe);
+    Link(mSource->InputNumberFormatterChangedEvent,
+        Relay<ZData::ZInputNumberFormatterChangedEventArgs>(this, &Self::OnSourceNumberFormatterChanged),
+        subscribe);
+}
+
+void ZDataBundleFFT::LinkSourceDataSetEvents(bool subscribe)
+{
+    using namespace ZDataBundleFFTNs;
+    if (!mSource)
+        return;
+    Link(mSource->InputDataSetDeletedEvent,
+        Relay<ZData::ZInputDataSetDeletedEventArgs>(this, &Self::OnSourceDataSetDeleted), subscribe);
+    Link(mSource->InputDataSetRecoveredEvent,
+        Relay<ZData::ZInputDataSetChangedEventArgs>(this, &Self::OnSourceDataSetRecovered), subscribe);
+}
+
+void ZDataBundleFFT::OnSourceDataSourceDeleted(
+    ZData::IDataBundle&, ZData::ZInputDataSourceDeletedEventArgs& args)
+{
+    RaiseInputDataSourceDeletedEvent(args);
+}
+
+void ZDataBundleFFT::OnSourceDataSourceRecovered(
+    ZData::IDataBundle&, ZData::ZInputDataSourceChangedEventArgs& args)
+{
+    RaiseInputDataSourceRecoveredEvent(args);
+}
+
+void ZDataBundleFFT::OnSourceDataSourceChanged(
+    ZData::IDataBundle&, ZData::ZInputDataSourceChangedEventArgs& args)
+{
+    RaiseInputDataSourceChangedEvent(args);
+}
+
+void ZDataBundleFFT::OnSourceTrackedNewDataSet(
+    ZData::IDataBundle&, ZData::ZInputDataSetChangedEventArgs& args)
+{
+    RaiseInputTrackedNewDataSetEvent(args);
+}
+
+void ZDataBundleFFT::OnSourceDataSetChanged(ZData::IDataBundle&, ZData::ZInputDataSetChangedEventArgs& args)
+{
+    RaiseInputDataSetChangedEvent(args);
+}
+
+void ZDataBundleFFT::OnSourceDataSetDeleted(ZData::IDataBundle&, ZData::ZInputDataSetDeletedEventArgs& args)
+{
+    RaiseInputDataSetDeletedEvent(args);
+}
+
+void ZDataBundleFFT::OnSourceDataSetRecovered(ZData::IDataBundle&, ZData::ZInputDataSetChangedEventArgs& args)
+{
+    RaiseInputDataSetRecoveredEvent(args);
+}
+
+void ZDataBundleFFT::OnSourceNumberFormatterChanged(
+    ZData::IDataBundle&, ZData::ZInputNumberFormatterChangedEventArgs& args)
+{
+    RaiseInputNumberFormatterChangedEvent(args);
 }
 
 void ZDataBundleFFT::DisconnectInputFromData(unsigned int input)
@@ -202,6 +296,16 @@ ZDataToken ZDataBundleFFT::GetDataTokenForInput(unsigned int input, bool resolve
 ZSelection ZDataBundleFFT::AddSelection(unsigned int input, unsigned int first, unsigned int last)
 {
     return mSource ? mSource->AddSelection(input, first, last) : ZSelection::EMPTY_SELECTION;
+}
+
+ZSelection ZDataBundleFFT::AddSelection(unsigned int input, ZDataValue& begin, ZDataValue& end)
+{
+    return mSource ? mSource->AddSelection(input, begin, end) : ZSelection::EMPTY_SELECTION;
+}
+
+ZSelection ZDataBundleFFT::AddSelection(unsigned int input)
+{
+    return mSource ? mSource->AddSelection(input) : ZSelection::EMPTY_SELECTION;
 }
 
 void ZDataBundleFFT::DeleteSelection(unsigned int input, const ExperimentUID& id)
@@ -436,8 +540,42 @@ ZData::DataError::Enum ZDataBundleFFT::SnapshotData(
     ZUnitConverter converter;
     converter.SetInUnit(face->GetBaseUnit());
     converter.SetOutUnit(mSource->GetCurrentUnitForInput(1));
-    return SaveSnapshotData(setID, ZData::MeasurementSnapshotType::Enum(2), number, nameFormat, *source, 0.0,
-        *mAmplitudeInput, *mFrequencyInput, &converter, nullptr);
+    const ZData::DataError::Enum result = SaveSnapshotData(setID, ZData::MeasurementSnapshotType::Enum(2),
+        number, nameFormat, *source, 0.0, *mAmplitudeInput, *mFrequencyInput, &converter, nullptr);
+    if (result != ZData::DataError::NoError)
+        return result;
+    // A fast monitor shows frames that the next one replaces: the raw
+    // samples behind the spectrum are kept as well.
+    const ZData::DataCollectionEventArgs& state = GetDataCollectionState();
+    const bool monitoring = state.mRecordingMode == ZData::RecordingMode::FastMonitor
+        || (state.mRecordingMode == ZData::RecordingMode::None
+            && state.mPreviousRecordingMode == ZData::RecordingMode::FastMonitor);
+    return monitoring ? CreateFFTSnapshotDataSet(setID, number, nameFormat) : ZData::DataError::NoError;
+}
+
+ZData::DataError::Enum ZDataBundleFFT::CreateFFTSnapshotDataSet(
+    ExperimentUID& setID, unsigned int number, const QString& nameFormat)
+{
+    const QString name = nameFormat.arg(number);
+    ZData::IDataMeasurement* face = mSource ? mSource->GetDataMeasurementAccess(1) : nullptr;
+    ZDataMeasurement* measurement = face ? ZDataRepository::GetActualDataMeasurement(face) : nullptr;
+    ZData::IDataInfo* info = mSource ? mSource->GetInputDataInfo(1) : nullptr;
+    const unsigned int rows = mSource ? mSource->GetAlignedDataSize() : 0;
+    if (!measurement || !info || rows == 0)
+        return ZData::DataError::NoDataConnection;
+    ZDataSet* set = measurement->GetDataSet(info->GetDataSetID());
+    if (!set)
+        return ZData::DataError::StorageBufferError;
+    const unsigned int count = std::min(rows, mMaximumSamples);
+    IDataStorage* times = nullptr;
+    IDataStorage* values = nullptr;
+    const ZData::DataError::Enum copied
+        = set->_CopyDataStorageRangeAtIndex(rows - count, count, &times, &values, true);
+    if (copied != ZData::DataError::NoError)
+        return copied;
+    setID = measurement->AddSpecialDataSet(ZData::DataParameter::DataGroup::FFTSnapshot, number, setID, name,
+        ZData::IndependentVariableType::Time, true, times, values, 0.0);
+    return ZData::DataError::NoError;
 }
 
 void ZDataBundleFFT::StartFindNearestDataPoint(double x, double y, double scaleX, double scaleY, bool flag)

@@ -128,7 +128,42 @@ public:
         return mSource ? mSource->GetInputDataInfo(input) : nullptr;
     }
     ZSelection AddSelection(unsigned int input, unsigned int first, unsigned int last) override;
+    ZSelection AddSelection(unsigned int input, ZDataValue& begin, ZDataValue& end) override;
+    ZSelection AddSelection(unsigned int input) override;
+    void UpdateSelection(unsigned int input, ZSelection& selection, bool background) override
+    {
+        if (mSource)
+            mSource->UpdateSelection(input, selection, background);
+    }
     void DeleteSelection(unsigned int input, const ExperimentUID& id) override;
+    // The bundle's own inputs; false without a source bundle.
+    bool IsInputUsingSelections(unsigned int input) const override
+    {
+        return mSource && ZDataBundle::IsInputUsingSelections(input);
+    }
+    // ---- Number formatters: those of the source bundle's inputs ----
+    void SetNumberFormatterForInput(unsigned int input, const ZNumberFormatter& formatter) override
+    {
+        if (mSource)
+            mSource->SetNumberFormatterForInput(input, formatter);
+    }
+    ZNumberFormatter GetCurrentNumberFormatterForInput(unsigned int input) const override
+    {
+        return mSource ? mSource->GetCurrentNumberFormatterForInput(input) : ZNumberFormatter();
+    }
+    ZNumberFormatter GetDefaultNumberFormatterForInput(unsigned int input) const override
+    {
+        return mSource ? mSource->GetDefaultNumberFormatterForInput(input) : ZNumberFormatter();
+    }
+    void SetDefaultNumberFormatterForInput(unsigned int input) override
+    {
+        if (mSource)
+            mSource->SetDefaultNumberFormatterForInput(input);
+    }
+    bool IsInputUsingDefaultFormatter(unsigned int input) const override
+    {
+        return mSource && mSource->IsInputUsingDefaultFormatter(input);
+    }
     bool AnyInputHasSelections() const override { return mSource && mSource->AnyInputHasSelections(); }
     ZData::UnitType::Enum GetCurrentUnitForInput(unsigned int, QString&) const override
     {
@@ -274,6 +309,24 @@ public:
 private:
     unsigned int SpectrumRows() const;
     void OnSourceDataChanged(ZData::IDataBundle& source, ZData::ZBundleDataChangedEventArgs& args);
+    // The source bundle's input events, passed on as this bundle's own.
+    void OnSourceDataSourceDeleted(ZData::IDataBundle& source, ZData::ZInputDataSourceDeletedEventArgs& args);
+    void OnSourceDataSourceRecovered(
+        ZData::IDataBundle& source, ZData::ZInputDataSourceChangedEventArgs& args);
+    void OnSourceDataSourceChanged(ZData::IDataBundle& source, ZData::ZInputDataSourceChangedEventArgs& args);
+    void OnSourceTrackedNewDataSet(ZData::IDataBundle& source, ZData::ZInputDataSetChangedEventArgs& args);
+    void OnSourceDataSetChanged(ZData::IDataBundle& source, ZData::ZInputDataSetChangedEventArgs& args);
+    void OnSourceDataSetDeleted(ZData::IDataBundle& source, ZData::ZInputDataSetDeletedEventArgs& args);
+    void OnSourceDataSetRecovered(ZData::IDataBundle& source, ZData::ZInputDataSetChangedEventArgs& args);
+    void OnSourceNumberFormatterChanged(
+        ZData::IDataBundle& source, ZData::ZInputNumberFormatterChangedEventArgs& args);
+    // Subscribes to (or leaves) the relayed events of the source bundle.
+    void LinkSourceEvents(bool subscribe);
+    void LinkSourceDataSetEvents(bool subscribe);
+    // The time and values of the last completed frame of the measurement,
+    // kept in it as an FFT snapshot data set.
+    ZData::DataError::Enum CreateFFTSnapshotDataSet(
+        ExperimentUID& setID, unsigned int number, const QString& nameFormat);
     void OnSourceSelectionEvent(ZData::IDataBundle& source, ZData::ZSelectionEventArgs& args);
     void OnSourceSelectionUpdated(ZData::IDataBundle& source, ZData::ZSelectionUpdatedEventArgs& args);
     void OnSourceSelectionDeleted(ZData::IDataBundle& source, ZData::ZSelectionEventArgs& args);

@@ -117,6 +117,12 @@ void LinkHub(Drovek::IDrovek& hub, ZDataRepository* repository, bool subscribe)
     LinkHubEvent(hub.VideoSensorConnected, repository, &ZDataRepository::OnVideoSensorConnected, subscribe);
     LinkHubEvent(
         hub.VideoSensorDisconnected, repository, &ZDataRepository::OnVideoSensorDisconnected, subscribe);
+    LinkHubEvent(hub.VideoMeasurementAdded, repository, &ZDataRepository::OnVideoMeasurementAdded, subscribe);
+    LinkHubEvent(
+        hub.VideoMeasurementRemoved, repository, &ZDataRepository::OnVideoMeasurementRemoved, subscribe);
+    LinkHubEvent(
+        hub.VideoMeasurementRestored, repository, &ZDataRepository::OnVideoMeasurementRestored, subscribe);
+    LinkHubEvent(hub.CanRemoveVideoSensor, repository, &ZDataRepository::OnCanRemoveVideoSensor, subscribe);
     LinkHubEvent(
         hub.SensorConnected, repository, &ZDataRepository::OnSensorConnectedOrDisconnected, subscribe);
     LinkHubEvent(

@@ -34,6 +34,8 @@ class ZExperimentalConstant;
 class ZSingleValueDataSource;
 class ZTimer;
 class ZTimerElapsedEventArgs;
+class ZVideoDataSource;
+class ZVideoSnapshotDataSource;
 
 namespace Drovek {
 class IDrovek;
@@ -45,8 +47,11 @@ class MeasurementQueryEventArgs;
 class MeasurementRemovedEventArgs;
 class SensorEventArgs;
 class SensorQueryEventArgs;
+class VideoMeasurementEventArgs;
+class VideoMeasurementRemovedEventArgs;
 class VideoSensorConnectionEventArgs;
 class VideoSensorEventArgs;
+class VideoSensorQueryEventArgs;
 class VideoSensorRemovedEventArgs;
 } // namespace Drovek
 
@@ -193,6 +198,8 @@ public:
     ZData::IDataMeasurement* GetDataMeasurement(const ExperimentUID& id) override;
     ZData::ISensorMeasurement* GetSensorMeasurement(const ExperimentUID& id) override;
     ZData::ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID& id) override;
+    ZData::IVideoDataSource* GetVideoDataSource(const ExperimentUID& id) override;
+    ZData::IVideoAnalysisMeasurement* GetVideoAnalysisMeasurement(const ExperimentUID& id) override;
     ZData::IDataInfo* GetDataMeasurementDataSetInfo(
         const ExperimentUID& sourceID, const ExperimentUID& setID) override;
     bool AddDataSource(ZData::IDataSource* source) override;
@@ -231,6 +238,9 @@ public:
     {
         return (type >= 1000 && type <= 1005) || type == 1007 || (type >= 1009 && type <= 1017);
     }
+
+    // A live video (200) or snapshot (202) source; both record runs.
+    static bool IsLiveVideoSource(ZDataSource* source);
 
     // ---- Channel identifiers in sensor measurement names ----
     void DetermineWhichMeasurementsNeedToShowChannelID();
@@ -281,6 +291,21 @@ public:
     // every case: one whose identifier the list already holds is destroyed,
     // and the answer is the empty token (also for null).
     ZDataToken AddNewDataMeasurement(const QString& name, ZDataMeasurement* measurement);
+
+    // ---- Video sources and video analysis ----
+    ZDataToken AddVideoAnalysisMeasurement(ZData::GenericMeasurementType::Enum generic, const QString& name,
+        const QString& qualifier, ZData::IndependentVariableType::Enum independent,
+        Drovek::IVideoSensor* sensor, ZData::IAnalysisObjectInfo* info) override;
+    ZData::IVideoDataSource* CreateVideoDataSource(const QString& name) override;
+    ZData::IVideoDataSource* CreateVideoSnapshotDataSource(const QString& name, bool withoutCamera) override;
+    // Names the video source through its face and registers it without the
+    // independent masters; its token. Takes the object: one whose identifier
+    // the list already holds is destroyed, and the answer is the empty token.
+    ZDataToken AddVideoDataSource(const QString& name, ZData::IVideoDataSource* face, ZDataSource* source);
+    // The video file source (type 200) with that identifier (a live one), or
+    // behind the object; null otherwise.
+    ZVideoDataSource* GetActualVideoSource(const ExperimentUID& id) const;
+    static ZVideoDataSource* GetActualVideoSource(ZDataSource* source);
 
     // ---- Model ranges ----
     // A new model range named name with a new identifier, not registered:
@@ -387,6 +412,13 @@ public:
     void OnVideoSensorRestored(Drovek::IDrovek& hub, Drovek::VideoSensorEventArgs& args);
     void OnVideoSensorConnected(Drovek::IDrovek& hub, Drovek::VideoSensorConnectionEventArgs& args);
     void OnVideoSensorDisconnected(Drovek::IDrovek& hub, Drovek::VideoSensorConnectionEventArgs& args);
+    // A camera may go unless a video source of it holds a recorded file or
+    // is shown somewhere.
+    void OnCanRemoveVideoSensor(Drovek::IDrovek& hub, Drovek::VideoSensorQueryEventArgs& query);
+    // A video (or snapshot) source follows each video measurement of the hub.
+    void OnVideoMeasurementAdded(Drovek::IDrovek& hub, Drovek::VideoMeasurementEventArgs& args);
+    void OnVideoMeasurementRemoved(Drovek::IDrovek& hub, Drovek::VideoMeasurementRemovedEventArgs& args);
+    void OnVideoMeasurementRestored(Drovek::IDrovek& hub, Drovek::VideoMeasurementEventArgs& args);
     void OnInterfaceSubtypeChanged(Drovek::IDrovek& hub, Drovek::InterfaceSubtypeChangedEventArgs& args);
     // ---- Sensor measurements following the hub's measurements ----
     // A second sensor measurement bound to the real one's hardware
@@ -621,7 +653,13 @@ protected:
     void RaiseCollectionEvent(bool started, bool resumed);
     // The time masters, every live measurement that follows runs, then the
     // data timer: the measurements a run start or keep reaches, in that order.
-    void ForEachRunCollectingMeasurement(const std::function<void(ZDataMeasurement*)>& action);
+    // The live video and snapshot sources, which record runs too, go to
+    // videoAction in their place in the list.
+    void ForEachRunCollectingMeasurement(const std::function<void(ZDataMeasurement*)>& action,
+        const std::function<void(ZDataSource*)>& videoAction = {});
+    // Each live video (200) and snapshot (202) source, in list order.
+    void ForEachLiveVideoSource(const std::function<void(ZVideoDataSource*)>& fileAction,
+        const std::function<void(ZVideoSnapshotDataSource*)>& snapshotAction);
     // Deletes the released bundles, oldest first.
     void DeleteReleasedBundles();
     // The held bundle whose consumer face that is, or null.
@@ -672,6 +710,12 @@ protected:
         ZDataSummaryType::Enum type, bool immediate, const SummaryFilters& filters);
     void ConstructVideoAnalysisSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
         ZDataSummaryType::Enum type, const SummaryFilters& filters);
+    // A "!Hidden Sources!" group under node, walked for hidden sources only.
+    void ConstructHiddenSourcesSummaryGroup(
+        ZDataSummary* node, const ZDataSummaryDefinition* definition, const SummaryFilters& filters);
+    // The hidden video-analysis measurements of the group's analysis object.
+    void ConstructHiddenDataSourcesGroup(
+        ZDataSummary* node, const ZDataSummaryDefinition* definition, const SummaryFilters& filters);
     void ConstructSystemDataParamSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition);
     // A type-11 node for the source under node, walked with the definition.
     void AddSourceSummaryNode(ZDataSummary* node, ZDataSource* source,

@@ -10,6 +10,8 @@
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
+#include "datarepository/video/ZVideoDataSource.h"
+#include "datarepository/video/ZVideoSnapshotDataSource.h"
 #include "interface/api/IDrovek.h"
 #include "interface/api/IInterface.h"
 #include "interface/api/ISensor.h"
@@ -151,13 +153,20 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
     // Only a continuous run ends by itself at its stop time.
     const double sourceStopTime = mode == ZData::RecordingMode::Continuous ? stopTime : ZData::MaxTimeValue;
     const ExperimentUID run = d->runs.mRunGroupID;
-    ForEachRunCollectingMeasurement([&](ZDataMeasurement* measurement) {
-        measurement->SuspendEventFiring();
-        if (measurement == d->registry.mDataTimer)
-            SetDataTimerCountdown(countdown, countdownOn);
-        measurement->StartCollectingData(
-            run, group, number, mode, countdown, countdownOn, sourceStopTime, true);
-    });
+    ForEachRunCollectingMeasurement(
+        [&](ZDataMeasurement* measurement) {
+            measurement->SuspendEventFiring();
+            if (measurement == d->registry.mDataTimer)
+                SetDataTimerCountdown(countdown, countdownOn);
+            measurement->StartCollectingData(
+                run, group, number, mode, countdown, countdownOn, sourceStopTime, true);
+        },
+        [&](ZDataSource* source) {
+            if (auto* file = dynamic_cast<ZVideoDataSource*>(source))
+                file->StartRecordingData(run, group, number, mode);
+            else if (auto* snapshots = dynamic_cast<ZVideoSnapshotDataSource*>(source))
+                snapshots->StartRecordingData(run, group, number, mode);
+        });
     HoldDataTimerStopNotice(stopTime);
     if (group == RunGroup && run != ZData::NullUniqueGroupID) {
         const QDateTime now = QDateTime::currentDateTime();
@@ -168,7 +177,8 @@ void ZDataRepository::StartCollectingRunData(ZData::DataParameter::DataGroup::En
     RaiseCollectionEvent(true, false);
 }
 
-void ZDataRepository::ForEachRunCollectingMeasurement(const std::function<void(ZDataMeasurement*)>& action)
+void ZDataRepository::ForEachRunCollectingMeasurement(const std::function<void(ZDataMeasurement*)>& action,
+    const std::function<void(ZDataSource*)>& videoAction)
 {
     using namespace ZDataRepositoryCollectionNs;
     for (ZDataSource* master : { d->registry.mMasterTimeMeasurement, d->registry.mMasterDateTimeMeasurement })
@@ -180,12 +190,30 @@ void ZDataRepository::ForEachRunCollectingMeasurement(const std::function<void(Z
         if (source == d->registry.mMasterTimeMeasurement || source == d->registry.mMasterDateTimeMeasurement
             || source == d->registry.mDataTimer)
             continue;
+        if (videoAction && IsLiveVideoSource(source)) {
+            videoAction(source);
+            continue;
+        }
         ZDataMeasurement* measurement = LiveMeasurement(source);
         if (measurement && measurement->DataSetsTrackRuns())
             action(measurement);
     }
     if (ZDataMeasurement* timer = LiveMeasurement(d->registry.mDataTimer))
         action(timer);
+}
+
+void ZDataRepository::ForEachLiveVideoSource(const std::function<void(ZVideoDataSource*)>& fileAction,
+    const std::function<void(ZVideoSnapshotDataSource*)>& snapshotAction)
+{
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
+    for (ZDataSource* source : sources) {
+        if (!IsLiveVideoSource(source))
+            continue;
+        if (auto* file = dynamic_cast<ZVideoDataSource*>(source))
+            fileAction(file);
+        else if (auto* snapshots = dynamic_cast<ZVideoSnapshotDataSource*>(source))
+            snapshotAction(snapshots);
+    }
 }
 
 void ZDataRepository::ResumeCollectingRunData(unsigned int number)
@@ -223,10 +251,19 @@ void ZDataRepository::StartKeepingCollectedData(double start, double before)
         return;
     d->runs.mRecordingMode = ZData::RecordingMode::Continuous;
     d->runs.mPreviousRecordingMode = ZData::RecordingMode::PreStart;
-    ForEachRunCollectingMeasurement([&](ZDataMeasurement* measurement) {
-        measurement->SuspendEventFiring();
-        measurement->StartKeepingData(start, before, d->runs.mRecordingMode, d->runs.mStopTime);
-    });
+    ForEachRunCollectingMeasurement(
+        [&](ZDataMeasurement* measurement) {
+            measurement->SuspendEventFiring();
+            measurement->StartKeepingData(start, before, d->runs.mRecordingMode, d->runs.mStopTime);
+        },
+        [&](ZDataSource* source) {
+            // Snapshot sources keep their pre-start set as well, or it would
+            // be thrown away at the stop.
+            if (auto* file = dynamic_cast<ZVideoDataSource*>(source))
+                file->StartKeepingData(start, before != 0.0, d->runs.mRecordingMode);
+            else if (auto* snapshots = dynamic_cast<ZVideoSnapshotDataSource*>(source))
+                snapshots->StartKeepingData(start, before != 0.0, d->runs.mRecordingMode);
+        });
     HoldDataTimerStopNotice(d->runs.mStopTime);
     if (d->runs.mCollectionDataGroup == RunGroup && d->runs.mRunGroupID != ZData::NullUniqueGroupID)
         WriteRunParameter(
@@ -281,6 +318,10 @@ void ZDataRepository::StopCollectingRunData()
                 measurement->StopCollectingData(d->runs.mStopTime);
             }
         }
+        // Snapshot sources end their recording too: their set takes the
+        // camera's sync offset, and a pre-start set that was never kept goes.
+        ForEachLiveVideoSource([](ZVideoDataSource* file) { file->StopRecordingData(); },
+            [](ZVideoSnapshotDataSource* snapshots) { snapshots->StopRecordingData(); });
         d->runs.mStopTime = ZData::MaxTimeValue;
         ResumeAllMeasurementEventFiring();
         RaiseCollectionEvent(false, false);

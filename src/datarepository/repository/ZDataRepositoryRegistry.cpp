@@ -15,6 +15,8 @@
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
+#include "datarepository/video/ZVideoDataSource.h"
+#include "datarepository/video/ZVideoSnapshotDataSource.h"
 
 namespace ZDataRepositoryRegistryNs {
 
@@ -293,6 +295,14 @@ void ZDataRepository::RemoveDataSourceFromList(const ExperimentUID& id, bool rec
         && IsRepositoryDataMeasurement(source->GetDataSourceType()))
         if (auto* measurement = dynamic_cast<ZDataMeasurement*>(source))
             measurement->StopDataReplay();
+    // A deleted video source leaves a running replay or ends its recording.
+    const bool replay = d->runs.mCollectionKind == CollectionKind::Replay;
+    if (replay || (IsCollectingData() && d->runs.mCollectionKind == CollectionKind::RunData)) {
+        if (auto* file = dynamic_cast<ZVideoDataSource*>(source))
+            replay ? file->StopDataReplay() : file->StopRecordingData();
+        else if (auto* snapshots = dynamic_cast<ZVideoSnapshotDataSource*>(source))
+            replay ? snapshots->StopDataReplay() : snapshots->StopRecordingData();
+    }
     DetermineWhichMeasurementsNeedToShowChannelIDOnDataSourceDeletion(source);
     if (recoverable) {
         if (DataSourceRemoved.HasDelegates())

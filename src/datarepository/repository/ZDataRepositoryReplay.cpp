@@ -7,6 +7,8 @@
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/video/ZVideoDataSource.h"
+#include "datarepository/video/ZVideoSnapshotDataSource.h"
 
 // ---- Replay of a recorded run ----
 
@@ -57,6 +59,9 @@ void ZDataRepository::StartDataReplay(ZData::DataParameter::DataGroup::Enum, uns
     for (ZDataSource* source : sources)
         if (ZDataMeasurement* measurement = ReplayedMeasurement(source))
             measurement->StartDataReplay(d->runs.mRunGroupID, control);
+    const ExperimentUID runID = d->runs.mRunGroupID;
+    ForEachLiveVideoSource([&](ZVideoDataSource* file) { file->StartDataReplay(runID); },
+        [&](ZVideoSnapshotDataSource* snapshots) { snapshots->StartDataReplay(runID, control); });
     d->runs.mReplayChanging = false;
 }
 
@@ -79,6 +84,8 @@ void ZDataRepository::StopDataReplay()
     for (ZDataSource* source : sources)
         if (ZDataMeasurement* measurement = ReplayedMeasurement(source))
             measurement->StopDataReplay();
+    ForEachLiveVideoSource([](ZVideoDataSource* file) { file->StopDataReplay(); },
+        [](ZVideoSnapshotDataSource* snapshots) { snapshots->StopDataReplay(); });
     if (!recording)
         d->runs.mRunGroupID = ZData::NullUniqueGroupID;
     d->runs.mReplayChanging = false;

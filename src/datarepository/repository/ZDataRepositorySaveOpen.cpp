@@ -24,6 +24,9 @@
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
 #include "datarepository/timing/ZClockTimerMeasurement.h"
+#include "datarepository/video/ZVideoAnalysisMeasurement.h"
+#include "datarepository/video/ZVideoDataSource.h"
+#include "datarepository/video/ZVideoSnapshotDataSource.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -397,6 +400,34 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             auto* snapshot = new ZSnapshotMeasurement();
             snapshot->Open(child);
             RegisterOpenedSource(snapshot);
+            break;
+        }
+        case SourceType::VideoFile:
+        case SourceType::VideoSnapshot: {
+            // The hub's camera made the source already when it is connected.
+            const ExperimentUID id = ParseIdentifier(child.attribute(kEUID));
+            if (ZDataSource* live = FindDataSource(id)) {
+                if (live->GetDataSourceType() != code) {
+                    AddOpenProblem(
+                        QStringLiteral("DataRepository: the video source \"%1\" names the identifier "
+                                       "of another kind of source and is left out")
+                            .arg(child.attribute(kLongName)));
+                    break;
+                }
+                live->Open(child);
+                break;
+            }
+            ZDataSource* video = code == SourceType::VideoFile
+                ? static_cast<ZDataSource*>(new ZVideoDataSource(id))
+                : static_cast<ZDataSource*>(new ZVideoSnapshotDataSource(id));
+            video->Open(child);
+            RegisterOpenedSource(video);
+            break;
+        }
+        case SourceType::VideoAnalysis: {
+            auto* analysis = new ZVideoAnalysisMeasurement();
+            analysis->Open(child);
+            RegisterOpenedSource(analysis);
             break;
         }
         case SourceType::SensorMeasurement: {

@@ -12,6 +12,8 @@
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
+#include "datarepository/interfaces/IVideoAnalysisMeasurement.h"
+#include "datarepository/interfaces/IVideoDataSource.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZSensorMeasurement.h"
@@ -60,6 +62,14 @@ Drovek::ISensor* SensorOf(ZDataSource* source)
 {
     auto* measurement = dynamic_cast<ZSensorMeasurement*>(source);
     return measurement ? measurement->GetSensor() : nullptr;
+}
+
+// The tracked object of a video-analysis measurement; null for other sources.
+ZData::IAnalysisObjectInfo* AnalysisObjectOf(ZDataSource* source)
+{
+    auto* analysis
+        = dynamic_cast<ZData::IVideoAnalysisMeasurement*>(source ? source->GetIDataSource() : nullptr);
+    return analysis ? analysis->GetAnalysisObjectInfo() : nullptr;
 }
 
 bool IsType(ZDataSource* source, std::initializer_list<int> types)
@@ -300,13 +310,9 @@ void ZDataRepository::ConstructDataSummaryGroup(
         case ZDataSummaryType::SystemRunParametersCategory:
             ConstructSystemDataParamSummaryGroup(node, child);
             break;
-        case ZDataSummaryType::HiddenSourcesCategory: {
-            // Hidden sources belong to analysis objects, which this build
-            // does not list; the group shows with its name and nothing in it.
-            ZDataSummary* hidden = node->AddChildNode(type);
-            hidden->SetCategory(new ZDataSummaryCategory { QStringLiteral("!Hidden Sources!"), node });
+        case ZDataSummaryType::HiddenSourcesCategory:
+            ConstructHiddenSourcesSummaryGroup(node, child, filters);
             break;
-        }
         default: {
             if (!ZDataSummaryType::IsCategoryType(type))
                 break;
@@ -415,9 +421,29 @@ void ZDataRepository::ConstructMeasurementSummaryNodes(
         }
         return;
     case ZDataSummaryType::VideoSensor:
+        // The camera's video and snapshot sources, then its analysis measurements.
+        for (ZDataSource* source : sources) {
+            auto* video = FaceAs<ZData::IVideoDataSource>(source);
+            if (video && IsType(source, { 200, 202 }) && video->GetVideoSensor() == node->GetVideoSensor()
+                && listable(source))
+                AddSourceSummaryNode(node, source, child, filters);
+        }
+        for (ZDataSource* source : sources) {
+            auto* analysis = FaceAs<ZData::IVideoAnalysisMeasurement>(source);
+            if (analysis && IsType(source, { 1009 }) && analysis->GetVideoSensor() == node->GetVideoSensor()
+                && listable(source))
+                AddSourceSummaryNode(node, source, child, filters);
+        }
+        return;
     case ZDataSummaryType::AnalysisObject:
+        for (ZDataSource* source : sources) {
+            if (AnalysisObjectOf(source) == node->GetAnalysisObjectInfo() && IsType(source, { 1009 })
+                && listable(source))
+                AddSourceSummaryNode(node, source, child, filters);
+        }
+        return;
     case ZDataSummaryType::HiddenSourcesCategory:
-        // Video sources and analysis measurements are not kept here yet.
+        ConstructHiddenDataSourcesGroup(node, child, filters);
         return;
     case ZDataSummaryType::ClockCategory:
         for (ZDataSource* master :
@@ -533,14 +559,71 @@ void ZDataRepository::ConstructExpConstDataSummaryGroup(ZDataSummary* node,
 void ZDataRepository::ConstructVideoAnalysisSummaryGroup(ZDataSummary* node,
     const ZDataSummaryDefinition* definition, ZDataSummaryType::Enum type, const SummaryFilters& filters)
 {
+    using namespace ZDataRepositorySummaryNs;
     ZDataSummary* group = node->AddChildNode(type);
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
+    // The analysis measurements the group may list, in list order.
+    QList<ZDataSource*> measurements;
+    for (ZDataSource* source : sources) {
+        if (IsType(source, { 1009 }) && !source->IsDeleted() && PassesGroupTest(source, filters.mFilter)
+            && !IsExcluded(source, filters.mExcluded))
+            measurements.append(source);
+    }
     for (int k = 0; k < definition->GetChildCount(); ++k) {
         const ZDataSummaryDefinition* child = definition->GetChildAtIndex(k);
-        // Analysis objects come with video analysis, which is not kept here yet.
-        if (child->GetSummaryType() == ZDataSummaryType::AnalysisObject)
+        if (child->GetSummaryType() != ZDataSummaryType::AnalysisObject) {
+            ZDataSummary* other = group->AddChildNode(child->GetSummaryType());
+            ConstructDataSummaryGroup(other, child, filters);
             continue;
-        ZDataSummary* other = group->AddChildNode(child->GetSummaryType());
-        ConstructDataSummaryGroup(other, child, filters);
+        }
+        // Each object once, when one of its measurements (this one or a
+        // later one) has the wanted generic type.
+        QList<ZData::IAnalysisObjectInfo*> listed;
+        for (int m = 0; m < measurements.size(); ++m) {
+            ZData::IAnalysisObjectInfo* object = AnalysisObjectOf(measurements.at(m));
+            if (listed.contains(object))
+                continue;
+            bool wanted = filters.mGeneric == ZData::GenericMeasurementType::Enum(-1);
+            for (int later = m; !wanted && later < measurements.size(); ++later)
+                wanted = AnalysisObjectOf(measurements.at(later)) == object
+                    && measurements.at(later)->GetGenericMeasurementType() == filters.mGeneric;
+            if (!wanted)
+                continue;
+            ZDataSummary* objectNode = group->AddChildNode(ZDataSummaryType::AnalysisObject);
+            objectNode->SetAnalysisObjectInfo(object);
+            ConstructDataSummaryGroup(objectNode, child, filters);
+            listed.append(object);
+        }
+    }
+}
+
+void ZDataRepository::ConstructHiddenSourcesSummaryGroup(
+    ZDataSummary* node, const ZDataSummaryDefinition* definition, const SummaryFilters& filters)
+{
+    ZDataSummary* hidden = node->AddChildNode(ZDataSummaryType::HiddenSourcesCategory);
+    hidden->SetCategory(new ZDataSummaryCategory { QStringLiteral("!Hidden Sources!"), node });
+    SummaryFilters hiddenOnly = filters;
+    hiddenOnly.mFilter = DataSummaryFilter::HiddenOnly;
+    ConstructDataSummaryGroup(hidden, definition, hiddenOnly);
+}
+
+void ZDataRepository::ConstructHiddenDataSourcesGroup(
+    ZDataSummary* node, const ZDataSummaryDefinition* definition, const SummaryFilters& filters)
+{
+    using namespace ZDataRepositorySummaryNs;
+    ZDataSummaryCategory* category = node->GetCategory();
+    ZDataSummary* related = category ? category->mRelatedNode : nullptr;
+    if (related == nullptr || related->GetSummaryType() != ZDataSummaryType::AnalysisObject)
+        return;
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
+    for (ZDataSource* source : sources) {
+        if (!IsType(source, { 1009 }) || !PassesStandardTest(source, filters.mFilter) || source->IsDeleted()
+            || IsExcluded(source, filters.mExcluded)
+            || AnalysisObjectOf(source) != related->GetAnalysisObjectInfo())
+            continue;
+        if (filters.mGeneric == ZData::GenericMeasurementType::Enum(-1)
+            || filters.mGeneric == source->GetGenericMeasurementType())
+            AddSourceSummaryNode(node, source, definition, filters);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
+#include "datarepository/video/ZVideoDataSource.h"
+#include "datarepository/video/ZVideoSnapshotDataSource.h"
 
 #include <QVariant>
 
@@ -186,6 +188,14 @@ void ZDataRepository::_DeleteDataRun(
     }
     const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
+        // Video and snapshot sources always lose the run's set.
+        if (IsLiveVideoSource(source)) {
+            if (auto* file = dynamic_cast<ZVideoDataSource*>(source))
+                file->DeleteFileSet(run, recoverable);
+            else if (auto* snapshots = dynamic_cast<ZVideoSnapshotDataSource*>(source))
+                snapshots->DeleteVideoSnapshotSet(run, recoverable);
+            continue;
+        }
         ZDataMeasurement* measurement = LiveDataMeasurement(source);
         if (!measurement)
             continue;
@@ -213,6 +223,15 @@ void ZDataRepository::RecoverDataRun(const ExperimentUID& run)
         parameters->RecoverRunParameterSet(run);
     const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
+        if (auto* file = dynamic_cast<ZVideoDataSource*>(source); file && !source->IsDeleted()) {
+            file->RecoverFileSet(run);
+            continue;
+        }
+        if (auto* snapshots = dynamic_cast<ZVideoSnapshotDataSource*>(source);
+            snapshots && !source->IsDeleted()) {
+            snapshots->RecoverVideoSnapshotSet(run);
+            continue;
+        }
         ZDataMeasurement* measurement = LiveDataMeasurement(source);
         if (measurement && measurement->DataSetDeletionFollowsRuns()) {
             measurement->SuspendEventFiring();
@@ -234,7 +253,8 @@ bool ZDataRepository::DoesRunDataSetExist(
         if (source->IsDeleted())
             continue;
         const ZData::DataSourceType::Enum type = source->GetDataSourceType();
-        if (type != ZData::DataSourceType::SensorMeasurement && type != ZData::DataSourceType::VideoAnalysis)
+        if (type != ZData::DataSourceType::SensorMeasurement && type != ZData::DataSourceType::VideoAnalysis
+            && !IsLiveVideoSource(source))
             continue;
         ZData::IDataMeasurement* measurement = FaceAs<ZData::IDataMeasurement>(source);
         if (measurement && measurement->GetDataInfo(group, number))
@@ -248,6 +268,13 @@ bool ZDataRepository::DoesRunDataExistInAnySet(
 {
     using ZDataRepositoryTrialsNs::LiveDataMeasurement;
     for (ZDataSource* source : d->registry.mDataSources) {
+        // A video or snapshot set counts even while empty.
+        if (IsLiveVideoSource(source)) {
+            ZData::IDataMeasurement* video = FaceAs<ZData::IDataMeasurement>(source);
+            if (video && video->GetDataInfo(group, number))
+                return true;
+            continue;
+        }
         ZDataMeasurement* measurement = LiveDataMeasurement(source);
         if (!measurement)
             continue;

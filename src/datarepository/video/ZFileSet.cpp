@@ -8,6 +8,7 @@
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IVideoDataSource.h"
+#include "datarepository/video/ZStagingFiles.h"
 #include "interface/api/IVideoMeasurement.h"
 #include "interface/api/IVideoSensor.h"
 
@@ -30,18 +31,6 @@ bool IsSuspiciousOffset(double offset)
 {
     return ZDoubleHelper::Compare(offset, kSuspiciousOffset, kOffsetTolerance) > 0
         || ZDoubleHelper::Compare(offset, -kSuspiciousOffset, kOffsetTolerance) < 0;
-}
-
-QString VideoFolderName()
-{
-    return ZModuleInstance::GetStagingSubDirectoryName(ZModuleInstance::StagingVideos);
-}
-
-// The staging video folder with its links resolved; empty when it is missing.
-QString CanonicalVideoFolder()
-{
-    return QFileInfo(ZModuleInstance::GetExperimentStagingPath(ZModuleInstance::StagingVideos).absolutePath())
-        .canonicalFilePath();
 }
 
 } // namespace ZFileSetNs
@@ -93,18 +82,7 @@ ZFileSet::~ZFileSet()
 
 bool ZFileSet::IsInStagingVideoFolder(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    const QString folder = ZFileSetNs::CanonicalVideoFolder();
-    if (folder.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return false;
-    if (QFileInfo(info.absolutePath()).canonicalFilePath() != folder)
-        return false;
-    // An existing entry must be a plain file, never a folder.
-    return !info.exists() || info.isFile();
+    return ZStagingFiles::IsInStagingFolder(path, ZModuleInstance::StagingVideos);
 }
 
 QString ZFileSet::GetName()
@@ -248,14 +226,8 @@ void ZFileSet::Open(QDomElement& element)
     // from the file never reaches, nor removes, anything outside it.
     const QString relative
         = element.attribute(QStringLiteral("FileName")).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString prefix = ZFileSetNs::VideoFolderName() + QLatin1Char('/');
-    const QString namePart = relative.mid(prefix.size());
-    const bool plainName = relative.startsWith(prefix) && !namePart.isEmpty()
-        && !namePart.contains(QLatin1Char('/')) && namePart != QStringLiteral(".")
-        && namePart != QStringLiteral("..");
-    const QString absolute
-        = ZModuleInstance::GetExperimentStagingPath(ZModuleInstance::StagingRoot).absoluteFilePath(relative);
-    if (plainName && IsInStagingVideoFolder(absolute)) {
+    const QString absolute = ZStagingFiles::ResolveRelativeName(relative, ZModuleInstance::StagingVideos);
+    if (!absolute.isEmpty()) {
         mRelativeFileName = relative;
         mFileName = absolute;
     } else {

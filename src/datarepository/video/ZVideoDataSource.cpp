@@ -3,12 +3,11 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/video/ZFileSet.h"
+#include "datarepository/video/ZVideoSetLists.h"
 #include "interface/api/IVideoMeasurement.h"
 #include "interface/api/IVideoSensor.h"
 
 #include <QDomElement>
-
-#include <map>
 
 ZVideoDataSource::ZVideoDataSource(const ExperimentUID& id)
 {
@@ -23,12 +22,6 @@ ZVideoDataSource::~ZVideoDataSource()
 
 // ---- lists -------------------------------------------------------------------
 
-bool ZVideoDataSource::Admits(const ExperimentUID& id, ZData::DataSetFilter::Enum filter)
-{
-    const int bits = static_cast<int>(filter);
-    return id == ZData::AutoSetID ? (bits & 8) != 0 : (bits & 1) != 0;
-}
-
 ExperimentUID ZVideoDataSource::Resolve(const ExperimentUID& id) const
 {
     return id == ZData::LatestDataSet ? GetLastFileSetID() : id;
@@ -36,46 +29,23 @@ ExperimentUID ZVideoDataSource::Resolve(const ExperimentUID& id) const
 
 ExperimentUID ZVideoDataSource::GetLastFileSetID() const
 {
-    // By number whatever the group; a later set in identifier order wins.
-    std::map<unsigned int, ExperimentUID> byNumber;
-    for (auto it = mFileSets.cbegin(); it != mFileSets.cend(); ++it)
-        byNumber[it.value()->GetDataGroupNumber()] = it.key();
-    return byNumber.empty() ? ZData::NullSetID : byNumber.rbegin()->second;
+    return ZVideoSetLists::LastSetID(mFileSets);
 }
 
 void ZVideoDataSource::GetFileSetIDList(QList<ExperimentUID>& ids, ZData::DataSetFilter::Enum filter) const
 {
-    ids.clear();
-    std::map<int, std::map<unsigned int, ExperimentUID>> grouped;
-    for (auto it = mFileSets.cbegin(); it != mFileSets.cend(); ++it) {
-        if (Admits(it.key(), filter))
-            grouped[static_cast<int>(it.value()->GetDataGroup())][it.value()->GetDataGroupNumber()]
-                = it.key();
-    }
-    for (const auto& group : grouped) {
-        for (const auto& entry : group.second)
-            ids.append(entry.second);
-    }
+    ZVideoSetLists::SetIDList(mFileSets, ids, filter);
 }
 
 void ZVideoDataSource::GetDataSetList(QList<ZData::IDataInfo*>& sets, ZData::DataSetFilter::Enum)
 {
-    sets.clear();
-    std::map<unsigned int, ZFileSet*> byNumber;
-    for (ZFileSet* set : qAsConst(mFileSets))
-        byNumber[set->GetDataGroupNumber()] = set;
-    for (const auto& entry : byNumber)
-        sets.append(entry.second);
+    ZVideoSetLists::DataSetList(mFileSets, sets);
 }
 
 ZData::IDataInfo* ZVideoDataSource::GetDataInfo(
     ZData::DataParameter::DataGroup::Enum group, unsigned int number)
 {
-    for (ZFileSet* set : qAsConst(mFileSets)) {
-        if (set->GetDataGroup() == group && set->GetDataGroupNumber() == number)
-            return set;
-    }
-    return nullptr;
+    return ZVideoSetLists::SetOfNumber(mFileSets, group, number);
 }
 
 ZData::IDataInfo* ZVideoDataSource::GetDataInfo(const ExperimentUID& setID)

@@ -175,7 +175,6 @@ private:
     ZFileSet* RemoveFileSetFromDeletedList(const ExperimentUID& id);
     int FindIndexOfDeletedFileSet(const ExperimentUID& id) const;
     ExperimentUID Resolve(const ExperimentUID& id) const;
-    static bool Admits(const ExperimentUID& id, ZData::DataSetFilter::Enum filter);
     // Forgets the set in the recording and replay references.
     void ForgetReferences(const ZFileSet* set);
     // Drops a set without removing its file.

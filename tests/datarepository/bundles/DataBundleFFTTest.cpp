@@ -1,16 +1,24 @@
 #include "StorageTestSupport.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
+#include "datarepository/adapters/ZDataInputEventArgs.h"
 #include "datarepository/api/ZBundleEventArgs.h"
 #include "datarepository/bundles/IDataBundleFFT.h"
 #include "datarepository/bundles/ZDataBundleFFT.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/selections/ZSelectionEventArgs.h"
+#include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
+#include "doubles/FakeSelectionManager.h"
 #include "doubles/TestBundleOwner.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
+#include <QStringList>
 #include <QThread>
 #include <QUuid>
 
@@ -48,7 +56,10 @@ protected:
 
     // A run of count samples of amplitude * sin(2 pi f t) + offset, step dt,
     // connected to a new FFT bundle.
-    ZDataBundleFFT& FFTOfSine(unsigned int count, double dt, double f, double amplitude, double offset = 0.0)
+    // With filedStorages the measurement keeps its values in the storages a
+    // recording makes, which copies of its data need.
+    ZDataBundleFFT& FFTOfSine(unsigned int count, double dt, double f, double amplitude, double offset = 0.0,
+        bool filedStorages = false)
     {
         QVector<ZDataValue> times;
         QVector<ZDataValue> values;
@@ -61,7 +72,19 @@ protected:
         mTime->AddTimedRunSet(1, times, times, run);
         auto* sensor = new BundleMeasurement();
         mScope.Repository().Install(sensor);
-        sensor->AddTimedRunSet(1, times, values, run);
+        mSensor = sensor;
+        if (filedStorages) {
+            IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
+                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+            IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
+                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+            independent->AddDataRange(times);
+            dependent->AddDataRange(values);
+            sensor->AddDataSetToList(new ZDataSet(run, 1, ZData::DataParameter::DataGroup::Run, false,
+                ZData::IndependentVariableType::Time, independent, dependent, sensor));
+        } else {
+            sensor->AddTimedRunSet(1, times, values, run);
+        }
         ZDataBundleFFT& fft = NewFFT();
         fft.ConnectInputToData(1, sensor->Token(run));
         // The source aligns on its worker and reports the rows as a data change.
@@ -87,10 +110,24 @@ protected:
         return best;
     }
 
+    // Tells the FFT bundle, as its source bundle would, that the source's
+    // rows changed up to last.
+    static void FireSourceChange(
+        ZDataBundleFFT& fft, ZData::DataValueChangeAction::Enum action, unsigned int last)
+    {
+        ZData::IDataBundle2D* source = fft.GetSourceBundle();
+        ZData::ZBundleDataChangedEventArgs args(0, last, last, action,
+            ZData::BundleDataChangeAction::MeasurementDataChanged, ZData::DataValueChangeAction::Modified,
+            false);
+        source->BundleDataChangedEvent.Fire(*source, args);
+    }
+
     _ThreadWithMessageQueueQT mMainQueue;
     RepositoryTestScope mScope;
     TestBundleOwner mOwner;
     BundleTimeMeasurement* mTime = nullptr;
+    // The measurement of the latest FFTOfSine.
+    BundleMeasurement* mSensor = nullptr;
     QVector<ZData::IDataBundle*> mBundles;
 };
 
@@ -242,6 +279,228 @@ TEST_F(DataBundleFFTTest, SettingsAreSavedAndOpenedAsBundleFFTProperties)
     opened.Open(element);
     EXPECT_LE(opened.GetIdealSampleRequired(), 8192u);
     EXPECT_LE(opened.GetCurrentSampleRequired(), 8192u);
+}
+
+TEST_F(DataBundleFFTTest, UpdateModesDecideWhichGrowthRecomputesTheSpectrum)
+{
+    // Rows reported one change after another: which changes recompute the
+    // spectrum, and the threshold after each.
+    const unsigned int rows[] = { 10, 17, 30, 40, 600, 700, 800, 900, 1000, 1500 };
+    struct Case
+    {
+        unsigned int mode;
+        QList<bool> transforms;
+        QList<unsigned int> thresholds;
+    };
+    const QList<bool> ramp { false, true, false, true, true, true, true, true, false, true };
+    const QList<unsigned int> doubling { 16, 32, 32, 64, 128, 256, 512, 512, 512, 512 };
+    const Case cases[] = { { 0, ramp, doubling }, { 1, ramp, doubling }, { 2, ramp, doubling },
+        { 3, { true, true, true, true, true, true, true, true, true, true }, doubling } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ZDataBundleFFT& fft = FFTOfSine(2000, 0.01, 10.0, 1.0);
+        while (fft.GetUpdateMode() != c.mode)
+            fft.CycleUpdateMode();
+        // A new recording: the source's rows were deleted.
+        FireSourceChange(fft, ZData::DataValueChangeAction::Deleted, 0);
+        fft.ResetBufferCounters();
+        LvTest::ZEventSpy changes(fft.BundleDataChangedEvent);
+        QList<bool> transforms;
+        QList<unsigned int> thresholds;
+        for (unsigned int last : rows) {
+            const int before = changes.Count();
+            FireSourceChange(fft, ZData::DataValueChangeAction::Appended, last);
+            transforms.append(changes.Count() > before);
+            thresholds.append(fft.GetCurrentSampleRequired());
+            EXPECT_EQ(fft.GetLastBuffPos(), last);
+        }
+        EXPECT_EQ(transforms, c.transforms);
+        EXPECT_EQ(thresholds, c.thresholds);
+        EXPECT_FALSE(fft.IsThresholdRamping());
+        // The latest full window of the 10 Hz sine peaks at 10 Hz.
+        EXPECT_NEAR(fft.GetSamplingFrequency(), 100.0, 1e-6);
+        ZDataValue x, y;
+        fft.GetDataPoint(PeakRow(fft), x, y);
+        EXPECT_NEAR(x.GetNumber(), 10.0, fft.GetBinWidth());
+    }
+}
+
+TEST_F(DataBundleFFTTest, DeletedOrShrunkenSourceDataAndFastMonitorFrames)
+{
+    ZDataBundleFFT& fft = FFTOfSine(2000, 0.01, 10.0, 1.0);
+    ASSERT_GT(fft.GetAlignedDataSize(), 0u);
+    LvTest::ZEventSpy changes(fft.BundleDataChangedEvent,
+        [](ZData::IDataBundle&, ZData::ZBundleDataChangedEventArgs& args) { return args.mRowChange; });
+
+    // A deletion clears the spectrum and is passed on.
+    FireSourceChange(fft, ZData::DataValueChangeAction::Deleted, 0);
+    EXPECT_EQ(fft.GetAlignedDataSize(), 0u);
+    EXPECT_EQ(fft.GetLastBuffPos(), 0u);
+    EXPECT_EQ(changes.Records(),
+        (QList<ZData::DataValueChangeAction::Enum> { ZData::DataValueChangeAction::Deleted }));
+
+    // Growth recomputes; shrinking data only restart the count.
+    FireSourceChange(fft, ZData::DataValueChangeAction::Appended, 1500);
+    ASSERT_EQ(changes.Count(), 2);
+    FireSourceChange(fft, ZData::DataValueChangeAction::Appended, 1000);
+    EXPECT_EQ(changes.Count(), 2);
+    EXPECT_EQ(fft.GetBuffPosSize(), 0u);
+    EXPECT_EQ(fft.GetLastBuffPos(), 1000u);
+
+    // While fast monitoring each finished frame is new data from its first row.
+    fft.CycleUpdateMode();
+    ASSERT_EQ(fft.GetUpdateMode(), 0u);
+    FireSourceChange(fft, ZData::DataValueChangeAction::FrameComplete, 600);
+    EXPECT_EQ(changes.Count(), 2);
+    mScope.Repository().SetRecordingMode(ZData::RecordingMode::FastMonitor);
+    FireSourceChange(fft, ZData::DataValueChangeAction::FrameComplete, 600);
+    EXPECT_EQ(changes.Count(), 3);
+    EXPECT_EQ(fft.GetLastBuffPos(), 600u);
+    mScope.Repository().SetRecordingMode(ZData::RecordingMode::None);
+}
+
+TEST_F(DataBundleFFTTest, SourceInputEventsArePassedOnAsTheBundlesOwn)
+{
+    ZDataBundleFFT& fft = FFTOfSine(64, 0.01, 10.0, 1.0);
+    ZData::IDataBundle2D& source = *fft.GetSourceBundle();
+    LvTest::ZEventJournal<QString> log;
+    const auto from = [&fft](ZData::IDataBundle& sender) {
+        return &sender == &fft ? QStringLiteral("fft") : QStringLiteral("other");
+    };
+    log.Watch(fft.InputDataSourceDeletedEvent,
+        [&](ZData::IDataBundle& b, ZData::ZInputDataSourceDeletedEventArgs& a) {
+            return from(b) + QStringLiteral(":source deleted %1").arg(a.mInputIndex);
+        });
+    log.Watch(fft.InputDataSourceRecoveredEvent,
+        [&](ZData::IDataBundle& b, ZData::ZInputDataSourceChangedEventArgs&) {
+            return from(b) + ":source recovered";
+        });
+    log.Watch(fft.InputDataSourceChangedEvent,
+        [&](ZData::IDataBundle& b, ZData::ZInputDataSourceChangedEventArgs&) {
+            return from(b) + ":source changed";
+        });
+    log.Watch(fft.InputTrackedNewDataSetEvent,
+        [&](ZData::IDataBundle& b, ZData::ZInputDataSetChangedEventArgs&) { return from(b) + ":tracked"; });
+    log.Watch(
+        fft.InputDataSetChangedEvent, [&](ZData::IDataBundle& b, ZData::ZInputDataSetChangedEventArgs&) {
+            return from(b) + ":set changed";
+        });
+    log.Watch(
+        fft.InputDataSetDeletedEvent, [&](ZData::IDataBundle& b, ZData::ZInputDataSetDeletedEventArgs&) {
+            return from(b) + ":set deleted";
+        });
+    log.Watch(
+        fft.InputDataSetRecoveredEvent, [&](ZData::IDataBundle& b, ZData::ZInputDataSetChangedEventArgs&) {
+            return from(b) + ":set recovered";
+        });
+    log.Watch(fft.InputNumberFormatterChangedEvent,
+        [&](ZData::IDataBundle& b, ZData::ZInputNumberFormatterChangedEventArgs&) {
+            return from(b) + ":formatter";
+        });
+
+    ZData::ZInputDataSourceDeletedEventArgs deleted(1, nullptr, true);
+    source.InputDataSourceDeletedEvent.Fire(source, deleted);
+    ZData::ZInputDataSourceChangedEventArgs changed(1, nullptr, nullptr);
+    source.InputDataSourceRecoveredEvent.Fire(source, changed);
+    source.InputDataSourceChangedEvent.Fire(source, changed);
+    ZData::ZInputDataSetChangedEventArgs set(1, ZData::NullSetID, nullptr, nullptr);
+    source.InputTrackedNewDataSetEvent.Fire(source, set);
+    source.InputDataSetChangedEvent.Fire(source, set);
+    ZData::ZInputDataSetDeletedEventArgs setDeleted(1, ZData::NullSetID, nullptr, false);
+    source.InputDataSetDeletedEvent.Fire(source, setDeleted);
+    source.InputDataSetRecoveredEvent.Fire(source, set);
+    ZData::ZInputNumberFormatterChangedEventArgs formatter(1, ZNumberFormatter(), ZNumberFormatter(), true);
+    source.InputNumberFormatterChangedEvent.Fire(source, formatter);
+    EXPECT_EQ(log.Entries(),
+        QStringList({ "fft:source deleted 1", "fft:source recovered", "fft:source changed", "fft:tracked",
+            "fft:set changed", "fft:set deleted", "fft:set recovered", "fft:formatter" }));
+
+    // The formatters and selections asked of the bundle are the source's.
+    ZNumberFormatter fixed(0.5);
+    fft.SetNumberFormatterForInput(1, fixed);
+    EXPECT_EQ(fft.GetCurrentNumberFormatterForInput(1), source.GetCurrentNumberFormatterForInput(1));
+    EXPECT_EQ(fft.IsInputUsingDefaultFormatter(1), source.IsInputUsingDefaultFormatter(1));
+    EXPECT_FALSE(fft.IsInputUsingSelections(1));
+}
+
+TEST_F(DataBundleFFTTest, AFastMonitorSnapshotAlsoKeepsTheRawSamples)
+{
+    ZDataBundleFFT& fft = FFTOfSine(600, 0.01, 10.0, 1.0, 0.0, true);
+    ExperimentUID spectrum;
+    ASSERT_EQ(fft.SnapshotData(spectrum, 1, QStringLiteral("FFT %1")), Error::NoError);
+    QList<ExperimentUID> sets;
+    mSensor->GetDataSetIDList(sets, ZData::DataSetFilter::All);
+    EXPECT_EQ(sets.size(), 1);
+
+    // After a fast monitor the samples of the last frame go with the spectrum.
+    ZData::DataCollectionEventArgs stopped(ZData::RecordingMode::None, ZData::RecordingMode::FastMonitor, 0.0,
+        false, ZData::NullUniqueGroupID, false);
+    mScope.Repository().StoppedRecordingData.Fire(mScope.Repository(), stopped);
+    ExperimentUID raw;
+    ASSERT_EQ(fft.SnapshotData(raw, 2, QStringLiteral("FFT %1")), Error::NoError);
+    ASSERT_FALSE(raw.isNull());
+    ZDataSet* set = mSensor->GetDataSet(raw);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetDataGroup(), ZData::DataParameter::DataGroup::FFTSnapshot);
+    EXPECT_EQ(set->GetDataGroupNumber(), 2u);
+    EXPECT_EQ(set->GetName(), QStringLiteral("FFT 2"));
+    EXPECT_TRUE(set->IsReadOnly());
+    ASSERT_EQ(set->GetDataSizeFullAccess(), 600u);
+    ZDataValue time, value;
+    set->GetIndependentValueAtIndexFullAccess(599, time);
+    set->GetDataAtIndexFullAccess(599, value);
+    EXPECT_NEAR(time.GetNumber(), 5.99, 1e-12);
+    EXPECT_NEAR(value.GetNumber(), std::sin(2.0 * M_PI * 10.0 * 5.99), 1e-9);
+
+    // Without a measurement there is nothing to keep.
+    ExperimentUID none;
+    EXPECT_EQ(NewFFT().SnapshotData(none, 3, QStringLiteral("FFT %1")), Error::NoDataConnection);
+}
+
+TEST_F(DataBundleFFTTest, ASelectionGetsItsOwnSpectrumUntilItGoes)
+{
+    // 5 Hz in the first 256 samples, 20 Hz after them, at 100 Hz.
+    QVector<ZDataValue> times;
+    QVector<ZDataValue> values;
+    for (unsigned int i = 0; i < 2000; ++i) {
+        const double t = i * 0.01;
+        times.append(ZDataValue(t));
+        // The first rows carry the selected mark, as a selection leaves it.
+        const double f = i < 256 ? 5.0 : 20.0;
+        values.append(ZDataValue(i < 256 ? 0x10000u : 0u, std::sin(2.0 * M_PI * f * t)));
+    }
+    const ExperimentUID run(QUuid::createUuid());
+    mTime->AddTimedRunSet(1, times, times, run);
+    auto* sensor = new BundleMeasurement();
+    mScope.Repository().Install(sensor);
+    sensor->AddTimedRunSet(1, times, values, run);
+    FakeSelectionManager selections;
+    ZDataBundleFFT& fft = NewFFT();
+    fft.SetSelectionScopeID(ExperimentUID(QUuid::createUuid()));
+    fft.ConnectInputToData(1, sensor->Token(run));
+    ASSERT_TRUE(LvTest::SpinUntil(
+        [&] { return fft.GetSourceBundle()->GetAlignedDataSize() == 2000 && fft.GetLastBuffPos() > 0; },
+        10000));
+    const auto peak = [&] {
+        ZDataValue x, y;
+        fft.GetDataPoint(PeakRow(fft), x, y);
+        return x.GetNumber();
+    };
+    EXPECT_NEAR(peak(), 20.0, fft.GetBinWidth());
+
+    const ZSelection selection = fft.AddSelection(1, 0, 255);
+    ASSERT_FALSE(selection.IsEmpty());
+    ASSERT_TRUE(fft.AnyInputHasSelections());
+    ZData::IDataBundle2D& source = *fft.GetSourceBundle();
+    ZData::ZSelectionEventArgs added(selection, selection);
+    source.SelectionAddedEvent.Fire(source, added);
+    EXPECT_NEAR(peak(), 5.0, fft.GetBinWidth());
+
+    // Once the selection goes, the latest rows count again.
+    fft.DeleteSelection(1, selection.GetID());
+    ZData::ZSelectionEventArgs deleted(selection, selection);
+    source.SelectionDeletedEvent.Fire(source, deleted);
+    EXPECT_NEAR(peak(), 20.0, fft.GetBinWidth());
 }
 
 } // namespace DataBundleFFTTestNs

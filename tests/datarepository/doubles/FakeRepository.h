@@ -73,6 +73,11 @@ public:
     ZData::IDataMeasurement* GetDataMeasurement(const ExperimentUID&) override { return nullptr; }
     ZData::ISensorMeasurement* GetSensorMeasurement(const ExperimentUID&) override { return nullptr; }
     ZData::ISingleValueDataSource* GetSingleValueDataSource(const ExperimentUID&) override { return nullptr; }
+    ZData::IVideoDataSource* GetVideoDataSource(const ExperimentUID&) override { return nullptr; }
+    ZData::IVideoAnalysisMeasurement* GetVideoAnalysisMeasurement(const ExperimentUID&) override
+    {
+        return nullptr;
+    }
     ZData::IDataInfo* GetDataMeasurementDataSetInfo(const ExperimentUID&, const ExperimentUID&) override
     {
         return nullptr;
@@ -189,6 +194,16 @@ public:
     }
     void ReleaseBundleInterface(ZData::IDataBundle*) override { }
     IBundleDetail* GetIBundleDetailInterface(ZData::IDataBundle*) override { return nullptr; }
+
+    // ---- Video sources and video analysis: none are made ----
+    ZDataToken AddVideoAnalysisMeasurement(ZData::GenericMeasurementType::Enum, const QString&,
+        const QString&, ZData::IndependentVariableType::Enum, Drovek::IVideoSensor*,
+        ZData::IAnalysisObjectInfo*) override
+    {
+        return ZDataToken();
+    }
+    ZData::IVideoDataSource* CreateVideoDataSource(const QString&) override { return nullptr; }
+    ZData::IVideoDataSource* CreateVideoSnapshotDataSource(const QString&, bool) override { return nullptr; }
 
     // ---- Snapshot measurements: none are made ----
     ZDataToken AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum, const QString&,

@@ -1,5 +1,6 @@
 #include "RunDataTestSupport.h"
 #include "doubles/FakeAnalysisObjectInfo.h"
+#include "interface/doubles/FakeVideoSensor.h"
 
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -8,6 +9,7 @@
 #include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/parameters/ZDataSummary.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -308,6 +310,85 @@ TEST_F(DataSummaryTreeTest, SystemParametersAndUnexpectedTypes)
     // The tree is rebuilt from scratch each time.
     Build(definition);
     EXPECT_EQ(mRoot.GetChildCount(), 2);
+}
+
+TEST_F(DataSummaryTreeTest, VideoAnalysisListsEachObjectWithItsVisibleAndHiddenMeasurements)
+{
+    const auto g1 = ZData::GenericMeasurementType::Enum(1);
+    const auto g2 = ZData::GenericMeasurementType::Enum(2);
+    LvTest::FakeAnalysisObjectInfo ball(1, QStringLiteral("Ball"));
+    LvTest::FakeAnalysisObjectInfo cart(2, QStringLiteral("Cart"));
+    const auto add = [&](const char* name, ZData::GenericMeasurementType::Enum generic,
+                         LvTest::FakeAnalysisObjectInfo& object) {
+        const ZDataToken token = Repository().AddVideoAnalysisMeasurement(generic, QString::fromLatin1(name),
+            object.GetObjectName(), ZData::IndependentVariableType::Time, nullptr, &object);
+        return Repository().GetDataSource(token.GetDataSourceID());
+    };
+    add("X", g1, ball);
+    add("Y", g2, ball)->SetVisible(false);
+    add("V", g1, cart);
+
+    ZDataSummaryDefinition definition;
+    ZDataSummaryDefinition* object
+        = definition.AddChildGroup(Type::VideoAnalysisCategory)->AddChildGroup(Type::AnalysisObject);
+    object->AddChildGroup(Type::DataSource);
+    object->AddChildGroup(Type::HiddenSourcesCategory)->AddChildGroup(Type::DataSource);
+    const auto names = [](ZDataSummary* node) {
+        QStringList list;
+        for (int k = 0; node && k < node->GetChildCount(); ++k)
+            if (node->GetChildAtIndex(k)->GetSummaryType() == Type::DataSource)
+                list << node->GetChildAtIndex(k)->GetDataSource()->GetLongName();
+        return list;
+    };
+
+    Build(definition);
+    ZDataSummary* group = ChildOfType(mRoot, Type::VideoAnalysisCategory);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2);
+    ZDataSummary* ballNode = group->GetChildAtIndex(0);
+    EXPECT_EQ(ballNode->GetAnalysisObjectInfo(), &ball);
+    EXPECT_EQ(names(ballNode), QStringList({ "X" }));
+    ZDataSummary* hidden = ChildOfType(*ballNode, Type::HiddenSourcesCategory);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->GetCategory()->mRelatedNode, ballNode);
+    EXPECT_EQ(names(hidden), QStringList({ "Y" }));
+    EXPECT_EQ(group->GetChildAtIndex(1)->GetAnalysisObjectInfo(), &cart);
+    EXPECT_EQ(names(ChildOfType(*group->GetChildAtIndex(1), Type::HiddenSourcesCategory)), QStringList());
+
+    // A generic filter lists an object for a later measurement of the type,
+    // and that measurement only.
+    Build(definition, DataSummaryFilter::All, g2);
+    group = ChildOfType(mRoot, Type::VideoAnalysisCategory);
+    ASSERT_EQ(group->GetChildCount(), 1);
+    EXPECT_EQ(group->GetChildAtIndex(0)->GetAnalysisObjectInfo(), &ball);
+    EXPECT_EQ(names(group->GetChildAtIndex(0)), QStringList({ "Y" }));
+}
+
+TEST_F(DataSummaryTreeTest, VideoSensorListsItsSourcesThenItsAnalysisMeasurements)
+{
+    LvTest::FakeVideoSensor camera;
+    camera.mName = QStringLiteral("Webcam");
+    LvTest::FakeVideoMeasurement video;
+    video.mName = QStringLiteral("Video");
+    video.mEUID = ExperimentUID(QUuid::createUuid());
+    video.mSensor = &camera;
+    Hub().mVideoSensors = { &camera };
+    Repository().AddVideoAnalysisMeasurement(ZData::GenericMeasurementType::Enum(0), QStringLiteral("X"),
+        QStringLiteral("Ball"), ZData::IndependentVariableType::Time, &camera, nullptr);
+    Drovek::VideoMeasurementEventArgs args(&video);
+    Hub().VideoMeasurementAdded.Fire(Hub(), args);
+
+    ZDataSummaryDefinition definition;
+    definition.AddChildGroup(Type::VideoSensor)->AddChildGroup(Type::DataSource);
+    Build(definition);
+    ASSERT_EQ(mRoot.GetChildCount(), 1);
+    ZDataSummary* node = mRoot.GetChildAtIndex(0);
+    EXPECT_EQ(node->GetVideoSensor(), &camera);
+    ASSERT_EQ(node->GetChildCount(), 2);
+    EXPECT_EQ(
+        node->GetChildAtIndex(0)->GetDataSource()->GetDataSourceType(), ZData::DataSourceType::VideoFile);
+    EXPECT_EQ(node->GetChildAtIndex(1)->GetDataSource()->GetLongName(), QStringLiteral("X"));
+    mScope.DestroyRepository();
 }
 
 } // namespace DataSummaryTreeTestNs

@@ -52,6 +52,8 @@ public:
     QString mExtension;
     QString mFileName;
     double mSyncOffset = 0;
+    bool mSnapshots = false;
+    Drovek::VideoMeasurementCollection mMeasurements;
 
     QString GetName() const override { return mName; }
     void SetName(const QString& name) override { mName = name; }
@@ -66,7 +68,7 @@ public:
     int GetSensorID() const override { return 0; }
     bool IsSensorConnected() const override { return mConnected; }
     Drovek::IInterface* Interface() const override { return nullptr; }
-    Drovek::VideoMeasurementCollection Measurements() const override { return {}; }
+    Drovek::VideoMeasurementCollection Measurements() const override { return mMeasurements; }
     void SetSensorAvailable(bool) override { }
     bool IsSensorAvailable() const override { return false; }
     bool IsSensorActive() const override { return mActive; }
@@ -86,7 +88,7 @@ public:
     ExperimentUID GetCameraID() const override { return {}; }
     ExperimentUID GetMicrophoneID() const override { return {}; }
     ExperimentUID GetVCompressionID() const override { return {}; }
-    bool DoesSnapshots() const override { return false; }
+    bool DoesSnapshots() const override { return mSnapshots; }
     void SetIsPreviewing(bool previewing) override { mPreviewing = previewing; }
     bool IsPreviewing() const override { return mPreviewing; }
     void SetIsPreTriggering(bool preTriggering) override { mPreTriggering = preTriggering; }
