@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace SettingsSetsTestNs {
@@ -200,6 +201,54 @@ TEST_F(SettingsSetsTest, TheEngineTextListsEverySet)
     const QString text = Engine().toString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("EC::Settings ID = 1, Common SR = "))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("EC::Settings ID = 2, "))) << qPrintable(text);
+}
+
+} // namespace SettingsSetsTestNs
+
+namespace SettingsSetsTestNs {
+
+TEST_F(SettingsSetsTest, PreparingTheHardwareGivesEachSensorTheActivitysRate)
+{
+    ZExperimentSettings* set = MakeCurrentSet(3);
+    RateSensor& first = Plug(QStringLiteral("first"), 0.05);
+    RateSensor& second = Plug(QStringLiteral("second"), 0.1);
+    set->GetSensorSettings()
+        .value(first.GetEUID())
+        ->SetSamplingRate(SamplingRate(0.02, Unit::Seconds), false);
+    set->GetSensorSettings()
+        .value(second.GetEUID())
+        ->SetSamplingRate(SamplingRate(0.04, Unit::Seconds), false);
+    ZExperimentSettings* activity = Engine().GetActivitySettings();
+    activity->Clone(*set);
+    ASSERT_EQ(Engine().PrepareHardware(Mode::Continuous), 0);
+    EXPECT_DOUBLE_EQ(first.mPeriodsGiven.last(), 0.02);
+    EXPECT_DOUBLE_EQ(second.mPeriodsGiven.last(), 0.04);
+
+    // Other modes give no rate: the sensors are told NaN.
+    Engine().PrepareHardware(Mode::PreStart);
+    EXPECT_TRUE(std::isnan(first.mPeriodsGiven.last()));
+
+    // The first refusal ends the preparation with the sensor's code.
+    first.mRefusePeriods = true;
+    const int countBefore = second.mPeriodsGiven.size();
+    EXPECT_EQ(Engine().PrepareHardware(Mode::Continuous), 4);
+    EXPECT_EQ(Engine().GetLastHardwareError(), 4);
+    EXPECT_EQ(second.mPeriodsGiven.size(), countBefore);
+}
+
+TEST_F(SettingsSetsTest, CalibrationRunsWithoutSensorSettingsUseTheCommonRate)
+{
+    ZExperimentSettings* set = MakeCurrentSet(3);
+    RateSensor& sensor = Plug(QStringLiteral("probe"), 0.05);
+    set->SetCommonSamplingRate(SamplingRate(0.25, Unit::Seconds));
+    ZExperimentSettings* activity = Engine().GetActivitySettings();
+    activity->Clone(*set);
+    // The activity still names its active sensor but holds no settings.
+    activity->Clear();
+    ASSERT_FALSE(activity->GetUseCommonSamplingRate());
+    Engine().SetPerformingCalibrationRuns(true);
+    EXPECT_EQ(Engine().PrepareHardware(Mode::Continuous), 0);
+    EXPECT_DOUBLE_EQ(sensor.mPeriodsGiven.last(), 0.25);
 }
 
 } // namespace SettingsSetsTestNs
