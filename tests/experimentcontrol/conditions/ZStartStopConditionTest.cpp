@@ -3,6 +3,7 @@
 
 #include "datarepository/UnitTestSupport.h"
 #include "datarepository/api/ZRepositoryEventArgs.h"
+#include "experimentcontrol/api/ZConditionTriggeredEventArgs.h"
 #include "experimentcontrol/conditions/ZStartCondition.h"
 #include "experimentcontrol/conditions/ZStopCondition.h"
 

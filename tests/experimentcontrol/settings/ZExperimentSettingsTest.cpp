@@ -4,6 +4,7 @@
 #include "datacommon/doubles/FakeDatasheetManager.h"
 
 #include "experimentcontrol/api/ConditionEventArgs.h"
+#include "experimentcontrol/api/ICondition.h"
 #include "experimentcontrol/settings/SamplingRateOrder.h"
 #include "experimentcontrol/settings/ZSensorSettings.h"
 
