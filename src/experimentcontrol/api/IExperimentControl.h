@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/application/ExperimentUID.h"
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
 #include "datacommon/IMajorSubsystem.h"
+#include "datacommon/naming/ZNumberedObjectID.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 #include "experimentcontrol/api/ExperimentControlEnums.h"
 #include "experimentcontrol/api/ExperimentControlEventArgs.h"
@@ -61,6 +63,9 @@ public:
     virtual IExperimentSettings* GetSettings(unsigned int id) = 0;
     // Always empty.
     virtual QList<unsigned int> GetTrials() const = 0;
+    // The run's unique group identifier in the run parameters; null when
+    // the run has none.
+    virtual ExperimentUID GetUniqueRunGroupID(Namespaces::ZNumberedObjectID run) = 0;
 
     // ---- Data sets of measurements ----
     virtual void OnDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args)

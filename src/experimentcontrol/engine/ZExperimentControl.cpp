@@ -150,6 +150,12 @@ QList<unsigned int> ZExperimentControl::GetTrials() const
     return mTrials;
 }
 
+ExperimentUID ZExperimentControl::GetUniqueRunGroupID(Namespaces::ZNumberedObjectID run)
+{
+    ZData::IDataParameterControl* parameters = ZData::RunParameterControl();
+    return parameters != nullptr ? parameters->GetUniqueRunGroupID(run.GetValue()) : ExperimentUID::Null;
+}
+
 void ZExperimentControl::OnDataSetAdded(ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&) { }
 
 void ZExperimentControl::OnDataSetRemoved(ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs& args)

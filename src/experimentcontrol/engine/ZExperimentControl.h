@@ -76,6 +76,7 @@ public:
     void SetCurrentSettings(unsigned int id) override;
     ExperimentControls::IExperimentSettings* GetSettings(unsigned int id) override;
     QList<unsigned int> GetTrials() const override;
+    ExperimentUID GetUniqueRunGroupID(Namespaces::ZNumberedObjectID run) override;
     void OnDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args) override;
     void OnDataSetRemoved(
         ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args) override;

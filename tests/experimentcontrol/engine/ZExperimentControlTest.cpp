@@ -1,4 +1,5 @@
 #include "datarepository/doubles/FakeDataMeasurement.h"
+#include "datarepository/doubles/FakeDataParameterControl.h"
 #include "doubles/EngineFixture.h"
 #include "doubles/ExperimentControlLogCapture.h"
 #include "support/ZEventSpy.h"
@@ -179,6 +180,18 @@ TEST_F(ZExperimentControlTest, ResetDropsEverySettingsSetAndTheState)
     // The kept set went with the reset.
     Engine().RestoreSettings(5);
     EXPECT_FALSE(Engine().HasSettings(5));
+}
+
+TEST_F(ZExperimentControlTest, RunGroupsComeFromTheRunParameters)
+{
+    const Namespaces::ZNumberedObjectID run(Namespaces::Namespace::Run, 2);
+    EXPECT_TRUE(Engine().GetUniqueRunGroupID(run).isNull());
+    FakeDataParameterControl parameters;
+    const ExperimentUID group(QUuid::createUuid());
+    parameters.AddRun(2, group);
+    EXPECT_EQ(Engine().GetUniqueRunGroupID(run), group);
+    EXPECT_TRUE(
+        Engine().GetUniqueRunGroupID(Namespaces::ZNumberedObjectID(Namespaces::Namespace::Run, 3)).isNull());
 }
 
 TEST_F(ZExperimentControlTest, CalibrationRunsUseTheirOwnDataGroup)
