@@ -17,6 +17,9 @@
 // start/stop condition that ends its testing when it fires.
 class TestCondition : public Conditions::ICondition
 {
+    using Error = ExperimentControls::Error::Enum;
+    static Error Ignored() { return ExperimentControls::Error::Ignored; }
+
 public:
     enum class Kind {
         Always, // every value passes
@@ -35,11 +38,57 @@ public:
     QVector<double> tested;
     QVector<double> triggerTimes;
 
-    void SetActive(bool active) { mActive = active; }
+    Error SetActive(bool active) override
+    {
+        mActive = active;
+        return ExperimentControls::Error::Ok;
+    }
     // Forgets the previous value, so an edge needs a new crossing.
     void ResetEdge() { mHasPrevious = false; }
 
     bool GetActive() const override { return mActive; }
+
+    // The settings the adapters never ask for: stored nowhere, refused.
+    bool CheckIntegrity() const override { return true; }
+    Error BeginTriggerUpdate() override { return Ignored(); }
+    Error EndTriggerUpdate() override { return Ignored(); }
+    Error SetOneShot(bool) override { return Ignored(); }
+    bool GetOneShot() const override { return false; }
+    Error SetFrameMode(ZData::FrameMode::Enum) override { return Ignored(); }
+    ZData::FrameMode::Enum GetFrameMode() const override { return ZData::FrameMode::Off; }
+    ZPhysicalQuantity GetValueThreshold() const override
+    {
+        return ZPhysicalQuantity(mLevel, ZData::UnitType::Unitless);
+    }
+    Error SetValueThreshold(const ZPhysicalQuantity&) override { return Ignored(); }
+    ZPhysicalQuantity GetValueOffset() const override
+    {
+        return ZPhysicalQuantity(0.0, ZData::UnitType::Unitless);
+    }
+    Error SetValueOffset(const ZPhysicalQuantity&) override { return Ignored(); }
+    ZData::TriggerMode::Enum GetBehavior() const override { return ZData::TriggerMode::None; }
+    Error SetBehavior(ZData::TriggerMode::Enum) override { return Ignored(); }
+    ExperimentUID GetDataSource() const override { return ExperimentUID::Null; }
+    Error SetDataSource(const ExperimentUID&) override { return Ignored(); }
+    Error AddGatedDataSource(ZData::IDataBundle*) override { return Ignored(); }
+    Error RemoveGatedDataSource(ZData::IDataBundle*) override { return Ignored(); }
+    Error SetSwitchingDataSource(ZData::IDataBundle*, unsigned int) override { return Ignored(); }
+    QList<ZData::IDataBundle*> GetDataSources() override { return {}; }
+    Error GetSwitchingDataSource(ZData::IDataBundle*& bundle, unsigned int& input) override
+    {
+        bundle = nullptr;
+        input = 0;
+        return Ignored();
+    }
+    Error SetSamplingRate(const SamplingRate&) override { return Ignored(); }
+    SamplingRate GetSamplingRate() const override { return SamplingRate::Null; }
+    bool GetKeepPreTriggeredData() const override { return false; }
+    Error SetKeepPreTriggeredData(bool) override { return Ignored(); }
+    Error SetDataLength(const Conditions::ConditionBuffers&) override { return Ignored(); }
+    Conditions::ConditionBuffers GetDataLength() const override { return {}; }
+    bool GetUseHardwareConditionTriggering() const override { return false; }
+    bool SetUseHardwareConditionTriggering(bool) override { return false; }
+    QString toJSON() const override { return {}; }
 
     bool Test(const ZDataValue& value) override
     {

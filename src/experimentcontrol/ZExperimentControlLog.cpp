@@ -1,0 +1,3 @@
+#include "experimentcontrol/ZExperimentControlLog.h"
+
+Q_LOGGING_CATEGORY(lcExperimentControl, "lorvanta.experimentcontrol")

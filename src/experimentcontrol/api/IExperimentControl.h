@@ -1,0 +1,142 @@
+#pragma once
+
+#include "base/application/ExperimentUID.h"
+#include "base/events/ZEvent.h"
+#include "base/events/ZEventArgs.h"
+#include "datacommon/IMajorSubsystem.h"
+#include "datacommon/naming/ZNumberedObjectID.h"
+#include "datacommon/values/ZPhysicalQuantity.h"
+#include "experimentcontrol/api/ExperimentControlEnums.h"
+#include "experimentcontrol/api/ExperimentControlEventArgs.h"
+
+#include <QList>
+
+namespace Conditions {
+class ICondition;
+}
+
+namespace ZData {
+class IDataMeasurement;
+class ZDataSetAddedEventArgs;
+class ZDataSetDeletedEventArgs;
+} // namespace ZData
+
+namespace ExperimentControls {
+
+class IExperimentSettings;
+
+// The experiment engine as the application sees it: one process-wide service
+// (ExperimentControl()) that holds the experiment's state, its settings sets
+// and its runs, and drives the hub and the repository through recording,
+// monitoring and playback. The application calls Startup once the hub and
+// the repository run, Reset with every new experiment and Shutdown at exit.
+// Failures are logged with an Error code and returned. Main thread only;
+// events are raised synchronously with the engine as sender.
+class IExperimentControl : public IMajorSubsystem
+{
+public:
+    ~IExperimentControl() override = default;
+
+    // The experiment's time now (seconds, unit 0): the data timer's while
+    // sampling or idle, the replay's during playback.
+    virtual ZPhysicalQuantity GetExperimentTime() const = 0;
+
+    // ---- Settings sets (by id; 0 is the process-wide default set) ----
+    // A new set, or the default set when the id exists already. With no
+    // current set it copies the previous current one (or the default set);
+    // with one it copies it when copyCurrent is set.
+    virtual IExperimentSettings* CreateSettings(unsigned int id, bool copyCurrent) = 0;
+    virtual bool HasSettings(unsigned int id) = 0;
+    // With keep the set can be restored until the next reset.
+    virtual void DeleteSettings(unsigned int id, bool keep) = 0;
+    virtual void DeleteAllSettings(bool keep) = 0;
+    virtual void RestoreSettings(unsigned int id) = 0;
+    virtual void CopySettings(unsigned int from, unsigned int to) = 0;
+    // Despite the name: the set of that id, or the default set.
+    virtual IExperimentSettings* GetSettingIDs(unsigned int id) = 0;
+    // The current set, or the default set when none is current.
+    virtual IExperimentSettings* GetCurrentSettings() = 0;
+    // The set the running activity uses, or the default set.
+    virtual IExperimentSettings* GetActiveSettings() = 0;
+    virtual void SetCurrentSettings(unsigned int id) = 0;
+    // The set of that id, or null.
+    virtual IExperimentSettings* GetSettings(unsigned int id) = 0;
+    // Always empty.
+    virtual QList<unsigned int> GetTrials() const = 0;
+    // The run's unique group identifier in the run parameters; null when
+    // the run has none.
+    virtual ExperimentUID GetUniqueRunGroupID(Namespaces::ZNumberedObjectID run) = 0;
+
+    // ---- Data sets of measurements ----
+    virtual void OnDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args)
+        = 0;
+    // Raises RunRecycled for a recoverable deletion, RunDeleted otherwise.
+    virtual void OnDataSetRemoved(ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args)
+        = 0;
+
+    // ---- State ----
+    virtual bool GetIsIdle() = 0;
+    virtual State::Enum GetState() = 0;
+    // Waiting, Recording or Monitoring.
+    virtual bool GetIsSampling() = 0;
+    // The engine's own conditions that the remote-logging set-up edits.
+    virtual Conditions::ICondition* GetRemoteLoggingStartCondition() = 0;
+    virtual Conditions::ICondition* GetRemoteLoggingStopCondition() = 0;
+    // Returns to Idle from any other state.
+    virtual void StopActivity() = 0;
+
+    // ---- Flags ----
+    virtual void SetInVideoSyncMode(bool on) = 0;
+    virtual bool GetInVideoSyncMode() = 0;
+    virtual void SetAllowSamplingWithoutSensors(bool allow) = 0;
+    virtual bool GetAllowSamplingWithoutSensors() = 0;
+    // Whether a sensor or a video sensor is connected.
+    virtual bool GetSensorsConnected() const = 0;
+    // The hub's error code seen last.
+    virtual int GetLastHardwareError() = 0;
+    virtual void SetDisableCommonSamplingRateForSingleSensor(bool disable) = 0;
+    virtual bool GetDisableCommonSamplingRateForSingleSensor() const = 0;
+    // Keep a recording or monitoring run that received no data.
+    virtual void SetKeepEmptyRuns(bool keep) = 0;
+    virtual bool GetKeepEmptyRuns() = 0;
+    virtual bool AnySensorsConnected() const = 0;
+    virtual bool AnyVideoSensorsConnected() const = 0;
+    virtual bool AnyInterfacesConnected() const = 0;
+    virtual bool HasDisconnectedSensors() const = 0;
+
+    ZEvent<IExperimentControl&, ZExperimentControlErrorEventArgs&> ExperimentControlError;
+    ZEvent<IExperimentControl&, ZEventArgs&> Resetting;
+    ZEvent<IExperimentControl&, ZExperimentControlEventArgs&> InterfaceConnectionChanged;
+    ZEvent<IExperimentControl&, ZEventArgs&> FileOpening;
+    ZEvent<IExperimentControl&, ZEventArgs&> FileOpened;
+    ZEvent<IExperimentControl&, ZExperimentControlEventArgs&> StateChanging;
+    ZEvent<IExperimentControl&, ZExperimentControlEventArgs&> StateChanged;
+    ZEvent<IExperimentControl&, ZExperimentControlEventArgs&> RecordingModeChanged;
+    ZEvent<IExperimentControl&, ZExperimentControlEventArgs&> CurrentSettingsChanging;
+    ZEvent<IExperimentControl&, ZExperimentControlEventArgs&> ExperimentSettingsChanged;
+    ZEvent<IExperimentControl&, ZVideoSensorEventArgs&> VideoSensorAdded;
+    ZEvent<IExperimentControl&, ZVideoSensorEventArgs&> VideoSensorRemoved;
+    ZEvent<IExperimentControl&, ZVideoSensorEventArgs&> VideoSensorRestored;
+    ZEvent<IExperimentControl&, ZVideoSensorConnectionEventArgs&> VideoSensorConnected;
+    ZEvent<IExperimentControl&, ZVideoSensorConnectionEventArgs&> VideoSensorDisconnected;
+    ZEvent<IExperimentControl&, ZEventArgs&> HardwarePrepared;
+    ZEvent<IExperimentControl&, ZRunEventArgs&> RunCreated;
+    ZEvent<IExperimentControl&, ZRunEventArgs&> RunResumed;
+    ZEvent<IExperimentControl&, ZRunEventArgs&> RunDeleted;
+    ZEvent<IExperimentControl&, ZRunEventArgs&> RunRecycled;
+    ZEvent<IExperimentControl&, ZRunEventArgs&> RunRestored;
+    ZEvent<IExperimentControl&, ZRunEventArgs&> RunNameChanged;
+    ZEvent<IExperimentControl&, ZRunEventArgs&> CurrentRunChanged;
+    ZEvent<IExperimentControl&, ZCommonSamplingRateRangeEventArgs&> CommonSamplingRateRangeChanged;
+
+protected:
+    IExperimentControl() = default;
+};
+
+// The engine, built on first use (defined by the experimentcontrol library,
+// which the caller links); the same object as zExperimentControl().
+IExperimentControl* ExperimentControl();
+
+} // namespace ExperimentControls
+
+ExperimentControls::IExperimentControl* zExperimentControl();

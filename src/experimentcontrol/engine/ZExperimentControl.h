@@ -1,0 +1,232 @@
+#pragma once
+
+#include "base/application/ExperimentUID.h"
+#include "base/events/ZEventHandlerHost.h"
+#include "datacommon/enums/ZDataSetEnums.h"
+#include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/naming/ZNumberedObjectID.h"
+#include "experimentcontrol/api/IExperimentControl.h"
+#include "experimentcontrol/api/IExperimentSettings.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class ZExperimentSettings;
+class ZStartCondition;
+class ZStopCondition;
+
+namespace Drovek {
+class IDrovek;
+class IInterface;
+class ChannelEventArgs;
+class DigitalEventArgs;
+class ErrorEventArgs;
+class InterfaceEventArgs;
+class InterfaceRemovedEventArgs;
+class SensorEventArgs;
+class SensorQueryEventArgs;
+class VideoSensorEventArgs;
+class VideoSensorRemovedEventArgs;
+class VideoSensorConnectionEventArgs;
+} // namespace Drovek
+
+// The experiment engine: the one implementation of IExperimentControl. It
+// owns the settings sets by id (with the current, previous and active ids),
+// the copy of the current set that a running activity uses, and the state
+// machine through which every change of state goes; it follows the hub's
+// sensor and interface events and forwards them to its settings sets.
+//
+// Built on first use by Instance() and destroyed at the end of Shutdown.
+// Between Startup and Shutdown the activity's settings copy always exists.
+// Main thread only; the hub raises its events from main-thread timers.
+class ZExperimentControl : public ExperimentControls::IExperimentControl, public ZEventHandlerHost
+{
+public:
+    using State = ExperimentControls::State;
+    using Error = ExperimentControls::Error;
+
+    // The engine, built on the first call.
+    static ZExperimentControl* Instance();
+    // Whether the engine exists, without building it.
+    static bool Exists() { return sInstance != nullptr; }
+
+    // ---- IMajorSubsystem ----
+    void Startup() override;
+    // A new experiment: drops every settings set and the state (no events),
+    // and the subscribers of the events that belong to one experiment.
+    void Reset() override;
+    // Stops any activity and destroys the engine; Instance() builds a new one.
+    void Shutdown() override;
+
+    // ---- IExperimentControl ----
+    ZPhysicalQuantity GetExperimentTime() const override;
+    ExperimentControls::IExperimentSettings* CreateSettings(unsigned int id, bool copyCurrent) override;
+    bool HasSettings(unsigned int id) override;
+    void DeleteSettings(unsigned int id, bool keep) override;
+    void DeleteAllSettings(bool keep) override;
+    void RestoreSettings(unsigned int id) override;
+    void CopySettings(unsigned int from, unsigned int to) override;
+    ExperimentControls::IExperimentSettings* GetSettingIDs(unsigned int id) override;
+    ExperimentControls::IExperimentSettings* GetCurrentSettings() override;
+    ExperimentControls::IExperimentSettings* GetActiveSettings() override;
+    void SetCurrentSettings(unsigned int id) override;
+    ExperimentControls::IExperimentSettings* GetSettings(unsigned int id) override;
+    QList<unsigned int> GetTrials() const override;
+    ExperimentUID GetUniqueRunGroupID(Namespaces::ZNumberedObjectID run) override;
+    void OnDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args) override;
+    void OnDataSetRemoved(
+        ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args) override;
+    bool GetIsIdle() override;
+    State::Enum GetState() override;
+    bool GetIsSampling() override;
+    Conditions::ICondition* GetRemoteLoggingStartCondition() override;
+    Conditions::ICondition* GetRemoteLoggingStopCondition() override;
+    void StopActivity() override;
+    void SetInVideoSyncMode(bool on) override;
+    bool GetInVideoSyncMode() override;
+    void SetAllowSamplingWithoutSensors(bool allow) override;
+    bool GetAllowSamplingWithoutSensors() override;
+    bool GetSensorsConnected() const override;
+    int GetLastHardwareError() override;
+    void SetDisableCommonSamplingRateForSingleSensor(bool disable) override;
+    bool GetDisableCommonSamplingRateForSingleSensor() const override;
+    void SetKeepEmptyRuns(bool keep) override;
+    bool GetKeepEmptyRuns() override;
+    bool AnySensorsConnected() const override;
+    bool AnyVideoSensorsConnected() const override;
+    bool AnyInterfacesConnected() const override;
+    bool HasDisconnectedSensors() const override;
+
+    // ---- The engine's own operations ----
+    // The current set, or null when the current id names none.
+    virtual ZExperimentSettings* GetCurrentSettings() const;
+    // The triggers created for the settings set (none until triggers exist).
+    virtual QList<Conditions::ICondition*> GetTriggers(unsigned int settingsID);
+    virtual bool GetIsInPlayback();
+    // The states reachable from the current one, ascending.
+    virtual QVector<State::Enum> GetStates() const;
+    virtual QVector<State::Enum> GetValidStates() const;
+    virtual bool GetIsValidStateTransition(State::Enum to) const;
+    // Runs the transition from the current state; true when its handler
+    // succeeded. A failing handler leaves the engine Idle.
+    virtual bool SetState(State::Enum to);
+    // Stops the hub, the repository's collection and the conditions without
+    // writing the state.
+    virtual void ForceIdle();
+    // Gives every connected sensor that can change its rate the period the
+    // activity's settings choose for the mode; the first refusal ends it.
+    virtual int PrepareHardware(ZData::RecordingMode::Enum mode);
+    virtual int StartSampling();
+    // Each settings set's text, in id order, one a line.
+    virtual QString toString() const;
+
+    // Runs go to the calibration data group while set.
+    void SetPerformingCalibrationRuns(bool performing);
+    bool GetPerformingCalibrationRuns() const;
+    ZData::DataParameter::DataGroup::Enum GetRunDataGroup() const { return mRunDataGroup; }
+    // A start or stop condition caused the present activity's last change.
+    bool GetConditionTriggered() const { return mConditionTriggered; }
+    Namespaces::ZNumberedObjectID GetCurrentRunID() const { return mCurrentRun; }
+
+    // Typed forms of the settings lookups: the set of the id or null; the
+    // current set or the default set; the active set or the default set.
+    ZExperimentSettings* FindSettings(unsigned int id) const;
+    ZExperimentSettings* CurrentSettings();
+    ZExperimentSettings* ActiveSettings();
+    unsigned int GetCurrentSettingsID() const { return mCurrentSettingsID; }
+    unsigned int GetActiveSettingsID() const { return mActiveSettingsID; }
+    // The copy of the current set that the running activity uses.
+    ZExperimentSettings* GetActivitySettings() const { return mActivitySettings.get(); }
+
+    // ---- Hub handlers ----
+    void OnDrovekError(Drovek::IDrovek& hub, Drovek::ErrorEventArgs& args);
+    void OnSensorAdded(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorRemoved(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorRestored(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorConnected(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorReconnected(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorDisconnected(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorTurnedOn(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnSensorTurnedOff(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args);
+    void OnInterfaceAdded(Drovek::IDrovek& hub, Drovek::InterfaceEventArgs& args);
+    void OnInterfaceRemoved(Drovek::IDrovek& hub, Drovek::InterfaceRemovedEventArgs& args);
+    void OnInterfaceConnected(Drovek::IDrovek& hub, Drovek::InterfaceEventArgs& args);
+    void OnInterfaceDisconnected(Drovek::IDrovek& hub, Drovek::InterfaceEventArgs& args);
+    void OnCanRemoveSensor(Drovek::IDrovek& hub, Drovek::SensorQueryEventArgs& args);
+    void OnDataBuffersFlushed(Drovek::IDrovek& hub, ZEventArgs& args);
+    void OnVideoSensorAdded(Drovek::IDrovek& hub, Drovek::VideoSensorEventArgs& args);
+    void OnVideoSensorRemoved(Drovek::IDrovek& hub, Drovek::VideoSensorRemovedEventArgs& args);
+    void OnVideoSensorRestored(Drovek::IDrovek& hub, Drovek::VideoSensorEventArgs& args);
+    void OnVideoSensorConnected(Drovek::IDrovek& hub, Drovek::VideoSensorConnectionEventArgs& args);
+    void OnVideoSensorDisconnected(Drovek::IDrovek& hub, Drovek::VideoSensorConnectionEventArgs& args);
+    void OnChannelPluged(Drovek::IDrovek& hub, Drovek::ChannelEventArgs& args);
+    void OnChannelUnpluged(Drovek::IDrovek& hub, Drovek::ChannelEventArgs& args);
+    void OnDigitalEvent(Drovek::IDrovek& hub, Drovek::DigitalEventArgs& args);
+
+    // ---- Settings set handlers ----
+    void OnExperimentSettingsChanged(ExperimentControls::IExperimentSettings& settings,
+        const ExperimentControls::ZExperimentSettingsEventArgs& args);
+    void OnExperimentSettingsRecordingModeChanged(ExperimentControls::IExperimentSettings& settings,
+        const ExperimentControls::ZExperimentSettingsRecordingModeEventArgs& args);
+
+protected:
+    using TransitionHandler = Error::Enum (ZExperimentControl::*)(State::Enum& state);
+
+    // Registers the engine as the single instance; a subclass built by a
+    // test takes the place of the one Instance() would build.
+    ZExperimentControl();
+    ~ZExperimentControl() override;
+
+    // The table entry for (from, to), or null.
+    TransitionHandler GetTransitionHandler(State::Enum from, State::Enum to) const;
+
+    // Transition handlers: each writes the state the engine ends in.
+    virtual Error::Enum Idle2Waiting(State::Enum& state);
+    virtual Error::Enum Idle2Recording(State::Enum& state);
+    virtual Error::Enum Idle2Playback(State::Enum& state);
+    virtual Error::Enum Idle2Monitoring(State::Enum& state);
+    virtual Error::Enum Waiting2Recording(State::Enum& state);
+    virtual Error::Enum GotoIdle(State::Enum& state);
+
+    // Sets the state without a transition or events, as a reset does.
+    void WriteState(State::Enum state) { mState = state; }
+
+private:
+    void SubscribeToHub();
+    void UnsubscribeFromHub();
+    void ListenToSettings(ZExperimentSettings* settings);
+    void StopListeningToSettings(ZExperimentSettings* settings);
+    // Calls the handler of every set whose id is not 0, in id order.
+    template<class Call> void ForEachListenedSet(Call call);
+    ExperimentControls::ZExperimentControlEventArgs SettingsEventArgs() const;
+
+    static ZExperimentControl* sInstance;
+
+    QMap<Drovek::IInterface*, bool> mInterfaceConnections;
+    QList<unsigned int> mTrials;
+    QMap<unsigned int, ZExperimentSettings*> mSettings;
+    QMap<unsigned int, ZExperimentSettings*> mDeletedSettings;
+    unsigned int mCurrentSettingsID = 0;
+    unsigned int mPreviousSettingsID = 0;
+    bool mSubsystemStarted = false;
+    bool mDisableCommonSamplingRateForSingleSensor = true;
+    bool mKeepEmptyRuns = false;
+    State::Enum mState = State::Idle;
+    bool mVideoSyncMode = false;
+    bool mAllowSamplingWithoutSensors = false;
+    bool mConditionTriggered = false;
+    std::unique_ptr<ZStartCondition> mRemoteLoggingStartCondition;
+    std::unique_ptr<ZStopCondition> mRemoteLoggingStopCondition;
+    Namespaces::ZNumberedObjectID mCurrentRun;
+    int mLastHardwareError = 0;
+    unsigned int mActiveSettingsID = 0;
+    std::unique_ptr<ZExperimentSettings> mActivitySettings;
+    // 1 a new run, 3 a resumed run, 0 none.
+    int mRecordingRequest = 0;
+    ZData::DataParameter::DataGroup::Enum mRunDataGroup = ZData::DataParameter::DataGroup::Run;
+    QString mMonitorRunName;
+};
