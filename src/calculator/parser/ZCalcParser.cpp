@@ -9,6 +9,7 @@
 #include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
+#include "calculator/expression/ZCalcExpression.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalcSymbolLookup.h"
 #include "calculator/parser/ZCalcStringGenerator.h"
@@ -93,7 +94,6 @@ ZCalcParser::ZCalcParser()
 {
     mConfig.allowData = true;
     ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
-    ZCalcParserLib::InitializeExpressionResultInfo(mStagedInfo);
     ClearParseState(true);
 }
 
@@ -356,7 +356,7 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
     ParseString(parsed.constData());
 
     if (!mErrorDetected) {
-        if (!mHasStaged) {
+        if (!mStagedExpression) {
             // A text without statement, such as a comment alone.
             mErrorSpan[1] = 0;
             InitializeExpressionResultInfo(mResultInfo);
@@ -368,8 +368,8 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
         }
     } else
         StageFailedParse(parsed);
-    if (mStagedRoot)
-        ZCalcNodeHelper::DetermineNodeSpacing(mStagedRoot, mParsedText.constData(), mSymbolAliasMap);
+    if (ASTNode* root = GetStagedRoot())
+        ZCalcNodeHelper::DetermineNodeSpacing(root, mParsedText.constData(), mSymbolAliasMap);
     return 0;
 }
 
@@ -514,6 +514,7 @@ void ZCalcParser::ClearParseState(bool freeTokenList)
     ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
     mErrorDetected = false;
     mStaging = false;
+    mLastValidationPassed = false;
     mSignAllowed = true;
     mModelRangeState = 0;
     DiscardStaged();
@@ -606,27 +607,40 @@ bool ZCalcParser::Evaluate(ASTNode* root, uint64_t behaviorFlags)
     ZCalcValidator validator;
     validator.allowData = mConfig.allowData;
     symbol* target = root && root->nodeType == kNodeAssignment ? root->left.sym : nullptr;
-    // A staged assignment must not retype its target before the caller
-    // decides to store it: the target's type is put back after validation.
+    // A staged assignment must not change its target before the caller
+    // decides to store it: the target's type and value are put back after
+    // validation and the first evaluation.
     const SymbolType targetType = target ? target->symbolType : kSymbolUndefined;
+    const double targetValue = target ? target->value : 0.0;
     if (mStaging && target)
         validator.SetExpectedResultTypePerCorrespondingSymbol(target->counterpart);
-    ZCalcNodeArray references;
-    ZCalcNodeArray candidates;
+    DiscardStaged();
+    mStagedExpression = new ZCalcExpression(mConfig, root, kValidityIncomplete);
+    mOwnsStagedExpression = true;
     ZCalcSymbolArray undefined;
-    validator.Validate(root, &references, &candidates, nullptr, &undefined);
-    if (mStaging && target)
+    {
+        // The first evaluation of the tree is not part of reading the text:
+        // what the evaluator reports must not fail the parse.
+        const ZCalcParserNs::CurrentParserScope outsideParse(nullptr);
+        mLastValidationPassed = mStagedExpression->ValidateExpression(validator, &undefined, true);
+    }
+    if (mStaging && target) {
         target->symbolType = targetType;
-    const QString lexicalText = mResultInfo.functionText;
-    validator.GetResultInfo(mResultInfo);
+        target->value = targetValue;
+    }
+    if (behaviorFlags != 0)
+        mStagedExpression->SetExpressionFlags(static_cast<unsigned long>(behaviorFlags), 0);
+    // A lexical text recorded by the scanner stays unless the validator
+    // names a function of its own.
     if (!validator.errorNode)
-        mResultInfo.functionText = lexicalText;
-    mResultInfo.behaviorFlags |= behaviorFlags;
+        mStagedExpression->resultInfo.functionText = mResultInfo.functionText;
+    mResultInfo = mStagedExpression->resultInfo;
     if (mMode == 1 && !IsValidExpression(mResultInfo.validity))
         validator.ReportErrors();
     if (root && (root->nodeType == kNodeAssignment || root->nodeType == kNodeBadAssignment))
         RemoveUndefinedSymbol(root->left.sym);
-    Stage(root, mResultInfo);
+    if (mResultInfo.validity == kValidityUndefinedSymbol)
+        mLastValidationPassed = false;
     return IsValidExpression(mResultInfo.validity);
 }
 
@@ -751,16 +765,16 @@ bool ZCalcParser::LogString(int level, const char* format, ...)
 
 int ZCalcParser::GenerateString(QString& text)
 {
-    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    ZCalcStringGenerator generator(mConfig, GetStagedRoot(), StagedInfo());
     generator.SetFunctionInfo(mFunctionInfo);
-    if (!mStagedRoot)
+    if (!GetStagedRoot())
         return 0;
     return generator.GenerateInfixString(text);
 }
 
 int ZCalcParser::GenerateRPNString(QString& text)
 {
-    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    ZCalcStringGenerator generator(mConfig, GetStagedRoot(), StagedInfo());
     generator.SetFunctionInfo(mFunctionInfo);
     return generator.GenerateRPNString(text);
 }
@@ -768,14 +782,14 @@ int ZCalcParser::GenerateRPNString(QString& text)
 int ZCalcParser::GenerateMMLString(
     QString& text, bool asTableRow, bool showValue, bool plain, const QString* padWidth)
 {
-    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    ZCalcStringGenerator generator(mConfig, GetStagedRoot(), StagedInfo());
     generator.SetFunctionInfo(mFunctionInfo);
     return generator.GenerateMMLString(text, ZData::NullDataSourceID, asTableRow, showValue, plain, padWidth);
 }
 
 int ZCalcParser::GenerateMMLString(QString& text, unsigned int options, const QString* padWidth)
 {
-    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    ZCalcStringGenerator generator(mConfig, GetStagedRoot(), StagedInfo());
     generator.SetFunctionInfo(mFunctionInfo);
     return generator.GenerateMMLString(text, ZData::NullDataSourceID, options, padWidth);
 }
@@ -785,7 +799,7 @@ int ZCalcParser::GenerateMMLString(char** text)
     if (!text)
         return 0;
     *text = nullptr;
-    if (!mStagedRoot)
+    if (!GetStagedRoot())
         return 0;
     QString mathML;
     const int result = GenerateMMLString(mathML, false, false, false);
@@ -796,7 +810,7 @@ int ZCalcParser::GenerateMMLString(char** text)
 
 int ZCalcParser::GenerateStagedExpressionInfixString(QString& text)
 {
-    if (!mHasStaged || !mStagedRoot)
+    if (!GetStagedRoot())
         return -1;
     return GenerateString(text);
 }
@@ -806,17 +820,26 @@ int ZCalcParser::GenerateStagedExpressionInfixString(QString& text)
 void ZCalcParser::Stage(ASTNode* root, const ZCalcParserLib::ExpressionResultInfo& info)
 {
     DiscardStaged();
-    mStagedRoot = root;
-    mStagedInfo = info;
-    mHasStaged = true;
+    mStagedExpression = new ZCalcExpression(mConfig, root, info);
+    mOwnsStagedExpression = true;
 }
 
 void ZCalcParser::DiscardStaged()
 {
-    ZCalcNodeHelper::RecFreeCalcNode(mStagedRoot);
-    mStagedRoot = nullptr;
-    mHasStaged = false;
-    ZCalcParserLib::InitializeExpressionResultInfo(mStagedInfo);
+    if (mOwnsStagedExpression)
+        delete mStagedExpression;
+    mStagedExpression = nullptr;
+    mOwnsStagedExpression = true;
+}
+
+ASTNode* ZCalcParser::GetStagedRoot() const
+{
+    return mStagedExpression ? mStagedExpression->root : nullptr;
+}
+
+const ZCalcParserLib::ExpressionResultInfo* ZCalcParser::StagedInfo() const
+{
+    return mStagedExpression ? &mStagedExpression->resultInfo : nullptr;
 }
 
 void ZCalcParser::FreeParseLeftovers()
@@ -831,13 +854,14 @@ void ZCalcParser::FreeParseLeftovers()
 
 int ZCalcParser::GetStagedExpressionType() const
 {
-    return mStagedRoot ? static_cast<int>(mStagedRoot->nodeType) : 0;
+    ASTNode* root = GetStagedRoot();
+    return root ? static_cast<int>(root->nodeType) : 0;
 }
 
 ZCalcParserLib::ExpressionResultInfo ZCalcParser::GetStagedExpressionResultInfo() const
 {
-    if (mHasStaged)
-        return mStagedInfo;
+    if (mStagedExpression)
+        return mStagedExpression->resultInfo;
     ZCalcParserLib::ExpressionResultInfo info;
     ZCalcParserLib::InitializeExpressionResultInfo(info);
     info.validity = ZCalcParserLib::kValidityEmpty;
@@ -847,13 +871,14 @@ ZCalcParserLib::ExpressionResultInfo ZCalcParser::GetStagedExpressionResultInfo(
 symbol* ZCalcParser::GetStagedExpressionAssignmentSymbol() const
 {
     using namespace ZCalcParserLib;
-    if (!mStagedRoot)
+    ASTNode* root = GetStagedRoot();
+    if (!root)
         return nullptr;
-    switch (mStagedRoot->nodeType) {
+    switch (root->nodeType) {
     case kNodeAssignment:
     case kNodeBadAssignment:
     case kNodeFunctionDeclaration:
-        return mStagedRoot->left.sym;
+        return root->left.sym;
     default:
         return nullptr;
     }
@@ -888,7 +913,8 @@ bool ZCalcParser::StageUndefinedVariableExpression(const QString& name, bool rec
 
 bool ZCalcParser::ReplaceNegationFunction()
 {
-    return mStagedRoot && ZCalcNodeHelper::ReplaceNegationFunctionNodes(mStagedRoot, nullptr);
+    ASTNode* root = GetStagedRoot();
+    return root && ZCalcNodeHelper::ReplaceNegationFunctionNodes(root, nullptr);
 }
 
 // ---------------------------------------------------------------- undefined symbols

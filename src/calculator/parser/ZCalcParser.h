@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class ZCalcExpression;
 class ZCalcFunctionInfo;
 
 namespace ZCalcParserLib {
@@ -110,10 +111,14 @@ public:
     // The four stored span values (lines and columns counted from 0); true.
     bool GetErrorSpan(int& beginLine, int& beginColumn, int& endLine, int& endColumn) const;
 
-    // The staged outcome: whether anything is staged, its root (owned by the
-    // driver; null for an empty text) and its record.
-    bool HasStagedExpression() const { return mHasStaged; }
-    ASTNode* GetStagedRoot() const { return mStagedRoot; }
+    // The staged outcome: whether anything is staged, the expression (owned
+    // by the driver), its root (null for an empty text) and its record.
+    bool HasStagedExpression() const { return mStagedExpression != nullptr; }
+    ZCalcExpression* GetStagedExpression() const { return mStagedExpression; }
+    ASTNode* GetStagedRoot() const;
+    // Whether the last validation evaluated the staged tree successfully
+    // (false for a tree with an undefined symbol).
+    bool GetLastValidationPassed() const { return mLastValidationPassed; }
     int GetStagedExpressionType() const;
     ZCalcParserLib::ExpressionResultInfo GetStagedExpressionResultInfo() const;
     // The target of a staged (bad) assignment; null for other roots.
@@ -223,6 +228,7 @@ private:
     // Stages root as the parse's outcome (the driver owns it from now on).
     void Stage(ASTNode* root, const ZCalcParserLib::ExpressionResultInfo& info);
     void DiscardStaged();
+    const ZCalcParserLib::ExpressionResultInfo* StagedInfo() const;
     // Frees the parameter lists and empty symbols the parse made.
     void FreeParseLeftovers();
     void ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& findings);
@@ -233,10 +239,10 @@ private:
     int mMode = 2;
     bool mErrorDetected = false;
     bool mStaging = false;
+    bool mLastValidationPassed = false;
     ZCalcParserLib::ExpressionResultInfo mResultInfo;
-    bool mHasStaged = false;
-    ASTNode* mStagedRoot = nullptr;
-    ZCalcParserLib::ExpressionResultInfo mStagedInfo;
+    bool mOwnsStagedExpression = true;
+    ZCalcExpression* mStagedExpression = nullptr;
     // The text the last scanner run read (after quoting), for the spacing pass.
     QByteArray mParsedText;
     symbol* mNewAssignmentSymbol = nullptr;
