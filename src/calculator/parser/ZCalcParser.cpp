@@ -6,6 +6,7 @@
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
+#include "calculator/engine/ZCalcNodeArray.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
@@ -18,12 +19,15 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <new>
+#include <string>
 
 namespace ZCalcParserNs {
 
@@ -509,6 +513,36 @@ int ZCalcParser::ReparseString(const char* text, int leftLength)
     return ParseString(requoted.constData());
 }
 
+int ZCalcParser::ParseFromConsole(bool verbose)
+{
+    ClearParseState(true);
+    mMode = verbose ? 1 : 0;
+    mResultInfo.validity = ZCalcParserLib::kValidityValid;
+    std::fputs("> ", stdout);
+    std::fflush(stdout);
+    std::string line;
+    const int result = std::getline(std::cin, line) ? ParseString(line.c_str()) : 0;
+    mMode = 2;
+    return result;
+}
+
+int ZCalcParser::ParseFromFile(const char* path)
+{
+    if (!path)
+        return 0;
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    file.close();
+    ClearParseState(true);
+    mMode = 3;
+    mResultInfo.validity = ZCalcParserLib::kValidityValid;
+    const int result = ParseString(text.constData());
+    mMode = 2;
+    return result;
+}
+
 void ZCalcParser::ClearParseState(bool freeTokenList)
 {
     ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
@@ -868,7 +902,7 @@ ZCalcParserLib::ExpressionResultInfo ZCalcParser::GetStagedExpressionResultInfo(
     return info;
 }
 
-symbol* ZCalcParser::GetStagedExpressionAssignmentSymbol() const
+symbol* ZCalcParser::GetStagedExpressionAssignmentSymbol(bool) const
 {
     using namespace ZCalcParserLib;
     ASTNode* root = GetStagedRoot();
@@ -914,8 +948,228 @@ bool ZCalcParser::StageUndefinedVariableExpression(const QString& name, bool rec
 bool ZCalcParser::ReplaceNegationFunction()
 {
     ASTNode* root = GetStagedRoot();
-    return root && ZCalcNodeHelper::ReplaceNegationFunctionNodes(root, nullptr);
+    if (!root || !ZCalcNodeHelper::ReplaceNegationFunctionNodes(root, nullptr))
+        return false;
+    RevalidateStaged(ZCalcValidator().allowData);
+    return true;
 }
+
+void ZCalcParser::RevalidateStaged(bool allowData)
+{
+    ZCalcValidator validator;
+    validator.allowData = allowData;
+    // The calls are bound afresh over the changed tree.
+    validator.ClearTransforms(mStagedExpression->root);
+    const ZCalcParserNs::CurrentParserScope outsideParse(nullptr);
+    mLastValidationPassed = mStagedExpression->ValidateExpression(validator, nullptr, true);
+    mResultInfo = mStagedExpression->resultInfo;
+}
+
+bool ZCalcParser::GetStagedExpressionReferenceData(ExperimentUID& id, bool& isDefined)
+{
+    ASTNode* root = GetStagedRoot();
+    if (!root || !(mStagedExpression->resultInfo.behaviorFlags & ZCalcParserLib::kBehaviorReferenceOnly)
+        || root->nodeType != ZCalcParserLib::kNodeReference || !root->left.sym)
+        return false;
+    id = root->left.sym->dataSourceId;
+    isDefined = root->left.sym->definition != nullptr;
+    return true;
+}
+
+bool ZCalcParser::SetStagedExpressionAssignmentSymbolName(
+    const QString& name, ZCalcParserLib::ScopeType scope)
+{
+    using namespace ZCalcParserLib;
+    ASTNode* root = GetStagedRoot();
+    if (!root || !mLookup)
+        return false;
+    const QByteArray utf8 = name.toUtf8();
+    symbol* target = mLookup->AddSymbol(utf8.constData(), scope);
+    if (!target)
+        return false;
+    if (root->nodeType == kNodeAssignment || root->nodeType == kNodeBadAssignment) {
+        root->left.sym = target;
+        return true;
+    }
+    ASTNode* assignment = ZCalcNodeHelper::NewCalcNode(kNodeAssignment, nullptr);
+    assignment->left.sym = target;
+    assignment->right.node = root;
+    mStagedExpression->root = assignment;
+    if (target->symbolType == kSymbolUndefined)
+        mNewAssignmentSymbol = target;
+    mNodes.ClearNodes();
+    RevalidateStaged(mConfig.allowData);
+    return true;
+}
+
+void ZCalcParser::RecommendStagedExpressionIsMeasurement()
+{
+    if (mStagedExpression)
+        mStagedExpression->SetExpressionFlags(
+            static_cast<unsigned long>(ZCalcParserNs::kBehaviorRecommendMeasurement), 0);
+}
+
+void ZCalcParser::ReconcileAssignmentSymbol(bool) { }
+
+int ZCalcParser::SplitCurrentExpressionByFunction(
+    ZCalcParserLib::FuncType function, const QString& name, QString& first, QString& second)
+{
+    using namespace ZCalcParserLib;
+    if (!mFunctionInfo || mFunctionInfo->GetFunctionArgCount(function) != 1)
+        return 0;
+    ASTNode* root = GetStagedRoot();
+    if (!root)
+        return 1;
+    // Calls of the function, bound to a transform or not.
+    ZCalcNodeArray candidates;
+    ZCalcNodeHelper::FindDescendantNodes(root, kNodeFunctionCall, kNodeNone, candidates);
+    ZCalcNodeHelper::FindDescendantNodes(root, kNodeTransform, kNodeNone, candidates);
+    ASTNode* call = nullptr;
+    int count = 0;
+    for (int i = 0; i < candidates.GetNodeCount(); ++i) {
+        ASTNode* node = candidates[i];
+        const symbol* sym = node->nodeType == kNodeTransform
+            ? (node->left.transform ? node->left.transform->GetFunctionSymbol() : nullptr)
+            : node->left.sym;
+        if (sym && sym->symbolType == kSymbolFunction && sym->functionType == function) {
+            call = node;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return 2;
+    if (count > 1)
+        return 3;
+    auto infix = [this](ASTNode* tree) {
+        ZCalcStringGenerator generator(mConfig, tree, nullptr);
+        generator.directionMarkers = false;
+        generator.SetFunctionInfo(mFunctionInfo);
+        QString text;
+        generator.GenerateInfixString(text);
+        return text;
+    };
+    const QString argument = infix(call->right.node);
+    const QString equals = QStringLiteral("=");
+    if (call == root) {
+        first = name + equals + argument;
+        return 5;
+    }
+    if (root->nodeType == kNodeAssignment && root->right.node == call && root->left.sym) {
+        first = QString::fromUtf8(root->left.sym->name ? root->left.sym->name : "") + equals + argument;
+        return 4;
+    }
+    const QByteArray utf8 = name.toUtf8();
+    symbol* replacement = LookupSymbol(utf8.constData(), mCurrentScope, true);
+    // The call stands aside for a reference to the new name while the
+    // text is written, then comes back.
+    const ASTNode saved = *call;
+    call->nodeType = kNodeReference;
+    call->evalState = kEvalNone;
+    call->left.sym = replacement;
+    call->right.node = nullptr;
+    first = infix(root);
+    *call = saved;
+    second = name + equals + argument;
+    return 6;
+}
+
+// ---------------------------------------------------------------- containers
+
+bool ZCalcParser::AddDataMeasurement(const QString&, const ExperimentUID&)
+{
+    return false;
+}
+
+symbol* ZCalcParser::FindDataMeasurement(const QString& name)
+{
+    if (!mLookup)
+        return nullptr;
+    const QByteArray utf8 = name.toUtf8();
+    return utf8.startsWith('[') ? mLookup->FindMeasurement(utf8.constData())
+                                : mLookup->FindAsMeasurement(utf8.constData());
+}
+
+ZCalcParserLib::ICalculationScopeContainer* ZCalcParser::GetCalculationContainer(ZCalcParserLib::ScopeType)
+{
+    return nullptr;
+}
+
+bool ZCalcParser::SetCalculationContainer(
+    ZCalcParserLib::ScopeType, ZCalcParserLib::ICalculationScopeContainer*)
+{
+    return false;
+}
+
+int ZCalcParser::SaveExpressionToContainer(int index, bool allowMove, const ExperimentUID& sourceId,
+    ZCalcParserLib::ICalculationTransactionInfo* transaction)
+{
+    return SaveExpressionToContainer(mCurrentScope, index, allowMove, sourceId, transaction);
+}
+
+int ZCalcParser::SaveExpressionToContainer(ZCalcParserLib::ScopeType scope, int, bool, const ExperimentUID&,
+    ZCalcParserLib::ICalculationTransactionInfo*)
+{
+    (void)scope;
+    return -1;
+}
+
+int ZCalcParser::InsertExpressionInContainer(
+    ZCalcParserLib::ScopeType, int, bool, const ExperimentUID&, ZCalcParserLib::ICalculationTransactionInfo*)
+{
+    return -1;
+}
+
+int ZCalcParser::MoveExpressionIntoContainer(ZCalcParserLib::ScopeType)
+{
+    return -1;
+}
+
+int ZCalcParser::SaveParsedExpressionString(const QString& text, ZCalcParserLib::ScopeType scope, int index,
+    bool allowMove, const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction)
+{
+    ClearParseState(true);
+    ParseFromString(text, false);
+    return SaveExpressionToContainer(scope, index, allowMove, sourceId, transaction);
+}
+
+int ZCalcParser::SaveAssignmentExpression(const ExperimentUID&, ZCalcParserLib::ScopeType, bool)
+{
+    return -1;
+}
+
+int ZCalcParser::SaveFunctionExpression(
+    const ZDataToken&, const ZDataToken&, ZCalcParserLib::FuncType, ZCalcParserLib::ScopeType, bool)
+{
+    return -1;
+}
+
+// ---------------------------------------------------------------- diagnostics
+
+bool ZCalcParser::ShowExpressionDiagram(IDiagramScene* scene, ZCalcParserLib::ScopeType, int index)
+{
+    ASTNode* root = GetStagedRoot();
+    if (index >= 0 || !scene || !root)
+        return false;
+    ZCalcNodeHelper::DiagramCalcNode(scene, root);
+    return true;
+}
+
+bool ZCalcParser::ShowExpressionDataDiagram(IDiagramScene*, ZCalcParserLib::ScopeType, int)
+{
+    return false;
+}
+
+bool ZCalcParser::ShowContainerDependenciesDiagram(IDiagramScene*, ZCalcParserLib::ScopeType)
+{
+    return false;
+}
+
+bool ZCalcParser::CreateTestExpression(const QString&, const ExperimentUID&)
+{
+    return false;
+}
+
+void ZCalcParser::ReportDataSourceSymbols(bool) { }
 
 // ---------------------------------------------------------------- undefined symbols
 
@@ -936,6 +1190,13 @@ bool ZCalcParser::GetUndefinedSymbols(QStringList& names) const
     for (const symbol* sym : mUndefinedSymbols)
         names.append(QString::fromUtf8(sym->name ? sym->name : ""));
     return !names.isEmpty();
+}
+
+bool ZCalcParser::GetUndefinedSymbols(QStringList& names, ZCalcParserLib::ScopeType)
+{
+    // Without scope containers no undefined name stands for a bad
+    // assignment to skip.
+    return GetUndefinedSymbols(names);
 }
 
 bool ZCalcParser::HasUndefinedSymbol(symbol* sym) const
