@@ -10,6 +10,8 @@
 #include "calculator/expression/ZCalcInternalExpression.h"
 #include "calculator/parser/ZCalcValidator.h"
 #include "calculator/transforms/ZCalcTransformHelper.h"
+
+#include "base/format/ZNumberFormatter.h"
 #include "datarepository/doubles/TestRepository.h"
 #include "datarepository/interfaces/IDataSource.h"
 
@@ -466,6 +468,60 @@ TEST_F(CalcExpressionSourceTest, AValidityRestoredAfterRevalidationReconnectsThe
     previous.validity = Calc::kValidityUndefinedSymbol;
     range->HandleResultInfoChange(previous);
     EXPECT_EQ(range->calculationSource, source);
+}
+
+// The decimals a result is shown with follow the typed literals and the
+// number formats of the constants used.
+TEST_F(CalcExpressionSourceTest, NumberFormatHintsFollowLiteralsAndConstants)
+{
+    struct Case
+    {
+        const char* text;
+        NumericOutputFormatMode mode;
+        int precision;
+        bool hint;
+        NumericOutputFormatMode modeAfter;
+        int precisionAfter;
+        int scientificAfter;
+    };
+    const Case cases[] = {
+        // A division asks for more than two decimals.
+        { "10/3", FixedDecimalsOutput, 2, true, FixedDecimalsOutput, 3, 3 },
+        // Two typed decimals, and no further.
+        { "2.50*[Temperature]", FixedDecimalsOutput, 0, true, FixedDecimalsOutput, 2, 3 },
+        { "2.50*[Temperature]", FixedDecimalsOutput, 4, true, FixedDecimalsOutput, 4, 3 },
+        // Scientific literals switch the fixed mode and bring their digits.
+        { "1.2345e3 + 1", FixedDecimalsOutput, 2, true, ScientificNotationOutput, 2, 5 },
+        { "[Temperature] * [Position]", FixedDecimalsOutput, 1, false, FixedDecimalsOutput, 1, 3 },
+        { "{0 .. 1; 8}", FixedDecimalsOutput, 0, true, FixedDecimalsOutput, 3, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASTNode* tree = ParseCalls(c.text);
+        ASSERT_NE(tree, nullptr);
+        ZNumberFormatter formatter;
+        formatter.SetNumericOutputFormatMode(c.mode);
+        formatter.SetFixedPrecision(c.precision);
+        formatter.SetScientificNotationDigitsCount(3);
+        EXPECT_EQ(ZCalcNodeHelper::GetNumberFormatterHint(tree, formatter), c.hint);
+        EXPECT_EQ(formatter.GetNumericOutputFormatMode(), c.modeAfter);
+        EXPECT_EQ(formatter.GetFixedPrecision(), c.precisionAfter);
+        EXPECT_EQ(formatter.GetScientificNotationDigitsCount(), c.scientificAfter);
+    }
+
+    // A constant brings the precision of its source's format.
+    auto range = Prepared("{0 .. 5; 10}");
+    ASSERT_TRUE(range->CreateCalcDataSource(false));
+    ASSERT_TRUE(range->CommitCalcDataSource());
+    ZNumberFormatter sourceFormat;
+    sourceFormat.SetFixedPrecision(4);
+    range->calculationSource->SetNumberFormatter(sourceFormat);
+    lookup.AddConstant("c0", 1.0)->dataSourceId = range->dataSourceId;
+    ZNumberFormatter formatter;
+    formatter.SetNumericOutputFormatMode(FixedDecimalsOutput);
+    formatter.SetFixedPrecision(1);
+    EXPECT_TRUE(ZCalcNodeHelper::GetNumberFormatterHint(ParseCalls("c0 + 1"), formatter));
+    EXPECT_EQ(formatter.GetFixedPrecision(), 4);
 }
 
 } // namespace CalcExpressionTestNs
