@@ -4,6 +4,7 @@
 #include "support/ZEventSpy.h"
 
 #include "calculator/bridge/ZCalcExpressionHelper.h"
+#include "calculator/engine/ZCalcEvaluator.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/symbol.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
