@@ -1,4 +1,5 @@
 #include "doubles/CalcParseFixture.h"
+#include "doubles/FakeCalculationExpression.h"
 
 #include "calculator/bridge/ZCalcExpressionHelper.h"
 #include "calculator/engine/ZCalcEvaluator.h"
@@ -13,6 +14,7 @@
 
 #include "base/format/ZNumberFormatter.h"
 #include "datarepository/doubles/TestRepository.h"
+#include "datarepository/interfaces/ICommonCalculationSource.h"
 #include "datarepository/interfaces/IDataSource.h"
 
 #include <gtest/gtest.h>
@@ -468,6 +470,36 @@ TEST_F(CalcExpressionSourceTest, AValidityRestoredAfterRevalidationReconnectsThe
     previous.validity = Calc::kValidityUndefinedSymbol;
     range->HandleResultInfoChange(previous);
     EXPECT_EQ(range->calculationSource, source);
+}
+
+// After a file was opened, an expression that names its saved source
+// reconnects to it and hands it its owner; one without a source only
+// records its dependencies.
+TEST_F(CalcExpressionSourceTest, OpenedExpressionsReconnectToTheirSavedSource)
+{
+    auto saved = Prepared("r = {0 .. 10; 100}");
+    ASSERT_TRUE(saved->CreateCalcDataSource(false));
+    ASSERT_TRUE(saved->CommitCalcDataSource());
+    const ExperimentUID id = saved->dataSourceId;
+    saved->DecoupleDataSource();
+    saved.reset();
+
+    auto opened = Make("r = {0 .. 10; 100}");
+    opened->dataSourceId = id;
+    FakeCalculationExpression owner;
+    ZCalcValidator validator;
+    EXPECT_TRUE(opened->PrepareOpenedExpression(&validator, false, &owner));
+    ASSERT_NE(opened->calculationSource, nullptr);
+    ZData::ICommonCalculationSource* side
+        = ZCalcExpressionHelper::GetCalculationSide(opened->calculationSource);
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->GetCalculationExpression(), &owner);
+    ZCalcExpressionHelper::SetCalculationMeasurementExpression(opened->calculationSource, nullptr);
+
+    auto unsaved = Make("[Temperature] * g0");
+    EXPECT_FALSE(unsaved->PrepareOpenedExpression(nullptr, true, &owner));
+    EXPECT_NE(unsaved->dependencies, nullptr);
+    EXPECT_EQ(unsaved->calculationSource, nullptr);
 }
 
 // The decimals a result is shown with follow the typed literals and the
