@@ -11,6 +11,7 @@
 #include "calculator/parser/ZCalcValidator.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/api/IRepository.h"
+#include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/interfaces/ICommonCalculationSource.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataSource.h"
@@ -18,6 +19,7 @@
 #include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/repository/ZDataRepository.h"
 
+#include "base/application/ZExperimentUIDManager.h"
 #include "base/format/ZNumberFormatter.h"
 
 namespace ZCalcExpressionHelperNs {
@@ -58,10 +60,18 @@ ZData::IDataSource* ZCalcExpressionHelper::CreateCalculationDataSource(const QSt
         = (behaviorFlags & 0x80u) != 0 || ZCalcExpressionInfoFlags::OwnsAnyMeasurement(measurementFlags);
     ZData::IDataSource* source = nullptr;
     if (ownsMeasurements) {
-        // Calculation measurements come from the calculated-measurement
-        // factories of the repository, which it does not offer yet.
-        (void)resultType;
-        qCWarning(lcCalculator) << "no calculation measurement can be created for" << name;
+        if (resultType == kResultRunParameter || resultType == kResultRunParameterCalc
+            || resultType == kResultTrialParameter || resultType == kResultTrialParameterCalc) {
+            // Parameter calculations have no measurement class yet.
+            qCWarning(lcCalculator) << "no parameter calculation can be created for" << name;
+        } else {
+            // Not listed until committed, as the repository's other
+            // calculated sources.
+            auto* calculation
+                = new ZCalculationMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID());
+            calculation->SetLongName(name);
+            source = calculation;
+        }
     } else if (behaviorFlags & kBehaviorModelRange) {
         source = repository->CreateModelRange(name, 0.0, 0.0, 0);
     } else {

@@ -8,6 +8,7 @@
 class IDiagramScene;
 class ZCalcNodeArray;
 class ZCalcSymbolArray;
+class ZNumberFormatter;
 
 // Static operations over expression trees: creating, freeing, cloning and
 // copying nodes; searches for nodes, symbols and measurement dependencies;
@@ -99,6 +100,12 @@ public:
     // node was matched; false for a null root or text. Counts recorded before
     // a failure stay.
     static bool DetermineNodeSpacing(ASTNode* root, const char* text, const QMap<symbol*, char*>& typedNames);
+
+    // Adjusts the formatter to the decimals the tree's typed literals and the
+    // number formats of its constants suggest for its result; true when any
+    // literal or constant gave a hint.
+    static bool GetNumberFormatterHint(ASTNode* root, ZNumberFormatter& formatter);
+    static bool RecGetNumberFormatterHint(ASTNode* node, ZNumberFormatter& formatter, bool& moreDigits);
 
     // Prints the tree as indented text to the standard error stream, for
     // developers.

@@ -2,10 +2,13 @@
 
 #include "calculator/bridge/ZCalcExpressionHelper.h"
 #include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcEvaluator.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
+#include "calculator/expression/ZCalcInternalExpression.h"
+#include "calculator/parser/ZCalcExpressionInfoFlags.h"
 #include "calculator/parser/ZCalcStringGenerator.h"
 #include "calculator/parser/ZCalcValidator.h"
 #include "calculator/transforms/ZCalcTransformHelper.h"
@@ -75,6 +78,9 @@ ZCalcExpression::~ZCalcExpression()
     calculationSource = nullptr;
     if (!dataSourceId.isNull())
         ZCalcExpressionHelper::RemoveCalculationDataSource(dataSourceId, true);
+    // The internal expressions go first: their sources' calculations read
+    // nodes of this tree.
+    DeleteInternalExpressions();
     DestroyRootNode();
     ClearDependencies();
 }
@@ -297,8 +303,16 @@ void ZCalcExpression::ClearDependencies()
     dependencies = nullptr;
 }
 
+void ZCalcExpression::DeleteInternalExpressions()
+{
+    const QList<ZCalcInternalExpression*> expressions = internalExpressions;
+    internalExpressions.clear();
+    qDeleteAll(expressions);
+}
+
 void ZCalcExpression::DeleteExpression(bool clearSourceId)
 {
+    DeleteInternalExpressions();
     DestroyRootNode();
     ClearDependencies();
     evaluator.reset();
@@ -382,4 +396,407 @@ bool ZCalcExpression::PrepareExpression(ZCalcNodeArray& out)
         copyReferences();
     }
     return true;
+}
+
+// ---------------------------------------------------------------- inputs
+
+bool ZCalcExpression::RecAnalyzeReferenceNodes(bool top, const ZCalcNodeArray& in, ZCalcNodeArray& out)
+{
+    using namespace ZCalcParserLib;
+    const int count = in.GetNodeCount();
+    if (count == 0 || in.GetNodeTypeCount(kNodeTransform) == 0) {
+        for (int i = 0; i < count; ++i)
+            out.AddNode(const_cast<ASTNode*>(in[i]));
+        return false;
+    }
+    if (count > 1) {
+        for (int i = 0; i < count; ++i) {
+            ASTNode* node = const_cast<ASTNode*>(in[i]);
+            if (node->nodeType != kNodeTransform || RecAnalyzeAlignedTransformNode(node))
+                out.AddNode(node);
+        }
+        return false;
+    }
+    ASTNode* node = const_cast<ASTNode*>(in[0]);
+    if (top) {
+        // The expression hosts the call itself: its inputs are those of the
+        // call's arguments.
+        ZCalcNodeArray arguments;
+        ZCalcNodeHelper::FindMeasurementDependencies(node->right.node, arguments);
+        RecAnalyzeReferenceNodes(false, arguments, out);
+    } else if (RecAnalyzeAlignedTransformNode(node)) {
+        out.AddNode(node);
+    }
+    singleTransformNode = node;
+    return top;
+}
+
+bool ZCalcExpression::RecAnalyzeAlignedTransformNode(ASTNode* node)
+{
+    if (node == nullptr || node->nodeType != ZCalcParserLib::kNodeTransform)
+        return false;
+    ZCalcNodeArray inputs;
+    ZCalcNodeHelper::FindMeasurementDependencies(node->right.node, inputs);
+    ZCalcNodeArray nested;
+    RecAnalyzeReferenceNodes(false, inputs, nested);
+    const int index = CreateInternalExpression(root, node, nested);
+    if (index < 0)
+        return false;
+    if (auto* helper = dynamic_cast<ZCalcParserLib::ZCalcTransformHelper*>(node->left.transform))
+        helper->SetDataSourceID(internalExpressions[index]->dataSourceId);
+    return true;
+}
+
+int ZCalcExpression::CreateInternalExpression(
+    ASTNode* tree, ASTNode* transformNode, const ZCalcNodeArray& inputs)
+{
+    if (transformNode == nullptr || inputs.IsEmpty())
+        return -1;
+    auto* internal = new ZCalcInternalExpression(this, transformNode);
+    ZCalcParserLib::ResultType resultType = ZCalcParserLib::kResultNone;
+    if (transformNode->nodeType == ZCalcParserLib::kNodeTransform) {
+        if (auto* helper = dynamic_cast<ZCalcParserLib::ZCalcTransformHelper*>(transformNode->left.transform))
+            resultType = helper->GetResultType();
+    }
+    QString name;
+    if (tree != nullptr && tree->nodeType == ZCalcParserLib::kNodeAssignment && tree->left.sym != nullptr
+        && tree->left.sym->name != nullptr)
+        name = QString::fromUtf8(tree->left.sym->name);
+    internal->CreateCalcDataSource(name, resultType, inputs);
+    internalExpressions.append(internal);
+    return internalExpressions.size() - 1;
+}
+
+bool ZCalcExpression::RedetermineBehaviorWithTransforms()
+{
+    if (transformCount <= 0 || internalExpressions.isEmpty())
+        return false;
+    ZCalcValidator validator;
+    validator.updateTree = false;
+    validator.characterizeTransforms = true;
+    validator.Validate(root, nullptr, nullptr, nullptr, nullptr);
+    // The value of a data-set calculation is not touched by the new
+    // characterisation.
+    const double value = resultInfo.resultValue;
+    validator.GetResultInfo(resultInfo);
+    resultInfo.resultValue = value;
+    return true;
+}
+
+void ZCalcExpression::AnalyzeInputs(const ZCalcNodeArray& prepared)
+{
+    // A second analysis would leave the hidden sources of the first one
+    // computing for nobody.
+    DeleteInternalExpressions();
+    ZCalcNodeArray inputs;
+    RecAnalyzeReferenceNodes(true, prepared, inputs);
+    ZCalcExpressionHelper::ConstructDataDependencyListFromNodes(inputs, dataDependencies);
+    RedetermineBehaviorWithTransforms();
+}
+
+bool ZCalcExpression::RestoreExpressionEvaluationState()
+{
+    for (int i = 0; i < referenceNodes.GetNodeCount(); ++i) {
+        ASTNode* node = referenceNodes[i];
+        const ExperimentUID source = node->left.sym ? node->left.sym->dataSourceId : ExperimentUID();
+        int entry = -1;
+        for (int k = 0; k < dataDependencies.size(); ++k) {
+            if (dataDependencies[k].sourceId == source) {
+                entry = k;
+                break;
+            }
+        }
+        if (entry < 0)
+            return false;
+        node->evalState = ZCalcParserLib::kEvalInput;
+        ZCalcParserLib::SetNodeInputIndex(node, static_cast<uint32_t>(entry));
+    }
+    return true;
+}
+
+void ZCalcExpression::PrepareMeasurementData(const ZCalcNodeArray& nodes)
+{
+    QList<ExperimentUID> measurements;
+    nodes.IdentifyContainedMeasurements(measurements);
+    independentInputIndex = 0;
+    ZCalcNodeArray copy = nodes;
+    copy.AssignNodesMeasurementInputIds(measurements, QVector<unsigned int>(1, 0u));
+}
+
+// ---------------------------------------------------------------- maintenance
+
+bool ZCalcExpression::DetermineDependencies()
+{
+    ClearDependencies();
+    if (root == nullptr)
+        return false;
+    if (root->nodeType == ZCalcParserLib::kNodeAssignment) {
+        symbol* target = root->left.sym;
+        if (target == nullptr)
+            return false;
+        target->definition = root;
+        ZCalcSymbolArray found;
+        ZCalcNodeHelper::FindSymbolDependencies(target, root, found);
+        if (!found.MatchesSymbolList(target->dependencies)) {
+            symlist* old = target->dependencies;
+            target->dependencies = found.GenerateSymbolList();
+            ZCalcNodeHelper::DestroySymbolList(old);
+        }
+        return false;
+    }
+    auto found = std::make_unique<ZCalcSymbolArray>();
+    ZCalcNodeHelper::FindSymbolDependencies(nullptr, root, *found);
+    if (found->IsEmpty())
+        return false;
+    dependencies = found.release();
+    return true;
+}
+
+void ZCalcExpression::RetrieveDependencies(ZCalcSymbolArray& out) const
+{
+    out.ClearSymbols();
+    if (dependencies != nullptr) {
+        out = *dependencies;
+    } else if (root != nullptr && root->nodeType == ZCalcParserLib::kNodeAssignment && root->left.sym) {
+        for (symlist* entry = root->left.sym->dependencies; entry; entry = entry->next)
+            out.AddSymbol(entry->sym);
+    }
+}
+
+void ZCalcExpression::RefreshExpression(ZCalculationSupport::ICalculationExpression* owner)
+{
+    resultInfo.validity = ZCalcParserLib::kValidityUndefinedSymbol;
+    resultInfo.resultType = ZCalcParserLib::kResultNone;
+    singleTransformNode = nullptr;
+    DeleteInternalExpressions();
+    independentInputIndex = -1;
+    dataDependencies.clear();
+    ZCalcValidator validator;
+    validator.ClearTransforms(root);
+    ValidateExpression(validator, nullptr, nullptr, true);
+    ZCalcNodeArray prepared;
+    PrepareExpression(prepared);
+    if (root != nullptr)
+        AnalyzeInputs(prepared);
+    DetermineDependencies();
+    if (root != nullptr && ZCalcParserLib::IsValidExpression(resultInfo.validity))
+        ZCalcExpressionHelper::SetCalculationMeasurementExpression(calculationSource, owner);
+}
+
+bool ZCalcExpression::PrepareOpenedExpression(
+    ZCalcValidator* validator, bool prepare, ZCalculationSupport::ICalculationExpression* owner)
+{
+    if (validator != nullptr)
+        ValidateExpression(*validator, nullptr, nullptr, prepare);
+    ZCalcNodeArray prepared;
+    PrepareExpression(prepared);
+    if (root == nullptr || dataSourceId.isNull()) {
+        DetermineDependencies();
+        return false;
+    }
+    AnalyzeInputs(prepared);
+    DetermineDependencies();
+    calculationSource = ZCalcExpressionHelper::ReconnectToDataSource(dataSourceId, owner, prepare);
+    return calculationSource != nullptr;
+}
+
+void ZCalcExpression::InvalidateExpression(symbol* sym, bool recoverable)
+{
+    resultInfo.validity = ZCalcParserLib::kValidityUndefinedSymbol;
+    resultInfo.resultType = ZCalcParserLib::kResultNone;
+    if (sym == nullptr)
+        return;
+    if (sym->scope == ZCalcParserLib::kScopeRepository) {
+        resultInfo.validity = ZCalcParserLib::kValidityBadReference;
+        ZCalcNodeHelper::UnevaluateNodesForSymbol(root, sym, ZCalcParserLib::kEvalError, !recoverable);
+    } else {
+        ZCalcNodeHelper::UnevaluateNodesForSymbol(root, sym, ZCalcParserLib::kEvalVarying, false);
+    }
+}
+
+void ZCalcExpression::ConvertToBadAssignmentExpression(bool keepExpectedType)
+{
+    using namespace ZCalcParserLib;
+    if (root == nullptr || root->nodeType != kNodeAssignment)
+        return;
+    ZCalcStringGenerator generator(config, root, &resultInfo, false, true);
+    generator.directionMarkers = false;
+    QString text;
+    generator.GenerateInfixString(text);
+    const int equals = text.indexOf(QLatin1Char('='));
+    const QByteArray right = (equals >= 0 ? text.mid(equals + 1) : text.mid(1)).toUtf8();
+
+    // Everything that points into the old right side goes with it.
+    DeleteInternalExpressions();
+    referenceNodes.ClearNodes();
+    singleTransformNode = nullptr;
+    transformCount = 0;
+
+    ASTNode* textNode = ZCalcNodeHelper::NewCalcNode(kNodeExpressionString, nullptr);
+    textNode->left.text = DuplicateCalcText(right.constData(), right.size());
+    textNode->right.integer = 0;
+    textNode->spacing[3] = static_cast<uint8_t>(right.size() & 0xFF);
+    ASTNode* old = root->right.node;
+    root->right.node = textNode;
+    root->nodeType = kNodeBadAssignment;
+    ZCalcNodeHelper::DestroyCalcNode(old, true);
+
+    if (keepExpectedType && resultInfo.validity == kValidityExpectedTrialParameterResult)
+        resultInfo.resultType = kResultTrialParameterCalc;
+    else if (keepExpectedType && resultInfo.validity == kValidityExpectedRunParameterResult)
+        resultInfo.resultType = kResultRunParameterCalc;
+    else
+        resultInfo.validity = kValidityBadAssignment;
+}
+
+bool ZCalcExpression::SetConfiguration(const ZCalcParserLib::ExpressionConfigurationInfo& configuration,
+    bool isReversal, bool& requiresReevaluation, bool& valueChanged)
+{
+    bool changed = false;
+    valueChanged = false;
+    if (configuration.usesDegrees != config.usesDegrees) {
+        config.usesDegrees = configuration.usesDegrees;
+        if (resultInfo.behaviorFlags & ZCalcParserLib::kBehaviorAngleDependent) {
+            requiresReevaluation = true;
+            if (evaluator) {
+                ZCalcEvaluator::Unevaluate(root);
+                evaluator->usesDegrees = config.usesDegrees;
+                bool valid = false;
+                if (IsAnImmediateCalculation(valid)) {
+                    const double value = Ns::NumberOf(evaluator->Evaluate(root, false).result);
+                    if (value != resultInfo.resultValue || std::isnan(value)
+                        || std::isnan(resultInfo.resultValue)) {
+                        resultInfo.resultValue = value;
+                        valueChanged = true;
+                    }
+                }
+            }
+            changed = true;
+        }
+    }
+    if (configuration.usesTimerMode != config.usesTimerMode) {
+        config.usesTimerMode = configuration.usesTimerMode;
+        changed = true;
+    }
+    for (ZCalcInternalExpression* internal : internalExpressions)
+        internal->SetConfiguration(configuration, requiresReevaluation, isReversal);
+    return changed;
+}
+
+void ZCalcExpression::HandleResultInfoChange(const ZCalcParserLib::ExpressionResultInfo& previous)
+{
+    using namespace ZCalcParserLib;
+    bool adopt = false;
+    if (resultInfo.validity == previous.validity) {
+        adopt = resultInfo.resultType != previous.resultType
+            && ZCalcExpressionInfoFlags::OwnsAnyMeasurement(resultInfo.measurementFlags)
+                != ZCalcExpressionInfoFlags::OwnsAnyMeasurement(previous.measurementFlags);
+    } else {
+        adopt = previous.validity == kValidityUndefinedSymbol && resultInfo.validity == kValidityValid;
+    }
+    if (adopt)
+        AdoptCalcDataSource(dataSourceId, false);
+}
+
+// ---------------------------------------------------------------- data source
+
+bool ZCalcExpression::CreateCalcDataSource(bool deferred)
+{
+    ZCalcNodeArray prepared;
+    PrepareExpression(prepared);
+    if (root == nullptr)
+        return false;
+    calculationSource = ZCalcExpressionHelper::CreateCalculationDataSource(QString::fromUtf8(GetCalcName()),
+        ZCalcParserLib::kResultNone, root, static_cast<unsigned long>(resultInfo.behaviorFlags),
+        static_cast<unsigned long>(resultInfo.measurementFlags), deferred);
+    AnalyzeInputs(prepared);
+    return !deferred && calculationSource != nullptr;
+}
+
+bool ZCalcExpression::CommitCalcDataSource()
+{
+    if (calculationSource == nullptr || root == nullptr)
+        return false;
+    dataSourceId = ZCalcExpressionHelper::CommitCalculationDataSource(calculationSource, root);
+    return true;
+}
+
+void ZCalcExpression::AdoptCalcDataSource(const ExperimentUID& id, bool restore)
+{
+    using namespace ZCalcParserLib;
+    auto connect = [this, &id, restore] {
+        dataSourceId = id;
+        calculationSource = ZCalcExpressionHelper::GetCalculationDataSource(id);
+        if (calculationSource == nullptr && restore)
+            calculationSource = ZCalcExpressionHelper::RestoreCalculationDataSource(id);
+    };
+    if (IsValidExpression(resultInfo.validity)) {
+        ZCalcNodeArray prepared;
+        PrepareExpression(prepared);
+        if (root == nullptr)
+            return;
+        connect();
+        AnalyzeInputs(prepared);
+        if (root->nodeType == kNodeAssignment && root->left.sym)
+            root->left.sym->dataSourceId = id;
+        return;
+    }
+    connect();
+    if (root != nullptr && root->nodeType == kNodeBadAssignment && root->left.sym)
+        root->left.sym->dataSourceId = id;
+}
+
+void ZCalcExpression::RemoveDataSource(bool recoverable)
+{
+    ZCalcExpressionHelper::RemoveCalculationDataSource(dataSourceId, recoverable);
+    calculationSource = nullptr;
+    dataSourceId = ZData::NullDataSourceID;
+}
+
+void ZCalcExpression::SetCalculationMeasurementExpression(ZCalculationSupport::ICalculationExpression* owner)
+{
+    ZCalcExpressionHelper::SetCalculationMeasurementExpression(calculationSource, owner);
+}
+
+bool ZCalcExpression::PrepareForMorphing(const ExperimentUID& newId)
+{
+    return ZCalcExpressionHelper::PrepareForMorphing(newId, calculationSource);
+}
+
+void ZCalcExpression::NotifyMorphedDataSource(const ExperimentUID& oldId,
+    ZCalcParserLib::PreferredSourceBehavior behavior, bool deleteOld, bool renamePending)
+{
+    if (oldId.isNull())
+        return;
+    const char* name = nullptr;
+    if (root != nullptr && root->nodeType == ZCalcParserLib::kNodeAssignment && root->left.sym)
+        name = root->left.sym->name;
+    ZCalcExpressionHelper::NotifyCalculationIsMorphing(
+        oldId, dataSourceId, name, behavior == ZCalcParserLib::kSourceBehaviorUndo, renamePending);
+    if (deleteOld)
+        DeleteMorphedDataSource(oldId, behavior);
+}
+
+void ZCalcExpression::DeleteMorphedDataSource(
+    const ExperimentUID& id, ZCalcParserLib::PreferredSourceBehavior behavior)
+{
+    using namespace ZCalcParserLib;
+    if (id.isNull())
+        return;
+    switch (behavior) {
+    case kSourceBehaviorRedo:
+        ZCalcExpressionHelper::RemoveCalculationDataSource(id, false);
+        break;
+    case kSourceBehaviorEdit:
+    case kSourceBehaviorUndo:
+        ZCalcExpressionHelper::RemoveCalculationDataSource(id, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZCalcExpression::NotifyDataSourceNameChanged()
+{
+    ZCalcExpressionHelper::NotifyNameChanged(dataSourceId, QString::fromUtf8(GetCalcName()));
 }

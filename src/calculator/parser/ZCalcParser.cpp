@@ -6,9 +6,11 @@
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
+#include "calculator/engine/ZCalcNodeArray.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/ZCalcSymbolArray.h"
 #include "calculator/engine/symbol.h"
+#include "calculator/expression/ZCalcExpression.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalcSymbolLookup.h"
 #include "calculator/parser/ZCalcStringGenerator.h"
@@ -17,12 +19,15 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <new>
+#include <string>
 
 namespace ZCalcParserNs {
 
@@ -93,7 +98,6 @@ ZCalcParser::ZCalcParser()
 {
     mConfig.allowData = true;
     ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
-    ZCalcParserLib::InitializeExpressionResultInfo(mStagedInfo);
     ClearParseState(true);
 }
 
@@ -356,7 +360,7 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
     ParseString(parsed.constData());
 
     if (!mErrorDetected) {
-        if (!mHasStaged) {
+        if (!mStagedExpression) {
             // A text without statement, such as a comment alone.
             mErrorSpan[1] = 0;
             InitializeExpressionResultInfo(mResultInfo);
@@ -368,8 +372,8 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
         }
     } else
         StageFailedParse(parsed);
-    if (mStagedRoot)
-        ZCalcNodeHelper::DetermineNodeSpacing(mStagedRoot, mParsedText.constData(), mSymbolAliasMap);
+    if (ASTNode* root = GetStagedRoot())
+        ZCalcNodeHelper::DetermineNodeSpacing(root, mParsedText.constData(), mSymbolAliasMap);
     return 0;
 }
 
@@ -509,11 +513,42 @@ int ZCalcParser::ReparseString(const char* text, int leftLength)
     return ParseString(requoted.constData());
 }
 
+int ZCalcParser::ParseFromConsole(bool verbose)
+{
+    ClearParseState(true);
+    mMode = verbose ? 1 : 0;
+    mResultInfo.validity = ZCalcParserLib::kValidityValid;
+    std::fputs("> ", stdout);
+    std::fflush(stdout);
+    std::string line;
+    const int result = std::getline(std::cin, line) ? ParseString(line.c_str()) : 0;
+    mMode = 2;
+    return result;
+}
+
+int ZCalcParser::ParseFromFile(const char* path)
+{
+    if (!path)
+        return 0;
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    file.close();
+    ClearParseState(true);
+    mMode = 3;
+    mResultInfo.validity = ZCalcParserLib::kValidityValid;
+    const int result = ParseString(text.constData());
+    mMode = 2;
+    return result;
+}
+
 void ZCalcParser::ClearParseState(bool freeTokenList)
 {
     ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
     mErrorDetected = false;
     mStaging = false;
+    mLastValidationPassed = false;
     mSignAllowed = true;
     mModelRangeState = 0;
     DiscardStaged();
@@ -606,27 +641,40 @@ bool ZCalcParser::Evaluate(ASTNode* root, uint64_t behaviorFlags)
     ZCalcValidator validator;
     validator.allowData = mConfig.allowData;
     symbol* target = root && root->nodeType == kNodeAssignment ? root->left.sym : nullptr;
-    // A staged assignment must not retype its target before the caller
-    // decides to store it: the target's type is put back after validation.
+    // A staged assignment must not change its target before the caller
+    // decides to store it: the target's type and value are put back after
+    // validation and the first evaluation.
     const SymbolType targetType = target ? target->symbolType : kSymbolUndefined;
+    const double targetValue = target ? target->value : 0.0;
     if (mStaging && target)
         validator.SetExpectedResultTypePerCorrespondingSymbol(target->counterpart);
-    ZCalcNodeArray references;
-    ZCalcNodeArray candidates;
+    DiscardStaged();
+    mStagedExpression = new ZCalcExpression(mConfig, root, kValidityIncomplete);
+    mOwnsStagedExpression = true;
     ZCalcSymbolArray undefined;
-    validator.Validate(root, &references, &candidates, nullptr, &undefined);
-    if (mStaging && target)
+    {
+        // The first evaluation of the tree is not part of reading the text:
+        // what the evaluator reports must not fail the parse.
+        const ZCalcParserNs::CurrentParserScope outsideParse(nullptr);
+        mLastValidationPassed = mStagedExpression->ValidateExpression(validator, &undefined, true);
+    }
+    if (mStaging && target) {
         target->symbolType = targetType;
-    const QString lexicalText = mResultInfo.functionText;
-    validator.GetResultInfo(mResultInfo);
+        target->value = targetValue;
+    }
+    if (behaviorFlags != 0)
+        mStagedExpression->SetExpressionFlags(static_cast<unsigned long>(behaviorFlags), 0);
+    // A lexical text recorded by the scanner stays unless the validator
+    // names a function of its own.
     if (!validator.errorNode)
-        mResultInfo.functionText = lexicalText;
-    mResultInfo.behaviorFlags |= behaviorFlags;
+        mStagedExpression->resultInfo.functionText = mResultInfo.functionText;
+    mResultInfo = mStagedExpression->resultInfo;
     if (mMode == 1 && !IsValidExpression(mResultInfo.validity))
         validator.ReportErrors();
     if (root && (root->nodeType == kNodeAssignment || root->nodeType == kNodeBadAssignment))
         RemoveUndefinedSymbol(root->left.sym);
-    Stage(root, mResultInfo);
+    if (mResultInfo.validity == kValidityUndefinedSymbol)
+        mLastValidationPassed = false;
     return IsValidExpression(mResultInfo.validity);
 }
 
@@ -751,16 +799,16 @@ bool ZCalcParser::LogString(int level, const char* format, ...)
 
 int ZCalcParser::GenerateString(QString& text)
 {
-    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    ZCalcStringGenerator generator(mConfig, GetStagedRoot(), StagedInfo());
     generator.SetFunctionInfo(mFunctionInfo);
-    if (!mStagedRoot)
+    if (!GetStagedRoot())
         return 0;
     return generator.GenerateInfixString(text);
 }
 
 int ZCalcParser::GenerateRPNString(QString& text)
 {
-    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    ZCalcStringGenerator generator(mConfig, GetStagedRoot(), StagedInfo());
     generator.SetFunctionInfo(mFunctionInfo);
     return generator.GenerateRPNString(text);
 }
@@ -768,14 +816,14 @@ int ZCalcParser::GenerateRPNString(QString& text)
 int ZCalcParser::GenerateMMLString(
     QString& text, bool asTableRow, bool showValue, bool plain, const QString* padWidth)
 {
-    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    ZCalcStringGenerator generator(mConfig, GetStagedRoot(), StagedInfo());
     generator.SetFunctionInfo(mFunctionInfo);
     return generator.GenerateMMLString(text, ZData::NullDataSourceID, asTableRow, showValue, plain, padWidth);
 }
 
 int ZCalcParser::GenerateMMLString(QString& text, unsigned int options, const QString* padWidth)
 {
-    ZCalcStringGenerator generator(mConfig, mStagedRoot, &mStagedInfo);
+    ZCalcStringGenerator generator(mConfig, GetStagedRoot(), StagedInfo());
     generator.SetFunctionInfo(mFunctionInfo);
     return generator.GenerateMMLString(text, ZData::NullDataSourceID, options, padWidth);
 }
@@ -785,7 +833,7 @@ int ZCalcParser::GenerateMMLString(char** text)
     if (!text)
         return 0;
     *text = nullptr;
-    if (!mStagedRoot)
+    if (!GetStagedRoot())
         return 0;
     QString mathML;
     const int result = GenerateMMLString(mathML, false, false, false);
@@ -796,7 +844,7 @@ int ZCalcParser::GenerateMMLString(char** text)
 
 int ZCalcParser::GenerateStagedExpressionInfixString(QString& text)
 {
-    if (!mHasStaged || !mStagedRoot)
+    if (!GetStagedRoot())
         return -1;
     return GenerateString(text);
 }
@@ -806,17 +854,26 @@ int ZCalcParser::GenerateStagedExpressionInfixString(QString& text)
 void ZCalcParser::Stage(ASTNode* root, const ZCalcParserLib::ExpressionResultInfo& info)
 {
     DiscardStaged();
-    mStagedRoot = root;
-    mStagedInfo = info;
-    mHasStaged = true;
+    mStagedExpression = new ZCalcExpression(mConfig, root, info);
+    mOwnsStagedExpression = true;
 }
 
 void ZCalcParser::DiscardStaged()
 {
-    ZCalcNodeHelper::RecFreeCalcNode(mStagedRoot);
-    mStagedRoot = nullptr;
-    mHasStaged = false;
-    ZCalcParserLib::InitializeExpressionResultInfo(mStagedInfo);
+    if (mOwnsStagedExpression)
+        delete mStagedExpression;
+    mStagedExpression = nullptr;
+    mOwnsStagedExpression = true;
+}
+
+ASTNode* ZCalcParser::GetStagedRoot() const
+{
+    return mStagedExpression ? mStagedExpression->root : nullptr;
+}
+
+const ZCalcParserLib::ExpressionResultInfo* ZCalcParser::StagedInfo() const
+{
+    return mStagedExpression ? &mStagedExpression->resultInfo : nullptr;
 }
 
 void ZCalcParser::FreeParseLeftovers()
@@ -831,29 +888,31 @@ void ZCalcParser::FreeParseLeftovers()
 
 int ZCalcParser::GetStagedExpressionType() const
 {
-    return mStagedRoot ? static_cast<int>(mStagedRoot->nodeType) : 0;
+    ASTNode* root = GetStagedRoot();
+    return root ? static_cast<int>(root->nodeType) : 0;
 }
 
 ZCalcParserLib::ExpressionResultInfo ZCalcParser::GetStagedExpressionResultInfo() const
 {
-    if (mHasStaged)
-        return mStagedInfo;
+    if (mStagedExpression)
+        return mStagedExpression->resultInfo;
     ZCalcParserLib::ExpressionResultInfo info;
     ZCalcParserLib::InitializeExpressionResultInfo(info);
     info.validity = ZCalcParserLib::kValidityEmpty;
     return info;
 }
 
-symbol* ZCalcParser::GetStagedExpressionAssignmentSymbol() const
+symbol* ZCalcParser::GetStagedExpressionAssignmentSymbol(bool) const
 {
     using namespace ZCalcParserLib;
-    if (!mStagedRoot)
+    ASTNode* root = GetStagedRoot();
+    if (!root)
         return nullptr;
-    switch (mStagedRoot->nodeType) {
+    switch (root->nodeType) {
     case kNodeAssignment:
     case kNodeBadAssignment:
     case kNodeFunctionDeclaration:
-        return mStagedRoot->left.sym;
+        return root->left.sym;
     default:
         return nullptr;
     }
@@ -888,8 +947,229 @@ bool ZCalcParser::StageUndefinedVariableExpression(const QString& name, bool rec
 
 bool ZCalcParser::ReplaceNegationFunction()
 {
-    return mStagedRoot && ZCalcNodeHelper::ReplaceNegationFunctionNodes(mStagedRoot, nullptr);
+    ASTNode* root = GetStagedRoot();
+    if (!root || !ZCalcNodeHelper::ReplaceNegationFunctionNodes(root, nullptr))
+        return false;
+    RevalidateStaged(ZCalcValidator().allowData);
+    return true;
 }
+
+void ZCalcParser::RevalidateStaged(bool allowData)
+{
+    ZCalcValidator validator;
+    validator.allowData = allowData;
+    // The calls are bound afresh over the changed tree.
+    validator.ClearTransforms(mStagedExpression->root);
+    const ZCalcParserNs::CurrentParserScope outsideParse(nullptr);
+    mLastValidationPassed = mStagedExpression->ValidateExpression(validator, nullptr, true);
+    mResultInfo = mStagedExpression->resultInfo;
+}
+
+bool ZCalcParser::GetStagedExpressionReferenceData(ExperimentUID& id, bool& isDefined)
+{
+    ASTNode* root = GetStagedRoot();
+    if (!root || !(mStagedExpression->resultInfo.behaviorFlags & ZCalcParserLib::kBehaviorReferenceOnly)
+        || root->nodeType != ZCalcParserLib::kNodeReference || !root->left.sym)
+        return false;
+    id = root->left.sym->dataSourceId;
+    isDefined = root->left.sym->definition != nullptr;
+    return true;
+}
+
+bool ZCalcParser::SetStagedExpressionAssignmentSymbolName(
+    const QString& name, ZCalcParserLib::ScopeType scope)
+{
+    using namespace ZCalcParserLib;
+    ASTNode* root = GetStagedRoot();
+    if (!root || !mLookup)
+        return false;
+    const QByteArray utf8 = name.toUtf8();
+    symbol* target = mLookup->AddSymbol(utf8.constData(), scope);
+    if (!target)
+        return false;
+    if (root->nodeType == kNodeAssignment || root->nodeType == kNodeBadAssignment) {
+        root->left.sym = target;
+        return true;
+    }
+    ASTNode* assignment = ZCalcNodeHelper::NewCalcNode(kNodeAssignment, nullptr);
+    assignment->left.sym = target;
+    assignment->right.node = root;
+    mStagedExpression->root = assignment;
+    if (target->symbolType == kSymbolUndefined)
+        mNewAssignmentSymbol = target;
+    mNodes.ClearNodes();
+    RevalidateStaged(mConfig.allowData);
+    return true;
+}
+
+void ZCalcParser::RecommendStagedExpressionIsMeasurement()
+{
+    if (mStagedExpression)
+        mStagedExpression->SetExpressionFlags(
+            static_cast<unsigned long>(ZCalcParserNs::kBehaviorRecommendMeasurement), 0);
+}
+
+void ZCalcParser::ReconcileAssignmentSymbol(bool) { }
+
+int ZCalcParser::SplitCurrentExpressionByFunction(
+    ZCalcParserLib::FuncType function, const QString& name, QString& first, QString& second)
+{
+    using namespace ZCalcParserLib;
+    if (!mFunctionInfo || mFunctionInfo->GetFunctionArgCount(function) != 1)
+        return 0;
+    ASTNode* root = GetStagedRoot();
+    if (!root)
+        return 1;
+    // Calls of the function, bound to a transform or not.
+    ZCalcNodeArray candidates;
+    ZCalcNodeHelper::FindDescendantNodes(root, kNodeFunctionCall, kNodeNone, candidates);
+    ZCalcNodeHelper::FindDescendantNodes(root, kNodeTransform, kNodeNone, candidates);
+    ASTNode* call = nullptr;
+    int count = 0;
+    for (int i = 0; i < candidates.GetNodeCount(); ++i) {
+        ASTNode* node = candidates[i];
+        const symbol* sym = node->nodeType == kNodeTransform
+            ? (node->left.transform ? node->left.transform->GetFunctionSymbol() : nullptr)
+            : node->left.sym;
+        if (sym && sym->symbolType == kSymbolFunction && sym->functionType == function) {
+            call = node;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return 2;
+    if (count > 1)
+        return 3;
+    auto infix = [this](ASTNode* tree) {
+        ZCalcStringGenerator generator(mConfig, tree, nullptr);
+        generator.directionMarkers = false;
+        generator.SetFunctionInfo(mFunctionInfo);
+        QString text;
+        generator.GenerateInfixString(text);
+        return text;
+    };
+    const QString argument = infix(call->right.node);
+    const QString equals = QStringLiteral("=");
+    if (call == root) {
+        first = name + equals + argument;
+        return 5;
+    }
+    if (root->nodeType == kNodeAssignment && root->right.node == call && root->left.sym) {
+        first = QString::fromUtf8(root->left.sym->name ? root->left.sym->name : "") + equals + argument;
+        return 4;
+    }
+    const QByteArray utf8 = name.toUtf8();
+    symbol* replacement = LookupSymbol(utf8.constData(), mCurrentScope, true);
+    // The call stands aside for a reference to the new name while the
+    // text is written, then comes back.
+    const ASTNode saved = *call;
+    call->nodeType = kNodeReference;
+    call->evalState = kEvalNone;
+    call->left.sym = replacement;
+    call->right.node = nullptr;
+    first = infix(root);
+    *call = saved;
+    second = name + equals + argument;
+    return 6;
+}
+
+// ---------------------------------------------------------------- containers
+
+bool ZCalcParser::AddDataMeasurement(const QString&, const ExperimentUID&)
+{
+    return false;
+}
+
+symbol* ZCalcParser::FindDataMeasurement(const QString& name)
+{
+    if (!mLookup)
+        return nullptr;
+    const QByteArray utf8 = name.toUtf8();
+    return utf8.startsWith('[') ? mLookup->FindMeasurement(utf8.constData())
+                                : mLookup->FindAsMeasurement(utf8.constData());
+}
+
+ZCalcParserLib::ICalculationScopeContainer* ZCalcParser::GetCalculationContainer(ZCalcParserLib::ScopeType)
+{
+    return nullptr;
+}
+
+bool ZCalcParser::SetCalculationContainer(
+    ZCalcParserLib::ScopeType, ZCalcParserLib::ICalculationScopeContainer*)
+{
+    return false;
+}
+
+int ZCalcParser::SaveExpressionToContainer(int index, bool allowMove, const ExperimentUID& sourceId,
+    ZCalcParserLib::ICalculationTransactionInfo* transaction)
+{
+    return SaveExpressionToContainer(mCurrentScope, index, allowMove, sourceId, transaction);
+}
+
+int ZCalcParser::SaveExpressionToContainer(ZCalcParserLib::ScopeType scope, int, bool, const ExperimentUID&,
+    ZCalcParserLib::ICalculationTransactionInfo*)
+{
+    (void)scope;
+    return -1;
+}
+
+int ZCalcParser::InsertExpressionInContainer(
+    ZCalcParserLib::ScopeType, int, bool, const ExperimentUID&, ZCalcParserLib::ICalculationTransactionInfo*)
+{
+    return -1;
+}
+
+int ZCalcParser::MoveExpressionIntoContainer(ZCalcParserLib::ScopeType)
+{
+    return -1;
+}
+
+int ZCalcParser::SaveParsedExpressionString(const QString& text, ZCalcParserLib::ScopeType scope, int index,
+    bool allowMove, const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction)
+{
+    ClearParseState(true);
+    ParseFromString(text, false);
+    return SaveExpressionToContainer(scope, index, allowMove, sourceId, transaction);
+}
+
+int ZCalcParser::SaveAssignmentExpression(const ExperimentUID&, ZCalcParserLib::ScopeType, bool)
+{
+    return -1;
+}
+
+int ZCalcParser::SaveFunctionExpression(
+    const ZDataToken&, const ZDataToken&, ZCalcParserLib::FuncType, ZCalcParserLib::ScopeType, bool)
+{
+    return -1;
+}
+
+// ---------------------------------------------------------------- diagnostics
+
+bool ZCalcParser::ShowExpressionDiagram(IDiagramScene* scene, ZCalcParserLib::ScopeType, int index)
+{
+    ASTNode* root = GetStagedRoot();
+    if (index >= 0 || !scene || !root)
+        return false;
+    ZCalcNodeHelper::DiagramCalcNode(scene, root);
+    return true;
+}
+
+bool ZCalcParser::ShowExpressionDataDiagram(IDiagramScene*, ZCalcParserLib::ScopeType, int)
+{
+    return false;
+}
+
+bool ZCalcParser::ShowContainerDependenciesDiagram(IDiagramScene*, ZCalcParserLib::ScopeType)
+{
+    return false;
+}
+
+bool ZCalcParser::CreateTestExpression(const QString&, const ExperimentUID&)
+{
+    return false;
+}
+
+void ZCalcParser::ReportDataSourceSymbols(bool) { }
 
 // ---------------------------------------------------------------- undefined symbols
 
@@ -910,6 +1190,13 @@ bool ZCalcParser::GetUndefinedSymbols(QStringList& names) const
     for (const symbol* sym : mUndefinedSymbols)
         names.append(QString::fromUtf8(sym->name ? sym->name : ""));
     return !names.isEmpty();
+}
+
+bool ZCalcParser::GetUndefinedSymbols(QStringList& names, ZCalcParserLib::ScopeType)
+{
+    // Without scope containers no undefined name stands for a bad
+    // assignment to skip.
+    return GetUndefinedSymbols(names);
 }
 
 bool ZCalcParser::HasUndefinedSymbol(symbol* sym) const

@@ -4,6 +4,7 @@
 #include "calculator/engine/ZCalcNodeArray.h"
 #include "calculator/engine/ZCalcSymbolContainer.h"
 #include "calculator/parser/ICalculationGrammarDriver.h"
+#include "calculator/parser/ICalculationParser.h"
 #include "calculator/parser/ZCalcScanner.h"
 #include "calculator/parser/ZCalcTokenList.h"
 
@@ -15,6 +16,7 @@
 
 #include <vector>
 
+class ZCalcExpression;
 class ZCalcFunctionInfo;
 
 namespace ZCalcParserLib {
@@ -33,7 +35,10 @@ class ICalcSymbolLookup;
 // undefined symbols belong to one parse. Names are resolved through the
 // symbol lookup it is given (the container manager); without one, names
 // resolve to nothing. One parse at a time per driver, on one thread.
-class ZCalcParser : public ZCalcParserLib::ICalculationGrammarDriver
+class ZCalcParser : public ZCalcParserLib::ICalculationParserConfiguration,
+                    public ZCalcParserLib::ICalculationParser,
+                    public ZCalcParserLib::ICalculationParserTester,
+                    public ZCalcParserLib::ICalculationGrammarDriver
 {
 public:
     ZCalcParser();
@@ -43,15 +48,15 @@ public:
 
     // Configuration.
     bool GetUsesDecimalComma() override { return mConfig.usesDecimalComma; }
-    void SetUsesDecimalComma(bool on) { mConfig.usesDecimalComma = on; }
-    bool GetUsesDegrees() const { return mConfig.usesDegrees; }
-    void SetUsesDegrees(bool on) { mConfig.usesDegrees = on; }
-    bool GetUsesTimerMode() const { return mConfig.usesTimerMode; }
-    void SetUsesTimerMode(bool on) { mConfig.usesTimerMode = on; }
-    bool GetAllowData() const { return mConfig.allowData; }
-    void SetAllowData(bool on) { mConfig.allowData = on; }
+    void SetUsesDecimalComma(bool on) override { mConfig.usesDecimalComma = on; }
+    bool GetUsesDegrees() const override { return mConfig.usesDegrees; }
+    void SetUsesDegrees(bool on) override { mConfig.usesDegrees = on; }
+    bool GetUsesTimerMode() const override { return mConfig.usesTimerMode; }
+    void SetUsesTimerMode(bool on) override { mConfig.usesTimerMode = on; }
+    bool GetAllowData() const override { return mConfig.allowData; }
+    void SetAllowData(bool on) override { mConfig.allowData = on; }
     // Copies the first three settings; the fourth field is left as it was.
-    void GetExpressionConfiguration(ZCalcParserLib::ExpressionConfigurationInfo& info) const;
+    void GetExpressionConfiguration(ZCalcParserLib::ExpressionConfigurationInfo& info) const override;
 
     // The lookup that resolves names, constants and measurements (not owned;
     // null for none).
@@ -64,11 +69,11 @@ public:
     ZCalcFunctionInfo* GetFunctionInfo() const { return mFunctionInfo; }
 
     ZCalcParserLib::ScopeType GetCurrentScope() override { return mCurrentScope; }
-    void SetCurrentScope(ZCalcParserLib::ScopeType scope) { mCurrentScope = scope; }
+    void SetCurrentScope(ZCalcParserLib::ScopeType scope) override { mCurrentScope = scope; }
 
     // Function table.
     bool AddFunction(const char* name, ZCalcParserLib::FuncType function, unsigned argumentCount,
-        unsigned short languageId);
+        unsigned short languageId) override;
     bool RemoveFunction(const char* name, ZCalcParserLib::FuncType function);
     // The entry of the lower-case form of name, made from name's entry when
     // absent; null when name has no entry.
@@ -89,40 +94,104 @@ public:
     void SetFunctionDisabled(ZCalcParserLib::FuncType function, bool disabled);
     ZCalcSymbolContainer& GetFunctionTable() { return mFunctionTable; }
 
-    // Parsing. Both forms return 0; the outcome is the staged root and the
-    // result record.
-    int ParseFromString(const char* text, bool stage, bool verbose = false, bool verboseMode = false);
-    int ParseFromString(const QString& text, bool stage, bool verbose = false, bool verboseMode = false);
+    // Parsing. Every form returns 0; the outcome is the staged calculation
+    // and the result record. verbose writes the text to the debug output.
+    int ParseFromString(const char* text, bool stage, bool verbose, bool verboseMode);
+    int ParseFromString(const QString& text, bool stage, bool verbose, bool verboseMode);
+    int ParseFromString(const char* text, bool stage) override
+    {
+        return ParseFromString(text, stage, false, false);
+    }
+    int ParseFromString(const QString& text, bool stage) override
+    {
+        return ParseFromString(text, stage, false, false);
+    }
+    // Test harness entry points: one statement from the standard input
+    // (after a "> " prompt), or the whole of a file. The parser's answer
+    // (0 accepted, 1 syntax error); 0 for a file that cannot be read.
+    int ParseFromConsole(bool verbose);
+    int ParseFromFile(const char* path);
     // One scanner and grammar run over the text with a line break added:
     // 0 accepted, 1 syntax error; 0 for null.
     int ParseString(const char* text);
     // The same with the first leftLength bytes between double quotes.
     int ReparseString(const char* text, int leftLength);
-    void ClearParseState(bool freeTokenList = true);
+    void ClearParseState(bool freeTokenList);
+    void ClearParseState() override { ClearParseState(true); }
     // Quotes or trims the left side of an assignment in an edited text;
     // false when the name holds a bracket.
-    bool PreprocessExpressionString(QString& text, QString& name, ZCalcParserLib::DelimiterUse& use);
+    bool PreprocessExpressionString(QString& text, QString& name, ZCalcParserLib::DelimiterUse& use) override;
 
     // The result of the current parse.
-    ZCalcParserLib::ExpressionValidity GetExpressionValidity() const { return mResultInfo.validity; }
-    ZCalcParserLib::ResultType GetExpressionResultType() const { return mResultInfo.resultType; }
-    ZCalcParserLib::ExpressionResultInfo GetExpressionResultInfo() const { return mResultInfo; }
+    ZCalcParserLib::ExpressionValidity GetExpressionValidity() const override { return mResultInfo.validity; }
+    ZCalcParserLib::ResultType GetExpressionResultType() const override { return mResultInfo.resultType; }
+    ZCalcParserLib::ExpressionResultInfo GetExpressionResultInfo() const override { return mResultInfo; }
     // The four stored span values (lines and columns counted from 0); true.
     bool GetErrorSpan(int& beginLine, int& beginColumn, int& endLine, int& endColumn) const;
 
-    // The staged outcome: whether anything is staged, its root (owned by the
-    // driver; null for an empty text) and its record.
-    bool HasStagedExpression() const { return mHasStaged; }
-    ASTNode* GetStagedRoot() const { return mStagedRoot; }
-    int GetStagedExpressionType() const;
-    ZCalcParserLib::ExpressionResultInfo GetStagedExpressionResultInfo() const;
-    // The target of a staged (bad) assignment; null for other roots.
-    symbol* GetStagedExpressionAssignmentSymbol() const;
+    // The staged outcome: whether anything is staged, the expression (owned
+    // by the driver), its root (null for an empty text) and its record.
+    bool HasStagedExpression() const { return mStagedExpression != nullptr; }
+    ZCalcExpression* GetStagedExpression() const { return mStagedExpression; }
+    ASTNode* GetStagedRoot() const;
+    // Whether the last validation evaluated the staged tree successfully
+    // (false for a tree with an undefined symbol).
+    bool GetLastValidationPassed() const { return mLastValidationPassed; }
+    int GetStagedExpressionType() const override;
+    ZCalcParserLib::ExpressionResultInfo GetStagedExpressionResultInfo() const override;
+    // The target of a staged (bad) assignment, the function of a staged
+    // declaration; null for other roots. The staged target is the real
+    // symbol (staging keeps no copy of it), so resolveCopy changes nothing.
+    symbol* GetStagedExpressionAssignmentSymbol(bool resolveCopy = false) const override;
+    // For a staged lone reference: its data source and whether the symbol
+    // has a defining tree.
+    bool GetStagedExpressionReferenceData(ExperimentUID& id, bool& isDefined) override;
+    // Makes the staged calculation an assignment to the name in the scope
+    // (through the symbol lookup) and validates it again.
+    bool SetStagedExpressionAssignmentSymbolName(
+        const QString& name, ZCalcParserLib::ScopeType scope) override;
+    void RecommendStagedExpressionIsMeasurement() override;
+    // Staging changes no symbol: nothing to reconcile.
+    void ReconcileAssignmentSymbol(bool copyBack) override;
     // Stages a bad assignment of the name with no text; false when the name
     // resolves to no symbol.
-    bool StageUndefinedVariableExpression(const QString& name, bool recommendMeasurement);
-    // Rewrites neg calls of the staged tree into negations; true when any.
-    bool ReplaceNegationFunction();
+    bool StageUndefinedVariableExpression(const QString& name, bool recommendMeasurement) override;
+    // Rewrites neg calls of the staged tree into negations and validates it
+    // again; true when any was rewritten.
+    bool ReplaceNegationFunction() override;
+    int SplitCurrentExpressionByFunction(
+        ZCalcParserLib::FuncType function, const QString& name, QString& first, QString& second) override;
+
+    // Data measurements and scope containers: the container manager and the
+    // scope containers are not part of this driver yet, so these answer as
+    // without them (false, null, -1).
+    bool AddDataMeasurement(const QString& name, const ExperimentUID& id) override;
+    symbol* FindDataMeasurement(const QString& name) override;
+    ZCalcParserLib::ICalculationScopeContainer* GetCalculationContainer(
+        ZCalcParserLib::ScopeType scope) override;
+    bool SetCalculationContainer(
+        ZCalcParserLib::ScopeType scope, ZCalcParserLib::ICalculationScopeContainer* container) override;
+    int SaveExpressionToContainer(int index, bool allowMove, const ExperimentUID& sourceId,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction) override;
+    int SaveExpressionToContainer(ZCalcParserLib::ScopeType scope, int index, bool allowMove,
+        const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction) override;
+    int InsertExpressionInContainer(ZCalcParserLib::ScopeType scope, int index, bool allowMove,
+        const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction) override;
+    int MoveExpressionIntoContainer(ZCalcParserLib::ScopeType scope) override;
+    int SaveParsedExpressionString(const QString& text, ZCalcParserLib::ScopeType scope, int index,
+        bool allowMove, const ExperimentUID& sourceId,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction) override;
+    int SaveAssignmentExpression(
+        const ExperimentUID& sourceId, ZCalcParserLib::ScopeType scope, bool scoped) override;
+    int SaveFunctionExpression(const ZDataToken& target, const ZDataToken& argument,
+        ZCalcParserLib::FuncType function, ZCalcParserLib::ScopeType scope, bool scoped) override;
+
+    // Diagnostics.
+    bool ShowExpressionDiagram(IDiagramScene* scene, ZCalcParserLib::ScopeType scope, int index) override;
+    bool ShowExpressionDataDiagram(IDiagramScene* scene, ZCalcParserLib::ScopeType scope, int index) override;
+    bool ShowContainerDependenciesDiagram(IDiagramScene* scene, ZCalcParserLib::ScopeType scope) override;
+    bool CreateTestExpression(const QString& text, const ExperimentUID& id) override;
+    void ReportDataSourceSymbols(bool all) override;
 
     // Texts of the staged tree, written with the reading configuration and
     // the function table's names; the MathML as that of an expression
@@ -137,11 +206,12 @@ public:
     // without a staged tree.
     int GenerateMMLString(char** text);
     // The staged tree's infix text; -1 when nothing is staged.
-    int GenerateStagedExpressionInfixString(QString& text);
+    int GenerateStagedExpressionInfixString(QString& text) override;
 
     // Undefined symbols referenced by the current parse.
     bool GetUndefinedSymbols(QStringList& names) const;
-    bool HasUndefinedSymbol(symbol* sym) const;
+    bool GetUndefinedSymbols(QStringList& names, ZCalcParserLib::ScopeType scope) override;
+    bool HasUndefinedSymbol(symbol* sym) const override;
 
     // Token listing of a text and its analysis.
     void GenerateTokenList(const char* text);
@@ -223,6 +293,9 @@ private:
     // Stages root as the parse's outcome (the driver owns it from now on).
     void Stage(ASTNode* root, const ZCalcParserLib::ExpressionResultInfo& info);
     void DiscardStaged();
+    const ZCalcParserLib::ExpressionResultInfo* StagedInfo() const;
+    // Binds and validates the staged tree again after it was changed.
+    void RevalidateStaged(bool allowData);
     // Frees the parameter lists and empty symbols the parse made.
     void FreeParseLeftovers();
     void ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& findings);
@@ -233,10 +306,10 @@ private:
     int mMode = 2;
     bool mErrorDetected = false;
     bool mStaging = false;
+    bool mLastValidationPassed = false;
     ZCalcParserLib::ExpressionResultInfo mResultInfo;
-    bool mHasStaged = false;
-    ASTNode* mStagedRoot = nullptr;
-    ZCalcParserLib::ExpressionResultInfo mStagedInfo;
+    bool mOwnsStagedExpression = true;
+    ZCalcExpression* mStagedExpression = nullptr;
     // The text the last scanner run read (after quoting), for the spacing pass.
     QByteArray mParsedText;
     symbol* mNewAssignmentSymbol = nullptr;

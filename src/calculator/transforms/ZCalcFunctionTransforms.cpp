@@ -679,7 +679,8 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
     mBlockX.resize(held + kChunk);
     mBlockY.resize(held + kChunk);
     mBlockPreview.resize(held + kChunk);
-    mBlockIndependent.resize(held + kChunk);
+    mBlockIndependentNumber.resize(held + kChunk);
+    mBlockIndependentPlain.resize(held + kChunk);
     mBlockSlope.resize(kChunk);
     mBlockHeld.resize(held);
     for (unsigned int k = 0; k < held; ++k) {
@@ -688,11 +689,18 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
         mBlockX[k] = Ns::Clamped(Ns::Number(p.x));
         mBlockY[k] = Ns::Clamped(Ns::Number(p.y));
         mBlockPreview[k] = (p.y.GetFlags() & ZDataValue::Preview) != 0;
-        mBlockIndependent[k] = &p.independentValue;
+        mBlockIndependentNumber[k] = p.independentValue.GetNumber();
+        mBlockIndependentPlain[k] = p.independentValue.GetFlags() == ZDataValue::RealKind;
     }
     const ZDataValue* bx = x + done;
     const ZDataValue* by = y + done;
     const ZDataValue* bi = independent + done;
+    // The independent value of window position k of the chunk starting at
+    // row chunk (counted from the block's first computed row).
+    auto independentAt = [&](unsigned int chunk, unsigned int k) -> const ZDataValue& {
+        const long row = static_cast<long>(chunk) + static_cast<long>(k) - static_cast<long>(held);
+        return row >= 0 ? bi[row] : mBlockHeld[static_cast<std::size_t>(row + held)].independentValue;
+    };
 
     // The averaging derivative of the calculator, summed in its order. Only
     // the preview bit of the window's values survives the cleaning.
@@ -709,18 +717,29 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
                 mBlockX[k] = mBlockX[kChunk + k];
                 mBlockY[k] = mBlockY[kChunk + k];
                 mBlockPreview[k] = mBlockPreview[kChunk + k];
-                mBlockIndependent[k] = mBlockIndependent[kChunk + k];
+                mBlockIndependentNumber[k] = mBlockIndependentNumber[kChunk + k];
+                mBlockIndependentPlain[k] = mBlockIndependentPlain[kChunk + k];
             }
         }
-        for (unsigned int i = 0; i < length; ++i) {
-            mBlockX[held + i] = Ns::Clamped(Ns::Number(bx[chunk + i]));
-            mBlockY[held + i] = Ns::Clamped(Ns::Number(by[chunk + i]));
-            mBlockPreview[held + i] = (by[chunk + i].GetFlags() & ZDataValue::Preview) != 0;
-            mBlockIndependent[held + i] = &bi[chunk + i];
-        }
-        int previews = 0;
+        // Whether every value of the windows is plain: no preview value and
+        // only real independent values without attributes.
+        unsigned int irregular = 0;
         for (unsigned int k = 0; k < held; ++k)
-            previews += mBlockPreview[k];
+            irregular |= mBlockPreview[k] | (mBlockIndependentPlain[k] ^ 1u);
+        for (unsigned int i = 0; i < length; ++i) {
+            const ZDataValue& vy = by[chunk + i];
+            const ZDataValue& vi = bi[chunk + i];
+            const quint32 yFlags = vy.GetFlags();
+            const quint32 iFlags = vi.GetFlags();
+            mBlockX[held + i] = Ns::Clamped(Ns::Number(bx[chunk + i]));
+            mBlockY[held + i] = Ns::Clamped(Ns::Number(vy));
+            const uint8_t preview = (yFlags & ZDataValue::Preview) != 0;
+            const uint8_t plain = iFlags == ZDataValue::RealKind;
+            mBlockPreview[held + i] = preview;
+            mBlockIndependentNumber[held + i] = vi.GetNumber();
+            mBlockIndependentPlain[held + i] = plain;
+            irregular |= preview | (plain ^ 1u);
+        }
         ZDataPoint2D* o = out + done + chunk;
         int32_t* c = codes + done + chunk;
         switch (points) {
@@ -751,17 +770,28 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
             }
             break;
         }
+        std::fill(c, c + length, static_cast<int32_t>(kTransformPoint));
+        if (irregular == 0) {
+            // Plain windows: x is the mean of the window's first and last
+            // independent numbers, y the slope without attributes.
+            const double* number = mBlockIndependentNumber.data();
+            for (unsigned int i = 0; i < length; ++i) {
+                o[i].x = ZDataValue((number[i] + number[i + held]) / 2.0);
+                o[i].y = ZDataValue(slopes[i]);
+            }
+            continue;
+        }
+        int previews = 0;
+        for (unsigned int k = 0; k < held; ++k)
+            previews += mBlockPreview[k];
         for (unsigned int i = 0; i < length; ++i) {
             const double slope = slopes[i];
             previews += mBlockPreview[i + held];
-            const ZDataValue& oldest = *mBlockIndependent[i];
-            const ZDataValue& newest = *mBlockIndependent[i + held];
-            if (oldest.GetFlags() == ZDataValue::RealKind && newest.GetFlags() == ZDataValue::RealKind)
-                o[i].x = ZDataValue((oldest.GetNumber() + newest.GetNumber()) / 2.0);
+            if (mBlockIndependentPlain[i] && mBlockIndependentPlain[i + held])
+                o[i].x = ZDataValue((mBlockIndependentNumber[i] + mBlockIndependentNumber[i + held]) / 2.0);
             else
-                o[i].x = (oldest + newest) / 2.0;
+                o[i].x = (independentAt(chunk, i) + independentAt(chunk, i + held)) / 2.0;
             o[i].y = ZDataValue(previews ? ZDataValue::Preview : 0u, slope);
-            c[i] = kTransformPoint;
             previews -= mBlockPreview[i];
         }
     }

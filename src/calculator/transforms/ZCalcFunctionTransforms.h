@@ -430,7 +430,10 @@ private:
     std::vector<double> mBlockX;
     std::vector<double> mBlockY;
     std::vector<uint8_t> mBlockPreview;
-    std::vector<const ZDataValue*> mBlockIndependent;
+    // The independent values' numbers, and whether each is a plain real
+    // value (no attributes), which lets a chunk skip the value arithmetic.
+    std::vector<double> mBlockIndependentNumber;
+    std::vector<uint8_t> mBlockIndependentPlain;
     std::vector<double> mBlockSlope;
     std::vector<HistoryPoint> mBlockHeld;
 };

@@ -4,6 +4,7 @@
 #include "doubles/FakeCalcSymbolLookup.h"
 
 #include "calculator/engine/ZCalcFunctionInfo.h"
+#include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/parser/ZCalcParser.h"
 #include "calculator/parser/ZCalcStringGenerator.h"
 
@@ -11,6 +12,9 @@
 
 #include <QString>
 #include <QUuid>
+
+#include <memory>
+#include <vector>
 
 namespace LvTest {
 
@@ -49,6 +53,15 @@ protected:
         parser.ParseFromString(text, false);
         return parser.GetStagedRoot();
     }
+    // Parses the text; a copy of the staged tree whose whole-data-set calls
+    // are plain calls again (the staging binds them), owned by the fixture.
+    ASTNode* ParseCalls(const char* text)
+    {
+        ASTNode* copy = ZCalcNodeHelper::CloneCalcNode(Parse(text));
+        if (copy)
+            copies.emplace_back(copy, [](ASTNode* node) { ZCalcNodeHelper::DestroyCalcNode(node, true); });
+        return copy;
+    }
     ZCalcParserLib::ExpressionValidity Validity() const
     {
         return parser.GetStagedExpressionResultInfo().validity;
@@ -77,6 +90,7 @@ protected:
         return text;
     }
 
+    std::vector<std::unique_ptr<ASTNode, void (*)(ASTNode*)>> copies;
     ZCalcFunctionInfo functionInfo;
     FakeCalcSymbolLookup lookup;
     FakeCalcEnvironment environment;

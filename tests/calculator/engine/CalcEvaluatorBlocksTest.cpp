@@ -6,6 +6,7 @@
 #include "calculator/engine/ZCalcEvaluator.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/engine/ZCalcNodeArray.h"
+#include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/symbol.h"
 #include "calculator/parser/ZCalcParser.h"
 #include "calculator/parser/ZCalcValidator.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace ZCalcParserLib;
@@ -140,9 +142,11 @@ protected:
     ASTNode* Read(const char* text)
     {
         parser.ParseFromString(text, false);
-        ASTNode* root = parser.GetStagedRoot();
-        if (!root || parser.GetExpressionValidity() != kValidityValid)
+        if (!parser.GetStagedRoot() || parser.GetExpressionValidity() != kValidityValid)
             return nullptr;
+        // A copy with plain calls: the staging binds whole-data-set calls.
+        ASTNode* root = ZCalcNodeHelper::CloneCalcNode(parser.GetStagedRoot());
+        trees.emplace_back(root, [](ASTNode* node) { ZCalcNodeHelper::DestroyCalcNode(node, true); });
         ZCalcNodeArray references;
         ZCalcValidator validator;
         validator.Validate(root, &references, nullptr, nullptr, nullptr);
@@ -164,6 +168,7 @@ protected:
     }
 
     static constexpr unsigned int kRows = 3 * ZCalcEvaluator::kRowBlock + 37;
+    std::vector<std::unique_ptr<ASTNode, void (*)(ASTNode*)>> trees;
     ZCalcFunctionInfo functionInfo;
     LvTest::FakeCalcSymbolLookup lookup;
     ZCalcParser parser;

@@ -2,6 +2,7 @@
 
 #include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcEvaluator.h"
+#include "calculator/engine/ZCalcNodeHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(CalcExpressionTextsTest, TextsValidateEvaluateAndWriteBack)
         { "smooth(5, [Temperature])", kValidityValid, 1, kNoValue, ZDataValue::EmptyKind,
             "smooth(5, [Temperature])", nullptr },
         { "1.2.3", kValidityNumberBadSeparators, 0, kNoValue, ZDataValue::RealKind, "1.2.3",
-            "<mn>1.2.3</mn>" },
+            "<mstyle color=\"red\"><mn>1.2.3</mn></mstyle>" },
         { "{0 .. 10; 2.5}", kValidityModelRangeBadCount, 0, 0, ZDataValue::RealKind, "{0 .. 10; 2.5}",
             nullptr },
         { "{0 .. 10; 100}", kValidityValid, 0, 0, ZDataValue::RealKind, "{0 .. 10; 100}", nullptr },
@@ -87,8 +88,12 @@ TEST_F(CalcExpressionTextsTest, TextsValidateEvaluateAndWriteBack)
         ASTNode* root = Parse(c.text);
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(Validity(), c.validity);
+        // The staged tree has its whole-data-set calls bound; the language
+        // alone is evaluated over a copy with plain calls.
+        ASTNode* tree = ZCalcNodeHelper::CloneCalcNode(root);
         ZCalcEvaluator evaluator(false);
-        const ZCalcResultData result = evaluator.Evaluate(root, false);
+        const ZCalcResultData result = evaluator.Evaluate(tree, false);
+        ZCalcNodeHelper::DestroyCalcNode(tree, true);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.result.GetKind(), c.kind);
         if (std::isinf(c.value)) {

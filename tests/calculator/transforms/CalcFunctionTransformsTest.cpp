@@ -377,21 +377,25 @@ namespace CalcFunctionTransformsTestNs {
 // the state to go on with.
 TEST(CalcFunctionTransformsTest, BlocksGiveTheRowsResults)
 {
+    // Long enough for several chunks of the block form; a preview value, an
+    // infinity and an independent value with an attribute in some of them.
     std::vector<ZDataValue> xs, ys;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         xs.push_back(ZDataValue(0.1 * i + 0.01 * (i % 3)));
         ys.push_back(i == 7 ? ZDataValue(ZDataValue::Preview, 5.0) : ZDataValue(std::sin(0.3 * i)));
     }
     ys[20] = ZDataValue(std::numeric_limits<double>::infinity());
-    for (int span : { 3, 4, 7 }) {
+    ys[4500] = ZDataValue(ZDataValue::Preview, 1.0);
+    xs[2300] = ZDataValue(ZDataValue::Preview, xs[2300].GetNumber());
+    for (int span : { 3, 4, 5, 7, 9 }) {
         Calc::ZCalcDerivativeTransform rowwise(span), blockwise(span);
         std::vector<ZDataPoint2D> expected(xs.size()), actual(xs.size());
         std::vector<int32_t> expectedCodes(xs.size()), actualCodes(xs.size());
         for (unsigned int i = 0; i < xs.size(); ++i)
             expectedCodes[i] = rowwise.EvaluateTransform(i, xs[i], ZDataPoint2D(xs[i], ys[i]), expected[i]);
         // Blocks of uneven sizes, one shorter than the window.
-        const unsigned int cuts[] = { 0, 2, 3, 17, 40 };
-        for (int c = 0; c + 1 < 5; ++c)
+        const unsigned int cuts[] = { 0, 2, 3, 17, 40, 2100, 5000 };
+        for (int c = 0; c + 1 < 7; ++c)
             blockwise.EvaluateTransformBlock(cuts[c], cuts[c + 1] - cuts[c], &xs[cuts[c]], &ys[cuts[c]],
                 &xs[cuts[c]], &actual[cuts[c]], &actualCodes[cuts[c]]);
         for (unsigned int i = 0; i < xs.size(); ++i) {
@@ -399,6 +403,7 @@ TEST(CalcFunctionTransformsTest, BlocksGiveTheRowsResults)
             if (expectedCodes[i] != 0)
                 continue;
             EXPECT_EQ(actual[i].x.GetNumber(), expected[i].x.GetNumber()) << span << " row " << i;
+            EXPECT_EQ(actual[i].x.GetFlags(), expected[i].x.GetFlags()) << span << " row " << i;
             EXPECT_EQ(actual[i].y.GetNumber(), expected[i].y.GetNumber()) << span << " row " << i;
             EXPECT_EQ(actual[i].y.GetFlags(), expected[i].y.GetFlags()) << span << " row " << i;
         }

@@ -20,7 +20,7 @@ protected:
     std::unique_ptr<Calc::ZCalcTransformHelper> Bind(
         const char* text, Calc::ResultType type = Calc::kResultDataSet)
     {
-        ASTNode* root = Parse(text);
+        ASTNode* root = ParseCalls(text);
         EXPECT_NE(root, nullptr) << text;
         return std::make_unique<Calc::ZCalcTransformHelper>(type, root);
     }
@@ -111,7 +111,7 @@ TEST_F(CalcTransformHelperTest, EachDataSetKeepsItsOwnRunningState)
 
 TEST_F(CalcTransformHelperTest, BindingTurnsCallsIntoTransformNodes)
 {
-    ASTNode* root = Parse("2 * derivative(5, [Temperature], [Position]) + sin([Temperature])");
+    ASTNode* root = ParseCalls("2 * derivative(5, [Temperature], [Position]) + sin([Temperature])");
     ASSERT_NE(root, nullptr);
     ZCalcNodeArray calls;
     ZCalcNodeHelper::FindDescendantNodes(root, Calc::kNodeFunctionCall, Calc::kNodeNone, calls);
