@@ -559,14 +559,20 @@ TEST_F(BLEInterfaceTest, ConstantsKeptInTheDeviceRoundTrip)
     EXPECT_FALSE(mWireless->ReadConstantValueFromSensor(value));
 }
 
+namespace BLEInterfaceTestNs {
+
 // The whole road: the simulated device's samples pass the driver, the
-// wireless interface and the hub's sensor into the run's data set.
-TEST(BLEInterfaceRecording, SamplesFromTheDeviceReachTheRunsDataSet)
+// wireless interface and the hub's sensor into the run's data set. With
+// threaded delivery the device's notifications arrive on a thread of their
+// own, as a radio's do.
+void RecordFromDevice(bool threaded)
 {
     ZStagingFolder staging;
     ASSERT_TRUE(staging.IsValid());
     staging.Reset();
     WirelessTestScope scope;
+    if (threaded)
+        scope.Device().StartDeliveryThread();
     TalvoHardware& hub = scope.Hub();
     ZDataParameterManager::Start();
     ZData::StartRepository();
@@ -589,8 +595,10 @@ TEST(BLEInterfaceRecording, SamplesFromTheDeviceReachTheRunsDataSet)
             ZData::RecordingMode::Continuous, 0.0, false, ZData::MaxTimeValue, true);
         ASSERT_EQ(hub.StartSampling(false), 0);
         scope.Device().EmitSamples(0, 2); // 16 ramp samples: 0 .. 15 counts
+        scope.Device().WaitUntilDelivered();
         hub.PollForData();
         scope.Device().EmitSamples(0, 1);
+        scope.Device().WaitUntilDelivered();
         hub.PollForData();
 
         ZDataSet* set = source->GetCurrentDataSet();
@@ -609,4 +617,16 @@ TEST(BLEInterfaceRecording, SamplesFromTheDeviceReachTheRunsDataSet)
     }
     ZData::StopRepository();
     ZDataParameterManager::Stop();
+}
+
+} // namespace BLEInterfaceTestNs
+
+TEST(BLEInterfaceRecording, SamplesFromTheDeviceReachTheRunsDataSet)
+{
+    BLEInterfaceTestNs::RecordFromDevice(false);
+}
+
+TEST(BLEInterfaceRecording, SamplesDeliveredOnTheRadiosThreadReachTheRunsDataSet)
+{
+    BLEInterfaceTestNs::RecordFromDevice(true);
 }
