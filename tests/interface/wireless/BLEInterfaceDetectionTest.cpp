@@ -5,6 +5,7 @@
 
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/api/IInterfaceChannel.h"
+#include "interface/hub/TalvoTriggerState.h"
 #include "interface/sensors/TalvoSensor.h"
 #include "interface/wireless/BLEInterface.h"
 #include "support/ZEventSpy.h"
@@ -115,6 +116,26 @@ TEST_F(BLEAdapterTest, ASensorSetByHandWaitsForTheDevice)
     EXPECT_EQ(mWireless->GetSensorIDs().at(2), 0);
 }
 
+TEST_F(BLEAdapterTest, SeveralConfirmedSensorsAreEachAnnouncedOnce)
+{
+    TalvoHardware& hub = mScope.Hub();
+    const Drovek::InterfaceChannelCollection channels = mWireless->Channels();
+    ASSERT_EQ(channels.size(), 3);
+    for (int channel : { 1, 2 })
+        ASSERT_NE(mWireless->AddSensor(
+                      Drovek::InterfaceChannelCollection { channels.at(channel) }, 9001, true, false),
+            nullptr);
+    LvTest::ZEventSpy connected(hub.SensorConnected);
+    mWireless->OnRecvSensorID(1, 9001);
+    mWireless->OnRecvSensorID(2, 9001);
+    hub.PollForConnections();
+    ASSERT_EQ(connected.Count(), 2);
+    EXPECT_EQ(connected.At(0).args.mSensor, SensorOn(1));
+    EXPECT_EQ(connected.At(1).args.mSensor, SensorOn(2));
+    hub.PollForConnections();
+    EXPECT_EQ(connected.Count(), 2);
+}
+
 TEST_F(BLEAdapterTest, ASensorRemovedByHandIsNotAddedBack)
 {
     const Drovek::InterfaceChannelCollection channels = mWireless->Channels();
@@ -133,6 +154,57 @@ TEST_F(BLEAdapterTest, AdapterPeriodsAreWholeMilliseconds)
     EXPECT_DOUBLE_EQ(mWireless->ValidateSamplePeriod(sensor, 0.0004, false), 0.001);
     EXPECT_DOUBLE_EQ(mWireless->ValidateSamplePeriod(sensor, 0.0123456, false), 0.012);
     EXPECT_DOUBLE_EQ(mWireless->ValidateSamplePeriod(sensor, 0.0, false), 0.0);
+}
+
+TEST_F(BLEAdapterTest, TheAdaptersTriggerBlockCarriesLevelWindowAndControl)
+{
+    auto* sensor = dynamic_cast<TalvoSensor*>(SensorOn(0));
+    ASSERT_NE(sensor, nullptr);
+    sensor->SetSamplePeriod(0.01);
+    TalvoTriggerState& state = mScope.Hub().TriggerState();
+    const auto bytes = [](std::initializer_list<int> values) {
+        QByteArray block;
+        for (int value : values)
+            block.append(char(value));
+        return block;
+    };
+
+    // On the raw counts: level 100, 1 s before and 0.5 s after at 0.01 s.
+    state.SetMode(ZData::TriggerMode::PositiveEdge, sensor->FindMeasurement(0), true, 100.0, 1.0, 0.5);
+    mScope.TakeCommandWrites(1, &mAdapter);
+    mScope.TakeCommandWrites(15, &mAdapter);
+    ASSERT_TRUE(mWireless->SetupHardwareTrigger());
+    const auto config = mScope.TakeCommandWrites(1, &mAdapter);
+    ASSERT_EQ(config.size(), 1);
+    EXPECT_EQ(config[0].mData, bytes({ 0xE8, 0x03, 0, 0, 1, 1 })); // 1,000 us, 1 byte, reset
+    auto spi = mScope.TakeCommandWrites(15, &mAdapter);
+    ASSERT_EQ(spi.size(), 2);
+    EXPECT_EQ(spi[0].mChannel, 1);
+    EXPECT_EQ(spi[0].mData, bytes({ 0, 0x0A }));
+    EXPECT_EQ(spi[1].mData, bytes({ 0, 100, 0, 100, 0, 50, 0, 0xFF, 0xFF, 0x30, 0 }));
+    EXPECT_TRUE(state.IsUsingHardwareTrigger());
+
+    // A computed measurement has no raw index: the block says "no trigger",
+    // and the trigger still counts as armed.
+    state.SetMode(ZData::TriggerMode::NegativeEdge, sensor->FindMeasurement(1), true, 1.0, 1.0, 0.5);
+    ASSERT_TRUE(mWireless->SetupHardwareTrigger());
+    EXPECT_TRUE(mScope.TakeCommandWrites(1, &mAdapter).isEmpty());
+    spi = mScope.TakeCommandWrites(15, &mAdapter);
+    ASSERT_EQ(spi.size(), 2);
+    EXPECT_EQ(spi[1].mData, bytes({ 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0 }));
+    EXPECT_TRUE(state.IsUsingHardwareTrigger());
+}
+
+TEST_F(BLEAdapterTest, FactoryCalibrationIsReadFromTheWiredSensor)
+{
+    mScope.TakeCommandWrites(15, &mAdapter);
+    QVector<double> values;
+    // 16 points are 256 bytes, of which the command gives the low byte only.
+    ASSERT_TRUE(mWireless->ReadSensorFactoryCalData(0, 16, values));
+    EXPECT_EQ(values.size(), 64);
+    const auto spi = mScope.TakeCommandWrites(15, &mAdapter);
+    ASSERT_EQ(spi.size(), 16);
+    EXPECT_EQ(spi[0].mData, QByteArray("\x10\xCB\x01\x00\x00", 5));
 }
 
 TEST(BLEInterfacePersistence, RequestedIdsAndVirtualNamesRoundTrip)

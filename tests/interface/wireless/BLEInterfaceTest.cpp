@@ -13,6 +13,7 @@
 #include "datarepository/sources/ZSensorMeasurement.h"
 #include "devicecomm/talvo/TalvoBLEDriver.h"
 #include "interface/api/HardwareEventArgs.h"
+#include "interface/api/IInterfaceChannel.h"
 #include "interface/hub/DrovekLifecycle.h"
 #include "interface/sensors/TalvoMeasurement.h"
 #include "interface/sensors/TalvoSensor.h"
@@ -375,6 +376,23 @@ TEST(BLEInterfaceSampling, PeriodsBeyondAnHourOfASlowSensorAreDecimated)
             periods.append(BLEInterfaceTestNs::Le32(write.mBytes, 1));
     EXPECT_EQ(periods, QVector<quint32>({ 10000000u }));
     wireless->StopSampling();
+}
+
+TEST(BLEInterfaceSampling, AnOutputOnTheFirstChannelStartsWithoutACommand)
+{
+    SimTalvoDevice generator(QStringLiteral("Out 000-005>MQ"));
+    WirelessTestScope scope(QByteArray(), R"(
+  <Interface ID="1100" NameTag="WirelessOutput">
+   <Channel ID="0" Type="Output" OutputType="1" NameTag="OutputPort"/>
+  </Interface>)");
+    BLEInterface* wireless = scope.AddDevice(generator);
+    ASSERT_NE(wireless, nullptr);
+    ASSERT_EQ(int(wireless->GetInterfaceType()), 1100);
+    ASSERT_TRUE(scope.Connect(*wireless, QStringLiteral("Out 000-005")));
+    ASSERT_EQ(wireless->Channels().size(), 1);
+    ASSERT_NE(wireless->Channels().first()->GetOutput(), nullptr);
+    EXPECT_TRUE(wireless->StartSampling(0xFFFE));
+    EXPECT_FALSE(generator.Commands().contains(6));
 }
 
 TEST_F(BLEInterfaceTest, SamplePeriodsAreCutToWhatTheDeviceCanDo)

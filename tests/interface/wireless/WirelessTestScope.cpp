@@ -116,12 +116,15 @@ QVector<int> WirelessTestScope::TakeCommands()
     return fresh;
 }
 
-QVector<WirelessTestScope::CommandWrite> WirelessTestScope::TakeCommandWrites(int command)
+QVector<WirelessTestScope::CommandWrite> WirelessTestScope::TakeCommandWrites(
+    int command, SimTalvoDevice* device)
 {
+    SimTalvoDevice& model = device != nullptr ? *device : *mDevice;
     QVector<CommandWrite> found;
-    const QVector<SimTalvoDevice::HostWrite> writes = mDevice->Writes();
-    const QVector<SimTalvoDevice::HostWrite> fresh = writes.mid(mSeenWrites.value(command));
-    mSeenWrites[command] = writes.size();
+    const QVector<SimTalvoDevice::HostWrite> writes = model.Writes();
+    int& seen = mSeenWrites[{ &model, command }];
+    const QVector<SimTalvoDevice::HostWrite> fresh = writes.mid(seen);
+    seen = writes.size();
     for (const SimTalvoDevice::HostWrite& write : fresh) {
         if ((write.mCharacteristicId & 0xFF) != 2 || write.mBytes.isEmpty())
             continue;

@@ -10,10 +10,11 @@
 #include "doubles/SimTalvoDevice.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <utility>
 
 class BLEInterface;
 
@@ -56,7 +57,8 @@ public:
         int mChannel = 0;
         QByteArray mData;
     };
-    QVector<CommandWrite> TakeCommandWrites(int command);
+    // The scope's own device unless another is given.
+    QVector<CommandWrite> TakeCommandWrites(int command, SimTalvoDevice* device = nullptr);
 
 private:
     TestDatasheetLibrary mLibrary;
@@ -64,5 +66,5 @@ private:
     std::unique_ptr<SimTalvoDevice> mDevice;
     SimBLEScanner* mScanner = nullptr;
     int mSeenCommands = 0;
-    QHash<int, int> mSeenWrites;
+    std::map<std::pair<const SimTalvoDevice*, int>, int> mSeenWrites;
 };
