@@ -12,6 +12,7 @@
 #include "interface/api/ISensor.h"
 #include "interface/hub/TalvoHardware.h"
 #include "interface/hub/TalvoSamplingFaces.h"
+#include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
 #include "interface/macros/TalvoMeasurementMacro.h"
 #include "interface/sensors/TalvoMeasurement.h"
@@ -364,6 +365,10 @@ int TalvoHardware::StartSampling(bool restart)
     if (mTriggerState.GetSource() != nullptr)
         TriggerArmed.Fire(0);
     StaggerInterferingSensors();
+    // The custom timers start their runs with the other sensors.
+    if (mTalvoDigitalInterface != nullptr)
+        if (TalvoSensor* timers = mTalvoDigitalInterface->GetCustomTimerSensor())
+            timers->StartSampling();
     bool running = mKestromDigitalInterface != nullptr ? mKestromDigitalInterface->PreStartSampling() : true;
     for (int index = 0; index < mInterfaces.size() && running; ++index) {
         TalvoInterface* hardwareInterface = mInterfaces.at(index);

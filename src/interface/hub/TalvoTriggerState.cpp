@@ -2,6 +2,18 @@
 
 #include "interface/api/IDrovek.h"
 #include "interface/api/ISensor.h"
+#include "interface/sensors/TalvoMeasurement.h"
+
+namespace TalvoTriggerStateNs {
+
+// Only the hardware layer's own measurements run the software edge test;
+// any other source is kept as none, so no measurement matches it.
+Drovek::IMeasurement* OwnMeasurement(Drovek::IMeasurement* source)
+{
+    return dynamic_cast<TalvoMeasurement*>(source);
+}
+
+} // namespace TalvoTriggerStateNs
 
 TalvoTriggerState::TalvoTriggerState(Drovek::IDrovek& hub)
     : mHub(hub)
@@ -11,7 +23,7 @@ void TalvoTriggerState::StoreMode(ZData::TriggerMode::Enum mode, Drovek::IMeasur
     double level, double preTriggerSize, double postTriggerSize)
 {
     mMode = mode;
-    mSource = source;
+    mSource = TalvoTriggerStateNs::OwnMeasurement(source);
     mOneShot = oneShot;
     mLevel = level;
     mPreTriggerSize = preTriggerSize;
@@ -54,7 +66,7 @@ bool TalvoTriggerState::SetMode(ZData::TriggerMode::Enum mode)
 
 bool TalvoTriggerState::SetSource(Drovek::IMeasurement* source)
 {
-    mSource = source;
+    mSource = TalvoTriggerStateNs::OwnMeasurement(source);
     RestartSampling();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "hwresource/NameValuePairVector.h"
 #include "hwresource/ZHWResourceInfo.h"
 #include "interface/api/ICustomTimer.h"
+#include "interface/api/IDigitalInterface.h"
 #include "interface/api/IDrovek.h"
 #include "interface/interfaces/KestromDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"

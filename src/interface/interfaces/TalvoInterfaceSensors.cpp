@@ -295,7 +295,9 @@ void TalvoInterface::GetConnectedSensors(TalvoSensorVector& sensors) const
         for (int order = 0; order < channels.size(); ++order)
             for (TalvoInterfaceChannel* channel : channels)
                 if (channel->GetSensor() != nullptr && channel->GetSensorDisplayOrder() == order) {
-                    if (TalvoSensor* sensor = channel->GetTalvoSensor())
+                    // A sensor on several ports is listed once.
+                    TalvoSensor* sensor = channel->GetTalvoSensor();
+                    if (sensor != nullptr && !sensors.contains(sensor))
                         sensors.append(sensor);
                     break;
                 }

@@ -6,6 +6,7 @@
 #include "hwresource/DatasheetManager.h"
 #include "hwresource/ZHWResourceInfo.h"
 #include "interface/api/IDrovek.h"
+#include "interface/api/ISensor.h"
 #include "interface/interfaces/TalvoInterface.h"
 
 #include <QDomElement>

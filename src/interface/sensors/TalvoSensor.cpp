@@ -1,9 +1,12 @@
 #include "interface/sensors/TalvoSensor.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "base/text/ZLocaleSettings.h"
+#include "base/xml/DomUtils.h"
 #include "hwresource/DatasheetManager.h"
 #include "hwresource/ZHWResourceInfo.h"
 #include "interface/api/HardwareEventArgs.h"
+#include "interface/api/IInterfaceChannel.h"
 #include "interface/hub/TalvoHardware.h"
 #include "interface/interfaces/DigitalEventDetector.h"
 #include "interface/interfaces/TalvoInterface.h"
@@ -530,7 +533,17 @@ QString TalvoSensor::GetUniqueChannelIDString(const Drovek::IMeasurement*) const
                 ->GetLocalizedInterfaceName(QStringLiteral("NoChannelID"))
                 .arg(position + 1);
     }
-    return {};
+    // The ports' own texts joined in input order.
+    QString text;
+    for (int index = 0; index < mInputChannels.size(); ++index) {
+        const Drovek::IInterfaceChannel* channel = mInputChannels.at(index);
+        const QString next = channel != nullptr ? channel->GetUniqueIDString() : QString();
+        text = index == 0 ? next
+                          : ZHWResourceInfo::Instance()
+                                ->GetLocalizedInterfaceName(QStringLiteral("MultiChanJoin"))
+                                .arg(text, next);
+    }
+    return text;
 }
 
 void TalvoSensor::RestoreAllMeasurements()
@@ -628,11 +641,42 @@ void TalvoSensor::ResolveDetectorChannels(bool force)
 
 void TalvoSensor::OpenBasicAttributes(QDomElement& sensorElement)
 {
-    if (sensorElement.hasAttribute(QStringLiteral("Name")))
+    mSensorID = sensorElement.attribute(QStringLiteral("ID")).toInt();
+    mEUID = ExperimentUID(QUuid(sensorElement.attribute(QStringLiteral("EUID"))));
+    mName = sensorElement.attribute(QStringLiteral("Name"));
+}
+
+// The measurements' own saved state comes with the measurement model; the
+// sensor writes and reads its identity and settings.
+bool TalvoSensor::Save(QDomElement& sensorElement)
+{
+    sensorElement.setAttribute(QStringLiteral("ID"), mSensorID);
+    DomUtils::WriteDouble(sensorElement, QStringLiteral("SamplePeriod"), mSamplePeriod);
+    sensorElement.setAttribute(QStringLiteral("Name"), mName);
+    sensorElement.setAttribute(QStringLiteral("EUID"), mEUID.toString());
+    sensorElement.setAttribute(QStringLiteral("SensorGain"), mGainIndex);
+    sensorElement.setAttribute(QStringLiteral("SensorResolution"), mResolution);
+    DomUtils::WriteDouble(sensorElement, QStringLiteral("DistanceForFullRotation"), mRotationDistance);
+    DomUtils::WriteBool(sensorElement, QStringLiteral("SensorZeroOnStart"), mZeroOnStart);
+    DomUtils::WriteBool(sensorElement, QStringLiteral("UserTurnedSensorOn"), mTurnedOn);
+    return true;
+}
+
+bool TalvoSensor::Open(QDomElement& sensorElement)
+{
+    mSamplePeriod = sensorElement.attribute(QStringLiteral("SamplePeriod")).toDouble();
+    mEUID = ExperimentUID(QUuid(sensorElement.attribute(QStringLiteral("EUID"))));
+    if (ZLocaleSettings::sLocaleSettingsInstance.ReadSavedSensorMeasurementNamesFromFile())
         mName = sensorElement.attribute(QStringLiteral("Name"));
-    const ExperimentUID id(QUuid(sensorElement.attribute(QStringLiteral("EUID"))));
-    if (!id.isNull())
-        mEUID = id;
+    mGainIndex = sensorElement.attribute(QStringLiteral("SensorGain")).toInt();
+    mResolution = sensorElement.attribute(QStringLiteral("SensorResolution")).toInt();
+    mRotationDistance = sensorElement.attribute(QStringLiteral("DistanceForFullRotation")).toDouble();
+    DomUtils::ReadBool(sensorElement, QStringLiteral("SensorZeroOnStart"), mZeroOnStart);
+    if (sensorElement.hasAttribute(QStringLiteral("UserTurnedSensorOn")))
+        DomUtils::ReadBool(sensorElement, QStringLiteral("UserTurnedSensorOn"), mTurnedOn);
+    if (mSensorID == 1128 || mSensorID == 1129)
+        mSamplePeriod = mDefaultSamplePeriod;
+    return true;
 }
 
 bool TalvoSensor::ProcessDigitalEvent(DigitalEventRecord& record)

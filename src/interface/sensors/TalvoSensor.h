@@ -233,8 +233,8 @@ public:
     {
         return GetMeasurement(measurementID) != nullptr;
     }
-    bool Open(QDomElement&) override { return false; }
-    bool Save(QDomElement&) override { return false; }
+    bool Open(QDomElement& sensorElement) override;
+    bool Save(QDomElement& sensorElement) override;
     unsigned int AddReference() override { return ++mReferenceCount; }
     unsigned int RemoveReference() override
     {

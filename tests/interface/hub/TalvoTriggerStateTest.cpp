@@ -1,6 +1,7 @@
 #include "hub/HubTestScope.h"
 
 #include "interface/hub/TalvoTriggerState.h"
+#include "interface/sensors/TalvoMeasurement.h"
 
 #include <gtest/gtest.h>
 
@@ -36,5 +37,29 @@ TEST(TalvoTriggerState, SettersRestartSamplingOnlyWhileTheHubSamples)
     EXPECT_EQ(state.HardReset(), 0);
     EXPECT_FALSE(frameMode.IsFastMonitor());
     EXPECT_EQ(state.GetMode(), 0);
+    EXPECT_FALSE(state.IsOneShot());
+}
+
+TEST(TalvoTriggerState, OnlyTheHubsOwnMeasurementsAreSourcesAndResetsKeepTheSettings)
+{
+    HubTestScope scope;
+    TalvoTriggerState& state = scope.Hub().TriggerState();
+    FakeMeasurement foreign;
+    EXPECT_TRUE(state.SetSource(&foreign));
+    EXPECT_EQ(state.GetSource(), nullptr);
+    TalvoMeasurement own;
+    state.SetMode(ZData::TriggerMode::Enum(2), &own, true, 1.5, 0.1, 0.4);
+    state.SetTriggered(true);
+    state.SetRelativeTimes(true);
+    state.Reset();
+    EXPECT_FALSE(state.IsTriggered());
+    EXPECT_FALSE(state.IsRelativeTimes());
+    EXPECT_EQ(state.GetSource(), &own);
+    EXPECT_EQ(state.GetLevel(), 1.5);
+    EXPECT_EQ(state.GetPostTriggerSize(), 0.4);
+    state.SetUsingHardwareTrigger(true);
+    state.HardReset();
+    EXPECT_EQ(state.GetSource(), nullptr);
+    EXPECT_FALSE(state.IsUsingHardwareTrigger());
     EXPECT_FALSE(state.IsOneShot());
 }
