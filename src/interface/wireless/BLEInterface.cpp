@@ -10,6 +10,7 @@
 #include "interface/api/IOutput.h"
 #include "interface/hub/TalvoHardware.h"
 #include "interface/interfaces/TalvoInterfaceChannel.h"
+#include "interface/outputs/TalvoOutput.h"
 #include "interface/sensors/TalvoSensor.h"
 #include "interface/wireless/BLEInterfacePrivate.h"
 
@@ -47,9 +48,25 @@ BLEInterface::BLEInterface(ZData::InterfaceType::Enum type, ZData::InterfaceSubT
 
 BLEInterface::~BLEInterface()
 {
+    const auto accessoryType = Drovek::AccessoryDeviceType::Enum(d->mAccessoryType);
+    TalvoHardware* hub = TalvoHardware::Instance();
+    if (accessoryType != Drovek::AccessoryDeviceType::None && hub != nullptr) {
+        Drovek::AccessoryChangedEventArgs args(this, accessoryType);
+        if (d->mAccessoryConnected) {
+            d->mAccessoryConnected = false;
+            hub->AccessoryUndetected.Fire(*hub, args);
+        }
+        hub->AccessoryRemoved.Fire(*hub, args);
+    }
     qCDebug(lcInterface) << "BLE Interface destroyed";
     d->mRestored = false;
     ResetInterface();
+    // The last channel's output is the channel's to free, not the map's.
+    if (GetInterfaceType() == 1029)
+        if (TalvoOutput* output = LastChannelOutput())
+            d->mAccessories.RemoveOutputFromMap(output);
+    // The map frees the accessories of types 1 to 4 only.
+    delete d->mAccessories.take(Drovek::AccessoryDeviceType::TriggerDropper);
 }
 
 TalvoInterface* BLEInterface::Make(ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType)
@@ -117,6 +134,43 @@ void BLEInterface::OnInterfaceRestored()
 {
     qCDebug(lcInterface) << "BLE Interface Restored";
     d->mRestored = true;
+}
+
+// ---- Outputs and accessories ----
+
+Drovek::OutputCollection BLEInterface::Outputs() const
+{
+    Drovek::OutputCollection outputs;
+    for (int index = 0; index < ChannelCount(); ++index)
+        if (Drovek::IOutput* output = GetChannel(index)->GetOutput())
+            outputs.append(output);
+    return outputs;
+}
+
+Drovek::HardwareAccessoryCollection BLEInterface::GetAccessories(Drovek::AccessoryDeviceType::Enum type) const
+{
+    Drovek::HardwareAccessoryCollection accessories;
+    for (auto it = d->mAccessories.cbegin(); it != d->mAccessories.cend(); ++it)
+        if (type == Drovek::AccessoryDeviceType::None || it.key() == type)
+            accessories.append(it.value());
+    return accessories;
+}
+
+Drovek::AccessoryDeviceType::Enum BLEInterface::GetAccessoryDeviceType() const
+{
+    return Drovek::AccessoryDeviceType::Enum(
+        d->mDetectedAccessoryType != 0 ? d->mDetectedAccessoryType : d->mAccessoryType);
+}
+
+bool BLEInterface::IsAccessoryDetected() const
+{
+    return d->mAccessoryConnected;
+}
+
+TalvoOutput* BLEInterface::LastChannelOutput() const
+{
+    const int count = ChannelCount();
+    return count > 0 ? GetChannel(count - 1)->GetTalvoOutput() : nullptr;
 }
 
 // ---- Battery ----
@@ -390,7 +444,8 @@ bool BLEInterface::KeepDisconnectedInterface()
                 return true;
         }
     }
-    if (hub == nullptr || hub->GetConnectingInterface() != nullptr || d->mRestored)
+    if (hub == nullptr || hub->GetConnectingInterface() != nullptr || d->mRestored
+        || !d->mAccessories.AccessoriesMayBeRemoved(this, LastChannelOutput()))
         return true;
     Drovek::InterfaceQueryEventArgs args(this);
     hub->InterfaceQuery.Fire(*hub, args);

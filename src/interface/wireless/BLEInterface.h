@@ -14,6 +14,7 @@ class BLEInterfacePrivate;
 class NameValuePairVector;
 class QDomElement;
 class TalvoMeasurement;
+class TalvoOutput;
 class TalvoSensor;
 
 // The hub's model of one of the maker's wireless devices: a wireless sensor,
@@ -54,6 +55,14 @@ public:
     void SetUniqueDeviceName(const QString& name);
     int GetErrorState() const override;
     QString GetSerialPortName() override;
+
+    // ---- Outputs and accessories ----
+    Drovek::OutputCollection Outputs() const override;
+    // Every accessory for type None, else the one of that type.
+    Drovek::HardwareAccessoryCollection GetAccessories(Drovek::AccessoryDeviceType::Enum type) const override;
+    // The detected accessory's type, else the interface's.
+    Drovek::AccessoryDeviceType::Enum GetAccessoryDeviceType() const override;
+    bool IsAccessoryDetected() const override;
 
     // ---- Connection ----
     // Drops a held device first; an empty name only disconnects (false).
@@ -182,6 +191,9 @@ private:
     void CheckForTalvocodeEvent();
     void ReadKinecartColor(int colourByte, bool readOk);
     void ReadTareSampleWhenDue();
+    TalvoOutput* LastChannelOutput() const;
+    void OpenAccessories(QDomElement& interfaceElement);
+    void SaveAccessories(QDomElement& interfaceElement);
     void DropDriver();
 
     // The channel count, the sensor at a channel index and the index of a

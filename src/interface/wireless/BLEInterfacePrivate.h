@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicecomm/talvo/TalvoBLEDriver.h"
+#include "interface/accessories/HWAccessoryMap.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -71,6 +72,11 @@ public:
     std::atomic<bool> mSyncInProgress { false };
     std::atomic<bool> mAccessoryPortPresent { false };
     int mDetectedAccessoryType = 0;
+    // The interface's accessory type and whether it is present; the
+    // accessories by type (the cart's).
+    int mAccessoryType = 0;
+    bool mAccessoryConnected = false;
+    HWAccessoryMap mAccessories;
     int mBallisticTriggerType = 0;
     double mBallisticTriggerValue = 0.0;
     int mGeigerVoltageA = 0;

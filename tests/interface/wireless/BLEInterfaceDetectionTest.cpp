@@ -4,6 +4,7 @@
 #include "wireless/WirelessTestScope.h"
 
 #include "interface/api/HardwareEventArgs.h"
+#include "interface/api/IHardwareAccessory.h"
 #include "interface/api/IInterfaceChannel.h"
 #include "interface/hub/TalvoTriggerState.h"
 #include "interface/sensors/TalvoSensor.h"
@@ -252,4 +253,42 @@ TEST(BLEInterfacePersistence, RequestedIdsAndVirtualNamesRoundTrip)
     EXPECT_EQ(second->GetName(), QStringLiteral("x007"));
     EXPECT_TRUE(second->HasVirtualDeviceName());
     EXPECT_EQ(second->GetSensorIDs(), QVector<int>({ 9001, 0, 0 }));
+}
+
+TEST(BLEInterfacePersistence, ACartKeepsItsAccessoriesInTheFile)
+{
+    WirelessTestScope scope(QByteArray(), R"(
+  <Interface ID="1029" NameTag="Cart">
+   <Channel ID="0" Type="Wireless" SensorID="9001"/>
+   <Channel ID="1" Type="Output" OutputType="7" NameTag="Fan"/>
+  </Interface>)");
+    TalvoHardware& hub = scope.Hub();
+    LvTest::ZEventSpy added(hub.AccessoryAdded);
+    auto* cart = dynamic_cast<BLEInterface*>(hub.AddInterfaceIfNotExists(
+        ZData::InterfaceType::Enum(1029), ZData::InterfaceSubType::Enum(1), QString(), false, false));
+    ASSERT_NE(cart, nullptr);
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral(R"(<Interface Type="1029" SubType="1">
+        <HWAccessory AccessoryDeviceType="2"/><HWAccessory AccessoryDeviceType="2"/>
+        <HWAccessory AccessoryDeviceType="4"/><HWAccessory AccessoryDeviceType="9"/></Interface>)")));
+    QDomElement opened = document.documentElement();
+    ASSERT_TRUE(cart->Open(opened));
+    // The second type-2 element replaces the first; both announce it.
+    EXPECT_EQ(added.Count(), 2);
+    QList<int> types;
+    for (Drovek::IHardwareAccessory* accessory : cart->GetAccessories(Drovek::AccessoryDeviceType::None))
+        types.append(accessory->GetAccessoryDeviceType());
+    EXPECT_EQ(types, QList<int>({ 1, 2, 4 }));
+    // The fan on the last channel was there first.
+    EXPECT_EQ(cart->GetAccessoryDeviceType(), Drovek::AccessoryDeviceType::Fan);
+
+    QDomDocument saved;
+    QDomElement element = saved.createElement(QStringLiteral("Interface"));
+    saved.appendChild(element);
+    ASSERT_TRUE(cart->Save(element));
+    QStringList written;
+    for (QDomElement accessory = element.firstChildElement(QStringLiteral("HWAccessory"));
+         !accessory.isNull(); accessory = accessory.nextSiblingElement(QStringLiteral("HWAccessory")))
+        written.append(accessory.attribute(QStringLiteral("AccessoryDeviceType")));
+    EXPECT_EQ(written, QStringList({ "2", "4" }));
 }
