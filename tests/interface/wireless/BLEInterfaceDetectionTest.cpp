@@ -7,6 +7,7 @@
 #include "interface/api/IHardwareAccessory.h"
 #include "interface/api/IInterfaceChannel.h"
 #include "interface/hub/TalvoTriggerState.h"
+#include "interface/sensors/TalvoMeasurement.h"
 #include "interface/sensors/TalvoSensor.h"
 #include "interface/wireless/BLEInterface.h"
 #include "support/ZEventSpy.h"

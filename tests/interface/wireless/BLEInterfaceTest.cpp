@@ -425,6 +425,27 @@ TEST_F(BLEInterfaceTest, StartValuesWithoutSynchronisationStartAtOnce)
     mWireless->StopSampling();
 }
 
+TEST_F(BLEInterfaceTest, AfterSynchronisationStartValuesCarryTheDevicesClockOffset)
+{
+    // The device's last report: its clock, in 0.1 ms, with nothing more to come.
+    ASSERT_TRUE(mWireless->DetermineTimeOffset(nullptr));
+    QByteArray report("\x81\x00", 2);
+    report += BLEInterfaceTestNs::Size16(0x4321) + BLEInterfaceTestNs::Size16(0x0087);
+    mScope.Device().Notify(SimTalvoDevice::Id(0, 3), report);
+    EXPECT_FALSE(mWireless->IsSynchronizingTime());
+    const int offset = mWireless->GetBLEDriver()->GetSyncOffset();
+    ASSERT_GE(offset, 0);
+    ASSERT_LT(offset, 2048);
+
+    ASSERT_TRUE(mWireless->PreStartSampling());
+    mScope.TakeCommandWrites(6);
+    ASSERT_TRUE(mWireless->StartSampling(2000));
+    const auto start = mScope.TakeCommandWrites(6);
+    ASSERT_EQ(start.size(), 1);
+    EXPECT_EQ(BLEInterfaceTestNs::Le16(start[0].mData, 0), ((2000 & 0x7FF) + offset) & 0x7FF);
+    mWireless->StopSampling();
+}
+
 TEST_F(BLEInterfaceTest, ClocksAreSynchronisedOnTheHubsPeriod)
 {
     TalvoHardware& hub = mScope.Hub();
