@@ -1,6 +1,7 @@
 #include "interface/interfaces/KestromDigitalInterface.h"
 
 #include "base/text/QStringHelper.h"
+#include "base/text/ZResourceManager.h"
 #include "hwresource/DatasheetManager.h"
 #include "hwresource/ZHWResourceInfo.h"
 #include "interface/api/HardwareEventArgs.h"
@@ -12,6 +13,9 @@
 #include <QDomElement>
 
 namespace KestromDigitalInterfaceNs {
+
+// The numbered text of the interface's name.
+constexpr unsigned int kNameText = 37002;
 
 // Inputs of the adapter whose third input is no photogate.
 bool HasPhotogateInputs(int adapterID)
@@ -29,7 +33,10 @@ int NumInputsOf(const TalvoSensor* sensor)
 KestromDigitalInterface::KestromDigitalInterface()
 {
     SetInterfaceID(ZData::InterfaceType::Enum(1));
-    mName = QStringLiteral("Kestrom Digital");
+    const ZResourceManager& texts = ZResourceManager::sInstance;
+    mName = texts.HasStringResource(KestromDigitalInterfaceNs::kNameText)
+        ? texts.LoadStringResource(KestromDigitalInterfaceNs::kNameText)
+        : QStringLiteral("Kestrom Digital");
 }
 
 KestromDigitalInterface::~KestromDigitalInterface()

@@ -2,6 +2,7 @@
 
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/text/ZLocaleSettings.h"
+#include "base/text/ZResourceManager.h"
 #include "base/xml/DomUtils.h"
 #include "hwresource/DatasheetManager.h"
 #include "hwresource/ZHWResourceInfo.h"
@@ -19,6 +20,9 @@
 #include <typeinfo>
 
 namespace TalvoSensorNs {
+
+// The numbered text of a custom timer's default name (%1 its number).
+constexpr unsigned int kCustomTimerNameText = 37001;
 
 bool Flag(const QDomElement& element, const char* name)
 {
@@ -689,8 +693,15 @@ TalvoMeasurement* TalvoSensor::CreateCustomTimerMeasurement(const QString& name,
 {
     const int measurementID = mMeasurements.size() + 1;
     auto* measurement = new TalvoMeasurement;
-    measurement->BuildAsCustomTimer(
-        this, measurementID, name.isEmpty() ? QStringLiteral("Custom Timer #%1").arg(measurementID) : name);
+    QString timerName = name;
+    if (timerName.isEmpty()) {
+        const ZResourceManager& texts = ZResourceManager::sInstance;
+        const QString format = texts.HasStringResource(TalvoSensorNs::kCustomTimerNameText)
+            ? texts.LoadStringResource(TalvoSensorNs::kCustomTimerNameText)
+            : QStringLiteral("Custom Timer #%1");
+        timerName = format.arg(measurementID);
+    }
+    measurement->BuildAsCustomTimer(this, measurementID, timerName);
     mMeasurements.append(measurement);
     TalvoHardware* hub = TalvoHardware::Instance();
     if (notify && hub != nullptr) {
