@@ -52,6 +52,10 @@ void Handshake(TalvoBLEDriver& driver, int type, int geigerA, int geigerB, BLECo
 bool BLEInterface::ConnectToHardware(const QString& name)
 {
     Z_ASSERT(ZAssert::IsMainThread());
+    // The hub's device poll may ask again while the worker is still
+    // connecting the same device; that attempt goes on.
+    if (d->mConnecting && !name.isEmpty() && name == d->mConnectingName)
+        return true;
     if (d->mDriver) {
         d->mRestored = false;
         qCDebug(lcInterface) << "BLEInterface disconnecting via ConnectTo Hardware";

@@ -125,6 +125,39 @@ TEST(BLEInterfaceConnection, ADeviceBecomesAnInterfaceWithNameIdBatteryAndSensor
     EXPECT_EQ(wireless->GetSensors().size(), 1);
 }
 
+TEST(BLEInterfaceConnection, TheHubTakesADeviceTheRadioConnected)
+{
+    WirelessTestScope scope;
+    TalvoHardware& hub = scope.Hub();
+    SimBLEDevice* link = scope.Scanner().Advertise(scope.Device());
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->Connect(5000));
+    LvTest::ZEventSpy connected(hub.InterfaceConnected);
+
+    // The wireless interfaces among the hub's (which also holds the digital
+    // adapters' interface).
+    const auto wirelessInterfaces = [&hub]() {
+        QVector<BLEInterface*> found;
+        for (Drovek::IInterface* candidate : hub.GetInterfaces())
+            if (auto* wireless = dynamic_cast<BLEInterface*>(candidate))
+                found.append(wireless);
+        return found;
+    };
+    hub.PollForConnections();
+    ASSERT_EQ(wirelessInterfaces().size(), 1);
+    BLEInterface* wireless = wirelessInterfaces().first();
+    // Asked again while connecting, the attempt goes on.
+    EXPECT_TRUE(wireless->ConnectToHardware(kName));
+    ASSERT_TRUE(LvTest::SpinUntil([&]() { return !wireless->IsConnecting(); }));
+    hub.PollForConnections();
+    EXPECT_EQ(connected.Count(), 1);
+    EXPECT_EQ(wireless->GetName(), QStringLiteral("040-512"));
+    // The device is in use now: no second interface.
+    hub.PollForConnections();
+    EXPECT_EQ(wirelessInterfaces().size(), 1);
+    EXPECT_EQ(connected.Count(), 1);
+}
+
 TEST(BLEInterfaceConnection, UniqueIdsPadEachPartToThreeDigits)
 {
     struct Case
