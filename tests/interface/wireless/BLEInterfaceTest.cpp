@@ -411,6 +411,26 @@ TEST(BLEInterfaceSampling, PeriodsBeyondAnHourOfASlowSensorAreDecimated)
     wireless->StopSampling();
 }
 
+TEST(BLEInterfaceSampling, MutuallyExclusiveSensorsLeaveOnlyTheFirstOn)
+{
+    SimTalvoDevice pair(QStringLiteral("Pair 000-006>NQ"));
+    WirelessTestScope scope(QByteArray(), R"(
+  <Interface ID="1101" NameTag="WirelessPair" MutuallyExclusive="1">
+   <Channel ID="0" Type="Wireless" SensorID="9001"/>
+   <Channel ID="1" Type="Wireless" SensorID="9001"/>
+  </Interface>)");
+    BLEInterface* wireless = scope.AddDevice(pair);
+    ASSERT_NE(wireless, nullptr);
+    ASSERT_EQ(int(wireless->GetInterfaceType()), 1101);
+    ASSERT_TRUE(scope.Connect(*wireless, QStringLiteral("Pair 000-006")));
+    const Drovek::InterfaceChannelCollection channels = wireless->Channels();
+    ASSERT_EQ(channels.size(), 2);
+    ASSERT_NE(channels.at(0)->GetSensor(), nullptr);
+    ASSERT_NE(channels.at(1)->GetSensor(), nullptr);
+    EXPECT_TRUE(channels.at(0)->GetSensor()->IsSensorTurnedOn());
+    EXPECT_FALSE(channels.at(1)->GetSensor()->IsSensorTurnedOn());
+}
+
 TEST(BLEInterfaceSampling, AnOutputOnTheFirstChannelStartsWithoutACommand)
 {
     SimTalvoDevice generator(QStringLiteral("Out 000-005>MQ"));
@@ -540,6 +560,22 @@ TEST_F(BLEInterfaceTest, TriggerWindowsFollowTheBurstLimit)
     }
 }
 
+TEST_F(BLEInterfaceTest, ANegativeScaleSwapsTheTriggerEdge)
+{
+    TalvoSensor* sensor = Sensor();
+    ASSERT_NE(sensor, nullptr);
+    sensor->SetSamplePeriod(0.01);
+    // Depth falls as the raw counts rise (-0.01 per count).
+    mScope.Hub().TriggerState().SetMode(
+        ZData::TriggerMode::NegativeEdge, sensor->FindMeasurement(3), true, 0.5, 0.1, 0.1);
+    mScope.TakeCommandWrites(41);
+    ASSERT_TRUE(mWireless->SetupHardwareTrigger());
+    const auto writes = mScope.TakeCommandWrites(41);
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(BLEInterfaceTestNs::Le16(writes[0].mData, 0), 2); // rising in raw counts
+    EXPECT_EQ(BLEInterfaceTestNs::Le16(writes[0].mData, 2), 0x10000 - 50); // -50 counts
+}
+
 TEST_F(BLEInterfaceTest, HardwareTriggersNeedFastPeriods)
 {
     TalvoSensor* sensor = Sensor();
@@ -610,6 +646,9 @@ TEST_F(BLEInterfaceTest, UserCalibrationBlocksAreReadWithinTheirLimits)
         EXPECT_EQ(mWireless->RestoreUserCalForChannel(0), c.read);
     }
     EXPECT_DOUBLE_EQ(calibrated->GetOffsetZeroValue(), 1.5);
+    // A sensor without ranges gets no range record.
+    ASSERT_TRUE(mWireless->SaveUserCalsToDevice());
+    EXPECT_TRUE(mScope.Device().NvrRecord(20).isEmpty());
 
     // An entry for a measurement the sensor lacks stops the walk.
     TalvoBLEDriver* driver = mWireless->GetBLEDriver();

@@ -30,6 +30,7 @@ const char* const sSensors = R"(
    <Measurement ID="0" NameTag="RawCounts" Type="RawDigital" DataSize="2" Internal="1" Visible="0"/>
    <Measurement ID="1" NameTag="Temperature" Type="LinearConv" Inputs="0" Params="0.01,0" Visible="1"/>
    <Measurement ID="2" NameTag="Calibrated" Type="FactoryCal" Inputs="0" Params="0,0,100,1" Visible="1" OffsetZero="1"/>
+   <Measurement ID="3" NameTag="Depth" Type="LinearConv" Inputs="0" Params="-0.01,0" Visible="1"/>
   </Sensor>)";
 
 const char* const sInterfaces = R"(
