@@ -127,7 +127,14 @@ int BLEInterface::GetErrorState() const
 
 QString BLEInterface::GetSerialPortName()
 {
-    return d->mDriver ? d->mDriver->GetPortName() : QString();
+    // The name the driver connected by, kept here so that asking never
+    // waits behind a connection in progress.
+    return d->mDriver ? d->mConnectingName : QString();
+}
+
+bool BLEInterface::IsDeviceReady() const
+{
+    return d->mDriver != nullptr && !d->mConnecting;
 }
 
 void BLEInterface::OnInterfaceRestored()

@@ -191,6 +191,9 @@ private:
     void CheckForTalvocodeEvent();
     void ReadKinecartColor(int colourByte, bool readOk);
     void ReadTareSampleWhenDue();
+    // A driver is held and no worker is connecting it: device commands can
+    // go out without waiting behind the connection.
+    bool IsDeviceReady() const;
     TalvoOutput* LastChannelOutput() const;
     void OpenAccessories(QDomElement& interfaceElement);
     void SaveAccessories(QDomElement& interfaceElement);

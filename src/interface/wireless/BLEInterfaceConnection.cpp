@@ -229,7 +229,7 @@ void BLEInterface::KeepAlive()
 
 QString BLEInterface::GetConnectionDebugInfo()
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return QString();
     BleConnectionInfo info;
     if (!d->mDriver->GetBleConnectionInfo(info))
@@ -254,7 +254,7 @@ TalvoBLEDriver* BLEInterface::GetBLEDriver()
 
 QString BLEInterface::GetFirmwareVersion()
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return QString();
     int major = 0;
     int minor = 0;

@@ -65,7 +65,7 @@ bool BLEInterface::SaveUserCalForChannel(int channel)
     }
     if (block.isEmpty())
         return true;
-    if (!d->mDriver || !d->mDriver->DoBurstWriteTransfer(block.constData(), block.size())) {
+    if (!IsDeviceReady() || !d->mDriver->DoBurstWriteTransfer(block.constData(), block.size())) {
         qCDebug(lcInterface) << "Failed to write user cal data to the burst RAM";
         return false;
     }
@@ -79,7 +79,7 @@ bool BLEInterface::SaveUserCalForChannel(int channel)
 bool BLEInterface::SaveUserCalsToDevice()
 {
     using namespace BLEInterfaceDeviceStoreNs;
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     for (int channel = 0; channel < ChannelCount() && channel < kStoredChannels; ++channel) {
         SaveUserCalForChannel(channel);
@@ -112,7 +112,7 @@ bool BLEInterface::SaveUserCalsToDevice()
 bool BLEInterface::RestoreUserCalForChannel(int channel)
 {
     using namespace BLEInterfaceDeviceStoreNs;
-    if (channel < 0 || channel >= ChannelCount() || !d->mDriver)
+    if (channel < 0 || channel >= ChannelCount() || !IsDeviceReady())
         return false;
     TalvoSensor* sensor = SensorAt(channel);
     if (sensor == nullptr)
@@ -160,7 +160,7 @@ bool BLEInterface::RestoreUserCalForChannel(int channel)
 bool BLEInterface::RestoreUserCalsFromDevice()
 {
     using namespace BLEInterfaceDeviceStoreNs;
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     for (int channel = 0; channel < ChannelCount() && channel < kStoredChannels; ++channel) {
         TalvoSensor* sensor = SensorAt(channel);
@@ -213,7 +213,7 @@ bool BLEInterface::RestoreUserCalsFromDevice()
 bool BLEInterface::RestoreConstantsFromDevice()
 {
     using namespace BLEInterfaceDeviceStoreNs;
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     for (int channel = 0; channel < ChannelCount() && channel < kStoredChannels; ++channel) {
         TalvoSensor* sensor = SensorAt(channel);
@@ -232,14 +232,14 @@ bool BLEInterface::RestoreConstantsFromDevice()
 
 bool BLEInterface::RemoveUserCalForChannel(int channel)
 {
-    if (channel < 0 || !d->mDriver || channel >= ChannelCount())
+    if (channel < 0 || !IsDeviceReady() || channel >= ChannelCount())
         return false;
     return d->mDriver->DeleteNVR(BLEInterfaceDeviceStoreNs::kUserCalRecord + channel);
 }
 
 bool BLEInterface::RemoveUserCalsFromDevice()
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     for (int channel = 0; channel < ChannelCount() && channel < BLEInterfaceDeviceStoreNs::kStoredChannels;
          ++channel)

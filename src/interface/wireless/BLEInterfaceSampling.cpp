@@ -54,6 +54,10 @@ bool BLEInterface::PreStartSampling()
     d->mOverloadPending = false;
     if (!d->mDriver)
         return false;
+    // A device still connecting takes no part in this run.
+    d->mSamplingConfigured = false;
+    if (!IsDeviceReady())
+        return true;
     for (int index = 0; index < ChannelCount(); ++index)
         if (GetChannel(index)->GetOutput() != nullptr)
             EnableAutoOutputs(index, index, true);
@@ -189,6 +193,8 @@ bool BLEInterface::StartSampling(int startValue)
         return true;
     if (!d->mDriver)
         return false;
+    if (!IsDeviceReady())
+        return true;
     const bool overLink = GetUsbDriver() == nullptr;
     int value = startValue;
     if (overLink && d->mSyncOffset < 0) {
@@ -210,7 +216,7 @@ bool BLEInterface::StopSampling()
 {
     if (!d->mDriver)
         return false;
-    const bool stopped = d->mDriver->StopSampling();
+    const bool stopped = !IsDeviceReady() || d->mDriver->StopSampling();
     for (int index = 0; index < ChannelCount(); ++index)
         if (GetChannel(index)->GetOutput() != nullptr)
             EnableAutoOutputs(index, index, false);
@@ -224,7 +230,7 @@ bool BLEInterface::StopSampling()
 void BLEInterface::PollForData()
 {
     Z_ASSERT(ZAssert::IsMainThread());
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return;
     if (d->mErrorPending.load()) {
         ReportPendingError(true);
@@ -276,7 +282,7 @@ void BLEInterface::PollForData()
 
 double BLEInterface::ReadOneValue(TalvoMeasurement* measurement)
 {
-    if (!d->mDriver || measurement == nullptr)
+    if (!IsDeviceReady() || measurement == nullptr)
         return 0.0;
     TalvoSensor* sensor = measurement->GetTalvoSensor();
     const int channel = ChannelIndexOf(sensor);
@@ -302,7 +308,7 @@ double BLEInterface::ReadOneValue(TalvoMeasurement* measurement)
 bool BLEInterface::SetGain(TalvoSensor* sensor, int gain, int stage)
 {
     const int channel = ChannelIndexOf(sensor);
-    if (channel < 0 || !d->mDriver)
+    if (channel < 0 || !IsDeviceReady())
         return false;
     if (sensor->IsAnalogAdapter()) {
         const unsigned char bytes[] = { 0x09, static_cast<unsigned char>(gain) };
@@ -320,7 +326,7 @@ bool BLEInterface::SetGain(TalvoSensor* sensor, int gain, int stage)
 
 bool BLEInterface::SetCurrentRange(int channel, int index)
 {
-    if (index < 0 || !d->mDriver || ChannelCount() == 0)
+    if (index < 0 || !IsDeviceReady() || ChannelCount() == 0)
         return false;
     TalvoSensor* sensor = SensorAt(channel);
     if (sensor == nullptr || !sensor->SupportsRange())

@@ -43,7 +43,7 @@ qint32 ReadInt32(const unsigned char* bytes)
 bool BLEInterface::ReadSensorFactoryCalData(int channel, int count, QVector<double>& values)
 {
     using namespace BLEInterfaceSensorServicesNs;
-    if (!d->mDriver || count <= 0)
+    if (!IsDeviceReady() || count <= 0)
         return false;
     const int type = GetInterfaceType();
     if (type == 1048) {
@@ -97,7 +97,7 @@ bool BLEInterface::ReadSensorFactoryCalData(int channel, int count, QVector<doub
 
 bool BLEInterface::ReadConstantValueFromSensor(double& value)
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     double stored = 0.0;
     if (!d->mDriver->XferBurstRam(true, 3, BLEInterfaceSensorServicesNs::kConstantRecord, 8, nullptr)
@@ -109,7 +109,7 @@ bool BLEInterface::ReadConstantValueFromSensor(double& value)
 
 bool BLEInterface::WriteConstantValueToSensor(double value)
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     return d->mDriver->DoBurstWriteTransfer(&value, 8)
         && d->mDriver->XferBurstRam(false, 3, BLEInterfaceSensorServicesNs::kConstantRecord, 8, nullptr);
@@ -117,14 +117,14 @@ bool BLEInterface::WriteConstantValueToSensor(double value)
 
 bool BLEInterface::RemoveConstantValueFromSensor()
 {
-    return d->mDriver && d->mDriver->DeleteNVR(BLEInterfaceSensorServicesNs::kConstantRecord);
+    return IsDeviceReady() && d->mDriver->DeleteNVR(BLEInterfaceSensorServicesNs::kConstantRecord);
 }
 
 bool BLEInterface::UpdateStoredSensorProperties()
 {
     const int type = GetInterfaceType();
     TalvoSensor* first = SensorAt(0);
-    if ((type != 1069 && type != 1026) || first == nullptr || !d->mDriver)
+    if ((type != 1069 && type != 1026) || first == nullptr || !IsDeviceReady())
         return false;
     for (Drovek::IMeasurement* measurement : first->ISEMeasurements()) {
         if (!measurement->IsEnabled() || measurement->IsInternal())
@@ -141,7 +141,7 @@ bool BLEInterface::UpdateStoredSensorProperties()
 
 bool BLEInterface::ReadRawUserCalDataFromSensor(int channel, int length, void* data)
 {
-    if (!d->mDriver || length < 0)
+    if (!IsDeviceReady() || length < 0)
         return false;
     const unsigned char command[] = { 0xCB, 0xC5, static_cast<unsigned char>(length & 0xFF),
         static_cast<unsigned char>((length >> 8) & 0xFF) };
@@ -154,7 +154,7 @@ bool BLEInterface::ReadRawUserCalDataFromSensor(int channel, int length, void* d
 
 bool BLEInterface::WriteRawUserCalDataToSensor(int channel, int length, const void* data)
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     if (GetInterfaceType() != 1024) {
         SaveUserCalForChannel(channel);
@@ -173,7 +173,7 @@ bool BLEInterface::WriteRawUserCalDataToSensor(int channel, int length, const vo
 
 bool BLEInterface::TareSensor(int channel)
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     const int type = GetInterfaceType();
     if (type == 1024) {
@@ -192,7 +192,7 @@ bool BLEInterface::TareSensor(int channel)
 
 void BLEInterface::ReadTareSampleWhenDue()
 {
-    if (d->mTareReadDueTick == 0 || TalvoHardware::TickCount() < d->mTareReadDueTick || !d->mDriver)
+    if (d->mTareReadDueTick == 0 || TalvoHardware::TickCount() < d->mTareReadDueTick || !IsDeviceReady())
         return;
     d->mTareReadDueTick = 0;
     TalvoSensor* sensor = SensorAt(0);
@@ -205,24 +205,24 @@ void BLEInterface::ReadTareSampleWhenDue()
 
 bool BLEInterface::ReadSpiDataFromSensor(int channel, int length, void* data)
 {
-    return d->mDriver && d->mDriver->XferKestromSpiData(channel, nullptr, 0, data, length);
+    return IsDeviceReady() && d->mDriver->XferKestromSpiData(channel, nullptr, 0, data, length);
 }
 
 bool BLEInterface::WriteSpiDataToSensor(int channel, int length, const void* data)
 {
-    return d->mDriver && d->mDriver->XferKestromSpiData(channel, data, length, nullptr, 0);
+    return IsDeviceReady() && d->mDriver->XferKestromSpiData(channel, data, length, nullptr, 0);
 }
 
 bool BLEInterface::ReadOneSpiSampleFromSensor(int channel, int length, void* data)
 {
     const unsigned char command = 0x21;
-    return d->mDriver && d->mDriver->XferKestromSpiData(channel, &command, 1, data, length);
+    return IsDeviceReady() && d->mDriver->XferKestromSpiData(channel, &command, 1, data, length);
 }
 
 bool BLEInterface::SetDigitalAdapterMode(TalvoSensor* sensor, int mode, int modeBytes)
 {
     const int channel = ChannelIndexOf(sensor);
-    if (channel < 0 || !d->mDriver)
+    if (channel < 0 || !IsDeviceReady())
         return false;
     const int type = GetInterfaceType();
     if (type == 1048)
@@ -237,7 +237,7 @@ bool BLEInterface::SetDigitalAdapterMode(TalvoSensor* sensor, int mode, int mode
 unsigned int BLEInterface::GetValidityBits(TalvoSensor* sensor)
 {
     const unsigned int unavailable = 0xFFFFFFFFu;
-    if (sensor == nullptr || !d->mDriver)
+    if (sensor == nullptr || !IsDeviceReady())
         return unavailable;
     const int channel = ChannelIndexOf(sensor);
     if (channel < 0)

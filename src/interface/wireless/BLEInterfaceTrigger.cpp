@@ -50,7 +50,7 @@ qint32 ReadInt32(const unsigned char* bytes)
 bool BLEInterface::SetupHardwareTrigger()
 {
     TalvoHardware* hub = TalvoHardware::Instance();
-    if (hub == nullptr || !d->mDriver)
+    if (hub == nullptr || !IsDeviceReady())
         return true;
     TalvoTriggerState& state = hub->TriggerState();
     auto* triggerMeasurement = dynamic_cast<TalvoMeasurement*>(state.GetSource());
@@ -225,7 +225,7 @@ bool BLEInterface::SupportsHardwareTrigger(const TalvoMeasurement* measurement, 
 
 bool BLEInterface::DetermineTimeOffset(int*)
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     if (GetUsbDriver() != nullptr)
         return true;
@@ -251,7 +251,7 @@ QDateTime BLEInterface::GetLastTimeSync() const
 
 bool BLEInterface::StartAdvertSync(const QString& name)
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     d->mSavedPortName = d->mDriver->GetPortName();
     d->mDriver->SyncStartScan(name);
@@ -262,7 +262,7 @@ bool BLEInterface::StartAdvertSync(const QString& name)
 
 bool BLEInterface::StopAdvertSync(QVector<unsigned int>& stamps)
 {
-    if (!d->mDriver)
+    if (!IsDeviceReady())
         return false;
     d->mDriver->Connect(d->mSavedPortName);
     d->mDriver->SetEventHandler(this);

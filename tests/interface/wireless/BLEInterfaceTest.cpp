@@ -158,6 +158,32 @@ TEST(BLEInterfaceConnection, TheHubTakesADeviceTheRadioConnected)
     EXPECT_EQ(connected.Count(), 1);
 }
 
+TEST(BLEInterfaceConnection, WhileADeviceConnectsTheMainThreadDoesNotWaitForIt)
+{
+    WirelessTestScope scope;
+    TalvoHardware& hub = scope.Hub();
+    // A slow device: it answers nothing until the checks below are done.
+    scope.Device().mSilent = true;
+    BLEInterface* wireless = scope.AddDevice(scope.Device());
+    ASSERT_NE(wireless, nullptr);
+    ASSERT_TRUE(wireless->ConnectToHardware(kName));
+    ASSERT_TRUE(wireless->IsConnecting());
+    EXPECT_TRUE(wireless->IsConnectedToHardware());
+    EXPECT_EQ(wireless->GetSerialPortName(), kName);
+    // A run started meanwhile goes on without the device.
+    EXPECT_EQ(hub.StartSampling(false), 0);
+    hub.PollForData();
+    hub.StopSampling(false, false);
+    EXPECT_FALSE(wireless->DetermineTimeOffset(nullptr));
+    EXPECT_EQ(wireless->GetConnectionDebugInfo(), QString());
+    hub.PollForConnections();
+    EXPECT_TRUE(wireless->IsConnecting());
+
+    scope.Device().mSilent = false;
+    ASSERT_TRUE(LvTest::SpinUntil([&]() { return !wireless->IsConnecting(); }, 15000));
+    EXPECT_TRUE(wireless->IsConnectedToHardware());
+}
+
 TEST(BLEInterfaceConnection, UniqueIdsPadEachPartToThreeDigits)
 {
     struct Case
