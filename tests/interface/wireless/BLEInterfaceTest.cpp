@@ -685,6 +685,33 @@ TEST_F(BLEInterfaceTest, UserCalibrationBlocksAreReadWithinTheirLimits)
     EXPECT_FALSE(mWireless->RestoreUserCalForChannel(5));
 }
 
+TEST(BLEInterfaceServices, TaringAChargeSensorReadsItsNewZeroWhenItHasSettled)
+{
+    SimTalvoDevice charge(QStringLiteral("Charge 000-007>i"));
+    WirelessTestScope scope(QByteArray(), R"(
+  <Interface ID="1068" NameTag="WirelessCharge">
+   <Channel ID="0" Type="Wireless" SensorID="9001"/>
+  </Interface>)");
+    BLEInterface* wireless = scope.AddDevice(charge);
+    ASSERT_NE(wireless, nullptr);
+    ASSERT_EQ(int(wireless->GetInterfaceType()), 1068);
+    ASSERT_TRUE(scope.Connect(*wireless, QStringLiteral("Charge 000-007")));
+    TalvoHardware& hub = scope.Hub();
+    const auto reads = [&charge]() { return charge.Commands().count(5); };
+    const int before = reads();
+    ASSERT_TRUE(wireless->TareSensor(0));
+    EXPECT_TRUE(charge.Commands().contains(55));
+    // Nobody waits the 500 ms: a poll after them reads the new zero, once.
+    hub.PollForConnections();
+    EXPECT_EQ(reads(), before);
+    scope.Advance(500);
+    hub.PollForConnections();
+    EXPECT_EQ(reads(), before + 1);
+    scope.Advance(1000);
+    hub.PollForConnections();
+    EXPECT_EQ(reads(), before + 1);
+}
+
 TEST_F(BLEInterfaceTest, ConstantsKeptInTheDeviceRoundTrip)
 {
     EXPECT_TRUE(mWireless->WriteConstantValueToSensor(2.75));
