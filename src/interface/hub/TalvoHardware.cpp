@@ -13,6 +13,7 @@
 #include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
 #include "interface/sensors/TalvoSensor.h"
+#include "interface/wireless/BLEInterface.h"
 
 #include <sys/resource.h>
 
@@ -323,7 +324,11 @@ TalvoInterface* TalvoHardware::CreateInterface(
         return GetKestromDigitalInterface(true);
     if (kind == TalvoInterfaceKind::Computer && mVideoServices == nullptr)
         return nullptr;
-    const InterfaceMaker maker = TalvoHardwareNs::gMakers[kind];
+    InterfaceMaker maker = TalvoHardwareNs::gMakers[kind];
+    // The wireless interfaces live in this library; a registered maker
+    // replaces theirs.
+    if (maker == nullptr && kind == TalvoInterfaceKind::BLE)
+        maker = &BLEInterface::Make;
     if (maker == nullptr) {
         qCDebug(lcInterface) << "No interface of type" << type << "can be created here";
         return nullptr;

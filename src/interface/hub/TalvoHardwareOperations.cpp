@@ -94,9 +94,19 @@ Drovek::IInterface* TalvoHardware::AddInterface(Drovek::IInterface*, Drovek::Sen
 }
 
 // Finds the interface a named device belongs to, or adds one.
-Drovek::IInterface* TalvoHardware::AddInterfaceIfNotExists(
-    ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType, const QString& name, bool, bool)
+Drovek::IInterface* TalvoHardware::AddInterfaceIfNotExists(ZData::InterfaceType::Enum type,
+    ZData::InterfaceSubType::Enum subType, const QString& name, bool tryMatch, bool)
 {
+    // A new wireless device is taken only when the library describes its
+    // type; the others are dropped. Telling which interface of the
+    // experiment such a device stands for comes with the hardware matching.
+    if (tryMatch && !name.isEmpty() && type >= 1024 && type <= 1279) {
+        QDomElement datasheet;
+        if (!DatasheetManager::instance()->GetInterfaceDatasheet(type, datasheet)) {
+            qCDebug(lcInterface) << "Wireless device" << name << "of unknown type" << int(type) << "dropped";
+            return nullptr;
+        }
+    }
     TalvoInterface* remembered = nullptr;
     if (!name.isEmpty()) {
         for (TalvoInterface* hardwareInterface : mInterfaces) {

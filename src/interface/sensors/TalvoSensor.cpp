@@ -12,6 +12,7 @@
 #include "interface/interfaces/DigitalEventDetector.h"
 #include "interface/interfaces/TalvoInterface.h"
 #include "interface/macros/TalvoMacroKinds.h"
+#include "interface/macros/TalvoMeasurementMacro.h"
 #include "interface/sensors/TalvoMeasurement.h"
 
 #include <QDomElement>
@@ -751,4 +752,36 @@ bool TalvoSensor::RestoreCustomTimerMeasurement(TalvoMeasurement* measurement)
         }
     }
     return true;
+}
+
+TalvoMeasurement* TalvoSensor::FindRangeMeasurement() const
+{
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->IsRangeSetting())
+            return measurement;
+    return nullptr;
+}
+
+TalvoMeasurement* TalvoSensor::FindMeasurementByConstType(int type) const
+{
+    if (type == 0)
+        return nullptr;
+    for (TalvoMeasurement* measurement : mMeasurements)
+        if (measurement->GetConstantType() == type)
+            return measurement;
+    return nullptr;
+}
+
+int TalvoSensor::GetRawMeasurementIndex(const TalvoMeasurement* measurement) const
+{
+    int position = 0;
+    for (const TalvoMeasurement* candidate : mMeasurements) {
+        const TalvoMeasurementMacro* macro = candidate->GetMacro();
+        if (macro == nullptr || !macro->IsRawDataMacro())
+            continue;
+        if (candidate == measurement)
+            return position;
+        ++position;
+    }
+    return -1;
 }

@@ -52,6 +52,24 @@ public:
     TalvoMacroManager& MacroManager() { return mMacroManager; }
     const QVector<TalvoMeasurement*>& TalvoMeasurements() const { return mMeasurements; }
     TalvoMeasurement* FindMeasurement(int measurementID) const;
+
+    // Datasheet values the wireless interfaces configure sampling with.
+    int GetMaxBurstSamples() const { return mMaxBurstSamples; }
+    bool SupportsRange() const { return mSupportsRange; }
+    bool GetZeroOnRead() const { return mZeroOnRead; }
+    bool GetSendResetCmd() const { return mSendResetCmd; }
+    // The datasheet lists command 0x41 (the sample rate sent to the sensor).
+    bool SupportsCommand65() const { return mSupportsCommand65; }
+    // Bytes of the validity bits the sensor answers (command 64), 0 = none.
+    int GetValidityBitsSize() const { return mValidityBitsSize; }
+    // The first measurement flagged as the range setting, or none.
+    TalvoMeasurement* FindRangeMeasurement() const;
+    // None for type 0; else the first measurement of that constant type.
+    TalvoMeasurement* FindMeasurementByConstType(int type) const;
+    // The measurement's position among those whose macro reads raw bytes;
+    // -1 when it is not one of them.
+    int GetRawMeasurementIndex(const TalvoMeasurement* measurement) const;
+
     void SetInterface(TalvoInterface* hardwareInterface) { mInterface = hardwareInterface; }
     void SetMarkedDisconnected(bool disconnected) { mMarkedDisconnected = disconnected; }
     void SendSensorAndMeasurementAddedEvents();

@@ -1,4 +1,6 @@
 #include "hub/HubTestScope.h"
+
+#include "doubles/TestDatasheetLibrary.h"
 #include "support/ZEventSpy.h"
 
 #include "base/timers/ZSystemUtility.h"
@@ -243,6 +245,9 @@ TEST(TalvoHardwarePolling, WirelessClocksAreResynchronisedAfter301Seconds)
 
 TEST(TalvoHardwarePolling, AtMostTwoRadioConnectedDevicesGetAnInterfacePerPoll)
 {
+    // New wireless devices are taken only for types the library describes.
+    TestDatasheetLibrary library(R"(<Interfaces><Interface ID="1100"/><Interface ID="1101"/>
+        <Interface ID="1102"/><Interface ID="1103"/></Interfaces>)");
     HubTestScope scope;
     TalvoHardware& hub = scope.Hub();
     for (int index = 0; index < 4; ++index) {
