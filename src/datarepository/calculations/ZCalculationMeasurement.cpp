@@ -31,6 +31,7 @@ const QString kIndVarType = QStringLiteral("MeasurementIndVarType");
 const QString kDataSetAttributes = QStringLiteral("DataSetAttributes");
 const QString kDataSet = QStringLiteral("DataSet");
 const QString kCalcDataType = QStringLiteral("CalcDataType");
+const QString kDataSetTransactions = QStringLiteral("DataSetTransactions");
 
 // Data sets of these groups are never computed from.
 bool IsCrossRunGroup(int group)
@@ -47,8 +48,46 @@ using SetAddedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMea
     ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
 using SetDeletedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
     ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
+using ValuesHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZDataSet&,
+    ZData::ZDataChangedEventArgs&>;
+
+ValuesHandler EditHandler(ZCalculationMeasurement* calculation)
+{
+    return ValuesHandler(calculation, &ZCalculationMeasurement::OnDataValuesHaveChanged);
+}
+
+using HeldEditMap = std::map<ExperimentUID, std::unique_ptr<ZDataSetTransactionRecord>>;
+
+// Moves the older edits into `into`, in front of the edits `into` already
+// holds for the same data set, so that they are replayed in the order made.
+void MergeOlderEdits(HeldEditMap& into, HeldEditMap& older)
+{
+    for (auto& entry : older) {
+        if (!entry.second || entry.second->IsEmpty())
+            continue;
+        std::unique_ptr<ZDataSetTransactionRecord>& target = into[entry.first];
+        if (!target || target->IsEmpty()) {
+            target = std::move(entry.second);
+            continue;
+        }
+        ZDataSet::TransactionStack records = entry.second->TakeTransactionRecord();
+        ZDataSet::TransactionStack newer = target->TakeTransactionRecord();
+        for (auto& record : newer)
+            records.push_back(std::move(record));
+        target->SetTransactionRecord(std::move(records));
+    }
+    older.clear();
+}
 
 } // namespace ZCalculationMeasurementNs
+
+struct ZCalculationMeasurement::NonEvaluatedDataSetRecord
+{
+    // Snapshot sets taken out, to be recovered.
+    QList<ExperimentUID> snapshots;
+    // Edits of edited sets, to be replayed onto their new values.
+    ZCalculationMeasurementNs::HeldEditMap edits;
+};
 
 QString ZCalculationMeasurement::sModelDataSetDefaultName = QStringLiteral("!Model!");
 QString ZCalculationMeasurement::sSetDataSetDefaultName = QStringLiteral("!Set!");
@@ -87,6 +126,7 @@ ZCalculationMeasurement::~ZCalculationMeasurement()
     UnwatchDependencies();
     UnsubscribeFromExpression();
     mExpression = nullptr;
+    ReleaseDataSetEvents();
     ClearDataSetList();
     RaiseFinalDeletedEvent();
     mDataSetStatus.clear();
@@ -181,19 +221,25 @@ void ZCalculationMeasurement::GetCalculationDependecyTokens(
     }
 }
 
-void ZCalculationMeasurement::ReevaluateExpression(bool)
+void ZCalculationMeasurement::ReevaluateExpression(bool keepDataSetEvents)
 {
     if (mCalculationProcessingInfo.empty()) {
-        RecomputeCalculations();
+        RecomputeCalculations(keepDataSetEvents);
         return;
     }
-    for (auto& entry : mCalculationProcessingInfo) {
-        ZDataSet* set = GetDataSet(entry.first);
-        if (!set || !entry.second.thread)
+    QList<ExperimentUID> ids;
+    for (const auto& entry : mCalculationProcessingInfo)
+        ids.append(entry.first);
+    for (const ExperimentUID& id : qAsConst(ids)) {
+        ZDataSet* set = GetDataSet(id);
+        if (!set)
             continue;
-        entry.second.thread->StopWorkerThread(true);
+        // A fresh pair: the old thread's results must not land on the new values.
+        ReleaseCalculationProcessingInfo(id);
+        HoldEditsForRecomputation(set);
         set->ClearAllData();
-        StartComputingDataSet(entry.first);
+        if (PrepareCalculationDataBundle(set))
+            StartComputingDataSet(id);
     }
 }
 
@@ -229,12 +275,16 @@ int ZCalculationMeasurement::RemoveCalculationReference()
 void ZCalculationMeasurement::OnExpressionChanged(
     ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args)
 {
-    if (&expression != mExpression)
+    if (&expression != mExpression || args.mChangeType == ZExpressionChangedEventArgs::kChangeAssignedSymbol)
         return;
     if (args.mChangeType == ZExpressionChangedEventArgs::kChangeConfiguration && !args.mRequiresReevaluation)
         return;
+    // Snapshot sets stay out of the recomputation and edits are replayed
+    // onto the new values.
+    RemoveNonEvaluatedDataSets(true);
     ReleaseAllCalculationProcessingInfo();
     RecomputeCalculations();
+    RestoreNonEvaluatedDataSets();
     if (CalculationChangedEvent.HasDelegates())
         CalculationChangedEvent.Fire(*this);
 }
@@ -257,8 +307,14 @@ bool ZCalculationMeasurement::CanDoDataSourceReplacement() const
 bool ZCalculationMeasurement::OnWorkOrderCompleted(
     ZData::IDataBundlenD*, ZDataSet* set, ZData::ZDataIndex, ZData::ZDataIndex)
 {
-    // An ordinary calculation wants no further calls once its data set holds results.
-    return set != nullptr;
+    if (!set)
+        return false;
+    // While an expression change is under way, edits may still be handed to this set.
+    if (!mNonEvaluatedDataSetStack.empty())
+        return false;
+    // An ordinary calculation wants no further calls once its data set holds
+    // results; one with edits to replay, once they are replayed.
+    return ApplyHeldEditsIfReady(set);
 }
 
 // ---- Analysis ----
@@ -271,13 +327,13 @@ ZData::IDataMeasurement* ZCalculationMeasurement::DependencyMeasurement(int inde
     return repository->GetDataMeasurement(mDependencies.at(index).sourceId);
 }
 
-void ZCalculationMeasurement::RecomputeCalculations()
+void ZCalculationMeasurement::RecomputeCalculations(bool keepEdited)
 {
     const bool tracked = mDataSetsTrackRuns;
     AnalyzeExpressionDependencies();
     QList<DataSetInfo> sets;
     IdentifyDataSetsToCompute(sets);
-    PrepareDataSetsForComputation(sets);
+    PrepareDataSetsForComputation(sets, keepEdited);
     if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
         ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
         RaiseDataSetsTrackRunsChangedEvent(args);
@@ -369,7 +425,7 @@ void ZCalculationMeasurement::OnDependencyDataSetAdded(
     // Data sets already being computed go on; only new ones are prepared.
     QList<DataSetInfo> sets;
     IdentifyDataSetsToCompute(sets);
-    PrepareDataSetsForComputation(sets);
+    PrepareDataSetsForComputation(sets, true);
 }
 
 void ZCalculationMeasurement::OnDependencyDataSetDeleted(
@@ -378,7 +434,7 @@ void ZCalculationMeasurement::OnDependencyDataSetDeleted(
     if (GetTearDownBegun() || !GetDataSet(args.mDataSetID) || GetDataSetStatus(args.mDataSetID) != Computed)
         return;
     ReleaseCalculationProcessingInfo(args.mDataSetID);
-    DeleteDataSetFromList(args.mDataSetID, args.mRecoverable);
+    DeleteEvaluatedDataSetFromList(args.mDataSetID, args.mRecoverable);
     if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
         mCurrentDataSet = nullptr;
 }
@@ -463,24 +519,30 @@ IDataStorage* ZCalculationMeasurement::NewBufferStorage(ZData::BufferStorageType
     return ZDataStorageFactory::CreateBufferDataStorage(type, 0, 1e-9, true, false);
 }
 
-void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetInfo>& sets)
+void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetInfo>& sets, bool keepEdited)
 {
-    // Computed data sets that are no longer wanted go; edited and snapshot sets stay.
+    // Computed data sets that are no longer wanted go, recoverably (their
+    // edits go with them); snapshot and prediction sets stay, and so do
+    // edited sets when keepEdited.
     QList<ExperimentUID> unwanted;
     for (ZDataSet* set : qAsConst(mDataSets)) {
         const ExperimentUID id = set->GetDataSetID();
         bool wanted = false;
         for (const DataSetInfo& info : sets)
             wanted = wanted || info.id == id;
-        if (!wanted && GetDataSetStatus(id) == Computed)
+        const int status = GetDataSetStatus(id);
+        if (!wanted && (status == Computed || (status == Edited && !keepEdited)))
             unwanted.append(id);
     }
     for (int i = unwanted.size() - 1; i >= 0; --i) {
         ReleaseCalculationProcessingInfo(unwanted.at(i));
-        DeleteDataSetFromList(unwanted.at(i), false);
+        if (ZDataSet* set = GetDataSet(unwanted.at(i)))
+            set->ClearAllData();
+        DeleteEvaluatedDataSetFromList(unwanted.at(i), true);
     }
     for (const DataSetInfo& info : sets) {
-        if (GetDataSetStatus(info.id) != Computed
+        const int status = GetDataSetStatus(info.id);
+        if (status == Snapshot || status == Prediction || (status == Edited && keepEdited)
             || mCalculationProcessingInfo.find(info.id) != mCalculationProcessingInfo.end())
             continue;
         ZDataSet* set = RestoreOrCreateDataSet(info);
@@ -505,9 +567,15 @@ void ZCalculationMeasurement::NameDataSet(ZDataSet* set, const DataSetInfo& info
 
 ZDataSet* ZCalculationMeasurement::RestoreOrCreateDataSet(const DataSetInfo& info)
 {
+    if (!GetDataSet(info.id) && GetDeletedDataInfo(info.id))
+        RecoverEvaluatedDataSet(info.id);
     if (ZDataSet* existing = GetDataSet(info.id)) {
+        // Its edits are replayed once it holds its new values.
+        HoldEditsForRecomputation(existing);
         existing->ClearAllData();
-        mDataSetStatus.remove(info.id);
+        if (!IsHoldingEdits(info.id))
+            mDataSetStatus.remove(info.id);
+        RestoreDataSetEvents(existing);
         mCurrentDataSet = existing;
         return existing;
     }
@@ -523,7 +591,7 @@ ZDataSet* ZCalculationMeasurement::RestoreOrCreateDataSet(const DataSetInfo& inf
     auto* set = new ZDataSet(info.id, info.number, info.group, true,
         IndependentType(mIndependentVariableType), independent, dependent, this);
     NameDataSet(set, info);
-    AddDataSetToList(set);
+    AddEvaluatedDataSetToList(set);
     mCurrentDataSet = set;
     return set;
 }
@@ -682,7 +750,9 @@ void ZCalculationMeasurement::DeleteDataSet(
     if (ZDataSet* set = GetDataSet(setID))
         set->ClearAllData();
     mDataSetStatus.remove(setID);
-    DeleteDataSetFromList(setID, keep);
+    if (!keep && mRestoreRecord)
+        mRestoreRecord->edits.erase(setID);
+    DeleteEvaluatedDataSetFromList(setID, keep);
     if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
         mCurrentDataSet = nullptr;
 }
@@ -712,8 +782,9 @@ void ZCalculationMeasurement::RemoveAllDataSets()
     ReleaseAllCalculationProcessingInfo();
     for (ExperimentUID id = GetLatestDataSetID(); !id.isNull() && GetDataSet(id); id = GetLatestDataSetID()) {
         mDataSetStatus.remove(id);
-        DeleteDataSetFromList(id, false);
+        DeleteEvaluatedDataSetFromList(id, false);
     }
+    mRestoreRecord.reset();
     mCurrentDataSet = nullptr;
 }
 
@@ -830,6 +901,16 @@ void ZCalculationMeasurement::Save(QDomElement& element)
         QDomElement attributes = document.createElement(kDataSetAttributes);
         element.appendChild(attributes);
         set->SaveAttributes(attributes);
+        // The user's edits, also those still waiting to be replayed.
+        ZDataSetTransactionRecord* held = HeldEdits(set->GetDataSetID());
+        if (status == Edited || held) {
+            QDomElement transactions = document.createElement(kDataSetTransactions);
+            attributes.appendChild(transactions);
+            if (held)
+                set->SaveTransactions(transactions, *held);
+            else
+                set->SaveTransactions(transactions);
+        }
     }
 }
 
@@ -842,8 +923,11 @@ void ZCalculationMeasurement::Open(QDomElement& element)
     const int type = element.attribute(kIndVarType).toInt(&ok, 10);
     mIndependentVariableType = ok && (type == 1 || type == 2) ? type : 2;
     ReleaseAllCalculationProcessingInfo();
+    ReleaseDataSetEvents();
     ClearDataSetList();
     mDataSetStatus.clear();
+    mNonEvaluatedDataSetStack.clear();
+    mRestoreRecord.reset();
 
     // Computed sets come back empty under their identifiers and names; the
     // expression, attached again by the calculator, fills them.
@@ -866,7 +950,15 @@ void ZCalculationMeasurement::Open(QDomElement& element)
             delete set;
             continue;
         }
-        AddDataSetToList(set);
+        // Saved edits are replayed once the values are computed again.
+        QDomElement transactions = child.firstChildElement(kDataSetTransactions);
+        if (!transactions.isNull())
+            set->OpenTransactions(transactions);
+        AddEvaluatedDataSetToList(set);
+        if (set->HasTransaction()) {
+            mDataSetStatus.insert(set->GetDataSetID(), Edited);
+            HoldEditsForRecomputation(set);
+        }
     }
     for (QDomElement child = element.firstChildElement(kDataSet); !child.isNull();
          child = child.nextSiblingElement(kDataSet)) {
@@ -878,6 +970,202 @@ void ZCalculationMeasurement::Open(QDomElement& element)
         }
         mDataSetStatus.insert(
             set->GetDataSetID(), child.attribute(kCalcDataType, QStringLiteral("1")).toInt());
-        AddDataSetToList(set);
+        AddEvaluatedDataSetToList(set);
+    }
+}
+
+// ---- Edited data sets ----
+
+void ZCalculationMeasurement::AddEvaluatedDataSetToList(ZDataSet* set)
+{
+    AddDataSetToList(set);
+    RestoreDataSetEvents(set);
+}
+
+void ZCalculationMeasurement::RecoverEvaluatedDataSet(const ExperimentUID& setID)
+{
+    RecoverDeletedDataSet(setID);
+    if (ZDataSet* set = GetDataSet(setID))
+        RestoreDataSetEvents(set);
+}
+
+void ZCalculationMeasurement::DeleteEvaluatedDataSetFromList(const ExperimentUID& setID, bool keep)
+{
+    if (ZDataSet* set = GetDataSet(setID))
+        set->DataSetValuesChanged.RemoveDelegate(ZCalculationMeasurementNs::EditHandler(this));
+    DeleteDataSetFromList(setID, keep);
+}
+
+void ZCalculationMeasurement::RestoreDataSetEvents(ZDataSet* set)
+{
+    // A second subscription of the same handler is ignored by the event.
+    if (set)
+        set->DataSetValuesChanged.AddDelegate(ZCalculationMeasurementNs::EditHandler(this));
+}
+
+void ZCalculationMeasurement::ReleaseDataSetEvents()
+{
+    for (ZDataSet* set : qAsConst(mDataSets))
+        set->DataSetValuesChanged.RemoveDelegate(ZCalculationMeasurementNs::EditHandler(this));
+    for (ZDataSet* set : qAsConst(mDeletedDataSets))
+        set->DataSetValuesChanged.RemoveDelegate(ZCalculationMeasurementNs::EditHandler(this));
+}
+
+bool ZCalculationMeasurement::IsDataSetEvaluated(const ExperimentUID& setID, bool otherwise) const
+{
+    const auto found = mDataSetStatus.constFind(setID);
+    return found == mDataSetStatus.constEnd() ? otherwise : found.value() == Computed;
+}
+
+void ZCalculationMeasurement::OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs&)
+{
+    const ExperimentUID id = set.GetDataSetID();
+    const int status = GetDataSetStatus(id);
+    if (status == Snapshot || status == Prediction)
+        return;
+    const bool edited = set.HasTransaction()
+        && (set.HasExcludedData() || set.HasDeletedData() || set.HasOffsetTransaction());
+    if (edited)
+        mDataSetStatus.insert(id, Edited);
+    else if (!IsHoldingEdits(id))
+        mDataSetStatus.remove(id);
+}
+
+bool ZCalculationMeasurement::RemoveNonEvaluatedDataSets(bool keep)
+{
+    auto record = std::make_unique<NonEvaluatedDataSetRecord>();
+    bool removed = false;
+    const QList<ZDataSet*> sets = mDataSets.values();
+    for (ZDataSet* set : sets) {
+        const ExperimentUID id = set->GetDataSetID();
+        const int status = GetDataSetStatus(id);
+        if (status == Snapshot) {
+            DeleteEvaluatedDataSetFromList(id, keep);
+            removed = true;
+            if (keep)
+                record->snapshots.append(id);
+            else
+                mDataSetStatus.remove(id);
+        } else if (status == Edited && keep && set->HasTransaction()) {
+            auto held = std::make_unique<ZDataSetTransactionRecord>();
+            set->AcquireDataSetTransactionRecord(*held);
+            record->edits[id] = std::move(held);
+        }
+    }
+    // Edits still waiting from an earlier recomputation are not dropped:
+    // they were made first and are replayed first.
+    if (mRestoreRecord) {
+        ZCalculationMeasurementNs::MergeOlderEdits(record->edits, mRestoreRecord->edits);
+        mRestoreRecord.reset();
+    }
+    mNonEvaluatedDataSetStack.push_back(std::move(record));
+    return removed;
+}
+
+bool ZCalculationMeasurement::RestoreNonEvaluatedDataSets()
+{
+    if (mNonEvaluatedDataSetStack.empty())
+        return false;
+    std::unique_ptr<NonEvaluatedDataSetRecord> record = std::move(mNonEvaluatedDataSetStack.back());
+    mNonEvaluatedDataSetStack.pop_back();
+    const bool any = record && (!record->snapshots.isEmpty() || !record->edits.empty());
+    if (!record)
+        return false;
+    for (const ExperimentUID& id : qAsConst(record->snapshots))
+        RecoverEvaluatedDataSet(id);
+    record->snapshots.clear();
+    if (mRestoreRecord)
+        ZCalculationMeasurementNs::MergeOlderEdits(mRestoreRecord->edits, record->edits);
+    else
+        mRestoreRecord = std::move(record);
+    if (mNonEvaluatedDataSetStack.empty())
+        ApplyHeldEditsOfIdleDataSets();
+    return any;
+}
+
+void ZCalculationMeasurement::HoldEditsForRecomputation(ZDataSet* set)
+{
+    if (!set || !set->HasTransaction())
+        return;
+    ZCalculationMeasurementNs::HeldEditMap fresh;
+    auto held = std::make_unique<ZDataSetTransactionRecord>();
+    set->AcquireDataSetTransactionRecord(*held);
+    fresh[set->GetDataSetID()] = std::move(held);
+    if (!mRestoreRecord)
+        mRestoreRecord = std::make_unique<NonEvaluatedDataSetRecord>();
+    ZCalculationMeasurementNs::MergeOlderEdits(fresh, mRestoreRecord->edits);
+    mRestoreRecord->edits = std::move(fresh);
+    mDataSetStatus.insert(set->GetDataSetID(), Edited);
+}
+
+ZDataSetTransactionRecord* ZCalculationMeasurement::HeldEdits(const ExperimentUID& setID) const
+{
+    if (!mRestoreRecord)
+        return nullptr;
+    const auto found = mRestoreRecord->edits.find(setID);
+    return found == mRestoreRecord->edits.end() || !found->second || found->second->IsEmpty()
+        ? nullptr
+        : found->second.get();
+}
+
+bool ZCalculationMeasurement::HasEditsToReapply(const ExperimentUID& setID) const
+{
+    return HeldEdits(setID) != nullptr;
+}
+
+bool ZCalculationMeasurement::IsHoldingEdits(const ExperimentUID& setID) const
+{
+    if (HeldEdits(setID))
+        return true;
+    for (const auto& record : mNonEvaluatedDataSetStack) {
+        if (record && record->edits.find(setID) != record->edits.end())
+            return true;
+    }
+    return false;
+}
+
+bool ZCalculationMeasurement::ApplyHeldEditsIfReady(ZDataSet* set)
+{
+    ZDataSetTransactionRecord* held = set ? HeldEdits(set->GetDataSetID()) : nullptr;
+    if (!held)
+        return true;
+    const ExperimentUID id = set->GetDataSetID();
+    // Replaying deletions moves rows: nothing may land after it.
+    auto found = mCalculationProcessingInfo.find(id);
+    if (found != mCalculationProcessingInfo.end() && found->second.thread
+        && found->second.thread->HasPendingWorkOrders())
+        return false;
+    if (set->GetDataSize() < held->GetRequiredDataSizeToProcess())
+        return false;
+    std::unique_ptr<ZDataSetTransactionRecord> owned = std::move(mRestoreRecord->edits[id]);
+    mRestoreRecord->edits.erase(id);
+    if (mRestoreRecord->edits.empty())
+        mRestoreRecord.reset();
+    // Edits the user made on the new values before the replay follow the held ones.
+    if (set->HasTransaction()) {
+        ZDataSetTransactionRecord own;
+        set->AcquireDataSetTransactionRecord(own);
+        ZDataSet::TransactionStack records = owned->TakeTransactionRecord();
+        for (auto& record : own.TakeTransactionRecord())
+            records.push_back(std::move(record));
+        owned->SetTransactionRecord(std::move(records));
+    }
+    set->ApplyDataSetTransactionRecord(*owned);
+    // An offset alone announces no rows: the status is brought in line here.
+    ZData::ZDataChangedEventArgs args(0, 0, ZData::DataValueChangeAction::Modified);
+    OnDataValuesHaveChanged(*set, args);
+    return true;
+}
+
+void ZCalculationMeasurement::ApplyHeldEditsOfIdleDataSets()
+{
+    if (!mRestoreRecord)
+        return;
+    QList<ExperimentUID> ids;
+    for (const auto& entry : mRestoreRecord->edits)
+        ids.append(entry.first);
+    for (const ExperimentUID& id : qAsConst(ids)) {
+        if (ZDataSet* set = GetDataSet(id))
+            ApplyHeldEditsIfReady(set);
     }
 }

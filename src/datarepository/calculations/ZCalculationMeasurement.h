@@ -15,14 +15,17 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class ZCalculationThread;
+class ZDataSetTransactionRecord;
 class ZExpressionChangedEventArgs;
 struct ZExpressionDataDependencyInfo;
 
 namespace ZData {
 class IDataBundlenD;
 class ZBundleDataChangedEventArgs;
+class ZDataChangedEventArgs;
 class ZDataSetAddedEventArgs;
 class ZDataSetDeletedEventArgs;
 } // namespace ZData
@@ -36,7 +39,11 @@ class ZDataSetDeletedEventArgs;
 // dependencies' data sets. Changes of the inputs become work orders for the
 // changed rows only. Saved are the data sets' attributes, not their values:
 // an opened calculation computes them again once its expression is attached,
-// under the data sets' saved identifiers and names. Main thread only.
+// under the data sets' saved identifiers and names. A user's edits of a
+// computed data set (deleted or excluded points, offsets) are saved with it
+// and survive every recomputation: they are taken out before the values are
+// computed again and replayed once the new values are complete. Main thread
+// only.
 class ZCalculationMeasurement : public ZDataMeasurementFace<ZDataMeasurement, ZData::ICalculationMeasurement>,
                                 public ICalculationThreadOwner,
                                 public ZData::IDataBundleOwner
@@ -92,6 +99,9 @@ public:
     // A deleted dependency data set takes the calculated one with it.
     void OnDependencyDataSetDeleted(
         ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
+    // A computed data set with deleted or excluded points or an offset
+    // becomes Edited; once its edits are undone it is Computed again.
+    void OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
 
     // ---- Inspection ----
     int GetMasterDependencyIndex() const { return mMasterDependencyIndex; }
@@ -99,6 +109,8 @@ public:
     // True while no data set of the calculation has work left.
     bool IsCalculationIdle() const;
     ZCalculationThread* GetCalculationThread(const ExperimentUID& setID) const;
+    // True while edits of the data set wait to be replayed onto its new values.
+    bool HasEditsToReapply(const ExperimentUID& setID) const;
 
     // ---- What this kind is ----
     ZData::DataSourceType::Enum GetDataSourceType() override;
@@ -155,18 +167,22 @@ private:
         ZData::IDataBundlenD* bundle = nullptr;
         std::unique_ptr<ZCalculationThread> thread;
     };
+    // Snapshot sets taken out and edits held while an expression change
+    // recomputes the data sets.
+    struct NonEvaluatedDataSetRecord;
 
     void SubscribeToExpression();
     void UnsubscribeFromExpression();
     // Analyses the dependencies again and brings the data sets in line.
-    void RecomputeCalculations();
+    // keepEdited: edited data sets keep their values and are not computed again.
+    void RecomputeCalculations(bool keepEdited = false);
     void AnalyzeExpressionDependencies();
     void IdentifyDataSetsToCompute(QList<DataSetInfo>& sets);
     ExperimentUID GetUnassociatedDataSetID();
     ZData::IDataMeasurement* DependencyMeasurement(int index) const;
     // The data set of dependency index the calculation's data set reads.
     ExperimentUID DependencyDataSetID(int index, const ExperimentUID& setID) const;
-    void PrepareDataSetsForComputation(const QList<DataSetInfo>& sets);
+    void PrepareDataSetsForComputation(const QList<DataSetInfo>& sets, bool keepEdited);
     ZDataSet* RestoreOrCreateDataSet(const DataSetInfo& info);
     void NameDataSet(ZDataSet* set, const DataSetInfo& info);
     bool PrepareCalculationDataBundle(ZDataSet* set);
@@ -179,12 +195,41 @@ private:
     void ReleaseAllCalculationProcessingInfo();
     static IDataStorage* NewBufferStorage(ZData::BufferStorageType::Enum type);
 
+    // Data-set list with the edit subscription.
+    void AddEvaluatedDataSetToList(ZDataSet* set);
+    void RecoverEvaluatedDataSet(const ExperimentUID& setID);
+    void DeleteEvaluatedDataSetFromList(const ExperimentUID& setID, bool keep);
+    void RestoreDataSetEvents(ZDataSet* set);
+    void ReleaseDataSetEvents();
+    bool IsDataSetEvaluated(const ExperimentUID& setID, bool otherwise) const;
+
+    // First phase of an expression change: snapshot sets go (kept when
+    // keep) and the edits of edited sets are taken out. Answers whether a
+    // snapshot set went.
+    bool RemoveNonEvaluatedDataSets(bool keep);
+    // Second phase: the snapshot sets come back and the held edits wait for
+    // the recomputed values. Answers whether there was anything.
+    bool RestoreNonEvaluatedDataSets();
+    // The edits of a data set about to be computed again are held for replay.
+    void HoldEditsForRecomputation(ZDataSet* set);
+    // Replays the held edits of the data set once its new values are
+    // complete (long enough, nothing still to land). True when nothing is
+    // left to replay for it.
+    bool ApplyHeldEditsIfReady(ZDataSet* set);
+    void ApplyHeldEditsOfIdleDataSets();
+    ZDataSetTransactionRecord* HeldEdits(const ExperimentUID& setID) const;
+    // Held for replay, or taken out by an expression change under way.
+    bool IsHoldingEdits(const ExperimentUID& setID) const;
+
     static QString sModelDataSetDefaultName;
     static QString sSetDataSetDefaultName;
 
     ZCalculationSupport::ICalculationExpression* mExpression = nullptr;
     std::map<ExperimentUID, ProcessingInfo> mCalculationProcessingInfo;
     QMap<ExperimentUID, int> mDataSetStatus;
+    std::vector<std::unique_ptr<NonEvaluatedDataSetRecord>> mNonEvaluatedDataSetStack;
+    // Edits waiting for their data sets' new values.
+    std::unique_ptr<NonEvaluatedDataSetRecord> mRestoreRecord;
     QList<ZExpressionDataDependencyInfo> mDependencies;
     QList<ExperimentUID> mFixedDependencyDataSetIDs;
     // The dependency measurements whose data sets are followed.

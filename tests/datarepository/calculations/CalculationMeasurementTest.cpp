@@ -317,3 +317,156 @@ TEST_F(CalculationMeasurementTest, ABundleHandsOutTheCalculationOfAnInput)
 }
 
 } // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+using Error = ZData::DataError;
+
+// A computed run of 1..6 with rows 1 and 2 deleted (kept for undo) and row 0
+// excluded by the user.
+class EditedCalculationTest : public CalculationMeasurementTest
+{
+protected:
+    ZDataSet* ComputeAndEdit()
+    {
+        RunSensor* a = NewSensor();
+        a->AddCachedRunSet({ 1, 2, 3, 4, 5, 6 }, mRun1);
+        Depend(a);
+        Calculation().SetCalculationExpression(&mExpression, true, false);
+        if (!ValuesBecome(mRun1, { 1, 2, 3, 4, 5, 6 })
+            || !LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }))
+            return nullptr;
+        ZDataSet* set = Calculation().GetDataSet(mRun1);
+        EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Computed);
+        EXPECT_EQ(set->_DeleteDataRange(mDeletion, 1, 2, true, false, false), Error::NoError);
+        EXPECT_EQ(set->ExcludeDataRange(mExclusion, 0, 0), Error::NoError);
+        EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Edited);
+        return set;
+    }
+    void ChangeExpression(double scale)
+    {
+        mExpression.mScale = scale;
+        ZExpressionChangedEventArgs args(ZExpressionChangedEventArgs::kChangeExpressionReplaced, true, false);
+        mExpression.ExpressionChangedEvent.Fire(mExpression, args);
+    }
+    bool EditsReplayed()
+    {
+        return LvTest::SpinUntil([&] { return !Calculation().HasEditsToReapply(mRun1); });
+    }
+
+    ExperimentUID mDeletion;
+    ExperimentUID mExclusion;
+};
+
+TEST_F(EditedCalculationTest, EditsAreReplayedOntoTheValuesOfAChangedExpression)
+{
+    ZDataSet* set = ComputeAndEdit();
+    ASSERT_NE(set, nullptr);
+
+    ChangeExpression(10.0);
+    ASSERT_TRUE(EditsReplayed());
+    EXPECT_TRUE(ValuesBecome(mRun1, { 10, 40, 50, 60 }));
+    EXPECT_EQ(Calculation().GetDataSet(mRun1), set);
+    EXPECT_TRUE(set->HasExcludedDataInRange(0, 0));
+    EXPECT_FALSE(set->HasExcludedDataInRange(1, 3));
+    EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Edited);
+
+    // The replayed edits can be undone, and the deleted rows come back with
+    // the values of the changed expression.
+    EXPECT_EQ(set->ReverseIncludeExcludeTransaction(mExclusion), Error::NoError);
+    EXPECT_EQ(set->RecoverDeletedDataBlock(mDeletion), Error::NoError);
+    EXPECT_EQ(Values(set), QVector<double>({ 10, 20, 30, 40, 50, 60 }));
+    EXPECT_FALSE(set->HasExcludedData());
+    EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Computed);
+
+    // Attaching the expression again keeps edits too.
+    ASSERT_EQ(set->_DeleteDataRange(mDeletion, 5, 5, true, false, false), Error::NoError);
+    mExpression.mScale = 2.0;
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(EditsReplayed());
+    EXPECT_TRUE(ValuesBecome(mRun1, { 2, 4, 6, 8, 10 }));
+}
+
+TEST_F(EditedCalculationTest, EditsAreSavedAndReplayedAfterOpening)
+{
+    ASSERT_NE(ComputeAndEdit(), nullptr);
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("DataSource"));
+    document.appendChild(element);
+    Calculation().Save(element);
+    ASSERT_EQ(element.elementsByTagName(QStringLiteral("DataSetTransactions")).size(), 1);
+    mCalculation.reset();
+
+    mCalculation = std::make_unique<ZCalculationMeasurement>(ExperimentUID());
+    Calculation().Open(element);
+    EXPECT_TRUE(Calculation().HasEditsToReapply(mRun1));
+    EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Edited);
+
+    // Saved again before the expression is attached: the edits are not lost.
+    QDomDocument again;
+    QDomElement reopened = again.createElement(QStringLiteral("DataSource"));
+    again.appendChild(reopened);
+    Calculation().Save(reopened);
+    EXPECT_EQ(reopened.elementsByTagName(QStringLiteral("TransactionRecord")).size(),
+        element.elementsByTagName(QStringLiteral("TransactionRecord")).size());
+    EXPECT_EQ(element.elementsByTagName(QStringLiteral("TransactionRecord")).size(), 2);
+
+    ChangeExpression(1.0);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(EditsReplayed());
+    EXPECT_TRUE(ValuesBecome(mRun1, { 1, 4, 5, 6 }));
+    ZDataSet* set = Calculation().GetDataSet(mRun1);
+    EXPECT_TRUE(set->HasExcludedDataInRange(0, 0));
+    EXPECT_EQ(set->ReverseIncludeExcludeTransaction(mExclusion), Error::NoError);
+    EXPECT_EQ(set->RecoverDeletedDataBlock(mDeletion), Error::NoError);
+    EXPECT_EQ(Values(set), QVector<double>({ 1, 2, 3, 4, 5, 6 }));
+}
+
+TEST_F(EditedCalculationTest, EditsWaitUntilTheNewValuesReachTheRowsTheyTouch)
+{
+    RunSensor* a = NewSensor();
+    ZDataSet* input = a->AddCachedRunSet({ 1, 2, 3, 4, 5, 6 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1, 2, 3, 4, 5, 6 }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    ZDataSet* set = Calculation().GetDataSet(mRun1);
+    ASSERT_EQ(set->_DeleteDataRange(mDeletion, 4, 4, true, false, false), Error::NoError);
+
+    // The input now holds 3 points: the deletion of row 4 waits for more.
+    ExperimentUID cut;
+    ASSERT_EQ(input->_DeleteDataRange(cut, 3, 5, false, false, true), Error::NoError);
+    ChangeExpression(1.0);
+    EXPECT_TRUE(ValuesBecome(mRun1, { 1, 2, 3 }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    EXPECT_TRUE(Calculation().HasEditsToReapply(mRun1));
+    EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Edited);
+}
+
+TEST_F(EditedCalculationTest, ASnapshotSetSurvivesAnExpressionChange)
+{
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1, 2 }));
+    auto* independent = new ZDataCache(true);
+    auto* dependent = new ZDataCache(true);
+    QVector<ZDataValue> times { ZDataValue(0.0) };
+    QVector<ZDataValue> values { ZDataValue(42.0) };
+    independent->AddDataRange(times);
+    dependent->AddDataRange(values);
+    const ExperimentUID snapshot = Calculation().AddSpecialDataSet(
+        ZData::DataParameter::DataGroup::FFTSnapshot, 1, ExperimentUID(QUuid::createUuid()),
+        QStringLiteral("Snap"), ZData::IndependentVariableType::Time, true, independent, dependent, 0.0);
+    ASSERT_FALSE(snapshot.isNull());
+    EXPECT_EQ(Calculation().GetDataSetStatus(snapshot), ZCalculationMeasurement::Snapshot);
+
+    ChangeExpression(3.0);
+    EXPECT_TRUE(ValuesBecome(mRun1, { 3, 6 }));
+    ASSERT_NE(Calculation().GetDataSet(snapshot), nullptr);
+    EXPECT_EQ(Values(Calculation().GetDataSet(snapshot)), QVector<double>({ 42 }));
+    EXPECT_EQ(Calculation().GetDataSetStatus(snapshot), ZCalculationMeasurement::Snapshot);
+}
+
+} // namespace CalculationMeasurementTestNs
