@@ -48,6 +48,8 @@ using SetAddedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMea
     ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
 using SetDeletedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
     ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
+using SetUndeletedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
+    ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>;
 using ValuesHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZDataSet&,
     ZData::ZDataChangedEventArgs&>;
 
@@ -347,7 +349,16 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
     mMasterDependencyIndex = -1;
     mIndependentVariableType = 2;
     mExpressionTimerMode = false;
+    mAlignsNonRunTrackedUserData = false;
+    mRunAlignsNonRunTrackedUserData = false;
+    mDependencyDataSetIDMap.clear();
+    mCorrespondingUEDDataSetIDs.clear();
     int runTracked = 0;
+    // Dependencies that do not follow runs and hold several data sets, and of
+    // them those with user-entered data.
+    int nonRunMultiSet = 0;
+    int userEntered = 0;
+    bool masterFollowsRuns = false;
     if (!mExpression || !mExpression->IsExpressionValid(false)) {
         mDataSetsTrackRuns = false;
         return;
@@ -364,11 +375,21 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
             measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
             if (measurement->DataSetsTrackRuns()) {
                 ++runTracked;
-                if (mMasterDependencyIndex < 0)
+                // The first dependency that follows runs leads.
+                if (!masterFollowsRuns) {
+                    masterFollowsRuns = true;
                     mMasterDependencyIndex = j;
+                }
             } else if (ids.size() > 1) {
-                if (mMasterDependencyIndex < 0)
+                ++nonRunMultiSet;
+                if (ZData::DataSourceType::IsUserEnteredDataMeasurement(measurement->GetDataSourceType())) {
+                    ++userEntered;
+                    if (mMasterDependencyIndex < 0)
+                        mMasterDependencyIndex = j;
+                } else {
+                    // Sets that can be matched only by identifier lead.
                     mMasterDependencyIndex = j;
+                }
             } else if (ids.size() == 1) {
                 fixed = ids.first();
             }
@@ -381,7 +402,15 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
     // Time-based dependencies give the calculation time as its independent variable.
     if (allTime && !mExpressionTimerMode)
         mIndependentVariableType = 1;
-    mDataSetsTrackRuns = runTracked > 0;
+    // User-entered sets that do not follow runs are matched set by set when
+    // nothing follows runs, else matched to the runs.
+    mAlignsNonRunTrackedUserData = runTracked == 0 && nonRunMultiSet > 0 && userEntered == nonRunMultiSet;
+    if (nonRunMultiSet > 0 && userEntered != nonRunMultiSet) {
+        mDataSetsTrackRuns = false;
+    } else {
+        mDataSetsTrackRuns = runTracked > 0;
+        mRunAlignsNonRunTrackedUserData = runTracked > 0 && nonRunMultiSet > 0;
+    }
     mExpression->DataDependencyInputIndicesReady(mDependencies);
     WatchDependencies();
 }
@@ -398,6 +427,8 @@ void ZCalculationMeasurement::WatchDependencies()
             this, &ZCalculationMeasurement::OnDependencyDataSetAdded));
         measurement->DataSetDeletedEvent.AddDelegate(ZCalculationMeasurementNs::SetDeletedHandler(
             this, &ZCalculationMeasurement::OnDependencyDataSetDeleted));
+        measurement->DataSetUndeletedEvent.AddDelegate(ZCalculationMeasurementNs::SetUndeletedHandler(
+            this, &ZCalculationMeasurement::OnDependencyDataSetUndeleted));
         mWatchedDependencies.append(id);
     }
 }
@@ -413,6 +444,8 @@ void ZCalculationMeasurement::UnwatchDependencies()
             this, &ZCalculationMeasurement::OnDependencyDataSetAdded));
         measurement->DataSetDeletedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetDeletedHandler(
             this, &ZCalculationMeasurement::OnDependencyDataSetDeleted));
+        measurement->DataSetUndeletedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetUndeletedHandler(
+            this, &ZCalculationMeasurement::OnDependencyDataSetUndeleted));
     }
     mWatchedDependencies.clear();
 }
@@ -420,23 +453,34 @@ void ZCalculationMeasurement::UnwatchDependencies()
 void ZCalculationMeasurement::OnDependencyDataSetAdded(
     ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&)
 {
-    if (GetTearDownBegun() || !mExpression)
-        return;
-    // Data sets already being computed go on; only new ones are prepared.
-    QList<DataSetInfo> sets;
-    IdentifyDataSetsToCompute(sets);
-    PrepareDataSetsForComputation(sets, true);
+    // Data sets already being computed go on, unless their inputs changed;
+    // only new ones are prepared.
+    RealignWithDependencies();
 }
 
 void ZCalculationMeasurement::OnDependencyDataSetDeleted(
     ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs& args)
 {
-    if (GetTearDownBegun() || !GetDataSet(args.mDataSetID) || GetDataSetStatus(args.mDataSetID) != Computed)
+    if (GetTearDownBegun())
         return;
-    ReleaseCalculationProcessingInfo(args.mDataSetID);
-    DeleteEvaluatedDataSetFromList(args.mDataSetID, args.mRecoverable);
-    if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
-        mCurrentDataSet = nullptr;
+    // A run takes the calculated run with it, recoverably when it is.
+    if (GetDataSet(args.mDataSetID) && GetDataSetStatus(args.mDataSetID) != Snapshot
+        && GetDataSetStatus(args.mDataSetID) != Prediction) {
+        ReleaseCalculationProcessingInfo(args.mDataSetID);
+        if (ZDataSet* set = GetDataSet(args.mDataSetID))
+            set->ClearAllData();
+        DeleteEvaluatedDataSetFromList(args.mDataSetID, args.mRecoverable);
+        if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
+            mCurrentDataSet = nullptr;
+    }
+    // Data sets matched to the deleted one by number follow.
+    RealignWithDependencies();
+}
+
+void ZCalculationMeasurement::OnDependencyDataSetUndeleted(
+    ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&)
+{
+    RealignWithDependencies();
 }
 
 ExperimentUID ZCalculationMeasurement::DependencyDataSetID(int index, const ExperimentUID& setID) const
@@ -446,7 +490,22 @@ ExperimentUID ZCalculationMeasurement::DependencyDataSetID(int index, const Expe
         return named;
     if (index < mFixedDependencyDataSetIDs.size() && mFixedDependencyDataSetIDs.at(index) != ZData::NullSetID)
         return mFixedDependencyDataSetIDs.at(index);
+    // Matched to user-entered sets: the set the alignment chose.
+    if (setID != ZData::NullSetID) {
+        const auto entry = mDependencyDataSetIDMap.constFind(setID);
+        if (entry != mDependencyDataSetIDMap.cend() && index < entry.value().size()
+            && entry.value().at(index) != ZData::NullSetID)
+            return entry.value().at(index);
+    }
     return setID;
+}
+
+QList<ExperimentUID> ZCalculationMeasurement::GetDependencyDataSetIDs(const ExperimentUID& setID) const
+{
+    QList<ExperimentUID> ids;
+    for (int j = 0; j < mDependencies.size(); ++j)
+        ids.append(DependencyDataSetID(j, setID));
+    return ids;
 }
 
 ExperimentUID ZCalculationMeasurement::GetUnassociatedDataSetID()
@@ -464,6 +523,8 @@ ExperimentUID ZCalculationMeasurement::GetUnassociatedDataSetID()
 
 void ZCalculationMeasurement::IdentifyDataSetsToCompute(QList<DataSetInfo>& sets)
 {
+    mDependencyDataSetIDMap.clear();
+    mCorrespondingUEDDataSetIDs.clear();
     if (!mExpression || mDependencies.isEmpty())
         return;
     // A named data set that does not exist leaves the calculation without data sets.
@@ -483,27 +544,23 @@ void ZCalculationMeasurement::IdentifyDataSetsToCompute(QList<DataSetInfo>& sets
         return;
     }
     const int master = mMasterDependencyIndex < 0 ? 0 : mMasterDependencyIndex;
+    if (mAlignsNonRunTrackedUserData) {
+        ConstructDataSetInfoAndDependencyDataSetIDMapForNRTUED(master, sets);
+        return;
+    }
+    if (mDataSetsTrackRuns && mRunAlignsNonRunTrackedUserData) {
+        ConstructDataSetInfoAndDependencyDataSetIDMapForRunsAndNRTUED(master, sets);
+        return;
+    }
     ZData::IDataMeasurement* leader = DependencyMeasurement(master);
     if (!leader)
         return;
     QList<ExperimentUID> ids;
-    leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
     // Runs: only the runs every run-following dependency has.
-    if (mDataSetsTrackRuns) {
-        for (int j = 0; j < mDependencies.size(); ++j) {
-            if (j == master || DependencyDataSetID(j, ZData::NullSetID) != ZData::NullSetID)
-                continue;
-            ZData::IDataMeasurement* other = DependencyMeasurement(j);
-            if (!other || !other->DataSetsTrackRuns())
-                continue;
-            QList<ExperimentUID> kept;
-            for (const ExperimentUID& id : qAsConst(ids)) {
-                if (other->GetDataInfo(id))
-                    kept.append(id);
-            }
-            ids = kept;
-        }
-    }
+    if (mDataSetsTrackRuns)
+        ids = FindCommonRuns(master);
+    else
+        leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
     for (const ExperimentUID& id : qAsConst(ids)) {
         ZData::IDataInfo* info = leader->GetDataInfo(id);
         if (!info || ZCalculationMeasurementNs::IsCrossRunGroup(info->GetDataGroup()))
@@ -559,7 +616,9 @@ void ZCalculationMeasurement::NameDataSet(ZDataSet* set, const DataSetInfo& info
     if (info.group == ZData::DataParameter::DataGroup::Run)
         return;
     ZData::IDataMeasurement* leader = DependencyMeasurement(mMasterDependencyIndex);
-    ZData::IDataInfo* source = leader ? leader->GetDataInfo(info.id) : nullptr;
+    // Matched set by set: the name of the master's set it is computed from.
+    ZData::IDataInfo* source
+        = leader ? leader->GetDataInfo(DependencyDataSetID(mMasterDependencyIndex, info.id)) : nullptr;
     if (!source && leader)
         source = leader->GetDataInfo(info.group, info.number);
     set->SetName(source ? source->GetName() : sSetDataSetDefaultName);

@@ -28,6 +28,7 @@ class ZBundleDataChangedEventArgs;
 class ZDataChangedEventArgs;
 class ZDataSetAddedEventArgs;
 class ZDataSetDeletedEventArgs;
+class ZDataSetUndeletedEventArgs;
 } // namespace ZData
 
 // The data measurement (type 1007) whose values a calculator expression
@@ -99,12 +100,19 @@ public:
     // A deleted dependency data set takes the calculated one with it.
     void OnDependencyDataSetDeleted(
         ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
+    // A dependency data set that comes back brings its calculated set back.
+    void OnDependencyDataSetUndeleted(
+        ZData::IDataMeasurement& measurement, ZData::ZDataSetUndeletedEventArgs& args);
     // A computed data set with deleted or excluded points or an offset
     // becomes Edited; once its edits are undone it is Computed again.
     void OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
 
     // ---- Inspection ----
     int GetMasterDependencyIndex() const { return mMasterDependencyIndex; }
+    bool AlignsNonRunTrackedUserData() const { return mAlignsNonRunTrackedUserData; }
+    bool RunAlignsNonRunTrackedUserData() const { return mRunAlignsNonRunTrackedUserData; }
+    // The data set of each dependency that feeds the calculated data set.
+    QList<ExperimentUID> GetDependencyDataSetIDs(const ExperimentUID& setID) const;
     int GetDataSetStatus(const ExperimentUID& setID) const { return mDataSetStatus.value(setID, Computed); }
     // True while no data set of the calculation has work left.
     bool IsCalculationIdle() const;
@@ -221,6 +229,29 @@ private:
     // Held for replay, or taken out by an expression change under way.
     bool IsHoldingEdits(const ExperimentUID& setID) const;
 
+    // ---- Alignment with user-entered data that do not follow runs ----
+    // The common runs of the run-following dependencies, starting from the
+    // master's runs.
+    QList<ExperimentUID> FindCommonRuns(int master) const;
+    // Set by set: one data set per data set of the master, each fed by the
+    // dependencies' sets with the same group number.
+    void ConstructDataSetInfoAndDependencyDataSetIDMapForNRTUED(int index, QList<DataSetInfo>& sets);
+    // By run: each common run, fed by each user-entered dependency's set of
+    // the run's number, else its latest set not numbered above it.
+    void ConstructDataSetInfoAndDependencyDataSetIDMapForRunsAndNRTUED(int index, QList<DataSetInfo>& sets);
+    // The calculated set for group and number (NullSetID when a dependency lacks it).
+    ExperimentUID ConstructNewDependencyDataSetIDMapEntry(DataGroup group, unsigned int number);
+    bool ConstructNewDependencyDataSetIDMapEntryWithRuns(
+        const ExperimentUID& run, DataGroup group, unsigned int number);
+    // Dependency index (a user-entered one that does not follow runs) now holds n sets.
+    bool NonRunTrackedDependencyTransitionedToNDataSets(
+        ZData::IDataMeasurement* measurement, int index, int n) const;
+    // A dependency went from one data set to several or back: the analysis no longer holds.
+    bool DependencyShapeChanged() const;
+    // After a dependency's data set came, went or came back: data sets are
+    // added, removed, and computed again where their inputs changed.
+    void RealignWithDependencies();
+
     static QString sModelDataSetDefaultName;
     static QString sSetDataSetDefaultName;
 
@@ -238,6 +269,12 @@ private:
     int mMasterDependencyIndex = -1;
     int mCalculationReferenceCount = 0;
     bool mDataSetsTrackRuns = true;
+    bool mAlignsNonRunTrackedUserData = false;
+    bool mRunAlignsNonRunTrackedUserData = false;
+    // Calculated set -> the set each dependency feeds it with (both alignments).
+    QMap<ExperimentUID, QList<ExperimentUID>> mDependencyDataSetIDMap;
+    // User-entered dependency source -> its set serving later runs.
+    QMap<ExperimentUID, ExperimentUID> mCorrespondingUEDDataSetIDs;
     bool mRestoringCalculation = false;
     bool mExpressionTimerMode = false;
 };
