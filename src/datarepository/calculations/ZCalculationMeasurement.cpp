@@ -12,12 +12,15 @@
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/ZBundleEventArgs.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/calculations/ZCalculationThread.h"
 #include "datarepository/calculations/ZCalculationWorkPlan.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
+#include "datarepository/sources/ZDataAssociation.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 
@@ -44,12 +47,22 @@ using ExpressionHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationM
 using BundleHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IDataBundle&,
     ZData::ZBundleDataChangedEventArgs&>;
 
-using SetAddedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
-    ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
-using SetDeletedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
-    ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
-using SetUndeletedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
-    ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&>;
+// Counts a notification under way for as long as it runs.
+class NotificationScope
+{
+public:
+    explicit NotificationScope(int& depth)
+        : mDepth(depth)
+    {
+        ++mDepth;
+    }
+    ~NotificationScope() { --mDepth; }
+    NotificationScope(const NotificationScope&) = delete;
+    NotificationScope& operator=(const NotificationScope&) = delete;
+
+private:
+    int& mDepth;
+};
 using ValuesHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZDataSet&,
     ZData::ZDataChangedEventArgs&>;
 
@@ -125,7 +138,8 @@ ZCalculationMeasurement::~ZCalculationMeasurement()
     // What follows is announced now: the object will not be there to deliver a queue.
     mEventsSuspended = false;
     ReleaseAllCalculationProcessingInfo();
-    UnwatchDependencies();
+    RemoveAllDataAssociations();
+    mRetiredAssociations.clear();
     UnsubscribeFromExpression();
     mExpression = nullptr;
     ReleaseDataSetEvents();
@@ -232,17 +246,8 @@ void ZCalculationMeasurement::ReevaluateExpression(bool keepDataSetEvents)
     QList<ExperimentUID> ids;
     for (const auto& entry : mCalculationProcessingInfo)
         ids.append(entry.first);
-    for (const ExperimentUID& id : qAsConst(ids)) {
-        ZDataSet* set = GetDataSet(id);
-        if (!set)
-            continue;
-        // A fresh pair: the old thread's results must not land on the new values.
-        ReleaseCalculationProcessingInfo(id);
-        HoldEditsForRecomputation(set);
-        set->ClearAllData();
-        if (PrepareCalculationDataBundle(set))
-            StartComputingDataSet(id);
-    }
+    for (const ExperimentUID& id : qAsConst(ids))
+        RecomputeDataSet(id);
 }
 
 void ZCalculationMeasurement::AbortExpressionEvaluation()
@@ -353,7 +358,10 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
     mRunAlignsNonRunTrackedUserData = false;
     mDependencyDataSetIDMap.clear();
     mCorrespondingUEDDataSetIDs.clear();
+    mSingleValueDependencyCount = 0;
+    RemoveAllDataAssociations();
     int runTracked = 0;
+    int nextInput = 0;
     // Dependencies that do not follow runs and hold several data sets, and of
     // them those with user-entered data.
     int nonRunMultiSet = 0;
@@ -370,6 +378,13 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         ZExpressionDataDependencyInfo& dependency = mDependencies[j];
         ExperimentUID fixed = ZData::NullSetID;
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
+        // One value per data set: handed to the expression beside the bundle.
+        if (measurement && measurement->ExpectsOneValuePerDataSet()) {
+            dependency.inputIndex = -2;
+            ++mSingleValueDependencyCount;
+            mFixedDependencyDataSetIDs.append(fixed);
+            continue;
+        }
         if (measurement && dependency.dataSetId == ZData::NullSetID) {
             QList<ExperimentUID> ids;
             measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
@@ -397,71 +412,88 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         if (measurement && measurement->GetIndependentVariableType() != ZData::IndependentVariableType::Time)
             allTime = false;
         mFixedDependencyDataSetIDs.append(fixed);
-        dependency.inputIndex = j;
+        dependency.inputIndex = nextInput++;
     }
     // Time-based dependencies give the calculation time as its independent variable.
-    if (allTime && !mExpressionTimerMode)
+    if (allTime && !mExpressionTimerMode && mSingleValueDependencyCount < mDependencies.size())
         mIndependentVariableType = 1;
     // User-entered sets that do not follow runs are matched set by set when
     // nothing follows runs, else matched to the runs.
     mAlignsNonRunTrackedUserData = runTracked == 0 && nonRunMultiSet > 0 && userEntered == nonRunMultiSet;
-    if (nonRunMultiSet > 0 && userEntered != nonRunMultiSet) {
+    if (mSingleValueDependencyCount == mDependencies.size()) {
+        // Only single values: one computed value per run of the first.
+        mDataSetsTrackRuns = true;
+        mMasterDependencyIndex = 0;
+    } else if (nonRunMultiSet > 0 && userEntered != nonRunMultiSet) {
         mDataSetsTrackRuns = false;
     } else {
         mDataSetsTrackRuns = runTracked > 0;
         mRunAlignsNonRunTrackedUserData = runTracked > 0 && nonRunMultiSet > 0;
     }
     mExpression->DataDependencyInputIndicesReady(mDependencies);
-    WatchDependencies();
+    AddDataAssociations();
 }
 
-void ZCalculationMeasurement::WatchDependencies()
+void ZCalculationMeasurement::AddDataAssociations()
 {
-    UnwatchDependencies();
+    RemoveAllDataAssociations();
     for (int j = 0; j < mDependencies.size(); ++j) {
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
-        const ExperimentUID id = mDependencies.at(j).sourceId;
-        if (!measurement || mWatchedDependencies.contains(id) || id == GetDataSourceEUID())
+        const ZExpressionDataDependencyInfo& dependency = mDependencies.at(j);
+        if (!measurement || dependency.sourceId == GetDataSourceEUID())
             continue;
-        measurement->DataSetAddedEvent.AddDelegate(ZCalculationMeasurementNs::SetAddedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetAdded));
-        measurement->DataSetDeletedEvent.AddDelegate(ZCalculationMeasurementNs::SetDeletedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetDeleted));
-        measurement->DataSetUndeletedEvent.AddDelegate(ZCalculationMeasurementNs::SetUndeletedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetUndeleted));
-        mWatchedDependencies.append(id);
+        auto association = std::make_unique<ZDataAssociation>(this);
+        if (dependency.dataSetId != ZData::NullSetID) {
+            association->SetSpecificDataSetID(dependency.dataSetId);
+            ZData::IDataInfo* info = measurement->GetDataInfo(dependency.dataSetId);
+            if (info && info->GetDataGroup() == ZData::DataParameter::DataGroup::Run)
+                association->SetSpecificRunNumber(info->GetDataGroupNumber());
+        }
+        association->SetMeasurement(measurement);
+        mDataAssociations.push_back(std::move(association));
+        mAssociationDependencies.append(j);
     }
 }
 
-void ZCalculationMeasurement::UnwatchDependencies()
+void ZCalculationMeasurement::RemoveAllDataAssociations()
 {
-    ZData::IRepository* repository = ZData::Repository();
-    for (const ExperimentUID& id : qAsConst(mWatchedDependencies)) {
-        ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(id) : nullptr;
-        if (!measurement)
-            continue;
-        measurement->DataSetAddedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetAddedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetAdded));
-        measurement->DataSetDeletedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetDeletedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetDeleted));
-        measurement->DataSetUndeletedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetUndeletedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetUndeleted));
+    while (!mDataAssociations.empty()) {
+        std::unique_ptr<ZDataAssociation> association = std::move(mDataAssociations.back());
+        mDataAssociations.pop_back();
+        association->ClearMeasurement();
+        mRetiredAssociations.push_back(std::move(association));
     }
-    mWatchedDependencies.clear();
+    mAssociationDependencies.clear();
+    // One whose notification is under way is deleted later.
+    if (mNotificationDepth == 0)
+        mRetiredAssociations.clear();
 }
 
-void ZCalculationMeasurement::OnDependencyDataSetAdded(
-    ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&)
+int ZCalculationMeasurement::DependencyIndexOf(const ZDataAssociation& association) const
 {
+    for (std::size_t i = 0; i < mDataAssociations.size(); ++i) {
+        if (mDataAssociations[i].get() == &association)
+            return mAssociationDependencies.value(int(i), -1);
+    }
+    return -1;
+}
+
+void ZCalculationMeasurement::NotifyDataSetAdded(
+    ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) < 0 || ZCalculationMeasurementNs::IsCrossRunGroup(args.mDataGroup))
+        return;
     // Data sets already being computed go on, unless their inputs changed;
     // only new ones are prepared.
     RealignWithDependencies();
 }
 
-void ZCalculationMeasurement::OnDependencyDataSetDeleted(
-    ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs& args)
+void ZCalculationMeasurement::NotifyDataSetDeleted(
+    ZDataAssociation& association, ZData::ZDataSetDeletedEventArgs& args)
 {
-    if (GetTearDownBegun())
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (GetTearDownBegun() || DependencyIndexOf(association) < 0)
         return;
     // A run takes the calculated run with it, recoverably when it is.
     if (GetDataSet(args.mDataSetID) && GetDataSetStatus(args.mDataSetID) != Snapshot
@@ -477,10 +509,171 @@ void ZCalculationMeasurement::OnDependencyDataSetDeleted(
     RealignWithDependencies();
 }
 
-void ZCalculationMeasurement::OnDependencyDataSetUndeleted(
-    ZData::IDataMeasurement&, ZData::ZDataSetUndeletedEventArgs&)
+void ZCalculationMeasurement::NotifyDataSetUndeleted(
+    ZDataAssociation& association, ZData::ZDataSetUndeletedEventArgs&)
 {
-    RealignWithDependencies();
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) >= 0)
+        RealignWithDependencies();
+}
+
+void ZCalculationMeasurement::NotifyDataSetReplaced(
+    ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    const int index = DependencyIndexOf(association);
+    if (index < 0 || !mExpression || GetTearDownBegun())
+        return;
+    ZExpressionDataDependencyInfo& dependency = mDependencies[index];
+    mExpression->DataDependencyDataSetChanged(
+        index, dependency.sourceId, dependency.dataSetId, args.mDataSetID);
+    dependency.dataSetId = args.mDataSetID;
+    // Every set reads the new run from scratch.
+    ReleaseAllCalculationProcessingInfo();
+    QList<DataSetInfo> sets;
+    IdentifyDataSetsToCompute(sets);
+    PrepareDataSetsForComputation(sets, false);
+}
+
+void ZCalculationMeasurement::NotifyDataSetsTrackRunsChanged(
+    ZDataAssociation& association, ZData::ZDataSetsTrackRunsChangedEventArgs&)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) < 0 || GetTearDownBegun())
+        return;
+    ReleaseAllCalculationProcessingInfo();
+    RecomputeCalculations();
+}
+
+void ZCalculationMeasurement::NotifyDataSetSingletonValueChanged(
+    ZDataAssociation& association, ZData::ZDataSetSingletonValueChangedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    const int index = DependencyIndexOf(association);
+    if (index < 0 || !mExpression || mDependencies.at(index).inputIndex != -2)
+        return;
+    if (mCalculationProcessingInfo.find(args.mDataSetID) != mCalculationProcessingInfo.end())
+        RecomputeDataSet(args.mDataSetID);
+}
+
+void ZCalculationMeasurement::NotifyTrialAdded(ZDataAssociation&, ZData::TrialEventArgs&) { }
+void ZCalculationMeasurement::NotifyTrialDeleted(ZDataAssociation&, ZData::TrialEventArgs&) { }
+void ZCalculationMeasurement::NotifyTrialUndeleted(ZDataAssociation&, ZData::TrialEventArgs&) { }
+
+void ZCalculationMeasurement::NotifyDataSourceDeleted(
+    ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) < 0 || GetTearDownBegun())
+        return;
+    ReleaseAllCalculationProcessingInfo();
+    RemoveAllDataSets(args.mRecoverable);
+    // A source deleted for good is not followed any more; one kept for
+    // recovery is, so that its return brings the calculation back.
+    if (!args.mRecoverable)
+        association.ClearMeasurement();
+}
+
+void ZCalculationMeasurement::NotifyDataSourceUndeleted(
+    ZDataAssociation& association, ZData::ZDataSourceUndeletedEventArgs&)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) < 0 || GetTearDownBegun())
+        return;
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        if (!DependencyMeasurement(j))
+            return;
+    }
+    ReleaseAllCalculationProcessingInfo();
+    RecomputeCalculations();
+}
+
+void ZCalculationMeasurement::NotifyDataChanged(
+    ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs&)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    const int index = DependencyIndexOf(association);
+    if (index < 0 || !mExpression || GetTearDownBegun() || mDependencies.at(index).inputIndex != -2)
+        return;
+    // Bundle inputs reach the calculation through its bundles; a single
+    // value is read again by every set that uses it.
+    const ExperimentUID changed = set.GetDataSetID();
+    QList<ExperimentUID> users;
+    for (const auto& entry : mCalculationProcessingInfo) {
+        if (DependencyDataSetID(index, entry.first) == changed)
+            users.append(entry.first);
+    }
+    for (const ExperimentUID& id : qAsConst(users))
+        RecomputeDataSet(id);
+}
+
+void ZCalculationMeasurement::NotifyBaseUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) { }
+void ZCalculationMeasurement::NotifyDefaultUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) { }
+void ZCalculationMeasurement::NotifyDataSetCleared(
+    ZDataAssociation&, ZDataSet&, ZData::ZDataChangedEventArgs&)
+{ }
+
+void ZCalculationMeasurement::NotifyFrameStarted(ZDataAssociation& association, ZDataSet& set)
+{
+    if (DependencyIndexOf(association) < 0)
+        return;
+    if (ZDataSet* own = GetDataSet(set.GetDataSetID()))
+        own->StartDataFrame();
+}
+
+void ZCalculationMeasurement::NotifyFrameEnded(ZDataAssociation& association, ZDataSet& set)
+{
+    if (DependencyIndexOf(association) < 0)
+        return;
+    // The frame ends once every dependency has completed its own.
+    for (const auto& other : mDataAssociations) {
+        if (!other->mFrameComplete)
+            return;
+    }
+    if (ZDataSet* own = GetDataSet(set.GetDataSetID()))
+        own->EndDataFrame();
+}
+
+void ZCalculationMeasurement::RecomputeDataSet(const ExperimentUID& setID)
+{
+    ZDataSet* set = GetDataSet(setID);
+    if (!set)
+        return;
+    // A fresh pair: the old thread's results must not land on the new values.
+    ReleaseCalculationProcessingInfo(setID);
+    HoldEditsForRecomputation(set);
+    set->ClearAllData();
+    if (PrepareCalculationDataBundle(set))
+        StartComputingDataSet(setID);
+}
+
+QVector<ZDataValue> ZCalculationMeasurement::ConstructDataValueVectorIfNecessary(
+    const ExperimentUID& setID) const
+{
+    QVector<ZDataValue> values;
+    if (mSingleValueDependencyCount == 0)
+        return values;
+    values.resize(mDependencies.size());
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        if (mDependencies.at(j).inputIndex != -2)
+            continue;
+        // A failed read leaves an empty value, never a stale one.
+        ZDataValue value;
+        if (GetDataSetValue(mDependencies.at(j).sourceId, DependencyDataSetID(j, setID), value))
+            values[j] = value;
+    }
+    return values;
+}
+
+bool ZCalculationMeasurement::GetDataSetValue(
+    const ExperimentUID& sourceID, const ExperimentUID& setID, ZDataValue& value) const
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(sourceID) : nullptr;
+    ZData::IDataRead* read = measurement ? measurement->GetData(setID) : nullptr;
+    if (!read || read->GetDataSize() == 0)
+        return false;
+    return read->GetDataAtIndex(0, value) == ZData::DataError::NoError;
 }
 
 ExperimentUID ZCalculationMeasurement::DependencyDataSetID(int index, const ExperimentUID& setID) const
@@ -666,6 +859,8 @@ bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
     if (!bundle)
         return false;
     for (int j = 0; j < mDependencies.size(); ++j) {
+        if (mDependencies.at(j).inputIndex == -2)
+            continue;
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
         const ZDataToken token = measurement
             ? ZDataToken(measurement->GetDataSourceEUID(), DependencyDataSetID(j, id),
@@ -690,6 +885,12 @@ void ZCalculationMeasurement::StartComputingDataSet(const ExperimentUID& setID)
     auto found = mCalculationProcessingInfo.find(setID);
     if (found == mCalculationProcessingInfo.end() || !found->second.bundle)
         return;
+    // Only single values: the one value of the set.
+    if (found->second.bundle->GetNumberOfInputs() == 0) {
+        if (mSingleValueDependencyCount > 0)
+            HandleDataSetDataChanged(setID, ZData::DataValueChangeAction::Modified, 0, 0, false);
+        return;
+    }
     const unsigned int size = found->second.bundle->GetMaxDataSizeOfAllInputs(false);
     if (size == 0)
         return;
@@ -738,7 +939,10 @@ void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setI
         || !found->second.thread)
         return;
     ZCalculationThread& thread = *found->second.thread;
-    thread.StartWorkerThread(mExpression, found->second.bundle, {}, set);
+    const bool removal = action == ZData::DataValueChangeAction::Deleted
+        || action == ZData::DataValueChangeAction::Attribute_Preview;
+    thread.StartWorkerThread(mExpression, found->second.bundle,
+        removal ? QVector<ZDataValue>() : ConstructDataValueVectorIfNecessary(setID), set);
     // Lossy expressions (smoothing, derivatives) depend on every earlier point.
     bool lossy = false;
     unsigned long leading = 0;
@@ -749,6 +953,14 @@ void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setI
     if (!mExpression->UsesSpanOfData(span))
         span = 0;
     const unsigned int size = set->GetDataSize();
+    // New data that changes earlier results (a running total, say): from
+    // there to the end of the set.
+    unsigned int from = first;
+    if (!removal && mExpression->LosslessCalculationRequiresRecalculationFromIndex(setID, first, from)) {
+        first = qMin(first, from);
+        if (size > 0)
+            last = qMax(last, size - 1);
+    }
     const unsigned int lastIndex = size == 0 ? 0 : size - 1;
     // Appended results must join the data set's end: rows the bundle
     // reported while they could not be computed yet (an input was still
@@ -836,14 +1048,18 @@ ZDataSet* ZCalculationMeasurement::CreatePredictionDataSet(
     return set;
 }
 
-void ZCalculationMeasurement::RemoveAllDataSets()
+void ZCalculationMeasurement::RemoveAllDataSets(bool keep)
 {
     ReleaseAllCalculationProcessingInfo();
-    for (ExperimentUID id = GetLatestDataSetID(); !id.isNull() && GetDataSet(id); id = GetLatestDataSetID()) {
-        mDataSetStatus.remove(id);
-        DeleteEvaluatedDataSetFromList(id, false);
+    // Every group: single sets and matched sets are not runs.
+    const QList<ExperimentUID> ids = mDataSets.keys();
+    for (int i = ids.size() - 1; i >= 0; --i) {
+        if (!keep)
+            mDataSetStatus.remove(ids.at(i));
+        DeleteEvaluatedDataSetFromList(ids.at(i), keep);
     }
-    mRestoreRecord.reset();
+    if (!keep)
+        mRestoreRecord.reset();
     mCurrentDataSet = nullptr;
 }
 

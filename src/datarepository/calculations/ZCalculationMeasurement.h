@@ -3,21 +3,25 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/values/ZDataValue.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/calculations/ICalculationThreadOwner.h"
 #include "datarepository/interfaces/ICalculationMeasurement.h"
+#include "datarepository/sources/ZDataAssociationContainer.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVector>
 
 #include <map>
 #include <memory>
 #include <vector>
 
 class ZCalculationThread;
+class ZDataAssociation;
 class ZDataSetTransactionRecord;
 class ZExpressionChangedEventArgs;
 struct ZExpressionDataDependencyInfo;
@@ -47,7 +51,8 @@ class ZDataSetUndeletedEventArgs;
 // only.
 class ZCalculationMeasurement : public ZDataMeasurementFace<ZDataMeasurement, ZData::ICalculationMeasurement>,
                                 public ICalculationThreadOwner,
-                                public ZData::IDataBundleOwner
+                                public ZData::IDataBundleOwner,
+                                public ZDataAssociationContainer
 {
 public:
     using DataGroup = ZData::DataParameter::DataGroup::Enum;
@@ -94,15 +99,43 @@ public:
         ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args);
     // A change of a calculation bundle's inputs becomes work orders.
     void OnBundleDataChanged(ZData::IDataBundle& bundle, ZData::ZBundleDataChangedEventArgs& args);
+    // ---- Following the dependencies (one association per dependency) ----
     // A dependency's new data set (a run being recorded) gets its calculated
-    // data set once every dependency that follows runs has it.
-    void OnDependencyDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args);
+    // data set once every dependency that follows runs has it; user-entered
+    // sets move the calculated sets they are matched to.
+    void NotifyDataSetAdded(ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args) override;
     // A deleted dependency data set takes the calculated one with it.
-    void OnDependencyDataSetDeleted(
-        ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
+    void NotifyDataSetDeleted(ZDataAssociation& association, ZData::ZDataSetDeletedEventArgs& args) override;
     // A dependency data set that comes back brings its calculated set back.
-    void OnDependencyDataSetUndeleted(
-        ZData::IDataMeasurement& measurement, ZData::ZDataSetUndeletedEventArgs& args);
+    void NotifyDataSetUndeleted(
+        ZDataAssociation& association, ZData::ZDataSetUndeletedEventArgs& args) override;
+    // A new run of a named run took its place: the dependency reads it.
+    void NotifyDataSetReplaced(ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args) override;
+    void NotifyDataSetsTrackRunsChanged(
+        ZDataAssociation& association, ZData::ZDataSetsTrackRunsChangedEventArgs& args) override;
+    void NotifyDataSetSingletonValueChanged(
+        ZDataAssociation& association, ZData::ZDataSetSingletonValueChangedEventArgs& args) override;
+    // Trials are followed only by parameter calculations.
+    void NotifyTrialAdded(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
+    void NotifyTrialDeleted(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
+    void NotifyTrialUndeleted(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
+    // A deleted dependency takes every calculated set with it (kept when
+    // the deletion is); its return computes them again.
+    void NotifyDataSourceDeleted(
+        ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs& args) override;
+    void NotifyDataSourceUndeleted(
+        ZDataAssociation& association, ZData::ZDataSourceUndeletedEventArgs& args) override;
+    // A new value of a single-value dependency recomputes the sets that use it.
+    void NotifyDataChanged(
+        ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs& args) override;
+    void NotifyBaseUnitChanged(ZDataAssociation& association, ZData::ZUnitChangedEventArgs& args) override;
+    void NotifyDefaultUnitChanged(ZDataAssociation& association, ZData::ZUnitChangedEventArgs& args) override;
+    void NotifyDataSetCleared(
+        ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs& args) override;
+    // Frames of a dependency's set frame the calculated set of the same run.
+    void NotifyFrameStarted(ZDataAssociation& association, ZDataSet& set) override;
+    void NotifyFrameEnded(ZDataAssociation& association, ZDataSet& set) override;
+
     // A computed data set with deleted or excluded points or an offset
     // becomes Edited; once its edits are undone it is Computed again.
     void OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
@@ -154,8 +187,8 @@ public:
         IDataStorage* independent, IDataStorage* dependent, double zeroOffset) override;
     ZDataSet* CreatePredictionDataSet(
         ExperimentUID& setID, const QString& pattern, unsigned int number, IndependentType type) override;
-    // Every data set, computed or not.
-    void RemoveAllDataSets();
+    // Every data set, computed or not (kept recoverable when keep).
+    void RemoveAllDataSets(bool keep = false);
 
     // The data-source attributes, "DataGroup", "MeasurementIndVarType", the
     // attributes of every computed data set ("DataSetAttributes") and whole
@@ -197,8 +230,20 @@ private:
     void StartComputingDataSet(const ExperimentUID& setID);
     void HandleDataSetDataChanged(const ExperimentUID& setID, ZData::DataValueChangeAction::Enum action,
         unsigned int first, unsigned int last, bool realigning);
-    void WatchDependencies();
-    void UnwatchDependencies();
+    // One association per dependency (not for a reference to itself).
+    void AddDataAssociations();
+    // The associations stop following at once; they are deleted once no
+    // notification of theirs is under way.
+    void RemoveAllDataAssociations();
+    // The dependency an association follows, or -1.
+    int DependencyIndexOf(const ZDataAssociation& association) const;
+    // Every calculated data set is computed again from scratch.
+    void RecomputeDataSet(const ExperimentUID& setID);
+    // The values of the single-value dependencies for the data set (empty
+    // values for bundle inputs); empty without single-value dependencies.
+    QVector<ZDataValue> ConstructDataValueVectorIfNecessary(const ExperimentUID& setID) const;
+    // The first value of the dependency's data set; false when it has none.
+    bool GetDataSetValue(const ExperimentUID& sourceID, const ExperimentUID& setID, ZDataValue& value) const;
     void ReleaseCalculationProcessingInfo(const ExperimentUID& setID);
     void ReleaseAllCalculationProcessingInfo();
     static IDataStorage* NewBufferStorage(ZData::BufferStorageType::Enum type);
@@ -263,8 +308,14 @@ private:
     std::unique_ptr<NonEvaluatedDataSetRecord> mRestoreRecord;
     QList<ZExpressionDataDependencyInfo> mDependencies;
     QList<ExperimentUID> mFixedDependencyDataSetIDs;
-    // The dependency measurements whose data sets are followed.
-    QList<ExperimentUID> mWatchedDependencies;
+    std::vector<std::unique_ptr<ZDataAssociation>> mDataAssociations;
+    // The dependency index each association follows.
+    QVector<int> mAssociationDependencies;
+    std::vector<std::unique_ptr<ZDataAssociation>> mRetiredAssociations;
+    // Notifications under way (an association must outlive its own).
+    int mNotificationDepth = 0;
+    // Dependencies that give one value per data set (input index -2).
+    int mSingleValueDependencyCount = 0;
     int mIndependentVariableType = 2;
     int mMasterDependencyIndex = -1;
     int mCalculationReferenceCount = 0;

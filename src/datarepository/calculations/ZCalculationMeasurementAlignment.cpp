@@ -171,7 +171,7 @@ bool ZCalculationMeasurement::NonRunTrackedDependencyTransitionedToNDataSets(
 bool ZCalculationMeasurement::DependencyShapeChanged() const
 {
     for (int j = 0; j < mDependencies.size(); ++j) {
-        if (mDependencies.at(j).dataSetId != ZData::NullSetID)
+        if (mDependencies.at(j).dataSetId != ZData::NullSetID || mDependencies.at(j).inputIndex == -2)
             continue;
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
         if (!measurement)

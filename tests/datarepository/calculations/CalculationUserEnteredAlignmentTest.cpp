@@ -225,3 +225,134 @@ TEST_F(CalculationUserEnteredAlignmentTest, ASecondUserEnteredSetTurnsAFixedSetI
 }
 
 } // namespace CalculationUserEnteredAlignmentTestNs
+
+namespace CalculationUserEnteredAlignmentTestNs {
+
+// The mean of the first input over the whole data set: one value per set.
+class MeanExpression : public BundleSumExpression
+{
+public:
+    int32_t OnEvaluate(const ExperimentUID&, unsigned int, ZData::IDataBundlenD* bundle, QVector<ZDataValue>*,
+        bool, ZDataPoint2D& point) override
+    {
+        if (!bundle || bundle->GetNumberOfInputs() == 0)
+            return 4;
+        const unsigned int size = bundle->GetDataSizeForInput(0);
+        if (size == 0)
+            return 3;
+        double sum = 0.0;
+        for (unsigned int i = 0; i < size; ++i) {
+            ZDataValue value;
+            bundle->GetDataFromInput(0, i, value);
+            sum += value.GetNumber();
+        }
+        point = ZDataPoint2D(ZDataValue(0.0), ZDataValue(sum / size));
+        return 2;
+    }
+    bool IsSingleValuePerDataSetCalculation() override { return true; }
+};
+
+// The first input less the single value handed for dependency 1; with
+// mFromIndex set, new data at any index recompute from there (a running result).
+class LessSingleValueExpression : public BundleSumExpression
+{
+public:
+    int32_t OnEvaluate(const ExperimentUID&, unsigned int index, ZData::IDataBundlenD* bundle,
+        QVector<ZDataValue>* values, bool, ZDataPoint2D& point) override
+    {
+        ZDataValue x;
+        if (!bundle || index >= bundle->GetDataSizeForInput(0)
+            || bundle->GetDataFromInput(0, index, x) != ZData::DataError::NoError)
+            return 5;
+        const double less = values && values->size() > 1 ? values->at(1).GetNumber() : 0.0;
+        point = ZDataPoint2D(ZDataValue(double(index)), ZDataValue(x.GetNumber() - less));
+        return 0;
+    }
+};
+
+TEST_F(CalculationUserEnteredAlignmentTest, ASingleValueDependencyIsHandedBesideTheBundleAndFollowed)
+{
+    NumberedRunSensor* sensor = NewSensor();
+    sensor->AddRun(1, { 1, 2, 3, 6 });
+    const ExperimentUID run = sensor->AddRun(2, { 5, 5 });
+    MeanExpression meanExpression;
+    ZExpressionDataDependencyInfo x;
+    x.sourceId = sensor->GetDataSourceEUID();
+    meanExpression.mDependencies.append(x);
+    auto* mean = new ZCalculationMeasurement(ExperimentUID(QUuid::createUuid()));
+    ASSERT_TRUE(mScope.Repository().Install(mean));
+    mean->SetCalculationExpression(&meanExpression, true, false);
+    ASSERT_TRUE(mean->ExpectsOneValuePerDataSet());
+
+    LessSingleValueExpression less;
+    less.mDependencies.append(x);
+    ZExpressionDataDependencyInfo average;
+    average.sourceId = mean->GetDataSourceEUID();
+    less.mDependencies.append(average);
+    Calculation().SetCalculationExpression(&less, true, false);
+    EXPECT_TRUE(Becomes(Group::Run, 1, { -2, -1, 0, 3 }));
+    EXPECT_TRUE(Becomes(Group::Run, 2, { 0, 0 }));
+
+    // A new value changes the mean; the calculation reads it again.
+    ASSERT_EQ(sensor->GetDataSet(run)->SetDataAtIndex(1, ZDataValue(1.0), ZDataValue(9.0)),
+        ZData::DataError::NoError);
+    EXPECT_TRUE(Becomes(Group::Run, 2, { -2, 2 }));
+    EXPECT_TRUE(Becomes(Group::Run, 1, { -2, -1, 0, 3 }));
+
+    Calculation().SetCalculationExpression(nullptr, true, false);
+    mean->SetCalculationExpression(nullptr, true, false);
+}
+
+TEST_F(CalculationUserEnteredAlignmentTest, ADeletedDependencyTakesTheSetsAlongAndItsReturnBringsThemBack)
+{
+    ZUserEnteredDataMeasurement* entered = NewUserEntered();
+    AddSet(entered, 1, { 4, 5 });
+    Depend(entered);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_EQ(SetCount(), 1u);
+    ZDataSet* single = CalculatedSet(Group::MixedDataCalculation, 1);
+    ASSERT_NE(single, nullptr);
+    const ExperimentUID id = single->GetDataSetID();
+    EXPECT_TRUE(Becomes(Group::MixedDataCalculation, 1, { 4, 5 }));
+
+    ASSERT_TRUE(mScope.Repository().RemoveDataSource(entered->GetDataSourceEUID(), true));
+    EXPECT_EQ(SetCount(), 0u);
+    ASSERT_TRUE(mScope.Repository().RecoverDataSource(entered->GetDataSourceEUID()));
+    EXPECT_TRUE(Becomes(Group::MixedDataCalculation, 1, { 4, 5 }));
+    EXPECT_EQ(CalculatedSet(Group::MixedDataCalculation, 1)->GetDataSetID(), id);
+}
+
+// New data that changes earlier results is computed from where the
+// expression says, to the end of the set.
+class FromIndexExpression : public BundleSumExpression
+{
+public:
+    bool LosslessCalculationRequiresRecalculationFromIndex(
+        const ExperimentUID&, unsigned int, unsigned int& from) override
+    {
+        from = 0;
+        return true;
+    }
+};
+
+TEST_F(CalculationUserEnteredAlignmentTest, AnExpressionCanAskForRecomputationFromAnEarlierIndex)
+{
+    NumberedRunSensor* sensor = NewSensor();
+    const ExperimentUID run = sensor->AddRun(1, { 1, 2, 3 });
+    FromIndexExpression expression;
+    ZExpressionDataDependencyInfo x;
+    x.sourceId = sensor->GetDataSourceEUID();
+    expression.mDependencies.append(x);
+    Calculation().SetCalculationExpression(&expression, true, false);
+    ASSERT_TRUE(Becomes(Group::Run, 1, { 1, 2, 3 }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    const long long before = expression.mPointEvaluations;
+
+    // One appended point: every point is evaluated again.
+    sensor->GetDataSet(run)->AppendDataValue(ZDataValue(3.0), ZDataValue(4.0));
+    EXPECT_TRUE(Becomes(Group::Run, 1, { 1, 2, 3, 4 }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return expression.mPointEvaluations - before >= 4; }));
+    Calculation().SetCalculationExpression(nullptr, true, false);
+}
+
+} // namespace CalculationUserEnteredAlignmentTestNs
