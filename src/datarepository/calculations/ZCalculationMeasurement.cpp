@@ -634,6 +634,21 @@ void ZCalculationMeasurement::NotifyFrameEnded(ZDataAssociation& association, ZD
         own->EndDataFrame();
 }
 
+bool ZCalculationMeasurement::ModifyDataSetOverRange(
+    ZDataSet* set, ZData::IDataBundlenD* bundle, unsigned int first, unsigned int last)
+{
+    if (!set || !bundle || !mExpression || first > last)
+        return false;
+    // An immediate thread evaluates under the expression's lock and writes
+    // the rows in place, here and now.
+    ZCalculationThread thread(mLongName, true, nullptr);
+    if (!thread.StartWorkerThread(
+            mExpression, bundle, ConstructDataValueVectorIfNecessary(set->GetDataSetID()), set))
+        return false;
+    thread.OnNewWorkOrder(ZData::DataValueChangeAction::Modified, first, last, false, mExpressionTimerMode);
+    return true;
+}
+
 void ZCalculationMeasurement::RecomputeDataSet(const ExperimentUID& setID)
 {
     ZDataSet* set = GetDataSet(setID);
@@ -953,11 +968,11 @@ void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setI
     if (!mExpression->UsesSpanOfData(span))
         span = 0;
     const unsigned int size = set->GetDataSize();
-    // New data that changes earlier results (a running total, say): from
-    // there to the end of the set.
+    // New data that changes earlier results (a running total, say): the
+    // whole set is computed again.
     unsigned int from = first;
     if (!removal && mExpression->LosslessCalculationRequiresRecalculationFromIndex(setID, first, from)) {
-        first = qMin(first, from);
+        first = 0;
         if (size > 0)
             last = qMax(last, size - 1);
     }

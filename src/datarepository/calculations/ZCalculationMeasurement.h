@@ -140,6 +140,11 @@ public:
     // becomes Edited; once its edits are undone it is Computed again.
     void OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
 
+    // Recomputes rows first to last of the data set through the bundle on
+    // the calling thread; false when there is nothing to compute with.
+    bool ModifyDataSetOverRange(
+        ZDataSet* set, ZData::IDataBundlenD* bundle, unsigned int first, unsigned int last);
+
     // ---- Inspection ----
     int GetMasterDependencyIndex() const { return mMasterDependencyIndex; }
     bool AlignsNonRunTrackedUserData() const { return mAlignsNonRunTrackedUserData; }

@@ -470,3 +470,29 @@ TEST_F(EditedCalculationTest, ASnapshotSetSurvivesAnExpressionChange)
 }
 
 } // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+TEST_F(CalculationMeasurementTest, ARangeIsRecomputedOnTheCallingThread)
+{
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2, 3 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1, 2, 3 }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    ZDataSet* set = Calculation().GetDataSet(mRun1);
+    ZData::IDataBundlenD* bundle = mScope.Repository().CreateDataBundlenD(&Calculation());
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->AddDataInput(a->Token(mRun1)), 0);
+
+    mExpression.mScale = 10.0;
+    EXPECT_TRUE(Calculation().ModifyDataSetOverRange(set, bundle, 1, 2));
+    // Written before the call returns; row 0 is left as it was.
+    EXPECT_EQ(Values(set), QVector<double>({ 1, 20, 30 }));
+    EXPECT_FALSE(Calculation().ModifyDataSetOverRange(set, bundle, 2, 1));
+    EXPECT_FALSE(Calculation().ModifyDataSetOverRange(nullptr, bundle, 0, 1));
+    mScope.Repository().ReleaseBundleInterface(bundle);
+}
+
+} // namespace CalculationMeasurementTestNs
