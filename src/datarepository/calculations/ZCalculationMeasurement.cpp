@@ -891,7 +891,8 @@ bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
         ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
     ProcessingInfo& info = mCalculationProcessingInfo[id];
     info.bundle = bundle;
-    info.thread = std::make_unique<ZCalculationThread>(mLongName, false, this);
+    info.immediate = ShouldProcessImmediately(id);
+    info.thread = std::make_unique<ZCalculationThread>(mLongName, info.immediate, this);
     return true;
 }
 
@@ -1027,6 +1028,61 @@ ZCalculationThread* ZCalculationMeasurement::GetCalculationThread(const Experime
 }
 
 void ZCalculationMeasurement::ResumeCollectingData(const ExperimentUID&, ZData::RecordingMode::Enum) { }
+
+void ZCalculationMeasurement::StartCollectingData(const ExperimentUID& runID, DataGroup group,
+    unsigned int number, ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+    bool live)
+{
+    if (!DataSetsTrackRuns())
+        return;
+    ZDataMeasurement::StartCollectingData(runID, group, number, mode, leadTime, useLeadTime, stopTime, live);
+    if (!mExpression || GetTearDownBegun())
+        return;
+    RealignWithDependencies();
+    ZDataSet* set = GetDataSet(runID);
+    if (!set)
+        return;
+    mCurrentDataSet = set;
+    // Readers wait for a set being filled.
+    if (live)
+        set->SetCollectingData(true);
+    else
+        set->SetUpdatingData(true);
+    if (ShouldProcessImmediately(runID) && !IsProcessedImmediately(runID))
+        RecomputeDataSet(runID);
+}
+
+void ZCalculationMeasurement::StopCollectingData(double stopTime)
+{
+    if (!DataSetsTrackRuns())
+        return;
+    if (mCurrentDataSet) {
+        mCurrentDataSet->SetCollectingData(false);
+        mCurrentDataSet->StopDoubleBuffering();
+        // Later changes of the run are computed on a calculation thread again.
+        ZDataSet* set = mCurrentDataSet;
+        ZDataMeasurement::StopCollectingData(stopTime);
+        if (IsProcessedImmediately(set->GetDataSetID())) {
+            ReleaseCalculationProcessingInfo(set->GetDataSetID());
+            if (PrepareCalculationDataBundle(set))
+                StartComputingDataSet(set->GetDataSetID());
+        }
+        return;
+    }
+    ZDataMeasurement::StopCollectingData(stopTime);
+}
+
+bool ZCalculationMeasurement::ShouldProcessImmediately(const ExperimentUID& setID)
+{
+    return mCalculationReferenceCount > 0 && DataSetsTrackRuns() && mCurrentDataSet
+        && mCurrentDataSet->GetDataSetID() == setID && mCurrentDataSet->IsCollectingData();
+}
+
+bool ZCalculationMeasurement::IsProcessedImmediately(const ExperimentUID& setID) const
+{
+    const auto found = mCalculationProcessingInfo.find(setID);
+    return found != mCalculationProcessingInfo.end() && found->second.immediate;
+}
 void ZCalculationMeasurement::RecoverDataSet(const ExperimentUID&) { }
 
 void ZCalculationMeasurement::DeleteDataSet(

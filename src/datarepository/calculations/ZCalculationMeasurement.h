@@ -155,6 +155,8 @@ public:
     // True while no data set of the calculation has work left.
     bool IsCalculationIdle() const;
     ZCalculationThread* GetCalculationThread(const ExperimentUID& setID) const;
+    // True when the data set's orders are computed on the main thread as they come.
+    bool IsProcessedImmediately(const ExperimentUID& setID) const;
     // True while edits of the data set wait to be replayed onto its new values.
     bool HasEditsToReapply(const ExperimentUID& setID) const;
 
@@ -185,6 +187,13 @@ public:
     // ---- Data sets ----
     // Computed data sets are recomputed, never recovered or resumed.
     void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode) override;
+    // A run starts: its calculated set (once every dependency has the run)
+    // becomes the collecting set. A calculation another one refers to
+    // computes it as the points arrive, so that the other sees them at once.
+    void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
+        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+        bool live) override;
+    void StopCollectingData(double stopTime) override;
     void RecoverDataSet(const ExperimentUID& setID) override;
     void DeleteDataSet(const ExperimentUID& setID, bool keep, ZData::DeleteRunReason::Enum reason) override;
     ExperimentUID AddSpecialDataSet(DataGroup group, unsigned int number, const ExperimentUID& setID,
@@ -212,6 +221,8 @@ private:
     {
         ZData::IDataBundlenD* bundle = nullptr;
         std::unique_ptr<ZCalculationThread> thread;
+        // Orders are computed on the main thread as they come.
+        bool immediate = false;
     };
     // Snapshot sets taken out and edits held while an expression change
     // recomputes the data sets.
@@ -244,6 +255,9 @@ private:
     int DependencyIndexOf(const ZDataAssociation& association) const;
     // Every calculated data set is computed again from scratch.
     void RecomputeDataSet(const ExperimentUID& setID);
+    // Referred to by another calculation, following runs, and the set is
+    // the one being recorded.
+    bool ShouldProcessImmediately(const ExperimentUID& setID);
     // The values of the single-value dependencies for the data set (empty
     // values for bundle inputs); empty without single-value dependencies.
     QVector<ZDataValue> ConstructDataValueVectorIfNecessary(const ExperimentUID& setID) const;

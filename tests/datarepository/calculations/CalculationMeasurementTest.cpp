@@ -496,3 +496,38 @@ TEST_F(CalculationMeasurementTest, ARangeIsRecomputedOnTheCallingThread)
 }
 
 } // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+// Another calculation refers to this one: the run being recorded is computed
+// as its points arrive, on the main thread, and on a calculation thread again
+// once the recording stops.
+TEST_F(CalculationMeasurementTest, AReferencedCalculationComputesTheRecordedRunAtOnce)
+{
+    RunSensor* a = NewSensor();
+    a->AddRun(1, { 1 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1 }));
+    Calculation().AddCalculationReference();
+
+    ZDataSet* recorded = a->AddRun(2, {}, mRun2);
+    Calculation().StartCollectingData(mRun2, ZData::DataParameter::DataGroup::Run, 2,
+        ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
+    ZDataSet* set = Calculation().GetDataSet(mRun2);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->IsCollectingData());
+    EXPECT_TRUE(Calculation().IsProcessedImmediately(mRun2));
+    EXPECT_FALSE(Calculation().IsProcessedImmediately(mRun1));
+    recorded->AppendDataValue(ZDataValue(0.0), ZDataValue(7.0));
+    recorded->AppendDataValue(ZDataValue(1.0), ZDataValue(8.0));
+    EXPECT_TRUE(ValuesBecome(mRun2, { 7, 8 }));
+
+    Calculation().StopCollectingData(2.0);
+    EXPECT_FALSE(set->IsCollectingData());
+    EXPECT_FALSE(Calculation().IsProcessedImmediately(mRun2));
+    ASSERT_EQ(recorded->SetDataAtIndex(0, ZDataValue(0.0), ZDataValue(70.0)), ZData::DataError::NoError);
+    EXPECT_TRUE(ValuesBecome(mRun2, { 70, 8 }));
+}
+
+} // namespace CalculationMeasurementTestNs
