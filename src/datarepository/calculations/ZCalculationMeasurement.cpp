@@ -17,12 +17,15 @@
 #include "datarepository/calculations/ZCalculationThread.h"
 #include "datarepository/calculations/ZCalculationWorkPlan.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/ICommonCalculationSource.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/ZDataAssociation.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
+#include "datarepository/storage/ZEvaluationCache.h"
+#include "datarepository/storage/ZModelRangeCache.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -337,6 +340,16 @@ ZData::IDataMeasurement* ZCalculationMeasurement::DependencyMeasurement(int inde
 void ZCalculationMeasurement::RecomputeCalculations(bool keepEdited)
 {
     const bool tracked = mDataSetsTrackRuns;
+    // A model over a model range is evaluated where it is read: one data set
+    // over the range, nothing to compute.
+    if (IsModelOverRange()) {
+        ConstructModelCalculation();
+        if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
+            ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
+            RaiseDataSetsTrackRunsChangedEvent(args);
+        }
+        return;
+    }
     AnalyzeExpressionDependencies();
     QList<DataSetInfo> sets;
     IdentifyDataSetsToCompute(sets);
@@ -593,7 +606,14 @@ void ZCalculationMeasurement::NotifyDataChanged(
 {
     ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
     const int index = DependencyIndexOf(association);
-    if (index < 0 || !mExpression || GetTearDownBegun() || mDependencies.at(index).inputIndex != -2)
+    if (index < 0 || !mExpression || GetTearDownBegun())
+        return;
+    // A new range: the model covers it.
+    if (IsModelOverRange()) {
+        ConstructModelCalculation();
+        return;
+    }
+    if (mDependencies.at(index).inputIndex != -2)
         return;
     // Bundle inputs reach the calculation through its bundles; a single
     // value is read again by every set that uses it.
@@ -647,6 +667,96 @@ bool ZCalculationMeasurement::ModifyDataSetOverRange(
         return false;
     thread.OnNewWorkOrder(ZData::DataValueChangeAction::Modified, first, last, false, mExpressionTimerMode);
     return true;
+}
+
+bool ZCalculationMeasurement::IsModelOverRange() const
+{
+    bool withoutStep = false;
+    bool unbounded = false;
+    return mExpression && mExpression->IsModel(withoutStep, unbounded) && (withoutStep || unbounded);
+}
+
+void ZCalculationMeasurement::ConstructModelCalculation()
+{
+    AnalyzeExpressionDependencies();
+    mDataGroup = ZData::DataParameter::DataGroup::Model;
+    mDataSetsTrackRuns = false;
+    if (mDependencies.size() != 1 || !ConstructModelDataSet(mDependencies.first().sourceId))
+        RemoveAllDataSets();
+}
+
+bool ZCalculationMeasurement::ConstructModelDataSet(const ExperimentUID& sourceID)
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(sourceID) : nullptr;
+    if (!measurement)
+        return false;
+    const ZData::DataSourceType::Enum type = measurement->GetDataSourceType();
+    if (type != ZData::DataSourceType::ModelRange && type != ZData::DataSourceType::Calculation)
+        return false;
+    auto* common = dynamic_cast<ZData::ICommonCalculationSource*>(measurement);
+    ZCalculationSupport::ICalculationExpression* range
+        = common ? common->GetCalculationExpression() : nullptr;
+    bool boundsOnly = false;
+    bool unbounded = false;
+    if (!range || !range->IsModelRange(boundsOnly, unbounded))
+        return false;
+    bool stepForm = false;
+    double first = 0.0;
+    double last = 0.0;
+    double step = 0.0;
+    int count = 0;
+    if (!range->GetExpressionModelRangeInfo(stepForm, first, last, step, count))
+        return false;
+    return ConstructModelDataSet(qMin(first, last), qMax(first, last));
+}
+
+bool ZCalculationMeasurement::ConstructModelDataSet(double minimum, double maximum)
+{
+    mDataGroup = ZData::DataParameter::DataGroup::Model;
+    // The model set carries the identifier of the range set it covers.
+    ExperimentUID setID = mDependencies.size() == 1 ? mDependencies.first().dataSetId : ZData::NullSetID;
+    if (setID == ZData::NullSetID && mDependencies.size() == 1) {
+        if (ZData::IDataMeasurement* measurement = DependencyMeasurement(0)) {
+            QList<ExperimentUID> ids;
+            measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+            if (ids.size() == 1)
+                setID = ids.first();
+        }
+    }
+    if (setID == ZData::NullSetID || !mExpression)
+        return false;
+    PrepareOneDataSet(setID, new ZModelRangeCache(minimum, maximum), new ZEvaluationCache(mExpression));
+    return true;
+}
+
+void ZCalculationMeasurement::PrepareOneDataSet(
+    const ExperimentUID& setID, IDataStorage* independent, IDataStorage* dependent)
+{
+    ReleaseAllCalculationProcessingInfo();
+    const QList<ExperimentUID> ids = mDataSets.keys();
+    for (const ExperimentUID& id : ids) {
+        if (id != setID) {
+            mDataSetStatus.remove(id);
+            DeleteEvaluatedDataSetFromList(id, false);
+        }
+    }
+    if (!GetDataSet(setID) && GetDeletedDataInfo(setID))
+        RecoverEvaluatedDataSet(setID);
+    ZDataSet* set = GetDataSet(setID);
+    if (set) {
+        // Readers holding the set see the new model at once.
+        set->ClearAllData();
+        set->ReplaceStorage(dependent, independent);
+        set->SetUpdatingData(false);
+    } else {
+        set = new ZDataSet(setID, 1, mDataGroup, true, IndependentType(mIndependentVariableType), independent,
+            dependent, this);
+        if (mDataGroup == ZData::DataParameter::DataGroup::Model)
+            set->SetName(sModelDataSetDefaultName);
+        AddEvaluatedDataSetToList(set);
+    }
+    mCurrentDataSet = set;
 }
 
 void ZCalculationMeasurement::RecomputeDataSet(const ExperimentUID& setID)

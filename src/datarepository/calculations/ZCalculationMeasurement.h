@@ -253,6 +253,14 @@ private:
     void RemoveAllDataAssociations();
     // The dependency an association follows, or -1.
     int DependencyIndexOf(const ZDataAssociation& association) const;
+    // A model over a model range: one data set over the range whose values
+    // the expression gives where they are read (an evaluation cache).
+    bool IsModelOverRange() const;
+    void ConstructModelCalculation();
+    bool ConstructModelDataSet(const ExperimentUID& sourceID);
+    bool ConstructModelDataSet(double minimum, double maximum);
+    // Every other data set goes; the set (made, recovered or reused) takes the storages.
+    void PrepareOneDataSet(const ExperimentUID& setID, IDataStorage* independent, IDataStorage* dependent);
     // Every calculated data set is computed again from scratch.
     void RecomputeDataSet(const ExperimentUID& setID);
     // Referred to by another calculation, following runs, and the set is

@@ -194,6 +194,10 @@ void ZCalculationMeasurement::RealignWithDependencies()
 {
     if (GetTearDownBegun() || !mExpression)
         return;
+    if (IsModelOverRange()) {
+        ConstructModelCalculation();
+        return;
+    }
     if (DependencyShapeChanged()) {
         ReleaseAllCalculationProcessingInfo();
         RecomputeCalculations();

@@ -6,6 +6,8 @@
 #include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/calculations/ZCalculationThread.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/doubles/TestCalculationExpression.h"
+#include "datarepository/sources/ZModelRangeMeasurement.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -528,6 +530,67 @@ TEST_F(CalculationMeasurementTest, AReferencedCalculationComputesTheRecordedRunA
     EXPECT_FALSE(Calculation().IsProcessedImmediately(mRun2));
     ASSERT_EQ(recorded->SetDataAtIndex(0, ZDataValue(0.0), ZDataValue(70.0)), ZData::DataError::NoError);
     EXPECT_TRUE(ValuesBecome(mRun2, { 70, 8 }));
+}
+
+} // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+// y = 2x over the range of its one dependency, evaluated where it is read.
+class DoublingModelExpression : public TestCalculationExpression
+{
+public:
+    DoublingModelExpression()
+    {
+        mEvaluate = [](ZDataValue x, ZDataValue& y) {
+            y = ZDataValue(2.0 * x.GetNumber());
+            return 0;
+        };
+    }
+    bool IsModel(bool& withoutStep, bool& unbounded) override
+    {
+        withoutStep = true;
+        unbounded = false;
+        return true;
+    }
+};
+
+TEST_F(CalculationMeasurementTest, AModelOverARangeIsOneSetEvaluatedWhereItIsRead)
+{
+    TestCalculationExpression rangeExpression;
+    rangeExpression.DefineSteps(0.0, 4.0, 4);
+    auto* range = new ZModelRangeMeasurement(ExperimentUID(QUuid::createUuid()));
+    ASSERT_TRUE(mScope.Repository().Install(range));
+    range->SetCalculationExpression(&rangeExpression, true, false);
+    const ExperimentUID rangeSet = range->GetRangeDataSetID();
+    ASSERT_FALSE(rangeSet.isNull());
+
+    DoublingModelExpression model;
+    ZExpressionDataDependencyInfo x;
+    x.sourceId = range->GetDataSourceEUID();
+    model.mDependencies.append(x);
+    Calculation().SetCalculationExpression(&model, true, false);
+    EXPECT_FALSE(Calculation().DataSetsTrackRuns());
+    ASSERT_EQ(DataSetIDs(), QList<ExperimentUID>({ rangeSet }));
+    ZDataSet* set = Calculation().GetDataSet(rangeSet);
+    EXPECT_EQ(set->GetDataGroup(), ZData::DataParameter::DataGroup::Model);
+    EXPECT_EQ(set->GetName(), ZCalculationMeasurement::GetModelDataSetDefaultName());
+    // No calculation thread: nothing is computed ahead, values are evaluated when read.
+    EXPECT_EQ(Calculation().GetCalculationThread(rangeSet), nullptr);
+    EXPECT_EQ(model.mEvaluateCalls, 0);
+    EXPECT_EQ(set->GetDataSize(), 0u);
+
+    // A new range keeps the model set (readers hold it).
+    range->SetModelRange(0.0, 8.0, 2);
+    EXPECT_EQ(Calculation().GetDataSet(rangeSet), set);
+    EXPECT_EQ(DataSetIDs().size(), 1);
+
+    // A range with another dependency count leaves no model.
+    model.mDependencies.append(x);
+    Calculation().SetCalculationExpression(&model, true, false);
+    EXPECT_TRUE(DataSetIDs().isEmpty());
+    Calculation().SetCalculationExpression(nullptr, true, false);
+    range->SetCalculationExpression(nullptr, true, false);
 }
 
 } // namespace CalculationMeasurementTestNs
