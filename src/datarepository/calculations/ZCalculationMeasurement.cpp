@@ -342,8 +342,11 @@ void ZCalculationMeasurement::RecomputeCalculations(bool keepEdited)
     const bool tracked = mDataSetsTrackRuns;
     // A model over a model range is evaluated where it is read: one data set
     // over the range, nothing to compute.
-    if (IsModelOverRange()) {
-        ConstructModelCalculation();
+    if (IsModelOverRange() || IsFiniteModel()) {
+        if (IsFiniteModel())
+            ConstructFiniteDataSet();
+        else
+            ConstructModelCalculation();
         if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
             ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
             RaiseDataSetsTrackRunsChangedEvent(args);
@@ -676,6 +679,55 @@ bool ZCalculationMeasurement::IsModelOverRange() const
     return mExpression && mExpression->IsModel(withoutStep, unbounded) && (withoutStep || unbounded);
 }
 
+bool ZCalculationMeasurement::IsFiniteModel() const
+{
+    bool withoutStep = false;
+    bool unbounded = false;
+    return mExpression && mExpression->IsModel(withoutStep, unbounded) && !withoutStep && !unbounded;
+}
+
+void ZCalculationMeasurement::ConstructFiniteDataSet()
+{
+    AnalyzeExpressionDependencies();
+    mDataGroup = ZData::DataParameter::DataGroup::Model;
+    mDataSetsTrackRuns = false;
+    const ExperimentUID setID = GetDependencyDataSetID();
+    if (setID == ZData::NullSetID) {
+        RemoveAllDataSets();
+        return;
+    }
+    IDataStorage* independent = ZDataStorageFactory::CreateIntervalDataStorage(1.0);
+    IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
+        ZData::BufferStorageType::Numeric, 0, 1.0, true, false);
+    if (!independent || !dependent) {
+        delete independent;
+        delete dependent;
+        RemoveAllDataSets();
+        return;
+    }
+    PrepareOneDataSet(setID, independent, dependent);
+    // Computed from its one dependency's set like any data set.
+    mFixedDependencyDataSetIDs = { setID };
+    if (ZDataSet* set = GetDataSet(setID)) {
+        if (PrepareCalculationDataBundle(set))
+            StartComputingDataSet(setID);
+    }
+}
+
+ExperimentUID ZCalculationMeasurement::GetDependencyDataSetID() const
+{
+    if (mDependencies.size() != 1)
+        return ZData::NullSetID;
+    if (mDependencies.first().dataSetId != ZData::NullSetID)
+        return mDependencies.first().dataSetId;
+    ZData::IDataMeasurement* measurement = DependencyMeasurement(0);
+    if (!measurement)
+        return ZData::NullSetID;
+    QList<ExperimentUID> ids;
+    measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+    return ids.size() == 1 ? ids.first() : ZData::NullSetID;
+}
+
 void ZCalculationMeasurement::ConstructModelCalculation()
 {
     AnalyzeExpressionDependencies();
@@ -715,15 +767,7 @@ bool ZCalculationMeasurement::ConstructModelDataSet(double minimum, double maxim
 {
     mDataGroup = ZData::DataParameter::DataGroup::Model;
     // The model set carries the identifier of the range set it covers.
-    ExperimentUID setID = mDependencies.size() == 1 ? mDependencies.first().dataSetId : ZData::NullSetID;
-    if (setID == ZData::NullSetID && mDependencies.size() == 1) {
-        if (ZData::IDataMeasurement* measurement = DependencyMeasurement(0)) {
-            QList<ExperimentUID> ids;
-            measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
-            if (ids.size() == 1)
-                setID = ids.first();
-        }
-    }
+    const ExperimentUID setID = GetDependencyDataSetID();
     if (setID == ZData::NullSetID || !mExpression)
         return false;
     PrepareOneDataSet(setID, new ZModelRangeCache(minimum, maximum), new ZEvaluationCache(mExpression));

@@ -256,6 +256,12 @@ private:
     // A model over a model range: one data set over the range whose values
     // the expression gives where they are read (an evaluation cache).
     bool IsModelOverRange() const;
+    // A model of finitely many points (both model flags clear): one set,
+    // computed from its one dependency's set.
+    bool IsFiniteModel() const;
+    void ConstructFiniteDataSet();
+    // The one dependency's named set, else its only set; NullSetID otherwise.
+    ExperimentUID GetDependencyDataSetID() const;
     void ConstructModelCalculation();
     bool ConstructModelDataSet(const ExperimentUID& sourceID);
     bool ConstructModelDataSet(double minimum, double maximum);

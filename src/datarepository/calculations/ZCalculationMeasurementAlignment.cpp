@@ -198,6 +198,12 @@ void ZCalculationMeasurement::RealignWithDependencies()
         ConstructModelCalculation();
         return;
     }
+    // A finite model follows its one set; only another set makes a new model.
+    if (IsFiniteModel()) {
+        if (!GetDataSet(GetDependencyDataSetID()))
+            RecomputeCalculations();
+        return;
+    }
     if (DependencyShapeChanged()) {
         ReleaseAllCalculationProcessingInfo();
         RecomputeCalculations();

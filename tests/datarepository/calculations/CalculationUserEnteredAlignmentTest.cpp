@@ -6,6 +6,8 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/sources/ZUserEnteredDataMeasurement.h"
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -352,6 +354,77 @@ TEST_F(CalculationUserEnteredAlignmentTest, AnExpressionCanAskForRecomputationFr
     sensor->GetDataSet(run)->AppendDataValue(ZDataValue(3.0), ZDataValue(4.0));
     EXPECT_TRUE(Becomes(Group::Run, 1, { 1, 2, 3, 4 }));
     EXPECT_TRUE(LvTest::SpinUntil([&] { return expression.mPointEvaluations - before >= 4; }));
+    Calculation().SetCalculationExpression(nullptr, true, false);
+}
+
+} // namespace CalculationUserEnteredAlignmentTestNs
+
+namespace CalculationUserEnteredAlignmentTestNs {
+
+TEST_F(CalculationUserEnteredAlignmentTest, MatchedSetsKeepTheirIdentifiersThroughSaveAndOpen)
+{
+    ZUserEnteredDataMeasurement* a = NewUserEntered();
+    ZUserEnteredDataMeasurement* b = NewUserEntered();
+    AddSet(a, 1, { 1 });
+    AddSet(a, 2, { 2 });
+    AddSet(b, 1, { 10 });
+    AddSet(b, 2, { 20 });
+    Depend(a);
+    Depend(b);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(Becomes(Group::UserEnteredData, 2, { 22 }));
+    const ExperimentUID second = CalculatedSet(Group::UserEnteredData, 2)->GetDataSetID();
+
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("DataSource"));
+    document.appendChild(element);
+    Calculation().Save(element);
+    mCalculation.reset();
+    mCalculation = std::make_unique<ZCalculationMeasurement>(ExperimentUID());
+    Calculation().Open(element);
+    ZDataSet* opened = Calculation().GetDataSet(second);
+    ASSERT_NE(opened, nullptr);
+
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    EXPECT_EQ(SetCount(), 2u);
+    EXPECT_EQ(CalculatedSet(Group::UserEnteredData, 2), opened);
+    EXPECT_TRUE(Becomes(Group::UserEnteredData, 2, { 22 }));
+    EXPECT_TRUE(Becomes(Group::UserEnteredData, 1, { 11 }));
+}
+
+} // namespace CalculationUserEnteredAlignmentTestNs
+
+namespace CalculationUserEnteredAlignmentTestNs {
+
+// A model of finitely many points.
+class FiniteModelExpression : public BundleSumExpression
+{
+public:
+    bool IsModel(bool& withoutStep, bool& unbounded) override
+    {
+        withoutStep = false;
+        unbounded = false;
+        return true;
+    }
+};
+
+TEST_F(CalculationUserEnteredAlignmentTest, AFiniteModelIsOneModelSetComputedFromItsDependencysSet)
+{
+    ZUserEnteredDataMeasurement* entered = NewUserEntered();
+    const ExperimentUID only = AddSet(entered, 1, { 1, 2, 3 });
+    FiniteModelExpression model;
+    ZExpressionDataDependencyInfo x;
+    x.sourceId = entered->GetDataSourceEUID();
+    model.mDependencies.append(x);
+    Calculation().SetCalculationExpression(&model, true, false);
+    ASSERT_EQ(SetCount(), 1u);
+    ZDataSet* set = Calculation().GetDataSet(only);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetDataGroup(), Group::Model);
+    EXPECT_TRUE(Becomes(Group::Model, 1, { 1, 2, 3 }));
+    // It follows its set's values.
+    entered->GetDataSet(only)->AppendDataValue(ZDataValue(3.0), ZDataValue(4.0));
+    EXPECT_TRUE(Becomes(Group::Model, 1, { 1, 2, 3, 4 }));
     Calculation().SetCalculationExpression(nullptr, true, false);
 }
 
