@@ -12,14 +12,20 @@
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/ZBundleEventArgs.h"
+#include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/calculations/ZCalculationThread.h"
 #include "datarepository/calculations/ZCalculationWorkPlan.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/interfaces/ICommonCalculationSource.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
+#include "datarepository/sources/ZDataAssociation.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
+#include "datarepository/storage/ZEvaluationCache.h"
+#include "datarepository/storage/ZModelRangeCache.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -31,6 +37,7 @@ const QString kIndVarType = QStringLiteral("MeasurementIndVarType");
 const QString kDataSetAttributes = QStringLiteral("DataSetAttributes");
 const QString kDataSet = QStringLiteral("DataSet");
 const QString kCalcDataType = QStringLiteral("CalcDataType");
+const QString kDataSetTransactions = QStringLiteral("DataSetTransactions");
 
 // Data sets of these groups are never computed from.
 bool IsCrossRunGroup(int group)
@@ -43,12 +50,62 @@ using ExpressionHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationM
 using BundleHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IDataBundle&,
     ZData::ZBundleDataChangedEventArgs&>;
 
-using SetAddedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
-    ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&>;
-using SetDeletedHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement,
-    ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs&>;
+// Counts a notification under way for as long as it runs.
+class NotificationScope
+{
+public:
+    explicit NotificationScope(int& depth)
+        : mDepth(depth)
+    {
+        ++mDepth;
+    }
+    ~NotificationScope() { --mDepth; }
+    NotificationScope(const NotificationScope&) = delete;
+    NotificationScope& operator=(const NotificationScope&) = delete;
+
+private:
+    int& mDepth;
+};
+using ValuesHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZDataSet&,
+    ZData::ZDataChangedEventArgs&>;
+
+ValuesHandler EditHandler(ZCalculationMeasurement* calculation)
+{
+    return ValuesHandler(calculation, &ZCalculationMeasurement::OnDataValuesHaveChanged);
+}
+
+using HeldEditMap = std::map<ExperimentUID, std::unique_ptr<ZDataSetTransactionRecord>>;
+
+// Moves the older edits into `into`, in front of the edits `into` already
+// holds for the same data set, so that they are replayed in the order made.
+void MergeOlderEdits(HeldEditMap& into, HeldEditMap& older)
+{
+    for (auto& entry : older) {
+        if (!entry.second || entry.second->IsEmpty())
+            continue;
+        std::unique_ptr<ZDataSetTransactionRecord>& target = into[entry.first];
+        if (!target || target->IsEmpty()) {
+            target = std::move(entry.second);
+            continue;
+        }
+        ZDataSet::TransactionStack records = entry.second->TakeTransactionRecord();
+        ZDataSet::TransactionStack newer = target->TakeTransactionRecord();
+        for (auto& record : newer)
+            records.push_back(std::move(record));
+        target->SetTransactionRecord(std::move(records));
+    }
+    older.clear();
+}
 
 } // namespace ZCalculationMeasurementNs
+
+struct ZCalculationMeasurement::NonEvaluatedDataSetRecord
+{
+    // Snapshot sets taken out, to be recovered.
+    QList<ExperimentUID> snapshots;
+    // Edits of edited sets, to be replayed onto their new values.
+    ZCalculationMeasurementNs::HeldEditMap edits;
+};
 
 QString ZCalculationMeasurement::sModelDataSetDefaultName = QStringLiteral("!Model!");
 QString ZCalculationMeasurement::sSetDataSetDefaultName = QStringLiteral("!Set!");
@@ -84,9 +141,11 @@ ZCalculationMeasurement::~ZCalculationMeasurement()
     // What follows is announced now: the object will not be there to deliver a queue.
     mEventsSuspended = false;
     ReleaseAllCalculationProcessingInfo();
-    UnwatchDependencies();
+    RemoveAllDataAssociations();
+    mRetiredAssociations.clear();
     UnsubscribeFromExpression();
     mExpression = nullptr;
+    ReleaseDataSetEvents();
     ClearDataSetList();
     RaiseFinalDeletedEvent();
     mDataSetStatus.clear();
@@ -181,20 +240,17 @@ void ZCalculationMeasurement::GetCalculationDependecyTokens(
     }
 }
 
-void ZCalculationMeasurement::ReevaluateExpression(bool)
+void ZCalculationMeasurement::ReevaluateExpression(bool keepDataSetEvents)
 {
     if (mCalculationProcessingInfo.empty()) {
-        RecomputeCalculations();
+        RecomputeCalculations(keepDataSetEvents);
         return;
     }
-    for (auto& entry : mCalculationProcessingInfo) {
-        ZDataSet* set = GetDataSet(entry.first);
-        if (!set || !entry.second.thread)
-            continue;
-        entry.second.thread->StopWorkerThread(true);
-        set->ClearAllData();
-        StartComputingDataSet(entry.first);
-    }
+    QList<ExperimentUID> ids;
+    for (const auto& entry : mCalculationProcessingInfo)
+        ids.append(entry.first);
+    for (const ExperimentUID& id : qAsConst(ids))
+        RecomputeDataSet(id);
 }
 
 void ZCalculationMeasurement::AbortExpressionEvaluation()
@@ -229,12 +285,16 @@ int ZCalculationMeasurement::RemoveCalculationReference()
 void ZCalculationMeasurement::OnExpressionChanged(
     ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args)
 {
-    if (&expression != mExpression)
+    if (&expression != mExpression || args.mChangeType == ZExpressionChangedEventArgs::kChangeAssignedSymbol)
         return;
     if (args.mChangeType == ZExpressionChangedEventArgs::kChangeConfiguration && !args.mRequiresReevaluation)
         return;
+    // Snapshot sets stay out of the recomputation and edits are replayed
+    // onto the new values.
+    RemoveNonEvaluatedDataSets(true);
     ReleaseAllCalculationProcessingInfo();
     RecomputeCalculations();
+    RestoreNonEvaluatedDataSets();
     if (CalculationChangedEvent.HasDelegates())
         CalculationChangedEvent.Fire(*this);
 }
@@ -257,8 +317,14 @@ bool ZCalculationMeasurement::CanDoDataSourceReplacement() const
 bool ZCalculationMeasurement::OnWorkOrderCompleted(
     ZData::IDataBundlenD*, ZDataSet* set, ZData::ZDataIndex, ZData::ZDataIndex)
 {
-    // An ordinary calculation wants no further calls once its data set holds results.
-    return set != nullptr;
+    if (!set)
+        return false;
+    // While an expression change is under way, edits may still be handed to this set.
+    if (!mNonEvaluatedDataSetStack.empty())
+        return false;
+    // An ordinary calculation wants no further calls once its data set holds
+    // results; one with edits to replay, once they are replayed.
+    return ApplyHeldEditsIfReady(set);
 }
 
 // ---- Analysis ----
@@ -271,13 +337,26 @@ ZData::IDataMeasurement* ZCalculationMeasurement::DependencyMeasurement(int inde
     return repository->GetDataMeasurement(mDependencies.at(index).sourceId);
 }
 
-void ZCalculationMeasurement::RecomputeCalculations()
+void ZCalculationMeasurement::RecomputeCalculations(bool keepEdited)
 {
     const bool tracked = mDataSetsTrackRuns;
+    // A model over a model range is evaluated where it is read: one data set
+    // over the range, nothing to compute.
+    if (IsModelOverRange() || IsFiniteModel()) {
+        if (IsFiniteModel())
+            ConstructFiniteDataSet();
+        else
+            ConstructModelCalculation();
+        if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
+            ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
+            RaiseDataSetsTrackRunsChangedEvent(args);
+        }
+        return;
+    }
     AnalyzeExpressionDependencies();
     QList<DataSetInfo> sets;
     IdentifyDataSetsToCompute(sets);
-    PrepareDataSetsForComputation(sets);
+    PrepareDataSetsForComputation(sets, keepEdited);
     if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
         ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
         RaiseDataSetsTrackRunsChangedEvent(args);
@@ -291,7 +370,19 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
     mMasterDependencyIndex = -1;
     mIndependentVariableType = 2;
     mExpressionTimerMode = false;
+    mAlignsNonRunTrackedUserData = false;
+    mRunAlignsNonRunTrackedUserData = false;
+    mDependencyDataSetIDMap.clear();
+    mCorrespondingUEDDataSetIDs.clear();
+    mSingleValueDependencyCount = 0;
+    RemoveAllDataAssociations();
     int runTracked = 0;
+    int nextInput = 0;
+    // Dependencies that do not follow runs and hold several data sets, and of
+    // them those with user-entered data.
+    int nonRunMultiSet = 0;
+    int userEntered = 0;
+    bool masterFollowsRuns = false;
     if (!mExpression || !mExpression->IsExpressionValid(false)) {
         mDataSetsTrackRuns = false;
         return;
@@ -303,16 +394,33 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         ZExpressionDataDependencyInfo& dependency = mDependencies[j];
         ExperimentUID fixed = ZData::NullSetID;
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
+        // One value per data set: handed to the expression beside the bundle.
+        if (measurement && measurement->ExpectsOneValuePerDataSet()) {
+            dependency.inputIndex = -2;
+            ++mSingleValueDependencyCount;
+            mFixedDependencyDataSetIDs.append(fixed);
+            continue;
+        }
         if (measurement && dependency.dataSetId == ZData::NullSetID) {
             QList<ExperimentUID> ids;
             measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
             if (measurement->DataSetsTrackRuns()) {
                 ++runTracked;
-                if (mMasterDependencyIndex < 0)
+                // The first dependency that follows runs leads.
+                if (!masterFollowsRuns) {
+                    masterFollowsRuns = true;
                     mMasterDependencyIndex = j;
+                }
             } else if (ids.size() > 1) {
-                if (mMasterDependencyIndex < 0)
+                ++nonRunMultiSet;
+                if (ZData::DataSourceType::IsUserEnteredDataMeasurement(measurement->GetDataSourceType())) {
+                    ++userEntered;
+                    if (mMasterDependencyIndex < 0)
+                        mMasterDependencyIndex = j;
+                } else {
+                    // Sets that can be matched only by identifier lead.
                     mMasterDependencyIndex = j;
+                }
             } else if (ids.size() == 1) {
                 fixed = ids.first();
             }
@@ -320,67 +428,421 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         if (measurement && measurement->GetIndependentVariableType() != ZData::IndependentVariableType::Time)
             allTime = false;
         mFixedDependencyDataSetIDs.append(fixed);
-        dependency.inputIndex = j;
+        dependency.inputIndex = nextInput++;
     }
     // Time-based dependencies give the calculation time as its independent variable.
-    if (allTime && !mExpressionTimerMode)
+    if (allTime && !mExpressionTimerMode && mSingleValueDependencyCount < mDependencies.size())
         mIndependentVariableType = 1;
-    mDataSetsTrackRuns = runTracked > 0;
+    // User-entered sets that do not follow runs are matched set by set when
+    // nothing follows runs, else matched to the runs.
+    mAlignsNonRunTrackedUserData = runTracked == 0 && nonRunMultiSet > 0 && userEntered == nonRunMultiSet;
+    if (mSingleValueDependencyCount == mDependencies.size()) {
+        // Only single values: one computed value per run of the first.
+        mDataSetsTrackRuns = true;
+        mMasterDependencyIndex = 0;
+    } else if (nonRunMultiSet > 0 && userEntered != nonRunMultiSet) {
+        mDataSetsTrackRuns = false;
+    } else {
+        mDataSetsTrackRuns = runTracked > 0;
+        mRunAlignsNonRunTrackedUserData = runTracked > 0 && nonRunMultiSet > 0;
+    }
     mExpression->DataDependencyInputIndicesReady(mDependencies);
-    WatchDependencies();
+    AddDataAssociations();
 }
 
-void ZCalculationMeasurement::WatchDependencies()
+void ZCalculationMeasurement::AddDataAssociations()
 {
-    UnwatchDependencies();
+    RemoveAllDataAssociations();
     for (int j = 0; j < mDependencies.size(); ++j) {
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
-        const ExperimentUID id = mDependencies.at(j).sourceId;
-        if (!measurement || mWatchedDependencies.contains(id) || id == GetDataSourceEUID())
+        const ZExpressionDataDependencyInfo& dependency = mDependencies.at(j);
+        if (!measurement || dependency.sourceId == GetDataSourceEUID())
             continue;
-        measurement->DataSetAddedEvent.AddDelegate(ZCalculationMeasurementNs::SetAddedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetAdded));
-        measurement->DataSetDeletedEvent.AddDelegate(ZCalculationMeasurementNs::SetDeletedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetDeleted));
-        mWatchedDependencies.append(id);
+        auto association = std::make_unique<ZDataAssociation>(this);
+        if (dependency.dataSetId != ZData::NullSetID) {
+            association->SetSpecificDataSetID(dependency.dataSetId);
+            ZData::IDataInfo* info = measurement->GetDataInfo(dependency.dataSetId);
+            if (info && info->GetDataGroup() == ZData::DataParameter::DataGroup::Run)
+                association->SetSpecificRunNumber(info->GetDataGroupNumber());
+        }
+        association->SetMeasurement(measurement);
+        mDataAssociations.push_back(std::move(association));
+        mAssociationDependencies.append(j);
     }
 }
 
-void ZCalculationMeasurement::UnwatchDependencies()
+void ZCalculationMeasurement::RemoveAllDataAssociations()
 {
-    ZData::IRepository* repository = ZData::Repository();
-    for (const ExperimentUID& id : qAsConst(mWatchedDependencies)) {
-        ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(id) : nullptr;
-        if (!measurement)
-            continue;
-        measurement->DataSetAddedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetAddedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetAdded));
-        measurement->DataSetDeletedEvent.RemoveDelegate(ZCalculationMeasurementNs::SetDeletedHandler(
-            this, &ZCalculationMeasurement::OnDependencyDataSetDeleted));
+    while (!mDataAssociations.empty()) {
+        std::unique_ptr<ZDataAssociation> association = std::move(mDataAssociations.back());
+        mDataAssociations.pop_back();
+        association->ClearMeasurement();
+        mRetiredAssociations.push_back(std::move(association));
     }
-    mWatchedDependencies.clear();
+    mAssociationDependencies.clear();
+    // One whose notification is under way is deleted later.
+    if (mNotificationDepth == 0)
+        mRetiredAssociations.clear();
 }
 
-void ZCalculationMeasurement::OnDependencyDataSetAdded(
-    ZData::IDataMeasurement&, ZData::ZDataSetAddedEventArgs&)
+int ZCalculationMeasurement::DependencyIndexOf(const ZDataAssociation& association) const
 {
-    if (GetTearDownBegun() || !mExpression)
+    for (std::size_t i = 0; i < mDataAssociations.size(); ++i) {
+        if (mDataAssociations[i].get() == &association)
+            return mAssociationDependencies.value(int(i), -1);
+    }
+    return -1;
+}
+
+void ZCalculationMeasurement::NotifyDataSetAdded(
+    ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) < 0 || ZCalculationMeasurementNs::IsCrossRunGroup(args.mDataGroup))
         return;
-    // Data sets already being computed go on; only new ones are prepared.
+    // Data sets already being computed go on, unless their inputs changed;
+    // only new ones are prepared.
+    RealignWithDependencies();
+}
+
+void ZCalculationMeasurement::NotifyDataSetDeleted(
+    ZDataAssociation& association, ZData::ZDataSetDeletedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (GetTearDownBegun() || DependencyIndexOf(association) < 0)
+        return;
+    // A run takes the calculated run with it, recoverably when it is.
+    if (GetDataSet(args.mDataSetID) && GetDataSetStatus(args.mDataSetID) != Snapshot
+        && GetDataSetStatus(args.mDataSetID) != Prediction) {
+        ReleaseCalculationProcessingInfo(args.mDataSetID);
+        if (ZDataSet* set = GetDataSet(args.mDataSetID))
+            set->ClearAllData();
+        DeleteEvaluatedDataSetFromList(args.mDataSetID, args.mRecoverable);
+        if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
+            mCurrentDataSet = nullptr;
+    }
+    // Data sets matched to the deleted one by number follow.
+    RealignWithDependencies();
+}
+
+void ZCalculationMeasurement::NotifyDataSetUndeleted(
+    ZDataAssociation& association, ZData::ZDataSetUndeletedEventArgs&)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) >= 0)
+        RealignWithDependencies();
+}
+
+void ZCalculationMeasurement::NotifyDataSetReplaced(
+    ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    const int index = DependencyIndexOf(association);
+    if (index < 0 || !mExpression || GetTearDownBegun())
+        return;
+    ZExpressionDataDependencyInfo& dependency = mDependencies[index];
+    mExpression->DataDependencyDataSetChanged(
+        index, dependency.sourceId, dependency.dataSetId, args.mDataSetID);
+    dependency.dataSetId = args.mDataSetID;
+    // Every set reads the new run from scratch.
+    ReleaseAllCalculationProcessingInfo();
     QList<DataSetInfo> sets;
     IdentifyDataSetsToCompute(sets);
-    PrepareDataSetsForComputation(sets);
+    PrepareDataSetsForComputation(sets, false);
 }
 
-void ZCalculationMeasurement::OnDependencyDataSetDeleted(
-    ZData::IDataMeasurement&, ZData::ZDataSetDeletedEventArgs& args)
+void ZCalculationMeasurement::NotifyDataSetsTrackRunsChanged(
+    ZDataAssociation& association, ZData::ZDataSetsTrackRunsChangedEventArgs&)
 {
-    if (GetTearDownBegun() || !GetDataSet(args.mDataSetID) || GetDataSetStatus(args.mDataSetID) != Computed)
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) < 0 || GetTearDownBegun())
         return;
-    ReleaseCalculationProcessingInfo(args.mDataSetID);
-    DeleteDataSetFromList(args.mDataSetID, args.mRecoverable);
-    if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
-        mCurrentDataSet = nullptr;
+    ReleaseAllCalculationProcessingInfo();
+    RecomputeCalculations();
+}
+
+void ZCalculationMeasurement::NotifyDataSetSingletonValueChanged(
+    ZDataAssociation& association, ZData::ZDataSetSingletonValueChangedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    const int index = DependencyIndexOf(association);
+    if (index < 0 || !mExpression || mDependencies.at(index).inputIndex != -2)
+        return;
+    if (mCalculationProcessingInfo.find(args.mDataSetID) != mCalculationProcessingInfo.end())
+        RecomputeDataSet(args.mDataSetID);
+}
+
+void ZCalculationMeasurement::NotifyTrialAdded(ZDataAssociation&, ZData::TrialEventArgs&) { }
+void ZCalculationMeasurement::NotifyTrialDeleted(ZDataAssociation&, ZData::TrialEventArgs&) { }
+void ZCalculationMeasurement::NotifyTrialUndeleted(ZDataAssociation&, ZData::TrialEventArgs&) { }
+
+void ZCalculationMeasurement::NotifyDataSourceDeleted(
+    ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs& args)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) < 0 || GetTearDownBegun())
+        return;
+    ReleaseAllCalculationProcessingInfo();
+    RemoveAllDataSets(args.mRecoverable);
+    // A source deleted for good is not followed any more; one kept for
+    // recovery is, so that its return brings the calculation back.
+    if (!args.mRecoverable)
+        association.ClearMeasurement();
+}
+
+void ZCalculationMeasurement::NotifyDataSourceUndeleted(
+    ZDataAssociation& association, ZData::ZDataSourceUndeletedEventArgs&)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    if (DependencyIndexOf(association) < 0 || GetTearDownBegun())
+        return;
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        if (!DependencyMeasurement(j))
+            return;
+    }
+    ReleaseAllCalculationProcessingInfo();
+    RecomputeCalculations();
+}
+
+void ZCalculationMeasurement::NotifyDataChanged(
+    ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs&)
+{
+    ZCalculationMeasurementNs::NotificationScope scope(mNotificationDepth);
+    const int index = DependencyIndexOf(association);
+    if (index < 0 || !mExpression || GetTearDownBegun())
+        return;
+    // A new range: the model covers it.
+    if (IsModelOverRange()) {
+        ConstructModelCalculation();
+        return;
+    }
+    if (mDependencies.at(index).inputIndex != -2)
+        return;
+    // Bundle inputs reach the calculation through its bundles; a single
+    // value is read again by every set that uses it.
+    const ExperimentUID changed = set.GetDataSetID();
+    QList<ExperimentUID> users;
+    for (const auto& entry : mCalculationProcessingInfo) {
+        if (DependencyDataSetID(index, entry.first) == changed)
+            users.append(entry.first);
+    }
+    for (const ExperimentUID& id : qAsConst(users))
+        RecomputeDataSet(id);
+}
+
+void ZCalculationMeasurement::NotifyBaseUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) { }
+void ZCalculationMeasurement::NotifyDefaultUnitChanged(ZDataAssociation&, ZData::ZUnitChangedEventArgs&) { }
+void ZCalculationMeasurement::NotifyDataSetCleared(
+    ZDataAssociation&, ZDataSet&, ZData::ZDataChangedEventArgs&)
+{ }
+
+void ZCalculationMeasurement::NotifyFrameStarted(ZDataAssociation& association, ZDataSet& set)
+{
+    if (DependencyIndexOf(association) < 0)
+        return;
+    if (ZDataSet* own = GetDataSet(set.GetDataSetID()))
+        own->StartDataFrame();
+}
+
+void ZCalculationMeasurement::NotifyFrameEnded(ZDataAssociation& association, ZDataSet& set)
+{
+    if (DependencyIndexOf(association) < 0)
+        return;
+    // The frame ends once every dependency has completed its own.
+    for (const auto& other : mDataAssociations) {
+        if (!other->mFrameComplete)
+            return;
+    }
+    if (ZDataSet* own = GetDataSet(set.GetDataSetID()))
+        own->EndDataFrame();
+}
+
+bool ZCalculationMeasurement::ModifyDataSetOverRange(
+    ZDataSet* set, ZData::IDataBundlenD* bundle, unsigned int first, unsigned int last)
+{
+    if (!set || !bundle || !mExpression || first > last)
+        return false;
+    // An immediate thread evaluates under the expression's lock and writes
+    // the rows in place, here and now.
+    ZCalculationThread thread(mLongName, true, nullptr);
+    if (!thread.StartWorkerThread(
+            mExpression, bundle, ConstructDataValueVectorIfNecessary(set->GetDataSetID()), set))
+        return false;
+    thread.OnNewWorkOrder(ZData::DataValueChangeAction::Modified, first, last, false, mExpressionTimerMode);
+    return true;
+}
+
+bool ZCalculationMeasurement::IsModelOverRange() const
+{
+    bool withoutStep = false;
+    bool unbounded = false;
+    return mExpression && mExpression->IsModel(withoutStep, unbounded) && (withoutStep || unbounded);
+}
+
+bool ZCalculationMeasurement::IsFiniteModel() const
+{
+    bool withoutStep = false;
+    bool unbounded = false;
+    return mExpression && mExpression->IsModel(withoutStep, unbounded) && !withoutStep && !unbounded;
+}
+
+void ZCalculationMeasurement::ConstructFiniteDataSet()
+{
+    AnalyzeExpressionDependencies();
+    mDataGroup = ZData::DataParameter::DataGroup::Model;
+    mDataSetsTrackRuns = false;
+    const ExperimentUID setID = GetDependencyDataSetID();
+    if (setID == ZData::NullSetID) {
+        RemoveAllDataSets();
+        return;
+    }
+    IDataStorage* independent = ZDataStorageFactory::CreateIntervalDataStorage(1.0);
+    IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
+        ZData::BufferStorageType::Numeric, 0, 1.0, true, false);
+    if (!independent || !dependent) {
+        delete independent;
+        delete dependent;
+        RemoveAllDataSets();
+        return;
+    }
+    PrepareOneDataSet(setID, independent, dependent);
+    // Computed from its one dependency's set like any data set.
+    mFixedDependencyDataSetIDs = { setID };
+    if (ZDataSet* set = GetDataSet(setID)) {
+        if (PrepareCalculationDataBundle(set))
+            StartComputingDataSet(setID);
+    }
+}
+
+ExperimentUID ZCalculationMeasurement::GetDependencyDataSetID() const
+{
+    if (mDependencies.size() != 1)
+        return ZData::NullSetID;
+    if (mDependencies.first().dataSetId != ZData::NullSetID)
+        return mDependencies.first().dataSetId;
+    ZData::IDataMeasurement* measurement = DependencyMeasurement(0);
+    if (!measurement)
+        return ZData::NullSetID;
+    QList<ExperimentUID> ids;
+    measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+    return ids.size() == 1 ? ids.first() : ZData::NullSetID;
+}
+
+void ZCalculationMeasurement::ConstructModelCalculation()
+{
+    AnalyzeExpressionDependencies();
+    mDataGroup = ZData::DataParameter::DataGroup::Model;
+    mDataSetsTrackRuns = false;
+    if (mDependencies.size() != 1 || !ConstructModelDataSet(mDependencies.first().sourceId))
+        RemoveAllDataSets();
+}
+
+bool ZCalculationMeasurement::ConstructModelDataSet(const ExperimentUID& sourceID)
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(sourceID) : nullptr;
+    if (!measurement)
+        return false;
+    const ZData::DataSourceType::Enum type = measurement->GetDataSourceType();
+    if (type != ZData::DataSourceType::ModelRange && type != ZData::DataSourceType::Calculation)
+        return false;
+    auto* common = dynamic_cast<ZData::ICommonCalculationSource*>(measurement);
+    ZCalculationSupport::ICalculationExpression* range
+        = common ? common->GetCalculationExpression() : nullptr;
+    bool boundsOnly = false;
+    bool unbounded = false;
+    if (!range || !range->IsModelRange(boundsOnly, unbounded))
+        return false;
+    bool stepForm = false;
+    double first = 0.0;
+    double last = 0.0;
+    double step = 0.0;
+    int count = 0;
+    if (!range->GetExpressionModelRangeInfo(stepForm, first, last, step, count))
+        return false;
+    return ConstructModelDataSet(qMin(first, last), qMax(first, last));
+}
+
+bool ZCalculationMeasurement::ConstructModelDataSet(double minimum, double maximum)
+{
+    mDataGroup = ZData::DataParameter::DataGroup::Model;
+    // The model set carries the identifier of the range set it covers.
+    const ExperimentUID setID = GetDependencyDataSetID();
+    if (setID == ZData::NullSetID || !mExpression)
+        return false;
+    PrepareOneDataSet(setID, new ZModelRangeCache(minimum, maximum), new ZEvaluationCache(mExpression));
+    return true;
+}
+
+void ZCalculationMeasurement::PrepareOneDataSet(
+    const ExperimentUID& setID, IDataStorage* independent, IDataStorage* dependent)
+{
+    ReleaseAllCalculationProcessingInfo();
+    const QList<ExperimentUID> ids = mDataSets.keys();
+    for (const ExperimentUID& id : ids) {
+        if (id != setID) {
+            mDataSetStatus.remove(id);
+            DeleteEvaluatedDataSetFromList(id, false);
+        }
+    }
+    if (!GetDataSet(setID) && GetDeletedDataInfo(setID))
+        RecoverEvaluatedDataSet(setID);
+    ZDataSet* set = GetDataSet(setID);
+    if (set) {
+        // Readers holding the set see the new model at once.
+        set->ClearAllData();
+        set->ReplaceStorage(dependent, independent);
+        set->SetUpdatingData(false);
+    } else {
+        set = new ZDataSet(setID, 1, mDataGroup, true, IndependentType(mIndependentVariableType), independent,
+            dependent, this);
+        if (mDataGroup == ZData::DataParameter::DataGroup::Model)
+            set->SetName(sModelDataSetDefaultName);
+        AddEvaluatedDataSetToList(set);
+    }
+    mCurrentDataSet = set;
+}
+
+void ZCalculationMeasurement::RecomputeDataSet(const ExperimentUID& setID)
+{
+    ZDataSet* set = GetDataSet(setID);
+    if (!set)
+        return;
+    // A fresh pair: the old thread's results must not land on the new values.
+    ReleaseCalculationProcessingInfo(setID);
+    HoldEditsForRecomputation(set);
+    set->ClearAllData();
+    if (PrepareCalculationDataBundle(set))
+        StartComputingDataSet(setID);
+}
+
+QVector<ZDataValue> ZCalculationMeasurement::ConstructDataValueVectorIfNecessary(
+    const ExperimentUID& setID) const
+{
+    QVector<ZDataValue> values;
+    if (mSingleValueDependencyCount == 0)
+        return values;
+    values.resize(mDependencies.size());
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        if (mDependencies.at(j).inputIndex != -2)
+            continue;
+        // A failed read leaves an empty value, never a stale one.
+        ZDataValue value;
+        if (GetDataSetValue(mDependencies.at(j).sourceId, DependencyDataSetID(j, setID), value))
+            values[j] = value;
+    }
+    return values;
+}
+
+bool ZCalculationMeasurement::GetDataSetValue(
+    const ExperimentUID& sourceID, const ExperimentUID& setID, ZDataValue& value) const
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(sourceID) : nullptr;
+    ZData::IDataRead* read = measurement ? measurement->GetData(setID) : nullptr;
+    if (!read || read->GetDataSize() == 0)
+        return false;
+    return read->GetDataAtIndex(0, value) == ZData::DataError::NoError;
 }
 
 ExperimentUID ZCalculationMeasurement::DependencyDataSetID(int index, const ExperimentUID& setID) const
@@ -390,7 +852,22 @@ ExperimentUID ZCalculationMeasurement::DependencyDataSetID(int index, const Expe
         return named;
     if (index < mFixedDependencyDataSetIDs.size() && mFixedDependencyDataSetIDs.at(index) != ZData::NullSetID)
         return mFixedDependencyDataSetIDs.at(index);
+    // Matched to user-entered sets: the set the alignment chose.
+    if (setID != ZData::NullSetID) {
+        const auto entry = mDependencyDataSetIDMap.constFind(setID);
+        if (entry != mDependencyDataSetIDMap.cend() && index < entry.value().size()
+            && entry.value().at(index) != ZData::NullSetID)
+            return entry.value().at(index);
+    }
     return setID;
+}
+
+QList<ExperimentUID> ZCalculationMeasurement::GetDependencyDataSetIDs(const ExperimentUID& setID) const
+{
+    QList<ExperimentUID> ids;
+    for (int j = 0; j < mDependencies.size(); ++j)
+        ids.append(DependencyDataSetID(j, setID));
+    return ids;
 }
 
 ExperimentUID ZCalculationMeasurement::GetUnassociatedDataSetID()
@@ -408,6 +885,8 @@ ExperimentUID ZCalculationMeasurement::GetUnassociatedDataSetID()
 
 void ZCalculationMeasurement::IdentifyDataSetsToCompute(QList<DataSetInfo>& sets)
 {
+    mDependencyDataSetIDMap.clear();
+    mCorrespondingUEDDataSetIDs.clear();
     if (!mExpression || mDependencies.isEmpty())
         return;
     // A named data set that does not exist leaves the calculation without data sets.
@@ -427,27 +906,23 @@ void ZCalculationMeasurement::IdentifyDataSetsToCompute(QList<DataSetInfo>& sets
         return;
     }
     const int master = mMasterDependencyIndex < 0 ? 0 : mMasterDependencyIndex;
+    if (mAlignsNonRunTrackedUserData) {
+        ConstructDataSetInfoAndDependencyDataSetIDMapForNRTUED(master, sets);
+        return;
+    }
+    if (mDataSetsTrackRuns && mRunAlignsNonRunTrackedUserData) {
+        ConstructDataSetInfoAndDependencyDataSetIDMapForRunsAndNRTUED(master, sets);
+        return;
+    }
     ZData::IDataMeasurement* leader = DependencyMeasurement(master);
     if (!leader)
         return;
     QList<ExperimentUID> ids;
-    leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
     // Runs: only the runs every run-following dependency has.
-    if (mDataSetsTrackRuns) {
-        for (int j = 0; j < mDependencies.size(); ++j) {
-            if (j == master || DependencyDataSetID(j, ZData::NullSetID) != ZData::NullSetID)
-                continue;
-            ZData::IDataMeasurement* other = DependencyMeasurement(j);
-            if (!other || !other->DataSetsTrackRuns())
-                continue;
-            QList<ExperimentUID> kept;
-            for (const ExperimentUID& id : qAsConst(ids)) {
-                if (other->GetDataInfo(id))
-                    kept.append(id);
-            }
-            ids = kept;
-        }
-    }
+    if (mDataSetsTrackRuns)
+        ids = FindCommonRuns(master);
+    else
+        leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
     for (const ExperimentUID& id : qAsConst(ids)) {
         ZData::IDataInfo* info = leader->GetDataInfo(id);
         if (!info || ZCalculationMeasurementNs::IsCrossRunGroup(info->GetDataGroup()))
@@ -463,24 +938,30 @@ IDataStorage* ZCalculationMeasurement::NewBufferStorage(ZData::BufferStorageType
     return ZDataStorageFactory::CreateBufferDataStorage(type, 0, 1e-9, true, false);
 }
 
-void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetInfo>& sets)
+void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetInfo>& sets, bool keepEdited)
 {
-    // Computed data sets that are no longer wanted go; edited and snapshot sets stay.
+    // Computed data sets that are no longer wanted go, recoverably (their
+    // edits go with them); snapshot and prediction sets stay, and so do
+    // edited sets when keepEdited.
     QList<ExperimentUID> unwanted;
     for (ZDataSet* set : qAsConst(mDataSets)) {
         const ExperimentUID id = set->GetDataSetID();
         bool wanted = false;
         for (const DataSetInfo& info : sets)
             wanted = wanted || info.id == id;
-        if (!wanted && GetDataSetStatus(id) == Computed)
+        const int status = GetDataSetStatus(id);
+        if (!wanted && (status == Computed || (status == Edited && !keepEdited)))
             unwanted.append(id);
     }
     for (int i = unwanted.size() - 1; i >= 0; --i) {
         ReleaseCalculationProcessingInfo(unwanted.at(i));
-        DeleteDataSetFromList(unwanted.at(i), false);
+        if (ZDataSet* set = GetDataSet(unwanted.at(i)))
+            set->ClearAllData();
+        DeleteEvaluatedDataSetFromList(unwanted.at(i), true);
     }
     for (const DataSetInfo& info : sets) {
-        if (GetDataSetStatus(info.id) != Computed
+        const int status = GetDataSetStatus(info.id);
+        if (status == Snapshot || status == Prediction || (status == Edited && keepEdited)
             || mCalculationProcessingInfo.find(info.id) != mCalculationProcessingInfo.end())
             continue;
         ZDataSet* set = RestoreOrCreateDataSet(info);
@@ -497,7 +978,9 @@ void ZCalculationMeasurement::NameDataSet(ZDataSet* set, const DataSetInfo& info
     if (info.group == ZData::DataParameter::DataGroup::Run)
         return;
     ZData::IDataMeasurement* leader = DependencyMeasurement(mMasterDependencyIndex);
-    ZData::IDataInfo* source = leader ? leader->GetDataInfo(info.id) : nullptr;
+    // Matched set by set: the name of the master's set it is computed from.
+    ZData::IDataInfo* source
+        = leader ? leader->GetDataInfo(DependencyDataSetID(mMasterDependencyIndex, info.id)) : nullptr;
     if (!source && leader)
         source = leader->GetDataInfo(info.group, info.number);
     set->SetName(source ? source->GetName() : sSetDataSetDefaultName);
@@ -505,9 +988,15 @@ void ZCalculationMeasurement::NameDataSet(ZDataSet* set, const DataSetInfo& info
 
 ZDataSet* ZCalculationMeasurement::RestoreOrCreateDataSet(const DataSetInfo& info)
 {
+    if (!GetDataSet(info.id) && GetDeletedDataInfo(info.id))
+        RecoverEvaluatedDataSet(info.id);
     if (ZDataSet* existing = GetDataSet(info.id)) {
+        // Its edits are replayed once it holds its new values.
+        HoldEditsForRecomputation(existing);
         existing->ClearAllData();
-        mDataSetStatus.remove(info.id);
+        if (!IsHoldingEdits(info.id))
+            mDataSetStatus.remove(info.id);
+        RestoreDataSetEvents(existing);
         mCurrentDataSet = existing;
         return existing;
     }
@@ -523,7 +1012,7 @@ ZDataSet* ZCalculationMeasurement::RestoreOrCreateDataSet(const DataSetInfo& inf
     auto* set = new ZDataSet(info.id, info.number, info.group, true,
         IndependentType(mIndependentVariableType), independent, dependent, this);
     NameDataSet(set, info);
-    AddDataSetToList(set);
+    AddEvaluatedDataSetToList(set);
     mCurrentDataSet = set;
     return set;
 }
@@ -539,6 +1028,8 @@ bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
     if (!bundle)
         return false;
     for (int j = 0; j < mDependencies.size(); ++j) {
+        if (mDependencies.at(j).inputIndex == -2)
+            continue;
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
         const ZDataToken token = measurement
             ? ZDataToken(measurement->GetDataSourceEUID(), DependencyDataSetID(j, id),
@@ -554,7 +1045,8 @@ bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
         ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
     ProcessingInfo& info = mCalculationProcessingInfo[id];
     info.bundle = bundle;
-    info.thread = std::make_unique<ZCalculationThread>(mLongName, false, this);
+    info.immediate = ShouldProcessImmediately(id);
+    info.thread = std::make_unique<ZCalculationThread>(mLongName, info.immediate, this);
     return true;
 }
 
@@ -563,6 +1055,12 @@ void ZCalculationMeasurement::StartComputingDataSet(const ExperimentUID& setID)
     auto found = mCalculationProcessingInfo.find(setID);
     if (found == mCalculationProcessingInfo.end() || !found->second.bundle)
         return;
+    // Only single values: the one value of the set.
+    if (found->second.bundle->GetNumberOfInputs() == 0) {
+        if (mSingleValueDependencyCount > 0)
+            HandleDataSetDataChanged(setID, ZData::DataValueChangeAction::Modified, 0, 0, false);
+        return;
+    }
     const unsigned int size = found->second.bundle->GetMaxDataSizeOfAllInputs(false);
     if (size == 0)
         return;
@@ -611,7 +1109,10 @@ void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setI
         || !found->second.thread)
         return;
     ZCalculationThread& thread = *found->second.thread;
-    thread.StartWorkerThread(mExpression, found->second.bundle, {}, set);
+    const bool removal = action == ZData::DataValueChangeAction::Deleted
+        || action == ZData::DataValueChangeAction::Attribute_Preview;
+    thread.StartWorkerThread(mExpression, found->second.bundle,
+        removal ? QVector<ZDataValue>() : ConstructDataValueVectorIfNecessary(setID), set);
     // Lossy expressions (smoothing, derivatives) depend on every earlier point.
     bool lossy = false;
     unsigned long leading = 0;
@@ -622,6 +1123,14 @@ void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setI
     if (!mExpression->UsesSpanOfData(span))
         span = 0;
     const unsigned int size = set->GetDataSize();
+    // New data that changes earlier results (a running total, say): the
+    // whole set is computed again.
+    unsigned int from = first;
+    if (!removal && mExpression->LosslessCalculationRequiresRecalculationFromIndex(setID, first, from)) {
+        first = 0;
+        if (size > 0)
+            last = qMax(last, size - 1);
+    }
     const unsigned int lastIndex = size == 0 ? 0 : size - 1;
     // Appended results must join the data set's end: rows the bundle
     // reported while they could not be computed yet (an input was still
@@ -673,6 +1182,61 @@ ZCalculationThread* ZCalculationMeasurement::GetCalculationThread(const Experime
 }
 
 void ZCalculationMeasurement::ResumeCollectingData(const ExperimentUID&, ZData::RecordingMode::Enum) { }
+
+void ZCalculationMeasurement::StartCollectingData(const ExperimentUID& runID, DataGroup group,
+    unsigned int number, ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+    bool live)
+{
+    if (!DataSetsTrackRuns())
+        return;
+    ZDataMeasurement::StartCollectingData(runID, group, number, mode, leadTime, useLeadTime, stopTime, live);
+    if (!mExpression || GetTearDownBegun())
+        return;
+    RealignWithDependencies();
+    ZDataSet* set = GetDataSet(runID);
+    if (!set)
+        return;
+    mCurrentDataSet = set;
+    // Readers wait for a set being filled.
+    if (live)
+        set->SetCollectingData(true);
+    else
+        set->SetUpdatingData(true);
+    if (ShouldProcessImmediately(runID) && !IsProcessedImmediately(runID))
+        RecomputeDataSet(runID);
+}
+
+void ZCalculationMeasurement::StopCollectingData(double stopTime)
+{
+    if (!DataSetsTrackRuns())
+        return;
+    if (mCurrentDataSet) {
+        mCurrentDataSet->SetCollectingData(false);
+        mCurrentDataSet->StopDoubleBuffering();
+        // Later changes of the run are computed on a calculation thread again.
+        ZDataSet* set = mCurrentDataSet;
+        ZDataMeasurement::StopCollectingData(stopTime);
+        if (IsProcessedImmediately(set->GetDataSetID())) {
+            ReleaseCalculationProcessingInfo(set->GetDataSetID());
+            if (PrepareCalculationDataBundle(set))
+                StartComputingDataSet(set->GetDataSetID());
+        }
+        return;
+    }
+    ZDataMeasurement::StopCollectingData(stopTime);
+}
+
+bool ZCalculationMeasurement::ShouldProcessImmediately(const ExperimentUID& setID)
+{
+    return mCalculationReferenceCount > 0 && DataSetsTrackRuns() && mCurrentDataSet
+        && mCurrentDataSet->GetDataSetID() == setID && mCurrentDataSet->IsCollectingData();
+}
+
+bool ZCalculationMeasurement::IsProcessedImmediately(const ExperimentUID& setID) const
+{
+    const auto found = mCalculationProcessingInfo.find(setID);
+    return found != mCalculationProcessingInfo.end() && found->second.immediate;
+}
 void ZCalculationMeasurement::RecoverDataSet(const ExperimentUID&) { }
 
 void ZCalculationMeasurement::DeleteDataSet(
@@ -682,7 +1246,9 @@ void ZCalculationMeasurement::DeleteDataSet(
     if (ZDataSet* set = GetDataSet(setID))
         set->ClearAllData();
     mDataSetStatus.remove(setID);
-    DeleteDataSetFromList(setID, keep);
+    if (!keep && mRestoreRecord)
+        mRestoreRecord->edits.erase(setID);
+    DeleteEvaluatedDataSetFromList(setID, keep);
     if (mCurrentDataSet && !mDataSets.contains(mCurrentDataSet->GetDataSetID()))
         mCurrentDataSet = nullptr;
 }
@@ -707,13 +1273,18 @@ ZDataSet* ZCalculationMeasurement::CreatePredictionDataSet(
     return set;
 }
 
-void ZCalculationMeasurement::RemoveAllDataSets()
+void ZCalculationMeasurement::RemoveAllDataSets(bool keep)
 {
     ReleaseAllCalculationProcessingInfo();
-    for (ExperimentUID id = GetLatestDataSetID(); !id.isNull() && GetDataSet(id); id = GetLatestDataSetID()) {
-        mDataSetStatus.remove(id);
-        DeleteDataSetFromList(id, false);
+    // Every group: single sets and matched sets are not runs.
+    const QList<ExperimentUID> ids = mDataSets.keys();
+    for (int i = ids.size() - 1; i >= 0; --i) {
+        if (!keep)
+            mDataSetStatus.remove(ids.at(i));
+        DeleteEvaluatedDataSetFromList(ids.at(i), keep);
     }
+    if (!keep)
+        mRestoreRecord.reset();
     mCurrentDataSet = nullptr;
 }
 
@@ -830,6 +1401,16 @@ void ZCalculationMeasurement::Save(QDomElement& element)
         QDomElement attributes = document.createElement(kDataSetAttributes);
         element.appendChild(attributes);
         set->SaveAttributes(attributes);
+        // The user's edits, also those still waiting to be replayed.
+        ZDataSetTransactionRecord* held = HeldEdits(set->GetDataSetID());
+        if (status == Edited || held) {
+            QDomElement transactions = document.createElement(kDataSetTransactions);
+            attributes.appendChild(transactions);
+            if (held)
+                set->SaveTransactions(transactions, *held);
+            else
+                set->SaveTransactions(transactions);
+        }
     }
 }
 
@@ -842,8 +1423,11 @@ void ZCalculationMeasurement::Open(QDomElement& element)
     const int type = element.attribute(kIndVarType).toInt(&ok, 10);
     mIndependentVariableType = ok && (type == 1 || type == 2) ? type : 2;
     ReleaseAllCalculationProcessingInfo();
+    ReleaseDataSetEvents();
     ClearDataSetList();
     mDataSetStatus.clear();
+    mNonEvaluatedDataSetStack.clear();
+    mRestoreRecord.reset();
 
     // Computed sets come back empty under their identifiers and names; the
     // expression, attached again by the calculator, fills them.
@@ -866,7 +1450,15 @@ void ZCalculationMeasurement::Open(QDomElement& element)
             delete set;
             continue;
         }
-        AddDataSetToList(set);
+        // Saved edits are replayed once the values are computed again.
+        QDomElement transactions = child.firstChildElement(kDataSetTransactions);
+        if (!transactions.isNull())
+            set->OpenTransactions(transactions);
+        AddEvaluatedDataSetToList(set);
+        if (set->HasTransaction()) {
+            mDataSetStatus.insert(set->GetDataSetID(), Edited);
+            HoldEditsForRecomputation(set);
+        }
     }
     for (QDomElement child = element.firstChildElement(kDataSet); !child.isNull();
          child = child.nextSiblingElement(kDataSet)) {
@@ -878,6 +1470,202 @@ void ZCalculationMeasurement::Open(QDomElement& element)
         }
         mDataSetStatus.insert(
             set->GetDataSetID(), child.attribute(kCalcDataType, QStringLiteral("1")).toInt());
-        AddDataSetToList(set);
+        AddEvaluatedDataSetToList(set);
+    }
+}
+
+// ---- Edited data sets ----
+
+void ZCalculationMeasurement::AddEvaluatedDataSetToList(ZDataSet* set)
+{
+    AddDataSetToList(set);
+    RestoreDataSetEvents(set);
+}
+
+void ZCalculationMeasurement::RecoverEvaluatedDataSet(const ExperimentUID& setID)
+{
+    RecoverDeletedDataSet(setID);
+    if (ZDataSet* set = GetDataSet(setID))
+        RestoreDataSetEvents(set);
+}
+
+void ZCalculationMeasurement::DeleteEvaluatedDataSetFromList(const ExperimentUID& setID, bool keep)
+{
+    if (ZDataSet* set = GetDataSet(setID))
+        set->DataSetValuesChanged.RemoveDelegate(ZCalculationMeasurementNs::EditHandler(this));
+    DeleteDataSetFromList(setID, keep);
+}
+
+void ZCalculationMeasurement::RestoreDataSetEvents(ZDataSet* set)
+{
+    // A second subscription of the same handler is ignored by the event.
+    if (set)
+        set->DataSetValuesChanged.AddDelegate(ZCalculationMeasurementNs::EditHandler(this));
+}
+
+void ZCalculationMeasurement::ReleaseDataSetEvents()
+{
+    for (ZDataSet* set : qAsConst(mDataSets))
+        set->DataSetValuesChanged.RemoveDelegate(ZCalculationMeasurementNs::EditHandler(this));
+    for (ZDataSet* set : qAsConst(mDeletedDataSets))
+        set->DataSetValuesChanged.RemoveDelegate(ZCalculationMeasurementNs::EditHandler(this));
+}
+
+bool ZCalculationMeasurement::IsDataSetEvaluated(const ExperimentUID& setID, bool otherwise) const
+{
+    const auto found = mDataSetStatus.constFind(setID);
+    return found == mDataSetStatus.constEnd() ? otherwise : found.value() == Computed;
+}
+
+void ZCalculationMeasurement::OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs&)
+{
+    const ExperimentUID id = set.GetDataSetID();
+    const int status = GetDataSetStatus(id);
+    if (status == Snapshot || status == Prediction)
+        return;
+    const bool edited = set.HasTransaction()
+        && (set.HasExcludedData() || set.HasDeletedData() || set.HasOffsetTransaction());
+    if (edited)
+        mDataSetStatus.insert(id, Edited);
+    else if (!IsHoldingEdits(id))
+        mDataSetStatus.remove(id);
+}
+
+bool ZCalculationMeasurement::RemoveNonEvaluatedDataSets(bool keep)
+{
+    auto record = std::make_unique<NonEvaluatedDataSetRecord>();
+    bool removed = false;
+    const QList<ZDataSet*> sets = mDataSets.values();
+    for (ZDataSet* set : sets) {
+        const ExperimentUID id = set->GetDataSetID();
+        const int status = GetDataSetStatus(id);
+        if (status == Snapshot) {
+            DeleteEvaluatedDataSetFromList(id, keep);
+            removed = true;
+            if (keep)
+                record->snapshots.append(id);
+            else
+                mDataSetStatus.remove(id);
+        } else if (status == Edited && keep && set->HasTransaction()) {
+            auto held = std::make_unique<ZDataSetTransactionRecord>();
+            set->AcquireDataSetTransactionRecord(*held);
+            record->edits[id] = std::move(held);
+        }
+    }
+    // Edits still waiting from an earlier recomputation are not dropped:
+    // they were made first and are replayed first.
+    if (mRestoreRecord) {
+        ZCalculationMeasurementNs::MergeOlderEdits(record->edits, mRestoreRecord->edits);
+        mRestoreRecord.reset();
+    }
+    mNonEvaluatedDataSetStack.push_back(std::move(record));
+    return removed;
+}
+
+bool ZCalculationMeasurement::RestoreNonEvaluatedDataSets()
+{
+    if (mNonEvaluatedDataSetStack.empty())
+        return false;
+    std::unique_ptr<NonEvaluatedDataSetRecord> record = std::move(mNonEvaluatedDataSetStack.back());
+    mNonEvaluatedDataSetStack.pop_back();
+    const bool any = record && (!record->snapshots.isEmpty() || !record->edits.empty());
+    if (!record)
+        return false;
+    for (const ExperimentUID& id : qAsConst(record->snapshots))
+        RecoverEvaluatedDataSet(id);
+    record->snapshots.clear();
+    if (mRestoreRecord)
+        ZCalculationMeasurementNs::MergeOlderEdits(mRestoreRecord->edits, record->edits);
+    else
+        mRestoreRecord = std::move(record);
+    if (mNonEvaluatedDataSetStack.empty())
+        ApplyHeldEditsOfIdleDataSets();
+    return any;
+}
+
+void ZCalculationMeasurement::HoldEditsForRecomputation(ZDataSet* set)
+{
+    if (!set || !set->HasTransaction())
+        return;
+    ZCalculationMeasurementNs::HeldEditMap fresh;
+    auto held = std::make_unique<ZDataSetTransactionRecord>();
+    set->AcquireDataSetTransactionRecord(*held);
+    fresh[set->GetDataSetID()] = std::move(held);
+    if (!mRestoreRecord)
+        mRestoreRecord = std::make_unique<NonEvaluatedDataSetRecord>();
+    ZCalculationMeasurementNs::MergeOlderEdits(fresh, mRestoreRecord->edits);
+    mRestoreRecord->edits = std::move(fresh);
+    mDataSetStatus.insert(set->GetDataSetID(), Edited);
+}
+
+ZDataSetTransactionRecord* ZCalculationMeasurement::HeldEdits(const ExperimentUID& setID) const
+{
+    if (!mRestoreRecord)
+        return nullptr;
+    const auto found = mRestoreRecord->edits.find(setID);
+    return found == mRestoreRecord->edits.end() || !found->second || found->second->IsEmpty()
+        ? nullptr
+        : found->second.get();
+}
+
+bool ZCalculationMeasurement::HasEditsToReapply(const ExperimentUID& setID) const
+{
+    return HeldEdits(setID) != nullptr;
+}
+
+bool ZCalculationMeasurement::IsHoldingEdits(const ExperimentUID& setID) const
+{
+    if (HeldEdits(setID))
+        return true;
+    for (const auto& record : mNonEvaluatedDataSetStack) {
+        if (record && record->edits.find(setID) != record->edits.end())
+            return true;
+    }
+    return false;
+}
+
+bool ZCalculationMeasurement::ApplyHeldEditsIfReady(ZDataSet* set)
+{
+    ZDataSetTransactionRecord* held = set ? HeldEdits(set->GetDataSetID()) : nullptr;
+    if (!held)
+        return true;
+    const ExperimentUID id = set->GetDataSetID();
+    // Replaying deletions moves rows: nothing may land after it.
+    auto found = mCalculationProcessingInfo.find(id);
+    if (found != mCalculationProcessingInfo.end() && found->second.thread
+        && found->second.thread->HasPendingWorkOrders())
+        return false;
+    if (set->GetDataSize() < held->GetRequiredDataSizeToProcess())
+        return false;
+    std::unique_ptr<ZDataSetTransactionRecord> owned = std::move(mRestoreRecord->edits[id]);
+    mRestoreRecord->edits.erase(id);
+    if (mRestoreRecord->edits.empty())
+        mRestoreRecord.reset();
+    // Edits the user made on the new values before the replay follow the held ones.
+    if (set->HasTransaction()) {
+        ZDataSetTransactionRecord own;
+        set->AcquireDataSetTransactionRecord(own);
+        ZDataSet::TransactionStack records = owned->TakeTransactionRecord();
+        for (auto& record : own.TakeTransactionRecord())
+            records.push_back(std::move(record));
+        owned->SetTransactionRecord(std::move(records));
+    }
+    set->ApplyDataSetTransactionRecord(*owned);
+    // An offset alone announces no rows: the status is brought in line here.
+    ZData::ZDataChangedEventArgs args(0, 0, ZData::DataValueChangeAction::Modified);
+    OnDataValuesHaveChanged(*set, args);
+    return true;
+}
+
+void ZCalculationMeasurement::ApplyHeldEditsOfIdleDataSets()
+{
+    if (!mRestoreRecord)
+        return;
+    QList<ExperimentUID> ids;
+    for (const auto& entry : mRestoreRecord->edits)
+        ids.append(entry.first);
+    for (const ExperimentUID& id : qAsConst(ids)) {
+        if (ZDataSet* set = GetDataSet(id))
+            ApplyHeldEditsIfReady(set);
     }
 }

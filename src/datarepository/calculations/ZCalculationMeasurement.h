@@ -3,28 +3,36 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
+#include "datacommon/values/ZDataValue.h"
 #include "datarepository/bundles/IDataBundle.h"
 #include "datarepository/calculations/ICalculationThreadOwner.h"
 #include "datarepository/interfaces/ICalculationMeasurement.h"
+#include "datarepository/sources/ZDataAssociationContainer.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVector>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class ZCalculationThread;
+class ZDataAssociation;
+class ZDataSetTransactionRecord;
 class ZExpressionChangedEventArgs;
 struct ZExpressionDataDependencyInfo;
 
 namespace ZData {
 class IDataBundlenD;
 class ZBundleDataChangedEventArgs;
+class ZDataChangedEventArgs;
 class ZDataSetAddedEventArgs;
 class ZDataSetDeletedEventArgs;
+class ZDataSetUndeletedEventArgs;
 } // namespace ZData
 
 // The data measurement (type 1007) whose values a calculator expression
@@ -36,10 +44,15 @@ class ZDataSetDeletedEventArgs;
 // dependencies' data sets. Changes of the inputs become work orders for the
 // changed rows only. Saved are the data sets' attributes, not their values:
 // an opened calculation computes them again once its expression is attached,
-// under the data sets' saved identifiers and names. Main thread only.
+// under the data sets' saved identifiers and names. A user's edits of a
+// computed data set (deleted or excluded points, offsets) are saved with it
+// and survive every recomputation: they are taken out before the values are
+// computed again and replayed once the new values are complete. Main thread
+// only.
 class ZCalculationMeasurement : public ZDataMeasurementFace<ZDataMeasurement, ZData::ICalculationMeasurement>,
                                 public ICalculationThreadOwner,
-                                public ZData::IDataBundleOwner
+                                public ZData::IDataBundleOwner,
+                                public ZDataAssociationContainer
 {
 public:
     using DataGroup = ZData::DataParameter::DataGroup::Enum;
@@ -86,19 +99,66 @@ public:
         ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args);
     // A change of a calculation bundle's inputs becomes work orders.
     void OnBundleDataChanged(ZData::IDataBundle& bundle, ZData::ZBundleDataChangedEventArgs& args);
+    // ---- Following the dependencies (one association per dependency) ----
     // A dependency's new data set (a run being recorded) gets its calculated
-    // data set once every dependency that follows runs has it.
-    void OnDependencyDataSetAdded(ZData::IDataMeasurement& measurement, ZData::ZDataSetAddedEventArgs& args);
+    // data set once every dependency that follows runs has it; user-entered
+    // sets move the calculated sets they are matched to.
+    void NotifyDataSetAdded(ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args) override;
     // A deleted dependency data set takes the calculated one with it.
-    void OnDependencyDataSetDeleted(
-        ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args);
+    void NotifyDataSetDeleted(ZDataAssociation& association, ZData::ZDataSetDeletedEventArgs& args) override;
+    // A dependency data set that comes back brings its calculated set back.
+    void NotifyDataSetUndeleted(
+        ZDataAssociation& association, ZData::ZDataSetUndeletedEventArgs& args) override;
+    // A new run of a named run took its place: the dependency reads it.
+    void NotifyDataSetReplaced(ZDataAssociation& association, ZData::ZDataSetAddedEventArgs& args) override;
+    void NotifyDataSetsTrackRunsChanged(
+        ZDataAssociation& association, ZData::ZDataSetsTrackRunsChangedEventArgs& args) override;
+    void NotifyDataSetSingletonValueChanged(
+        ZDataAssociation& association, ZData::ZDataSetSingletonValueChangedEventArgs& args) override;
+    // Trials are followed only by parameter calculations.
+    void NotifyTrialAdded(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
+    void NotifyTrialDeleted(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
+    void NotifyTrialUndeleted(ZDataAssociation& association, ZData::TrialEventArgs& args) override;
+    // A deleted dependency takes every calculated set with it (kept when
+    // the deletion is); its return computes them again.
+    void NotifyDataSourceDeleted(
+        ZDataAssociation& association, ZData::ZDataSourceDeletedEventArgs& args) override;
+    void NotifyDataSourceUndeleted(
+        ZDataAssociation& association, ZData::ZDataSourceUndeletedEventArgs& args) override;
+    // A new value of a single-value dependency recomputes the sets that use it.
+    void NotifyDataChanged(
+        ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs& args) override;
+    void NotifyBaseUnitChanged(ZDataAssociation& association, ZData::ZUnitChangedEventArgs& args) override;
+    void NotifyDefaultUnitChanged(ZDataAssociation& association, ZData::ZUnitChangedEventArgs& args) override;
+    void NotifyDataSetCleared(
+        ZDataAssociation& association, ZDataSet& set, ZData::ZDataChangedEventArgs& args) override;
+    // Frames of a dependency's set frame the calculated set of the same run.
+    void NotifyFrameStarted(ZDataAssociation& association, ZDataSet& set) override;
+    void NotifyFrameEnded(ZDataAssociation& association, ZDataSet& set) override;
+
+    // A computed data set with deleted or excluded points or an offset
+    // becomes Edited; once its edits are undone it is Computed again.
+    void OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
+
+    // Recomputes rows first to last of the data set through the bundle on
+    // the calling thread; false when there is nothing to compute with.
+    bool ModifyDataSetOverRange(
+        ZDataSet* set, ZData::IDataBundlenD* bundle, unsigned int first, unsigned int last);
 
     // ---- Inspection ----
     int GetMasterDependencyIndex() const { return mMasterDependencyIndex; }
+    bool AlignsNonRunTrackedUserData() const { return mAlignsNonRunTrackedUserData; }
+    bool RunAlignsNonRunTrackedUserData() const { return mRunAlignsNonRunTrackedUserData; }
+    // The data set of each dependency that feeds the calculated data set.
+    QList<ExperimentUID> GetDependencyDataSetIDs(const ExperimentUID& setID) const;
     int GetDataSetStatus(const ExperimentUID& setID) const { return mDataSetStatus.value(setID, Computed); }
     // True while no data set of the calculation has work left.
     bool IsCalculationIdle() const;
     ZCalculationThread* GetCalculationThread(const ExperimentUID& setID) const;
+    // True when the data set's orders are computed on the main thread as they come.
+    bool IsProcessedImmediately(const ExperimentUID& setID) const;
+    // True while edits of the data set wait to be replayed onto its new values.
+    bool HasEditsToReapply(const ExperimentUID& setID) const;
 
     // ---- What this kind is ----
     ZData::DataSourceType::Enum GetDataSourceType() override;
@@ -127,6 +187,13 @@ public:
     // ---- Data sets ----
     // Computed data sets are recomputed, never recovered or resumed.
     void ResumeCollectingData(const ExperimentUID& setID, ZData::RecordingMode::Enum mode) override;
+    // A run starts: its calculated set (once every dependency has the run)
+    // becomes the collecting set. A calculation another one refers to
+    // computes it as the points arrive, so that the other sees them at once.
+    void StartCollectingData(const ExperimentUID& runID, DataGroup group, unsigned int number,
+        ZData::RecordingMode::Enum mode, double leadTime, bool useLeadTime, double stopTime,
+        bool live) override;
+    void StopCollectingData(double stopTime) override;
     void RecoverDataSet(const ExperimentUID& setID) override;
     void DeleteDataSet(const ExperimentUID& setID, bool keep, ZData::DeleteRunReason::Enum reason) override;
     ExperimentUID AddSpecialDataSet(DataGroup group, unsigned int number, const ExperimentUID& setID,
@@ -134,8 +201,8 @@ public:
         IDataStorage* independent, IDataStorage* dependent, double zeroOffset) override;
     ZDataSet* CreatePredictionDataSet(
         ExperimentUID& setID, const QString& pattern, unsigned int number, IndependentType type) override;
-    // Every data set, computed or not.
-    void RemoveAllDataSets();
+    // Every data set, computed or not (kept recoverable when keep).
+    void RemoveAllDataSets(bool keep = false);
 
     // The data-source attributes, "DataGroup", "MeasurementIndVarType", the
     // attributes of every computed data set ("DataSetAttributes") and whole
@@ -154,30 +221,114 @@ private:
     {
         ZData::IDataBundlenD* bundle = nullptr;
         std::unique_ptr<ZCalculationThread> thread;
+        // Orders are computed on the main thread as they come.
+        bool immediate = false;
     };
+    // Snapshot sets taken out and edits held while an expression change
+    // recomputes the data sets.
+    struct NonEvaluatedDataSetRecord;
 
     void SubscribeToExpression();
     void UnsubscribeFromExpression();
     // Analyses the dependencies again and brings the data sets in line.
-    void RecomputeCalculations();
+    // keepEdited: edited data sets keep their values and are not computed again.
+    void RecomputeCalculations(bool keepEdited = false);
     void AnalyzeExpressionDependencies();
     void IdentifyDataSetsToCompute(QList<DataSetInfo>& sets);
     ExperimentUID GetUnassociatedDataSetID();
     ZData::IDataMeasurement* DependencyMeasurement(int index) const;
     // The data set of dependency index the calculation's data set reads.
     ExperimentUID DependencyDataSetID(int index, const ExperimentUID& setID) const;
-    void PrepareDataSetsForComputation(const QList<DataSetInfo>& sets);
+    void PrepareDataSetsForComputation(const QList<DataSetInfo>& sets, bool keepEdited);
     ZDataSet* RestoreOrCreateDataSet(const DataSetInfo& info);
     void NameDataSet(ZDataSet* set, const DataSetInfo& info);
     bool PrepareCalculationDataBundle(ZDataSet* set);
     void StartComputingDataSet(const ExperimentUID& setID);
     void HandleDataSetDataChanged(const ExperimentUID& setID, ZData::DataValueChangeAction::Enum action,
         unsigned int first, unsigned int last, bool realigning);
-    void WatchDependencies();
-    void UnwatchDependencies();
+    // One association per dependency (not for a reference to itself).
+    void AddDataAssociations();
+    // The associations stop following at once; they are deleted once no
+    // notification of theirs is under way.
+    void RemoveAllDataAssociations();
+    // The dependency an association follows, or -1.
+    int DependencyIndexOf(const ZDataAssociation& association) const;
+    // A model over a model range: one data set over the range whose values
+    // the expression gives where they are read (an evaluation cache).
+    bool IsModelOverRange() const;
+    // A model of finitely many points (both model flags clear): one set,
+    // computed from its one dependency's set.
+    bool IsFiniteModel() const;
+    void ConstructFiniteDataSet();
+    // The one dependency's named set, else its only set; NullSetID otherwise.
+    ExperimentUID GetDependencyDataSetID() const;
+    void ConstructModelCalculation();
+    bool ConstructModelDataSet(const ExperimentUID& sourceID);
+    bool ConstructModelDataSet(double minimum, double maximum);
+    // Every other data set goes; the set (made, recovered or reused) takes the storages.
+    void PrepareOneDataSet(const ExperimentUID& setID, IDataStorage* independent, IDataStorage* dependent);
+    // Every calculated data set is computed again from scratch.
+    void RecomputeDataSet(const ExperimentUID& setID);
+    // Referred to by another calculation, following runs, and the set is
+    // the one being recorded.
+    bool ShouldProcessImmediately(const ExperimentUID& setID);
+    // The values of the single-value dependencies for the data set (empty
+    // values for bundle inputs); empty without single-value dependencies.
+    QVector<ZDataValue> ConstructDataValueVectorIfNecessary(const ExperimentUID& setID) const;
+    // The first value of the dependency's data set; false when it has none.
+    bool GetDataSetValue(const ExperimentUID& sourceID, const ExperimentUID& setID, ZDataValue& value) const;
     void ReleaseCalculationProcessingInfo(const ExperimentUID& setID);
     void ReleaseAllCalculationProcessingInfo();
     static IDataStorage* NewBufferStorage(ZData::BufferStorageType::Enum type);
+
+    // Data-set list with the edit subscription.
+    void AddEvaluatedDataSetToList(ZDataSet* set);
+    void RecoverEvaluatedDataSet(const ExperimentUID& setID);
+    void DeleteEvaluatedDataSetFromList(const ExperimentUID& setID, bool keep);
+    void RestoreDataSetEvents(ZDataSet* set);
+    void ReleaseDataSetEvents();
+    bool IsDataSetEvaluated(const ExperimentUID& setID, bool otherwise) const;
+
+    // First phase of an expression change: snapshot sets go (kept when
+    // keep) and the edits of edited sets are taken out. Answers whether a
+    // snapshot set went.
+    bool RemoveNonEvaluatedDataSets(bool keep);
+    // Second phase: the snapshot sets come back and the held edits wait for
+    // the recomputed values. Answers whether there was anything.
+    bool RestoreNonEvaluatedDataSets();
+    // The edits of a data set about to be computed again are held for replay.
+    void HoldEditsForRecomputation(ZDataSet* set);
+    // Replays the held edits of the data set once its new values are
+    // complete (long enough, nothing still to land). True when nothing is
+    // left to replay for it.
+    bool ApplyHeldEditsIfReady(ZDataSet* set);
+    void ApplyHeldEditsOfIdleDataSets();
+    ZDataSetTransactionRecord* HeldEdits(const ExperimentUID& setID) const;
+    // Held for replay, or taken out by an expression change under way.
+    bool IsHoldingEdits(const ExperimentUID& setID) const;
+
+    // ---- Alignment with user-entered data that do not follow runs ----
+    // The common runs of the run-following dependencies, starting from the
+    // master's runs.
+    QList<ExperimentUID> FindCommonRuns(int master) const;
+    // Set by set: one data set per data set of the master, each fed by the
+    // dependencies' sets with the same group number.
+    void ConstructDataSetInfoAndDependencyDataSetIDMapForNRTUED(int index, QList<DataSetInfo>& sets);
+    // By run: each common run, fed by each user-entered dependency's set of
+    // the run's number, else its latest set not numbered above it.
+    void ConstructDataSetInfoAndDependencyDataSetIDMapForRunsAndNRTUED(int index, QList<DataSetInfo>& sets);
+    // The calculated set for group and number (NullSetID when a dependency lacks it).
+    ExperimentUID ConstructNewDependencyDataSetIDMapEntry(DataGroup group, unsigned int number);
+    bool ConstructNewDependencyDataSetIDMapEntryWithRuns(
+        const ExperimentUID& run, DataGroup group, unsigned int number);
+    // Dependency index (a user-entered one that does not follow runs) now holds n sets.
+    bool NonRunTrackedDependencyTransitionedToNDataSets(
+        ZData::IDataMeasurement* measurement, int index, int n) const;
+    // A dependency went from one data set to several or back: the analysis no longer holds.
+    bool DependencyShapeChanged() const;
+    // After a dependency's data set came, went or came back: data sets are
+    // added, removed, and computed again where their inputs changed.
+    void RealignWithDependencies();
 
     static QString sModelDataSetDefaultName;
     static QString sSetDataSetDefaultName;
@@ -185,14 +336,29 @@ private:
     ZCalculationSupport::ICalculationExpression* mExpression = nullptr;
     std::map<ExperimentUID, ProcessingInfo> mCalculationProcessingInfo;
     QMap<ExperimentUID, int> mDataSetStatus;
+    std::vector<std::unique_ptr<NonEvaluatedDataSetRecord>> mNonEvaluatedDataSetStack;
+    // Edits waiting for their data sets' new values.
+    std::unique_ptr<NonEvaluatedDataSetRecord> mRestoreRecord;
     QList<ZExpressionDataDependencyInfo> mDependencies;
     QList<ExperimentUID> mFixedDependencyDataSetIDs;
-    // The dependency measurements whose data sets are followed.
-    QList<ExperimentUID> mWatchedDependencies;
+    std::vector<std::unique_ptr<ZDataAssociation>> mDataAssociations;
+    // The dependency index each association follows.
+    QVector<int> mAssociationDependencies;
+    std::vector<std::unique_ptr<ZDataAssociation>> mRetiredAssociations;
+    // Notifications under way (an association must outlive its own).
+    int mNotificationDepth = 0;
+    // Dependencies that give one value per data set (input index -2).
+    int mSingleValueDependencyCount = 0;
     int mIndependentVariableType = 2;
     int mMasterDependencyIndex = -1;
     int mCalculationReferenceCount = 0;
     bool mDataSetsTrackRuns = true;
+    bool mAlignsNonRunTrackedUserData = false;
+    bool mRunAlignsNonRunTrackedUserData = false;
+    // Calculated set -> the set each dependency feeds it with (both alignments).
+    QMap<ExperimentUID, QList<ExperimentUID>> mDependencyDataSetIDMap;
+    // User-entered dependency source -> its set serving later runs.
+    QMap<ExperimentUID, ExperimentUID> mCorrespondingUEDDataSetIDs;
     bool mRestoringCalculation = false;
     bool mExpressionTimerMode = false;
 };

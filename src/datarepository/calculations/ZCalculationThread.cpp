@@ -73,6 +73,9 @@ public:
     QList<ZCalculationWorkOrder> outbox;
     // Used by the worker only.
     ZCalculationWorkOrder currentWorkOrder;
+    // Set under the inbox lock as the worker takes an order, cleared (under
+    // the outbox lock) as it enters the outbox, or once it is dropped.
+    std::atomic<bool> evaluating { false };
 
     // ---- Set on the owner's thread while no worker runs; read by the worker.
     ICalculationThreadOwner* threadOwner = nullptr;
@@ -274,6 +277,22 @@ bool ZCalculationThread::IsApplyingRealignmentOrder() const
     return d->applyingRealignmentOrder;
 }
 
+bool ZCalculationThread::HasPendingWorkOrders() const
+{
+    if (d->landing)
+        return true;
+    {
+        // Taking an order and marking it evaluated happen under this lock:
+        // an order is always seen in one of the two places.
+        QMutexLocker locker(&d->inboxMutex);
+        if (!d->inbox.isEmpty() || d->evaluating)
+            return true;
+    }
+    // A finished order reaches the outbox before its evaluation mark is cleared.
+    QMutexLocker locker(&d->outboxMutex);
+    return !d->outbox.isEmpty();
+}
+
 void ZCalculationThread::run()
 {
     CalculateValues();
@@ -296,11 +315,14 @@ void ZCalculationThread::CalculateValues()
             }
             if (!d->inbox.isEmpty() && d->calcInProgress) {
                 d->currentWorkOrder = d->inbox.takeFirst();
+                d->evaluating = true;
                 haveOrder = true;
             }
         }
-        if (haveOrder)
+        if (haveOrder) {
             ProcessCurrentWorkOrder();
+            d->evaluating = false;
+        }
         if (!d->calcInProgress)
             break;
     }
@@ -387,8 +409,11 @@ void ZCalculationThread::UpdateSingleWorkOrderValue(ZCalculationWorkOrder& order
 void ZCalculationThread::SendCurrentWorkOrderToOutbox()
 {
     {
+        // Cleared with the hand-over, before the owner hears of it: the
+        // owner asked on landing sees no order in flight.
         QMutexLocker locker(&d->outboxMutex);
         d->outbox.append(d->currentWorkOrder);
+        d->evaluating = false;
     }
     d->currentWorkOrder = ZCalculationWorkOrder();
     InvokeCompletionCallback();

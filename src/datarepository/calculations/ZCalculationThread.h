@@ -92,6 +92,11 @@ public:
     bool IsCalculationComplete();
     // True only while a finished realignment order is being written.
     bool IsApplyingRealignmentOrder() const;
+    // Owner's thread: an order is queued, being evaluated, or finished but
+    // not yet written. False once everything asked for has landed (or was
+    // dropped), so that the data set can be worked on without a later write
+    // moving under it.
+    bool HasPendingWorkOrders() const;
     // Owner's thread: the rows first to last of the data set were changed by
     // someone else; called by the thread itself for every change the data
     // set announces that it did not make.

@@ -440,6 +440,9 @@ public:
     void SaveSymbolAttributes(QDomElement& element);
     void OpenSymbolAttributes(QDomElement& element);
     void SaveTransactions(QDomElement& element);
+    // The held edits first (edits taken out of the set and not yet applied
+    // again), then the set's own.
+    void SaveTransactions(QDomElement& element, const ZDataSetTransactionRecord& held);
     void OpenTransactions(QDomElement& element);
     // The statistics read from an older file's "Statistics" child, or null.
     const ZDataStats* GetOpenedStatistics() const;
@@ -523,6 +526,10 @@ protected:
         std::unique_ptr<TransactionStorage>& part);
     ZData::DataError::Enum RecoverKeptPart(
         TransactionStorage* part, bool dependentSide, unsigned int first, unsigned int count);
+    // Takes the kept values of an intact deletion record again from the rows
+    // it is about to delete (the replay of records onto new values).
+    void RefreshKeptValues(DeletedDataTransactionRecord& deletion);
+    void SaveTransactionRecords(QDomElement& element, const TransactionStack& records);
     void SaveTransactionStorage(QDomElement& element, TransactionStorage* part);
     void OpenTransactionStorage(QDomElement& element, TransactionStorage* part);
 
@@ -588,6 +595,8 @@ public:
     void SetTransactionRecord(ZDataSet::TransactionStack records);
     // Hands the records over; the holder is empty afterwards.
     ZDataSet::TransactionStack TakeTransactionRecord();
+    const ZDataSet::TransactionStack& GetTransactionRecord() const { return mRecords; }
+    bool IsEmpty() const { return mRecords.empty(); }
     // The number of points freshly computed data must have before the
     // records can be replayed onto them.
     unsigned int GetRequiredDataSizeToProcess();

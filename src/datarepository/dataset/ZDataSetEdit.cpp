@@ -213,8 +213,13 @@ void ZDataSetTransactionRecord::DetermineRequiredDataCountToProcess()
         if (!record)
             continue;
         if (record->mKind == ZDataSet::ModifiedDataTransactionRecord::Deletion && record->mDeletion) {
+            if (record->mDeletion->mCount == 0)
+                continue;
+            // Its last deleted row must be there: deleting the last rows of
+            // the data set needs no row beyond them.
+            highest
+                = std::max(highest, deleted + record->mDeletion->mFirstIndex + record->mDeletion->mCount - 1);
             deleted += record->mDeletion->mCount;
-            highest = std::max(highest, deleted + record->mDeletion->mFirstIndex);
         } else if (record->mKind == ZDataSet::ModifiedDataTransactionRecord::IncludeExclude
             && record->mIncludeExclude) {
             for (const IncludeExcludeRecoveryRec& recovery : qAsConst(record->mIncludeExclude->mRecords))
@@ -1131,6 +1136,34 @@ ZData::DataError::Enum ZDataSet::_DeleteDataRange(ExperimentUID& id, unsigned in
     return error;
 }
 
+void ZDataSet::RefreshKeptValues(DeletedDataTransactionRecord& deletion)
+{
+    const auto intact = [&deletion](const std::unique_ptr<TransactionStorage>& part) {
+        if (!part)
+            return false;
+        if (part->mStorageType == ZData::DataStorageType::IndexCache)
+            return part->mCount == deletion.mCount;
+        return !part->mStorage || part->mStorage->GetDataSize() == deletion.mCount;
+    };
+    // A damaged record stays as it is: it is never used for a recovery.
+    if (!intact(deletion.mIndependent) || !intact(deletion.mDependent))
+        return;
+    QWriteLocker locker(&d->mLock);
+    ZDataSegment* segment = FindSegment(deletion.mFirstIndex);
+    if (!segment || quint64(deletion.mFirstIndex) + deletion.mCount - 1 > quint64(segment->GetEndIndex()))
+        return;
+    const unsigned int position = deletion.mFirstIndex - segment->GetStartIndex();
+    std::unique_ptr<TransactionStorage> independent;
+    std::unique_ptr<TransactionStorage> dependent;
+    if (MakeKeptPart(segment->GetIndependentStorage(), position, deletion.mCount, independent)
+            != ZData::DataError::NoError
+        || MakeKeptPart(segment->GetDependentStorage(), position, deletion.mCount, dependent)
+            != ZData::DataError::NoError)
+        return;
+    deletion.mIndependent = std::move(independent);
+    deletion.mDependent = std::move(dependent);
+}
+
 ZData::DataError::Enum ZDataSet::RecoverKeptPart(
     TransactionStorage* part, bool dependentSide, unsigned int first, unsigned int count)
 {
@@ -1520,21 +1553,24 @@ bool ZDataSet::ApplyDataSetTransactionRecord(ZDataSetTransactionRecord& holder)
     while (!d->mTransactionRecords.empty())
         d->mTransactionRecords.pop_back();
     d->mTransactionRecords = holder.TakeTransactionRecord();
-    QVector<const ModifiedDataTransactionRecord*> records;
+    QVector<ModifiedDataTransactionRecord*> records;
     for (const auto& record : d->mTransactionRecords)
         records.append(record.get());
 
     // Replayed oldest first, making no records of their own.
-    for (const ModifiedDataTransactionRecord* record : qAsConst(records)) {
+    for (ModifiedDataTransactionRecord* record : qAsConst(records)) {
         if (!record)
             continue;
         ExperimentUID unused;
         switch (record->mKind) {
         case ModifiedDataTransactionRecord::Deletion:
-            if (record->mDeletion && record->mDeletion->mCount > 0)
-                _DeleteDataRange(unused, record->mDeletion->mFirstIndex,
-                    ZDataSetEditNs::LastOfRange(record->mDeletion->mFirstIndex, record->mDeletion->mCount),
-                    true, false, true);
+            if (!record->mDeletion || record->mDeletion->mCount == 0)
+                break;
+            // Undoing the deletion brings back the values it removes now.
+            RefreshKeptValues(*record->mDeletion);
+            _DeleteDataRange(unused, record->mDeletion->mFirstIndex,
+                ZDataSetEditNs::LastOfRange(record->mDeletion->mFirstIndex, record->mDeletion->mCount), true,
+                false, true);
             break;
         case ModifiedDataTransactionRecord::IncludeExclude:
             if (!record->mIncludeExclude)

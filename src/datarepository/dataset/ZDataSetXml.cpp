@@ -247,8 +247,19 @@ void ZDataSet::OpenSymbolAttributes(QDomElement& element)
 
 void ZDataSet::SaveTransactions(QDomElement& element)
 {
-    // QStack keeps its bottom at index 0: records are written oldest first.
-    for (const auto& record : d->mTransactionRecords) {
+    SaveTransactionRecords(element, d->mTransactionRecords);
+}
+
+void ZDataSet::SaveTransactions(QDomElement& element, const ZDataSetTransactionRecord& held)
+{
+    SaveTransactionRecords(element, held.GetTransactionRecord());
+    SaveTransactionRecords(element, d->mTransactionRecords);
+}
+
+void ZDataSet::SaveTransactionRecords(QDomElement& element, const TransactionStack& records)
+{
+    // The bottom of the stack is at index 0: records are written oldest first.
+    for (const auto& record : records) {
         if (!record)
             continue;
         QDomElement recordElement = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kRecord);

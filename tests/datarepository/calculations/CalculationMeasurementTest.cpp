@@ -6,6 +6,8 @@
 #include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/calculations/ZCalculationThread.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/doubles/TestCalculationExpression.h"
+#include "datarepository/sources/ZModelRangeMeasurement.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -314,6 +316,281 @@ TEST_F(CalculationMeasurementTest, ABundleHandsOutTheCalculationOfAnInput)
     EXPECT_EQ(bundle->GetCalculationMeasurementAccess(7), nullptr);
     mScope.Repository().ReleaseBundleInterface(bundle);
     calculation->SetCalculationExpression(nullptr, true, false);
+}
+
+} // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+using Error = ZData::DataError;
+
+// A computed run of 1..6 with rows 1 and 2 deleted (kept for undo) and row 0
+// excluded by the user.
+class EditedCalculationTest : public CalculationMeasurementTest
+{
+protected:
+    ZDataSet* ComputeAndEdit()
+    {
+        RunSensor* a = NewSensor();
+        a->AddCachedRunSet({ 1, 2, 3, 4, 5, 6 }, mRun1);
+        Depend(a);
+        Calculation().SetCalculationExpression(&mExpression, true, false);
+        if (!ValuesBecome(mRun1, { 1, 2, 3, 4, 5, 6 })
+            || !LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }))
+            return nullptr;
+        ZDataSet* set = Calculation().GetDataSet(mRun1);
+        EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Computed);
+        EXPECT_EQ(set->_DeleteDataRange(mDeletion, 1, 2, true, false, false), Error::NoError);
+        EXPECT_EQ(set->ExcludeDataRange(mExclusion, 0, 0), Error::NoError);
+        EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Edited);
+        return set;
+    }
+    void ChangeExpression(double scale)
+    {
+        mExpression.mScale = scale;
+        ZExpressionChangedEventArgs args(ZExpressionChangedEventArgs::kChangeExpressionReplaced, true, false);
+        mExpression.ExpressionChangedEvent.Fire(mExpression, args);
+    }
+    bool EditsReplayed()
+    {
+        return LvTest::SpinUntil([&] { return !Calculation().HasEditsToReapply(mRun1); });
+    }
+
+    ExperimentUID mDeletion;
+    ExperimentUID mExclusion;
+};
+
+TEST_F(EditedCalculationTest, EditsAreReplayedOntoTheValuesOfAChangedExpression)
+{
+    ZDataSet* set = ComputeAndEdit();
+    ASSERT_NE(set, nullptr);
+
+    ChangeExpression(10.0);
+    ASSERT_TRUE(EditsReplayed());
+    EXPECT_TRUE(ValuesBecome(mRun1, { 10, 40, 50, 60 }));
+    EXPECT_EQ(Calculation().GetDataSet(mRun1), set);
+    EXPECT_TRUE(set->HasExcludedDataInRange(0, 0));
+    EXPECT_FALSE(set->HasExcludedDataInRange(1, 3));
+    EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Edited);
+
+    // The replayed edits can be undone, and the deleted rows come back with
+    // the values of the changed expression.
+    EXPECT_EQ(set->ReverseIncludeExcludeTransaction(mExclusion), Error::NoError);
+    EXPECT_EQ(set->RecoverDeletedDataBlock(mDeletion), Error::NoError);
+    EXPECT_EQ(Values(set), QVector<double>({ 10, 20, 30, 40, 50, 60 }));
+    EXPECT_FALSE(set->HasExcludedData());
+    EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Computed);
+
+    // Attaching the expression again keeps edits too.
+    ASSERT_EQ(set->_DeleteDataRange(mDeletion, 5, 5, true, false, false), Error::NoError);
+    mExpression.mScale = 2.0;
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(EditsReplayed());
+    EXPECT_TRUE(ValuesBecome(mRun1, { 2, 4, 6, 8, 10 }));
+}
+
+TEST_F(EditedCalculationTest, EditsAreSavedAndReplayedAfterOpening)
+{
+    ASSERT_NE(ComputeAndEdit(), nullptr);
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("DataSource"));
+    document.appendChild(element);
+    Calculation().Save(element);
+    ASSERT_EQ(element.elementsByTagName(QStringLiteral("DataSetTransactions")).size(), 1);
+    mCalculation.reset();
+
+    mCalculation = std::make_unique<ZCalculationMeasurement>(ExperimentUID());
+    Calculation().Open(element);
+    EXPECT_TRUE(Calculation().HasEditsToReapply(mRun1));
+    EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Edited);
+
+    // Saved again before the expression is attached: the edits are not lost.
+    QDomDocument again;
+    QDomElement reopened = again.createElement(QStringLiteral("DataSource"));
+    again.appendChild(reopened);
+    Calculation().Save(reopened);
+    EXPECT_EQ(reopened.elementsByTagName(QStringLiteral("TransactionRecord")).size(),
+        element.elementsByTagName(QStringLiteral("TransactionRecord")).size());
+    EXPECT_EQ(element.elementsByTagName(QStringLiteral("TransactionRecord")).size(), 2);
+
+    ChangeExpression(1.0);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(EditsReplayed());
+    EXPECT_TRUE(ValuesBecome(mRun1, { 1, 4, 5, 6 }));
+    ZDataSet* set = Calculation().GetDataSet(mRun1);
+    EXPECT_TRUE(set->HasExcludedDataInRange(0, 0));
+    EXPECT_EQ(set->ReverseIncludeExcludeTransaction(mExclusion), Error::NoError);
+    EXPECT_EQ(set->RecoverDeletedDataBlock(mDeletion), Error::NoError);
+    EXPECT_EQ(Values(set), QVector<double>({ 1, 2, 3, 4, 5, 6 }));
+}
+
+TEST_F(EditedCalculationTest, EditsWaitUntilTheNewValuesReachTheRowsTheyTouch)
+{
+    RunSensor* a = NewSensor();
+    ZDataSet* input = a->AddCachedRunSet({ 1, 2, 3, 4, 5, 6 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1, 2, 3, 4, 5, 6 }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    ZDataSet* set = Calculation().GetDataSet(mRun1);
+    ASSERT_EQ(set->_DeleteDataRange(mDeletion, 4, 4, true, false, false), Error::NoError);
+
+    // The input now holds 3 points: the deletion of row 4 waits for more.
+    ExperimentUID cut;
+    ASSERT_EQ(input->_DeleteDataRange(cut, 3, 5, false, false, true), Error::NoError);
+    ChangeExpression(1.0);
+    EXPECT_TRUE(ValuesBecome(mRun1, { 1, 2, 3 }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    EXPECT_TRUE(Calculation().HasEditsToReapply(mRun1));
+    EXPECT_EQ(Calculation().GetDataSetStatus(mRun1), ZCalculationMeasurement::Edited);
+}
+
+TEST_F(EditedCalculationTest, ASnapshotSetSurvivesAnExpressionChange)
+{
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1, 2 }));
+    auto* independent = new ZDataCache(true);
+    auto* dependent = new ZDataCache(true);
+    QVector<ZDataValue> times { ZDataValue(0.0) };
+    QVector<ZDataValue> values { ZDataValue(42.0) };
+    independent->AddDataRange(times);
+    dependent->AddDataRange(values);
+    const ExperimentUID snapshot = Calculation().AddSpecialDataSet(
+        ZData::DataParameter::DataGroup::FFTSnapshot, 1, ExperimentUID(QUuid::createUuid()),
+        QStringLiteral("Snap"), ZData::IndependentVariableType::Time, true, independent, dependent, 0.0);
+    ASSERT_FALSE(snapshot.isNull());
+    EXPECT_EQ(Calculation().GetDataSetStatus(snapshot), ZCalculationMeasurement::Snapshot);
+
+    ChangeExpression(3.0);
+    EXPECT_TRUE(ValuesBecome(mRun1, { 3, 6 }));
+    ASSERT_NE(Calculation().GetDataSet(snapshot), nullptr);
+    EXPECT_EQ(Values(Calculation().GetDataSet(snapshot)), QVector<double>({ 42 }));
+    EXPECT_EQ(Calculation().GetDataSetStatus(snapshot), ZCalculationMeasurement::Snapshot);
+}
+
+} // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+TEST_F(CalculationMeasurementTest, ARangeIsRecomputedOnTheCallingThread)
+{
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2, 3 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1, 2, 3 }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    ZDataSet* set = Calculation().GetDataSet(mRun1);
+    ZData::IDataBundlenD* bundle = mScope.Repository().CreateDataBundlenD(&Calculation());
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->AddDataInput(a->Token(mRun1)), 0);
+
+    mExpression.mScale = 10.0;
+    EXPECT_TRUE(Calculation().ModifyDataSetOverRange(set, bundle, 1, 2));
+    // Written before the call returns; row 0 is left as it was.
+    EXPECT_EQ(Values(set), QVector<double>({ 1, 20, 30 }));
+    EXPECT_FALSE(Calculation().ModifyDataSetOverRange(set, bundle, 2, 1));
+    EXPECT_FALSE(Calculation().ModifyDataSetOverRange(nullptr, bundle, 0, 1));
+    mScope.Repository().ReleaseBundleInterface(bundle);
+}
+
+} // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+// Another calculation refers to this one: the run being recorded is computed
+// as its points arrive, on the main thread, and on a calculation thread again
+// once the recording stops.
+TEST_F(CalculationMeasurementTest, AReferencedCalculationComputesTheRecordedRunAtOnce)
+{
+    RunSensor* a = NewSensor();
+    a->AddRun(1, { 1 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1 }));
+    Calculation().AddCalculationReference();
+
+    ZDataSet* recorded = a->AddRun(2, {}, mRun2);
+    Calculation().StartCollectingData(mRun2, ZData::DataParameter::DataGroup::Run, 2,
+        ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
+    ZDataSet* set = Calculation().GetDataSet(mRun2);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->IsCollectingData());
+    EXPECT_TRUE(Calculation().IsProcessedImmediately(mRun2));
+    EXPECT_FALSE(Calculation().IsProcessedImmediately(mRun1));
+    recorded->AppendDataValue(ZDataValue(0.0), ZDataValue(7.0));
+    recorded->AppendDataValue(ZDataValue(1.0), ZDataValue(8.0));
+    EXPECT_TRUE(ValuesBecome(mRun2, { 7, 8 }));
+
+    Calculation().StopCollectingData(2.0);
+    EXPECT_FALSE(set->IsCollectingData());
+    EXPECT_FALSE(Calculation().IsProcessedImmediately(mRun2));
+    ASSERT_EQ(recorded->SetDataAtIndex(0, ZDataValue(0.0), ZDataValue(70.0)), ZData::DataError::NoError);
+    EXPECT_TRUE(ValuesBecome(mRun2, { 70, 8 }));
+}
+
+} // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+// y = 2x over the range of its one dependency, evaluated where it is read.
+class DoublingModelExpression : public TestCalculationExpression
+{
+public:
+    DoublingModelExpression()
+    {
+        mEvaluate = [](ZDataValue x, ZDataValue& y) {
+            y = ZDataValue(2.0 * x.GetNumber());
+            return 0;
+        };
+    }
+    bool IsModel(bool& withoutStep, bool& unbounded) override
+    {
+        withoutStep = true;
+        unbounded = false;
+        return true;
+    }
+};
+
+TEST_F(CalculationMeasurementTest, AModelOverARangeIsOneSetEvaluatedWhereItIsRead)
+{
+    TestCalculationExpression rangeExpression;
+    rangeExpression.DefineSteps(0.0, 4.0, 4);
+    auto* range = new ZModelRangeMeasurement(ExperimentUID(QUuid::createUuid()));
+    ASSERT_TRUE(mScope.Repository().Install(range));
+    range->SetCalculationExpression(&rangeExpression, true, false);
+    const ExperimentUID rangeSet = range->GetRangeDataSetID();
+    ASSERT_FALSE(rangeSet.isNull());
+
+    DoublingModelExpression model;
+    ZExpressionDataDependencyInfo x;
+    x.sourceId = range->GetDataSourceEUID();
+    model.mDependencies.append(x);
+    Calculation().SetCalculationExpression(&model, true, false);
+    EXPECT_FALSE(Calculation().DataSetsTrackRuns());
+    ASSERT_EQ(DataSetIDs(), QList<ExperimentUID>({ rangeSet }));
+    ZDataSet* set = Calculation().GetDataSet(rangeSet);
+    EXPECT_EQ(set->GetDataGroup(), ZData::DataParameter::DataGroup::Model);
+    EXPECT_EQ(set->GetName(), ZCalculationMeasurement::GetModelDataSetDefaultName());
+    // No calculation thread: nothing is computed ahead, values are evaluated when read.
+    EXPECT_EQ(Calculation().GetCalculationThread(rangeSet), nullptr);
+    EXPECT_EQ(model.mEvaluateCalls, 0);
+    EXPECT_EQ(set->GetDataSize(), 0u);
+
+    // A new range keeps the model set (readers hold it).
+    range->SetModelRange(0.0, 8.0, 2);
+    EXPECT_EQ(Calculation().GetDataSet(rangeSet), set);
+    EXPECT_EQ(DataSetIDs().size(), 1);
+
+    // A range with another dependency count leaves no model.
+    model.mDependencies.append(x);
+    Calculation().SetCalculationExpression(&model, true, false);
+    EXPECT_TRUE(DataSetIDs().isEmpty());
+    Calculation().SetCalculationExpression(nullptr, true, false);
+    range->SetCalculationExpression(nullptr, true, false);
 }
 
 } // namespace CalculationMeasurementTestNs

@@ -445,3 +445,29 @@ TEST_F(CalculationThreadTest, LandingHalfAMillionPointsIsMeasured)
 }
 
 } // namespace CalculationThreadTestNs
+
+namespace CalculationThreadTestNs {
+
+TEST_F(CalculationThreadTest, OrdersArePendingUntilTheirResultsHaveLanded)
+{
+    auto set = MakeSet();
+    ZCalculationThread thread(QStringLiteral("calc"), false, &mOwner);
+    EXPECT_FALSE(thread.HasPendingWorkOrders());
+    std::atomic<bool> release { false };
+    mExpression.mHoldIndex = 5;
+    mExpression.mHoldAt = [&] { return release.load(); };
+    ASSERT_TRUE(thread.StartWorkerThread(&mExpression, nullptr, {}, set.get()));
+    thread.OnNewWorkOrder(Action::Appended, 0, 9, false, false);
+    EXPECT_TRUE(thread.HasPendingWorkOrders());
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return mExpression.mHolding.load(); }));
+    // Taken from the queue, being evaluated.
+    EXPECT_TRUE(thread.HasPendingWorkOrders());
+    EXPECT_EQ(set->GetDataSize(), 0u);
+
+    release = true;
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return !thread.HasPendingWorkOrders(); }));
+    EXPECT_EQ(set->GetDataSize(), 10u);
+    mExpression.mHoldAt = nullptr;
+}
+
+} // namespace CalculationThreadTestNs

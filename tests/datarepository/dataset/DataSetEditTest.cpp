@@ -302,6 +302,18 @@ TEST_F(DataSetEditTest, RequiredDataCountFollowsTheRecords)
     EXPECT_EQ(holder.GetRequiredDataSizeToProcess(), 33u);
 }
 
+TEST_F(DataSetEditTest, DeletingTheLastRowsNeedsNoRowBeyondThem)
+{
+    // Replayed onto data as long as the edited data were, the records apply.
+    std::unique_ptr<ZDataSet> set = MakeSet(SetKind::Numeric, 10);
+    ExperimentUID id;
+    ASSERT_EQ(set->DeleteDataRange(id, 8, 9, true), Error::NoError);
+    ASSERT_EQ(set->DeleteDataRange(id, 0, 0, true), Error::NoError);
+    ZDataSetTransactionRecord holder;
+    set->AcquireDataSetTransactionRecord(holder);
+    EXPECT_EQ(holder.GetRequiredDataSizeToProcess(), 10u);
+}
+
 // ---------------------------------------------------------------------------
 // Deletions and recovery
 

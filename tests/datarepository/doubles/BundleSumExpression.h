@@ -9,8 +9,8 @@
 // A calculation that reads its inputs through the calculated measurement's
 // bundle, as the calculator's expressions do: the value at index i is the
 // sum of every input's value at i (with i as independent value); an index
-// some input does not reach answers 5. The dependencies are the test's
-// (mDependencies). Counts the points evaluated.
+// some input does not reach answers 5. The sum is scaled by mScale. The
+// dependencies are the test's (mDependencies). Counts the points evaluated.
 class BundleSumExpression : public TestCalculationExpression
 {
 public:
@@ -28,9 +28,11 @@ public:
                 return 5;
             sum += value.GetNumber();
         }
-        point = ZDataPoint2D(ZDataValue(double(index)), ZDataValue(sum));
+        point = ZDataPoint2D(ZDataValue(double(index)), ZDataValue(sum * mScale.load()));
         return 0;
     }
 
     std::atomic<long long> mPointEvaluations { 0 };
+    // Every sum is multiplied by it (an edited expression, for tests).
+    std::atomic<double> mScale { 1.0 };
 };
