@@ -221,13 +221,29 @@ inline ZDataValue CombineWithDouble(const ZDataValue& value, double number)
 
 // Compound assignment with a data value: the binary result where both are
 // non-empty and equally imaginary; otherwise an empty right operand empties
-// the left one and a non-empty one leaves it as it was.
+// the left one and a non-empty one leaves it as it was. Written without
+// branches around the stores, so that a running sum stays in registers.
 inline ZDataValue& CombineInto(Operation operation, ZDataValue& a, const ZDataValue& b)
 {
-    if (!a.IsEmpty() && !b.IsEmpty() && a.IsImaginary() == b.IsImaginary())
-        a = Combine(operation, a, b);
-    else if (b.IsEmpty())
-        a.SetEmpty();
+    const quint32 leftFlags = a.GetFlags();
+    const quint32 rightFlags = b.GetFlags();
+    const quint32 leftKind = leftFlags & ZDataValue::KindMask;
+    const quint32 rightKind = rightFlags & ZDataValue::KindMask;
+    const bool combined = leftKind != ZDataValue::EmptyKind && rightKind != ZDataValue::EmptyKind
+        && (leftKind == ZDataValue::ImaginaryKind) == (rightKind == ZDataValue::ImaginaryKind);
+    const bool emptied = !combined && rightKind == ZDataValue::EmptyKind;
+    double number = Apply(operation, a.GetNumber(), b.GetNumber());
+    quint32 flags = leftFlags | (rightFlags & ZDataValue::AttributeMask);
+    if (leftKind == ZDataValue::ImaginaryKind
+        && (operation == Operation::Multiply || operation == Operation::Divide)) {
+        if (operation == Operation::Multiply)
+            number = -number;
+        flags = (flags & ZDataValue::AttributeMask) | ZDataValue::RealKind;
+    }
+    const double keptNumber = emptied ? 0.0 : a.GetNumber();
+    const quint32 keptFlags = emptied ? quint32(ZDataValue::EmptyKind) : leftFlags;
+    a = ZDataValue(0u, combined ? number : keptNumber);
+    a.SetFlags(combined ? flags : keptFlags);
     return a;
 }
 

@@ -290,7 +290,27 @@ void WeightedSums(
 {
     for (int i = 0; i < length; ++i)
         sums[i] = 0.0;
-    for (int m = 0; m < width; ++m) {
+    int m = 0;
+    // Four terms a pass keep the running sum in a register between them.
+    for (; m + 4 <= width; m += 4) {
+        const double* from0 = values + offset[m];
+        const double* from1 = values + offset[m + 1];
+        const double* from2 = values + offset[m + 2];
+        const double* from3 = values + offset[m + 3];
+        const double w0 = weight[m];
+        const double w1 = weight[m + 1];
+        const double w2 = weight[m + 2];
+        const double w3 = weight[m + 3];
+        for (int i = 0; i < length; ++i) {
+            double sum = sums[i];
+            sum += from0[i] * w0;
+            sum += from1[i] * w1;
+            sum += from2[i] * w2;
+            sum += from3[i] * w3;
+            sums[i] = sum;
+        }
+    }
+    for (; m < width; ++m) {
         const double* from = values + offset[m];
         const double w = weight[m];
         for (int i = 0; i < length; ++i)
