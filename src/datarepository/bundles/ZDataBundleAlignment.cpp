@@ -105,7 +105,7 @@ public:
         if (!Share() || row < unsigned(mStart))
             return nullptr;
         const unsigned int offset = row - unsigned(mStart);
-        return offset < unsigned(mTimes.size()) ? mTimes.constData() + offset : nullptr;
+        return offset < unsigned(mCount) ? mTimesData + offset : nullptr;
     }
 
     // The stream search for time: its row and value when the block holds
@@ -116,29 +116,29 @@ public:
         if (!Share() || !mSearchable || !time.IsUsableNumber())
             return Answer::AskInput;
         const double t = time.GetNumber();
-        const ZDataValue* times = mTimes.constData();
-        const int n = mTimes.size();
-        if (Below(t, times[0]) || Below(times[n - 1], t))
-            return Answer::AskInput;
-        // The first time not below t (the last one is not). Rows go forward
-        // and an interpolation looks one row back, so the last answer or a
-        // neighbour of it usually is the one.
-        const auto below = [t](const ZDataValue& e) { return Below(e, t); };
-        int p = std::min(mHint, n - 1);
-        if (Below(times[p], t)) {
-            ++p;
-            if (Below(times[p], t))
-                p = int(std::partition_point(times + p, times + n, below) - times);
-        } else if (p > 0 && !Below(times[p - 1], t)) {
-            --p;
-            if (p > 0 && !Below(times[p - 1], t))
-                p = int(std::partition_point(times, times + p, below) - times);
+        const ZDataValue* times = mTimesData;
+        const int n = mCount;
+        // The first time not below t. Rows go forward and an interpolation
+        // looks one row back, so the one after the last answer or the last
+        // answer itself usually is the one; a time below it lies inside the
+        // block's range then, so the range needs no check of its own.
+        const int hint = std::min(mHint, n - 1);
+        int p = -1;
+        if (hint + 1 < n && Below(times[hint], t) && !Below(times[hint + 1], t))
+            p = hint + 1;
+        else if (hint > 0 && Below(times[hint - 1], t) && !Below(times[hint], t))
+            p = hint;
+        if (p < 0) {
+            if (Below(t, times[0]) || Below(times[n - 1], t))
+                return Answer::AskInput;
+            const auto below = [t](const ZDataValue& e) { return Below(e, t); };
+            p = int(std::partition_point(times, times + n, below) - times);
         }
         mHint = p;
         if (CompareTimes(times[p].GetNumber(), t) != 0)
             return Answer::NotFound;
         index = unsigned(mStart + p);
-        value = mValues.constData() + p;
+        value = mValuesData + p;
         return Answer::Found;
     }
 
@@ -242,6 +242,9 @@ private:
         const int beforeStart = mStart;
         mStart = mInput->IsReadCacheEnabled() ? mInput->ShareReadBlock(mValues, mTimes) : -1;
         mUsable = mStart >= 0 && !mTimes.isEmpty() && mTimes.size() == mValues.size();
+        mTimesData = mTimes.constData();
+        mValuesData = mValues.constData();
+        mCount = mTimes.size();
         if (!mUsable)
             mSearchable = false;
         else if (mTimes.constData() != before || mStart != beforeStart)
@@ -253,8 +256,8 @@ private:
     // then the binary search of the stream read and the walk here agree.
     bool InStrictOrder() const
     {
-        const ZDataValue* times = mTimes.constData();
-        const int n = mTimes.size();
+        const ZDataValue* times = mTimesData;
+        const int n = mCount;
         for (int i = 0; i < n; ++i) {
             if (!times[i].IsUsableNumber())
                 return false;
@@ -287,6 +290,10 @@ private:
     mutable int mHint = 0;
     QVector<ZDataValue> mValues;
     QVector<ZDataValue> mTimes;
+    // The shared vectors' data and size, read once per share.
+    const ZDataValue* mTimesData = nullptr;
+    const ZDataValue* mValuesData = nullptr;
+    int mCount = 0;
     bool mFirstKnown = false;
     ZDataValue mFirst;
     bool mLastKnown = false;
