@@ -119,15 +119,20 @@ public:
         const ZDataValue* times = mTimesData;
         const int n = mCount;
         // The first time not below t. Rows go forward and an interpolation
-        // looks one row back, so the one after the last answer or the last
-        // answer itself usually is the one; a time below it lies inside the
-        // block's range then, so the range needs no check of its own.
+        // looks one row back, so the row after the last answer, that answer
+        // or the row before it usually is the one; the time then lies inside
+        // the block's range, so the range needs no check of its own.
         const int hint = std::min(mHint, n - 1);
+        // Row p answers when the time before it is below t and its own is not.
+        const auto answers
+            = [&](int p) { return p > 0 && p < n && Below(times[p - 1], t) && !Below(times[p], t); };
         int p = -1;
-        if (hint + 1 < n && Below(times[hint], t) && !Below(times[hint + 1], t))
+        if (answers(hint + 1))
             p = hint + 1;
-        else if (hint > 0 && Below(times[hint - 1], t) && !Below(times[hint], t))
+        else if (answers(hint))
             p = hint;
+        else if (answers(hint - 1))
+            p = hint - 1;
         if (p < 0) {
             if (Below(t, times[0]) || Below(times[n - 1], t))
                 return Answer::AskInput;
