@@ -9,7 +9,7 @@ PACKAGES=(
   libopencv-core-dev libopencv-imgproc-dev libngspice0-dev ngspice liblua5.3-dev
   zlib1g-dev libbz2-dev libusb-1.0-0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libeigen3-dev
+  libeigen3-dev libkissfft-dev
   bison flex ninja-build ccache xvfb xauth clang-format
 )
 

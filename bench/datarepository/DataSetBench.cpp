@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,9 @@
 // block (the hub's shortest poll at a fast sensor rate). Reads take all values
 // back, dependent and independent, in ranges of 1,000 and of 100,000.
 // "ratio" is data-set time / bare-storage time: the cost of the set's lock,
-// segment routing and events over the storages themselves.
+// segment routing and events over the storages themselves. The reads also
+// report "memcpy_ratio": data-set time / a memcpy of the same bytes in the
+// same ranges.
 
 namespace DataSetBenchNs {
 
@@ -194,6 +197,12 @@ void BM_DataSetReadRanges(benchmark::State& state)
     const unsigned int range = static_cast<unsigned int>(state.range(0));
     QVector<ZDataValue> dependents;
     QVector<ZDataValue> independents;
+    // The plain reference: the same bytes (two 12-byte records a sample)
+    // copied in the same ranges with memcpy.
+    static std::vector<unsigned char> source;
+    if (source.empty())
+        source.assign(std::size_t(kSamples) * 2 * ZDataValue::kRecordLength, 1);
+    std::vector<unsigned char> target(std::size_t(range) * 2 * ZDataValue::kRecordLength);
     double sum = 0;
     auto readSet = [&] {
         for (unsigned int first = 0; first < kSamples; first += range) {
@@ -213,8 +222,18 @@ void BM_DataSetReadRanges(benchmark::State& state)
             sum += dependents[0].GetNumber() + independents[0].GetNumber();
         }
     };
+    auto copyPlain = [&] {
+        const std::size_t half = std::size_t(range) * ZDataValue::kRecordLength;
+        for (unsigned int first = 0; first < kSamples; first += range) {
+            const unsigned char* from = source.data() + std::size_t(first) * 2 * ZDataValue::kRecordLength;
+            std::memcpy(target.data(), from, half);
+            std::memcpy(target.data() + half, from + half, half);
+            benchmark::DoNotOptimize(target.data());
+        }
+    };
     double setTotal = 0;
     double bareTotal = 0;
+    double memcpyTotal = 0;
     bool setFirst = true;
     for (auto _ : state) {
         double setSeconds = 0;
@@ -231,12 +250,18 @@ void BM_DataSetReadRanges(benchmark::State& state)
             else
                 bareTotal += seconds;
         }
+        const auto copyStart = Clock::now();
+        copyPlain();
+        memcpyTotal += Seconds(copyStart, Clock::now());
         setFirst = !setFirst;
         setTotal += setSeconds;
         state.SetIterationTime(setSeconds);
     }
     benchmark::DoNotOptimize(sum);
     Report(state, setTotal, bareTotal);
+    const double iterations = double(state.iterations());
+    state.counters["memcpy_ms"] = iterations > 0 ? 1000.0 * memcpyTotal / iterations : 0.0;
+    state.counters["memcpy_ratio"] = memcpyTotal > 0 ? setTotal / memcpyTotal : 0.0;
 }
 BENCHMARK(BM_DataSetReadRanges)
     ->Arg(1000)

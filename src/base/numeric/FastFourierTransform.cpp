@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace FastFourierTransformNs {
 
@@ -11,27 +14,149 @@ bool FastFourierIsPowerOfTwo(unsigned long n)
     return n != 0 && (n & (n - 1)) == 0;
 }
 
-// Twiddle factors are advanced by w <- w (1 + (cos t - 1) + i sin t), with
-// cos t - 1 written as -2 sin^2(t/2) so that small angles lose no precision.
-struct FastFourierRotation
+// What a transform of nn points needs besides the data, computed once per
+// size and kept for the life of the program; any thread may ask.
+//
+// The twiddle factors, each stage's own run back to back so that a
+// butterfly pass reads them in order: for the stage combining halves of h
+// points, entries h - 1 ... 2h - 2 hold exp(2 pi i m / 2h), m = 0 ... h - 1,
+// as (real, imaginary) pairs, each computed directly rather than by a
+// recurrence. The swaps: the pairs (index, bit-reversed index) with the
+// index the smaller.
+struct FastFourierPlan
 {
-    explicit FastFourierRotation(double angle)
-    {
-        const double halfSine = std::sin(0.5 * angle);
-        mCosMinusOne = -2.0 * halfSine * halfSine;
-        mSine = std::sin(angle);
-    }
-
-    void Advance(double& real, double& imaginary) const
-    {
-        const double oldReal = real;
-        real += oldReal * mCosMinusOne - imaginary * mSine;
-        imaginary += imaginary * mCosMinusOne + oldReal * mSine;
-    }
-
-    double mCosMinusOne;
-    double mSine;
+    std::vector<double> twiddles;
+    std::vector<unsigned int> swaps;
+    // exp(i pi m / nn), m = 0 ... nn/2 - 1: the turns that finish the
+    // spectrum of 2 nn real samples from their transform as nn complex ones.
+    std::vector<double> halfTurns;
 };
+
+const FastFourierPlan& FastFourierPlanFor(unsigned long nn)
+{
+    static std::mutex lock;
+    static std::map<unsigned long, FastFourierPlan> plans;
+    std::lock_guard<std::mutex> guard(lock);
+    FastFourierPlan& plan = plans[nn];
+    if (plan.twiddles.empty()) {
+        plan.twiddles.resize(2 * nn);
+        for (unsigned long half = 1; half < nn; half <<= 1) {
+            double* run = plan.twiddles.data() + 2 * (half - 1);
+            const double step = 3.141592653589793 / static_cast<double>(half);
+            for (unsigned long m = 0; m < half; ++m) {
+                run[2 * m] = std::cos(step * static_cast<double>(m));
+                run[2 * m + 1] = std::sin(step * static_cast<double>(m));
+            }
+        }
+        plan.halfTurns.resize(nn);
+        const double turn = 3.141592653589793 / static_cast<double>(nn);
+        for (unsigned long m = 0; m < nn / 2; ++m) {
+            plan.halfTurns[2 * m] = std::cos(turn * static_cast<double>(m));
+            plan.halfTurns[2 * m + 1] = std::sin(turn * static_cast<double>(m));
+        }
+        unsigned long reversed = 0;
+        for (unsigned long index = 0; index < nn; ++index) {
+            if (reversed > index) {
+                plan.swaps.push_back(static_cast<unsigned int>(index));
+                plan.swaps.push_back(static_cast<unsigned int>(reversed));
+            }
+            // Increment reversed, counting from its top bit downwards.
+            unsigned long bit = nn >> 1;
+            while (bit != 0 && (reversed & bit) != 0) {
+                reversed ^= bit;
+                bit >>= 1;
+            }
+            reversed |= bit;
+        }
+    }
+    return plan;
+}
+
+// Two radix-2 stages at once (halves of h and 2h points into transforms of
+// 4h points) over complex values at z[0 ...] as (real, imaginary) pairs.
+// w1 holds the twiddles of the stage of h points, w2 those of 2h points.
+void FastFourierRadix4Stage(double* z, unsigned long nn, unsigned long h, const double* w1, const double* w2)
+{
+    const unsigned long quad = 4 * h;
+    for (unsigned long top = 0; top < nn; top += quad) {
+        double* a = z + 2 * top;
+        double* b = a + 2 * h;
+        double* c = b + 2 * h;
+        double* d = c + 2 * h;
+        for (unsigned long m = 0; m < h; ++m) {
+            const double wr = w1[2 * m];
+            const double wi = w1[2 * m + 1];
+            // First stage: (a, b) and (c, d) with exp(2 pi i m / 2h).
+            const double br = wr * b[2 * m] - wi * b[2 * m + 1];
+            const double bi = wr * b[2 * m + 1] + wi * b[2 * m];
+            const double dr = wr * d[2 * m] - wi * d[2 * m + 1];
+            const double di = wr * d[2 * m + 1] + wi * d[2 * m];
+            const double a0r = a[2 * m] + br;
+            const double a0i = a[2 * m + 1] + bi;
+            const double b0r = a[2 * m] - br;
+            const double b0i = a[2 * m + 1] - bi;
+            const double c0r = c[2 * m] + dr;
+            const double c0i = c[2 * m + 1] + di;
+            const double d0r = c[2 * m] - dr;
+            const double d0i = c[2 * m + 1] - di;
+            // Second stage: (a, c) with exp(2 pi i m / 4h) and (b, d) with
+            // exp(2 pi i (m + h) / 4h), which is i times the first.
+            const double ur = w2[2 * m];
+            const double ui = w2[2 * m + 1];
+            const double cr = ur * c0r - ui * c0i;
+            const double ci = ur * c0i + ui * c0r;
+            const double er = -(ur * d0i + ui * d0r);
+            const double ei = ur * d0r - ui * d0i;
+            a[2 * m] = a0r + cr;
+            a[2 * m + 1] = a0i + ci;
+            c[2 * m] = a0r - cr;
+            c[2 * m + 1] = a0i - ci;
+            b[2 * m] = b0r + er;
+            b[2 * m + 1] = b0i + ei;
+            d[2 * m] = b0r - er;
+            d[2 * m + 1] = b0i - ei;
+        }
+    }
+}
+
+// The first two stages at once, where every twiddle factor is 1 or i.
+void FastFourierFirstRadix4Stage(double* z, unsigned long nn)
+{
+    for (unsigned long top = 0; top < nn; top += 4) {
+        double* p = z + 2 * top;
+        const double a0r = p[0] + p[2];
+        const double a0i = p[1] + p[3];
+        const double b0r = p[0] - p[2];
+        const double b0i = p[1] - p[3];
+        const double c0r = p[4] + p[6];
+        const double c0i = p[5] + p[7];
+        const double d0r = p[4] - p[6];
+        const double d0i = p[5] - p[7];
+        p[0] = a0r + c0r;
+        p[1] = a0i + c0i;
+        p[4] = a0r - c0r;
+        p[5] = a0i - c0i;
+        // i times d0.
+        p[2] = b0r - d0i;
+        p[3] = b0i + d0r;
+        p[6] = b0r + d0i;
+        p[7] = b0i - d0r;
+    }
+}
+
+// The first stage alone, where the twiddle factor is 1.
+void FastFourierFirstRadix2Stage(double* z, unsigned long nn)
+{
+    for (unsigned long top = 0; top < nn; top += 2) {
+        double* p = z + 2 * top;
+        const double r = p[2];
+        const double i = p[3];
+        p[2] = p[0] - r;
+        p[3] = p[1] - i;
+        p[0] += r;
+        p[1] += i;
+    }
+}
 
 } // namespace FastFourierTransformNs
 
@@ -68,43 +193,31 @@ bool FastFourierTransform::FFT(double* data, unsigned long nn)
 
     // Complex value c lives in data[2c + 1] (real) and data[2c + 2]
     // (imaginary). First put the values into bit-reversed order of c.
-    unsigned long reversed = 0;
-    for (unsigned long index = 0; index < nn; ++index) {
-        if (reversed > index) {
-            std::swap(data[2 * index + 1], data[2 * reversed + 1]);
-            std::swap(data[2 * index + 2], data[2 * reversed + 2]);
-        }
-        // Increment reversed, counting from its top bit downwards.
-        unsigned long bit = nn >> 1;
-        while (bit != 0 && (reversed & bit) != 0) {
-            reversed ^= bit;
-            bit >>= 1;
-        }
-        reversed |= bit;
+    const FastFourierTransformNs::FastFourierPlan& plan = FastFourierTransformNs::FastFourierPlanFor(nn);
+    double* z = data + 1;
+    const unsigned int* swap = plan.swaps.data();
+    const unsigned int* swapEnd = swap + plan.swaps.size();
+    for (; swap != swapEnd; swap += 2) {
+        std::swap(z[2 * swap[0]], z[2 * swap[1]]);
+        std::swap(z[2 * swap[0] + 1], z[2 * swap[1] + 1]);
     }
 
     // Combine pairs of transforms of half length into ones of full length:
-    // X(m) = E(m) + w^m O(m), X(m + half) = E(m) - w^m O(m), w = exp(2 pi i / full).
-    for (unsigned long half = 1; half < nn; half <<= 1) {
-        const unsigned long full = half << 1;
-        const FastFourierTransformNs::FastFourierRotation rotation(
-            6.28318530717959 / static_cast<double>(full));
-        double wReal = 1.0;
-        double wImaginary = 0.0;
-        for (unsigned long m = 0; m < half; ++m) {
-            for (unsigned long top = m; top < nn; top += full) {
-                double* upper = data + 2 * top + 1;
-                double* lower = data + 2 * (top + half) + 1;
-                const double productReal = wReal * lower[0] - wImaginary * lower[1];
-                const double productImaginary = wReal * lower[1] + wImaginary * lower[0];
-                lower[0] = upper[0] - productReal;
-                lower[1] = upper[1] - productImaginary;
-                upper[0] += productReal;
-                upper[1] += productImaginary;
-            }
-            rotation.Advance(wReal, wImaginary);
-        }
+    // X(m) = E(m) + w^m O(m), X(m + half) = E(m) - w^m O(m), w = exp(2 pi i / full),
+    // two stages at a time where they can be.
+    const double* twiddles = plan.twiddles.data();
+    unsigned long half = 1;
+    if ((nn & 0x5555555555555555ul) == 0) {
+        // An odd number of stages: the first goes alone.
+        FastFourierTransformNs::FastFourierFirstRadix2Stage(z, nn);
+        half = 2;
+    } else if (nn >= 4) {
+        FastFourierTransformNs::FastFourierFirstRadix4Stage(z, nn);
+        half = 4;
     }
+    for (; half < nn; half <<= 2)
+        FastFourierTransformNs::FastFourierRadix4Stage(
+            z, nn, half, twiddles + 2 * (half - 1), twiddles + 2 * (2 * half - 1));
     return true;
 }
 
@@ -122,12 +235,10 @@ bool FastFourierTransform::ComputeSpectrum(double* data, unsigned long n)
     const unsigned long halfN = n >> 1;
     FFT(data, halfN);
 
-    const FastFourierTransformNs::FastFourierRotation rotation(
-        3.141592653589793 / static_cast<double>(halfN));
-    double wReal = 1.0;
-    double wImaginary = 0.0;
-    rotation.Advance(wReal, wImaginary);
+    const double* turns = FastFourierTransformNs::FastFourierPlanFor(halfN).halfTurns.data();
     for (unsigned long k = 1; k < (n >> 2); ++k) {
+        const double wReal = turns[2 * k];
+        const double wImaginary = turns[2 * k + 1];
         double* front = data + 2 * k + 1;
         double* back = data + n - 2 * k + 1;
         const double evenReal = 0.5 * (front[0] + back[0]);
@@ -140,7 +251,6 @@ bool FastFourierTransform::ComputeSpectrum(double* data, unsigned long n)
         front[1] = evenImaginary + turnedImaginary;
         back[0] = evenReal - turnedReal;
         back[1] = -evenImaginary + turnedImaginary;
-        rotation.Advance(wReal, wImaginary);
     }
 
     // Z(0) holds the sums of the even and of the odd samples: X(0) is their

@@ -254,6 +254,95 @@ int ZCalcScanner::NextOffsetOf(char wanted, int from, int& cache) const
 ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
 {
     using namespace ZCalcScannerNs;
+    // One look at the first byte settles the common ASCII cases: for each of
+    // them only the rules named below can match, and the longest of those
+    // (the earlier rule on equal length) is what the full comparison of
+    // every rule below would choose. Every other byte takes that comparison.
+    const char* const text = mInput.constData();
+    const int at = mPosition;
+    const int size = mInput.size();
+    const char b = text[at];
+    const char following = at + 1 < size ? text[at + 1] : '\0';
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
+        // A name, whatever follows (the invalid-byte rule only ties at 1 and comes later).
+        int end = at + 1;
+        while (end < size) {
+            const unsigned char n = static_cast<unsigned char>(text[end]);
+            if (n < 0x80) {
+                if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z') || (n >= '0' && n <= '9') || n == '_'
+                    || n == '.') {
+                    ++end;
+                    continue;
+                }
+                break;
+            }
+            const CodePoint c = DecodeAt(mInput, end);
+            if (!IsNameCharacter(c.value))
+                break;
+            end += c.length;
+        }
+        return { kRuleName, end - at };
+    }
+    if (b >= '0' && b <= '9') {
+        // A number of the setting's mark, with its degree sign when one follows.
+        const int numberRule = decimalComma ? kRuleCommaNumber : kRuleDotNumber;
+        const int degreesRule = decimalComma ? kRuleCommaDegrees : kRuleDotDegrees;
+        const int length = NumberLength(mInput, at, decimalComma ? ',' : '.');
+        if (HasDegreeSignAt(mInput, at + length))
+            return { degreesRule, length + 2 };
+        return { numberRule, length };
+    }
+    switch (b) {
+    case ' ':
+    case '\t':
+        return { kRuleBlank, 1 };
+    case '\n':
+        return { kRuleLineBreak, 1 };
+    case '*':
+        return { kRuleTimes, 1 };
+    case '^':
+        return { kRulePower, 1 };
+    case '(':
+        return { kRuleOpenParen, 1 };
+    case ')':
+        return { kRuleCloseParen, 1 };
+    case '{':
+        return { kRuleOpenBrace, 1 };
+    case '}':
+        return { kRuleCloseBrace, 1 };
+    case ';':
+        return { kRuleSemicolon, 1 };
+    case '=':
+        return following == '=' ? Match { kRuleEqual, 2 } : Match { kRuleAssign, 1 };
+    case '>':
+        return following == '=' ? Match { kRuleGreaterEqual, 2 } : Match { kRuleGreater, 1 };
+    case '<':
+        if (following == '=')
+            return { kRuleLessEqual, 2 };
+        return following == '>' ? Match { kRuleNotEqual, 2 } : Match { kRuleLess, 1 };
+    case ',':
+        if (!decimalComma)
+            return { kRuleComma, 1 };
+        break;
+    case '+':
+    case '-':
+        // A sign alone unless the infinity sign follows.
+        if (at + 1 >= size || static_cast<unsigned char>(following) < 0x80)
+            return { b == '+' ? kRulePlus : kRuleMinus, 1 };
+        break;
+    case '/':
+        if (following != '/')
+            return { kRuleDivide, 1 };
+        break;
+    default:
+        break;
+    }
+    return LongestMatchOfAllRules(listing, decimalComma);
+}
+
+ZCalcScanner::Match ZCalcScanner::LongestMatchOfAllRules(bool listing, bool decimalComma)
+{
+    using namespace ZCalcScannerNs;
     const QByteArray& text = mInput;
     const int at = mPosition;
     const int size = text.size();

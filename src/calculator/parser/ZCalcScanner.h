@@ -68,7 +68,11 @@ private:
         int rule = 0;
         int length = 0;
     };
+    // The rule that matches at the position: one pass that decides the
+    // common bytes at once and hands every other byte to the comparison of
+    // all the rules' match lengths.
     Match LongestMatch(bool listing, bool decimalComma);
+    Match LongestMatchOfAllRules(bool listing, bool decimalComma);
     int DepthOf(const ASTNode* node) const;
     // A NUL-terminated copy of input bytes that lives until the input changes.
     char* KeepText(int start, int length);

@@ -15,84 +15,15 @@
 
 namespace ZDataValueNs {
 
-enum class Operation { Add, Subtract, Multiply, Divide };
-
-double Apply(Operation operation, double a, double b)
-{
-    switch (operation) {
-    case Operation::Add:
-        return a + b;
-    case Operation::Subtract:
-        return a - b;
-    case Operation::Multiply:
-        return a * b;
-    case Operation::Divide:
-        return a / b;
-    }
-    return a;
-}
-
-// Two data values: the left operand's whole flags word (its kind included)
-// with the right operand's attribute bits. Both must be non-empty and of the
-// same imaginariness; i·i is real −1 and i/i is real.
-ZDataValue Combine(Operation operation, const ZDataValue& a, const ZDataValue& b)
-{
-    if (a.IsEmpty() || b.IsEmpty() || a.IsImaginary() != b.IsImaginary())
-        return ZDataValue();
-
-    double number = Apply(operation, a.GetNumber(), b.GetNumber());
-    quint32 flags = a.GetFlags() | b.GetAttributes();
-    if (a.IsImaginary() && (operation == Operation::Multiply || operation == Operation::Divide)) {
-        if (operation == Operation::Multiply)
-            number = -number;
-        flags = (flags & ZDataValue::AttributeMask) | ZDataValue::RealKind;
-    }
-    ZDataValue result(number);
-    result.SetFlags(flags);
-    return result;
-}
-
-// A data value with a double: only a real (or text) value takes part.
-ZDataValue CombineWithDouble(const ZDataValue& value, double number)
-{
-    if (value.IsEmpty() || value.IsImaginary())
-        return ZDataValue();
-    return ZDataValue(value.GetAttributes(), number);
-}
+static_assert(ZDataValue::kCompareTolerance == ZData::MaxMeasurementEpsilon,
+    "data values compare within the measurement epsilon");
 
 ZDataValue Truth(bool condition, quint32 attributes)
 {
     return ZDataValue(attributes, condition ? 1.0 : 0.0);
 }
 
-// The four cases every comparison shares; the last one is decided by the
-// given test on the two usable numbers.
-enum class Pairing { BothEmpty, OneEmpty, MixedImaginary, Comparable };
-
-Pairing Pair(const ZDataValue& a, const ZDataValue& b)
-{
-    if (a.IsEmpty() && b.IsEmpty())
-        return Pairing::BothEmpty;
-    if (a.IsEmpty() || b.IsEmpty())
-        return Pairing::OneEmpty;
-    if (a.IsImaginary() != b.IsImaginary())
-        return Pairing::MixedImaginary;
-    return Pairing::Comparable;
-}
-
-bool BothUsable(const ZDataValue& a, const ZDataValue& b)
-{
-    return a.IsUsableNumber() && b.IsUsableNumber();
-}
-
-int CompareNumbers(const ZDataValue& a, const ZDataValue& b)
-{
-    return ZDoubleHelper::Compare(a.GetNumber(), b.GetNumber(), ZData::MaxMeasurementEpsilon);
-}
-
 } // namespace ZDataValueNs
-
-using ZDataValueNs::Operation;
 
 void ZDataValue::InitializeEnvironment()
 {
@@ -125,22 +56,6 @@ ZDataValue& ZDataValue::operator=(double value)
     return *this;
 }
 
-void ZDataValue::SetEmpty()
-{
-    mFlags = EmptyKind;
-    mNumber = 0.0;
-}
-
-bool ZDataValue::IsUsableNumber() const
-{
-    return !IsEmpty() && !IsImaginary() && !std::isnan(mNumber) && (mFlags & InvalidMarks) == 0;
-}
-
-double ZDataValue::ToDouble() const
-{
-    return IsImaginary() ? ZDoubleHelper::Nan : mNumber;
-}
-
 quint32 ZDataValue::CompositeAttributes(const ZDataValue& a, const ZDataValue& b)
 {
     return (a.mFlags | b.mFlags) & AttributeMask;
@@ -160,53 +75,8 @@ ZDataValue ZDataValue::MakeEmptyNan()
 
 ZDataValue ZDataValue::operator-() const
 {
-    return ZDataValueNs::CombineWithDouble(*this, -mNumber);
+    return ZDataValueDetail::CombineWithDouble(*this, -mNumber);
 }
-
-// Compound assignment with a data value: the binary result where both are
-// non-empty and equally imaginary; otherwise an empty right operand empties
-// the left one and a non-empty one leaves it as it was.
-#define LV_DATAVALUE_COMPOUND(op, operation)                                                                 \
-    ZDataValue& ZDataValue::operator op(const ZDataValue& other)                                             \
-    {                                                                                                        \
-        if (!IsEmpty() && !other.IsEmpty() && IsImaginary() == other.IsImaginary())                          \
-            *this = ZDataValueNs::Combine(operation, *this, other);                                          \
-        else if (other.IsEmpty())                                                                            \
-            SetEmpty();                                                                                      \
-        return *this;                                                                                        \
-    }                                                                                                        \
-    ZDataValue& ZDataValue::operator op(double other)                                                        \
-    {                                                                                                        \
-        if (!IsEmpty() && !IsImaginary())                                                                    \
-            mNumber = ZDataValueNs::Apply(operation, mNumber, other);                                        \
-        return *this;                                                                                        \
-    }
-
-LV_DATAVALUE_COMPOUND(+=, Operation::Add)
-LV_DATAVALUE_COMPOUND(-=, Operation::Subtract)
-LV_DATAVALUE_COMPOUND(*=, Operation::Multiply)
-LV_DATAVALUE_COMPOUND(/=, Operation::Divide)
-#undef LV_DATAVALUE_COMPOUND
-
-#define LV_DATAVALUE_BINARY(op, operation)                                                                   \
-    ZDataValue operator op(const ZDataValue& a, const ZDataValue& b)                                         \
-    {                                                                                                        \
-        return ZDataValueNs::Combine(operation, a, b);                                                       \
-    }                                                                                                        \
-    ZDataValue operator op(const ZDataValue& a, double b)                                                    \
-    {                                                                                                        \
-        return ZDataValueNs::CombineWithDouble(a, ZDataValueNs::Apply(operation, a.GetNumber(), b));         \
-    }                                                                                                        \
-    ZDataValue operator op(double a, const ZDataValue& b)                                                    \
-    {                                                                                                        \
-        return ZDataValueNs::CombineWithDouble(b, ZDataValueNs::Apply(operation, a, b.GetNumber()));         \
-    }
-
-LV_DATAVALUE_BINARY(+, Operation::Add)
-LV_DATAVALUE_BINARY(-, Operation::Subtract)
-LV_DATAVALUE_BINARY(*, Operation::Multiply)
-LV_DATAVALUE_BINARY(/, Operation::Divide)
-#undef LV_DATAVALUE_BINARY
 
 ZDataValue ZDataValue::Pow(const ZDataValue& base, const ZDataValue& exponent)
 {
@@ -378,59 +248,6 @@ LV_DATAVALUE_LOGIC(AND, left&& right)
 LV_DATAVALUE_LOGIC(OR, left || right)
 LV_DATAVALUE_LOGIC(XOR, left != right)
 #undef LV_DATAVALUE_LOGIC
-
-bool operator==(const ZDataValue& a, const ZDataValue& b)
-{
-    using ZDataValueNs::Pairing;
-    switch (ZDataValueNs::Pair(a, b)) {
-    case Pairing::BothEmpty:
-        return true;
-    case Pairing::OneEmpty:
-    case Pairing::MixedImaginary:
-        return false;
-    case Pairing::Comparable:
-        break;
-    }
-    return ZDataValueNs::BothUsable(a, b) && ZDataValueNs::CompareNumbers(a, b) == 0;
-}
-
-bool operator!=(const ZDataValue& a, const ZDataValue& b)
-{
-    using ZDataValueNs::Pairing;
-    switch (ZDataValueNs::Pair(a, b)) {
-    case Pairing::BothEmpty:
-        return false;
-    case Pairing::OneEmpty:
-        return a.IsEmpty() ? !b.IsImaginary() : !a.IsImaginary();
-    case Pairing::MixedImaginary:
-        return false;
-    case Pairing::Comparable:
-        break;
-    }
-    return !ZDataValueNs::BothUsable(a, b) || ZDataValueNs::CompareNumbers(a, b) != 0;
-}
-
-#define LV_DATAVALUE_ORDER(op, bothEmpty, test)                                                              \
-    bool operator op(const ZDataValue& a, const ZDataValue& b)                                               \
-    {                                                                                                        \
-        using ZDataValueNs::Pairing;                                                                         \
-        switch (ZDataValueNs::Pair(a, b)) {                                                                  \
-        case Pairing::BothEmpty:                                                                             \
-            return bothEmpty;                                                                                \
-        case Pairing::OneEmpty:                                                                              \
-        case Pairing::MixedImaginary:                                                                        \
-            return false;                                                                                    \
-        case Pairing::Comparable:                                                                            \
-            break;                                                                                           \
-        }                                                                                                    \
-        return ZDataValueNs::BothUsable(a, b) && ZDataValueNs::CompareNumbers(a, b) test 0;                  \
-    }
-
-LV_DATAVALUE_ORDER(>=, true, >=)
-LV_DATAVALUE_ORDER(<=, true, <=)
-LV_DATAVALUE_ORDER(>, false, >)
-LV_DATAVALUE_ORDER(<, false, <)
-#undef LV_DATAVALUE_ORDER
 
 unsigned int ZDataValue::StoreValueInBuffer(unsigned char* buffer, double value, unsigned int attributes)
 {

@@ -280,113 +280,143 @@ ZDataValue ZSmoothOperator::Smooth(int index, int left, int right, const ZDataVa
 
 namespace ZSmoothOperatorNs {
 
-// The weighted sums of windows of N gathered numbers, adding in the order of
-// the offsets (the order Smooth adds them in).
-template<int N>
-void WeightedSums(const double* values, int length, const int* offset, const double* weight, double* sums)
+// The weighted sums of windows of width gathered numbers: sums[i] is
+// values[i + offset[0]] * weight[0] + values[i + offset[1]] * weight[1] + ...,
+// added in the order of the offsets (the order Smooth adds them in), from
+// 0.0. The loop over the windows is the inner one, so that it vectorises;
+// each window's sum still takes its terms in the same order.
+void WeightedSums(
+    const double* values, int length, int width, const int* offset, const double* weight, double* sums)
 {
-    int o[N];
-    double w[N];
-    for (int m = 0; m < N; ++m) {
-        o[m] = offset[m];
-        w[m] = weight[m];
+    for (int i = 0; i < length; ++i)
+        sums[i] = 0.0;
+    int m = 0;
+    // Four terms a pass keep the running sum in a register between them.
+    for (; m + 4 <= width; m += 4) {
+        const double* from0 = values + offset[m];
+        const double* from1 = values + offset[m + 1];
+        const double* from2 = values + offset[m + 2];
+        const double* from3 = values + offset[m + 3];
+        const double w0 = weight[m];
+        const double w1 = weight[m + 1];
+        const double w2 = weight[m + 2];
+        const double w3 = weight[m + 3];
+        for (int i = 0; i < length; ++i) {
+            double sum = sums[i];
+            sum += from0[i] * w0;
+            sum += from1[i] * w1;
+            sum += from2[i] * w2;
+            sum += from3[i] * w3;
+            sums[i] = sum;
+        }
     }
-    for (int i = 0; i < length; ++i) {
-        const double* window = values + i;
-        double sum = 0.0;
-        for (int m = 0; m < N; ++m)
-            sum += window[o[m]] * w[m];
-        sums[i] = sum;
+    for (; m < width; ++m) {
+        const double* from = values + offset[m];
+        const double w = weight[m];
+        for (int i = 0; i < length; ++i)
+            sums[i] += from[i] * w;
     }
 }
 
+bool IsPlain(const ZDataValue& value)
+{
+    const quint32 kind = value.GetFlags() & ZDataValue::KindMask;
+    return kind == ZDataValue::RealKind || kind == ZDataValue::TextKind;
+}
+
 } // namespace ZSmoothOperatorNs
+
+void ZSmoothOperator::SmoothWindows(const ZDataValue* values, int count, ZDataValue* out) const
+{
+    const int half = static_cast<int>(mHalfSpan);
+    const int width = 2 * half + 1;
+    if (count <= 0)
+        return;
+    if (!mCoefficientBlock || width > static_cast<int>(mCurrentOddSpan)) {
+        for (int i = 0; i < count; ++i)
+            out[i] = Smooth(half + i, half, half, values + i, width);
+        return;
+    }
+    // The weights in the order Smooth adds them, as offsets from the
+    // window's first value.
+    int offsets[kMaxWindowsOnStack];
+    double weights[kMaxWindowsOnStack];
+    std::vector<int> offsetsOnHeap;
+    std::vector<double> weightsOnHeap;
+    int* offset = offsets;
+    double* weight = weights;
+    if (width > kMaxWindowsOnStack) {
+        offsetsOnHeap.resize(static_cast<std::size_t>(width));
+        weightsOnHeap.resize(static_cast<std::size_t>(width));
+        offset = offsetsOnHeap.data();
+        weight = weightsOnHeap.data();
+    }
+    if (mSmoothingType == kSmoothSavitzkyGolay) {
+        const int np = static_cast<int>(mCurrentOddSpan);
+        int m = 0;
+        offset[m] = half;
+        weight[m++] = mCoefficients[1];
+        for (int j = 1; j <= half; ++j) {
+            offset[m] = half - j;
+            weight[m++] = mCoefficients[j + 1];
+        }
+        for (int j = 1; j <= half; ++j) {
+            offset[m] = half + j;
+            weight[m++] = mCoefficients[np - j + 1];
+        }
+    } else {
+        for (int i = 0; i < width; ++i) {
+            offset[i] = i;
+            weight[i] = mCoefficients[i];
+        }
+    }
+    // Windows go in chunks: their numbers gathered into plain doubles, then
+    // weighted; a chunk holding any other value goes value by value through
+    // Smooth.
+    constexpr int kChunk = 2048;
+    double numbers[kChunk + kMaxWindowsOnStack];
+    double sums[kChunk];
+    std::vector<double> numbersOnHeap;
+    double* gatheredNumbers = numbers;
+    for (int k = 0; k < count;) {
+        const int length = std::min(kChunk, count - k);
+        const int gathered = length + width - 1;
+        if (gathered > kChunk + kMaxWindowsOnStack) {
+            numbersOnHeap.resize(static_cast<std::size_t>(gathered));
+            gatheredNumbers = numbersOnHeap.data();
+        }
+        const ZDataValue* from = values + k;
+        bool allPlain = true;
+        for (int j = 0; j < gathered; ++j) {
+            allPlain = allPlain && ZSmoothOperatorNs::IsPlain(from[j]);
+            gatheredNumbers[j] = from[j].GetNumber();
+        }
+        if (allPlain) {
+            ZSmoothOperatorNs::WeightedSums(gatheredNumbers, length, width, offset, weight, sums);
+            for (int i = 0; i < length; ++i)
+                out[k + i] = ZDataValue(from[half + i].GetAttributes(), sums[i]);
+        } else {
+            for (int i = 0; i < length; ++i)
+                out[k + i] = Smooth(half + k + i, half, half, from + i, width);
+        }
+        k += length;
+    }
+}
 
 void ZSmoothOperator::SmoothColumn(
     const ZDataValue* column, int size, int first, int count, ZDataValue* out) const
 {
     const int half = static_cast<int>(mHalfSpan);
     const int width = 2 * half + 1;
-    // Interior windows of plain numbers: the weights in the order Smooth
-    // adds them, as offsets from the window's first value.
-    std::vector<int> offsets;
-    std::vector<double> weights;
-    if (mCoefficientBlock && width <= static_cast<int>(mCurrentOddSpan) && size >= width) {
-        offsets.reserve(width);
-        weights.reserve(width);
-        if (mSmoothingType == kSmoothSavitzkyGolay) {
-            const int np = static_cast<int>(mCurrentOddSpan);
-            offsets.push_back(half);
-            weights.push_back(mCoefficients[1]);
-            for (int j = 1; j <= half; ++j) {
-                offsets.push_back(half - j);
-                weights.push_back(mCoefficients[j + 1]);
-            }
-            for (int j = 1; j <= half; ++j) {
-                offsets.push_back(half + j);
-                weights.push_back(mCoefficients[np - j + 1]);
-            }
-        } else {
-            for (int i = 0; i < width; ++i) {
-                offsets.push_back(i);
-                weights.push_back(mCoefficients[i]);
-            }
-        }
-    }
-    const int* const offset = offsets.data();
-    const double* const weight = weights.data();
-    const auto plain = [](const ZDataValue& value) {
-        const quint32 kind = value.GetFlags() & ZDataValue::KindMask;
-        return kind == ZDataValue::RealKind || kind == ZDataValue::TextKind;
-    };
-    // Interior windows go in chunks: their numbers gathered into plain
-    // doubles, then weighted; a chunk holding any other value goes value by
-    // value through Smooth.
-    constexpr int kChunk = 2048;
-    std::vector<double> numbers;
+    const bool fullWindows = mCoefficientBlock && width <= static_cast<int>(mCurrentOddSpan) && size >= width;
     const int end = std::min(first + count, size);
     int k = first;
     while (k < end) {
-        if (!weights.empty() && k >= half && k + half < size) {
-            const int chunkEnd = std::min({ end, size - half, k + kChunk });
-            const int start = k - half;
-            const int gathered = chunkEnd - k + width - 1;
-            // The gathered numbers, then room for the sums.
-            numbers.resize(static_cast<std::size_t>(gathered + (chunkEnd - k)));
-            bool allPlain = true;
-            for (int j = 0; j < gathered; ++j) {
-                allPlain = allPlain && plain(column[start + j]);
-                numbers[static_cast<std::size_t>(j)] = column[start + j].GetNumber();
-            }
-            if (allPlain) {
-                const int length = chunkEnd - k;
-                double* sums = numbers.data() + gathered;
-                switch (width) {
-                case 5:
-                    ZSmoothOperatorNs::WeightedSums<5>(numbers.data(), length, offset, weight, sums);
-                    break;
-                case 7:
-                    ZSmoothOperatorNs::WeightedSums<7>(numbers.data(), length, offset, weight, sums);
-                    break;
-                case 9:
-                    ZSmoothOperatorNs::WeightedSums<9>(numbers.data(), length, offset, weight, sums);
-                    break;
-                default:
-                    for (int i = 0; i < length; ++i) {
-                        double sum = 0.0;
-                        for (int m = 0; m < width; ++m)
-                            sum += numbers[static_cast<std::size_t>(i + offset[m])] * weight[m];
-                        sums[i] = sum;
-                    }
-                    break;
-                }
-                for (int i = 0; i < length; ++i)
-                    out[k - first + i] = ZDataValue(column[k + i].GetAttributes(), sums[i]);
-                k = chunkEnd;
-                continue;
-            }
-            for (; k < chunkEnd; ++k)
-                out[k - first] = Smooth(k, half, half, column + (k - half), width);
+        if (fullWindows && k >= half && k + half < size) {
+            // Every window from here to the last full one.
+            const int stop = std::min(end, size - half);
+            SmoothWindows(column + (k - half), stop - k, out + (k - first));
+            k = stop;
             continue;
         }
         int left = 0;

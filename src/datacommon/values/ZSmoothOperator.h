@@ -99,6 +99,11 @@ public:
     // gives (passed unchanged while size is below the span in use), into
     // out. Call NotifyDataSize(size) first.
     void SmoothColumn(const ZDataValue* column, int size, int first, int count, ZDataValue* out) const;
+    // Full windows one after another: out[i] = Smooth(index, h, h, values +
+    // i, 2h + 1) for i = 0 ... count - 1, h the half span in use, where
+    // values holds count + 2h values. Only for windows away from both ends
+    // of the data (the index does not enter the computation).
+    void SmoothWindows(const ZDataValue* values, int count, ZDataValue* out) const;
 
     unsigned int GetSmoothingSpan() const { return mSmoothingSpan; }
     unsigned int GetCurrentSmoothingSpan() const { return mCurrentSmoothingSpan; }
@@ -107,6 +112,9 @@ public:
     int GetPolynomialOrder() const { return mPolynomialOrder; }
 
 private:
+    // Windows up to this width keep their weights on the stack.
+    static constexpr int kMaxWindowsOnStack = 64;
+
     // Weights of the span in use. An even Savitzky-Golay span is fitted over
     // the odd window of one more point that GetNumLeftRightSuggestion gives.
     void ComputeWindowCoefficients(unsigned int n);

@@ -209,6 +209,10 @@ public:
     ZData::DataError::Enum FetchDataBlock(unsigned int index);
     void ClearReadCacheBuffers();
     bool IsReadCacheEnabled() const { return mReadCacheEnabled; }
+    // The read block as it stands, shared rather than copied, for a reader
+    // that walks it without taking the lock for every value: the block's
+    // first row, or -1 without a block (both vectors then empty).
+    int ShareReadBlock(QVector<ZDataValue>& values, QVector<ZDataValue>& independents);
 
     // ---- Buffered storage (aligned or computed rows) ---------------------------
     void CreateOrClearBufferedStorage(bool doubleBuffer);
@@ -221,6 +225,21 @@ public:
     // A reference to sourceIndex upstream, unless the index is -1 or the
     // value is to be kept as it is.
     ZData::DataError::Enum AddBufferedData(const ZDataValue& value, unsigned int sourceIndex);
+    // What AddBufferedData(value, sourceIndex) collects.
+    static ZDataValue BufferedForm(const ZDataValue& value, unsigned int sourceIndex)
+    {
+        if (sourceIndex == NoIndex || (value.GetFlags() & ZDataValue::KeepAsValue) != 0)
+            return value;
+        const quint32 attributes = ZDataValue::Reference | (value.GetFlags() & ZDataValue::Preview);
+        return ZDataValue(attributes, static_cast<double>(sourceIndex));
+    }
+    // AddBufferedData(rows[k]) for each row in turn, with the stores (and a
+    // failed store's refusals) of one call per row; the first failure is
+    // returned.
+    ZData::DataError::Enum AddBufferedRows(const ZDataValue* rows, unsigned int count);
+    // Rows collected and not yet stored; once sBlockReadSize are waiting,
+    // the next AddBufferedData stores them first.
+    unsigned int GetPendingBufferedRowCount() const { return static_cast<unsigned int>(mWriteCache.size()); }
     ZData::DataError::Enum FlushCache();
     ZData::DataError::Enum ResetBufferedDataTo(unsigned int index);
     unsigned int GetReferenceIndex(unsigned int index, bool forward);

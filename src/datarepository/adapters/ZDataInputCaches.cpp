@@ -37,13 +37,17 @@ ZData::DataError::Enum ZDataInput::FetchDataBlock(unsigned int index)
     }
     const unsigned int start = index < sPreDataFetchSize ? index : index - sPreDataFetchSize;
     // Read outside the lock: a chain traversal never holds it.
+    // Room for a whole block first: storages that append value by value
+    // then fill it without growing it step by step.
     QVector<ZDataValue> values;
+    values.reserve(static_cast<int>(sBlockReadSize));
     unsigned int count = sBlockReadSize;
     ZData::DataError::Enum result = ZDataAdapter::GetDataRangeAtIndex(start, count, values);
     if (result == Error::InvalidIndex)
         return result;
     QVector<ZDataValue> independents;
     if (result == Error::NoError) {
+        independents.reserve(static_cast<int>(sBlockReadSize));
         count = sBlockReadSize;
         result = ZDataAdapter::GetIndependentDataRangeAtIndex(start, count, independents);
     }
@@ -88,6 +92,19 @@ ZData::DataError::Enum ZDataInput::ReadCachedBlockValue(
     // The block came back without the index (the data shrank meanwhile).
     value.SetEmpty();
     return Error::InvalidIndex;
+}
+
+int ZDataInput::ShareReadBlock(QVector<ZDataValue>& values, QVector<ZDataValue>& independents)
+{
+    QReadLocker locker(mLock.get());
+    if (mReadBlockStart < 0) {
+        values.clear();
+        independents.clear();
+        return -1;
+    }
+    values = mReadBlockValues;
+    independents = mReadBlockIndependents;
+    return mReadBlockStart;
 }
 
 ZData::DataError::Enum ZDataInput::GetDataAtIndexFromDataStream(unsigned int index, ZDataValue& value)
@@ -244,10 +261,28 @@ ZData::DataError::Enum ZDataInput::AddBufferedData(const ZDataValue& value)
 
 ZData::DataError::Enum ZDataInput::AddBufferedData(const ZDataValue& value, unsigned int sourceIndex)
 {
-    if (sourceIndex == NoIndex || (value.GetFlags() & ZDataValue::KeepAsValue) != 0)
-        return AddBufferedData(value);
-    const quint32 attributes = ZDataValue::Reference | (value.GetFlags() & ZDataValue::Preview);
-    return AddBufferedData(ZDataValue(attributes, static_cast<double>(sourceIndex)));
+    return AddBufferedData(BufferedForm(value, sourceIndex));
+}
+
+ZData::DataError::Enum ZDataInput::AddBufferedRows(const ZDataValue* rows, unsigned int count)
+{
+    while (count > 0) {
+        if (mRealignmentPending)
+            return Error::StorageBufferError;
+        if (static_cast<unsigned int>(mWriteCache.size()) >= sBlockReadSize) {
+            const ZData::DataError::Enum result = FlushCache();
+            if (result != Error::NoError)
+                return result;
+        }
+        const unsigned int room = sBlockReadSize - static_cast<unsigned int>(mWriteCache.size());
+        const unsigned int n = std::min(room, count);
+        const int at = mWriteCache.size();
+        mWriteCache.resize(at + static_cast<int>(n));
+        std::copy(rows, rows + n, mWriteCache.begin() + at);
+        rows += n;
+        count -= n;
+    }
+    return Error::NoError;
 }
 
 ZData::DataError::Enum ZDataInput::FlushCache()

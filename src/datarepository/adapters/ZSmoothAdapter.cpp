@@ -107,30 +107,44 @@ ZData::DataError::Enum ZSmoothAdapter::GetDataRangeAtIndex(
     // rather than read from upstream again.
     const QVector<ZDataValue> raw = values;
     const quint64 rawEnd = static_cast<quint64>(first) + static_cast<unsigned int>(read);
+    const unsigned int half = mSmoothOperator.GetHalfSpan();
     ZData::DataError::Enum lastFailure = ZData::DataError::NoError;
-    for (int k = 0; k < read; ++k) {
+    ZDataValue* out = values.data();
+    for (int k = 0; k < read;) {
         const unsigned int index = first + static_cast<unsigned int>(k);
         int left = 0;
         int right = 0;
         if (!mSmoothOperator.GetNumLeftRightSuggestion(
-                static_cast<int>(index), static_cast<int>(n), left, right))
+                static_cast<int>(index), static_cast<int>(n), left, right)) {
+            ++k;
             continue;
+        }
         const unsigned int windowFirst = index - static_cast<unsigned int>(left);
         const unsigned int windowLast = index + static_cast<unsigned int>(right);
         if (windowFirst >= first && windowLast < rawEnd) {
-            const int width = left + right + 1;
-            mWindow.resize(width);
+            if (static_cast<unsigned int>(left) == half && static_cast<unsigned int>(right) == half) {
+                // A run of full windows inside the values read, smoothed
+                // together: up to the last one that is full and held.
+                const quint64 heldStop = rawEnd - half;
+                const quint64 fullStop = static_cast<quint64>(n) - half;
+                const int stop = static_cast<int>(std::min(heldStop, fullStop) - first);
+                const int runLength = std::max(1, stop - k);
+                mSmoothOperator.SmoothWindows(raw.constData() + (windowFirst - first), runLength, out + k);
+                k += runLength;
+                continue;
+            }
             const ZDataValue* from = raw.constData() + (windowFirst - first);
-            std::copy(from, from + width, mWindow.data());
-            values[k] = mSmoothOperator.Smooth(static_cast<int>(index), left, right, mWindow);
+            out[k] = mSmoothOperator.Smooth(static_cast<int>(index), left, right, from, left + right + 1);
+            ++k;
             continue;
         }
-        ZDataValue smoothed = values.at(k);
+        ZDataValue smoothed = out[k];
         const ZData::DataError::Enum fill = SmoothAt(index, n, smoothed);
         if (fill != ZData::DataError::NoError)
             lastFailure = fill;
         else
-            values[k] = smoothed;
+            out[k] = smoothed;
+        ++k;
     }
     return lastFailure;
 }

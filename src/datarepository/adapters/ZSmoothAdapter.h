@@ -94,6 +94,5 @@ private:
     ZSmoothOperator mSmoothOperator; // Savitzky-Golay, order 4
     ZCalcDataSpan mWindowCache; // up to mSpan consecutive upstream values
     QVector<ZDataValue> mUpstreamRead; // reused buffer of window reads
-    QVector<ZDataValue> mWindow; // reused buffer of one window of a range read
     mutable QMutex mMutex;
 };

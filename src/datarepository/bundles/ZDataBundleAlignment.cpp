@@ -21,7 +21,9 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ZDataBundleAlignmentNs {
 
@@ -56,6 +58,256 @@ double ComparableNumber(const ZDataValue& value)
 {
     return value.IsImaginary() ? std::numeric_limits<double>::quiet_NaN() : value.GetNumber();
 }
+
+// Rows aligned between two looks at the pass's time budget.
+constexpr unsigned int kRowsPerBudgetCheck = 32;
+
+// ZDoubleHelper::Compare with the searches' tolerance, where the row loop
+// can inline it.
+inline int CompareTimes(double a, double b)
+{
+    if (std::fabs(b - a) < ZInterpolationHelper::sEpsilon)
+        return 0;
+    return a < b ? -1 : 1;
+}
+
+// An input's read block, shared once and then walked without the input's
+// lock: the pass reads, searches and interpolates its times as plain
+// doubles. Each answer is the one the input's own stream reads would give
+// for the block; where the block cannot answer (a row outside it, a time
+// outside its range, times that are not usable numbers in strictly rising
+// order) the caller asks the input itself and then calls Forget, since the
+// input may have read another block.
+class AlignCursor
+{
+public:
+    enum class Answer { Found, NotFound, AskInput };
+
+    AlignCursor(ZDataInput* input, bool takesPart)
+        : mInput(input)
+        , mTakesPart(takesPart)
+    { }
+
+    ZDataInput* Input() const { return mInput; }
+    // Connected to data and aligned by time: the input gets rows.
+    bool TakesPart() const { return mTakesPart; }
+
+    void Forget()
+    {
+        mShared = false;
+        mFirstKnown = false;
+        mLastKnown = false;
+    }
+
+    // The independent value at row, when the block holds the row.
+    const ZDataValue* TimeAt(unsigned int row)
+    {
+        if (!Share() || row < unsigned(mStart))
+            return nullptr;
+        const unsigned int offset = row - unsigned(mStart);
+        return offset < unsigned(mCount) ? mTimesData + offset : nullptr;
+    }
+
+    // The stream search for time: its row and value when the block holds
+    // the time, NotFound when the time lies within the block's range but is
+    // not one of its times.
+    Answer Find(const ZDataValue& time, unsigned int& index, const ZDataValue*& value)
+    {
+        if (!Share() || !mSearchable || !time.IsUsableNumber())
+            return Answer::AskInput;
+        const double t = time.GetNumber();
+        const ZDataValue* times = mTimesData;
+        const int n = mCount;
+        // The first time not below t. Rows go forward and an interpolation
+        // looks one row back, so the row after the last answer, that answer
+        // or the row before it usually is the one; the time then lies inside
+        // the block's range, so the range needs no check of its own.
+        const int hint = std::min(mHint, n - 1);
+        // Row p answers when the time before it is below t and its own is not.
+        const auto answers
+            = [&](int p) { return p > 0 && p < n && Below(times[p - 1], t) && !Below(times[p], t); };
+        int p = -1;
+        if (answers(hint + 1))
+            p = hint + 1;
+        else if (answers(hint))
+            p = hint;
+        else if (answers(hint - 1))
+            p = hint - 1;
+        if (p < 0) {
+            if (Below(t, times[0]) || Below(times[n - 1], t))
+                return Answer::AskInput;
+            const auto below = [t](const ZDataValue& e) { return Below(e, t); };
+            p = int(std::partition_point(times, times + n, below) - times);
+        }
+        mHint = p;
+        if (CompareTimes(times[p].GetNumber(), t) != 0)
+            return Answer::NotFound;
+        index = unsigned(mStart + p);
+        value = mValuesData + p;
+        return Answer::Found;
+    }
+
+    ZData::DataError::Enum Last(ZDataValue& last)
+    {
+        if (!mLastKnown) {
+            const ZData::DataError::Enum result = mInput->GetLastIndependentValueFromDataStream(mLast);
+            // Only a read the input keeps is kept; a failed one is asked again.
+            mLastKnown = result == ZData::DataError::NoError && mInput->IsReadCacheEnabled();
+            if (!mLastKnown) {
+                last = mLast;
+                return result;
+            }
+        }
+        last = mLast;
+        return ZData::DataError::NoError;
+    }
+
+    // Interpolated time alignment's value at v, as
+    // ZInterpolationHelper::CalculateInterpolatedValueForAlignment gives it
+    // (and with the input's alignment index left where it leaves it), when
+    // the block holds every row the search passes.
+    Answer Interpolate(const ZDataValue& v, ZDataValue& result)
+    {
+        if (!Share() || !mSearchable || !v.IsUsableNumber() || !First())
+            return Answer::AskInput;
+        const double t = v.GetNumber();
+        // Before the first sample the value is extrapolated: the input answers.
+        if (CompareTimes(t, mFirst.GetNumber()) < 0)
+            return Answer::AskInput;
+        const int alignmentIndex = mInput->GetAlignmentIndex();
+        unsigned int row = alignmentIndex < 0 ? 0u : unsigned(alignmentIndex);
+        const ZDataValue* x1 = TimeAt(row);
+        if (!x1)
+            return Answer::AskInput;
+        while (CompareTimes(x1->GetNumber(), t) < 0) {
+            x1 = TimeAt(++row);
+            if (!x1)
+                return Answer::AskInput;
+        }
+        const ZDataValue* x0 = x1;
+        while (CompareTimes(x0->GetNumber(), t) > 0) {
+            if (row == 0)
+                return Answer::AskInput;
+            x1 = x0;
+            x0 = TimeAt(--row);
+            if (!x0)
+                return Answer::AskInput;
+        }
+        unsigned int index = 0;
+        const ZDataValue* y0 = nullptr;
+        const ZDataValue* y1 = nullptr;
+        if (Find(*x0, index, y0) != Answer::Found || Find(*x1, index, y1) != Answer::Found)
+            return Answer::AskInput;
+        result = ZInterpolationHelper::DoLinearInterpolation(v, *x0, *x1, *y0, *y1);
+        mInput->SetAlignmentIndex(int(row));
+        return Answer::Found;
+    }
+
+    // The input's stored aligned rows when the pass began. The pass adds
+    // rows only from that row on, one per row at most, so its own stores
+    // never bring the count above the row being aligned: the test
+    // "row >= stored rows" gives the same answer with this count throughout.
+    unsigned int AlignedSize()
+    {
+        if (!mSizeKnown) {
+            mAlignedSize = mInput->GetAlignedDataSize();
+            mSizeKnown = true;
+        }
+        return mAlignedSize;
+    }
+
+    // AddBufferedData(value, sourceIndex), collected here and handed to the
+    // input in blocks (HandOver) with the same stores and refusals.
+    void Add(const ZDataValue& value, unsigned int sourceIndex)
+    {
+        mPending.push_back(ZDataInput::BufferedForm(value, sourceIndex));
+        if (mPending.size() >= kHandOverRows)
+            HandOver();
+    }
+
+    void HandOver()
+    {
+        if (mPending.empty())
+            return;
+        mInput->AddBufferedRows(mPending.data(), unsigned(mPending.size()));
+        mPending.clear();
+    }
+
+private:
+    // a below b by more than the tolerance.
+    static bool Below(const ZDataValue& a, double b) { return CompareTimes(a.GetNumber(), b) < 0; }
+    static bool Below(double a, const ZDataValue& b) { return CompareTimes(a, b.GetNumber()) < 0; }
+
+    bool Share()
+    {
+        if (mShared)
+            return mUsable;
+        mShared = true;
+        const ZDataValue* before = mTimes.constData();
+        const int beforeStart = mStart;
+        mStart = mInput->IsReadCacheEnabled() ? mInput->ShareReadBlock(mValues, mTimes) : -1;
+        mUsable = mStart >= 0 && !mTimes.isEmpty() && mTimes.size() == mValues.size();
+        mTimesData = mTimes.constData();
+        mValuesData = mValues.constData();
+        mCount = mTimes.size();
+        if (!mUsable)
+            mSearchable = false;
+        else if (mTimes.constData() != before || mStart != beforeStart)
+            mSearchable = InStrictOrder();
+        return mUsable;
+    }
+
+    // Usable numbers, each above the one before by the tolerance or more:
+    // then the binary search of the stream read and the walk here agree.
+    bool InStrictOrder() const
+    {
+        const ZDataValue* times = mTimesData;
+        const int n = mCount;
+        for (int i = 0; i < n; ++i) {
+            if (!times[i].IsUsableNumber())
+                return false;
+        }
+        for (int i = 1; i < n; ++i) {
+            if (CompareTimes(times[i - 1].GetNumber(), times[i].GetNumber()) >= 0)
+                return false;
+        }
+        mHint = 0;
+        return true;
+    }
+
+    bool First()
+    {
+        if (!mFirstKnown) {
+            if (mInput->GetFirstIndependentValueFromDataStream(mFirst) != ZData::DataError::NoError
+                || !mFirst.IsUsableNumber())
+                return false;
+            mFirstKnown = true;
+        }
+        return true;
+    }
+
+    ZDataInput* mInput;
+    bool mTakesPart;
+    bool mShared = false;
+    bool mUsable = false;
+    bool mSearchable = false;
+    int mStart = -1;
+    mutable int mHint = 0;
+    QVector<ZDataValue> mValues;
+    QVector<ZDataValue> mTimes;
+    // The shared vectors' data and size, read once per share.
+    const ZDataValue* mTimesData = nullptr;
+    const ZDataValue* mValuesData = nullptr;
+    int mCount = 0;
+    bool mFirstKnown = false;
+    ZDataValue mFirst;
+    bool mLastKnown = false;
+    ZDataValue mLast;
+    bool mSizeKnown = false;
+    unsigned int mAlignedSize = 0;
+    std::vector<ZDataValue> mPending;
+    static constexpr std::size_t kHandOverRows = 4096;
+};
 
 } // namespace ZDataBundleAlignmentNs
 
@@ -571,35 +823,72 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
 
     current->mStarted = true;
     d->mPassStopwatch.StartTimer();
+    // One cursor per input, and one for the aligning input when it is none
+    // of them (the bundle's time input); room is made first, so the pointer
+    // to the aligning one stays valid.
+    using ZDataBundleAlignmentNs::AlignCursor;
+    std::vector<AlignCursor> cursors;
+    cursors.reserve(std::size_t(d->mInputs.size()) + 1);
+    AlignCursor* aligningCursor = nullptr;
+    for (ZDataInput* input : qAsConst(d->mInputs)) {
+        cursors.emplace_back(input, input->IsConnectedToData() && input->IsAlignedByTime());
+        if (input == aligning && !aligningCursor)
+            aligningCursor = &cursors.back();
+    }
+    if (!aligningCursor) {
+        cursors.emplace_back(aligning, false);
+        aligningCursor = &cursors.back();
+    }
+
     unsigned int row = start;
     bool rowsEnded = false;
     while (!complete) {
-        if (d->mPassStopwatch.GetElapsedTimeInMs() >= d->mPassTimeBudget)
+        if ((row - start) % ZDataBundleAlignmentNs::kRowsPerBudgetCheck == 0
+            && d->mPassStopwatch.GetElapsedTimeInMs() >= d->mPassTimeBudget)
             break;
         ZDataValue at;
-        const Error::Enum readResult = aligning->GetIndependentVarAtIndexFromDataStream(row, at);
-        if (readResult != Error::NoError) {
-            if (readResult != Error::InvalidIndex)
-                qCDebug(lcDataRepository).noquote()
-                    << QStringLiteral("Error getting data from Time Measurement: %1").arg(readResult);
-            complete = true;
-            rowsEnded = true;
-            break;
+        if (const ZDataValue* held = aligningCursor->TimeAt(row)) {
+            at = *held;
+        } else {
+            const Error::Enum readResult = aligning->GetIndependentVarAtIndexFromDataStream(row, at);
+            aligningCursor->Forget();
+            if (readResult != Error::NoError) {
+                if (readResult != Error::InvalidIndex)
+                    qCDebug(lcDataRepository).noquote()
+                        << QStringLiteral("Error getting data from Time Measurement: %1").arg(readResult);
+                complete = true;
+                rowsEnded = true;
+                break;
+            }
         }
         bool rowCovered = true;
-        for (ZDataInput* input : qAsConst(d->mInputs)) {
-            if (!input->IsConnectedToData() || !input->IsAlignedByTime())
+        for (AlignCursor& cursor : cursors) {
+            if (!cursor.TakesPart())
                 continue;
+            ZDataInput* input = cursor.Input();
             unsigned int sourceIndex = ZDataInput::NoIndex;
             ZDataValue value;
-            if (input->GetDataByIndependentVarFromDataStream(at, sourceIndex, value)
-                != Error::ValueNotFound) {
-                if (row >= input->GetAlignedDataSize())
-                    input->AddBufferedData(value, sourceIndex);
+            Error::Enum searchResult = Error::ValueNotFound;
+            const ZDataValue* held = nullptr;
+            switch (cursor.Find(at, sourceIndex, held)) {
+            case AlignCursor::Answer::Found:
+                searchResult = Error::NoError;
+                value = *held;
+                break;
+            case AlignCursor::Answer::NotFound:
+                break;
+            case AlignCursor::Answer::AskInput:
+                searchResult = input->GetDataByIndependentVarFromDataStream(at, sourceIndex, value);
+                cursor.Forget();
+                break;
+            }
+            if (searchResult != Error::ValueNotFound) {
+                if (row >= cursor.AlignedSize())
+                    cursor.Add(value, sourceIndex);
                 continue;
             }
             ZDataValue lastTime;
-            if (input->GetLastIndependentValueFromDataStream(lastTime) != Error::NoError
+            if (cursor.Last(lastTime) != Error::NoError
                 || ZDoubleHelper::Compare(ZDataBundleAlignmentNs::ComparableNumber(at),
                        ZDataBundleAlignmentNs::ComparableNumber(lastTime), d->mMeasurementResolution)
                     > 0) {
@@ -607,21 +896,26 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
                 rowCovered = false;
                 continue;
             }
-            if (row < input->GetAlignedDataSize())
+            if (row < cursor.AlignedSize())
                 continue;
             if (interleaved) {
-                input->AddBufferedData(ZDataValue(), ZDataInput::NoIndex);
+                cursor.Add(ZDataValue(), ZDataInput::NoIndex);
                 continue;
             }
             ZDataValue interpolated;
-            if (ZInterpolationHelper::CalculateInterpolatedValueForAlignment(interpolated, input, at)
-                != Error::NoError) {
+            Error::Enum interpolation = Error::NoError;
+            if (cursor.Interpolate(at, interpolated) != AlignCursor::Answer::Found) {
+                interpolation
+                    = ZInterpolationHelper::CalculateInterpolatedValueForAlignment(interpolated, input, at);
+                cursor.Forget();
+            }
+            if (interpolation != Error::NoError) {
                 rowCovered = false;
                 if (commonRows)
                     complete = true;
                 break;
             }
-            input->AddBufferedData(interpolated, unsigned(input->GetAlignmentIndex()));
+            cursor.Add(interpolated, unsigned(input->GetAlignmentIndex()));
         }
         if (rowCovered)
             d->mLastCommonRow = row;
@@ -643,6 +937,8 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         complete = true;
     d->mPassStopwatch.StopTimer();
 
+    for (AlignCursor& cursor : cursors)
+        cursor.HandOver();
     unsigned int largestLast = NoRow;
     for (ZDataInput* input : qAsConst(d->mInputs)) {
         input->FlushCache();

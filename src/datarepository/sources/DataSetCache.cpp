@@ -10,14 +10,6 @@
 #include <algorithm>
 #include <limits>
 
-int DataSetCache::CompareValues(const ZDataValue& a, const ZDataValue& b, double tolerance)
-{
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double x = (a.IsEmpty() || a.IsImaginary()) ? nan : a.GetNumber();
-    const double y = (b.IsEmpty() || b.IsImaginary()) ? nan : b.GetNumber();
-    return ZDoubleHelper::Compare(x, y, tolerance);
-}
-
 DataSetCache::DataSetCache(ZDataSet& set)
     : mDataSet(set)
 {

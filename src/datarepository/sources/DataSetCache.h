@@ -5,6 +5,9 @@
 
 #include <QVector>
 
+#include <cmath>
+#include <limits>
+
 class ZDataSet;
 
 // The work buffer of one buffered independent data set: a window of up to
@@ -27,7 +30,16 @@ public:
 
     // 0 when the two lie within the tolerance of each other, else -1 when a
     // is smaller, else 1; empty and imaginary values count as NaN (never within).
-    static int CompareValues(const ZDataValue& a, const ZDataValue& b, double tolerance);
+    // Inline: merges and searches call it once per value.
+    static int CompareValues(const ZDataValue& a, const ZDataValue& b, double tolerance)
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double x = (a.IsEmpty() || a.IsImaginary()) ? nan : a.GetNumber();
+        const double y = (b.IsEmpty() || b.IsImaginary()) ? nan : b.GetNumber();
+        if (std::fabs(y - x) < tolerance)
+            return 0;
+        return x < y ? -1 : 1;
+    }
 
     DataSetCache(const DataSetCache&) = delete;
     DataSetCache& operator=(const DataSetCache&) = delete;

@@ -533,10 +533,26 @@ ZData::DataError::Enum ZDataCache::ModifyDataRangeAtIndex(unsigned int index, QV
     if (k < n) {
         while (mDataSize < index)
             AppendRecord(ZDataValue::EmptyKind, 0.0);
-        for (; k < n; ++k) {
-            const ZDataValue& value = values[static_cast<int>(k)];
-            AppendRecord(value.GetFlags(), value.GetNumber());
-        }
+        // The rest is appended in one copy: a data value is its record.
+        const ZDataValue* in = values.constData() + k;
+        const unsigned int rest = n - k;
+        unsigned int kept = 0;
+        for (unsigned int j = 0; j < rest; ++j)
+            kept += IsPreview(in[j].GetFlags()) ? 0 : 1;
+        const std::size_t bytes = static_cast<std::size_t>(rest) * kRecord;
+        if (!Z_EXPECTS(
+                mWritePosition != nullptr && bytes <= static_cast<std::size_t>(mMappedEnd - mWritePosition)))
+            return ZData::DataError::FileSystemError;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        std::memcpy(mWritePosition, static_cast<const void*>(in), bytes);
+#else
+        for (unsigned int j = 0; j < rest; ++j)
+            WriteRecord(
+                mWritePosition + static_cast<std::size_t>(j) * kRecord, in[j].GetFlags(), in[j].GetNumber());
+#endif
+        mWritePosition += bytes;
+        mDataSize += rest;
+        mNonPreviewCount += kept;
     } else if (lastOldWasValue && lastNewIsEmpty) {
         DeleteTrailingEmptyValues();
     }

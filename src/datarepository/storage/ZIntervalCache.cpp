@@ -224,15 +224,20 @@ ZData::DataError::Enum ZIntervalCache::GetDataAtIndex(unsigned int index, ZStrin
 ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(
     unsigned int first, unsigned int& count, QVector<ZDataValue>& values)
 {
-    values.clear();
     if (first >= mCount) {
+        values.clear();
         count = 0;
         return ZData::DataError::InvalidIndex;
     }
     count = qMin(count, mCount - first);
+    // Every value is written below: a vector of the right size is reused
+    // as it is, without filling it first.
     values.resize(static_cast<int>(count));
+    ZDataValue* out = values.data();
+    const double start = StartNumber();
+    const double interval = mInterval;
     for (unsigned int k = 0; k < count; ++k)
-        values[static_cast<int>(k)] = ZDataValue(ValueNumberAt(first + k));
+        out[k] = ZDataValue(static_cast<double>(first + k) * interval + start);
     mExceptions.ApplyAttributes(first, values);
     return ZData::DataError::NoError;
 }

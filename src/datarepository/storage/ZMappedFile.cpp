@@ -4,6 +4,26 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace ZMappedFileNs {
+
+// The error QFile::map gives for an mmap failure.
+QFileDevice::FileError MapErrorOf(int error)
+{
+    switch (error) {
+    case EBADF:
+        return QFileDevice::OpenError;
+    case ENFILE:
+    case ENOMEM:
+        return QFileDevice::ResourceError;
+    default:
+        return QFileDevice::UnspecifiedError;
+    }
+}
+
+} // namespace ZMappedFileNs
 
 ZMappedFile::ZMappedFile() = default;
 
@@ -14,8 +34,7 @@ ZMappedFile::~ZMappedFile()
 
 void ZMappedFile::SetFileName(const QString& absolutePath)
 {
-    if (mFile.isOpen())
-        mFile.close();
+    Close();
     mFile.setFileName(absolutePath);
 }
 
@@ -77,27 +96,98 @@ bool ZMappedFile::Resize(quint64 size)
 uchar* ZMappedFile::Map(quint64 size)
 {
     // A mapping beyond the end of the file would fault when touched.
-    if (size == 0 || size > Size()) {
+    if (size == 0 || size > Size() || !mFile.isOpen()) {
         mError = QFileDevice::ResourceError;
         return nullptr;
     }
-    uchar* address = mFile.map(0, static_cast<qint64>(size));
-    mError = mFile.error();
-    if (address == nullptr && mError == QFileDevice::NoError)
-        mError = QFileDevice::ResourceError;
-    return address;
+    void* address = ::mmap(
+        nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, mFile.handle(), 0);
+    if (address == MAP_FAILED) {
+        mError = ZMappedFileNs::MapErrorOf(errno);
+        return nullptr;
+    }
+    mError = QFileDevice::NoError;
+    uchar* start = static_cast<uchar*>(address);
+    mMappings.insert(start, size);
+    return start;
 }
 
 bool ZMappedFile::Unmap(uchar* address)
 {
-    const bool unmapped = mFile.unmap(address);
-    mError = mFile.error();
+    const auto found = mMappings.find(address);
+    if (found == mMappings.end()) {
+        mError = QFileDevice::PermissionsError;
+        return false;
+    }
+    const bool unmapped = ::munmap(address, static_cast<std::size_t>(found.value())) == 0;
+    mMappings.erase(found);
+    mError = unmapped ? QFileDevice::NoError : QFileDevice::UnspecifiedError;
     return unmapped;
+}
+
+bool ZMappedFile::CanRemap() const
+{
+#if defined(Q_OS_LINUX)
+    return true;
+#else
+    return false;
+#endif
+}
+
+uchar* ZMappedFile::Remap(uchar* address, quint64 oldSize, quint64 newSize)
+{
+#if defined(Q_OS_LINUX)
+    const auto found = mMappings.find(address);
+    if (found == mMappings.end() || found.value() != oldSize || newSize == 0 || newSize > Size()) {
+        mError = QFileDevice::ResourceError;
+        return nullptr;
+    }
+    void* moved = ::mremap(
+        address, static_cast<std::size_t>(oldSize), static_cast<std::size_t>(newSize), MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED) {
+        mError = ZMappedFileNs::MapErrorOf(errno);
+        return nullptr;
+    }
+    mMappings.erase(found);
+    uchar* start = static_cast<uchar*>(moved);
+    mMappings.insert(start, newSize);
+    mError = QFileDevice::NoError;
+    return start;
+#else
+    Q_UNUSED(address);
+    Q_UNUSED(oldSize);
+    Q_UNUSED(newSize);
+    return nullptr;
+#endif
+}
+
+void ZMappedFile::PrepareWrite(uchar* address, quint64 length)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    // Advice only: a kernel without it answers EINVAL and the pages fault
+    // one by one as before.
+    const quintptr page = static_cast<quintptr>(::sysconf(_SC_PAGESIZE));
+    const quintptr from = reinterpret_cast<quintptr>(address) & ~(page - 1);
+    const quintptr to = reinterpret_cast<quintptr>(address) + static_cast<quintptr>(length);
+    if (length > 0)
+        ::madvise(reinterpret_cast<void*>(from), static_cast<std::size_t>(to - from), MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(address);
+    Q_UNUSED(length);
+#endif
+}
+
+void ZMappedFile::UnmapAll()
+{
+    for (auto it = mMappings.cbegin(); it != mMappings.cend(); ++it)
+        ::munmap(it.key(), static_cast<std::size_t>(it.value()));
+    mMappings.clear();
 }
 
 void ZMappedFile::Close()
 {
-    // Closing a QFile also drops its mappings.
+    // Closing also drops the mappings.
+    UnmapAll();
     if (mFile.isOpen())
         mFile.close();
 }

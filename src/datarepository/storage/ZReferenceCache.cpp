@@ -265,10 +265,17 @@ ZData::DataError::Enum ZReferenceCache::AddDataRange(QVector<ZDataValue>& values
         return ZData::DataError::FileSystemError;
     if (values.isEmpty())
         return ZData::DataError::NoError;
+        // A data value is its little-endian record: the rows go in one copy.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const std::size_t bytes = static_cast<std::size_t>(values.size()) * ZReferenceCacheNs::kRecordBytes;
+    std::memcpy(mWritePosition, static_cast<const void*>(values.constData()), bytes);
+    mWritePosition += bytes;
+#else
     for (const ZDataValue& value : qAsConst(values)) {
         WriteRecord(mWritePosition, value.GetFlags(), value.GetNumber());
         mWritePosition += ZReferenceCacheNs::kRecordBytes;
     }
+#endif
     mDataSize = GetValueCountFromPointers();
     return ZData::DataError::NoError;
 }

@@ -261,6 +261,18 @@ ZStorageCacheBase::MapAttempt ZStorageCacheBase::TryMap(
     unsigned int size, unsigned int used, QString& message)
 {
     IMappedFile& file = File();
+    if (mMappedStart != nullptr && file.CanRemap()) {
+        // Grown under the mapping, which keeps the pages already written; a
+        // failure leaves the old mapping in place.
+        const unsigned int oldSize = GetMappedSize();
+        if (!file.Resize(size))
+            return MapAttempt::Retry;
+        unsigned char* start = file.Remap(mMappedStart, oldSize, size);
+        if (start == nullptr)
+            return MapAttempt::Retry;
+        SetMapping(start, size, used);
+        return MapAttempt::Mapped;
+    }
     if (mMappedStart != nullptr) {
         if (!file.Unmap(mMappedStart)) {
             message = QStringLiteral("ZStorageCacheBase::IncreaseStorageBytes: Failed to unmap file.");
@@ -356,7 +368,13 @@ bool ZStorageCacheBase::IncreaseStorageBytes(unsigned int newSize, unsigned int 
             = QStringLiteral("ZStorageCacheBase::IncreaseStorageBytes: Failed to resize or map file, size=%1")
                   .arg(attempt);
         const QFileDevice::FileError error = File().GetError();
-        RestoreOldMapping(oldSize, used, message);
+        if (mMappedStart != nullptr) {
+            // Still mapped (grown in place): the old mapping stands; the
+            // file gives back what it took.
+            File().Resize(oldSize);
+        } else {
+            RestoreOldMapping(oldSize, used, message);
+        }
         ZStorageCacheBaseNs::LogDebug(QStringLiteral(
             "ZDataCache::IncreaseStorageBytes: Memory mapped file error occured, msg = %1, error = %2, "
             "requested size = %3, final retry size = %4, must have size = %5")

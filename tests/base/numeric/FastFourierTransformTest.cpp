@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <kissfft/kissfft.hh>
+
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -45,6 +48,109 @@ std::vector<double> OneBased(const std::vector<double>& samples)
     std::vector<double> data(1, -99.0);
     data.insert(data.end(), samples.begin(), samples.end());
     return data;
+}
+
+// The transform this class computed before its tables and radix-4 passes: a
+// radix-2 transform whose twiddle factors follow a recurrence, kept here as
+// the reference the faster one must agree with.
+void PreviousFft(double* data, unsigned long nn)
+{
+    unsigned long reversed = 0;
+    for (unsigned long index = 0; index < nn; ++index) {
+        if (reversed > index) {
+            std::swap(data[2 * index + 1], data[2 * reversed + 1]);
+            std::swap(data[2 * index + 2], data[2 * reversed + 2]);
+        }
+        unsigned long bit = nn >> 1;
+        while (bit != 0 && (reversed & bit) != 0) {
+            reversed ^= bit;
+            bit >>= 1;
+        }
+        reversed |= bit;
+    }
+    for (unsigned long half = 1; half < nn; half <<= 1) {
+        const unsigned long full = half << 1;
+        const double angle = 6.28318530717959 / static_cast<double>(full);
+        const double halfSine = std::sin(0.5 * angle);
+        const double cosMinusOne = -2.0 * halfSine * halfSine;
+        const double sine = std::sin(angle);
+        double wReal = 1.0;
+        double wImaginary = 0.0;
+        for (unsigned long m = 0; m < half; ++m) {
+            for (unsigned long top = m; top < nn; top += full) {
+                double* upper = data + 2 * top + 1;
+                double* lower = data + 2 * (top + half) + 1;
+                const double productReal = wReal * lower[0] - wImaginary * lower[1];
+                const double productImaginary = wReal * lower[1] + wImaginary * lower[0];
+                lower[0] = upper[0] - productReal;
+                lower[1] = upper[1] - productImaginary;
+                upper[0] += productReal;
+                upper[1] += productImaginary;
+            }
+            const double oldReal = wReal;
+            wReal += oldReal * cosMinusOne - wImaginary * sine;
+            wImaginary += wImaginary * cosMinusOne + oldReal * sine;
+        }
+    }
+}
+
+// The previous amplitude spectrum, entries 1 ... n/2 + 1 (entry 0 and the
+// entries above are left as the transform leaves them).
+void PreviousSpectrum(double* data, unsigned long n)
+{
+    const unsigned long halfN = n >> 1;
+    PreviousFft(data, halfN);
+    const double angle = 3.141592653589793 / static_cast<double>(halfN);
+    const double halfSine = std::sin(0.5 * angle);
+    const double cosMinusOne = -2.0 * halfSine * halfSine;
+    const double sine = std::sin(angle);
+    double wReal = 1.0 + cosMinusOne;
+    double wImaginary = sine;
+    for (unsigned long k = 1; k < (n >> 2); ++k) {
+        double* front = data + 2 * k + 1;
+        double* back = data + n - 2 * k + 1;
+        const double evenReal = 0.5 * (front[0] + back[0]);
+        const double evenImaginary = 0.5 * (front[1] - back[1]);
+        const double oddReal = 0.5 * (front[1] + back[1]);
+        const double oddImaginary = -0.5 * (front[0] - back[0]);
+        const double turnedReal = wReal * oddReal - wImaginary * oddImaginary;
+        const double turnedImaginary = wReal * oddImaginary + wImaginary * oddReal;
+        front[0] = evenReal + turnedReal;
+        front[1] = evenImaginary + turnedImaginary;
+        back[0] = evenReal - turnedReal;
+        back[1] = -evenImaginary + turnedImaginary;
+        const double oldReal = wReal;
+        wReal += oldReal * cosMinusOne - wImaginary * sine;
+        wImaginary += wImaginary * cosMinusOne + oldReal * sine;
+    }
+    const double evenSum = data[1];
+    const double oddSum = data[2];
+    const double count = static_cast<double>(n);
+    data[1] = std::fabs(evenSum + oddSum) / count;
+    for (unsigned long k = 2; k <= halfN; ++k)
+        data[k] = 2.0 * std::sqrt(data[2 * k - 1] * data[2 * k - 1] + data[2 * k] * data[2 * k]) / count;
+    data[halfN + 1] = 2.0 * std::fabs(evenSum - oddSum) / count;
+}
+
+// KissFFT's (double) amplitudes of the same samples, laid out as ours.
+std::vector<double> KissAmplitudes(const std::vector<double>& samples)
+{
+    const std::size_t n = samples.size();
+    kissfft<double> transform(n / 2, false);
+    std::vector<std::complex<double>> out(n / 2);
+    transform.transform_real(samples.data(), out.data());
+    std::vector<double> amplitudes(n / 2 + 2, 0.0);
+    amplitudes[1] = std::fabs(out[0].real()) / static_cast<double>(n);
+    for (std::size_t k = 2; k <= n / 2; ++k)
+        amplitudes[k] = 2.0 * std::abs(out[k - 1]) / static_cast<double>(n);
+    amplitudes[n / 2 + 1] = 2.0 * std::fabs(out[0].imag()) / static_cast<double>(n);
+    return amplitudes;
+}
+
+double RelativeDifference(double a, double b)
+{
+    const double scale = std::max(std::fabs(a), std::fabs(b));
+    return scale == 0.0 ? 0.0 : std::fabs(a - b) / scale;
 }
 
 } // namespace FastFourierTransformTestNs
@@ -236,5 +342,51 @@ TEST(FastFourierTransformTest, PeaksThatCannotBeFoundAreReportedAsZero)
     for (int peak = 1; peak < 3; ++peak) {
         EXPECT_EQ(flatFrequencies[peak], 0) << peak;
         EXPECT_EQ(flatAmplitudes[peak], 0) << peak;
+    }
+}
+
+TEST(FastFourierTransformTest, LargeSpectraAgreeWithThePreviousTransformAndKissFftPerBin)
+{
+    using namespace FastFourierTransformTestNs;
+    // Both an odd (2^13) and an even (2^16) number of radix-2 stages.
+    for (unsigned long n : { 8192ul, 65536ul }) {
+        SCOPED_TRACE(n);
+        const std::vector<double> samples = Samples(n, static_cast<std::uint32_t>(n) + 3u);
+        std::vector<double> ours = OneBased(samples);
+        ASSERT_TRUE(FastFourierTransform::ComputeSpectrum(ours.data(), n));
+        std::vector<double> previous = OneBased(samples);
+        PreviousSpectrum(previous.data(), n);
+        const std::vector<double> kiss = KissAmplitudes(samples);
+
+        double worstPrevious = 0.0;
+        double worstKiss = 0.0;
+        for (unsigned long entry = 1; entry <= n / 2 + 1; ++entry) {
+            worstPrevious = std::max(worstPrevious, RelativeDifference(ours[entry], previous[entry]));
+            worstKiss = std::max(worstKiss, RelativeDifference(ours[entry], kiss[entry]));
+        }
+        EXPECT_LE(worstPrevious, 1e-9);
+        EXPECT_LE(worstKiss, 1e-9);
+        // The strongest bin is the one the amplitudes name.
+        const auto strongest
+            = std::max_element(ours.begin() + 1, ours.begin() + static_cast<long>(n / 2 + 2));
+        EXPECT_EQ(ours[0], static_cast<double>(strongest - ours.begin()));
+    }
+}
+
+TEST(FastFourierTransformTest, LargeComplexTransformsAgreeWithThePreviousTransform)
+{
+    using namespace FastFourierTransformTestNs;
+    for (unsigned long nn : { 2ul, 4ul, 2048ul, 4096ul }) {
+        SCOPED_TRACE(nn);
+        const std::vector<double> values = Samples(2 * nn, static_cast<std::uint32_t>(nn));
+        std::vector<double> ours = OneBased(values);
+        ASSERT_TRUE(FastFourierTransform::FFT(ours.data(), nn));
+        std::vector<double> previous = OneBased(values);
+        PreviousFft(previous.data(), nn);
+        double scale = 0.0;
+        for (double v : previous)
+            scale = std::max(scale, std::fabs(v));
+        for (std::size_t entry = 1; entry <= 2 * nn; ++entry)
+            ASSERT_NEAR(ours[entry], previous[entry], 1e-12 * scale) << "entry " << entry;
     }
 }

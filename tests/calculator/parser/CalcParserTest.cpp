@@ -551,4 +551,30 @@ TEST_F(CalcParserTest, RandomAndTruncatedTextsAlwaysStageAnOutcome)
     }
 }
 
+// The trees of the parse bench's expression and of texts that pass through
+// every scanner rule, as the scanner that tried each rule at every position
+// staged them.
+TEST_F(CalcParserTest, TheBenchExpressionAndRuleSamplersKeepTheirTrees)
+{
+    const std::vector<CalcParserTestNs::ParserTreeCase> cases = {
+        { "y = 2.5*sin(alpha*[Temperature (K)]) + max(a, b)^2 - sqrt(abs(c - 1.25e3))/(1 + exp(-d/4)) + "
+          "avg([Position, Run 1])*ln(10) - 3x\xC2\xB2 + cos(beta)*tan(gamma) + (e + f)*(g - h)/(k + 1) - "
+          "0.5*m*v^2 + q + 1.5",
+            "(= y (+ (+ (- (+ (+ (- (+ (- (+ (* 2.5 (sin (* \xCE\xB1 [Temperature]{8}))) (^ (max (args a b)) "
+            "2)) (/ (sqrt (abs (- c 1.25e3))) (() (+ 1 (exp (neg (/ d 4))))))) (* (avg [Position]{-1:1.1}) "
+            "(ln 10))) (. 3 (sup x 2))) (* (cos \xCE\xB2) (tan \xCE\xB3))) (* (() (+ e f)) (/ (() (- g h)) "
+            "(() (+ k 1))))) (* 0.5 (* m (^ [v] 2)))) q) 1.5))" },
+        { "f(x) = a*x^2 + b*x + c // a comment", "(= f(x) (+ (+ (* a (^ x 2)) (* b x)) c))" },
+        { "z = -x<=y <> 3 >= 2 == 1", "(= z (== (>= (<> (<= (neg x) y) 3) 2) 1))" },
+        { "w = {0 .. 10; 100} + |x - 1| + 1e-3 - .5 + 2\xE2\x81\xBB\xC2\xB3 + 90\xC2\xB0",
+            "(bad w \"{0 .. 10; 100} + |x - 1| + 1e-3 - .5 + 2\xE2\x81\xBB\xC2\xB3 + 90\xC2\xB0\")" },
+        { "\"my var\" = log(x, 2) + sum([Position]) - mean(SIN(omega t))",
+            "(= my var (- (+ (log (args x 2)) (sum [Position])) (. mean (() (SIN (. \xCF\x89 t))))))" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Parse(c.text), c.tree);
+    }
+}
+
 } // namespace CalcParserTestNs

@@ -279,6 +279,54 @@ TEST_F(SmoothAdapterTest, RangeReadsMatchSingleReadsAcrossTheData)
         EXPECT_NEAR(smoothed[i], quartic[i], 1e-9) << "index " << i;
 }
 
+// Range reads smooth runs of full windows together; every value must still
+// be the one a single read gives, bit for bit and with its flags: across
+// range edges, at both ends of the data, with attribute bits carried, and
+// around an empty value that the windows holding it cannot smooth as numbers.
+TEST_F(SmoothAdapterTest, RangeReadsOfWideSpansEqualSingleReadsBitForBit)
+{
+    constexpr unsigned int kCount = 3000;
+    for (const unsigned int span : { 5u, 7u, 21u }) {
+        SCOPED_TRACE(span);
+        adapter.SetSpan(span);
+        root.independents.clear();
+        root.dependents.clear();
+        for (unsigned int i = 0; i < kCount; ++i) {
+            root.independents.append(ZDataValue(0.5 * i));
+            ZDataValue value(
+                i % 11 == 0 ? ZDataValue::Selected : 0u, std::sin(0.01 * i) * 100.0 + (i % 7) * 0.3);
+            if (i == 1500)
+                value = ZDataValue();
+            root.dependents.append(value);
+        }
+        ZData::ZDataChangedEventArgs args(0, kCount - 1, ZData::DataValueChangeAction::Modified);
+        root.RaiseChanged(args);
+
+        std::vector<ZDataValue> single(kCount);
+        for (unsigned int i = 0; i < kCount; ++i)
+            adapter.GetDataAtIndex(i, single[i]);
+        for (const unsigned int block : { 1000u, 37u }) {
+            SCOPED_TRACE(block);
+            unsigned int mismatches = 0;
+            for (unsigned int first = 0; first < kCount && mismatches < 5; first += block) {
+                unsigned int count = block;
+                QVector<ZDataValue> values;
+                adapter.GetDataRangeAtIndex(first, count, values);
+                for (int k = 0; k < values.size() && mismatches < 5; ++k) {
+                    const ZDataValue& expected = single[first + unsigned(k)];
+                    if (values[k].GetFlags() != expected.GetFlags()
+                        || (!expected.IsEmpty() && values[k].GetNumber() != expected.GetNumber())) {
+                        ADD_FAILURE() << "index " << first + unsigned(k) << ": " << values[k].GetNumber()
+                                      << " flags " << values[k].GetFlags() << ", single read "
+                                      << expected.GetNumber() << " flags " << expected.GetFlags();
+                        ++mismatches;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SmoothAdapterTest, WindowsStayInsideTheDataAndMoveOnByOneValue)
 {
     adapter.SetSpan(5);

@@ -7,6 +7,7 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZInterpolationController.h"
+#include "datarepository/bundles/ZInterpolationHelper.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 #include "gui/api/ProgressCancelException.h"
@@ -172,6 +173,96 @@ TEST_F(DataBundleAlignmentTest, TimeAlignmentOfTwoInputsAtDifferentRates)
                 } else {
                     EXPECT_NEAR(b.GetNumber(), LineB(t), 1e-9);
                     EXPECT_NE(b.GetFlags() & ZDataValue::KeepAsValue, 0u);
+                }
+            }
+        }
+    }
+}
+
+// Inputs long enough to span several read blocks and stores of the aligned
+// rows, against a plain reference of what each row must hold: the first
+// input's rows are its own samples; the second's are its sample at the same
+// time, or else the straight line through its samples either side
+// (interpolated) or an empty value (interleaved). Every bit of every row
+// must match, flags included.
+TEST_F(DataBundleAlignmentTest, LongInputsAlignEveryRowAsThePlainReferenceDoes)
+{
+    constexpr unsigned int kPoints = 25000;
+    // Irregular but rising steps of whole 1/64ths, the same on every run.
+    QVector<double> irregular;
+    double t = 0.0;
+    quint32 seed = 12345u;
+    for (unsigned int i = 0; i < kPoints; ++i) {
+        irregular.append(t);
+        seed = seed * 1664525u + 1013904223u;
+        t += double(1 + (seed >> 28)) / 64.0;
+    }
+    struct Case
+    {
+        const char* name;
+        QVector<double> aTimes;
+        QVector<double> bTimes;
+    };
+    const Case cases[] = {
+        { "same times", Times(kPoints, 0.25), Times(kPoints, 0.25) },
+        { "half a step later", Times(kPoints, 0.25), Times(kPoints, 0.25, 0.125) },
+        { "other rate", Times(kPoints, 0.25), Times(kPoints, 0.375) },
+        { "irregular times", Times(kPoints, 0.25), irregular },
+    };
+    for (const ZData::ZAlignmentMode::Enum mode :
+        { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, mode %2").arg(QLatin1String(c.name)).arg(int(mode)).toStdString());
+            TestDataBundle bundle;
+            const bool interleaved = mode == ZData::ZAlignmentMode::Time_Interleaved;
+            if (interleaved)
+                AdoptTime(bundle, c.aTimes);
+            ASSERT_EQ(bundle.AddDataInput(AddSensor(c.aTimes, LineA)->Token()), 0);
+            ASSERT_EQ(bundle.AddDataInput(AddSensor(c.bTimes, LineB)->Token()), 1);
+            AlignNow(bundle, mode);
+
+            // Rows run while the second input has samples at or after them.
+            const double bLast = c.bTimes.last();
+            unsigned int expectedRows = 0;
+            while (expectedRows < kPoints && c.aTimes.at(int(expectedRows)) <= bLast)
+                ++expectedRows;
+            ASSERT_TRUE(bundle.IsAlignmentComplete());
+            ASSERT_EQ(bundle.GetAlignedDataSize(), expectedRows);
+
+            int next = 0; // the second input's first sample at or after the row's time
+            unsigned int mismatches = 0;
+            for (unsigned int r = 0; r < expectedRows && mismatches < 5; ++r) {
+                const double at = c.aTimes.at(int(r));
+                const ZDataValue a = Row(bundle, 0, r);
+                ZDataValue expected(LineA(at));
+                if (a.GetFlags() != expected.GetFlags() || a.GetNumber() != expected.GetNumber()) {
+                    ADD_FAILURE() << "row " << r << " of the first input";
+                    ++mismatches;
+                }
+                while (c.bTimes.at(next) < at)
+                    ++next;
+                const double x1 = c.bTimes.at(next);
+                if (x1 == at) {
+                    expected = ZDataValue(LineB(at));
+                } else if (interleaved) {
+                    expected = ZDataValue();
+                } else if (next == 0) {
+                    expected = ZInterpolationHelper::DoLinearInterpolation(ZDataValue(at),
+                        ZDataValue(c.bTimes.at(0)), ZDataValue(c.bTimes.at(1)),
+                        ZDataValue(LineB(c.bTimes.at(0))), ZDataValue(LineB(c.bTimes.at(1))));
+                } else {
+                    const double x0 = c.bTimes.at(next - 1);
+                    expected = ZInterpolationHelper::DoLinearInterpolation(ZDataValue(at), ZDataValue(x0),
+                        ZDataValue(x1), ZDataValue(LineB(x0)), ZDataValue(LineB(x1)));
+                }
+                const ZDataValue b = Row(bundle, 1, r);
+                if (b.GetFlags() != expected.GetFlags()
+                    || (!expected.IsEmpty() && b.GetNumber() != expected.GetNumber())) {
+                    ADD_FAILURE() << "row " << r << " of the second input: " << b.GetNumber() << " flags "
+                                  << b.GetFlags() << ", expected " << expected.GetNumber() << " flags "
+                                  << expected.GetFlags();
+                    ++mismatches;
                 }
             }
         }

@@ -177,8 +177,13 @@ DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(
     if (first >= GetDataSize())
         return DataError::InvalidIndex;
     count = qMin(count, GetDataSize() - first);
+    // Sized once and filled through a pointer: the benches read large ranges
+    // through this double.
+    values.resize(static_cast<int>(count));
+    ZDataValue* out = values.data();
+    const Cell* cells = mValues.constData() + first;
     for (unsigned int i = 0; i < count; ++i)
-        values.append(mValues[static_cast<int>(first + i)].number);
+        out[i] = cells[i].number;
     return DataError::NoError;
 }
 
