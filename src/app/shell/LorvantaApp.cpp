@@ -1,6 +1,8 @@
 #include "app/shell/LorvantaApp.h"
 
+#include "app/shell/LVPreferencesDerivatives.h"
 #include "app/shell/LorvantaGlobalTexts.h"
+#include "app/shell/LorvantaInfo.h"
 
 #include "app/shell/MainWindow.h"
 #include "app/shell/ZShellLog.h"
@@ -191,6 +193,17 @@ void LorvantaApp::SetupLanguageAndFolders()
     ZResourceManager::sInstance.LoadLanguageResources(QStringLiteral("Lorvanta"));
     ZResourceManager::sInstance.LoadCalculatorTokenResources(QStringLiteral("Lorvanta"));
 
+    // The resource folders, relative to the program's resource folder.
+    LorvantaInfo* info = LorvantaInfo::Instance();
+    info->SetUserDefinedTemplatesPath(QStringLiteral("Templates/UserDefined/"));
+    info->SetPreDefinedTemplatesPath(QStringLiteral("Templates/PreDefined/"));
+    info->SetEntryButtonsPath(QStringLiteral("Templates/EntryButtons/"));
+    info->SetQuickStartPath(QStringLiteral("Templates/QuickStart/"));
+    info->SetCodeAddInsPath(QStringLiteral("CodeAddIns/"));
+    info->SetThemesPath(QStringLiteral("Themes/"));
+    info->SetImagesPath(QStringLiteral("Images/"));
+    info->SetHelpPath(QStringLiteral("Help/"));
+
     // Qt's own translations; installed whether or not the file exists.
     mTranslator = std::make_unique<QTranslator>();
     mTranslator->load(
@@ -224,11 +237,17 @@ void LorvantaApp::SetInitialWindowGeometry()
 
 void LorvantaApp::RestoreInterfaceType()
 {
-    ZSettings settings;
-    settings.beginGroup(QStringLiteral("InterfaceList"));
-    const int family = settings.value(QStringLiteral("InterfaceType"), 0).toInt();
-    settings.endGroup();
+    const int family = LorvantaInfo::GetInterfaceType();
     qCDebug(lcShell) << "Interface type used last:" << family;
+    ApplyDerivativePreferences();
+}
+
+void LorvantaApp::ApplyDerivativePreferences()
+{
+    if (Drovek::IDrovek* hub = Drovek::Hardware()) {
+        const LVPreferencesDerivatives preferences;
+        hub->SetDerivativeSettings(preferences);
+    }
 }
 
 void LorvantaApp::NewExperiment(bool addFirstPage)
@@ -273,6 +292,7 @@ void LorvantaApp::ExitInstance()
     ExperimentControls::ExperimentControl()->Shutdown();
     Drovek::StopDrovek();
     ZData::StopRepository();
+    LorvantaInfo::DeleteInstance();
     mMessageQueueThread.reset();
 }
 
@@ -311,12 +331,7 @@ void LorvantaApp::StoreInterfaceType()
                 types << item->GetInterfaceType();
         }
     }
-    ZSettings settings;
-    settings.remove(QStringLiteral("InterfaceList"));
-    settings.beginGroup(QStringLiteral("InterfaceList"));
-    settings.setValue(QStringLiteral("InterfaceType"), InterfaceFamilyFor(types));
-    settings.endGroup();
-    settings.sync();
+    LorvantaInfo::SetInterfaceType(InterfaceFamilyFor(types));
 }
 
 void LorvantaApp::ShowFileError(int errorNumber)

@@ -49,6 +49,9 @@ public:
     // The value StoreInterfaceType writes for interfaces of these types.
     static int InterfaceFamilyFor(const QList<int>& interfaceTypes);
 
+    // Hands the stored derivative options to the hub.
+    static void ApplyDerivativePreferences();
+
     // A critical box over the main window with the system's text of the error.
     void ShowFileError(int errorNumber);
 

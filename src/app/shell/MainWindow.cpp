@@ -1,6 +1,7 @@
 #include "app/shell/MainWindow.h"
 
 #include "app/shell/LorvantaApp.h"
+#include "app/shell/LorvantaAppearance.h"
 #include "app/shell/ZShellLog.h"
 #include "base/text/ZResourceManager.h"
 #include "gui/services/ZProgressDialogHelper.h"
@@ -34,6 +35,8 @@ bool IsRunMode()
 class MainWindow::Private
 {
 public:
+    // First, so that the appearance exists before any action or widget.
+    LorvantaAppearance mAppearance;
     ZProgressDialogHelper mProgress;
     QMenuBar* mMenuBar = nullptr;
     QToolBar* mMainToolBar = nullptr;

@@ -48,6 +48,10 @@ int StartQuit(int argc, char** argv, int round)
         failures += Check(Drovek::Hardware() != nullptr, "hub started");
         failures += Check(ZData::Repository() != nullptr, "repository started");
         failures += Check(ZUndoStack::Instance() != nullptr, "undo stack created");
+        // The first experiment holds the thirteen physical constants.
+        failures += Check(ZData::Repository()
+                && ZData::Repository()->GetNumDataSources(ZData::DataSourceType::ExperimentalConstant) == 13,
+            "physical constants in the first experiment");
         if (round == 1) {
             // The start-up timer ticks 500 ms after the window shows.
             const QDeadlineTimer deadline(10000);
