@@ -23,6 +23,7 @@
 #include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/repository/ZDataRepository.h"
 #include "experimentcontrol/api/IExperimentControl.h"
+#include "gui/api/IClipboardManager.h"
 #include "gui/undo/ZUndoStack.h"
 #include "hwresource/DatasheetManager.h"
 #include "interface/api/IDrovek.h"
@@ -32,11 +33,13 @@
 #include "propertybrowser/types/ZPropertyValueTypes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QTranslator>
@@ -141,6 +144,9 @@ int LorvantaApp::InitInstance()
     font.setKerning(false);
     QApplication::setFont(font);
 
+    // 9. The theme.
+    LoadStyleSheet();
+
     // 11-14. Undo, version and icon.
     ZUndoStack::InitInstance(true);
     setApplicationVersion(ZVersion(ZVersion::fromResource()).ToShortString());
@@ -214,6 +220,70 @@ void LorvantaApp::SetupLanguageAndFolders()
         setLayoutDirection(Qt::RightToLeft);
 }
 
+void LorvantaApp::LoadStyleSheet()
+{
+    const QString path = LorvantaInfo::Instance()->GetThemesPath() + QStringLiteral("DarkGrayTheme.css");
+    qCDebug(lcShell) << "Loading style sheet:" << path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qCDebug(lcShell) << "Loading style sheet: FAILED! Using built-in defaults";
+        return;
+    }
+    // Chinese and Arabic glyphs need twice the size; the rest a third more.
+    const QString language
+        = ZLocaleSettings::sLocaleSettingsInstance.GetApplicationLanguageAbbreviation().left(2);
+    const double factor
+        = (language == QLatin1String("ch") || language == QLatin1String("ar")) ? 2.0 : 1.333333333333;
+    QString text = ScaleStyleSheetFontSizes(QString::fromUtf8(file.readAll()), factor);
+    ApplyRightToLeftStyleRules(text, layoutDirection() == Qt::RightToLeft);
+    setStyleSheet(text);
+}
+
+QString LorvantaApp::ScaleStyleSheetFontSizes(const QString& text, double factor)
+{
+    // A whole number and a two-letter unit after "font-size:"; any other
+    // form of value is left as it is.
+    static const QRegularExpression size(QStringLiteral("font-size:\\s*(\\d+)[A-Za-z]{2}"));
+    QString output;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        const QRegularExpressionMatch match = size.match(line);
+        if (match.hasMatch()) {
+            const int scaled = static_cast<int>(match.captured(1).toInt() * factor);
+            line.replace(match.capturedStart(1), match.capturedLength(1), QString::number(scaled));
+        }
+        output += line + QLatin1Char('\n');
+    }
+    return output;
+}
+
+void LorvantaApp::ApplyRightToLeftStyleRules(QString& text, bool rightToLeft)
+{
+    if (!rightToLeft) {
+        text
+            += QStringLiteral("\nQMenu::item { padding: 3px 25px 3px 25px; border: 1px solid transparent; }");
+        return;
+    }
+    const QString marker = QStringLiteral("lang=rtl");
+    int at = text.indexOf(marker);
+    while (at >= 0) {
+        const int listStart = at + marker.size();
+        const int listEnd = text.indexOf(QLatin1String("*/"), listStart);
+        const int blockStart = text.indexOf(QLatin1Char('{'), listStart);
+        const int blockEnd = blockStart < 0 ? -1 : text.indexOf(QLatin1Char('}'), blockStart);
+        if (listEnd < 0 || blockEnd < 0)
+            break;
+        QString block = text.mid(blockStart, blockEnd - blockStart + 1);
+        for (const QString& pair : text.mid(listStart, listEnd - listStart).split(QLatin1Char(','))) {
+            const QStringList parts = pair.split(QStringLiteral("->"));
+            if (parts.size() == 2)
+                block.replace(parts.at(0), parts.at(1));
+        }
+        text.replace(blockStart, blockEnd - blockStart + 1, block);
+        at = text.indexOf(marker, at + 1);
+    }
+}
+
 void LorvantaApp::RegisterMetaTypes()
 {
     ZPropertyValueTypes::Register();
@@ -282,6 +352,9 @@ void LorvantaApp::ExitInstance()
     if (mMainWindow)
         mMainWindow->hide();
     StoreInterfaceType();
+    // The table engine's clipboard manager, when one is registered.
+    if (IClipboardManager* clipboard = IClipboardManager::Instance())
+        clipboard->ClearTarget();
 
     // A recording still running stops before the displays it feeds go.
     ExperimentControls::ExperimentControl()->StopActivity();

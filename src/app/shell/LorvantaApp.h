@@ -52,6 +52,18 @@ public:
     // Hands the stored derivative options to the hub.
     static void ApplyDerivativePreferences();
 
+    // Applies the theme's style sheet, its font sizes scaled for the
+    // interface language; the default look stays when the file is missing.
+    void LoadStyleSheet();
+    // The first "font-size:" value of each line (a whole number and a
+    // two-letter unit) times factor, truncated; the output ends with one
+    // extra line break.
+    static QString ScaleStyleSheetFontSizes(const QString& text, double factor);
+    // Right to left: rewrites the rule block after each "lang=rtl" comment
+    // with the comment's "from->to" pairs. Left to right: appends the menu
+    // item rule.
+    static void ApplyRightToLeftStyleRules(QString& text, bool rightToLeft);
+
     // A critical box over the main window with the system's text of the error.
     void ShowFileError(int errorNumber);
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/LorvantaApp.h"
 #include "app/shell/LorvantaCommandLine.h"
+#include "base/crash/CrashpadDatabase.h"
 #include "base/log/ZMessageOutput.h"
 
 #include <QDateTime>
@@ -79,6 +80,14 @@ int main(int argc, char** argv)
         LorvantaApp app(argc, argv);
         if (app.IsInstallMode())
             qDebug() << "Install mode detected.";
+        if (!app.IsInstallMode()) {
+            // No crash-report server is configured: the handler records
+            // locally at most and uploads only after the user agrees.
+            const bool started
+                = CrashpadDatabase::InitializeCrashpad("Lorvanta", "/../Resources/crashpad_handler",
+                    std::string(), ZMessageOutput::GetLogPathName().toStdString(), false);
+            qDebug() << "Crashpad status =" << started;
+        }
         MainNs::RaiseOpenFileLimit();
         // Plug-ins shipped beside the program are searched first; Qt's own
         // folders stay on the list.
