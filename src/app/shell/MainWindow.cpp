@@ -9,7 +9,6 @@
 #include "interface/api/IDrovek.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
@@ -129,9 +128,9 @@ void MainWindow::CreateToolBars()
 
 void MainWindow::SubscribeToEvents()
 {
-    // The hub's error and sensor-query events are answered by the window's
-    // event handlers, which arrive with the hardware set-up; nothing yet.
-    qCDebug(lcShell) << "Main window subscribed to hardware events";
+    // The place in the start-up order where the window's handlers of the
+    // hub's error and sensor-query events subscribe; those handlers come with
+    // the hardware set-up and are not part of the window yet.
 }
 
 void MainWindow::StartStartupTimer()
@@ -164,11 +163,6 @@ void MainWindow::OnStartupTimer()
     if (!mPendingFile.isEmpty())
         qCDebug(lcShell) << "File to open after start-up:" << mPendingFile;
     mStartupComplete = true;
-}
-
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    event->accept();
 }
 
 void MainWindow::FileExit()

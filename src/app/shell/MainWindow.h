@@ -63,7 +63,6 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateActions();
