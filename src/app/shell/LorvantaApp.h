@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/shell/LorvantaCommandLine.h"
+#include "base/events/ZEventHandlerHost.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <memory>
+
+class MainWindow;
+class QTranslator;
+class _ThreadWithMessageQueueQT;
+
+// The one application object of the process, created by the program entry on
+// its stack. It names the application, fixes the folders, reads the command
+// line, brings every service up in a fixed order (InitInstance), owns the
+// main window and takes the services down again after the event loop
+// (ExitInstance). An install run writes nothing of its own here, shows no
+// window and ends at its timer's first tick.
+class LorvantaApp : public QApplication, public ZEventHandlerHost
+{
+    Q_OBJECT
+
+public:
+    LorvantaApp(int& argc, char** argv);
+    ~LorvantaApp() override;
+
+    // The running application object, or null.
+    static LorvantaApp* Instance();
+
+    // Help and version output of the program entry.
+    static void DumpCommandArgs();
+    static void DumpVersion();
+    // The application version "%1.%2.%3.%4".
+    static QString VersionText();
+
+    // The start-up sequence; always 0.
+    int InitInstance();
+    // The shut-down sequence, once, after the event loop.
+    void ExitInstance();
+
+    // Empties every part of the model and gives the main window a fresh
+    // workspace with trial 1; addFirstPage goes to CreateWorkspace.
+    void NewExperiment(bool addFirstPage);
+
+    // Writes the interface family in use to "InterfaceList/InterfaceType".
+    static void StoreInterfaceType();
+    // The value StoreInterfaceType writes for interfaces of these types.
+    static int InterfaceFamilyFor(const QList<int>& interfaceTypes);
+
+    // Hands the stored derivative options to the hub.
+    static void ApplyDerivativePreferences();
+
+    // Applies the theme's style sheet, its font sizes scaled for the
+    // interface language; the default look stays when the file is missing.
+    void LoadStyleSheet();
+    // The first "font-size:" value of each line (a whole number and a
+    // two-letter unit) times factor, truncated; the output ends with one
+    // extra line break.
+    static QString ScaleStyleSheetFontSizes(const QString& text, double factor);
+    // Right to left: rewrites the rule block after each "lang=rtl" comment
+    // with the comment's "from->to" pairs. Left to right: appends the menu
+    // item rule.
+    static void ApplyRightToLeftStyleRules(QString& text, bool rightToLeft);
+
+    // A critical box over the main window with the system's text of the error.
+    void ShowFileError(int errorNumber);
+
+    MainWindow* GetMainWindow() const { return mMainWindow; }
+    const LorvantaCommandLine& GetOptions() const { return mOptions; }
+    bool IsRunMode() const { return mOptions.mRunMode; }
+    bool IsInstallMode() const { return mOptions.mInstallMode; }
+    bool GetUseNMNames() const { return mOptions.mUseNMNames; }
+    bool GetDisableSoftwareUpdates() const { return mOptions.mDisableSoftwareUpdates; }
+    QString GetFileToOpen() const { return mOptions.mFileToOpen; }
+
+signals:
+    void SensorOrInstrumentChanged();
+    void InterfaceChanged();
+    void SamplingOptionsChanged();
+    void ExitLorvanta();
+
+public:
+    bool event(QEvent* event) override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void InitializeDirs();
+    void HandleCommandLine();
+    void SetupLanguageAndFolders();
+    void RegisterMetaTypes();
+    void SetInitialWindowGeometry();
+    void RestoreInterfaceType();
+
+    MainWindow* mMainWindow = nullptr; // owned; deleted by ExitInstance
+    std::unique_ptr<_ThreadWithMessageQueueQT> mMessageQueueThread;
+    std::unique_ptr<QTranslator> mTranslator;
+    LorvantaCommandLine mOptions;
+    int mInstallTimerId = -1;
+    bool mStarted = false;
+};

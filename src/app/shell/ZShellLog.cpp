@@ -1,0 +1,3 @@
+#include "app/shell/ZShellLog.h"
+
+Q_LOGGING_CATEGORY(lcShell, "lorvanta.shell")
