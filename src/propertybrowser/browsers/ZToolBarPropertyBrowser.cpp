@@ -418,6 +418,9 @@ void ZToolBarPropertyBrowser::itemInserted(QtBrowserItem* item, QtBrowserItem* p
     if (property->IsToolBarSepeartorAfter())
         widgetItem->mSeparatorAfter = ZToolBarPropertyBrowserNs::NewSeparator(this);
     widgetItem->mEditorAction->setEnabled(property->isEnabled());
+    // Every change of the action copies these onto its widgets.
+    widgetItem->mEditorAction->setToolTip(property->toolTip());
+    widgetItem->mEditorAction->setWhatsThis(property->whatsThis());
     widgetItem->mGroupId = property->GetPropertyGroupID();
     widgetItem->mViewAction = CreateViewAction(
         property->displayName(), widgetItem->mPropertyName, property->isVisible(), property->valueIcon());

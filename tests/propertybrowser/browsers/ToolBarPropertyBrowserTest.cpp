@@ -129,6 +129,18 @@ TEST_F(ToolBarPropertyBrowserTest, SeparatorsFrameTheirEditorAndFollowTheViewMen
     EXPECT_EQ(MenuEntries(), QStringList({ "Choice", "Title-", "Active" }));
 }
 
+TEST_F(ToolBarPropertyBrowserTest, EditorsKeepTheirToolTipsWhenShownAgain)
+{
+    LvTest::CompositeTestObject object;
+    object.mToolTips = { { "Title", "The title" } };
+    mToolBar->SetObjects({ qMakePair(static_cast<QObject*>(&object), true) });
+    ASSERT_TRUE(EditorOf("Title"));
+    EXPECT_EQ(EditorOf("Title")->toolTip(), QStringLiteral("The title"));
+    Browser()->GetItem("Title")->mViewAction->trigger();
+    Browser()->GetItem("Title")->mViewAction->trigger();
+    EXPECT_EQ(EditorOf("Title")->toolTip(), QStringLiteral("The title"));
+}
+
 TEST_F(ToolBarPropertyBrowserTest, GroupsSwitchOnRequestInItemOrder)
 {
     LvTest::GroupingTestObject object;

@@ -70,6 +70,8 @@ public:
             metaData.SetToolBarSeparatorAfter(true);
         if (mHidden.contains(name))
             metaData.SetVisible(false);
+        if (mToolTips.contains(name))
+            metaData.SetToolTip(mToolTips.value(name));
         return metaData.GetXml();
     }
 
@@ -86,6 +88,7 @@ public:
     // "before", "after" or both: tool-bar separators around the property.
     QHash<QString, QString> mSeparators;
     QStringList mHidden;
+    QHash<QString, QString> mToolTips;
 };
 
 // Declares SwitchGrouping(int) besides the composite values.
