@@ -15,6 +15,10 @@ ZMenuPropertyBrowser::ZMenuPropertyBrowser(QWidget* menu)
 
 ZMenuPropertyBrowser::~ZMenuPropertyBrowser()
 {
+    // The editors die with the widget after this body: they must not call
+    // back into the records.
+    for (auto it = mItemOfEditor.cbegin(); it != mItemOfEditor.cend(); ++it)
+        disconnect(it.key(), nullptr, this, nullptr);
     const QList<WidgetItem*> items = mBrowserItemOfItem.keys();
     qDeleteAll(items);
     mBrowserItemOfItem.clear();

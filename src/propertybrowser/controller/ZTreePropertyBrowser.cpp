@@ -2,6 +2,7 @@
 
 #include "propertybrowser/browsers/QtTreePropertyBrowser.h"
 #include "propertybrowser/managers/ZProperty.h"
+#include "propertybrowser/model/QtBrowserItem.h"
 
 #include <QBuffer>
 #include <QDataStream>
