@@ -75,6 +75,9 @@ TEST_F(PropertyContextMenuTest, EntriesMirrorTheButtons)
     // Choosing an entry clicks its button: the flag flips in the object.
     Entry(menu, "Second entry")->trigger();
     EXPECT_TRUE(object.mSecond);
+    // A choice from the sub-menu edits the list.
+    mode->menu()->actions().at(1)->trigger();
+    EXPECT_EQ(object.mMode.mCurrentIndex, 1);
 }
 
 TEST_F(PropertyContextMenuTest, SeparatorsCollapse)
