@@ -2,7 +2,9 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QPoint>
 
+class QMenu;
 class QWidget;
 
 // Sent, synchronously, by a widget to its top-level window when its cursor
@@ -37,12 +39,20 @@ public:
 };
 
 // Posted by a widget to itself to open a menu once control returns to the
-// event loop.
+// event loop. It does not own the menu.
 class ZDelayedMenuEvent : public QEvent
 {
 public:
     ZDelayedMenuEvent()
         : QEvent(QEvent::Type(DelayedMenuEvent))
     { }
+    ZDelayedMenuEvent(QMenu* menu, const QPoint& position)
+        : QEvent(QEvent::Type(DelayedMenuEvent))
+        , mMenu(menu)
+        , mPosition(position)
+    { }
     static const int DelayedMenuEvent;
+
+    QMenu* mMenu = nullptr;
+    QPoint mPosition; // global
 };

@@ -564,6 +564,12 @@ void ZObjectController::AddManager(int typeId, ZPropertyManagerBase* manager)
     d->mManagers.insert(typeId, manager);
 }
 
+void ZObjectController::AddRecord(QtProperty* property, const PropertyObjectInfo& record)
+{
+    d->mRecordToProperty.insert(record, property);
+    d->mPropertyToRecords.insert(property, record);
+}
+
 ZPropertyManagerBase* ZObjectController::GetManager(int typeId) const
 {
     return d->mManagers.value(typeId);

@@ -130,6 +130,8 @@ protected:
     QList<QtProperty*>& UncategorisedProperties();
     QSet<QtProperty*>& TopLevelProperties();
     QList<PropertyObjectInfo> GetRecords(QtProperty* property) const;
+    // Records that the browser property stands for the Qt property of record.
+    void AddRecord(QtProperty* property, const PropertyObjectInfo& record);
     bool HasSharedProperties() const;
 
 protected slots:
