@@ -1,0 +1,140 @@
+#pragma once
+
+#include "base/events/ZEvent.h"
+#include "base/events/ZEventArgs.h"
+#include "calculator/api/ZExpressionDataDependencyInfo.h"
+#include "calculator/parser/ICalculationScopeContainer.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class ZCalcExpression;
+class ZCalcParser;
+class ZCalcScopedExpression;
+class ZCalcSymbolArray;
+class ZCalcSymbolContainer;
+class ZCalcSymbolDependencyMap;
+class IDiagramScene;
+
+// Asks whether an assignment to a symbol that another slot already assigns
+// may move into the new slot; the calculator page asks the user.
+class ZCalcDuplicateAssignmentQueryEventArgs : public ZEventArgs
+{
+public:
+    explicit ZCalcDuplicateAssignmentQueryEventArgs(const char* name)
+        : symbolName(name)
+    { }
+    ~ZCalcDuplicateAssignmentQueryEventArgs() override = default;
+
+    const char* symbolName; // not owned
+    bool allowMove = false; // the only answer the container reads
+    bool declined = false;
+};
+
+// The calculations of one scope: slots in display order, each a scoped
+// expression over one expression object, the scope's symbol table, and the
+// list of slots changed since the last delivery to the calculator page.
+// Main thread; event handlers run inside the operation that raises them.
+class ZCalcScopeContainer : public ZCalcParserLib::ICalculationScopeContainer
+{
+public:
+    ZCalcScopeContainer(ZCalcParserLib::ScopeType scope, bool createsDataSources);
+    // Empties the scope without touching the repository.
+    ~ZCalcScopeContainer() override;
+
+    void SetOwner(ZCalcParser* owner) { mOwner = owner; }
+    ZCalcParser* GetOwner() const { return mOwner; }
+    bool CreatesDataSources() const { return mCreatesDataSources; }
+    ZCalcSymbolContainer* GetSymbols() const { return mSymbols.get(); }
+
+    // ---- ICalculationScopeContainer ----
+    ZCalcParserLib::ScopeType GetScopeType() override { return mScope; }
+    symbol* LookupSymbol(const char* name) override;
+    ZCalculationSupport::ICalculationExpression* GetExpression(int index) override;
+    ZCalcParserLib::ICalculationExpressionAccess* GetExpressionAccess(int index) override;
+    int NumSymbols() override;
+    int NumExpressions() override;
+    bool IsExpressionEmpty(int index) override;
+    int GetEmptyExpressionIndex() override;
+    int InsertEmptyExpression(int index) override;
+    int MoveExpression(int from, int to) override;
+    bool RemoveExpression(
+        int index, bool keepDataSource, ZCalcParserLib::ICalculationTransactionInfo* transaction) override;
+    int GetDataSourceExpressionIndex(const ExperimentUID& id) override;
+    int GetAssignmentExpressionIndex(symbol* sym, bool includeBadAssignments, bool& isDefinition) override;
+    bool SetExpressionConfiguration(
+        int index, const ZCalcParserLib::ExpressionConfigurationInfo& info, bool isReversal) override;
+    int NumModifiedExpressions() override;
+    int GetModifiedExpressionIndex(int k) override;
+    void FreeScopedResources(bool removeDataSources) override;
+
+    // ---- Symbols ----
+    // The symbol of that name, made (in this scope) when absent.
+    symbol* AddNewSymbol(const char* name);
+    bool EnumerateSymbols(QStringList& names) const;
+    void InitializeSymbols(ZCalcParserLib::SymbolType type, double value);
+    bool IsEmpty();
+
+    // ---- Slots ----
+    ZCalcScopedExpression* GetScopedExpression(int index) const;
+    // The slot's position, -1 when it is not one of this scope's slots.
+    int IndexOfScopedExpression(const ZCalcScopedExpression* slot) const;
+    int GetBadAssignmentExpressionIndex(symbol* sym, bool anyType);
+    int GetOriginExpressionIndex(int origin);
+    // The index when the slot exists; else, for a negative index or with
+    // create, one new empty slot's index; else -1.
+    int VerifyExpressionIndex(int index, bool create);
+    bool RemoveEmptyExpression(int index);
+    bool TrimEmptyExpressions(bool interior, bool trailing, bool keepLast);
+    void ClearExpressions(bool removeDataSources);
+    // Puts a slot at index (the slot list grows by one).
+    void InsertScopedExpression(int index, ZCalcScopedExpression* slot);
+
+    // ---- Dirty list ----
+    void AddToDirtyList(int index, bool notify);
+    void AddIndicesToDirtyList(int first, int last);
+    void AddIndicesToDirtyList(int first);
+    // Raises the modified event with the list and empties it; false when it
+    // was empty.
+    bool NotifyDirtyListeners();
+    void ClearModifiedExpressionIndices();
+
+    // ---- Symbols that lost their expression ----
+    void RemoveOrphanedSymbols(
+        const ZCalcSymbolArray& symbols, ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    void HandleChangedDataSetDependencies(
+        QList<ZExpressionDataDependencyInfo>& oldList, QList<ZExpressionDataDependencyInfo>& newList);
+    void HandleOldSymbol(symbol* sym, ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    void ShowContainerDependenciesDiagram(IDiagramScene* scene);
+
+    // ---- Referencers ----
+    // Appends (once each) the data sources of the slots other than
+    // exceptIndex that read the symbol's data source.
+    bool IdentifyReferencersOfSymbol(symbol* sym, int exceptIndex, QList<ExperimentUID>& referencers);
+
+    // ---- Suspended evaluation of dependants ----
+    bool BeginSuspendingDependentExpressionEvaluation(const ExperimentUID& sourceId);
+    bool EndSuspendingDependentExpressionEvaluation(const ExperimentUID& sourceId);
+    bool IsSuspendingDependentExpressionEvaluation() const;
+    bool IsSuspendingDependentExpressionEvaluation(const ExperimentUID& sourceId, bool flag);
+
+    ZEvent<ZCalcParserLib::ICalculationScopeContainer*, ZNullTypelist> mExpressionsModifiedEvent;
+    ZEvent<ZCalcParserLib::ICalculationScopeContainer*, ZCalcDuplicateAssignmentQueryEventArgs*>
+        mDuplicateAssignmentQueryEvent;
+
+private:
+    symbol* FindDataSourceSymbol(const ExperimentUID& sourceId) const;
+    void DeleteSlotAt(int index);
+
+    ZCalcParserLib::ScopeType mScope;
+    ZCalcParser* mOwner = nullptr;
+    std::unique_ptr<ZCalcSymbolContainer> mSymbols;
+    QVector<ZCalcScopedExpression*> mExpressions; // owned
+    QVector<int32_t> mModifiedIndices;
+    symbol* mSuspendingSymbol = nullptr;
+    std::unique_ptr<ZCalcSymbolDependencyMap> mDependencyMap;
+    bool mCreatesDataSources;
+};

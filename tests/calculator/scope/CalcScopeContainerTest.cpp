@@ -1,0 +1,229 @@
+#include "doubles/CalcParseFixture.h"
+#include "support/ZEventSpy.h"
+
+#include "calculator/engine/ZCalcNodeHelper.h"
+#include "calculator/engine/symbol.h"
+#include "calculator/expression/ZCalcExpression.h"
+#include "calculator/expression/ZCalcScopedExpression.h"
+#include "calculator/parser/ZCalcValidator.h"
+#include "calculator/scope/ZCalcScopeContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QVector>
+
+namespace CalcScopeContainerTestNs {
+
+namespace Calc = ZCalcParserLib;
+
+class CalcScopeContainerTest : public LvTest::CalcParseFixture
+{
+protected:
+    void SetUp() override
+    {
+        CalcParseFixture::SetUp();
+        container.SetOwner(&parser);
+    }
+    // Appends a slot holding the text's expression ("" for an empty slot).
+    ZCalcScopedExpression* Append(const char* text)
+    {
+        ZCalcScopedExpression* slot
+            = container.GetScopedExpression(container.VerifyExpressionIndex(-1, false));
+        if (*text != '\0') {
+            auto* expression = new ZCalcExpression(Calc::ExpressionConfigurationInfo(),
+                ZCalcNodeHelper::CloneCalcNode(Parse(text)), Calc::kValidityIncomplete);
+            ZCalcValidator validator;
+            expression->ValidateExpression(validator, nullptr, false);
+            slot->SetExpression(expression, false);
+        }
+        return slot;
+    }
+    // The slots' plain texts ("" for an empty one).
+    QStringList Texts()
+    {
+        QStringList texts;
+        for (int i = 0; i < container.NumExpressions(); ++i)
+            texts << container.GetExpressionAccess(i)->GetExpressionString(0u);
+        return texts;
+    }
+    // Records the dirty list of every delivery.
+    static QVector<int> Modified(Calc::ICalculationScopeContainer* scope)
+    {
+        QVector<int> indexes;
+        for (int k = 0; k < scope->NumModifiedExpressions(); ++k)
+            indexes << scope->GetModifiedExpressionIndex(k);
+        return indexes;
+    }
+
+    ZCalcScopeContainer container { Calc::kScopeCalculator, false };
+};
+
+TEST_F(CalcScopeContainerTest, SlotsAreMovedWithinTheList)
+{
+    for (const char* text : { "1", "2", "3", "4", "5" })
+        Append(text);
+    LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+
+    struct Case
+    {
+        int from;
+        int to;
+        int result;
+        QStringList after;
+    };
+    const Case cases[] = {
+        { 1, 1, -1, { "1", "2", "3", "4", "5" } },
+        { 0, 6, -1, { "1", "2", "3", "4", "5" } },
+        { 5, 0, -1, { "1", "2", "3", "4", "5" } },
+        { -1, 0, -1, { "1", "2", "3", "4", "5" } },
+        { 2, 5, 4, { "1", "2", "4", "5", "3" } },
+        { 4, 0, 0, { "3", "1", "2", "4", "5" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.from).arg(c.to).toStdString());
+        EXPECT_EQ(container.MoveExpression(c.from, c.to), c.result);
+        EXPECT_EQ(Texts(), c.after);
+    }
+    // Each move delivered the slots between its two places.
+    ASSERT_EQ(delivered.Count(), 2);
+    EXPECT_EQ(delivered.At(0), QVector<int>({ 2, 3, 4 }));
+    EXPECT_EQ(delivered.At(1), QVector<int>({ 0, 1, 2, 3, 4 }));
+    Calc::ScopeType scope = Calc::kScopeNone;
+    EXPECT_EQ(container.GetScopedExpression(0)->GetExpressionIndex(scope), 0);
+    EXPECT_EQ(container.GetScopedExpression(0)->GetExpressionString(0u), QStringLiteral("3"));
+}
+
+TEST_F(CalcScopeContainerTest, TheDirtyListIsDeliveredOnce)
+{
+    Append("1");
+    Append("2");
+    LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+    EXPECT_FALSE(container.NotifyDirtyListeners());
+    container.AddToDirtyList(1, false);
+    container.AddToDirtyList(1, false);
+    container.AddToDirtyList(5, false);
+    EXPECT_EQ(container.NumModifiedExpressions(), 1);
+    EXPECT_EQ(container.GetModifiedExpressionIndex(1), -1);
+    container.AddToDirtyList(0, true);
+    ASSERT_EQ(delivered.Count(), 1);
+    EXPECT_EQ(delivered.First(), QVector<int>({ 1, 0 }));
+    EXPECT_EQ(container.NumModifiedExpressions(), 0);
+
+    // Without subscribers the list is still emptied.
+    delivered.Unsubscribe();
+    container.AddIndicesToDirtyList(0);
+    EXPECT_EQ(container.NumModifiedExpressions(), 2);
+    EXPECT_TRUE(container.NotifyDirtyListeners());
+    EXPECT_EQ(container.NumModifiedExpressions(), 0);
+}
+
+TEST_F(CalcScopeContainerTest, InsertingRemovingAndTrimmingSlots)
+{
+    // A negative index appends a plain empty slot, silently.
+    LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+    EXPECT_EQ(container.InsertEmptyExpression(-1), 0);
+    EXPECT_EQ(container.NumExpressions(), 1);
+    EXPECT_EQ(container.InsertEmptyExpression(1), 1);
+    EXPECT_TRUE(delivered.IsEmpty());
+
+    // The only slot is emptied, never removed.
+    container.GetScopedExpression(0)->SetExpression(
+        new ZCalcExpression(Calc::ExpressionConfigurationInfo(),
+            ZCalcNodeHelper::CloneCalcNode(Parse("1 + 1")), Calc::kValidityIncomplete),
+        false);
+    EXPECT_FALSE(container.IsExpressionEmpty(0));
+    EXPECT_TRUE(container.RemoveExpression(0, false, nullptr));
+    EXPECT_EQ(container.NumExpressions(), 1);
+    EXPECT_TRUE(container.IsExpressionEmpty(0));
+    EXPECT_FALSE(container.RemoveExpression(3, false, nullptr));
+
+    // Insertion before a slot shifts the rest down and marks them.
+    Append("2");
+    delivered.Clear();
+    EXPECT_EQ(container.InsertEmptyExpression(1), 0);
+    EXPECT_EQ(Texts(), QStringList({ "", "", "2" }));
+    ASSERT_EQ(delivered.Count(), 1);
+    EXPECT_EQ(delivered.First(), QVector<int>({ 1, 2 }));
+    // The emptied first slot holds no expression object at all.
+    EXPECT_EQ(container.GetEmptyExpressionIndex(), 1);
+    EXPECT_TRUE(container.RemoveExpression(0, false, nullptr));
+    EXPECT_EQ(Texts(), QStringList({ "", "2" }));
+
+    struct Case
+    {
+        QStringList before;
+        bool interior;
+        bool trailing;
+        bool keepLast;
+        QStringList after;
+    };
+    const Case cases[] = {
+        { { "a", "", "", "" }, false, true, true, { "a", "" } },
+        { { "", "" }, false, true, true, { "" } },
+        { { "a", "", "b", "" }, true, false, true, { "a", "b", "" } },
+        { { "a", "", "b", "" }, true, true, false, { "a", "b" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.join(QLatin1Char('|')).toStdString());
+        container.ClearExpressions(false);
+        for (const QString& text : c.before)
+            Append(text.toUtf8().constData());
+        container.TrimEmptyExpressions(c.interior, c.trailing, c.keepLast);
+        EXPECT_EQ(Texts(), c.after);
+    }
+}
+
+TEST_F(CalcScopeContainerTest, SlotsAreFoundBySymbolSourceAndOrigin)
+{
+    ZCalcScopedExpression* total = Append("total = 2 + 3");
+    Append("4 * 5");
+    symbol* sym = total->GetAssignedSymbol(false);
+    ASSERT_NE(sym, nullptr);
+    bool isDefinition = false;
+    // The symbol's definition is searched first; no slot holds a foreign
+    // tree, even when a bad assignment would match.
+    ASTNode* foreign = ZCalcNodeHelper::CloneCalcNode(Parse("total = 9"));
+    sym->definition = foreign;
+    EXPECT_EQ(container.GetAssignmentExpressionIndex(sym, true, isDefinition), -1);
+    sym->definition = total->GetRootNode();
+    EXPECT_EQ(container.GetAssignmentExpressionIndex(sym, false, isDefinition), 0);
+    EXPECT_TRUE(isDefinition);
+    sym->definition = nullptr;
+    ZCalcNodeHelper::DestroyCalcNode(foreign, true);
+    EXPECT_EQ(container.GetAssignmentExpressionIndex(nullptr, true, isDefinition), -1);
+
+    container.GetScopedExpression(1)->SetOriginIndex(7);
+    EXPECT_EQ(container.GetOriginExpressionIndex(7), 1);
+    EXPECT_EQ(container.GetOriginExpressionIndex(8), -1);
+    EXPECT_EQ(container.GetDataSourceExpressionIndex(ExperimentUID(QUuid::createUuid())), -1);
+
+    // The scope's own symbols.
+    symbol* made = container.AddNewSymbol("k");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->scope, Calc::kScopeCalculator);
+    EXPECT_EQ(container.AddNewSymbol("k"), made);
+    EXPECT_EQ(container.LookupSymbol("k"), made);
+    EXPECT_EQ(container.NumSymbols(), 1);
+    QStringList names;
+    EXPECT_TRUE(container.EnumerateSymbols(names));
+    EXPECT_EQ(names, QStringList({ "k" }));
+    EXPECT_FALSE(container.IsEmpty());
+}
+
+TEST_F(CalcScopeContainerTest, TheDecimalCommaOfASlotNeverChanges)
+{
+    Append("sin(30)");
+    LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+    Calc::ExpressionConfigurationInfo info;
+    info.usesDecimalComma = true;
+    info.usesDegrees = true;
+    EXPECT_FALSE(container.SetExpressionConfiguration(0, info, false));
+    EXPECT_FALSE(container.GetScopedExpression(0)->GetConfigInfo()->usesDegrees);
+    EXPECT_FALSE(container.SetExpressionConfiguration(4, info, false));
+    info.usesDecimalComma = false;
+    EXPECT_TRUE(container.SetExpressionConfiguration(0, info, false));
+    EXPECT_TRUE(container.GetScopedExpression(0)->GetConfigInfo()->usesDegrees);
+}
+
+} // namespace CalcScopeContainerTestNs
