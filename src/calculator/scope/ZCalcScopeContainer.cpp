@@ -214,6 +214,7 @@ void ZCalcScopeContainer::FreeScopedResources(bool removeDataSources)
     mDependencyMap.reset();
     mSuspendingSymbol = nullptr;
     mSymbols->ClearSymbols();
+    mMorphedIDTriplets.clear();
 }
 
 // ---------------------------------------------------------------- symbols

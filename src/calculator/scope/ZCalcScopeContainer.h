@@ -121,6 +121,48 @@ public:
     bool IsSuspendingDependentExpressionEvaluation() const;
     bool IsSuspendingDependentExpressionEvaluation(const ExperimentUID& sourceId, bool flag);
 
+    // ---- Result-type changes and morphed data sources ----
+    // The identities one calculation had in each kind of result.
+    struct MorphedIDTriplet
+    {
+        ExperimentUID singleValueSourceId;
+        ExperimentUID multiValueSourceId;
+        ExperimentUID modelRangeSourceId;
+    };
+    // Whether the change moves the result into another kind of data source;
+    // a change to no result does not count and sets becameNone.
+    static bool ExpressionTypeHasChanged(
+        ZCalcParserLib::ResultType oldType, ZCalcParserLib::ResultType newType, bool& becameNone);
+    static bool ExpressionTypeHasChanged(ZCalcExpression* oldExpression, ZCalcExpression* newExpression,
+        const ExperimentUID& sourceId, ZCalcParserLib::ResultType& oldType,
+        ZCalcParserLib::ResultType& newType, bool& becameNone);
+    static bool ExpressionTypeHasChanged(ZCalcExpression* expression, ZCalcParserLib::ResultType newType,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction, bool& becameNone,
+        bool& hasCorrespondingSource);
+    static bool ResultInfoMatches(
+        const ZCalcParserLib::ExpressionResultInfo& a, const ZCalcParserLib::ExpressionResultInfo& b);
+    // Merges the identities into the store; true when a new triplet was
+    // appended.
+    bool AddMorphedDataSourceIDTriplet(
+        const ExperimentUID& sv, const ExperimentUID& mv, const ExperimentUID& mr);
+    bool AddMorphedDataSourceIDTriplet(
+        ZCalcParserLib::ResultType oldType, const ExperimentUID& oldId, ZCalcExpression* expression);
+    static bool UpdateMorphedIDTripletMember(ExperimentUID& member, const ExperimentUID& id);
+    bool QueryMorphedSVSourceID(const ExperimentUID& sv, ExperimentUID& mv, ExperimentUID& mr) const;
+    bool QueryMorphedMVSourceID(const ExperimentUID& mv, ExperimentUID& sv, ExperimentUID& mr) const;
+    bool QueryMorphedMRSourceID(const ExperimentUID& mr, ExperimentUID& sv, ExperimentUID& mv) const;
+    // The identity the calculation had before in the new kind of result;
+    // true when there is one.
+    bool QueryMorphedSourceID(ZCalcParserLib::ResultType oldType, ZCalcParserLib::ResultType newType,
+        ExperimentUID& oldId, ExperimentUID& newId) const;
+    // Commits (when created) the new source, records the morph and announces
+    // it; true when the commit failed and is still owed by the caller.
+    bool HandleSourceTypeChanged(int index, ZCalcExpression* expression, ZCalcParserLib::ResultType oldType,
+        const ExperimentUID& oldId, bool created, bool suppressNotice,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    int NumMorphedIDTriplets() const { return mMorphedIDTriplets.size(); }
+    const MorphedIDTriplet& GetMorphedIDTriplet(int index) const { return mMorphedIDTriplets.at(index); }
+
     ZEvent<ZCalcParserLib::ICalculationScopeContainer*, ZNullTypelist> mExpressionsModifiedEvent;
     ZEvent<ZCalcParserLib::ICalculationScopeContainer*, ZCalcDuplicateAssignmentQueryEventArgs*>
         mDuplicateAssignmentQueryEvent;
@@ -134,6 +176,7 @@ private:
     std::unique_ptr<ZCalcSymbolContainer> mSymbols;
     QVector<ZCalcScopedExpression*> mExpressions; // owned
     QVector<int32_t> mModifiedIndices;
+    QVector<MorphedIDTriplet> mMorphedIDTriplets;
     symbol* mSuspendingSymbol = nullptr;
     std::unique_ptr<ZCalcSymbolDependencyMap> mDependencyMap;
     bool mCreatesDataSources;

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QStringList>
+#include <QUuid>
 #include <QVector>
 
 namespace CalcScopeContainerTestNs {
@@ -224,6 +227,90 @@ TEST_F(CalcScopeContainerTest, TheDecimalCommaOfASlotNeverChanges)
     info.usesDecimalComma = false;
     EXPECT_TRUE(container.SetExpressionConfiguration(0, info, false));
     EXPECT_TRUE(container.GetScopedExpression(0)->GetConfigInfo()->usesDegrees);
+}
+
+} // namespace CalcScopeContainerTestNs
+
+namespace CalcScopeContainerTestNs {
+
+TEST(CalcScopeContainerMorph, TypeChangesCountAcrossKindsOfResult)
+{
+    struct Case
+    {
+        Calc::ResultType from;
+        Calc::ResultType to;
+        bool changed;
+        bool becameNone;
+    };
+    const Case cases[] = {
+        { Calc::kResultSingleValue, Calc::kResultAssignedSingleValue, false, false },
+        { Calc::kResultSingleValue, Calc::kResultDataSet, true, false },
+        { Calc::kResultDataSet, Calc::kResultNone, false, true },
+        { Calc::kResultNone, Calc::kResultSingleValue, true, false },
+        { Calc::kResultRunParameter, Calc::kResultTrialParameter, true, false },
+        { Calc::kResultModelRange, Calc::kResultModelRange, false, false },
+        { Calc::kResultAssignedModelRange, Calc::kResultDataSet, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.from).arg(c.to).toStdString());
+        bool becameNone = !c.becameNone;
+        EXPECT_EQ(ZCalcScopeContainer::ExpressionTypeHasChanged(c.from, c.to, becameNone), c.changed);
+        EXPECT_EQ(becameNone, c.becameNone);
+    }
+
+    Calc::ExpressionResultInfo a;
+    a.resultValue = std::nan("");
+    EXPECT_FALSE(ZCalcScopeContainer::ResultInfoMatches(a, a));
+    a.resultValue = 2.0;
+    Calc::ExpressionResultInfo b = a;
+    EXPECT_TRUE(ZCalcScopeContainer::ResultInfoMatches(a, b));
+    b.validity = Calc::kValidityUndefinedSymbol;
+    EXPECT_FALSE(ZCalcScopeContainer::ResultInfoMatches(a, b));
+}
+
+TEST(CalcScopeContainerMorph, TripletsMergeAndAnswerTheEarlierIdentity)
+{
+    ZCalcScopeContainer container(Calc::kScopeCalculator, false);
+    const ExperimentUID none;
+    const ExperimentUID a(QUuid::createUuid());
+    const ExperimentUID b(QUuid::createUuid());
+    const ExperimentUID c(QUuid::createUuid());
+    ExperimentUID found = a;
+    EXPECT_FALSE(
+        container.QueryMorphedSourceID(Calc::kResultDataSet, Calc::kResultSingleValue, found, found));
+    EXPECT_EQ(found, a);
+
+    EXPECT_TRUE(container.AddMorphedDataSourceIDTriplet(a, none, none));
+    EXPECT_FALSE(container.AddMorphedDataSourceIDTriplet(a, b, none));
+    EXPECT_FALSE(container.AddMorphedDataSourceIDTriplet(none, b, c));
+    ASSERT_EQ(container.NumMorphedIDTriplets(), 1);
+    const ZCalcScopeContainer::MorphedIDTriplet& triplet = container.GetMorphedIDTriplet(0);
+    EXPECT_EQ(triplet.singleValueSourceId, a);
+    EXPECT_EQ(triplet.multiValueSourceId, b);
+    EXPECT_EQ(triplet.modelRangeSourceId, c);
+
+    // Back from the data set to a single value, and on to a model range.
+    ExperimentUID oldId = b;
+    ExperimentUID newId;
+    EXPECT_TRUE(container.QueryMorphedSourceID(Calc::kResultDataSet, Calc::kResultSingleValue, oldId, newId));
+    EXPECT_EQ(newId, a);
+    oldId = a;
+    EXPECT_TRUE(
+        container.QueryMorphedSourceID(Calc::kResultSingleValue, Calc::kResultModelRange, oldId, newId));
+    EXPECT_EQ(newId, c);
+    // A type outside the three kinds is never searched.
+    newId = none;
+    EXPECT_FALSE(container.QueryMorphedSourceID(Calc::kResultNone, Calc::kResultSingleValue, oldId, newId));
+    EXPECT_TRUE(newId.isNull());
+
+    // An unrelated calculation gets its own triplet; a null identity is
+    // never written over a known one.
+    const ExperimentUID d(QUuid::createUuid());
+    EXPECT_TRUE(container.AddMorphedDataSourceIDTriplet(none, d, none));
+    EXPECT_FALSE(container.AddMorphedDataSourceIDTriplet(a, none, none));
+    EXPECT_EQ(container.GetMorphedIDTriplet(0).multiValueSourceId, b);
+    container.FreeScopedResources(false);
+    EXPECT_EQ(container.NumMorphedIDTriplets(), 0);
 }
 
 } // namespace CalcScopeContainerTestNs
