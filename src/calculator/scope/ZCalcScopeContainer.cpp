@@ -470,11 +470,13 @@ void ZCalcScopeContainer::HandleChangedDataSetDependencies(
     // without one registered there is nothing to count.
 }
 
-void ZCalcScopeContainer::HandleOldSymbol(symbol* sym, ZCalcParserLib::ICalculationTransactionInfo*)
+void ZCalcScopeContainer::HandleOldSymbol(
+    symbol* sym, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
     if (sym == nullptr || sym->symbolType == ZCalcParserLib::kSymbolFunction)
         return;
     sym->symbolType = ZCalcParserLib::kSymbolUndefined;
+    SymbolInvalidated(sym, transaction);
     ZCalcNodeHelper::DestroySymbolList(sym->dependencies);
     sym->dependencies = nullptr;
 }

@@ -115,6 +115,35 @@ public:
     // exceptIndex that read the symbol's data source.
     bool IdentifyReferencersOfSymbol(symbol* sym, int exceptIndex, QList<ExperimentUID>& referencers);
 
+    // ---- Change propagation and invalidation ----
+    enum SymbolModificationReason : int32_t {
+        kModificationValueChanged = 1,
+        kModificationRedefined = 2,
+        kModificationDefined = 3,
+        kModificationTypeChanged = 4,
+        kModificationSourceRecovered = 5,
+    };
+    // Re-evaluates every calculation that depends on the symbol, each after
+    // the calculations it reads; delivers the dirty list.
+    void SymbolModified(symbol* sym, SymbolModificationReason reason,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    void ReevaluateSymbol(symbol* dependent, symbol* changed, SymbolModificationReason reason,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    void ReevaluateExpression(int index, ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    // Invalidates every calculation that depends on the symbol; how many.
+    int SymbolInvalidated(symbol* sym, ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    // The index of the slot defining dependent, invalidated; -1 when none.
+    int InvalidateExpression(symbol* dependent, symbol* changed, bool recoverable, bool unused);
+    void RedefineExpressionSymbol(
+        int index, symbol* sym, ZCalcParserLib::ICalculationTransactionInfo* transaction, bool force);
+    void TestValidityRestoration(symbol* sym, int index, SymbolModificationReason reason,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    // A data source was deleted (recoverable: the deletion can be undone).
+    void InvalidateDataSymbol(symbol* dataSymbol, bool recoverable);
+    // The data symbol is about to be destroyed: no list refers to it after.
+    void EradicateDataSymbol(symbol* dataSymbol);
+    bool OnDataSetNameChanged(const ExperimentUID& sourceId, const ExperimentUID& dataSetId);
+
     // ---- Suspended evaluation of dependants ----
     bool BeginSuspendingDependentExpressionEvaluation(const ExperimentUID& sourceId);
     bool EndSuspendingDependentExpressionEvaluation(const ExperimentUID& sourceId);
@@ -169,6 +198,8 @@ public:
 
 private:
     symbol* FindDataSourceSymbol(const ExperimentUID& sourceId) const;
+    // The slots reading sym among their unassigned dependencies.
+    QVector<int> SlotsWithUnassignedDependencyOn(symbol* sym) const;
     void DeleteSlotAt(int index);
 
     ZCalcParserLib::ScopeType mScope;

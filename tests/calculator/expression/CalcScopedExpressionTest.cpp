@@ -315,8 +315,9 @@ TEST_F(CalcScopedExpressionTest, SmoothingSpansAreRepairedToOddWindows)
         QString text;
         slot->GetExpressionString(text, 0u);
         EXPECT_EQ(text, c.after);
-        if (c.repaired)
+        if (c.repaired) {
             EXPECT_NE(slot->GetExpressionString(8u), before);
+        }
     }
 }
 

@@ -314,3 +314,159 @@ TEST(CalcScopeContainerMorph, TripletsMergeAndAnswerTheEarlierIdentity)
 }
 
 } // namespace CalcScopeContainerTestNs
+
+namespace CalcScopeContainerTestNs {
+
+// The container manager's part for one scope: the parser finds and makes the
+// calculator scope's names in the container under test.
+class ScopeLookup : public LvTest::FakeCalcSymbolLookup
+{
+public:
+    symbol* FindSymbol(const char* name, Calc::ScopeType scope) override
+    {
+        if (scope == Calc::kScopeCalculator && container != nullptr)
+            return container->LookupSymbol(name);
+        return FakeCalcSymbolLookup::FindSymbol(name, scope);
+    }
+    symbol* AddSymbol(const char* name, Calc::ScopeType scope) override
+    {
+        if (scope == Calc::kScopeCalculator && container != nullptr)
+            return container->AddNewSymbol(name);
+        return FakeCalcSymbolLookup::AddSymbol(name, scope);
+    }
+    ZCalcScopeContainer* container = nullptr;
+};
+
+// Calculations defined in the container's slots, each its symbol's
+// definition, with their dependencies recorded.
+class CalcScopePropagationTest : public CalcScopeContainerTest
+{
+protected:
+    void SetUp() override
+    {
+        CalcScopeContainerTest::SetUp();
+        scopeLookup.container = &container;
+        temperatureSymbol = scopeLookup.AddMeasurement("Temperature").sym;
+        positionSymbol = scopeLookup.AddMeasurement("Position").sym;
+        parser.SetSymbolLookup(&scopeLookup);
+    }
+    void TearDown() override { container.FreeScopedResources(false); }
+
+    ZCalcScopedExpression* Define(const char* text)
+    {
+        ZCalcScopedExpression* slot
+            = container.GetScopedExpression(container.VerifyExpressionIndex(-1, false));
+        auto* expression = new ZCalcExpression(Calc::ExpressionConfigurationInfo(),
+            ZCalcNodeHelper::CloneCalcNode(Parse(text)), Calc::kValidityIncomplete);
+        ZCalcValidator validator;
+        expression->ValidateExpression(validator, nullptr, true);
+        expression->DetermineDependencies();
+        slot->SetExpression(expression, false);
+        if (symbol* sym = slot->GetAssignedSymbol(false); sym != nullptr && slot->IsExpressionValid(true))
+            sym->definition = slot->GetRootNode();
+        return slot;
+    }
+    // The names of the slots' immediate values as they were re-evaluated.
+    void Watch(ZCalcScopedExpression* slot, const QString& name)
+    {
+        journal.Watch(slot->ImmediateValueChangedEvent,
+            [name](ZCalculationSupport::ICalculationExpression&,
+                ZImmediateCalculationValueChangedEventArgs& args) {
+                return QStringLiteral("%1=%2").arg(name).arg(args.mNewValue.ToDouble());
+            });
+    }
+
+    ScopeLookup scopeLookup;
+    LvTest::ZEventJournal<QString> journal;
+};
+
+TEST_F(CalcScopePropagationTest, DependantsAreEvaluatedAfterWhatTheyRead)
+{
+    ZCalcScopedExpression* a = Define("a = 3");
+    // c is defined before b but reads it.
+    Define("b = 1");
+    ZCalcScopedExpression* c = Define("c = b + a");
+    ZCalcScopedExpression* b = Define("b = 2 * a");
+    ASSERT_TRUE(b->IsExpressionValid(true));
+    ASSERT_TRUE(c->IsExpressionValid(true));
+    Watch(b, "b");
+    Watch(c, "c");
+    LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+
+    symbol* symbolA = a->GetAssignedSymbol(false);
+    symbolA->value = 5.0;
+    container.SymbolModified(symbolA, ZCalcScopeContainer::kModificationRedefined, nullptr);
+    EXPECT_EQ(journal.Entries(), QStringList({ "b=10", "c=15" }));
+    ASSERT_EQ(delivered.Count(), 1);
+    EXPECT_EQ(delivered.First(), QVector<int>({ 3, 2 }));
+}
+
+TEST_F(CalcScopePropagationTest, CircularDefinitionsAreRefusedAndNeverPropagated)
+{
+    ZCalcScopedExpression* x = Define("x = y + 1");
+    ZCalcScopedExpression* y = Define("y = x + 1");
+    EXPECT_EQ(y->GetExpressionValidity(), Calc::kValidityCircularReference);
+    EXPECT_FALSE(y->IsExpressionValid(true));
+    // Even when the cycle is forced into the symbols, a change reaches
+    // nothing in a loop.
+    symbol* symbolY = y->GetAssignedSymbol(true);
+    ASSERT_NE(symbolY, nullptr);
+    ZCalcNodeHelper::AddSymbolDependency(symbolY, x->GetAssignedSymbol(false));
+    Watch(x, "x");
+    container.SymbolModified(symbolY, ZCalcScopeContainer::kModificationRedefined, nullptr);
+    EXPECT_TRUE(journal.Entries().isEmpty());
+}
+
+TEST_F(CalcScopePropagationTest, InvalidationReachesDependantsAndUnassignedUsers)
+{
+    ZCalcScopedExpression* a = Define("a = 3");
+    ZCalcScopedExpression* b = Define("b = 2 * a");
+    ZCalcScopedExpression* text = Define("a + 1");
+    ASSERT_TRUE(text->OwnsUnassignedDependencies());
+    LvTest::ZEventSpy changes(b->ExpressionChangedEvent,
+        [](ZCalculationSupport::ICalculationExpression&, ZExpressionChangedEventArgs& args) {
+            return args.mChangeType;
+        });
+    symbol* symbolA = a->GetAssignedSymbol(false);
+    EXPECT_EQ(container.SymbolInvalidated(symbolA, nullptr), 2);
+    EXPECT_EQ(changes.Records(), QList<int>({ ZExpressionChangedEventArgs::kChangeInvalidated }));
+    EXPECT_EQ(b->GetAssignedSymbol(false)->symbolType, Calc::kSymbolParameter);
+}
+
+TEST_F(CalcScopePropagationTest, SuspensionHoldsBackDeliveryWhileASourceIsRecomputed)
+{
+    ZCalcScopedExpression* t = Define("t = 2 * [Temperature]");
+    ASSERT_TRUE(t->IsExpressionValid(true));
+    Define("u = t * 2");
+    // t's calculation feeds the data source "[t]".
+    symbol* symbolT = t->GetAssignedSymbol(false);
+    ASSERT_NE(symbolT, nullptr);
+    symbol* source = scopeLookup.AddMeasurement("t").sym;
+    source->symbolType = Calc::kSymbolCalculation;
+    source->counterpart = symbolT;
+    symbolT->counterpart = source;
+
+    // Nothing of this scope reads the position.
+    EXPECT_FALSE(container.BeginSuspendingDependentExpressionEvaluation(positionSymbol->dataSourceId));
+    EXPECT_FALSE(container.IsSuspendingDependentExpressionEvaluation());
+    ASSERT_TRUE(container.BeginSuspendingDependentExpressionEvaluation(source->dataSourceId));
+    EXPECT_TRUE(container.IsSuspendingDependentExpressionEvaluation());
+    EXPECT_TRUE(container.IsSuspendingDependentExpressionEvaluation(source->dataSourceId, false));
+    EXPECT_FALSE(container.BeginSuspendingDependentExpressionEvaluation(source->dataSourceId));
+
+    // Marks are made but not delivered while suspended.
+    LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+    container.AddToDirtyList(1, true);
+    EXPECT_TRUE(delivered.IsEmpty());
+    EXPECT_FALSE(container.EndSuspendingDependentExpressionEvaluation(positionSymbol->dataSourceId));
+    EXPECT_TRUE(container.IsSuspendingDependentExpressionEvaluation());
+    // The calculation's own end of the suspension catches up and delivers.
+    t->SuspendDependentExpressionEvaluation(source->dataSourceId, false);
+    EXPECT_FALSE(container.IsSuspendingDependentExpressionEvaluation());
+    ASSERT_EQ(delivered.Count(), 1);
+    EXPECT_EQ(delivered.First(), QVector<int>({ 1 }));
+    symbolT->counterpart = nullptr;
+    source->counterpart = nullptr;
+}
+
+} // namespace CalcScopeContainerTestNs
