@@ -82,8 +82,9 @@ int ZCalcScopeContainer::InsertEmptyExpression(int index)
     if (mOwner != nullptr)
         mOwner->GetExpressionConfiguration(config);
     auto* expression = new ZCalcExpression(config, nullptr, ZCalcParserLib::kValidityEmpty);
-    InsertScopedExpression(index, new ZCalcScopedExpression(this, expression));
+    InsertScopedExpression(index, new ZCalcScopedExpression(this, new ZCalcExpression()));
     AddIndicesToDirtyList(index);
+    DefineNewExpression(index, expression, ZData::NullDataSourceID, nullptr);
     NotifyDirtyListeners();
     return 0;
 }

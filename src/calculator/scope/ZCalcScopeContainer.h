@@ -11,6 +11,7 @@
 
 #include <memory>
 
+struct ASTNode;
 class ZCalcExpression;
 class ZCalcParser;
 class ZCalcScopedExpression;
@@ -144,6 +145,40 @@ public:
     void EradicateDataSymbol(symbol* dataSymbol);
     bool OnDataSetNameChanged(const ExperimentUID& sourceId, const ExperimentUID& dataSetId);
 
+    // ---- Assigning and redefining expressions ----
+    // How an expression aimed at a slot is stored: 0 not an assignment, 1 a
+    // new assignment, 2 the same while a removed calculation's symbol is
+    // recycled, 3 the slot already assigns the target, 4 another slot does
+    // and the move was declined, 5 another slot does and it may move.
+    int PrepareForExpressionAssignment(
+        int index, ASTNode* root, bool allowMove, bool recycling, int& otherIndex);
+    // 0 stored (the slot owns the expression), 1 bad index, 2 refused
+    // duplicate (the caller keeps the expression).
+    int AssignExpression(int index, ZCalcExpression* expression, symbol* sym, bool allowMove,
+        const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction,
+        int& storedIndex);
+    int InsertExpression(int index, ZCalcExpression* expression, symbol* sym, bool allowMove,
+        const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction,
+        int& storedIndex);
+    // Appends a slot unless the expression assigns a symbol some slot
+    // assigns already (1).
+    int SetNewExpression(ZCalcExpression* expression, int& storedIndex);
+    // A bad assignment standing for an existing data source.
+    int AddAssignmentExpression(
+        ZCalcExpression* expression, symbol* sym, const ExperimentUID& sourceId, int& storedIndex);
+    int DefineNewExpression(int index, ZCalcExpression* expression, const ExperimentUID& sourceId,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    int DefineNewExpressionForDeletedSymbol(int index, ZCalcExpression* expression,
+        const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    int RedefineNewExpression(int index, ZCalcExpression* expression, const ExperimentUID& sourceId,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    int RedefineExpression(int index, ZCalcExpression* expression, const ExperimentUID& sourceId,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    int RedefineExpressionAtIndex(int from, int to, ZCalcExpression* expression,
+        const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    symbol* HandleExpressionChanged(int index, SymbolModificationReason reason, bool setMeasurementExpression,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction, bool& modified);
+
     // ---- Suspended evaluation of dependants ----
     bool BeginSuspendingDependentExpressionEvaluation(const ExperimentUID& sourceId);
     bool EndSuspendingDependentExpressionEvaluation(const ExperimentUID& sourceId);
@@ -201,6 +236,11 @@ private:
     // The slots reading sym among their unassigned dependencies.
     QVector<int> SlotsWithUnassignedDependencyOn(symbol* sym) const;
     void DeleteSlotAt(int index);
+    enum class RedefineKind { kNew, kSame, kMove };
+    int Redefine(RedefineKind kind, int from, int to, ZCalcExpression* expression,
+        const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    int Define(int index, ZCalcExpression* expression, const ExperimentUID& sourceId,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction, bool deletedSymbol);
 
     ZCalcParserLib::ScopeType mScope;
     ZCalcParser* mOwner = nullptr;

@@ -470,3 +470,125 @@ TEST_F(CalcScopePropagationTest, SuspensionHoldsBackDeliveryWhileASourceIsRecomp
 }
 
 } // namespace CalcScopeContainerTestNs
+
+namespace CalcScopeContainerTestNs {
+
+// Parsed expressions handed to the container as the parser driver stages
+// them.
+class CalcScopeAssignTest : public CalcScopePropagationTest
+{
+protected:
+    ZCalcExpression* Staged(const char* text)
+    {
+        auto* expression = new ZCalcExpression(Calc::ExpressionConfigurationInfo(),
+            ZCalcNodeHelper::CloneCalcNode(Parse(text)), Calc::kValidityIncomplete);
+        ZCalcValidator validator;
+        expression->ValidateExpression(validator, nullptr, true);
+        return expression;
+    }
+    // Assigns and reports the result; a refused expression is freed.
+    int Assign(int index, const char* text, int& stored, bool allowMove = false)
+    {
+        ZCalcExpression* expression = Staged(text);
+        const int result = container.AssignExpression(
+            index, expression, nullptr, allowMove, ExperimentUID(), nullptr, stored);
+        if (result != 0)
+            delete expression;
+        return result;
+    }
+};
+
+TEST_F(CalcScopeAssignTest, AssignmentsAreStoredOrRefusedByIndex)
+{
+    int stored = -1;
+    EXPECT_EQ(Assign(-1, "1 + 1", stored), 0);
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(Assign(-1, "w = 2", stored), 0);
+    EXPECT_EQ(stored, 1);
+    // A new assignment beyond the slots is refused; a plain expression
+    // appends one slot.
+    stored = -1;
+    EXPECT_EQ(Assign(5, "y = 3", stored), 1);
+    EXPECT_EQ(container.NumExpressions(), 2);
+    EXPECT_EQ(Assign(5, "3*4", stored), 0);
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(Texts(), QStringList({ "1+1", "w=2", "3*4" }));
+    symbol* w = container.LookupSymbol("w");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->definition, container.GetScopedExpression(1)->GetRootNode());
+    EXPECT_EQ(w->value, 2.0);
+
+    // SetNewExpression never takes a second assignment of a symbol.
+    ZCalcExpression* again = Staged("w = 7");
+    EXPECT_EQ(container.SetNewExpression(again, stored), 1);
+    delete again;
+    ZCalcExpression* plain = Staged("5");
+    EXPECT_EQ(container.SetNewExpression(plain, stored), 0);
+    EXPECT_EQ(stored, 3);
+
+    // Inserting at a negative index appends an empty slot and inserts
+    // before it.
+    ZCalcExpression* inserted = Staged("6");
+    EXPECT_EQ(container.InsertExpression(-1, inserted, nullptr, false, ExperimentUID(), nullptr, stored), 0);
+    EXPECT_EQ(container.NumExpressions(), 6);
+    EXPECT_EQ(stored, 4);
+    EXPECT_EQ(Texts().mid(4), QStringList({ "6", "" }));
+}
+
+TEST_F(CalcScopeAssignTest, RedefinitionsUpdateDependants)
+{
+    int stored = -1;
+    ASSERT_EQ(Assign(-1, "a = 1", stored), 0);
+    ASSERT_EQ(Assign(-1, "c = a * 2", stored), 0);
+    ZCalcScopedExpression* c = container.GetScopedExpression(1);
+    EXPECT_EQ(c->GetExpressionValue(), 2.0);
+    // The slot that assigns a: a redefinition.
+    ASSERT_EQ(Assign(0, "a = 4", stored), 0);
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(c->GetExpressionValue(), 8.0);
+    EXPECT_EQ(container.LookupSymbol("c")->value, 8.0);
+
+    // Renaming in place leaves a undefined and c invalid.
+    ASSERT_EQ(Assign(0, "b = 4", stored), 0);
+    EXPECT_EQ(container.LookupSymbol("a")->symbolType, Calc::kSymbolUndefined);
+    EXPECT_FALSE(c->IsExpressionValid(true) && c->GetExpressionValidity() == Calc::kValidityValid);
+}
+
+TEST_F(CalcScopeAssignTest, ASecondAssignmentMovesOnlyWhenTheUserAgrees)
+{
+    int stored = -1;
+    ASSERT_EQ(Assign(-1, "x = 1", stored), 0);
+    ASSERT_EQ(Assign(-1, "2", stored), 0);
+
+    struct Answer : ZEventHandlerHost
+    {
+        void OnQuery(Calc::ICalculationScopeContainer*, ZCalcDuplicateAssignmentQueryEventArgs* args)
+        {
+            names << QString::fromUtf8(args->symbolName);
+            args->allowMove = allow;
+            args->declined = !allow;
+        }
+        bool allow = false;
+        QStringList names;
+    } answer;
+    container.mDuplicateAssignmentQueryEvent.AddDelegate(
+        ZTwoArgDelegate<Answer, Answer, Calc::ICalculationScopeContainer*,
+            ZCalcDuplicateAssignmentQueryEventArgs*>(&answer, &Answer::OnQuery));
+
+    EXPECT_EQ(Assign(1, "x = 5", stored), 2);
+    EXPECT_EQ(Texts(), QStringList({ "x=1", "2" }));
+    answer.allow = true;
+    EXPECT_EQ(Assign(1, "x = 5", stored), 0);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(Texts(), QStringList({ "", "x=5" }));
+    EXPECT_EQ(answer.names, QStringList({ "x", "x" }));
+    EXPECT_EQ(container.LookupSymbol("x")->definition, container.GetScopedExpression(1)->GetRootNode());
+    ASSERT_NE(container.GetScopedExpression(0)->GetCalcExpression(), nullptr);
+
+    // Inserting before the assigning slot, with the move allowed.
+    ZCalcExpression* inserted = Staged("x = 9");
+    EXPECT_EQ(container.InsertExpression(0, inserted, nullptr, true, ExperimentUID(), nullptr, stored), 0);
+    EXPECT_EQ(Texts(), QStringList({ "x=9", "", "" }));
+}
+
+} // namespace CalcScopeContainerTestNs
