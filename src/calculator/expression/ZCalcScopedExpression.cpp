@@ -289,7 +289,9 @@ symbol* ZCalcScopedExpression::SetExpression(ZCalcExpression* expression, bool i
     if (old != nullptr && ZCalcScopedExpressionNs::IsAssignment(old->root)
         && ZCalcParserLib::IsValidExpression(old->resultInfo.validity) && old->root->left.sym != nullptr) {
         released = old->root->left.sym;
-        if (released->symbolType != ZCalcParserLib::kSymbolFunction)
+        // A new expression for the same symbol may have taken the
+        // definition already; only the old tree is released.
+        if (released->symbolType != ZCalcParserLib::kSymbolFunction && released->definition == old->root)
             released->definition = nullptr;
     }
     mExpression = expression;
@@ -320,7 +322,8 @@ void ZCalcScopedExpression::RemoveExpression(bool keepDataSource, bool dataSourc
     ASTNode* root = mExpression->root;
     if (ZCalcScopedExpressionNs::IsAssignment(root)
         && ZCalcParserLib::IsValidExpression(mExpression->resultInfo.validity) && root->left.sym != nullptr
-        && root->left.sym->symbolType != ZCalcParserLib::kSymbolFunction)
+        && root->left.sym->symbolType != ZCalcParserLib::kSymbolFunction
+        && root->left.sym->definition == root)
         root->left.sym->definition = nullptr;
     ZCalcExpression* expression = mExpression;
     mExpression = nullptr;

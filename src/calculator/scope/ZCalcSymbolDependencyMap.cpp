@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace ZCalcSymbolDependencyMapNs {
 
 // The closure of one symbol while its element is built; the sets mirror the
@@ -13,8 +16,8 @@ namespace ZCalcSymbolDependencyMapNs {
 struct Walk
 {
     ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement& element;
-    QSet<symbol*> direct;
-    QSet<symbol*> indirect;
+    QSet<symbol*>& direct;
+    QSet<symbol*>& indirect;
     QVector<symbol*> indirectOrder;
 
     void AddIndirect(symbol* sym)
@@ -23,7 +26,6 @@ struct Walk
             return;
         indirect.insert(sym);
         indirectOrder.append(sym);
-        element.indirectDependencies.AddSymbol(sym);
     }
 
     // What reading d brings in besides d: an assignment's own dependencies,
@@ -51,6 +53,8 @@ ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement::ZCalcSymbolDependencyEle
     , directDependencies(other.directDependencies)
     , indirectDependencies(other.indirectDependencies)
     , circular(other.circular)
+    , directSet(other.directSet)
+    , indirectSet(other.indirectSet)
 { }
 
 ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement&
@@ -65,6 +69,8 @@ ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement::operator=(const ZCalcSym
     indirectDependencies = other.indirectDependencies;
     requestsEvaluation = false;
     circular = other.circular;
+    directSet = other.directSet;
+    indirectSet = other.indirectSet;
     return *this;
 }
 
@@ -95,7 +101,7 @@ void ZCalcSymbolDependencyMap::AddDependency(symbol* sym, bool excludeCircular)
 
     auto element = std::make_unique<ZCalcSymbolDependencyElement>();
     element->sym = sym;
-    ZCalcSymbolDependencyMapNs::Walk walk { *element, {}, {}, {} };
+    ZCalcSymbolDependencyMapNs::Walk walk { *element, element->directSet, element->indirectSet, {} };
     for (symlist* cell = sym->dependencies; cell != nullptr; cell = cell->next) {
         if (cell->sym != nullptr && !walk.direct.contains(cell->sym)) {
             walk.direct.insert(cell->sym);
@@ -122,7 +128,9 @@ void ZCalcSymbolDependencyMap::AddDependency(symbol* sym, bool excludeCircular)
 
     if (circular && excludeCircular)
         return;
+    element->indirectDependencies.AppendDistinctSymbols(walk.indirectOrder);
     element->circular = circular;
+    mIndex.insert(sym, mElements.size());
     mElements.append(element.release());
 }
 
@@ -140,6 +148,7 @@ void ZCalcSymbolDependencyMap::ClearDependencies()
 {
     qDeleteAll(mElements);
     mElements.clear();
+    mIndex.clear();
 }
 
 int ZCalcSymbolDependencyMap::GetDependencyCount() const
@@ -177,14 +186,14 @@ bool ZCalcSymbolDependencyMap::OwnsDependencyOnSymbol(int index, symbol* sym, bo
     const ZCalcSymbolDependencyElement* element = GetElement(index);
     if (element == nullptr)
         return false;
-    if (element->directDependencies.ContainsSymbol(sym)) {
+    if (element->directSet.contains(sym)) {
         notSole = element->directDependencies.GetSymbolCount() > 1;
         return true;
     }
     if (element->directDependencies.IsEmpty())
         return false;
     notSole = true;
-    return element->indirectDependencies.ContainsSymbol(sym);
+    return element->indirectSet.contains(sym);
 }
 
 bool ZCalcSymbolDependencyMap::OwnsDependenciesInSymbolArray(
@@ -197,7 +206,7 @@ bool ZCalcSymbolDependencyMap::OwnsDependenciesInSymbolArray(
     int held = 0;
     const int count = symbols.GetSymbolCount();
     for (int i = 0; i < count; ++i) {
-        if (element->directDependencies.ContainsSymbol(symbols[i]))
+        if (element->directSet.contains(symbols[i]))
             ++held;
     }
     partial = held < element->directDependencies.GetSymbolCount();
@@ -206,7 +215,7 @@ bool ZCalcSymbolDependencyMap::OwnsDependenciesInSymbolArray(
     if (element->indirectDependencies.IsEmpty())
         return false;
     for (int i = 0; i < count; ++i) {
-        if (element->indirectDependencies.ContainsSymbol(symbols[i]))
+        if (element->indirectSet.contains(symbols[i]))
             return true;
     }
     return false;
@@ -272,11 +281,72 @@ void ZCalcSymbolDependencyMap::ShowDependencyMapDiagram(IDiagramScene*) const { 
 
 int ZCalcSymbolDependencyMap::IndexOf(symbol* sym) const
 {
-    if (sym == nullptr)
-        return -1;
+    return sym != nullptr ? mIndex.value(sym, -1) : -1;
+}
+
+void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
+    symbol* changed, const std::function<void(symbol*)>& evaluate) const
+{
+    // The waves are those of FindDependentSymbols and
+    // ReorderSymbolsByDependencies, kept in plain vectors with a set of the
+    // symbols done, so a long chain costs no search through lists.
+    QVector<symbol*> done { changed };
+    QSet<symbol*> doneSet { changed };
+    QVector<symbol*> ready;
+    QVector<symbol*> rest;
+    bool notSole = false;
     for (int i = 0; i < mElements.size(); ++i) {
-        if (mElements[i]->sym == sym)
-            return i;
+        if (OwnsDependencyOnSymbol(i, changed, notSole))
+            (notSole ? rest : ready).append(mElements[i]->sym);
     }
-    return -1;
+    // Ready symbols come first, in reverse order of discovery.
+    QVector<symbol*> wave;
+    auto nextWave = [&] {
+        wave.clear();
+        std::copy(ready.crbegin(), ready.crend(), std::back_inserter(wave));
+        wave += rest;
+        return static_cast<int>(ready.size());
+    };
+    int readyCount = nextWave();
+    while (!wave.isEmpty()) {
+        if (readyCount == wave.size()) {
+            for (symbol* sym : qAsConst(wave))
+                evaluate(sym);
+            return;
+        }
+        // Without a ready candidate the first one goes anyway, so each wave
+        // makes progress.
+        const int take = readyCount > 0 ? readyCount : 1;
+        for (int i = 0; i < take; ++i) {
+            evaluate(wave[i]);
+            done.append(wave[i]);
+            doneSet.insert(wave[i]);
+        }
+        wave.remove(0, take);
+        if (wave.size() <= 1) {
+            if (wave.size() == 1)
+                evaluate(wave[0]);
+            return;
+        }
+        ready.clear();
+        rest.clear();
+        for (symbol* candidate : qAsConst(wave)) {
+            const ZCalcSymbolDependencyElement* element = GetElement(IndexOf(candidate));
+            if (element == nullptr)
+                continue;
+            const int directCount = element->directDependencies.GetSymbolCount();
+            int held = 0;
+            for (int i = 0; i < directCount; ++i) {
+                if (doneSet.contains(element->directDependencies[i]))
+                    ++held;
+            }
+            // The changed symbol, done first, is what every dependent reads.
+            bool reads = held > 0;
+            for (int i = 0; !reads && i < done.size() && !element->indirectSet.isEmpty(); ++i)
+                reads = element->indirectSet.contains(done[i]);
+            if (reads)
+                (held < directCount ? rest : ready).append(candidate);
+        }
+        readyCount = nextWave();
+    }
 }

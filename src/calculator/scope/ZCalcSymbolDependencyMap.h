@@ -2,7 +2,11 @@
 
 #include "calculator/engine/ZCalcSymbolArray.h"
 
+#include <QHash>
+#include <QSet>
 #include <QVector>
+
+#include <functional>
 
 class IDiagramScene;
 class ZCalcSymbolContainer;
@@ -30,6 +34,9 @@ public:
         ZCalcSymbolArray indirectDependencies;
         bool requestsEvaluation = false;
         bool circular = false;
+        // The two lists as sets, for lookups in long chains.
+        QSet<symbol*> directSet;
+        QSet<symbol*> indirectSet;
     };
 
     ZCalcSymbolDependencyMap() = default;
@@ -73,50 +80,16 @@ public:
     void ShowDependencyMapDiagram(IDiagramScene* scene) const;
 
     // Calls evaluate for every dependent of changed in an order in which
-    // each comes after the calculations it reads, wave by wave; the waves'
+    // each comes after the calculations it reads, wave by wave, in the order
+    // FindDependentSymbols and ReorderSymbolsByDependencies give; the waves'
     // work lists live on the heap, whatever the length of the chain.
     // Symbols in a cycle have no element with excludeCircular and are never
     // reached.
-    template<typename Evaluate> void EvaluateDependentsInOrder(symbol* changed, Evaluate evaluate) const;
+    void EvaluateDependentsInOrder(symbol* changed, const std::function<void(symbol*)>& evaluate) const;
 
 private:
     int IndexOf(symbol* sym) const;
 
     QVector<ZCalcSymbolDependencyElement*> mElements; // owned
+    QHash<symbol*, int> mIndex; // element of each symbol
 };
-
-template<typename Evaluate>
-void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(symbol* changed, Evaluate evaluate) const
-{
-    ZCalcSymbolArray done;
-    done.AddSymbol(changed);
-    ZCalcSymbolArray wave;
-    int ready = 0;
-    if (!FindDependentSymbols(changed, wave, ready))
-        return;
-    while (!wave.IsEmpty()) {
-        const int count = wave.GetSymbolCount();
-        if (ready == count) {
-            for (int i = 0; i < count; ++i)
-                evaluate(wave[i]);
-            return;
-        }
-        // Without a ready candidate the first one goes anyway, so each wave
-        // makes progress.
-        const int take = ready > 0 ? ready : 1;
-        for (int i = 0; i < take; ++i) {
-            evaluate(wave[i]);
-            done.AddSymbol(wave[i]);
-        }
-        wave.RemoveSymbols(0, take);
-        if (wave.GetSymbolCount() <= 1) {
-            if (wave.GetSymbolCount() == 1)
-                evaluate(wave[0]);
-            return;
-        }
-        ZCalcSymbolArray next;
-        ReorderSymbolsByDependencies(done, wave, next, ready);
-        wave.ClearSymbols();
-        wave = next;
-    }
-}

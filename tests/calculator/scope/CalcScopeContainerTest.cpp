@@ -547,6 +547,10 @@ TEST_F(CalcScopeAssignTest, RedefinitionsUpdateDependants)
     EXPECT_EQ(stored, 0);
     EXPECT_EQ(c->GetExpressionValue(), 8.0);
     EXPECT_EQ(container.LookupSymbol("c")->value, 8.0);
+    // The symbol keeps its definition: the new tree.
+    EXPECT_EQ(container.LookupSymbol("a")->definition, container.GetScopedExpression(0)->GetRootNode());
+    bool isDefinition = false;
+    EXPECT_EQ(container.GetAssignmentExpressionIndex(container.LookupSymbol("a"), false, isDefinition), 0);
 
     // Renaming in place leaves a undefined and c invalid.
     ASSERT_EQ(Assign(0, "b = 4", stored), 0);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSet>
 #include <QStringList>
+#include <QVector>
 
 #include <initializer_list>
 
@@ -240,6 +242,74 @@ TEST_F(CalcSymbolDependencyMapTest, LongChainEvaluatesInDependencyOrder)
     QVector<symbol*> order;
     map.EvaluateDependentsInOrder(root, [&](symbol* sym) { order.append(sym); });
     EXPECT_EQ(order, chain);
+}
+
+TEST_F(CalcSymbolDependencyMapTest, OrderedEvaluationFollowsTheWavesOfTheMap)
+{
+    // A layered graph of calculations over one input, each reading one to
+    // three earlier symbols; the ordered evaluation must give the waves that
+    // FindDependentSymbols and ReorderSymbolsByDependencies give.
+    symbol* root = Measurement("root");
+    QVector<symbol*> symbols { root };
+    unsigned int seed = 7;
+    auto next = [&seed](unsigned int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int i = 0; i < 60; ++i) {
+        std::initializer_list<symbol*> none {};
+        symbol* sym = Calculation(QByteArray("c").append(QByteArray::number(i)).constData(), none);
+        const unsigned int inputs = 1 + next(3);
+        symlist** tail = &sym->dependencies;
+        QSet<symbol*> chosen;
+        for (unsigned int k = 0; k < inputs; ++k) {
+            symbol* input = symbols[int(next(unsigned(symbols.size())))];
+            if (chosen.contains(input))
+                continue;
+            chosen.insert(input);
+            *tail = new symlist();
+            (*tail)->sym = input;
+            tail = &(*tail)->next;
+        }
+        symbols.append(sym);
+    }
+    ZCalcSymbolDependencyMap map;
+    for (int i = symbols.size() - 1; i > 0; --i)
+        map.AddDependency(symbols[i], true);
+
+    QVector<symbol*> expected;
+    ZCalcSymbolArray done;
+    done.AddSymbol(root);
+    ZCalcSymbolArray wave;
+    int ready = 0;
+    map.FindDependentSymbols(root, wave, ready);
+    while (!wave.IsEmpty()) {
+        if (ready == wave.GetSymbolCount()) {
+            for (int i = 0; i < wave.GetSymbolCount(); ++i)
+                expected.append(wave[i]);
+            break;
+        }
+        const int take = ready > 0 ? ready : 1;
+        for (int i = 0; i < take; ++i) {
+            expected.append(wave[i]);
+            done.AddSymbol(wave[i]);
+        }
+        wave.RemoveSymbols(0, take);
+        if (wave.GetSymbolCount() <= 1) {
+            if (wave.GetSymbolCount() == 1)
+                expected.append(wave[0]);
+            break;
+        }
+        ZCalcSymbolArray following;
+        map.ReorderSymbolsByDependencies(done, wave, following, ready);
+        wave.ClearSymbols();
+        wave = following;
+    }
+    ASSERT_GT(expected.size(), 10);
+
+    QVector<symbol*> order;
+    map.EvaluateDependentsInOrder(root, [&](symbol* sym) { order.append(sym); });
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(CalcSymbolDependencyMapTest, EvaluationRequestsAndElementCopies)
