@@ -155,13 +155,10 @@ int ZCalcScopeContainer::GetAssignmentExpressionIndex(
     if (sym == nullptr)
         return -1;
     if (sym->symbolType != ZCalcParserLib::kSymbolFunction && sym->definition != nullptr) {
-        for (int i = 0; i < mExpressions.size(); ++i) {
-            if (mExpressions[i] != nullptr && mExpressions[i]->GetRootNode() == sym->definition) {
-                isDefinition = true;
-                return i;
-            }
-        }
-        return -1;
+        const int index = FindSlotOfRoot(sym->definition);
+        if (index >= 0)
+            isDefinition = true;
+        return index;
     }
     if (!includeBadAssignments)
         return -1;
@@ -174,6 +171,25 @@ int ZCalcScopeContainer::GetAssignmentExpressionIndex(
         }
     }
     return -1;
+}
+
+int ZCalcScopeContainer::FindSlotOfRoot(const ASTNode* root)
+{
+    // A tree belongs to one expression, so the slot holding it is unique.
+    auto verified = [this, root](int index) {
+        return index >= 0 && index < mExpressions.size() && mExpressions[index] != nullptr
+            && mExpressions[index]->GetRootNode() == root;
+    };
+    const int cached = mRootSlots.value(root, -1);
+    if (verified(cached))
+        return cached;
+    mRootSlots.clear();
+    for (int i = 0; i < mExpressions.size(); ++i) {
+        if (const ASTNode* slotRoot = mExpressions[i] != nullptr ? mExpressions[i]->GetRootNode() : nullptr)
+            mRootSlots.insert(slotRoot, i);
+    }
+    const int found = mRootSlots.value(root, -1);
+    return verified(found) ? found : -1;
 }
 
 bool ZCalcScopeContainer::SetExpressionConfiguration(
@@ -322,6 +338,7 @@ void ZCalcScopeContainer::DeleteSlotAt(int index)
     mModifiedIndices.erase(std::remove_if(mModifiedIndices.begin(), mModifiedIndices.end(),
                                [count](int32_t entry) { return entry >= count; }),
         mModifiedIndices.end());
+    mModifiedSet.remove(count);
     delete slot;
 }
 
@@ -368,7 +385,7 @@ bool ZCalcScopeContainer::TrimEmptyExpressions(bool interior, bool trailing, boo
 
 void ZCalcScopeContainer::ClearExpressions(bool removeDataSources)
 {
-    mModifiedIndices.clear();
+    ClearModifiedExpressionIndices();
     const int count = mExpressions.size();
     for (int i = 0; i < count && !mExpressions.isEmpty(); ++i) {
         ZCalcScopedExpression* slot = mExpressions.takeFirst();
@@ -380,11 +397,17 @@ void ZCalcScopeContainer::ClearExpressions(bool removeDataSources)
 
 // ---------------------------------------------------------------- dirty list
 
+void ZCalcScopeContainer::MarkModified(int index)
+{
+    mModifiedIndices.append(index);
+    mModifiedSet.insert(index);
+}
+
 void ZCalcScopeContainer::AddToDirtyList(int index, bool notify)
 {
-    if (index < 0 || index >= mExpressions.size() || mModifiedIndices.contains(index))
+    if (index < 0 || index >= mExpressions.size() || mModifiedSet.contains(index))
         return;
-    mModifiedIndices.append(index);
+    MarkModified(index);
     if (mExpressions[index] != nullptr)
         mExpressions[index]->ClearStrings();
     if (notify && !mDependencyMap)
@@ -397,8 +420,8 @@ void ZCalcScopeContainer::AddIndicesToDirtyList(int first, int last)
         return;
     const int end = std::min(last, static_cast<int>(mExpressions.size()) - 1);
     for (int i = std::max(first, 0); i <= end; ++i) {
-        if (!mModifiedIndices.contains(i))
-            mModifiedIndices.append(i);
+        if (!mModifiedSet.contains(i))
+            MarkModified(i);
         if (mExpressions[i] != nullptr)
             mExpressions[i]->ClearStrings();
     }
@@ -415,13 +438,14 @@ bool ZCalcScopeContainer::NotifyDirtyListeners()
         return false;
     if (mExpressionsModifiedEvent.HasDelegates())
         mExpressionsModifiedEvent.Fire(this);
-    mModifiedIndices.clear();
+    ClearModifiedExpressionIndices();
     return true;
 }
 
 void ZCalcScopeContainer::ClearModifiedExpressionIndices()
 {
     mModifiedIndices.clear();
+    mModifiedSet.clear();
 }
 
 // ---------------------------------------------------------------- orphans

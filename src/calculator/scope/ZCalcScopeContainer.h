@@ -5,7 +5,9 @@
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "calculator/parser/ICalculationScopeContainer.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -236,6 +238,8 @@ private:
     // The slots reading sym among their unassigned dependencies.
     QVector<int> SlotsWithUnassignedDependencyOn(symbol* sym) const;
     void DeleteSlotAt(int index);
+    int FindSlotOfRoot(const ASTNode* root);
+    void MarkModified(int index);
     enum class RedefineKind { kNew, kSame, kMove };
     int Redefine(RedefineKind kind, int from, int to, ZCalcExpression* expression,
         const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction);
@@ -247,6 +251,10 @@ private:
     std::unique_ptr<ZCalcSymbolContainer> mSymbols;
     QVector<ZCalcScopedExpression*> mExpressions; // owned
     QVector<int32_t> mModifiedIndices;
+    QSet<int32_t> mModifiedSet; // the same indexes, for lookups
+    // Slot of each root node as last seen; every hit is checked against the
+    // slot and a miss rebuilds it, so it never answers a wrong slot.
+    QHash<const ASTNode*, int> mRootSlots;
     QVector<MorphedIDTriplet> mMorphedIDTriplets;
     symbol* mSuspendingSymbol = nullptr;
     std::unique_ptr<ZCalcSymbolDependencyMap> mDependencyMap;
