@@ -19,6 +19,11 @@ ZCalcSymbolArray& ZCalcSymbolArray::operator=(const ZCalcSymbolArray& other)
     return *this;
 }
 
+void ZCalcSymbolArray::AppendDistinctSymbols(const QVector<symbol*>& symbols)
+{
+    mSymbols += symbols;
+}
+
 bool ZCalcSymbolArray::AddSymbol(symbol* sym)
 {
     if (!mSymbols.contains(sym))

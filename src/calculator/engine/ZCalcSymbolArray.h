@@ -25,6 +25,10 @@ public:
 
     // Appends, unless the array already holds the symbol; always true.
     bool AddSymbol(symbol* sym);
+    // Appends the symbols as given, without looking for duplicates: for
+    // callers that already know none of them is held (long dependency
+    // chains, where the check would cost a search per symbol).
+    void AppendDistinctSymbols(const QVector<symbol*>& symbols);
     // Inserts at the front, unless the array already holds the symbol; always
     // true.
     bool PrependSymbol(symbol* sym);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "calculator/engine/ZCalcSymbolArray.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+#include <functional>
+
+class IDiagramScene;
+class ZCalcSymbolContainer;
+struct symbol;
+
+// A short-lived index over the symbols of one scope: for each symbol, the
+// symbols it reads directly and those it reaches through assignments and the
+// calculations feeding data sources, and whether it reaches itself. It
+// orders the dependents of a changed symbol into waves that can be evaluated
+// one after the other. Built, used and dropped within one container
+// operation (or one suspension of dependent evaluation); never owns symbols.
+class ZCalcSymbolDependencyMap
+{
+public:
+    struct ZCalcSymbolDependencyElement
+    {
+        ZCalcSymbolDependencyElement() = default;
+        // Copies the symbol, both lists and circular; the copy has no
+        // evaluation request.
+        ZCalcSymbolDependencyElement(const ZCalcSymbolDependencyElement& other);
+        ZCalcSymbolDependencyElement& operator=(const ZCalcSymbolDependencyElement& other);
+
+        symbol* sym = nullptr;
+        ZCalcSymbolArray directDependencies;
+        ZCalcSymbolArray indirectDependencies;
+        bool requestsEvaluation = false;
+        bool circular = false;
+        // The two lists as sets, for lookups in long chains.
+        QSet<symbol*> directSet;
+        QSet<symbol*> indirectSet;
+    };
+
+    ZCalcSymbolDependencyMap() = default;
+    ZCalcSymbolDependencyMap(ZCalcSymbolContainer* symbols, bool excludeCircular);
+    ~ZCalcSymbolDependencyMap();
+    ZCalcSymbolDependencyMap(const ZCalcSymbolDependencyMap&) = delete;
+    ZCalcSymbolDependencyMap& operator=(const ZCalcSymbolDependencyMap&) = delete;
+
+    // One element per symbol of the table, in the table's walk order.
+    void AddDependencies(ZCalcSymbolContainer* symbols, bool excludeCircular);
+    // Nothing for a null symbol, a function, a symbol without dependencies
+    // or one already held. A symbol that reaches itself is left out with
+    // excludeCircular, else kept and marked circular.
+    void AddDependency(symbol* sym, bool excludeCircular);
+    // Whether the symbol has an element; requestEvaluation marks it.
+    bool ContainsDependency(symbol* sym, bool requestEvaluation);
+    void ClearDependencies();
+
+    int GetDependencyCount() const;
+    symbol* GetDependencySymbol(int index) const;
+    bool SymbolRequestsEvaluation(int index) const;
+    bool IsCircular(int index) const;
+    const ZCalcSymbolDependencyElement* GetElement(int index) const;
+
+    // Whether element index reads sym; notSole is false when it reads sym
+    // directly and nothing else.
+    bool OwnsDependencyOnSymbol(int index, symbol* sym, bool& notSole) const;
+    // Whether element index reads any symbol of the array; partial when a
+    // direct dependency is not in it.
+    bool OwnsDependenciesInSymbolArray(int index, const ZCalcSymbolArray& symbols, bool& partial) const;
+    bool OwnsDependenciesInSymbolArray(symbol* sym, const ZCalcSymbolArray& symbols, bool& partial) const;
+    bool HasDependentSymbol(symbol* sym) const;
+    // Appends the dependents of sym to out: those reading sym alone in front
+    // (readyCount of them), the others after, in map order.
+    bool FindDependentSymbols(symbol* sym, ZCalcSymbolArray& out, int& readyCount) const;
+    // The candidates that read anything of done: those whose direct
+    // dependencies are all done in front (readyCount of them), the others
+    // after, in candidate order.
+    void ReorderSymbolsByDependencies(const ZCalcSymbolArray& done, const ZCalcSymbolArray& candidates,
+        ZCalcSymbolArray& out, int& readyCount) const;
+    void ShowDependencyMapDiagram(IDiagramScene* scene) const;
+
+    // Calls evaluate for every dependent of changed in an order in which
+    // each comes after the calculations it reads, wave by wave, in the order
+    // FindDependentSymbols and ReorderSymbolsByDependencies give; the waves'
+    // work lists live on the heap, whatever the length of the chain.
+    // Symbols in a cycle have no element with excludeCircular and are never
+    // reached.
+    void EvaluateDependentsInOrder(symbol* changed, const std::function<void(symbol*)>& evaluate) const;
+
+private:
+    int IndexOf(symbol* sym) const;
+
+    QVector<ZCalcSymbolDependencyElement*> mElements; // owned
+    QHash<symbol*, int> mIndex; // element of each symbol
+};
