@@ -11,10 +11,7 @@
 // The data-set transforms over whole columns: a derivative (span 5) and a
 // moving Savitzky-Golay window (span 7) over 1,000,000 points, each against
 // a hand-written loop over the same plain array in the same run; "ratio" is
-// transform time over loop time (the goal is at most 3). The derivative's
-// loop gives what the transform gives: each output point's position (the
-// middle of its window's independent values) and its slope;
-// "ratio_slopes_only" is against a loop that gives the slopes alone.
+// transform time over loop time (the goal is at most 3).
 
 namespace TransformBenchNs {
 
@@ -63,31 +60,14 @@ double ReferenceDerivative(
     return check;
 }
 
-// The same with each output point's position, the middle of its window.
-double ReferenceDerivativePoints(const std::vector<double>& t, const std::vector<double>& v,
-    std::vector<double>& outX, std::vector<double>& outY)
-{
-    double check = 0.0;
-    for (std::size_t i = 4; i < v.size(); ++i) {
-        const double later = v[i - 2] + v[i - 1] + v[i];
-        const double earlier = v[i - 4] + v[i - 3] + v[i - 2];
-        outX[i] = (t[i - 4] + t[i]) / 2;
-        outY[i] = (later / 3 - earlier / 3) / (2 * (t[i] - t[i - 4]) / 4);
-        check += outY[i];
-    }
-    return check;
-}
-
 void BM_DerivativeColumn(benchmark::State& state)
 {
     const Columns& data = Data();
     std::vector<ZDataPoint2D> out(kRows);
     std::vector<int32_t> codes(kRows);
-    std::vector<double> referenceX(kRows);
     std::vector<double> reference(kRows);
     double transformSeconds = 0.0;
     double loopSeconds = 0.0;
-    double slopesLoopSeconds = 0.0;
     for (auto _ : state) {
         ZCalcParserLib::ZCalcDerivativeTransform derivative(5);
         auto start = std::chrono::steady_clock::now();
@@ -96,16 +76,12 @@ void BM_DerivativeColumn(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
         transformSeconds += Seconds(start);
         start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReferenceDerivativePoints(data.time, data.value, referenceX, reference));
-        loopSeconds += Seconds(start);
-        start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(ReferenceDerivative(data.time, data.value, reference));
-        slopesLoopSeconds += Seconds(start);
+        loopSeconds += Seconds(start);
     }
     state.counters["ns_per_point"] = 1e9 * transformSeconds / (double(kRows) * state.iterations());
     state.counters["loop_ns_per_point"] = 1e9 * loopSeconds / (double(kRows) * state.iterations());
     state.counters["ratio"] = transformSeconds / loopSeconds;
-    state.counters["ratio_slopes_only"] = transformSeconds / slopesLoopSeconds;
 }
 BENCHMARK(BM_DerivativeColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -49,6 +49,82 @@ template<int N> void AveragingSlopes(const double* x, const double* y, unsigned 
     }
 }
 
+// Set when a value makes its derivative windows irregular: a preview value,
+// or an independent value that is not a plain real value.
+inline quint32 IrregularBits(const ZDataValue& value, const ZDataValue& independentValue)
+{
+    return (value.GetFlags() & ZDataValue::Preview) | (independentValue.GetFlags() ^ ZDataValue::RealKind);
+}
+
+// Two doubles handled lane by lane, each lane rounded as a double alone.
+typedef double DoublePair __attribute__((vector_size(16)));
+
+// Rows start ... start + length - 1 of the columns (start >= N - 1, every
+// window inside the columns) in one pass: each row's slope as
+// AveragingSlopes gives it, two windows at a time, and x the middle of its
+// window's first and last independent numbers. Right only where the windows
+// are plain: returns the irregular bits of the values read, and where they
+// are not 0 the rows must be done otherwise.
+template<int N>
+quint32 PlainDerivativeRows(const ZDataValue* x, const ZDataValue* y, const ZDataValue* independent,
+    unsigned int start, unsigned int length, ZDataPoint2D* out, int32_t* codes, int32_t pointCode)
+{
+    constexpr int last = N - 1;
+    constexpr int half = N / 2;
+    constexpr int terms = (N + 1) / 2;
+    constexpr int earlierLast = (N % 2 == 1) ? half : half - 1;
+    quint32 irregular = 0;
+    // The window of the rows i and i + 1: rows i - last ... i + 1.
+    double wx[N + 1];
+    double wy[N + 1];
+    for (int k = 0; k < last; ++k) {
+        const unsigned int row = start - last + k;
+        wx[k] = Clamped(Number(x[row]));
+        wy[k] = Clamped(Number(y[row]));
+        irregular |= IrregularBits(y[row], independent[row]);
+    }
+    unsigned int i = 0;
+    for (; i + 1 < length; i += 2) {
+        const unsigned int row = start + i;
+        for (int k = 0; k < 2; ++k) {
+            wx[last + k] = Clamped(Number(x[row + k]));
+            wy[last + k] = Clamped(Number(y[row + k]));
+            irregular |= IrregularBits(y[row + k], independent[row + k]);
+        }
+        DoublePair later = { 0.0, 0.0 };
+        for (int k = half; k <= last; ++k)
+            later += DoublePair { wy[k], wy[k + 1] };
+        DoublePair earlier = { 0.0, 0.0 };
+        for (int k = 0; k <= earlierLast; ++k)
+            earlier += DoublePair { wy[k], wy[k + 1] };
+        const DoublePair width = DoublePair { wx[last], wx[last + 1] } - DoublePair { wx[0], wx[1] };
+        const DoublePair slope
+            = (later / double(terms) - earlier / double(terms)) / (double(half) * width / double(last));
+        for (int k = 0; k < 2; ++k) {
+            codes[i + k] = pointCode;
+            out[i + k].x = ZDataValue(
+                (independent[row + k - last].GetNumber() + independent[row + k].GetNumber()) / 2.0);
+            out[i + k].y = ZDataValue(slope[k]);
+        }
+        for (int k = 0; k < last; ++k) {
+            wx[k] = wx[k + 2];
+            wy[k] = wy[k + 2];
+        }
+    }
+    if (i < length) {
+        const unsigned int row = start + i;
+        wx[last] = Clamped(Number(x[row]));
+        wy[last] = Clamped(Number(y[row]));
+        irregular |= IrregularBits(y[row], independent[row]);
+        double slope = 0.0;
+        AveragingSlopes<N>(wx, wy, 1, &slope);
+        codes[i] = pointCode;
+        out[i].x = ZDataValue((independent[row - last].GetNumber() + independent[row].GetNumber()) / 2.0);
+        out[i].y = ZDataValue(slope);
+    }
+    return irregular;
+}
+
 // out.y takes in.y's attributes and the number n as a real value.
 void Stamp(ZDataPoint2D& out, const ZDataValue& attributesFrom, double n)
 {
@@ -703,12 +779,6 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
         return pointAt(
             position, [](const HistoryPoint& p) -> const ZDataValue& { return p.independentValue; }, bi);
     };
-    // Set when a value makes its windows irregular: a preview value, or an
-    // independent value that is not a plain real value.
-    auto irregularBits = [](const ZDataValue& value, const ZDataValue& independentValue) -> quint32 {
-        return (value.GetFlags() & ZDataValue::Preview)
-            | (independentValue.GetFlags() ^ ZDataValue::RealKind);
-    };
 
     // The averaging derivative of the calculator, summed in its order. Only
     // the preview bit of the window's values survives the cleaning.
@@ -720,8 +790,34 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
     double* const slopes = mBlockSlope.data();
     double* const wxs = mBlockX.data();
     double* const wys = mBlockY.data();
-    for (unsigned int chunk = 0; chunk < rows; chunk += kChunk) {
-        const unsigned int length = std::min(kChunk, rows - chunk);
+    quint32 (*plainRows)(const ZDataValue*, const ZDataValue*, const ZDataValue*, unsigned int, unsigned int,
+        ZDataPoint2D*, int32_t*, int32_t)
+        = nullptr;
+    switch (points) {
+    case 3:
+        plainRows = &Ns::PlainDerivativeRows<3>;
+        break;
+    case 4:
+        plainRows = &Ns::PlainDerivativeRows<4>;
+        break;
+    case 5:
+        plainRows = &Ns::PlainDerivativeRows<5>;
+        break;
+    case 7:
+        plainRows = &Ns::PlainDerivativeRows<7>;
+        break;
+    default:
+        break;
+    }
+    // The first chunk holds the rows whose windows start before the block;
+    // the others go in one pass where their windows are plain.
+    unsigned int length = 0;
+    for (unsigned int chunk = 0; chunk < rows; chunk += length) {
+        length = std::min(chunk < held ? held - chunk : kChunk, rows - chunk);
+        ZDataPoint2D* o = out + done + chunk;
+        int32_t* c = codes + done + chunk;
+        if (chunk >= held && plainRows && plainRows(bx, by, bi, chunk, length, o, c, kTransformPoint) == 0)
+            continue;
         const long first = static_cast<long>(chunk) - heldCount;
         quint32 irregular = 0;
         for (unsigned int k = 0; k < held; ++k) {
@@ -729,7 +825,7 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
             const ZDataValue& vy = yAt(position);
             wxs[k] = Ns::Clamped(Ns::Number(xAt(position)));
             wys[k] = Ns::Clamped(Ns::Number(vy));
-            irregular |= irregularBits(vy, independentAt(position));
+            irregular |= Ns::IrregularBits(vy, independentAt(position));
         }
         const ZDataValue* cx = bx + chunk;
         const ZDataValue* cy = by + chunk;
@@ -737,7 +833,7 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
         for (unsigned int i = 0; i < length; ++i) {
             wxs[held + i] = Ns::Clamped(Ns::Number(cx[i]));
             wys[held + i] = Ns::Clamped(Ns::Number(cy[i]));
-            irregular |= irregularBits(cy[i], ci[i]);
+            irregular |= Ns::IrregularBits(cy[i], ci[i]);
         }
         switch (points) {
         case 3:
@@ -767,8 +863,6 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
             }
             break;
         }
-        ZDataPoint2D* o = out + done + chunk;
-        int32_t* c = codes + done + chunk;
         // Rows whose window starts before the block take its first
         // independent value from the history.
         const unsigned int early = chunk < held ? std::min(length, held - chunk) : 0u;
