@@ -15,11 +15,9 @@ constexpr double kLargest = DBL_MAX;
 // stays NaN.
 inline double Clamped(double value)
 {
-    if (value > kLargest)
-        return kLargest;
-    if (value < -kLargest)
-        return -kLargest;
-    return value;
+    // As "value > kLargest ? kLargest : value < -kLargest ? -kLargest : value"
+    // (NaN and -0 stay), written so that it compiles without branches.
+    return std::min(std::max(value, -kLargest), kLargest);
 }
 
 // ZDataValue::ToDouble without the call.
@@ -49,6 +47,82 @@ template<int N> void AveragingSlopes(const double* x, const double* y, unsigned 
             earlier += wy[k];
         slopes[i] = (later / terms - earlier / terms) / (half * width / last);
     }
+}
+
+// Set when a value makes its derivative windows irregular: a preview value,
+// or an independent value that is not a plain real value.
+inline quint32 IrregularBits(const ZDataValue& value, const ZDataValue& independentValue)
+{
+    return (value.GetFlags() & ZDataValue::Preview) | (independentValue.GetFlags() ^ ZDataValue::RealKind);
+}
+
+// Two doubles handled lane by lane, each lane rounded as a double alone.
+typedef double DoublePair __attribute__((vector_size(16)));
+
+// Rows start ... start + length - 1 of the columns (start >= N - 1, every
+// window inside the columns) in one pass: each row's slope as
+// AveragingSlopes gives it, two windows at a time, and x the middle of its
+// window's first and last independent numbers. Right only where the windows
+// are plain: returns the irregular bits of the values read, and where they
+// are not 0 the rows must be done otherwise.
+template<int N>
+quint32 PlainDerivativeRows(const ZDataValue* x, const ZDataValue* y, const ZDataValue* independent,
+    unsigned int start, unsigned int length, ZDataPoint2D* out, int32_t* codes, int32_t pointCode)
+{
+    constexpr int last = N - 1;
+    constexpr int half = N / 2;
+    constexpr int terms = (N + 1) / 2;
+    constexpr int earlierLast = (N % 2 == 1) ? half : half - 1;
+    quint32 irregular = 0;
+    // The window of the rows i and i + 1: rows i - last ... i + 1.
+    double wx[N + 1];
+    double wy[N + 1];
+    for (int k = 0; k < last; ++k) {
+        const unsigned int row = start - last + k;
+        wx[k] = Clamped(Number(x[row]));
+        wy[k] = Clamped(Number(y[row]));
+        irregular |= IrregularBits(y[row], independent[row]);
+    }
+    unsigned int i = 0;
+    for (; i + 1 < length; i += 2) {
+        const unsigned int row = start + i;
+        for (int k = 0; k < 2; ++k) {
+            wx[last + k] = Clamped(Number(x[row + k]));
+            wy[last + k] = Clamped(Number(y[row + k]));
+            irregular |= IrregularBits(y[row + k], independent[row + k]);
+        }
+        DoublePair later = { 0.0, 0.0 };
+        for (int k = half; k <= last; ++k)
+            later += DoublePair { wy[k], wy[k + 1] };
+        DoublePair earlier = { 0.0, 0.0 };
+        for (int k = 0; k <= earlierLast; ++k)
+            earlier += DoublePair { wy[k], wy[k + 1] };
+        const DoublePair width = DoublePair { wx[last], wx[last + 1] } - DoublePair { wx[0], wx[1] };
+        const DoublePair slope
+            = (later / double(terms) - earlier / double(terms)) / (double(half) * width / double(last));
+        for (int k = 0; k < 2; ++k) {
+            codes[i + k] = pointCode;
+            out[i + k].x = ZDataValue(
+                (independent[row + k - last].GetNumber() + independent[row + k].GetNumber()) / 2.0);
+            out[i + k].y = ZDataValue(slope[k]);
+        }
+        for (int k = 0; k < last; ++k) {
+            wx[k] = wx[k + 2];
+            wy[k] = wy[k + 2];
+        }
+    }
+    if (i < length) {
+        const unsigned int row = start + i;
+        wx[last] = Clamped(Number(x[row]));
+        wy[last] = Clamped(Number(y[row]));
+        irregular |= IrregularBits(y[row], independent[row]);
+        double slope = 0.0;
+        AveragingSlopes<N>(wx, wy, 1, &slope);
+        codes[i] = pointCode;
+        out[i].x = ZDataValue((independent[row - last].GetNumber() + independent[row].GetNumber()) / 2.0);
+        out[i].y = ZDataValue(slope);
+    }
+    return irregular;
 }
 
 // out.y takes in.y's attributes and the number n as a real value.
@@ -673,33 +747,37 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
 
     // The window's points as plain numbers, in chunks that stay in the
     // cache: the n - 1 points before the chunk, then the chunk's rows.
-    constexpr unsigned int kChunk = 2048;
+    // Positions count from the block's first computed row; the n - 1
+    // positions before it are the history's points.
+    constexpr unsigned int kChunk = 512;
     const unsigned int held = n - 1;
     const unsigned int rows = count - done;
     mBlockX.resize(held + kChunk);
     mBlockY.resize(held + kChunk);
-    mBlockPreview.resize(held + kChunk);
-    mBlockIndependentNumber.resize(held + kChunk);
-    mBlockIndependentPlain.resize(held + kChunk);
     mBlockSlope.resize(kChunk);
     mBlockHeld.resize(held);
-    for (unsigned int k = 0; k < held; ++k) {
-        HistoryPoint& p = mBlockHeld[k];
-        mDataHistory.GetPreviousPoint(held - 1 - k, p);
-        mBlockX[k] = Ns::Clamped(Ns::Number(p.x));
-        mBlockY[k] = Ns::Clamped(Ns::Number(p.y));
-        mBlockPreview[k] = (p.y.GetFlags() & ZDataValue::Preview) != 0;
-        mBlockIndependentNumber[k] = p.independentValue.GetNumber();
-        mBlockIndependentPlain[k] = p.independentValue.GetFlags() == ZDataValue::RealKind;
-    }
+    for (unsigned int k = 0; k < held; ++k)
+        mDataHistory.GetPreviousPoint(held - 1 - k, mBlockHeld[k]);
     const ZDataValue* bx = x + done;
     const ZDataValue* by = y + done;
     const ZDataValue* bi = independent + done;
-    // The independent value of window position k of the chunk starting at
-    // row chunk (counted from the block's first computed row).
-    auto independentAt = [&](unsigned int chunk, unsigned int k) -> const ZDataValue& {
-        const long row = static_cast<long>(chunk) + static_cast<long>(k) - static_cast<long>(held);
-        return row >= 0 ? bi[row] : mBlockHeld[static_cast<std::size_t>(row + held)].independentValue;
+    const long heldCount = static_cast<long>(held);
+    auto pointAt = [&](long position, const ZDataValue& (*pick)(const HistoryPoint&),
+                       const ZDataValue* column) -> const ZDataValue& {
+        return position >= 0 ? column[position]
+                             : pick(mBlockHeld[static_cast<std::size_t>(position + heldCount)]);
+    };
+    auto xAt = [&](long position) -> const ZDataValue& {
+        return pointAt(
+            position, [](const HistoryPoint& p) -> const ZDataValue& { return p.x; }, bx);
+    };
+    auto yAt = [&](long position) -> const ZDataValue& {
+        return pointAt(
+            position, [](const HistoryPoint& p) -> const ZDataValue& { return p.y; }, by);
+    };
+    auto independentAt = [&](long position) -> const ZDataValue& {
+        return pointAt(
+            position, [](const HistoryPoint& p) -> const ZDataValue& { return p.independentValue; }, bi);
     };
 
     // The averaging derivative of the calculator, summed in its order. Only
@@ -710,55 +788,70 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
     const int terms = (points + 1) / 2;
     const int earlierLast = (points % 2 == 1) ? half : half - 1;
     double* const slopes = mBlockSlope.data();
-    for (unsigned int chunk = 0; chunk < rows; chunk += kChunk) {
-        const unsigned int length = std::min(kChunk, rows - chunk);
-        if (chunk > 0) {
-            for (unsigned int k = 0; k < held; ++k) {
-                mBlockX[k] = mBlockX[kChunk + k];
-                mBlockY[k] = mBlockY[kChunk + k];
-                mBlockPreview[k] = mBlockPreview[kChunk + k];
-                mBlockIndependentNumber[k] = mBlockIndependentNumber[kChunk + k];
-                mBlockIndependentPlain[k] = mBlockIndependentPlain[kChunk + k];
-            }
-        }
-        // Whether every value of the windows is plain: no preview value and
-        // only real independent values without attributes.
-        unsigned int irregular = 0;
-        for (unsigned int k = 0; k < held; ++k)
-            irregular |= mBlockPreview[k] | (mBlockIndependentPlain[k] ^ 1u);
-        for (unsigned int i = 0; i < length; ++i) {
-            const ZDataValue& vy = by[chunk + i];
-            const ZDataValue& vi = bi[chunk + i];
-            const quint32 yFlags = vy.GetFlags();
-            const quint32 iFlags = vi.GetFlags();
-            mBlockX[held + i] = Ns::Clamped(Ns::Number(bx[chunk + i]));
-            mBlockY[held + i] = Ns::Clamped(Ns::Number(vy));
-            const uint8_t preview = (yFlags & ZDataValue::Preview) != 0;
-            const uint8_t plain = iFlags == ZDataValue::RealKind;
-            mBlockPreview[held + i] = preview;
-            mBlockIndependentNumber[held + i] = vi.GetNumber();
-            mBlockIndependentPlain[held + i] = plain;
-            irregular |= preview | (plain ^ 1u);
-        }
+    double* const wxs = mBlockX.data();
+    double* const wys = mBlockY.data();
+    quint32 (*plainRows)(const ZDataValue*, const ZDataValue*, const ZDataValue*, unsigned int, unsigned int,
+        ZDataPoint2D*, int32_t*, int32_t)
+        = nullptr;
+    switch (points) {
+    case 3:
+        plainRows = &Ns::PlainDerivativeRows<3>;
+        break;
+    case 4:
+        plainRows = &Ns::PlainDerivativeRows<4>;
+        break;
+    case 5:
+        plainRows = &Ns::PlainDerivativeRows<5>;
+        break;
+    case 7:
+        plainRows = &Ns::PlainDerivativeRows<7>;
+        break;
+    default:
+        break;
+    }
+    // The first chunk holds the rows whose windows start before the block;
+    // the others go in one pass where their windows are plain.
+    unsigned int length = 0;
+    for (unsigned int chunk = 0; chunk < rows; chunk += length) {
+        length = std::min(chunk < held ? held - chunk : kChunk, rows - chunk);
         ZDataPoint2D* o = out + done + chunk;
         int32_t* c = codes + done + chunk;
+        if (chunk >= held && plainRows && plainRows(bx, by, bi, chunk, length, o, c, kTransformPoint) == 0)
+            continue;
+        const long first = static_cast<long>(chunk) - heldCount;
+        quint32 irregular = 0;
+        for (unsigned int k = 0; k < held; ++k) {
+            const long position = first + static_cast<long>(k);
+            const ZDataValue& vy = yAt(position);
+            wxs[k] = Ns::Clamped(Ns::Number(xAt(position)));
+            wys[k] = Ns::Clamped(Ns::Number(vy));
+            irregular |= Ns::IrregularBits(vy, independentAt(position));
+        }
+        const ZDataValue* cx = bx + chunk;
+        const ZDataValue* cy = by + chunk;
+        const ZDataValue* ci = bi + chunk;
+        for (unsigned int i = 0; i < length; ++i) {
+            wxs[held + i] = Ns::Clamped(Ns::Number(cx[i]));
+            wys[held + i] = Ns::Clamped(Ns::Number(cy[i]));
+            irregular |= Ns::IrregularBits(cy[i], ci[i]);
+        }
         switch (points) {
         case 3:
-            Ns::AveragingSlopes<3>(mBlockX.data(), mBlockY.data(), length, slopes);
+            Ns::AveragingSlopes<3>(wxs, wys, length, slopes);
             break;
         case 4:
-            Ns::AveragingSlopes<4>(mBlockX.data(), mBlockY.data(), length, slopes);
+            Ns::AveragingSlopes<4>(wxs, wys, length, slopes);
             break;
         case 5:
-            Ns::AveragingSlopes<5>(mBlockX.data(), mBlockY.data(), length, slopes);
+            Ns::AveragingSlopes<5>(wxs, wys, length, slopes);
             break;
         case 7:
-            Ns::AveragingSlopes<7>(mBlockX.data(), mBlockY.data(), length, slopes);
+            Ns::AveragingSlopes<7>(wxs, wys, length, slopes);
             break;
         default:
             for (unsigned int i = 0; i < length; ++i) {
-                const double* wx = mBlockX.data() + i;
-                const double* wy = mBlockY.data() + i;
+                const double* wx = wxs + i;
+                const double* wy = wys + i;
                 const double width = wx[last] - wx[0];
                 double later = 0.0;
                 for (int k = half; k <= last; ++k)
@@ -770,54 +863,61 @@ void ZCalcDerivativeTransform::EvaluateTransformBlock(unsigned int firstIndex, u
             }
             break;
         }
-        std::fill(c, c + length, static_cast<int32_t>(kTransformPoint));
+        // Rows whose window starts before the block take its first
+        // independent value from the history.
+        const unsigned int early = chunk < held ? std::min(length, held - chunk) : 0u;
         if (irregular == 0) {
             // Plain windows: x is the mean of the window's first and last
             // independent numbers, y the slope without attributes.
-            const double* number = mBlockIndependentNumber.data();
-            for (unsigned int i = 0; i < length; ++i) {
-                o[i].x = ZDataValue((number[i] + number[i + held]) / 2.0);
+            for (unsigned int i = 0; i < early; ++i) {
+                c[i] = kTransformPoint;
+                o[i].x = ZDataValue(
+                    (independentAt(first + static_cast<long>(i)).GetNumber() + ci[i].GetNumber()) / 2.0);
+                o[i].y = ZDataValue(slopes[i]);
+            }
+            for (unsigned int i = early; i < length; ++i) {
+                c[i] = kTransformPoint;
+                o[i].x = ZDataValue((bi[chunk + i - held].GetNumber() + ci[i].GetNumber()) / 2.0);
                 o[i].y = ZDataValue(slopes[i]);
             }
             continue;
         }
         int previews = 0;
         for (unsigned int k = 0; k < held; ++k)
-            previews += mBlockPreview[k];
+            previews += (yAt(first + static_cast<long>(k)).GetFlags() & ZDataValue::Preview) != 0;
         for (unsigned int i = 0; i < length; ++i) {
-            const double slope = slopes[i];
-            previews += mBlockPreview[i + held];
-            if (mBlockIndependentPlain[i] && mBlockIndependentPlain[i + held])
-                o[i].x = ZDataValue((mBlockIndependentNumber[i] + mBlockIndependentNumber[i + held]) / 2.0);
+            const long oldestPosition = first + static_cast<long>(i);
+            previews += (cy[i].GetFlags() & ZDataValue::Preview) != 0;
+            const ZDataValue& a = independentAt(oldestPosition);
+            const ZDataValue& b = ci[i];
+            c[i] = kTransformPoint;
+            if (a.GetFlags() == ZDataValue::RealKind && b.GetFlags() == ZDataValue::RealKind)
+                o[i].x = ZDataValue((a.GetNumber() + b.GetNumber()) / 2.0);
             else
-                o[i].x = (independentAt(chunk, i) + independentAt(chunk, i + held)) / 2.0;
-            o[i].y = ZDataValue(previews ? ZDataValue::Preview : 0u, slope);
-            previews -= mBlockPreview[i];
+                o[i].x = (a + b) / 2.0;
+            o[i].y = ZDataValue(previews ? ZDataValue::Preview : 0u, slopes[i]);
+            previews -= (yAt(oldestPosition).GetFlags() & ZDataValue::Preview) != 0;
         }
     }
 
     // Leave the state the rows would have left: the last n points in the
-    // history, the last n - 1 in the calculator. Point k counts from the
-    // first held point; the chunk arrays hold the last held + length points.
-    const unsigned int total = held + rows;
-    const unsigned int lastLength = rows - ((rows - 1) / kChunk) * kChunk;
-    const unsigned int arrayStart = total - (held + lastLength);
+    // history, the last n - 1 in the calculator.
     mNextIndex = firstIndex + count;
+    std::vector<HistoryPoint> window(n);
+    for (unsigned int k = 0; k < n; ++k) {
+        const long position = static_cast<long>(rows) - static_cast<long>(n) + static_cast<long>(k);
+        window[k] = HistoryPoint { xAt(position), yAt(position), independentAt(position) };
+    }
     mDataHistory.ClearHistory();
     mDerivativeCalculator.Reset();
-    std::vector<HistoryPoint> heldPoints;
-    heldPoints.swap(mBlockHeld);
     ZPointEx<double> unused;
-    for (unsigned int k = total - n; k < total; ++k) {
-        if (k < held)
-            mDataHistory.AddHistoryPoint(heldPoints[k]);
-        else
-            mDataHistory.AddHistoryPoint(ZDataPoint2D(bx[k - held], by[k - held]), bi[k - held]);
-        if (k > total - n)
+    for (unsigned int k = 0; k < n; ++k) {
+        mDataHistory.AddHistoryPoint(window[k]);
+        if (k > 0)
             mDerivativeCalculator.CalculateDerivative(
-                ZPointEx<double>(mBlockX[k - arrayStart], mBlockY[k - arrayStart]), unused);
+                ZPointEx<double>(Ns::Clamped(Ns::Number(window[k].x)), Ns::Clamped(Ns::Number(window[k].y))),
+                unused);
     }
-    heldPoints.swap(mBlockHeld);
 }
 
 ZCalcPreviousTransform::ZCalcPreviousTransform(int n, bool difference)

@@ -429,11 +429,6 @@ private:
     // Work arrays of the block form, kept for the next block.
     std::vector<double> mBlockX;
     std::vector<double> mBlockY;
-    std::vector<uint8_t> mBlockPreview;
-    // The independent values' numbers, and whether each is a plain real
-    // value (no attributes), which lets a chunk skip the value arithmetic.
-    std::vector<double> mBlockIndependentNumber;
-    std::vector<uint8_t> mBlockIndependentPlain;
     std::vector<double> mBlockSlope;
     std::vector<HistoryPoint> mBlockHeld;
 };

@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -412,6 +413,80 @@ TEST(CalcFunctionTransformsTest, BlocksGiveTheRowsResults)
         int32_t code = 0;
         blockwise.EvaluateTransformBlock(45, 1, &xs[0], &ys[0], &xs[0], &out, &code);
         EXPECT_EQ(code, 7);
+    }
+}
+
+// The same bit for bit with an independent column of its own: uneven
+// steps, a repeated value, attributes, empty and imaginary values, and
+// special numbers in x and y, sparse enough to leave long plain stretches.
+TEST(CalcFunctionTransformsTest, BlocksGiveTheRowsResultsWithSpecialValues)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int rows = 7000;
+    std::vector<ZDataValue> xs, ys, ts;
+    double t = 0.0;
+    for (int i = 0; i < rows; ++i) {
+        t += (i % 5 == 0) ? 0.0 : 0.013 * (1 + i % 11);
+        ts.push_back(ZDataValue(t));
+        xs.push_back(ZDataValue(0.5 * i + 0.003 * (i % 7)));
+        ys.push_back(ZDataValue(std::cos(0.02 * i) * (1 + i % 3)));
+    }
+    ys[30].SetFlags(ZDataValue::ImaginaryKind);
+    ys[31] = ZDataValue(-0.0);
+    ys[32] = ZDataValue(nan);
+    ys[33] = kEmpty;
+    ys[2047] = ZDataValue(ZDataValue::Preview, 2.0);
+    ys[4100] = ZDataValue(-inf);
+    ys[6999] = ZDataValue(ZDataValue::Preview | ZDataValue::Selected, 1.0);
+    xs[50] = ZDataValue(inf);
+    xs[51] = ZDataValue(nan);
+    xs[3000].SetFlags(ZDataValue::ImaginaryKind);
+    ts[60] = ZDataValue(ZDataValue::Preview, ts[60].GetNumber());
+    ts[61] = kEmpty;
+    ts[2049].SetFlags(ZDataValue::ImaginaryKind);
+    ts[5000] = ZDataValue(ZDataValue::Excluded, ts[5000].GetNumber());
+    ts[5001] = ZDataValue(nan);
+
+    auto sameBits = [](const ZDataValue& a, const ZDataValue& b) {
+        const double an = a.GetNumber(), bn = b.GetNumber();
+        return a.GetFlags() == b.GetFlags() && std::memcmp(&an, &bn, sizeof an) == 0;
+    };
+    const std::vector<std::vector<unsigned int>> cutTable
+        = { { 0, 7000 }, { 0, 1, 4, 2052, 2053, 7000 }, { 0, 100, 4096, 6143, 7000 } };
+    for (int span : { 2, 3, 4, 5, 6, 7, 9 }) {
+        Calc::ZCalcDerivativeTransform rowwise(span);
+        std::vector<ZDataPoint2D> expected(rows);
+        std::vector<int32_t> expectedCodes(rows);
+        for (int i = 0; i < rows; ++i)
+            expectedCodes[i] = rowwise.EvaluateTransform(i, ts[i], ZDataPoint2D(xs[i], ys[i]), expected[i]);
+        for (const std::vector<unsigned int>& cuts : cutTable) {
+            Calc::ZCalcDerivativeTransform blockwise(span);
+            std::vector<ZDataPoint2D> actual(rows);
+            std::vector<int32_t> actualCodes(rows, -1);
+            for (std::size_t c = 0; c + 1 < cuts.size(); ++c)
+                blockwise.EvaluateTransformBlock(cuts[c], cuts[c + 1] - cuts[c], &xs[cuts[c]], &ys[cuts[c]],
+                    &ts[cuts[c]], &actual[cuts[c]], &actualCodes[cuts[c]]);
+            int mismatches = 0;
+            for (int i = 0; i < rows && mismatches < 5; ++i) {
+                const bool same = actualCodes[i] == expectedCodes[i]
+                    && (expectedCodes[i] != 0
+                        || (sameBits(actual[i].x, expected[i].x) && sameBits(actual[i].y, expected[i].y)));
+                if (!same)
+                    ++mismatches;
+                EXPECT_TRUE(same) << "span " << span << " cuts " << cuts.size() << " row " << i;
+            }
+            // The state left goes on like the rows' state.
+            ZDataPoint2D next, nextExpected;
+            Calc::ZCalcDerivativeTransform rowwiseCopy(span);
+            for (int i = 0; i < rows; ++i)
+                rowwiseCopy.EvaluateTransform(i, ts[i], ZDataPoint2D(xs[i], ys[i]), nextExpected);
+            const ZDataPoint2D extra(ZDataValue(9999.0), ZDataValue(3.0));
+            const ZDataValue extraT(t + 1.0);
+            EXPECT_EQ(blockwise.EvaluateTransform(rows, extraT, extra, next),
+                rowwiseCopy.EvaluateTransform(rows, extraT, extra, nextExpected));
+            EXPECT_TRUE(sameBits(next.x, nextExpected.x) && sameBits(next.y, nextExpected.y)) << span;
+        }
     }
 }
 
