@@ -66,8 +66,13 @@ public:
         if (mDevice->unplugged)
             return kErrorNoDevice;
         if ((endpoint & 0x80) == 0) {
-            mDevice->bulkOut.append({ endpoint, QByteArray(reinterpret_cast<const char*>(data), length) });
+            const QByteArray bytes(reinterpret_cast<const char*>(data), length);
+            mDevice->bulkOut.append({ endpoint, bytes });
             *transferred = length;
+            auto seen = mDevice->bulkOutSeen;
+            lock.unlock();
+            if (seen)
+                seen(endpoint, bytes);
             return 0;
         }
         auto queued = [&] {

@@ -39,6 +39,9 @@ struct ScriptedUsbDevice
     std::function<int(const ScriptedControl&, QByteArray& reply)> controlIn;
     // Result of a host-to-device control transfer; none sends everything.
     std::function<int(const ScriptedControl&)> controlOut;
+    // Sees each bulk write after it was recorded (for devices that answer
+    // command frames); may queue bulk IN bytes.
+    std::function<void(int endpoint, const QByteArray& bytes)> bulkOutSeen;
 
     // Queues bytes that the next bulk reads of the endpoint return.
     void QueueBulkIn(int endpoint, const QByteArray& bytes);
