@@ -75,6 +75,10 @@ public:
                 seen(endpoint, bytes);
             return 0;
         }
+        if (mDevice->failNextBulkIn) {
+            mDevice->failNextBulkIn = false;
+            return kErrorIo;
+        }
         auto queued = [&] {
             for (auto it = mDevice->bulkIn.begin(); it != mDevice->bulkIn.end(); ++it) {
                 if (it->first == endpoint)

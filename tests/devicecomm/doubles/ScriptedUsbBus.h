@@ -58,6 +58,8 @@ struct ScriptedUsbDevice
     int claimedInterface = -1;
     bool opened = false;
     bool unplugged = false;
+    // The next bulk read fails at once (a stalled pipe).
+    bool failNextBulkIn = false;
     std::deque<QPair<int, QByteArray>> bulkIn;
 };
 
