@@ -1,6 +1,7 @@
 #include "devicecomm/kestrom/KestromDriver.h"
 
 #include "base/threads/CQueue.h"
+#include "devicecomm/usb/StableSensorId.h"
 #include "devicecomm/usb/UsbDriver.h"
 #include "hwresource/api/IDatasheetManager.h"
 
@@ -77,11 +78,6 @@ void KestromDriver::SetSleepFunction(std::function<void(int)> sleep)
 {
     if (sleep)
         mSleep = std::move(sleep);
-}
-
-void KestromDriver::Sleep(int milliseconds)
-{
-    mSleep(milliseconds);
 }
 
 // ---- Request transport ----
@@ -435,32 +431,15 @@ bool KestromDriver::GetConvStatus(int channel, qint64* byte0, bool* flag1, qint6
 
 int KestromDriver::GetSensorID(int channel)
 {
-    int previous = 0;
-    bool havePrevious = false;
-    int repeats = 0;
-    int failures = 0;
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    auto readId = [this, channel](int& id) {
         unsigned char bytes[2] = {};
         int received = 0;
-        if (ReadDataSheet(channel, bytes, 2, &received) && received == 2) {
-            const int id = KestromDriverNs::GetU16(bytes);
-            if (havePrevious && id == previous) {
-                if (++repeats >= 3)
-                    return id;
-            } else {
-                repeats = 0;
-                previous = id;
-                havePrevious = true;
-            }
-            Sleep(50);
-            continue;
-        }
-        ++failures;
-        if (failures >= 4)
-            return 0;
-        Sleep(failures >= 3 ? 1000 : 100);
-    }
-    return 0;
+        if (!ReadDataSheet(channel, bytes, 2, &received) || received != 2)
+            return false;
+        id = KestromDriverNs::GetU16(bytes);
+        return true;
+    };
+    return ReadStableSensorId(readId, mSleep);
 }
 
 void KestromDriver::GetSensorName(int channel, QString& name)

@@ -151,7 +151,6 @@ private:
     void SampleThread();
     void QueueMultichannelData(const unsigned char* bytes, int count);
     bool AppendToQueue(int channel, const unsigned char* bytes, int count);
-    void Sleep(int milliseconds);
 
     // Set on the caller's thread, read by the sample thread.
     std::atomic<UsbDriver*> mTransport { nullptr };
