@@ -1,6 +1,7 @@
 #include "devicecomm/platform/SerialPort.h"
 
 #include "devicecomm/ZDeviceCommLog.h"
+#include "devicecomm/platform/QtSerialPortEnumerator.h"
 
 #include <QSerialPortInfo>
 
@@ -245,4 +246,15 @@ void SerialPort::GetAvailablePortNames(QStringList& names)
 {
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         names.append(info.portName());
+}
+
+QString SerialPort::GetBluegigaSerialPortName()
+{
+    QStringList nodes;
+    QtSerialPortEnumerator().FindPorts(0x2458, 0x0001, nodes);
+    for (const QString& node : nodes) {
+        if (!node.isEmpty())
+            return node;
+    }
+    return QString();
 }

@@ -47,6 +47,9 @@ public:
 
     // The serial device nodes of the system, as names under "/dev".
     static void GetAvailablePortNames(QStringList& names);
+    // The node of the USB Bluetooth LE dongle (2458:0001); empty when it is
+    // not plugged in.
+    static QString GetBluegigaSerialPortName();
 
 private:
     void ReceiveLoop();
