@@ -12,11 +12,14 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QElapsedTimer>
 #include <QSemaphore>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace CalculationMeasurementTestNs {
@@ -388,6 +391,38 @@ TEST_F(EditedCalculationTest, EditsAreReplayedOntoTheValuesOfAChangedExpression)
     Calculation().SetCalculationExpression(&mExpression, true, false);
     ASSERT_TRUE(EditsReplayed());
     EXPECT_TRUE(ValuesBecome(mRun1, { 2, 4, 6, 8, 10 }));
+}
+
+// Runs only posted events (finished calculation orders land) until the
+// condition holds; timers, and so the bundles' alignment, do not run.
+bool LandOrdersUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 5000)
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+TEST_F(EditedCalculationTest, HeldEditsWaitForTheRowsTheBundleHasStillToAlign)
+{
+    ZDataSet* set = ComputeAndEdit();
+    ASSERT_NE(set, nullptr);
+
+    // The new bundle has not aligned when the first order's rows land: the
+    // rows it reports later are computed again, so the edits wait for them.
+    ChangeExpression(10.0);
+    ASSERT_TRUE(LandOrdersUntil([&] { return Values(set) == QVector<double>({ 10, 20, 30, 40, 50, 60 }); }));
+    EXPECT_TRUE(Calculation().HasEditsToReapply(mRun1));
+
+    ASSERT_TRUE(EditsReplayed());
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    EXPECT_EQ(Values(set), QVector<double>({ 10, 40, 50, 60 }));
+    EXPECT_TRUE(set->HasExcludedDataInRange(0, 0));
 }
 
 TEST_F(EditedCalculationTest, EditsAreSavedAndReplayedAfterOpening)
