@@ -1061,7 +1061,11 @@ void ZCalculationMeasurement::StartComputingDataSet(const ExperimentUID& setID)
             HandleDataSetDataChanged(setID, ZData::DataValueChangeAction::Modified, 0, 0, false);
         return;
     }
-    const unsigned int size = found->second.bundle->GetMaxDataSizeOfAllInputs(false);
+    // Every row that may be computable now; rows the bundle aligns later are
+    // reported to OnBundleDataChanged. Interleaved times can align more rows
+    // than the longest input has; rows not aligned yet end the order early.
+    ZData::IDataBundlenD* bundle = found->second.bundle;
+    const unsigned int size = qMax(bundle->GetAlignedDataSize(), bundle->GetMaxDataSizeOfAllInputs(false));
     if (size == 0)
         return;
     HandleDataSetDataChanged(setID, ZData::DataValueChangeAction::Appended, 0, size - 1, false);
@@ -1093,6 +1097,20 @@ void ZCalculationMeasurement::OnBundleDataChanged(
         break;
     case ZData::BundleDataChangeAction::UnitChanged:
         action = ZData::DataValueChangeAction::Modified;
+        break;
+    case ZData::BundleDataChangeAction::InputAddedRemoved:
+    case ZData::BundleDataChangeAction::InputChangedDataConnection:
+    case ZData::BundleDataChangeAction::AlignmentModeChanged:
+    case ZData::BundleDataChangeAction::AdapterChanged:
+    case ZData::BundleDataChangeAction::FrameModeChanged:
+    case ZData::BundleDataChangeAction::BundleOpened:
+        // The bundle aligned its rows anew (a fresh bundle aligns after its
+        // inputs were connected, while the first order may already have been
+        // evaluated against no aligned rows): the rows it reports are
+        // computed as they come, or nothing would ever compute them.
+        action = args.mRowChange == ZData::DataValueChangeAction::FrameComplete
+            ? ZData::DataValueChangeAction::Appended
+            : args.mRowChange;
         break;
     default:
         return;
@@ -1630,10 +1648,12 @@ bool ZCalculationMeasurement::ApplyHeldEditsIfReady(ZDataSet* set)
     if (!held)
         return true;
     const ExperimentUID id = set->GetDataSetID();
-    // Replaying deletions moves rows: nothing may land after it.
+    // Replaying deletions moves rows: nothing may land after it. Rows the
+    // bundle has still to align would come as further orders.
     auto found = mCalculationProcessingInfo.find(id);
-    if (found != mCalculationProcessingInfo.end() && found->second.thread
-        && found->second.thread->HasPendingWorkOrders())
+    if (found != mCalculationProcessingInfo.end()
+        && ((found->second.thread && found->second.thread->HasPendingWorkOrders())
+            || (found->second.bundle && !found->second.bundle->IsAlignmentComplete())))
         return false;
     if (set->GetDataSize() < held->GetRequiredDataSizeToProcess())
         return false;

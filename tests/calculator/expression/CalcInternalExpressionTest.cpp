@@ -145,13 +145,9 @@ TEST_F(CalcInternalExpressionTest, NestedCallsAreComputedIntoHiddenSourcesThatTh
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->GetCalculationExpression(), internal);
     // The hidden source computes the call over B's run on its own thread.
-    // (Its measurement may order the rows before its bundle has aligned them;
-    // then the rows come out empty and a new evaluation is asked for.)
-    const auto computed = [&] { return SameNumbers(Values(hidden->GetDataSet(run)), smoothed); };
-    ASSERT_TRUE(LvTest::SpinUntil([&] { return hidden->IsCalculationIdle(); }));
-    if (!LvTest::SpinUntil(computed, 1000))
-        hidden->ReevaluateExpression(false);
-    EXPECT_TRUE(LvTest::SpinUntil(computed));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return SameNumbers(Values(hidden->GetDataSet(run)), smoothed); }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return hidden->IsCalculationIdle(); }));
+    EXPECT_TRUE(SameNumbers(Values(hidden->GetDataSet(run)), smoothed));
 
     // The expression reads A and the hidden source, row by row aligned.
     ASSERT_EQ(nested->dataDependencies.size(), 2);

@@ -12,10 +12,14 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace CalculationMeasurementTestNs {
@@ -389,6 +393,38 @@ TEST_F(EditedCalculationTest, EditsAreReplayedOntoTheValuesOfAChangedExpression)
     EXPECT_TRUE(ValuesBecome(mRun1, { 2, 4, 6, 8, 10 }));
 }
 
+// Runs only posted events (finished calculation orders land) until the
+// condition holds; timers, and so the bundles' alignment, do not run.
+bool LandOrdersUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 5000)
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+TEST_F(EditedCalculationTest, HeldEditsWaitForTheRowsTheBundleHasStillToAlign)
+{
+    ZDataSet* set = ComputeAndEdit();
+    ASSERT_NE(set, nullptr);
+
+    // The new bundle has not aligned when the first order's rows land: the
+    // rows it reports later are computed again, so the edits wait for them.
+    ChangeExpression(10.0);
+    ASSERT_TRUE(LandOrdersUntil([&] { return Values(set) == QVector<double>({ 10, 20, 30, 40, 50, 60 }); }));
+    EXPECT_TRUE(Calculation().HasEditsToReapply(mRun1));
+
+    ASSERT_TRUE(EditsReplayed());
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    EXPECT_EQ(Values(set), QVector<double>({ 10, 40, 50, 60 }));
+    EXPECT_TRUE(set->HasExcludedDataInRange(0, 0));
+}
+
 TEST_F(EditedCalculationTest, EditsAreSavedAndReplayedAfterOpening)
 {
     ASSERT_NE(ComputeAndEdit(), nullptr);
@@ -591,6 +627,65 @@ TEST_F(CalculationMeasurementTest, AModelOverARangeIsOneSetEvaluatedWhereItIsRea
     EXPECT_TRUE(DataSetIDs().isEmpty());
     Calculation().SetCalculationExpression(nullptr, true, false);
     range->SetCalculationExpression(nullptr, true, false);
+}
+
+} // namespace CalculationMeasurementTestNs
+
+namespace CalculationMeasurementTestNs {
+
+// Reads its inputs only on rows the bundle has aligned, as the calculator's
+// expressions do (a row beyond them answers 5). The first evaluation notes
+// the aligned size it saw and tells the test it happened.
+class AlignedRowsExpression : public BundleSumExpression
+{
+public:
+    int32_t OnEvaluate(const ExperimentUID& set, unsigned int index, ZData::IDataBundlenD* bundle,
+        QVector<ZDataValue>* values, bool timerMode, ZDataPoint2D& point) override
+    {
+        const unsigned int aligned = bundle ? bundle->GetAlignedDataSize() : 0;
+        const int32_t answer = index >= aligned
+            ? 5
+            : BundleSumExpression::OnEvaluate(set, index, bundle, values, timerMode, point);
+        if (!mFirstEvaluationSeen.exchange(true)) {
+            mAlignedAtFirstEvaluation = aligned;
+            mFirstEvaluation.release();
+        }
+        return answer;
+    }
+
+    std::atomic<bool> mFirstEvaluationSeen { false };
+    std::atomic<unsigned int> mAlignedAtFirstEvaluation { 0 };
+    QSemaphore mFirstEvaluation;
+};
+
+class CalculationAlignmentOrderTest : public CalculationMeasurementTest
+{
+protected:
+    AlignedRowsExpression mAligned;
+};
+
+// A new calculation's first order may be evaluated before its bundle has
+// aligned a row (the bundle aligns on the main thread's event loop): the
+// rows the bundle aligns afterwards must still be computed.
+TEST_F(CalculationAlignmentOrderTest, RowsAlignedAfterTheFirstOrderWasEvaluatedAreComputed)
+{
+    RunSensor* a = NewSensor();
+    RunSensor* b = NewSensor();
+    a->AddCachedRunSet({ 1, 2, 3 }, mRun1);
+    b->AddCachedRunSet({ 10, 20, 30 }, mRun1);
+    Depend(a);
+    Depend(b);
+    mAligned.mDependencies = mExpression.mDependencies;
+
+    Calculation().SetCalculationExpression(&mAligned, true, false);
+    // The event loop does not run before the worker has evaluated the first
+    // order, so the bundle cannot have aligned: that order computes nothing.
+    ASSERT_TRUE(mAligned.mFirstEvaluation.tryAcquire(1, 5000));
+    EXPECT_EQ(mAligned.mAlignedAtFirstEvaluation.load(), 0u);
+
+    EXPECT_TRUE(ValuesBecome(mRun1, { 11, 22, 33 }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    EXPECT_TRUE(ValuesBecome(mRun1, { 11, 22, 33 }));
 }
 
 } // namespace CalculationMeasurementTestNs
