@@ -285,9 +285,43 @@ namespace ZSmoothOperatorNs {
 // added in the order of the offsets (the order Smooth adds them in), from
 // 0.0. The loop over the windows is the inner one, so that it vectorises;
 // each window's sum still takes its terms in the same order.
+// Narrow windows: every term of one window in registers, the weights and
+// offsets fixed at compile time.
+template<int N>
+void NarrowWeightedSums(
+    const double* values, int length, const int* offset, const double* weight, double* sums)
+{
+    int o[N];
+    double w[N];
+    for (int m = 0; m < N; ++m) {
+        o[m] = offset[m];
+        w[m] = weight[m];
+    }
+    for (int i = 0; i < length; ++i) {
+        const double* window = values + i;
+        double sum = 0.0;
+        for (int m = 0; m < N; ++m)
+            sum += window[o[m]] * w[m];
+        sums[i] = sum;
+    }
+}
+
 void WeightedSums(
     const double* values, int length, int width, const int* offset, const double* weight, double* sums)
 {
+    switch (width) {
+    case 5:
+        NarrowWeightedSums<5>(values, length, offset, weight, sums);
+        return;
+    case 7:
+        NarrowWeightedSums<7>(values, length, offset, weight, sums);
+        return;
+    case 9:
+        NarrowWeightedSums<9>(values, length, offset, weight, sums);
+        return;
+    default:
+        break;
+    }
     for (int i = 0; i < length; ++i)
         sums[i] = 0.0;
     int m = 0;
