@@ -69,6 +69,8 @@ public:
     // Whether the engine's current set has this set's id.
     virtual bool GetSettingsAreCurrent() const = 0;
     virtual ToolMode::Enum GetToolMode() const = 0;
+    // Record stops the engine's activity; raises ToolModeChanged.
+    virtual void SetToolMode(ToolMode::Enum mode) = 0;
 
     // ---- Common sampling rate ----
     // The slowest of the sensors' fastest rates and the fastest of their

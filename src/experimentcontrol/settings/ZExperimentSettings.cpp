@@ -157,6 +157,16 @@ ExperimentControls::ToolMode::Enum ZExperimentSettings::GetToolMode() const
     return mToolMode;
 }
 
+void ZExperimentSettings::SetToolMode(ExperimentControls::ToolMode::Enum mode)
+{
+    if (mode == mToolMode)
+        return;
+    mToolMode = mode;
+    if (mode == ExperimentControls::ToolMode::Record && ZExperimentControl::Exists())
+        ZExperimentControl::Instance()->StopActivity();
+    ToolModeChanged.Fire(*this, Args());
+}
+
 Conditions::ICondition* ZExperimentSettings::GetStartCondition()
 {
     return mStartCondition.get();
@@ -335,10 +345,11 @@ void ZExperimentSettings::SetSamplingRate(Drovek::SensorCollection& sensors, Sam
         if (hardware) {
             const double period = SamplingRateOrder::Seconds(rate);
             sensor->SetSamplePeriod(period);
-            // The next sensor starts from what this one took. (The
-            // repository's run control offers no notice of a monitor run's
-            // new period, so it is not told.)
+            // The next sensor starts from what this one took.
             rate = SamplingRate(sensor->GetSamplePeriod(true), ZData::UnitType::Seconds);
+            if (sampling)
+                if (ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl())
+                    runControl->NotifyMonitorRunSampleRateChanged(sensor, period);
         }
         settings->SetSamplingRate(rate, false);
     }

@@ -8,6 +8,7 @@
 #include "experimentcontrol/api/IExperimentSettings.h"
 #include "interface/api/HardwareCollections.h"
 
+#include <QDomElement>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -74,6 +75,7 @@ public:
     bool GetSettingsAreActive() const override;
     bool GetSettingsAreCurrent() const override;
     ExperimentControls::ToolMode::Enum GetToolMode() const override;
+    void SetToolMode(ExperimentControls::ToolMode::Enum mode) override;
     SamplingRate GetMaxCommonSamplingRate() const override;
     SamplingRate GetMinCommonSamplingRate() const override;
     SamplingRate GetCommonSamplingRate() override;
@@ -167,6 +169,14 @@ public:
     // id, events and subscribers.
     void Clone(const ZExperimentSettings& source);
 
+    // ---- Experiment file ----
+    // The set's children of its "ExperimentSettings" element; a missing
+    // child leaves its member as it is, unless the file format says more.
+    void Save(QDomElement& element);
+    void Open(QDomElement& element);
+    // A mode name, else the text as a number.
+    static ZData::RecordingMode::Enum ReadRecordingMode(const QString& text);
+
     // ---- Common sampling rate ----
     void UpdateValidCommonSamplingRates();
     void UpdateValidCalibrationSamplingRates();
@@ -210,6 +220,9 @@ public:
     static const SamplingRate mInvalidCommonSamplingRate;
 
 private:
+    // Replaces the sensor settings by those of the element whose sensors
+    // the hub knows.
+    void OpenSensorSettings(QDomElement element);
     void SubscribeToEngineAndHub(bool hub);
     void WatchSensorSettings(ZSensorSettings* settings);
     void UnwatchSensorSettings(ZSensorSettings* settings);

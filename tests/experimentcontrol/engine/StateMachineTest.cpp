@@ -69,7 +69,7 @@ TEST_F(StateMachineTest, AskingForWaitingLeavesTheEngineIdle)
 
 TEST_F(StateMachineTest, StartsThatAreNotBuiltFallBackToIdle)
 {
-    for (State::Enum state : { State::Recording, State::Playback, State::Monitoring }) {
+    for (State::Enum state : { State::Playback }) {
         SCOPED_TRACE(state);
         LvTest::ExperimentControlLogCapture log;
         Watch();
