@@ -112,6 +112,7 @@ void ZExperimentControl::Reset()
     mCurrentRun = Namespaces::ZNumberedObjectID::Null;
     mCurrentCalibrationRun = Namespaces::ZNumberedObjectID::Null;
     mDeletedRunPlayback.clear();
+    mRemovedHardwareRuns.clear();
     mManualSamplingTargets.clear();
     mDefaultManualSamplingTarget.reset();
     ZTriggerManager::ReleaseTriggers();

@@ -268,6 +268,8 @@ private:
     // Starts the list from the default target (Manual mode run creation).
     void ResetManualSamplingTargets();
     void UnsubscribeConditions();
+    // Puts back the runs taken out with the sensor or video sensor.
+    void RestoreHardwareRuns(const ExperimentUID& hardware);
     void SubscribeToHub();
     void UnsubscribeFromHub();
     void ListenToSettings(ZExperimentSettings* settings);
@@ -307,5 +309,7 @@ private:
     std::unique_ptr<ZDataAddress> mDefaultManualSamplingTarget;
     bool mInForceIdle = false;
     bool mInFileOpen = false;
+    // The runs each removed sensor or video sensor took out of the run list.
+    QMap<ExperimentUID, QMap<unsigned int, ExperimentUID>> mRemovedHardwareRuns;
     bool mIsDirty = false;
 };

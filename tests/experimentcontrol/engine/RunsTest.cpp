@@ -235,3 +235,24 @@ TEST_F(RunsTest, RunsWithoutDataLeaveTheListAndComeBackWithIt)
 }
 
 } // namespace RunsTestNs
+
+namespace RunsTestNs {
+
+TEST_F(RunsTest, ARemovedSensorTakesItsRunsAlongUntilItComesBack)
+{
+    RateSensor& sensor = Plug(QStringLiteral("Force"));
+    MakeRuns(2);
+    mRepository.mRunsWithData = { 1 };
+    mHub.RaiseSensor(mHub.SensorRemoved, &sensor);
+    EXPECT_EQ(Engine().GetRunIDs(), QList<unsigned int>({ 1 }));
+    // A second removal keeps the first list and the run list as they are.
+    mRepository.mRunsWithData = {};
+    mHub.RaiseSensor(mHub.SensorRemoved, &sensor);
+    EXPECT_EQ(Engine().GetRunIDs(), QList<unsigned int>({ 1 }));
+    mRepository.mRunsWithData = { 1, 2 };
+    mHub.RaiseSensor(mHub.SensorRestored, &sensor);
+    EXPECT_EQ(Engine().GetRunIDs(), QList<unsigned int>({ 1, 2 }));
+    EXPECT_EQ(Events(), QList<QString>({ QStringLiteral("recycled 2"), QStringLiteral("restored 2") }));
+}
+
+} // namespace RunsTestNs
