@@ -37,6 +37,24 @@ public:
 
 // A run event: the run number and a second run, which the engine sets to 0
 // and a settings set uses for the run that the change concerns.
+// A replay notification: kind 0 playing, 1 paused, 2 time update; the
+// replay time (NaN when unknown), speed and the replayed data's start time.
+class PlaybackEventArgs : public ZEventArgs
+{
+public:
+    PlaybackEventArgs(int kind, double time, int speed, double startTime)
+        : mKind(kind)
+        , mTime(time)
+        , mSpeed(speed)
+        , mStartTime(startTime)
+    { }
+
+    int mKind;
+    double mTime;
+    int mSpeed;
+    double mStartTime;
+};
+
 class ZRunEventArgs : public ZEventArgs
 {
 public:

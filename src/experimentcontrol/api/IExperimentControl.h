@@ -127,6 +127,36 @@ public:
     virtual bool StartMonitoring() = 0;
     virtual bool GetCanMonitor() const = 0;
 
+    // ---- Playback of the current set's playback run ----
+    virtual void PlaybackStart() = 0;
+    virtual void PlaybackStop() = 0;
+    virtual void PlaybackPause() = 0;
+    virtual void PlaybackPlay() = 0;
+    virtual bool PlaybackCanPlay() const = 0;
+    virtual bool PlaybackIsPlaying() const = 0;
+    virtual void PlaybackSetSpeed(int speed) = 0;
+    virtual int PlaybackGetSpeed() const = 0;
+    virtual void PlaybackGetSpeedRange(int& min, int& max) const = 0;
+    // Not offered: report NotImplemented.
+    virtual void PlaybackIncreaseSpeed() = 0;
+    virtual void PlaybackDecreaseSpeed() = 0;
+    virtual bool PlaybackCanIncreaseSpeed() const = 0;
+    virtual bool PlaybackCanDecreaseSpeed() const = 0;
+    // Moves to the time, kept inside the replay's time span.
+    virtual void PlaybackSetPosition(double time) = 0;
+    virtual double PlaybackGetPosition() const = 0;
+    // NaN for a bound that is not known.
+    virtual void PlaybackGetTimeSpan(double& start, double& end) const = 0;
+    virtual void PlaybackSkip(Playback::Enum skip) = 0;
+    virtual void PlaybackSetVolume(double volume) = 0;
+    virtual void PlaybackMute(bool mute) = 0;
+    virtual bool PlaybackGetIsMuted() const = 0;
+    virtual void PlaybackSetLoop(bool loop) = 0;
+    virtual bool PlaybackAtStart() const = 0;
+    virtual bool PlaybackAtEnd() const = 0;
+    // Playback is a valid transition and there are runs.
+    virtual bool GetCanPlayback() const = 0;
+
     // ---- State ----
     virtual bool GetIsIdle() = 0;
     virtual State::Enum GetState() = 0;
@@ -182,6 +212,7 @@ public:
     ZEvent<IExperimentControl&, ZRunEventArgs&> CurrentRunChanged;
     ZEvent<IExperimentControl&, ZCommonSamplingRateRangeEventArgs&> CommonSamplingRateRangeChanged;
     ZEvent<IExperimentControl&, ZActiveManualTargetsEventArgs&> ManualSamplingTargetsChanged;
+    ZEvent<IExperimentControl&, PlaybackEventArgs&> PlaybackChanged;
 
 protected:
     IExperimentControl() = default;

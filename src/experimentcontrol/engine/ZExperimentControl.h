@@ -25,6 +25,9 @@ class ZConditionTriggeredEventArgs;
 }
 
 namespace ZData {
+class IDataReplayControl;
+class ZDataReplayTimeUpdatedEventArgs;
+class ZDataReplayVolumeChangedEventArgs;
 class IDataParameterControl;
 class ZDataParameterValueChangedEventArgs;
 } // namespace ZData
@@ -134,6 +137,37 @@ public:
     void KeepSample() override;
     bool StartMonitoring() override;
     bool GetCanMonitor() const override;
+    void PlaybackStart() override;
+    void PlaybackStop() override;
+    void PlaybackPause() override;
+    void PlaybackPlay() override;
+    bool PlaybackCanPlay() const override;
+    bool PlaybackIsPlaying() const override;
+    void PlaybackSetSpeed(int speed) override;
+    int PlaybackGetSpeed() const override;
+    void PlaybackGetSpeedRange(int& min, int& max) const override;
+    void PlaybackIncreaseSpeed() override;
+    void PlaybackDecreaseSpeed() override;
+    bool PlaybackCanIncreaseSpeed() const override;
+    bool PlaybackCanDecreaseSpeed() const override;
+    void PlaybackSetPosition(double time) override;
+    double PlaybackGetPosition() const override;
+    void PlaybackGetTimeSpan(double& start, double& end) const override;
+    void PlaybackSkip(ExperimentControls::Playback::Enum skip) override;
+    void PlaybackSetVolume(double volume) override;
+    void PlaybackMute(bool mute) override;
+    bool PlaybackGetIsMuted() const override;
+    void PlaybackSetLoop(bool loop) override;
+    bool PlaybackAtStart() const override;
+    bool PlaybackAtEnd() const override;
+    bool GetCanPlayback() const override;
+    // The replay control's notifications, raised again as PlaybackChanged.
+    void OnReplayPlayStarted(ZData::IDataReplayControl& replay);
+    void OnReplayPlayPaused(ZData::IDataReplayControl& replay);
+    void OnReplaySpeedChanged(ZData::IDataReplayControl& replay);
+    void OnReplayTimeUpdated(ZData::IDataReplayControl& replay, ZData::ZDataReplayTimeUpdatedEventArgs& args);
+    void OnReplayVolumeChanged(
+        ZData::IDataReplayControl& replay, ZData::ZDataReplayVolumeChangedEventArgs& args);
     // The "ExperimentControl" section of the experiment file. Open expects
     // an engine reset for a new experiment, with the run numbers restored.
     void Save(QDomElement& section) override;
@@ -268,6 +302,7 @@ private:
     // Starts the list from the default target (Manual mode run creation).
     void ResetManualSamplingTargets();
     void UnsubscribeConditions();
+    void FirePlaybackChanged(int kind, double time);
     // Puts back the runs taken out with the sensor or video sensor.
     void RestoreHardwareRuns(const ExperimentUID& hardware);
     void SubscribeToHub();

@@ -149,13 +149,6 @@ ZExperimentControl::Error::Enum ZExperimentControl::GotoIdle(State::Enum& state)
     return Error::Ok;
 }
 
-ZExperimentControl::Error::Enum ZExperimentControl::Idle2Playback(State::Enum& state)
-{
-    // Playback cannot be started yet: the engine stays Idle.
-    state = State::Idle;
-    return Error::NotImplemented;
-}
-
 void ZExperimentControl::ForceIdle()
 {
     // The hub's flushed event arrives from inside the stop below: the outer

@@ -161,9 +161,20 @@ void ZExperimentSettings::SetToolMode(ExperimentControls::ToolMode::Enum mode)
 {
     if (mode == mToolMode)
         return;
+    ZExperimentControl* engine = ZExperimentControl::Instance();
+    ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+    ZData::IDataReplayControl* replay = runControl != nullptr ? runControl->GetDataReplayControl() : nullptr;
+    // Leaving playback keeps where the replay stood.
+    if (mToolMode == ExperimentControls::ToolMode::Playback && replay != nullptr)
+        SetPlaybackPosition(mPlaybackRun.GetValue(), replay->GetCurrentReplayTime());
     mToolMode = mode;
-    if (mode == ExperimentControls::ToolMode::Record && ZExperimentControl::Exists())
-        ZExperimentControl::Instance()->StopActivity();
+    if (mode == ExperimentControls::ToolMode::Playback) {
+        engine->PlaybackStart();
+        if (replay != nullptr)
+            replay->GotoTime(GetPlaybackPosition(mPlaybackRun.GetValue()));
+    } else if (mode == ExperimentControls::ToolMode::Record) {
+        engine->StopActivity();
+    }
     ToolModeChanged.Fire(*this, Args());
 }
 

@@ -19,6 +19,8 @@ public:
     QList<int> mRefusedRows;
     QVector<ZDataAddress> mTargets;
     QList<double> mKeptTimes;
+    // The replay control the run control offers (none by default).
+    ZData::IDataReplayControl* mReplay = nullptr;
 
     void DeleteDataRun(ZData::DataParameter::DataGroup::Enum group, unsigned int number, bool recoverable,
         ZData::DeleteRunReason::Enum reason) override
@@ -50,7 +52,7 @@ public:
     void DeleteDataSets(ZData::DataParameter::DataGroup::Enum, const ExperimentUID&, bool) override { }
     void RecoverDataSets(ZData::DataParameter::DataGroup::Enum, const ExperimentUID&) override { }
     void DeleteDataSets(ZData::DataParameter::DataGroup::Enum, const ExperimentUID&) override { }
-    ZData::IDataReplayControl* GetDataReplayControl() const override { return nullptr; }
+    ZData::IDataReplayControl* GetDataReplayControl() const override { return mReplay; }
     void StartDataReplay(ZData::DataParameter::DataGroup::Enum, unsigned int run) override
     {
         runCalls << QStringLiteral("StartDataReplay %1").arg(run);
