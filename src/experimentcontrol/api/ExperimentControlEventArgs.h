@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/application/ExperimentUID.h"
 #include "base/events/ZEventArgs.h"
 #include "datacommon/naming/ZNumberedObjectID.h"
 #include "datacommon/values/SamplingRate.h"
@@ -53,6 +54,28 @@ public:
     double mTime;
     int mSpeed;
     double mStartTime;
+};
+
+// A hardware sampling-rate change of the engine: the sensor, the rate, a
+// second rate (the fastest connected rate once changed), the caller's
+// context, and cancel, which a subscriber of the changing event sets to
+// refuse the change.
+class ZSamplingRateEventArgs : public ZEventArgs
+{
+public:
+    ZSamplingRateEventArgs(
+        const ExperimentUID& sensor, const SamplingRate& rate, const SamplingRate& secondRate, void* context)
+        : mSensor(sensor)
+        , mSecondRate(secondRate)
+        , mRate(rate)
+        , mContext(context)
+    { }
+
+    ExperimentUID mSensor;
+    SamplingRate mSecondRate;
+    SamplingRate mRate;
+    void* mContext;
+    bool mCancel = false;
 };
 
 class ZRunEventArgs : public ZEventArgs

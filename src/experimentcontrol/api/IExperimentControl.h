@@ -7,6 +7,7 @@
 #include "datacommon/IMajorSubsystem.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/naming/ZNumberedObjectID.h"
+#include "datacommon/values/SamplingRate.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 #include "experimentcontrol/api/ExperimentControlEnums.h"
 #include "experimentcontrol/api/ExperimentControlEventArgs.h"
@@ -157,6 +158,18 @@ public:
     // Playback is a valid transition and there are runs.
     virtual bool GetCanPlayback() const = 0;
 
+    // ---- Hardware sampling rates ----
+    // The fastest rate of the connected sensors' periods (Slowest with none).
+    virtual SamplingRate GetFastestSamplingRate() const = 0;
+    // The rate of the sensor behind the measurement, else Fastest.
+    virtual SamplingRate GetSamplingRate(const ExperimentUID& measurement) const = 0;
+    virtual Error::Enum GetLastSamplingRate(const ExperimentUID& measurement, SamplingRate& rate) const = 0;
+    // The sensor behind the measurement takes the rate (Idle or Monitoring).
+    virtual Error::Enum SetSamplingRate(const ExperimentUID& measurement, SamplingRate& rate, void* context)
+        = 0;
+    // Every connected sensor takes the rate.
+    virtual Error::Enum SetSamplingRate(SamplingRate& rate, void* context) = 0;
+
     // ---- State ----
     virtual bool GetIsIdle() = 0;
     virtual State::Enum GetState() = 0;
@@ -213,6 +226,8 @@ public:
     ZEvent<IExperimentControl&, ZCommonSamplingRateRangeEventArgs&> CommonSamplingRateRangeChanged;
     ZEvent<IExperimentControl&, ZActiveManualTargetsEventArgs&> ManualSamplingTargetsChanged;
     ZEvent<IExperimentControl&, PlaybackEventArgs&> PlaybackChanged;
+    ZEvent<IExperimentControl&, ZSamplingRateEventArgs&> HardwareSamplingRateChanging;
+    ZEvent<IExperimentControl&, ZSamplingRateEventArgs&> HardwareSamplingRateChanged;
 
 protected:
     IExperimentControl() = default;

@@ -33,6 +33,7 @@ class ZDataParameterValueChangedEventArgs;
 } // namespace ZData
 
 namespace Drovek {
+class ISensor;
 class IDrovek;
 class IInterface;
 class ChannelEventArgs;
@@ -137,6 +138,24 @@ public:
     void KeepSample() override;
     bool StartMonitoring() override;
     bool GetCanMonitor() const override;
+    SamplingRate GetFastestSamplingRate() const override;
+    SamplingRate GetSamplingRate(const ExperimentUID& measurement) const override;
+    Error::Enum GetLastSamplingRate(const ExperimentUID& measurement, SamplingRate& rate) const override;
+    Error::Enum SetSamplingRate(const ExperimentUID& measurement, SamplingRate& rate, void* context) override;
+    Error::Enum SetSamplingRate(SamplingRate& rate, void* context) override;
+    // The core: refused while waiting, recording or playing back, or when a
+    // subscriber of the changing event cancels; gives the sensor the period
+    // when apply is set.
+    virtual Error::Enum SetSamplingRate(
+        Drovek::ISensor* sensor, SamplingRate& rate, bool apply, void* context);
+    // Without events, guard or state test; rate becomes what the sensor took.
+    virtual Error::Enum InternalSetSamplingRate(Drovek::ISensor* sensor, SamplingRate& rate);
+    virtual Error::Enum InternalSetSamplingRate(SamplingRate& rate);
+    // The next faster / slower valid common rate of the current set.
+    virtual Error::Enum IncreaseSamplingRate(SamplingRate& rate);
+    virtual Error::Enum DecreaseSamplingRate(SamplingRate& rate);
+    // The standard rates within the sensor's period limits.
+    virtual QVector<SamplingRate> GetAllSamplingRates(Drovek::ISensor* sensor, bool limitToOneHour) const;
     void PlaybackStart() override;
     void PlaybackStop() override;
     void PlaybackPause() override;
@@ -344,6 +363,8 @@ private:
     std::unique_ptr<ZDataAddress> mDefaultManualSamplingTarget;
     bool mInForceIdle = false;
     bool mInFileOpen = false;
+    ExperimentUID mLastRateSensor;
+    SamplingRate mLastSamplingRate;
     // The runs each removed sensor or video sensor took out of the run list.
     QMap<ExperimentUID, QMap<unsigned int, ExperimentUID>> mRemovedHardwareRuns;
     bool mIsDirty = false;
