@@ -8,6 +8,7 @@
 #include "datarepository/api/IRepository.h"
 #include "experimentcontrol/api/IExperimentControl.h"
 #include "experimentcontrol/api/IExperimentSettings.h"
+#include "interface/api/HardwareCollections.h"
 
 #include <QList>
 #include <QMap>
@@ -34,6 +35,7 @@ class ZDataParameterValueChangedEventArgs;
 
 namespace Drovek {
 class ISensor;
+class DownloadLoggedDataQueryArgs;
 class IDrovek;
 class IInterface;
 class ChannelEventArgs;
@@ -138,6 +140,12 @@ public:
     void KeepSample() override;
     bool StartMonitoring() override;
     bool GetCanMonitor() const override;
+    // Copies what the sensors logged on their own devices into a new run
+    // (no state change); remote devices send theirs later.
+    virtual bool StartHarvestingData(
+        const Drovek::SensorCollection& sensors, Namespaces::ZNumberedObjectID& run, bool remote);
+    virtual int StartHarvesting();
+    void OnDownloadLoggedDataQuery(Drovek::IDrovek& hub, Drovek::DownloadLoggedDataQueryArgs& args);
     SamplingRate GetFastestSamplingRate() const override;
     SamplingRate GetSamplingRate(const ExperimentUID& measurement) const override;
     Error::Enum GetLastSamplingRate(const ExperimentUID& measurement, SamplingRate& rate) const override;
@@ -364,6 +372,8 @@ private:
     bool mInForceIdle = false;
     bool mInFileOpen = false;
     ExperimentUID mLastRateSensor;
+    // The sensors whose logged data a harvest copies; empty otherwise.
+    Drovek::SensorCollection mHarvestSensors;
     SamplingRate mLastSamplingRate;
     // The runs each removed sensor or video sensor took out of the run list.
     QMap<ExperimentUID, QMap<unsigned int, ExperimentUID>> mRemovedHardwareRuns;

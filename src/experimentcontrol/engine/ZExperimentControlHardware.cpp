@@ -62,6 +62,7 @@ void ZExperimentControl::SubscribeToHub()
     Subscribe(hub->InterfaceDisconnected, this, &ZExperimentControl::OnInterfaceDisconnected);
     Subscribe(hub->CanRemoveSensor, this, &ZExperimentControl::OnCanRemoveSensor);
     Subscribe(hub->DataBuffersFlushed, this, &ZExperimentControl::OnDataBuffersFlushed);
+    Subscribe(hub->DownloadLoggedDataQuery, this, &ZExperimentControl::OnDownloadLoggedDataQuery);
     Subscribe(hub->VideoSensorAdded, this, &ZExperimentControl::OnVideoSensorAdded);
     Subscribe(hub->VideoSensorRemoved, this, &ZExperimentControl::OnVideoSensorRemoved);
     Subscribe(hub->VideoSensorRestored, this, &ZExperimentControl::OnVideoSensorRestored);
@@ -92,6 +93,7 @@ void ZExperimentControl::UnsubscribeFromHub()
     Unsubscribe(hub->InterfaceDisconnected, this, &ZExperimentControl::OnInterfaceDisconnected);
     Unsubscribe(hub->CanRemoveSensor, this, &ZExperimentControl::OnCanRemoveSensor);
     Unsubscribe(hub->DataBuffersFlushed, this, &ZExperimentControl::OnDataBuffersFlushed);
+    Unsubscribe(hub->DownloadLoggedDataQuery, this, &ZExperimentControl::OnDownloadLoggedDataQuery);
     Unsubscribe(hub->VideoSensorAdded, this, &ZExperimentControl::OnVideoSensorAdded);
     Unsubscribe(hub->VideoSensorRemoved, this, &ZExperimentControl::OnVideoSensorRemoved);
     Unsubscribe(hub->VideoSensorRestored, this, &ZExperimentControl::OnVideoSensorRestored);

@@ -17,6 +17,7 @@
 #include "experimentcontrol/engine/ExperimentControlErrors.h"
 #include "experimentcontrol/engine/ZExperimentControl.h"
 #include "experimentcontrol/settings/ZExperimentSettings.h"
+#include "interface/api/HardwareEventArgs.h"
 #include "interface/api/ICustomTimer.h"
 #include "interface/api/IDigitalInterface.h"
 #include "interface/api/IDrovek.h"
@@ -391,4 +392,69 @@ void ZExperimentControl::KeepSample()
         next.append(target);
     }
     SetManualSamplingTargets(next);
+}
+
+// ---- Harvests of logged data ----
+
+bool ZExperimentControl::StartHarvestingData(
+    const Drovek::SensorCollection& sensors, Namespaces::ZNumberedObjectID& run, bool remote)
+{
+    if (!GetCanStartRecording() && !remote)
+        return false;
+    mCurrentRun = Namespaces::ZNumberedObjectID::Null;
+    mConditionTriggered = false;
+    mHarvestSensors = sensors;
+    run = CreateRun();
+    const QString name = ZExperimentControlRecordingNs::DefaultName(run);
+    ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+    Drovek::IDrovek* hub = Drovek::Hardware();
+    bool success = true;
+    if (remote) {
+        if (runControl != nullptr) {
+            runControl->StartCollectingRemoteLoggedData(mHarvestSensors, run.GetValue(), name);
+            runControl->StopCollectingRemoteLoggedData();
+        }
+    } else {
+        if (runControl != nullptr)
+            runControl->StartCollectingLoggedData(mHarvestSensors, run.GetValue(), name);
+        success = hub != nullptr && hub->ExportLoggedData(mHarvestSensors, false);
+        if (!success && run.GetValue() != 0)
+            DeleteRun(run, false, ZData::DeleteRunReason::FailedRecordingStart, ExperimentUID::Null);
+        if (runControl != nullptr)
+            runControl->StopCollectingLoggedData();
+        qCDebug(lcExperimentControl) << "StartHarvestingData"
+                                     << " Harvesting complete.";
+    }
+    mHarvestSensors.clear();
+    if (success) {
+        ExperimentControls::ZRunEventArgs args(run.GetValue(), 0);
+        RunCreated.Fire(*this, args);
+        SetCurrentRun(run);
+    }
+    return mCurrentRun.GetValue() != 0;
+}
+
+int ZExperimentControl::StartHarvesting()
+{
+    mLastHardwareError = 0;
+    Drovek::IDrovek* hub = Drovek::Hardware();
+    if (hub == nullptr || !hub->ExportLoggedData(mHarvestSensors, false))
+        mLastHardwareError = 5; // FailedToStartSampling
+    if (ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl())
+        runControl->StopCollectingLoggedData();
+    qCDebug(lcExperimentControl) << "StartHarvesting"
+                                 << " Harvesting complete.";
+    mHarvestSensors.clear();
+    StopActivity();
+    return mLastHardwareError;
+}
+
+void ZExperimentControl::OnDownloadLoggedDataQuery(
+    Drovek::IDrovek&, Drovek::DownloadLoggedDataQueryArgs& args)
+{
+    if (mHarvestSensors.isEmpty())
+        return;
+    args.mDownloadData = true;
+    qCDebug(lcExperimentControl) << "OnDownloadLoggedDataQuery"
+                                 << " Harvesting started event, e.mDownloadData = true";
 }

@@ -85,9 +85,13 @@ public:
                                                      : ZData::DataError::NoError;
     }
     void StopCollectingRunData() override { runCalls << QStringLiteral("StopCollectingRunData"); }
-    void StartCollectingLoggedData(Drovek::SensorCollection&, unsigned int, const QString&) override { }
+    void StartCollectingLoggedData(
+        Drovek::SensorCollection& sensors, unsigned int number, const QString&) override
+    {
+        runCalls << QStringLiteral("StartCollectingLoggedData %1 %2").arg(number).arg(sensors.size());
+    }
     void StartCollectingRemoteLoggedData(Drovek::SensorCollection&, unsigned int, const QString&) override { }
-    void StopCollectingLoggedData() override { }
+    void StopCollectingLoggedData() override { runCalls << QStringLiteral("StopCollectingLoggedData"); }
     void StopCollectingRemoteLoggedData() override { }
     void StartCollectingRemoteRunData(ZData::DataParameter::DataGroup::Enum, unsigned int, const QString&,
         ZData::RecordingMode::Enum) override

@@ -332,4 +332,36 @@ TEST_F(RecordingTest, AManualRunStartsFromTheDefaultTarget)
     EXPECT_EQ(Engine().GetManualSamplingTargets(), QVector<ZDataAddress>({ target }));
 }
 
+// ---- Harvests ----
+
+TEST_F(RecordingTest, AHarvestCopiesTheLoggedDataIntoANewRun)
+{
+    mHub.mAnswer = true;
+    Namespaces::ZNumberedObjectID run;
+    Drovek::SensorCollection sensors { mSensor };
+    ASSERT_TRUE(Engine().StartHarvestingData(sensors, run, false));
+    EXPECT_EQ(run.GetValue(), 1u);
+    EXPECT_TRUE(Engine().GetIsIdle());
+    EXPECT_EQ(Engine().GetCurrentRunID().GetValue(), 1u);
+    EXPECT_EQ(mRepository.runCalls,
+        QStringList(
+            { QStringLiteral("StartCollectingLoggedData 1 1"), QStringLiteral("StopCollectingLoggedData") }));
+    EXPECT_EQ(Events(), QList<QString>({ QStringLiteral("created 1") }));
+    // Outside a harvest the hub's download question stays unanswered.
+    Drovek::DownloadLoggedDataQueryArgs query;
+    mHub.DownloadLoggedDataQuery.Fire(mHub, query);
+    EXPECT_FALSE(query.mDownloadData);
+}
+
+TEST_F(RecordingTest, AFailedExportDeletesTheHarvestsRun)
+{
+    mHub.mAnswer = false;
+    Namespaces::ZNumberedObjectID run;
+    Drovek::SensorCollection sensors { mSensor };
+    EXPECT_FALSE(Engine().StartHarvestingData(sensors, run, false));
+    EXPECT_TRUE(Engine().GetRunIDs().isEmpty());
+    EXPECT_TRUE(mRepository.runCalls.contains(QStringLiteral("DeleteDataRun 1 1 0 4")));
+    EXPECT_EQ(mRepository.runCalls.last(), QStringLiteral("StopCollectingLoggedData"));
+}
+
 } // namespace RecordingTestNs
