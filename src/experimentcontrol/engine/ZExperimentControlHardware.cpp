@@ -8,6 +8,7 @@
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/api/IDrovek.h"
 #include "interface/api/ISensor.h"
+#include "interface/api/IVideoSensor.h"
 
 #include <QDebug>
 
