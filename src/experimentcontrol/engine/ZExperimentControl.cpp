@@ -128,6 +128,10 @@ void ZExperimentControl::Reset()
     RunRestored.RemoveAllDelegates();
     RunNameChanged.RemoveAllDelegates();
     CurrentRunChanged.RemoveAllDelegates();
+    ManualSamplingTargetsChanged.RemoveAllDelegates();
+    PlaybackChanged.RemoveAllDelegates();
+    HardwareSamplingRateChanging.RemoveAllDelegates();
+    HardwareSamplingRateChanged.RemoveAllDelegates();
 }
 
 void ZExperimentControl::Shutdown()
