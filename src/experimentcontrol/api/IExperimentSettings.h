@@ -131,6 +131,11 @@ public:
     virtual int ClearPlaybackPosition(unsigned int run) = 0;
     virtual int GetPlaybackSpeed() const = 0;
     virtual bool GetPlaybackRepeat() const = 0;
+    // Stored and handed to the replay; raise their changed events.
+    virtual void SetPlaybackSpeed(int speed) = 0;
+    virtual void SetPlaybackRepeat(bool repeat) = 0;
+    // Starts the replay of the playback run at its position directly.
+    virtual void ResumePlayback() = 0;
 
     ZEvent<IExperimentSettings&, const ZExperimentSettingsEventArgs&> TriggersChanged;
     ZEvent<IExperimentSettings&, const ZExperimentSettingsEventArgs&> CommonSamplingRateChanged;

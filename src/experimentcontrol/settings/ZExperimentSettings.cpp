@@ -169,7 +169,9 @@ void ZExperimentSettings::SetToolMode(ExperimentControls::ToolMode::Enum mode)
         SetPlaybackPosition(mPlaybackRun.GetValue(), replay->GetCurrentReplayTime());
     mToolMode = mode;
     if (mode == ExperimentControls::ToolMode::Playback) {
+        mSwitchingPlayback = true;
         engine->PlaybackStart();
+        mSwitchingPlayback = false;
         if (replay != nullptr)
             replay->GotoTime(GetPlaybackPosition(mPlaybackRun.GetValue()));
     } else if (mode == ExperimentControls::ToolMode::Record) {
@@ -509,7 +511,36 @@ QMap<unsigned int, double>& ZExperimentSettings::GetPlaybackRunPositions()
 
 void ZExperimentSettings::SetPlaybackPosition(unsigned int run, double time)
 {
+    if (mSwitchingPlayback)
+        return;
     mPlaybackPositions.insert(run, time);
+}
+
+void ZExperimentSettings::SetPlaybackSpeed(int speed)
+{
+    mPlaybackSpeed = speed;
+    ZExperimentControl::Instance()->PlaybackSetSpeed(mPlaybackSpeed);
+    PlaybackSpeedChanged.Fire(*this, Args());
+}
+
+void ZExperimentSettings::SetPlaybackRepeat(bool repeat)
+{
+    mPlaybackRepeat = repeat;
+    ZExperimentControl::Instance()->PlaybackSetLoop(mPlaybackRepeat);
+    PlaybackRepeatChanged.Fire(*this, Args());
+}
+
+void ZExperimentSettings::ResumePlayback()
+{
+    ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+    mSwitchingPlayback = true;
+    if (runControl != nullptr)
+        runControl->StartDataReplay(ZData::DataParameter::DataGroup::Run, mPlaybackRun.GetValue());
+    mSwitchingPlayback = false;
+    if (ZData::IDataReplayControl* replay
+        = runControl != nullptr ? runControl->GetDataReplayControl() : nullptr)
+        replay->GotoTime(GetPlaybackPosition(mPlaybackRun.GetValue()));
+    mToolMode = ExperimentControls::ToolMode::Playback;
 }
 
 double ZExperimentSettings::GetPlaybackPosition(unsigned int run)
@@ -536,6 +567,20 @@ bool ZExperimentSettings::GetPlaybackRepeat() const
 
 void ZExperimentSettings::OnSettigsActivated()
 {
+    ZExperimentControl* engine = ZExperimentControl::Instance();
+    if (mToolMode == ExperimentControls::ToolMode::Playback && !engine->GetIsSampling()) {
+        if (mPlaybackRun.GetValue() == 0) {
+            SetToolMode(ExperimentControls::ToolMode::Record);
+        } else {
+            mSwitchingPlayback = true;
+            engine->PlaybackStart();
+            mSwitchingPlayback = false;
+            ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+            if (ZData::IDataReplayControl* replay
+                = runControl != nullptr ? runControl->GetDataReplayControl() : nullptr)
+                replay->GotoTime(GetPlaybackPosition(mPlaybackRun.GetValue()));
+        }
+    }
     if (Drovek::IDrovek* hub = Drovek::Hardware())
         if (Drovek::IFrameMode* trigger = hub->GetTriggerState())
             trigger->SetFastMonitor(mRecordingMode == ZData::RecordingMode::FastMonitor);
@@ -543,6 +588,17 @@ void ZExperimentSettings::OnSettigsActivated()
 
 void ZExperimentSettings::OnSettigsDeactivating()
 {
-    // A set leaves nothing running behind while playback cannot be started
-    // from a page.
+    // The replay stops with the set; the tool mode stays Playback, so the
+    // set's activation resumes it where it stood.
+    ZExperimentControl* engine = ZExperimentControl::Instance();
+    if (mToolMode != ExperimentControls::ToolMode::Playback
+        || engine->GetState() != ZExperimentControl::State::Playback)
+        return;
+    ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+    if (ZData::IDataReplayControl* replay
+        = runControl != nullptr ? runControl->GetDataReplayControl() : nullptr)
+        SetPlaybackPosition(mPlaybackRun.GetValue(), replay->GetCurrentReplayTime());
+    mSwitchingPlayback = true;
+    engine->PlaybackStop();
+    mSwitchingPlayback = false;
 }

@@ -118,6 +118,9 @@ public:
     int ClearPlaybackPosition(unsigned int run) override;
     int GetPlaybackSpeed() const override;
     bool GetPlaybackRepeat() const override;
+    void SetPlaybackSpeed(int speed) override;
+    void SetPlaybackRepeat(bool repeat) override;
+    void ResumePlayback() override;
 
     // ---- The set's own operations ----
     // A copy of the standard rate table.
@@ -243,6 +246,9 @@ private:
     QMap<unsigned int, double> mPlaybackPositions;
     int mPlaybackSpeed = 0;
     bool mPlaybackRepeat = false;
+    // Set while the set switches playback on or off: replay time updates
+    // then leave the stored positions alone.
+    bool mSwitchingPlayback = false;
     ExperimentControls::SensorSettingsCollection mSensorSettings;
     ExperimentControls::SensorSettingsCollection mCalibrationTargets;
     ExperimentControls::SensorSettingsCollection mRemovedSensorSettings;

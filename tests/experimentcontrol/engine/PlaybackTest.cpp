@@ -150,4 +150,31 @@ TEST_F(PlaybackTest, ThePlaybackToolModeStartsAndRecordStopsPlayback)
     EXPECT_EQ(mPage->GetPlaybackPosition(2), 2.0);
 }
 
+TEST_F(PlaybackTest, SwitchingPagesStopsPlaybackAndComingBackResumesIt)
+{
+    mPage->SetToolMode(ToolMode::Playback);
+    ASSERT_EQ(Engine().GetState(), State::Playback);
+    mReplay.mTime = 6.0;
+    Engine().CreateSettings(2, false);
+    Engine().SetCurrentSettings(2);
+    EXPECT_TRUE(Engine().GetIsIdle());
+    EXPECT_EQ(mPage->GetToolMode(), ToolMode::Playback);
+    EXPECT_EQ(mPage->GetPlaybackPosition(2), 6.0);
+    mReplay.calls.clear();
+    Engine().SetCurrentSettings(1);
+    EXPECT_EQ(Engine().GetState(), State::Playback);
+    EXPECT_EQ(mReplay.calls.last(), QStringLiteral("GotoTime 6"));
+}
+
+TEST_F(PlaybackTest, SpeedAndRepeatReachTheReplay)
+{
+    LvTest::ZEventSpy speeds(mPage->PlaybackSpeedChanged);
+    mPage->SetPlaybackSpeed(3);
+    mPage->SetPlaybackRepeat(true);
+    EXPECT_EQ(mReplay.mSpeed, 3);
+    EXPECT_EQ(mReplay.calls.last(), QStringLiteral("SetReplayRepeat 1"));
+    EXPECT_EQ(speeds.Count(), 1);
+    EXPECT_TRUE(mPage->GetPlaybackRepeat());
+}
+
 } // namespace PlaybackTestNs
