@@ -64,7 +64,15 @@ struct FrameMode
 // subclasses; the other values belong to the callers that delete runs.
 struct DeleteRunReason
 {
-    enum Enum : int { UserDeletedRun = 1 };
+    enum Enum : int {
+        UndoHarvest = 0,
+        UserDeletedRun = 1,
+        UndoRecording = 3,
+        FailedRecordingStart = 4,
+        RunListUpdate = 5,
+        CalibrationRunsRemoved = 6,
+        ForcedIdle = 7
+    };
 };
 
 } // namespace ZData

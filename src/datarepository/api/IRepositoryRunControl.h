@@ -97,6 +97,9 @@ public:
     virtual void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) = 0;
     // The first target, or the empty address.
     virtual ZDataAddress GetManualSamplingTarget() = 0;
+    // A sensor's sample period changed while the monitor run samples: every
+    // sensor measurement's set being filled starts a new sample interval.
+    virtual void NotifyMonitorRunSampleRateChanged(Drovek::ISensor* sensor, double period) = 0;
     virtual void SetRunStopTime(double stopTime) = 0;
 
     virtual ~IRepositoryRunControl() = default;

@@ -602,6 +602,7 @@ public:
     void SetManualSamplingTarget(const ZDataAddress& address) override;
     void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) override;
     ZDataAddress GetManualSamplingTarget() override;
+    void NotifyMonitorRunSampleRateChanged(Drovek::ISensor* sensor, double period) override;
     void SetRunStopTime(double stopTime) override;
     // Rounds the rate down to the series 50, 25, 20, 10, 5, 2.5, 2, 1 ...
     // 1e-8; false, leaving it, below 1e-8.

@@ -542,6 +542,14 @@ ZData::DataCollectionEventArgs ZDataRepository::GetDataCollectionState()
         d->runs.mCountdownTime, d->runs.mCountdownOn, d->runs.mRunGroupID, false);
 }
 
+void ZDataRepository::NotifyMonitorRunSampleRateChanged(Drovek::ISensor*, double)
+{
+    // Deleted measurements too: undo may bring them back mid-run.
+    for (ZDataSource* source : qAsConst(d->registry.mDataSources))
+        if (auto* sensor = dynamic_cast<ZSensorMeasurement*>(source))
+            sensor->UpdateCurrentDataSet(true);
+}
+
 void ZDataRepository::SetRunStopTime(double stopTime)
 {
     d->runs.mStopTime = stopTime;

@@ -63,6 +63,19 @@ struct Error
     }
 };
 
+// The skip commands of playback.
+struct Playback
+{
+    enum Enum : int {
+        GotoBeginning = 0,
+        StepBackward = 1,
+        StepBackwardFast = 2,
+        StepForward = 3,
+        StepForwardFast = 4,
+        GotoEnd = 5
+    };
+};
+
 // What a page uses its settings set for. Only Record and Playback change
 // the engine's behaviour; the others are stored.
 struct ToolMode

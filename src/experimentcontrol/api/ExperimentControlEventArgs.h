@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/application/ExperimentUID.h"
 #include "base/events/ZEventArgs.h"
 #include "datacommon/naming/ZNumberedObjectID.h"
 #include "datacommon/values/SamplingRate.h"
@@ -37,6 +38,46 @@ public:
 
 // A run event: the run number and a second run, which the engine sets to 0
 // and a settings set uses for the run that the change concerns.
+// A replay notification: kind 0 playing, 1 paused, 2 time update; the
+// replay time (NaN when unknown), speed and the replayed data's start time.
+class PlaybackEventArgs : public ZEventArgs
+{
+public:
+    PlaybackEventArgs(int kind, double time, int speed, double startTime)
+        : mKind(kind)
+        , mTime(time)
+        , mSpeed(speed)
+        , mStartTime(startTime)
+    { }
+
+    int mKind;
+    double mTime;
+    int mSpeed;
+    double mStartTime;
+};
+
+// A hardware sampling-rate change of the engine: the sensor, the rate, a
+// second rate (the fastest connected rate once changed), the caller's
+// context, and cancel, which a subscriber of the changing event sets to
+// refuse the change.
+class ZSamplingRateEventArgs : public ZEventArgs
+{
+public:
+    ZSamplingRateEventArgs(
+        const ExperimentUID& sensor, const SamplingRate& rate, const SamplingRate& secondRate, void* context)
+        : mSensor(sensor)
+        , mSecondRate(secondRate)
+        , mRate(rate)
+        , mContext(context)
+    { }
+
+    ExperimentUID mSensor;
+    SamplingRate mSecondRate;
+    SamplingRate mRate;
+    void* mContext;
+    bool mCancel = false;
+};
+
 class ZRunEventArgs : public ZEventArgs
 {
 public:

@@ -3,13 +3,19 @@
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEvent.h"
 #include "base/events/ZEventArgs.h"
+#include "base/xml/ISavable.h"
 #include "datacommon/IMajorSubsystem.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/naming/ZNumberedObjectID.h"
+#include "datacommon/values/SamplingRate.h"
 #include "datacommon/values/ZPhysicalQuantity.h"
 #include "experimentcontrol/api/ExperimentControlEnums.h"
 #include "experimentcontrol/api/ExperimentControlEventArgs.h"
 
 #include <QList>
+#include <QMap>
+#include <QString>
+#include <QVector>
 
 namespace Conditions {
 class ICondition;
@@ -21,9 +27,12 @@ class ZDataSetAddedEventArgs;
 class ZDataSetDeletedEventArgs;
 } // namespace ZData
 
+class ZDataAddress;
+
 namespace ExperimentControls {
 
 class IExperimentSettings;
+class ZActiveManualTargetsEventArgs;
 
 // The experiment engine as the application sees it: one process-wide service
 // (ExperimentControl()) that holds the experiment's state, its settings sets
@@ -32,7 +41,7 @@ class IExperimentSettings;
 // the repository run, Reset with every new experiment and Shutdown at exit.
 // Failures are logged with an Error code and returned. Main thread only;
 // events are raised synchronously with the engine as sender.
-class IExperimentControl : public IMajorSubsystem
+class IExperimentControl : public IMajorSubsystem, public ISavable
 {
 public:
     ~IExperimentControl() override = default;
@@ -73,6 +82,93 @@ public:
     // Raises RunRecycled for a recoverable deletion, RunDeleted otherwise.
     virtual void OnDataSetRemoved(ZData::IDataMeasurement& measurement, ZData::ZDataSetDeletedEventArgs& args)
         = 0;
+
+    // ---- Runs ("Run" numbers less the recycled ones, ascending) ----
+    virtual QList<unsigned int> GetRunIDs() const = 0;
+    virtual QMap<unsigned int, Namespaces::ZNumberedObjectID> GetRuns() const = 0;
+    // The current calibration run while calibration runs are performed.
+    virtual Namespaces::ZNumberedObjectID GetCurrentRunID() const = 0;
+    // Outside Idle and Playback the error is reported and the run still set.
+    virtual void SetCurrentRun(Namespaces::ZNumberedObjectID run) = 0;
+    // A run without data, made current; returns its number.
+    virtual unsigned int CreateEmptyRun() = 0;
+    // Deletes the run and its data (recycled when recoverable); a playback
+    // of it moves to another run, kept under undoID for RestoreRun.
+    virtual void DeleteRun(Namespaces::ZNumberedObjectID run, bool recoverable,
+        ZData::DeleteRunReason::Enum reason, const ExperimentUID& undoID)
+        = 0;
+    // The same for the run with that unique identifier; none does nothing.
+    virtual void DeleteRun(ExperimentUID runID, bool recoverable, ZData::DeleteRunReason::Enum reason,
+        const ExperimentUID& undoID)
+        = 0;
+    virtual void DeleteAllRuns(bool recoverable, ZData::DeleteRunReason::Enum reason) = 0;
+    virtual void DeleteLastRun(bool recoverable, ZData::DeleteRunReason::Enum reason) = 0;
+    virtual void RestoreRun(unsigned int run, ExperimentUID runID, const ExperimentUID& undoID) = 0;
+    virtual QString GetRunName(unsigned int run) const = 0;
+    virtual QString GetRunName(const Namespaces::ZNumberedObjectID& run) const = 0;
+
+    // ---- Recording ----
+    // Records into a new run; run receives it. True when a run is current.
+    virtual bool StartRecording(Namespaces::ZNumberedObjectID& run) = 0;
+    // Records on into an existing run; true when recording started.
+    virtual bool ResumeRecording(Namespaces::ZNumberedObjectID& run) = 0;
+    virtual bool GetCanStartRecording() const = 0;
+
+    // ---- Manual sampling (Manual recording mode) ----
+    virtual void SetDefaultManualSamplingTarget(const ZDataAddress& target) = 0;
+    virtual void SetManualSamplingTarget(const ZDataAddress& target) = 0;
+    // A list equal to the present one (same sources and rows) changes nothing.
+    virtual void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) = 0;
+    virtual QVector<ZDataAddress> GetManualSamplingTargets() const = 0;
+    // Keeps the sample at the experiment time at every target and moves
+    // each target that kept it to the next row.
+    virtual void KeepSample() = 0;
+
+    // ---- Monitoring ----
+    virtual bool StartMonitoring() = 0;
+    virtual bool GetCanMonitor() const = 0;
+
+    // ---- Playback of the current set's playback run ----
+    virtual void PlaybackStart() = 0;
+    virtual void PlaybackStop() = 0;
+    virtual void PlaybackPause() = 0;
+    virtual void PlaybackPlay() = 0;
+    virtual bool PlaybackCanPlay() const = 0;
+    virtual bool PlaybackIsPlaying() const = 0;
+    virtual void PlaybackSetSpeed(int speed) = 0;
+    virtual int PlaybackGetSpeed() const = 0;
+    virtual void PlaybackGetSpeedRange(int& min, int& max) const = 0;
+    // Not offered: report NotImplemented.
+    virtual void PlaybackIncreaseSpeed() = 0;
+    virtual void PlaybackDecreaseSpeed() = 0;
+    virtual bool PlaybackCanIncreaseSpeed() const = 0;
+    virtual bool PlaybackCanDecreaseSpeed() const = 0;
+    // Moves to the time, kept inside the replay's time span.
+    virtual void PlaybackSetPosition(double time) = 0;
+    virtual double PlaybackGetPosition() const = 0;
+    // NaN for a bound that is not known.
+    virtual void PlaybackGetTimeSpan(double& start, double& end) const = 0;
+    virtual void PlaybackSkip(Playback::Enum skip) = 0;
+    virtual void PlaybackSetVolume(double volume) = 0;
+    virtual void PlaybackMute(bool mute) = 0;
+    virtual bool PlaybackGetIsMuted() const = 0;
+    virtual void PlaybackSetLoop(bool loop) = 0;
+    virtual bool PlaybackAtStart() const = 0;
+    virtual bool PlaybackAtEnd() const = 0;
+    // Playback is a valid transition and there are runs.
+    virtual bool GetCanPlayback() const = 0;
+
+    // ---- Hardware sampling rates ----
+    // The fastest rate of the connected sensors' periods (Slowest with none).
+    virtual SamplingRate GetFastestSamplingRate() const = 0;
+    // The rate of the sensor behind the measurement, else Fastest.
+    virtual SamplingRate GetSamplingRate(const ExperimentUID& measurement) const = 0;
+    virtual Error::Enum GetLastSamplingRate(const ExperimentUID& measurement, SamplingRate& rate) const = 0;
+    // The sensor behind the measurement takes the rate (Idle or Monitoring).
+    virtual Error::Enum SetSamplingRate(const ExperimentUID& measurement, SamplingRate& rate, void* context)
+        = 0;
+    // Every connected sensor takes the rate.
+    virtual Error::Enum SetSamplingRate(SamplingRate& rate, void* context) = 0;
 
     // ---- State ----
     virtual bool GetIsIdle() = 0;
@@ -128,6 +224,10 @@ public:
     ZEvent<IExperimentControl&, ZRunEventArgs&> RunNameChanged;
     ZEvent<IExperimentControl&, ZRunEventArgs&> CurrentRunChanged;
     ZEvent<IExperimentControl&, ZCommonSamplingRateRangeEventArgs&> CommonSamplingRateRangeChanged;
+    ZEvent<IExperimentControl&, ZActiveManualTargetsEventArgs&> ManualSamplingTargetsChanged;
+    ZEvent<IExperimentControl&, PlaybackEventArgs&> PlaybackChanged;
+    ZEvent<IExperimentControl&, ZSamplingRateEventArgs&> HardwareSamplingRateChanging;
+    ZEvent<IExperimentControl&, ZSamplingRateEventArgs&> HardwareSamplingRateChanged;
 
 protected:
     IExperimentControl() = default;

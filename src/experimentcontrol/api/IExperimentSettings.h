@@ -69,6 +69,8 @@ public:
     // Whether the engine's current set has this set's id.
     virtual bool GetSettingsAreCurrent() const = 0;
     virtual ToolMode::Enum GetToolMode() const = 0;
+    // Record stops the engine's activity; raises ToolModeChanged.
+    virtual void SetToolMode(ToolMode::Enum mode) = 0;
 
     // ---- Common sampling rate ----
     // The slowest of the sensors' fastest rates and the fastest of their
@@ -129,6 +131,11 @@ public:
     virtual int ClearPlaybackPosition(unsigned int run) = 0;
     virtual int GetPlaybackSpeed() const = 0;
     virtual bool GetPlaybackRepeat() const = 0;
+    // Stored and handed to the replay; raise their changed events.
+    virtual void SetPlaybackSpeed(int speed) = 0;
+    virtual void SetPlaybackRepeat(bool repeat) = 0;
+    // Starts the replay of the playback run at its position directly.
+    virtual void ResumePlayback() = 0;
 
     ZEvent<IExperimentSettings&, const ZExperimentSettingsEventArgs&> TriggersChanged;
     ZEvent<IExperimentSettings&, const ZExperimentSettingsEventArgs&> CommonSamplingRateChanged;

@@ -19,6 +19,8 @@
 
 class ZRecoverableConditionDataSourceListener;
 
+class QDomElement;
+
 namespace ZData {
 class IDataSource;
 class IRepository;
@@ -86,6 +88,10 @@ public:
     // Copies the other's settings and bundles; keeps its own switching
     // input number. No change event.
     virtual void Clone(const ZCondition& other);
+    // The condition's attributes in the experiment file; a missing or empty
+    // attribute leaves its member as it is.
+    virtual void Save(QDomElement& element);
+    virtual void Open(QDomElement& element);
     void OnConditionDataSourceRestored(const ExperimentUID& source, ZData::TriggerMode::Enum behavior,
         double threshold, bool keepPreData, double dataLength) override;
     // Raises Changed.

@@ -42,6 +42,8 @@ public:
     virtual void StartTesting();
     // Ends testing and deactivates the condition.
     virtual void StopTesting();
+    void Save(QDomElement& element) override;
+    void Open(QDomElement& element) override;
 
     QString GetBundleOwnerDescription() const override;
     bool RequiresZeroOffsetHandling() const override;

@@ -9,6 +9,8 @@
 #include "datarepository/interfaces/IDataTimer.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/repository/ZDataRepository.h"
+#include "experimentcontrol/ZEventSubscription.h"
+#include "experimentcontrol/api/ZActiveManualTargetsEventArgs.h"
 #include "experimentcontrol/conditions/ZStartCondition.h"
 #include "experimentcontrol/conditions/ZStopCondition.h"
 #include "experimentcontrol/settings/ZExperimentSettings.h"
@@ -83,6 +85,9 @@ void ZExperimentControl::Startup()
     if (Namespaces::ZNamespaceFactory* names = Namespaces::ZNamespaceFactory::Instance())
         mMonitorRunName = names->GetCommonObjectName(Namespaces::Namespace::Run);
     SubscribeToHub();
+    if (ZData::IDataParameterControl* parameters = ZData::RunParameterControl())
+        ExperimentControlEvents::Subscribe(
+            parameters->RunNameChangedEvent, this, &ZExperimentControl::OnRunNameChanged);
     ZExperimentSettings::Initialize();
     mSubsystemStarted = true;
 }
@@ -105,6 +110,11 @@ void ZExperimentControl::Reset()
     mActiveSettingsID = 0;
     WriteState(State::Idle);
     mCurrentRun = Namespaces::ZNumberedObjectID::Null;
+    mCurrentCalibrationRun = Namespaces::ZNumberedObjectID::Null;
+    mDeletedRunPlayback.clear();
+    mRemovedHardwareRuns.clear();
+    mManualSamplingTargets.clear();
+    mDefaultManualSamplingTarget.reset();
     ZTriggerManager::ReleaseTriggers();
 
     ExperimentControlError.RemoveAllDelegates();
@@ -118,12 +128,19 @@ void ZExperimentControl::Reset()
     RunRestored.RemoveAllDelegates();
     RunNameChanged.RemoveAllDelegates();
     CurrentRunChanged.RemoveAllDelegates();
+    ManualSamplingTargetsChanged.RemoveAllDelegates();
+    PlaybackChanged.RemoveAllDelegates();
+    HardwareSamplingRateChanging.RemoveAllDelegates();
+    HardwareSamplingRateChanged.RemoveAllDelegates();
 }
 
 void ZExperimentControl::Shutdown()
 {
     StopActivity();
     UnsubscribeFromHub();
+    if (ZData::IDataParameterControl* parameters = ZData::RunParameterControl())
+        ExperimentControlEvents::Unsubscribe(
+            parameters->RunNameChangedEvent, this, &ZExperimentControl::OnRunNameChanged);
     ZTriggerManager::ReleaseTriggers();
     ZExperimentSettings::DestroyDefaultSettings();
     mSubsystemStarted = false;

@@ -5,8 +5,10 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/naming/ZNumberedObjectID.h"
+#include "datarepository/api/IRepository.h"
 #include "experimentcontrol/api/IExperimentControl.h"
 #include "experimentcontrol/api/IExperimentSettings.h"
+#include "interface/api/HardwareCollections.h"
 
 #include <QList>
 #include <QMap>
@@ -19,7 +21,21 @@ class ZExperimentSettings;
 class ZStartCondition;
 class ZStopCondition;
 
+namespace Conditions {
+class ZConditionTriggeredEventArgs;
+}
+
+namespace ZData {
+class IDataReplayControl;
+class ZDataReplayTimeUpdatedEventArgs;
+class ZDataReplayVolumeChangedEventArgs;
+class IDataParameterControl;
+class ZDataParameterValueChangedEventArgs;
+} // namespace ZData
+
 namespace Drovek {
+class ISensor;
+class DownloadLoggedDataQueryArgs;
 class IDrovek;
 class IInterface;
 class ChannelEventArgs;
@@ -100,6 +116,93 @@ public:
     bool AnyVideoSensorsConnected() const override;
     bool AnyInterfacesConnected() const override;
     bool HasDisconnectedSensors() const override;
+    QList<unsigned int> GetRunIDs() const override;
+    QMap<unsigned int, Namespaces::ZNumberedObjectID> GetRuns() const override;
+    Namespaces::ZNumberedObjectID GetCurrentRunID() const override;
+    void SetCurrentRun(Namespaces::ZNumberedObjectID run) override;
+    unsigned int CreateEmptyRun() override;
+    void DeleteRun(Namespaces::ZNumberedObjectID run, bool recoverable, ZData::DeleteRunReason::Enum reason,
+        const ExperimentUID& undoID) override;
+    void DeleteRun(ExperimentUID runID, bool recoverable, ZData::DeleteRunReason::Enum reason,
+        const ExperimentUID& undoID) override;
+    void DeleteAllRuns(bool recoverable, ZData::DeleteRunReason::Enum reason) override;
+    void DeleteLastRun(bool recoverable, ZData::DeleteRunReason::Enum reason) override;
+    void RestoreRun(unsigned int run, ExperimentUID runID, const ExperimentUID& undoID) override;
+    QString GetRunName(unsigned int run) const override;
+    QString GetRunName(const Namespaces::ZNumberedObjectID& run) const override;
+    bool StartRecording(Namespaces::ZNumberedObjectID& run) override;
+    bool ResumeRecording(Namespaces::ZNumberedObjectID& run) override;
+    bool GetCanStartRecording() const override;
+    void SetDefaultManualSamplingTarget(const ZDataAddress& target) override;
+    void SetManualSamplingTarget(const ZDataAddress& target) override;
+    void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) override;
+    QVector<ZDataAddress> GetManualSamplingTargets() const override;
+    void KeepSample() override;
+    bool StartMonitoring() override;
+    bool GetCanMonitor() const override;
+    // Copies what the sensors logged on their own devices into a new run
+    // (no state change); remote devices send theirs later.
+    virtual bool StartHarvestingData(
+        const Drovek::SensorCollection& sensors, Namespaces::ZNumberedObjectID& run, bool remote);
+    virtual int StartHarvesting();
+    void OnDownloadLoggedDataQuery(Drovek::IDrovek& hub, Drovek::DownloadLoggedDataQueryArgs& args);
+    SamplingRate GetFastestSamplingRate() const override;
+    SamplingRate GetSamplingRate(const ExperimentUID& measurement) const override;
+    Error::Enum GetLastSamplingRate(const ExperimentUID& measurement, SamplingRate& rate) const override;
+    Error::Enum SetSamplingRate(const ExperimentUID& measurement, SamplingRate& rate, void* context) override;
+    Error::Enum SetSamplingRate(SamplingRate& rate, void* context) override;
+    // The core: refused while waiting, recording or playing back, or when a
+    // subscriber of the changing event cancels; gives the sensor the period
+    // when apply is set.
+    virtual Error::Enum SetSamplingRate(
+        Drovek::ISensor* sensor, SamplingRate& rate, bool apply, void* context);
+    // Without events, guard or state test; rate becomes what the sensor took.
+    virtual Error::Enum InternalSetSamplingRate(Drovek::ISensor* sensor, SamplingRate& rate);
+    virtual Error::Enum InternalSetSamplingRate(SamplingRate& rate);
+    // The next faster / slower valid common rate of the current set.
+    virtual Error::Enum IncreaseSamplingRate(SamplingRate& rate);
+    virtual Error::Enum DecreaseSamplingRate(SamplingRate& rate);
+    // The standard rates within the sensor's period limits.
+    virtual QVector<SamplingRate> GetAllSamplingRates(Drovek::ISensor* sensor, bool limitToOneHour) const;
+    void PlaybackStart() override;
+    void PlaybackStop() override;
+    void PlaybackPause() override;
+    void PlaybackPlay() override;
+    bool PlaybackCanPlay() const override;
+    bool PlaybackIsPlaying() const override;
+    void PlaybackSetSpeed(int speed) override;
+    int PlaybackGetSpeed() const override;
+    void PlaybackGetSpeedRange(int& min, int& max) const override;
+    void PlaybackIncreaseSpeed() override;
+    void PlaybackDecreaseSpeed() override;
+    bool PlaybackCanIncreaseSpeed() const override;
+    bool PlaybackCanDecreaseSpeed() const override;
+    void PlaybackSetPosition(double time) override;
+    double PlaybackGetPosition() const override;
+    void PlaybackGetTimeSpan(double& start, double& end) const override;
+    void PlaybackSkip(ExperimentControls::Playback::Enum skip) override;
+    void PlaybackSetVolume(double volume) override;
+    void PlaybackMute(bool mute) override;
+    bool PlaybackGetIsMuted() const override;
+    void PlaybackSetLoop(bool loop) override;
+    bool PlaybackAtStart() const override;
+    bool PlaybackAtEnd() const override;
+    bool GetCanPlayback() const override;
+    // The replay control's notifications, raised again as PlaybackChanged.
+    void OnReplayPlayStarted(ZData::IDataReplayControl& replay);
+    void OnReplayPlayPaused(ZData::IDataReplayControl& replay);
+    void OnReplaySpeedChanged(ZData::IDataReplayControl& replay);
+    void OnReplayTimeUpdated(ZData::IDataReplayControl& replay, ZData::ZDataReplayTimeUpdatedEventArgs& args);
+    void OnReplayVolumeChanged(
+        ZData::IDataReplayControl& replay, ZData::ZDataReplayVolumeChangedEventArgs& args);
+    // The "ExperimentControl" section of the experiment file. Open expects
+    // an engine reset for a new experiment, with the run numbers restored.
+    void Save(QDomElement& section) override;
+    void Open(QDomElement& section) override;
+    // The recording mode a saved section holds for its current set.
+    ZData::RecordingMode::Enum GetCurrentRecordingMode(QDomElement& section) const;
+    bool GetInFileOpen() const { return mInFileOpen; }
+    bool GetIsDirty() const { return mIsDirty; }
 
     // ---- The engine's own operations ----
     // The current set, or null when the current id names none.
@@ -130,7 +233,17 @@ public:
     ZData::DataParameter::DataGroup::Enum GetRunDataGroup() const { return mRunDataGroup; }
     // A start or stop condition caused the present activity's last change.
     bool GetConditionTriggered() const { return mConditionTriggered; }
-    Namespaces::ZNumberedObjectID GetCurrentRunID() const { return mCurrentRun; }
+    // The run monitoring records into (-4 as unsigned).
+    static constexpr unsigned int MonitorRun = 0xFFFFFFFCu;
+    // A new run number for a recording (no repository call, no event).
+    Namespaces::ZNumberedObjectID CreateRun();
+    // Moves runs without data out of the run list (into runIDs when given),
+    // or brings recycled runs that have data again back.
+    void UpdateRunList(bool restore, QMap<unsigned int, ExperimentUID>* runIDs);
+    QString GetMonitorRunName() const { return mMonitorRunName; }
+    // Sensors ready: none prevents sampling and one samples.
+    bool AreSensorsReadyToSample(
+        bool excludeDigitalAdapters, bool ignoreVideoSensors, bool ignoreCustomTimers) const;
 
     // Typed forms of the settings lookups: the set of the id or null; the
     // current set or the default set; the active set or the default set.
@@ -166,6 +279,14 @@ public:
     void OnChannelPluged(Drovek::IDrovek& hub, Drovek::ChannelEventArgs& args);
     void OnChannelUnpluged(Drovek::IDrovek& hub, Drovek::ChannelEventArgs& args);
     void OnDigitalEvent(Drovek::IDrovek& hub, Drovek::DigitalEventArgs& args);
+    void OnRunNameChanged(
+        ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args);
+
+    // ---- Condition handlers of the running activity ----
+    void OnStartConditionTriggered(
+        Conditions::ICondition& condition, Conditions::ZConditionTriggeredEventArgs& args);
+    void OnStopConditionTriggered(
+        Conditions::ICondition& condition, Conditions::ZConditionTriggeredEventArgs& args);
 
     // ---- Settings set handlers ----
     void OnExperimentSettingsChanged(ExperimentControls::IExperimentSettings& settings,
@@ -196,6 +317,21 @@ protected:
     void WriteState(State::Enum state) { mState = state; }
 
 private:
+    // What deleting a run changed in playback, so that restoring it with
+    // the same undo id can put it back.
+    struct DeletedRunPlayback
+    {
+        bool mWasPlayback = false;
+        QList<unsigned int> mSettings;
+        QMap<unsigned int, bool> mToolModeWasPlayback;
+    };
+
+    // Starts the list from the default target (Manual mode run creation).
+    void ResetManualSamplingTargets();
+    void UnsubscribeConditions();
+    void FirePlaybackChanged(int kind, double time);
+    // Puts back the runs taken out with the sensor or video sensor.
+    void RestoreHardwareRuns(const ExperimentUID& hardware);
     void SubscribeToHub();
     void UnsubscribeFromHub();
     void ListenToSettings(ZExperimentSettings* settings);
@@ -229,4 +365,17 @@ private:
     int mRecordingRequest = 0;
     ZData::DataParameter::DataGroup::Enum mRunDataGroup = ZData::DataParameter::DataGroup::Run;
     QString mMonitorRunName;
+    Namespaces::ZNumberedObjectID mCurrentCalibrationRun;
+    QMap<ExperimentUID, DeletedRunPlayback> mDeletedRunPlayback;
+    QVector<ZDataAddress> mManualSamplingTargets;
+    std::unique_ptr<ZDataAddress> mDefaultManualSamplingTarget;
+    bool mInForceIdle = false;
+    bool mInFileOpen = false;
+    ExperimentUID mLastRateSensor;
+    // The sensors whose logged data a harvest copies; empty otherwise.
+    Drovek::SensorCollection mHarvestSensors;
+    SamplingRate mLastSamplingRate;
+    // The runs each removed sensor or video sensor took out of the run list.
+    QMap<ExperimentUID, QMap<unsigned int, ExperimentUID>> mRemovedHardwareRuns;
+    bool mIsDirty = false;
 };

@@ -8,6 +8,7 @@
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/api/IDrovek.h"
 #include "interface/api/ISensor.h"
+#include "interface/api/IVideoSensor.h"
 
 #include <QDebug>
 
@@ -62,6 +63,7 @@ void ZExperimentControl::SubscribeToHub()
     Subscribe(hub->InterfaceDisconnected, this, &ZExperimentControl::OnInterfaceDisconnected);
     Subscribe(hub->CanRemoveSensor, this, &ZExperimentControl::OnCanRemoveSensor);
     Subscribe(hub->DataBuffersFlushed, this, &ZExperimentControl::OnDataBuffersFlushed);
+    Subscribe(hub->DownloadLoggedDataQuery, this, &ZExperimentControl::OnDownloadLoggedDataQuery);
     Subscribe(hub->VideoSensorAdded, this, &ZExperimentControl::OnVideoSensorAdded);
     Subscribe(hub->VideoSensorRemoved, this, &ZExperimentControl::OnVideoSensorRemoved);
     Subscribe(hub->VideoSensorRestored, this, &ZExperimentControl::OnVideoSensorRestored);
@@ -92,6 +94,7 @@ void ZExperimentControl::UnsubscribeFromHub()
     Unsubscribe(hub->InterfaceDisconnected, this, &ZExperimentControl::OnInterfaceDisconnected);
     Unsubscribe(hub->CanRemoveSensor, this, &ZExperimentControl::OnCanRemoveSensor);
     Unsubscribe(hub->DataBuffersFlushed, this, &ZExperimentControl::OnDataBuffersFlushed);
+    Unsubscribe(hub->DownloadLoggedDataQuery, this, &ZExperimentControl::OnDownloadLoggedDataQuery);
     Unsubscribe(hub->VideoSensorAdded, this, &ZExperimentControl::OnVideoSensorAdded);
     Unsubscribe(hub->VideoSensorRemoved, this, &ZExperimentControl::OnVideoSensorRemoved);
     Unsubscribe(hub->VideoSensorRestored, this, &ZExperimentControl::OnVideoSensorRestored);
@@ -136,12 +139,19 @@ void ZExperimentControl::OnSensorAdded(Drovek::IDrovek&, Drovek::SensorEventArgs
 void ZExperimentControl::OnSensorRemoved(Drovek::IDrovek&, Drovek::SensorEventArgs& args)
 {
     Drovek::ISensor* sensor = args.mSensor;
+    // The runs that only this sensor filled leave the run list with it.
+    if (sensor != nullptr && !mRemovedHardwareRuns.contains(sensor->GetEUID())) {
+        QMap<unsigned int, ExperimentUID> runs;
+        UpdateRunList(false, &runs);
+        mRemovedHardwareRuns.insert(sensor->GetEUID(), runs);
+    }
     ForEachListenedSet([sensor](ZExperimentSettings& settings) { settings.OnSensorRemoved(sensor); });
 }
 
 void ZExperimentControl::OnSensorRestored(Drovek::IDrovek&, Drovek::SensorEventArgs& args)
 {
     Drovek::ISensor* sensor = args.mSensor;
+    RestoreHardwareRuns(sensor != nullptr ? sensor->GetEUID() : ExperimentUID());
     ForEachListenedSet([sensor](ZExperimentSettings& settings) { settings.OnSensorRestored(sensor); });
 }
 
@@ -161,6 +171,7 @@ void ZExperimentControl::OnSensorDisconnected(Drovek::IDrovek&, Drovek::SensorEv
 {
     if (GetIsSampling())
         StopActivity();
+    UpdateRunList(false, nullptr);
     Drovek::ISensor* sensor = args.mSensor;
     ForEachListenedSet([sensor](ZExperimentSettings& settings) { settings.OnSensorDisconnected(sensor); });
 }
@@ -233,26 +244,34 @@ void ZExperimentControl::OnVideoSensorAdded(Drovek::IDrovek&, Drovek::VideoSenso
     VideoSensorAdded.Fire(*this, args);
 }
 
-void ZExperimentControl::OnVideoSensorRemoved(Drovek::IDrovek&, Drovek::VideoSensorRemovedEventArgs&)
+void ZExperimentControl::OnVideoSensorRemoved(Drovek::IDrovek&, Drovek::VideoSensorRemovedEventArgs& removed)
 {
+    if (removed.mSensor != nullptr) {
+        QMap<unsigned int, ExperimentUID> runs;
+        UpdateRunList(false, &runs);
+        mRemovedHardwareRuns.insert(removed.mSensor->GetEUID(), runs);
+    }
     ExperimentControls::ZVideoSensorEventArgs args;
     VideoSensorRemoved.Fire(*this, args);
 }
 
-void ZExperimentControl::OnVideoSensorRestored(Drovek::IDrovek&, Drovek::VideoSensorEventArgs&)
+void ZExperimentControl::OnVideoSensorRestored(Drovek::IDrovek&, Drovek::VideoSensorEventArgs& restored)
 {
+    RestoreHardwareRuns(restored.mSensor != nullptr ? restored.mSensor->GetEUID() : ExperimentUID());
     ExperimentControls::ZVideoSensorEventArgs args;
     VideoSensorRestored.Fire(*this, args);
 }
 
 void ZExperimentControl::OnVideoSensorConnected(Drovek::IDrovek&, Drovek::VideoSensorConnectionEventArgs&)
 {
+    UpdateRunList(true, nullptr);
     ExperimentControls::ZVideoSensorConnectionEventArgs args;
     VideoSensorConnected.Fire(*this, args);
 }
 
 void ZExperimentControl::OnVideoSensorDisconnected(Drovek::IDrovek&, Drovek::VideoSensorConnectionEventArgs&)
 {
+    UpdateRunList(false, nullptr);
     ExperimentControls::ZVideoSensorConnectionEventArgs args;
     VideoSensorDisconnected.Fire(*this, args);
 }
@@ -275,4 +294,14 @@ void ZExperimentControl::OnChannelUnpluged(Drovek::IDrovek&, Drovek::ChannelEven
 void ZExperimentControl::OnDigitalEvent(Drovek::IDrovek&, Drovek::DigitalEventArgs&)
 {
     // The engine itself does nothing with a digital event.
+}
+
+void ZExperimentControl::RestoreHardwareRuns(const ExperimentUID& hardware)
+{
+    if (!hardware.isNull() && mRemovedHardwareRuns.contains(hardware)) {
+        QMap<unsigned int, ExperimentUID> runs = mRemovedHardwareRuns.take(hardware);
+        UpdateRunList(true, &runs);
+    } else {
+        UpdateRunList(true, nullptr);
+    }
 }

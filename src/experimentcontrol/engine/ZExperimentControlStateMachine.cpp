@@ -123,7 +123,8 @@ bool ZExperimentControl::SetState(State::Enum to)
 
 void ZExperimentControl::StopActivity()
 {
-    if (mState != State::Idle)
+    // While ForceIdle runs the engine is already on its way to Idle.
+    if (mState != State::Idle && !mInForceIdle)
         SetState(State::Idle);
 }
 
@@ -148,29 +149,13 @@ ZExperimentControl::Error::Enum ZExperimentControl::GotoIdle(State::Enum& state)
     return Error::Ok;
 }
 
-ZExperimentControl::Error::Enum ZExperimentControl::Idle2Recording(State::Enum& state)
-{
-    // Recording cannot be started yet: the engine stays Idle.
-    state = State::Idle;
-    return Error::NotImplemented;
-}
-
-ZExperimentControl::Error::Enum ZExperimentControl::Idle2Playback(State::Enum& state)
-{
-    // Playback cannot be started yet: the engine stays Idle.
-    state = State::Idle;
-    return Error::NotImplemented;
-}
-
-ZExperimentControl::Error::Enum ZExperimentControl::Idle2Monitoring(State::Enum& state)
-{
-    // Monitoring cannot be started yet: the engine stays Idle.
-    state = State::Idle;
-    return Error::NotImplemented;
-}
-
 void ZExperimentControl::ForceIdle()
 {
+    // The hub's flushed event arrives from inside the stop below: the outer
+    // call does every step.
+    if (mInForceIdle)
+        return;
+    mInForceIdle = true;
     ZPowerManager::SetPowerMode(PowerMode::Normal);
     Drovek::IDrovek* hub = Drovek::Hardware();
     if (hub != nullptr && hub->IsSampling()) {
@@ -188,9 +173,17 @@ void ZExperimentControl::ForceIdle()
         auto* stop = static_cast<ZStopCondition*>(mActivitySettings->GetStopCondition());
         start->StopTesting();
         stop->StopTesting();
+        UnsubscribeConditions();
         mActivitySettings->Clear();
     }
     ZTriggerManager::ResetTriggers();
+
+    // A new run that received no data goes.
+    const bool dropEmpty = mState == State::Waiting
+        || ((mState == State::Recording || mState == State::Monitoring) && !mKeepEmptyRuns);
+    if (dropEmpty && mRecordingRequest == 1 && runControl != nullptr
+        && !runControl->DoesRunDataExistInAnySet(mRunDataGroup, mCurrentRun.GetValue()))
+        DeleteLastRun(false, ZData::DeleteRunReason::ForcedIdle);
 
     if (mState == State::Recording || mState == State::Monitoring) {
         // A later replay starts at the end of the run just recorded.
@@ -204,6 +197,7 @@ void ZExperimentControl::ForceIdle()
         }
     }
     mRecordingRequest = 0;
+    mInForceIdle = false;
 }
 
 int ZExperimentControl::StartSampling()

@@ -157,6 +157,29 @@ ExperimentControls::ToolMode::Enum ZExperimentSettings::GetToolMode() const
     return mToolMode;
 }
 
+void ZExperimentSettings::SetToolMode(ExperimentControls::ToolMode::Enum mode)
+{
+    if (mode == mToolMode)
+        return;
+    ZExperimentControl* engine = ZExperimentControl::Instance();
+    ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+    ZData::IDataReplayControl* replay = runControl != nullptr ? runControl->GetDataReplayControl() : nullptr;
+    // Leaving playback keeps where the replay stood.
+    if (mToolMode == ExperimentControls::ToolMode::Playback && replay != nullptr)
+        SetPlaybackPosition(mPlaybackRun.GetValue(), replay->GetCurrentReplayTime());
+    mToolMode = mode;
+    if (mode == ExperimentControls::ToolMode::Playback) {
+        mSwitchingPlayback = true;
+        engine->PlaybackStart();
+        mSwitchingPlayback = false;
+        if (replay != nullptr)
+            replay->GotoTime(GetPlaybackPosition(mPlaybackRun.GetValue()));
+    } else if (mode == ExperimentControls::ToolMode::Record) {
+        engine->StopActivity();
+    }
+    ToolModeChanged.Fire(*this, Args());
+}
+
 Conditions::ICondition* ZExperimentSettings::GetStartCondition()
 {
     return mStartCondition.get();
@@ -335,10 +358,11 @@ void ZExperimentSettings::SetSamplingRate(Drovek::SensorCollection& sensors, Sam
         if (hardware) {
             const double period = SamplingRateOrder::Seconds(rate);
             sensor->SetSamplePeriod(period);
-            // The next sensor starts from what this one took. (The
-            // repository's run control offers no notice of a monitor run's
-            // new period, so it is not told.)
+            // The next sensor starts from what this one took.
             rate = SamplingRate(sensor->GetSamplePeriod(true), ZData::UnitType::Seconds);
+            if (sampling)
+                if (ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl())
+                    runControl->NotifyMonitorRunSampleRateChanged(sensor, period);
         }
         settings->SetSamplingRate(rate, false);
     }
@@ -487,7 +511,36 @@ QMap<unsigned int, double>& ZExperimentSettings::GetPlaybackRunPositions()
 
 void ZExperimentSettings::SetPlaybackPosition(unsigned int run, double time)
 {
+    if (mSwitchingPlayback)
+        return;
     mPlaybackPositions.insert(run, time);
+}
+
+void ZExperimentSettings::SetPlaybackSpeed(int speed)
+{
+    mPlaybackSpeed = speed;
+    ZExperimentControl::Instance()->PlaybackSetSpeed(mPlaybackSpeed);
+    PlaybackSpeedChanged.Fire(*this, Args());
+}
+
+void ZExperimentSettings::SetPlaybackRepeat(bool repeat)
+{
+    mPlaybackRepeat = repeat;
+    ZExperimentControl::Instance()->PlaybackSetLoop(mPlaybackRepeat);
+    PlaybackRepeatChanged.Fire(*this, Args());
+}
+
+void ZExperimentSettings::ResumePlayback()
+{
+    ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+    mSwitchingPlayback = true;
+    if (runControl != nullptr)
+        runControl->StartDataReplay(ZData::DataParameter::DataGroup::Run, mPlaybackRun.GetValue());
+    mSwitchingPlayback = false;
+    if (ZData::IDataReplayControl* replay
+        = runControl != nullptr ? runControl->GetDataReplayControl() : nullptr)
+        replay->GotoTime(GetPlaybackPosition(mPlaybackRun.GetValue()));
+    mToolMode = ExperimentControls::ToolMode::Playback;
 }
 
 double ZExperimentSettings::GetPlaybackPosition(unsigned int run)
@@ -514,6 +567,20 @@ bool ZExperimentSettings::GetPlaybackRepeat() const
 
 void ZExperimentSettings::OnSettigsActivated()
 {
+    ZExperimentControl* engine = ZExperimentControl::Instance();
+    if (mToolMode == ExperimentControls::ToolMode::Playback && !engine->GetIsSampling()) {
+        if (mPlaybackRun.GetValue() == 0) {
+            SetToolMode(ExperimentControls::ToolMode::Record);
+        } else {
+            mSwitchingPlayback = true;
+            engine->PlaybackStart();
+            mSwitchingPlayback = false;
+            ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+            if (ZData::IDataReplayControl* replay
+                = runControl != nullptr ? runControl->GetDataReplayControl() : nullptr)
+                replay->GotoTime(GetPlaybackPosition(mPlaybackRun.GetValue()));
+        }
+    }
     if (Drovek::IDrovek* hub = Drovek::Hardware())
         if (Drovek::IFrameMode* trigger = hub->GetTriggerState())
             trigger->SetFastMonitor(mRecordingMode == ZData::RecordingMode::FastMonitor);
@@ -521,6 +588,17 @@ void ZExperimentSettings::OnSettigsActivated()
 
 void ZExperimentSettings::OnSettigsDeactivating()
 {
-    // A set leaves nothing running behind while playback cannot be started
-    // from a page.
+    // The replay stops with the set; the tool mode stays Playback, so the
+    // set's activation resumes it where it stood.
+    ZExperimentControl* engine = ZExperimentControl::Instance();
+    if (mToolMode != ExperimentControls::ToolMode::Playback
+        || engine->GetState() != ZExperimentControl::State::Playback)
+        return;
+    ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
+    if (ZData::IDataReplayControl* replay
+        = runControl != nullptr ? runControl->GetDataReplayControl() : nullptr)
+        SetPlaybackPosition(mPlaybackRun.GetValue(), replay->GetCurrentReplayTime());
+    mSwitchingPlayback = true;
+    engine->PlaybackStop();
+    mSwitchingPlayback = false;
 }

@@ -8,6 +8,7 @@
 #include "experimentcontrol/api/IExperimentSettings.h"
 #include "interface/api/HardwareCollections.h"
 
+#include <QDomElement>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -74,6 +75,7 @@ public:
     bool GetSettingsAreActive() const override;
     bool GetSettingsAreCurrent() const override;
     ExperimentControls::ToolMode::Enum GetToolMode() const override;
+    void SetToolMode(ExperimentControls::ToolMode::Enum mode) override;
     SamplingRate GetMaxCommonSamplingRate() const override;
     SamplingRate GetMinCommonSamplingRate() const override;
     SamplingRate GetCommonSamplingRate() override;
@@ -116,6 +118,9 @@ public:
     int ClearPlaybackPosition(unsigned int run) override;
     int GetPlaybackSpeed() const override;
     bool GetPlaybackRepeat() const override;
+    void SetPlaybackSpeed(int speed) override;
+    void SetPlaybackRepeat(bool repeat) override;
+    void ResumePlayback() override;
 
     // ---- The set's own operations ----
     // A copy of the standard rate table.
@@ -167,6 +172,14 @@ public:
     // id, events and subscribers.
     void Clone(const ZExperimentSettings& source);
 
+    // ---- Experiment file ----
+    // The set's children of its "ExperimentSettings" element; a missing
+    // child leaves its member as it is, unless the file format says more.
+    void Save(QDomElement& element);
+    void Open(QDomElement& element);
+    // A mode name, else the text as a number.
+    static ZData::RecordingMode::Enum ReadRecordingMode(const QString& text);
+
     // ---- Common sampling rate ----
     void UpdateValidCommonSamplingRates();
     void UpdateValidCalibrationSamplingRates();
@@ -210,6 +223,9 @@ public:
     static const SamplingRate mInvalidCommonSamplingRate;
 
 private:
+    // Replaces the sensor settings by those of the element whose sensors
+    // the hub knows.
+    void OpenSensorSettings(QDomElement element);
     void SubscribeToEngineAndHub(bool hub);
     void WatchSensorSettings(ZSensorSettings* settings);
     void UnwatchSensorSettings(ZSensorSettings* settings);
@@ -230,6 +246,9 @@ private:
     QMap<unsigned int, double> mPlaybackPositions;
     int mPlaybackSpeed = 0;
     bool mPlaybackRepeat = false;
+    // Set while the set switches playback on or off: replay time updates
+    // then leave the stored positions alone.
+    bool mSwitchingPlayback = false;
     ExperimentControls::SensorSettingsCollection mSensorSettings;
     ExperimentControls::SensorSettingsCollection mCalibrationTargets;
     ExperimentControls::SensorSettingsCollection mRemovedSensorSettings;

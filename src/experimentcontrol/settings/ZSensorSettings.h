@@ -19,6 +19,8 @@ class ZExperimentControlEventArgs;
 // the hardware ties to this one's (not owned, kept symmetric: when A relates
 // to B, B relates to A). Owned by its settings set; the sensor belongs to the
 // hub and is not owned. Main thread only.
+class QDomElement;
+
 class ZSensorSettings : public ExperimentControls::ISensorSettings, public ZEventHandlerHost
 {
 public:
@@ -48,6 +50,10 @@ public:
 
     // A new object for the settings id, owned by the caller.
     ZSensorSettings* Clone(unsigned int settingsID) const;
+    // The rates and the sensor's id as attributes of a "SensorSettings"
+    // element; opening reads the rates (the id chose the sensor).
+    void Save(QDomElement& element);
+    void Open(QDomElement& element);
     unsigned int GetSettingsID() const { return mSettingsID; }
     // The sensor's identifier (null without a sensor).
     ExperimentUID GetSensorID() const;

@@ -284,12 +284,20 @@ Drovek::SensorCollection TalvoHardware::GetSensorsEnabledAndOn()
 
 Drovek::SensorCollection TalvoHardware::GetConnectedSensorsNoDigitalAdapters()
 {
-    return {};
+    Drovek::SensorCollection sensors;
+    for (Drovek::ISensor* sensor : GetConnectedSensors())
+        if (sensor != nullptr && !sensor->IsDigitalAdapter())
+            sensors.append(sensor);
+    return sensors;
 }
 
 Drovek::SensorCollection TalvoHardware::GetSensorsNoDigitalAdapters()
 {
-    return {};
+    Drovek::SensorCollection sensors;
+    for (Drovek::ISensor* sensor : GetSensors())
+        if (sensor != nullptr && !sensor->IsDigitalAdapter())
+            sensors.append(sensor);
+    return sensors;
 }
 
 Drovek::SensorCollection TalvoHardware::GetSensorsNoDigitalAdaptersNoFixedSampleRates()

@@ -331,6 +331,15 @@ bool TalvoHardware::CanPerformBLETimesync()
 
 int TalvoHardware::StopSampling(bool raiseFlushed, bool restart)
 {
+    // A recording's stop first takes in what the devices already delivered,
+    // so the run keeps every sample sent before the stop (also when a
+    // sensor's unplugging stops it). Not from inside a data tick: that tick
+    // is taking the data in already.
+    if (raiseFlushed && mSampling && !mTickBusy) {
+        mTickBusy = true;
+        PollForData();
+        mTickBusy = false;
+    }
     if (restart)
         mTriggerState.SetRestarting(true);
     mSampling = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/doubles/FakeRepository.h"
 
@@ -14,6 +15,12 @@ class RunControlRepository : public FakeRepository, public ZData::IRepositoryRun
 public:
     QStringList runCalls;
     QList<unsigned int> mRunsWithData;
+    // KeepSample refuses addresses of these rows.
+    QList<int> mRefusedRows;
+    QVector<ZDataAddress> mTargets;
+    QList<double> mKeptTimes;
+    // The replay control the run control offers (none by default).
+    ZData::IDataReplayControl* mReplay = nullptr;
 
     void DeleteDataRun(ZData::DataParameter::DataGroup::Enum group, unsigned int number, bool recoverable,
         ZData::DeleteRunReason::Enum reason) override
@@ -24,7 +31,10 @@ public:
                         .arg(recoverable)
                         .arg(reason);
     }
-    void RecoverDataRun(const ExperimentUID&) override { runCalls << QStringLiteral("RecoverDataRun"); }
+    void RecoverDataRun(const ExperimentUID& run) override
+    {
+        runCalls << QStringLiteral("RecoverDataRun %1").arg(run.toString());
+    }
     void DeleteDataRun(const ExperimentUID&, ZData::DeleteRunReason::Enum) override
     {
         runCalls << QStringLiteral("DeleteDataRun");
@@ -42,38 +52,65 @@ public:
     void DeleteDataSets(ZData::DataParameter::DataGroup::Enum, const ExperimentUID&, bool) override { }
     void RecoverDataSets(ZData::DataParameter::DataGroup::Enum, const ExperimentUID&) override { }
     void DeleteDataSets(ZData::DataParameter::DataGroup::Enum, const ExperimentUID&) override { }
-    ZData::IDataReplayControl* GetDataReplayControl() const override { return nullptr; }
+    ZData::IDataReplayControl* GetDataReplayControl() const override { return mReplay; }
     void StartDataReplay(ZData::DataParameter::DataGroup::Enum, unsigned int run) override
     {
         runCalls << QStringLiteral("StartDataReplay %1").arg(run);
     }
     void StopDataReplay() override { runCalls << QStringLiteral("StopDataReplay"); }
+    // "StartCollectingRunData <run> <mode> <start> <timed> <stop>", the stop
+    // time "max" for no limit.
     void StartCollectingRunData(ZData::DataParameter::DataGroup::Enum, unsigned int number, const QString&,
-        ZData::RecordingMode::Enum, double, bool, double) override
+        ZData::RecordingMode::Enum mode, double start, bool timed, double stop) override
     {
-        runCalls << QStringLiteral("StartCollectingRunData %1").arg(number);
+        runCalls << QStringLiteral("StartCollectingRunData %1 %2 %3 %4 %5")
+                        .arg(number)
+                        .arg(mode)
+                        .arg(start)
+                        .arg(timed)
+                        .arg(stop == ZData::MaxTimeValue ? QStringLiteral("max") : QString::number(stop));
     }
-    void ResumeCollectingRunData(unsigned int) override
+    void ResumeCollectingRunData(unsigned int number) override
     {
-        runCalls << QStringLiteral("ResumeCollectingRunData");
+        runCalls << QStringLiteral("ResumeCollectingRunData %1").arg(number);
     }
-    void StartKeepingCollectedData(double, double) override { }
-    ZData::DataError::Enum KeepSample(const ZDataAddress&, ZDataValue&) override
+    void StartKeepingCollectedData(double start, double before) override
     {
-        return ZData::DataError::NoError;
+        runCalls << QStringLiteral("StartKeepingCollectedData %1 %2").arg(start).arg(before);
+    }
+    ZData::DataError::Enum KeepSample(const ZDataAddress& address, ZDataValue& time) override
+    {
+        mKeptTimes.append(time.ToDouble());
+        return mRefusedRows.contains(address.mIndex) ? ZData::DataError::InvalidValue
+                                                     : ZData::DataError::NoError;
     }
     void StopCollectingRunData() override { runCalls << QStringLiteral("StopCollectingRunData"); }
-    void StartCollectingLoggedData(Drovek::SensorCollection&, unsigned int, const QString&) override { }
+    void StartCollectingLoggedData(
+        Drovek::SensorCollection& sensors, unsigned int number, const QString&) override
+    {
+        runCalls << QStringLiteral("StartCollectingLoggedData %1 %2").arg(number).arg(sensors.size());
+    }
     void StartCollectingRemoteLoggedData(Drovek::SensorCollection&, unsigned int, const QString&) override { }
-    void StopCollectingLoggedData() override { }
+    void StopCollectingLoggedData() override { runCalls << QStringLiteral("StopCollectingLoggedData"); }
     void StopCollectingRemoteLoggedData() override { }
     void StartCollectingRemoteRunData(ZData::DataParameter::DataGroup::Enum, unsigned int, const QString&,
         ZData::RecordingMode::Enum) override
     { }
     void StopCollectingRemoteRunData() override { }
-    void CreateRun(ZData::DataParameter::DataGroup::Enum, unsigned int, const QString&) override { }
+    void CreateRun(ZData::DataParameter::DataGroup::Enum group, unsigned int number, const QString&) override
+    {
+        runCalls << QStringLiteral("CreateRun %1 %2").arg(group).arg(number);
+    }
     void SetManualSamplingTarget(const ZDataAddress&) override { }
-    void SetManualSamplingTargets(const QVector<ZDataAddress>&) override { }
+    void SetManualSamplingTargets(const QVector<ZDataAddress>& targets) override
+    {
+        runCalls << QStringLiteral("SetManualSamplingTargets %1").arg(targets.size());
+        mTargets = targets;
+    }
     ZDataAddress GetManualSamplingTarget() override { return ZDataAddress(); }
-    void SetRunStopTime(double) override { }
+    void NotifyMonitorRunSampleRateChanged(Drovek::ISensor*, double period) override
+    {
+        runCalls << QStringLiteral("NotifyMonitorRunSampleRateChanged %1").arg(period);
+    }
+    void SetRunStopTime(double time) override { runCalls << QStringLiteral("SetRunStopTime %1").arg(time); }
 };

@@ -67,18 +67,14 @@ TEST_F(StateMachineTest, AskingForWaitingLeavesTheEngineIdle)
     EXPECT_EQ(Changes(), QList<QString>({ QStringLiteral("changing 0>1"), QStringLiteral("changed 0>0") }));
 }
 
-TEST_F(StateMachineTest, StartsThatAreNotBuiltFallBackToIdle)
+TEST_F(StateMachineTest, AStartThatFailsFallsBackToIdle)
 {
-    for (State::Enum state : { State::Recording, State::Playback, State::Monitoring }) {
-        SCOPED_TRACE(state);
-        LvTest::ExperimentControlLogCapture log;
-        Watch();
-        EXPECT_FALSE(Engine().SetState(state));
-        EXPECT_TRUE(Engine().GetIsIdle());
-        EXPECT_EQ(Changes(),
-            QList<QString>({ QStringLiteral("changing 0>%1").arg(state), QStringLiteral("changed 0>0") }));
-        EXPECT_TRUE(log.Contains(QStringLiteral("\"NotImplemented\"")));
-    }
+    // Playback without a current run cannot start.
+    LvTest::ExperimentControlLogCapture log;
+    EXPECT_FALSE(Engine().SetState(State::Playback));
+    EXPECT_TRUE(Engine().GetIsIdle());
+    EXPECT_EQ(Changes(), QList<QString>({ QStringLiteral("changing 0>3"), QStringLiteral("changed 0>0") }));
+    EXPECT_TRUE(log.Contains(QStringLiteral("\"NoCurrentRun\"")));
 }
 
 TEST_F(StateMachineTest, AFailingStartEndsIdleWithoutAnActiveSet)

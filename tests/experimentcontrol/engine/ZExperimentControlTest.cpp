@@ -6,6 +6,7 @@
 
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "experimentcontrol/api/ExperimentControlEnums.h"
+#include "experimentcontrol/api/ZActiveManualTargetsEventArgs.h"
 #include "experimentcontrol/engine/ExperimentControlErrors.h"
 #include "interface/api/HardwareEventArgs.h"
 
@@ -84,6 +85,9 @@ TEST_F(ZExperimentControlTest, ResetRemovesTheSubscribersOfOneExperimentOnly)
     ExperimentControls::ZVideoSensorConnectionEventArgs connection;
     ExperimentControls::ZExperimentControlErrorEventArgs error(Error::HardwareError, 2, QString());
     ExperimentControls::ZCommonSamplingRateRangeEventArgs range { SamplingRate(), SamplingRate() };
+    ExperimentControls::ZActiveManualTargetsEventArgs targets({}, {});
+    ExperimentControls::PlaybackEventArgs playback(0, 0.0, 0, 0.0);
+    ExperimentControls::ZSamplingRateEventArgs rate(ExperimentUID(), SamplingRate(), SamplingRate(), nullptr);
     const Case cases[] = {
         { "ExperimentControlError", [&](IEngine& e) { e.ExperimentControlError.Fire(e, error); }, true },
         { "StateChanging", [&](IEngine& e) { e.StateChanging.Fire(e, control); }, true },
@@ -97,6 +101,13 @@ TEST_F(ZExperimentControlTest, ResetRemovesTheSubscribersOfOneExperimentOnly)
         { "RunRestored", [&](IEngine& e) { e.RunRestored.Fire(e, run); }, true },
         { "RunNameChanged", [&](IEngine& e) { e.RunNameChanged.Fire(e, run); }, true },
         { "CurrentRunChanged", [&](IEngine& e) { e.CurrentRunChanged.Fire(e, run); }, true },
+        { "ManualSamplingTargetsChanged",
+            [&](IEngine& e) { e.ManualSamplingTargetsChanged.Fire(e, targets); }, true },
+        { "PlaybackChanged", [&](IEngine& e) { e.PlaybackChanged.Fire(e, playback); }, true },
+        { "HardwareSamplingRateChanging", [&](IEngine& e) { e.HardwareSamplingRateChanging.Fire(e, rate); },
+            true },
+        { "HardwareSamplingRateChanged", [&](IEngine& e) { e.HardwareSamplingRateChanged.Fire(e, rate); },
+            true },
         { "Resetting", [&](IEngine& e) { e.Resetting.Fire(e, empty); }, false },
         { "InterfaceConnectionChanged", [&](IEngine& e) { e.InterfaceConnectionChanged.Fire(e, control); },
             false },
@@ -151,6 +162,14 @@ TEST_F(ZExperimentControlTest, ResetRemovesTheSubscribersOfOneExperimentOnly)
     journal.Watch(
         Engine().HardwarePrepared, [](IEngine&, auto&) { return QStringLiteral("HardwarePrepared"); });
     journal.Watch(Engine().RunResumed, [](IEngine&, auto&) { return QStringLiteral("RunResumed"); });
+    journal.Watch(Engine().ManualSamplingTargetsChanged,
+        [](IEngine&, auto&) { return QStringLiteral("ManualSamplingTargetsChanged"); });
+    journal.Watch(
+        Engine().PlaybackChanged, [](IEngine&, auto&) { return QStringLiteral("PlaybackChanged"); });
+    journal.Watch(Engine().HardwareSamplingRateChanging,
+        [](IEngine&, auto&) { return QStringLiteral("HardwareSamplingRateChanging"); });
+    journal.Watch(Engine().HardwareSamplingRateChanged,
+        [](IEngine&, auto&) { return QStringLiteral("HardwareSamplingRateChanged"); });
     journal.Watch(Engine().CommonSamplingRateRangeChanged,
         [](IEngine&, auto&) { return QStringLiteral("CommonSamplingRateRangeChanged"); });
 

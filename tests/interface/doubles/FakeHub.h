@@ -44,6 +44,9 @@ public:
     QSet<int> mSensorIDsOnOtherInterfaces;
     Drovek::ISensor* mRetainedSensor = nullptr;
     bool mSampling = false;
+    // StartSampling answers this hub code when not 0 (and does not start).
+    int mStartResult = 0;
+    int mStarts = 0;
     QDateTime mStartTime;
     ExperimentUID mRecordOnceMeasurement;
     bool mAnswer = false;
@@ -73,6 +76,9 @@ public:
     bool GetAlwaysFalse() override { return false; }
     int StartSampling(bool) override
     {
+        ++mStarts;
+        if (mStartResult != 0)
+            return mStartResult;
         mSampling = true;
         return 0;
     }

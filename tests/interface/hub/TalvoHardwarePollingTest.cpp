@@ -112,6 +112,30 @@ TEST(TalvoHardwarePolling, DataTickPollsInterfacesOnlyWhileSampling)
     EXPECT_EQ(scope.TakeJournal(), QStringList({ "a PollForData" }));
 }
 
+TEST(TalvoHardwarePolling, StoppingARecordingTakesInWhatTheDevicesDeliveredFirst)
+{
+    HubTestScope scope;
+    TalvoHardware& hub = scope.Hub();
+    ScriptedInterface* a = scope.AddScripted(3, "a");
+    hub.StartSampling(false);
+    scope.TakeJournal();
+    hub.StopSampling(true, false);
+    EXPECT_EQ(scope.TakeJournal(), QStringList({ "a PollForData", "a StopSampling" }));
+
+    // Other stops, and a stop from inside a data tick, poll nothing more.
+    hub.StartSampling(false);
+    scope.TakeJournal();
+    hub.StopSampling(false, false);
+    EXPECT_EQ(scope.TakeJournal(), QStringList({ "a StopSampling" }));
+    hub.StartSampling(false);
+    a->mOnPollForData = [&]() { hub.StopSampling(true, false); };
+    hub.StartPolling();
+    scope.TakeJournal();
+    Fire(hub.DataTimer());
+    EXPECT_EQ(scope.TakeJournal(), QStringList({ "a PollForData", "a StopSampling" }));
+    a->mOnPollForData = nullptr;
+}
+
 TEST(TalvoHardwarePolling, ATickThatArrivesDuringAnotherIsDropped)
 {
     HubTestScope scope;
