@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/format/ZNumberFormatter.h"
+#include "datarepository/interfaces/IVideoDataSource.h"
 #include "datarepository/sources/ZDataSource.h"
 #include "datarepository/sources/ZDataSourceFace.h"
 
