@@ -37,12 +37,7 @@ bool IsSuspiciousOffset(double offset)
 
 ZFileSet::ZFileSet(const ExperimentUID& id, unsigned int groupNumber,
     ZData::DataParameter::DataGroup::Enum group, bool readOnly, ZData::IVideoDataSource* owner)
-    : mID(id)
-    , mGroupNumber(groupNumber)
-    , mDataGroup(group)
-    , mSymbol(ZDataSymbol::NextSymbol())
-    , mReadOnly(readOnly)
-    , mOwner(owner)
+    : ZRunSetInfo(id, groupNumber, group, readOnly, owner)
 {
     // The camera and its measurement name the file, so that the recorder
     // can tell whose file it writes; the extension follows from the recorder.
@@ -85,84 +80,6 @@ bool ZFileSet::IsInStagingVideoFolder(const QString& path)
     return ZStagingFiles::IsInStagingFolder(path, ZModuleInstance::StagingVideos);
 }
 
-QString ZFileSet::GetName()
-{
-    if (mDataGroup != ZData::DataParameter::DataGroup::Run)
-        return mName;
-    ZData::IDataParameterControl* parameters = ZData::RunParameterControl();
-    if (parameters == nullptr)
-        return QString();
-    QVariant value;
-    parameters->GetRunParameterValue(value, mGroupNumber, ZData::DataParameter::RunName);
-    return value.toString();
-}
-
-void ZFileSet::SetName(const QString& name)
-{
-    if (mDataGroup == ZData::DataParameter::DataGroup::Run) {
-        // The run's name parameter is the truth; its change event renames us.
-        ZData::IDataParameterControl* parameters = ZData::RunParameterControl();
-        if (parameters != nullptr && parameters->RunParameterSetExists(mGroupNumber)) {
-            QVariant value(name);
-            parameters->SetRunParameterValue(mGroupNumber, ZData::DataParameter::RunName, value);
-        }
-        return;
-    }
-    if (name == mName)
-        return;
-    mName = name;
-    if (NameChanged.HasDelegates()) {
-        ZData::ZDataSetNameChangedEventArgs args(mName);
-        NameChanged.Fire(*this, args);
-    }
-}
-
-ZDateTime ZFileSet::GetRunTime(const ExperimentUID& parameter)
-{
-    ZData::IDataParameterControl* parameters = ZData::RunParameterControl();
-    if (parameters == nullptr)
-        return ZDateTime(QDateTime());
-    // Unformatted, so that the value converts back to a date-time.
-    QVariant value(QStringLiteral("NoFormat"));
-    if (parameters->GetRunParameterValue(value, mGroupNumber, parameter) != 0)
-        return ZDateTime(QDateTime());
-    return ZDateTime(value.toDateTime());
-}
-
-ZDateTime ZFileSet::GetStartTime()
-{
-    return GetRunTime(ZData::DataParameter::RunStartTime);
-}
-
-ZDateTime ZFileSet::GetStopTime()
-{
-    return GetRunTime(ZData::DataParameter::RunStopTime);
-}
-
-ZDataToken ZFileSet::GetDataToken()
-{
-    ZDataToken token = mOwner ? mOwner->GetDataToken() : ZDataToken();
-    token.SetDataSetID(mID);
-    return token;
-}
-
-bool ZFileSet::IsSameSet(const ZDataToken& token)
-{
-    return mOwner != nullptr && token.GetDataSourceID() == mOwner->GetDataSourceEUID()
-        && token.GetDataSetID() == mID;
-}
-
-void ZFileSet::SetDataSetSymbol(const ZDataSymbol& symbol)
-{
-    if (symbol == mSymbol)
-        return;
-    mSymbol = symbol;
-    if (SymbolChanged.HasDelegates()) {
-        ZData::ZDataSymbolChangedEventArgs args(mSymbol);
-        SymbolChanged.Fire(*this, args);
-    }
-}
-
 void ZFileSet::SetFileName(const QString& path)
 {
     if (QFileInfo(QFileInfo(path).absolutePath()).absoluteFilePath()
@@ -174,18 +91,6 @@ void ZFileSet::SetFileName(const QString& path)
     mFileName = path;
     mRelativeFileName = ZModuleInstance::GetRelativeStagingFilePath(
         ZModuleInstance::StagingVideos, QFileInfo(path).fileName());
-}
-
-void ZFileSet::OnRunParameterValueChanged(
-    ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs& args)
-{
-    if (args.mDataGroup != mDataGroup || args.mRowID != mID
-        || args.mParameterID != ZData::DataParameter::RunName)
-        return;
-    if (NameChanged.HasDelegates()) {
-        ZData::ZDataSetNameChangedEventArgs nameArgs(args.mNewValue.toString());
-        NameChanged.Fire(*this, nameArgs);
-    }
 }
 
 void ZFileSet::Save(QDomElement& element)

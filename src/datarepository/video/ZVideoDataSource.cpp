@@ -3,7 +3,6 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/video/ZFileSet.h"
-#include "datarepository/video/ZVideoSetLists.h"
 #include "interface/api/IVideoMeasurement.h"
 #include "interface/api/IVideoSensor.h"
 
@@ -22,47 +21,16 @@ ZVideoDataSource::~ZVideoDataSource()
 
 // ---- lists -------------------------------------------------------------------
 
-ExperimentUID ZVideoDataSource::Resolve(const ExperimentUID& id) const
-{
-    return id == ZData::LatestDataSet ? GetLastFileSetID() : id;
-}
-
-ExperimentUID ZVideoDataSource::GetLastFileSetID() const
-{
-    return ZVideoSetLists::LastSetID(mFileSets);
-}
-
-void ZVideoDataSource::GetFileSetIDList(QList<ExperimentUID>& ids, ZData::DataSetFilter::Enum filter) const
-{
-    ZVideoSetLists::SetIDList(mFileSets, ids, filter);
-}
-
-void ZVideoDataSource::GetDataSetList(QList<ZData::IDataInfo*>& sets, ZData::DataSetFilter::Enum)
-{
-    ZVideoSetLists::DataSetList(mFileSets, sets);
-}
-
-ZData::IDataInfo* ZVideoDataSource::GetDataInfo(
-    ZData::DataParameter::DataGroup::Enum group, unsigned int number)
-{
-    return ZVideoSetLists::SetOfNumber(mFileSets, group, number);
-}
-
-ZData::IDataInfo* ZVideoDataSource::GetDataInfo(const ExperimentUID& setID)
-{
-    return mFileSets.value(Resolve(setID), nullptr);
-}
-
 ZFileSet* ZVideoDataSource::GetFileSet(const ExperimentUID& id) const
 {
     if (id == ZData::NullSetID)
         return nullptr;
-    return mFileSets.value(Resolve(id), nullptr);
+    return mSets.value(Resolve(id), nullptr);
 }
 
 bool ZVideoDataSource::GetFileName(const ExperimentUID& id, QString& fileName) const
 {
-    ZFileSet* set = mFileSets.value(Resolve(id), nullptr);
+    ZFileSet* set = mSets.value(Resolve(id), nullptr);
     if (set == nullptr)
         return false;
     fileName = set->GetFileName();
@@ -85,34 +53,26 @@ void ZVideoDataSource::AddFileSetToList(ZFileSet* set)
     if (set == nullptr)
         return;
     const ExperimentUID id = set->GetDataSetID();
-    if (mFileSets.contains(id)) {
+    if (mSets.contains(id)) {
         // Another set is listed under this identifier; only a recording set
         // is kept by its reference until the recording stops.
-        if (set != mRecordingFileSet)
+        if (set != mRecordingSet)
             DropKeepingFile(set);
         return;
     }
-    mFileSets.insert(id, set);
+    mSets.insert(id, set);
     ZData::ZDataSetAddedEventArgs args(id, set->GetDataGroup(), set->GetDataGroupNumber(), nullptr);
     args.mDataInfo = set;
     RaiseFileSetAddedEvent(args);
 }
 
-void ZVideoDataSource::ForgetReferences(const ZFileSet* set)
-{
-    if (mRecordingFileSet == set)
-        mRecordingFileSet = nullptr;
-    if (mReplayedFileSet == set)
-        mReplayedFileSet = nullptr;
-}
-
 void ZVideoDataSource::DeleteFileSetFromList(const ExperimentUID& requested, bool keep)
 {
     const ExperimentUID id = Resolve(requested);
-    if (ZFileSet* set = mFileSets.take(id)) {
+    if (ZFileSet* set = mSets.take(id)) {
         ForgetReferences(set);
         if (keep)
-            mDeletedFileSets.append(set);
+            mDeletedSets.append(set);
         ZData::ZDataSetDeletedEventArgs args(id, nullptr, keep);
         args.mDataInfo = set;
         RaiseFileSetRemovedEvent(args);
@@ -122,7 +82,7 @@ void ZVideoDataSource::DeleteFileSetFromList(const ExperimentUID& requested, boo
     }
     if (keep)
         return;
-    ZFileSet* set = RemoveFileSetFromDeletedList(id);
+    ZFileSet* set = RemoveSetFromDeletedList(id);
     if (set == nullptr)
         return;
     ZData::ZDataSetDeletedEventArgs args(id, nullptr, false);
@@ -133,12 +93,12 @@ void ZVideoDataSource::DeleteFileSetFromList(const ExperimentUID& requested, boo
 
 void ZVideoDataSource::RecoverDeletedFileSet(const ExperimentUID& id)
 {
-    ZFileSet* set = RemoveFileSetFromDeletedList(id);
+    ZFileSet* set = RemoveSetFromDeletedList(id);
     if (set == nullptr)
         return;
-    const bool listed = !mFileSets.contains(id);
+    const bool listed = !mSets.contains(id);
     if (listed)
-        mFileSets.insert(id, set);
+        mSets.insert(id, set);
     ZData::ZDataSetUndeletedEventArgs args(id, nullptr);
     args.mDataInfo = set;
     RaiseFileSetRecoveredEvent(args);
@@ -147,37 +107,22 @@ void ZVideoDataSource::RecoverDeletedFileSet(const ExperimentUID& id)
         DropKeepingFile(set);
 }
 
-int ZVideoDataSource::FindIndexOfDeletedFileSet(const ExperimentUID& id) const
-{
-    for (int k = mDeletedFileSets.size() - 1; k >= 0; --k) {
-        if (mDeletedFileSets.at(k)->GetDataSetID() == id)
-            return k;
-    }
-    return -1;
-}
-
-ZFileSet* ZVideoDataSource::RemoveFileSetFromDeletedList(const ExperimentUID& id)
-{
-    const int index = FindIndexOfDeletedFileSet(id);
-    return index < 0 ? nullptr : mDeletedFileSets.takeAt(index);
-}
-
 void ZVideoDataSource::ClearFileSetList()
 {
-    while (!mDeletedFileSets.isEmpty())
-        DeleteFileSetFromList(mDeletedFileSets.last()->GetDataSetID(), false);
+    while (!mDeletedSets.isEmpty())
+        DeleteFileSetFromList(mDeletedSets.last()->GetDataSetID(), false);
     QList<ExperimentUID> ids;
     GetFileSetIDList(ids, ZData::DataSetFilter::Enum(13));
     for (const ExperimentUID& id : qAsConst(ids))
         DeleteFileSetFromList(id, false);
     // A set listed twice under one identifier never happens, but a set
     // filtered out above must not outlive the source either.
-    while (!mFileSets.isEmpty())
-        DeleteFileSetFromList(mFileSets.firstKey(), false);
+    while (!mSets.isEmpty())
+        DeleteFileSetFromList(mSets.firstKey(), false);
     // A recording set that was never listed is still owned here.
-    delete mRecordingFileSet;
-    mRecordingFileSet = nullptr;
-    mReplayedFileSet = nullptr;
+    delete mRecordingSet;
+    mRecordingSet = nullptr;
+    mReplaySet = nullptr;
 }
 
 // ---- events ------------------------------------------------------------------
@@ -200,45 +145,12 @@ void ZVideoDataSource::RaiseFileSetRecoveredEvent(ZData::ZDataSetUndeletedEventA
         FileSetRecoveredEvent.Fire(*this, args);
 }
 
-void ZVideoDataSource::SetMeasurementName(const QString& name)
-{
-    if (name == mMeasurementName || !MeasurementNameChangedEvent.HasDelegates())
-        return;
-    ZData::ZNameChangedEventArgs args(mMeasurementName, name, 4);
-    mMeasurementName = name;
-    MeasurementNameChangedEvent.Fire(*this, args);
-}
-
 // ---- camera ------------------------------------------------------------------
-
-Drovek::IVideoSensor* ZVideoDataSource::GetVideoSensor()
-{
-    return mMeasurement ? mMeasurement->GetSensor() : nullptr;
-}
-
-bool ZVideoDataSource::IsSensorConnected() const
-{
-    Drovek::IVideoSensor* sensor = mMeasurement ? mMeasurement->GetSensor() : nullptr;
-    return sensor != nullptr && sensor->IsSensorConnected();
-}
-
-bool ZVideoDataSource::ConnectToMeasurement(Drovek::IVideoMeasurement* measurement)
-{
-    if (measurement == nullptr || mMeasurement != nullptr)
-        return false;
-    mMeasurement = measurement;
-    mBaseUnit = measurement->GetUnitType();
-    mDefaultUnit = measurement->GetUnitType();
-    mGenericType = measurement->GetMeasType();
-    mMeasurementName = measurement->GetMeasurementName();
-    mLongName = measurement->GetMeasurementName();
-    return true;
-}
 
 void ZVideoDataSource::StartDataReplay(const ExperimentUID& id)
 {
-    if (ZFileSet* set = mFileSets.value(id, nullptr))
-        mReplayedFileSet = set;
+    if (ZFileSet* set = mSets.value(id, nullptr))
+        mReplaySet = set;
 }
 
 // ---- recording ---------------------------------------------------------------
@@ -265,14 +177,14 @@ void ZVideoDataSource::StartRecordingData(const ExperimentUID& runID,
     if (!sensor->IsSensorConnected())
         return;
     // A recording still under way loses its unlisted set rather than leak it.
-    if (mRecordingFileSet != nullptr && !mFileSets.contains(mRecordingFileSet->GetDataSetID()))
-        delete mRecordingFileSet;
-    mRecordingFileSet = nullptr;
+    if (mRecordingSet != nullptr && !mSets.contains(mRecordingSet->GetDataSetID()))
+        delete mRecordingSet;
+    mRecordingSet = nullptr;
 
     auto* set = new ZFileSet(runID, number, group, true, this);
     QString fileName = set->GetFileName() + sensor->GetFileExtension();
     set->SetFileName(fileName);
-    mRecordingFileSet = set;
+    mRecordingSet = set;
     if (mode != ZData::RecordingMode::PreStart)
         AddFileSetToList(set);
     sensor->SetFileName(fileName);
@@ -286,29 +198,29 @@ void ZVideoDataSource::StartKeepingData(double, bool, ZData::RecordingMode::Enum
         return;
     sensor->SetIsPreviewing(false);
     sensor->StartSampling();
-    if (mRecordingFileSet != nullptr && !mFileSets.contains(mRecordingFileSet->GetDataSetID()))
-        AddFileSetToList(mRecordingFileSet);
+    if (mRecordingSet != nullptr && !mSets.contains(mRecordingSet->GetDataSetID()))
+        AddFileSetToList(mRecordingSet);
 }
 
 void ZVideoDataSource::StopRecordingData()
 {
-    if (mRecordingFileSet == nullptr)
+    if (mRecordingSet == nullptr)
         return;
     Drovek::IVideoSensor* sensor = GetVideoSensor();
     if (sensor != nullptr)
         sensor->SetIsPreTriggering(false);
-    ZFileSet* listed = mFileSets.value(mRecordingFileSet->GetDataSetID(), nullptr);
-    if (listed == mRecordingFileSet) {
+    ZFileSet* listed = mSets.value(mRecordingSet->GetDataSetID(), nullptr);
+    if (listed == mRecordingSet) {
         if (sensor != nullptr)
             listed->SetSyncOffset(sensor->GetEstimatedSyncOffset());
     } else {
         // Never listed (a pre-start that never kept data): its file goes,
         // unless a listed set of the same run names that file.
-        if (listed != nullptr && listed->GetFileName() == mRecordingFileSet->GetFileName())
-            mRecordingFileSet->ReleaseFile();
-        delete mRecordingFileSet;
+        if (listed != nullptr && listed->GetFileName() == mRecordingSet->GetFileName())
+            mRecordingSet->ReleaseFile();
+        delete mRecordingSet;
     }
-    mRecordingFileSet = nullptr;
+    mRecordingSet = nullptr;
 }
 
 // ---- persistence -------------------------------------------------------------
@@ -320,7 +232,7 @@ void ZVideoDataSource::Save(QDomElement& element)
     GetFileSetIDList(ids, ZData::DataSetFilter::Enum(13));
     for (const ExperimentUID& id : qAsConst(ids)) {
         QDomElement child = element.ownerDocument().createElement(QStringLiteral("FileSet"));
-        mFileSets.value(id)->Save(child);
+        mSets.value(id)->Save(child);
         element.appendChild(child);
     }
 }

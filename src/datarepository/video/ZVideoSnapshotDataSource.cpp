@@ -3,7 +3,6 @@
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
-#include "datarepository/video/ZVideoSetLists.h"
 #include "datarepository/video/ZVideoSnapshotSet.h"
 #include "interface/api/IVideoMeasurement.h"
 #include "interface/api/IVideoSensor.h"
@@ -35,38 +34,6 @@ ZVideoSnapshotDataSource::~ZVideoSnapshotDataSource()
 }
 
 // ---- lists -------------------------------------------------------------------
-
-ExperimentUID ZVideoSnapshotDataSource::Resolve(const ExperimentUID& id) const
-{
-    return id == ZData::LatestDataSet ? GetLastVideoSnapshotSetID() : id;
-}
-
-ExperimentUID ZVideoSnapshotDataSource::GetLastVideoSnapshotSetID() const
-{
-    return ZVideoSetLists::LastSetID(mSets);
-}
-
-void ZVideoSnapshotDataSource::GetVideoSnapshotSetIDList(
-    QList<ExperimentUID>& ids, ZData::DataSetFilter::Enum filter) const
-{
-    ZVideoSetLists::SetIDList(mSets, ids, filter);
-}
-
-void ZVideoSnapshotDataSource::GetDataSetList(QList<ZData::IDataInfo*>& sets, ZData::DataSetFilter::Enum)
-{
-    ZVideoSetLists::DataSetList(mSets, sets);
-}
-
-ZData::IDataInfo* ZVideoSnapshotDataSource::GetDataInfo(
-    ZData::DataParameter::DataGroup::Enum group, unsigned int number)
-{
-    return ZVideoSetLists::SetOfNumber(mSets, group, number);
-}
-
-ZData::IDataInfo* ZVideoSnapshotDataSource::GetDataInfo(const ExperimentUID& setID)
-{
-    return mSets.value(Resolve(setID), nullptr);
-}
 
 ZVideoSnapshotSet* ZVideoSnapshotDataSource::GetVideoSnapshotSet(const ExperimentUID& id) const
 {
@@ -107,14 +74,6 @@ void ZVideoSnapshotDataSource::AddVideoSnapshotSetToList(ZVideoSnapshotSet* set)
     NotifyVideoSnapshotSetAdded(args);
 }
 
-void ZVideoSnapshotDataSource::ForgetReferences(const ZVideoSnapshotSet* set)
-{
-    if (mRecordingSet == set)
-        mRecordingSet = nullptr;
-    if (mReplaySet == set)
-        mReplaySet = nullptr;
-}
-
 void ZVideoSnapshotDataSource::DeleteVideoSnapshotSetFromList(const ExperimentUID& requested, bool keep)
 {
     const ExperimentUID id = Resolve(requested);
@@ -131,7 +90,7 @@ void ZVideoSnapshotDataSource::DeleteVideoSnapshotSetFromList(const ExperimentUI
     }
     if (keep)
         return;
-    ZVideoSnapshotSet* set = RemoveVideoSnapshotSetFromDeletedList(id);
+    ZVideoSnapshotSet* set = RemoveSetFromDeletedList(id);
     if (set == nullptr)
         return;
     ZData::ZDataSetDeletedEventArgs args(id, nullptr, false);
@@ -142,7 +101,7 @@ void ZVideoSnapshotDataSource::DeleteVideoSnapshotSetFromList(const ExperimentUI
 
 void ZVideoSnapshotDataSource::RecoverDeletedVideoSnapshotSet(const ExperimentUID& id)
 {
-    ZVideoSnapshotSet* set = RemoveVideoSnapshotSetFromDeletedList(id);
+    ZVideoSnapshotSet* set = RemoveSetFromDeletedList(id);
     if (set == nullptr)
         return;
     // The recovered set replaces one listed meanwhile under its identifier;
@@ -156,21 +115,6 @@ void ZVideoSnapshotDataSource::RecoverDeletedVideoSnapshotSet(const ExperimentUI
     ZData::ZDataSetUndeletedEventArgs args(id, nullptr);
     args.mDataInfo = set;
     RaiseVideoSnapshotSetRecoveredEvent(args);
-}
-
-int ZVideoSnapshotDataSource::FindIndexOfDeletedVideoSnapshotSet(const ExperimentUID& id) const
-{
-    for (int k = mDeletedSets.size() - 1; k >= 0; --k) {
-        if (mDeletedSets.at(k)->GetDataSetID() == id)
-            return k;
-    }
-    return -1;
-}
-
-ZVideoSnapshotSet* ZVideoSnapshotDataSource::RemoveVideoSnapshotSetFromDeletedList(const ExperimentUID& id)
-{
-    const int index = FindIndexOfDeletedVideoSnapshotSet(id);
-    return index < 0 ? nullptr : mDeletedSets.takeAt(index);
 }
 
 void ZVideoSnapshotDataSource::ClearVideoSnapshotSetList()
@@ -226,40 +170,7 @@ void ZVideoSnapshotDataSource::RaiseVideoSnapshotSetRecoveredEvent(ZData::ZDataS
         VideoSnapshotSetRecoveredEvent.Fire(*this, args);
 }
 
-void ZVideoSnapshotDataSource::SetMeasurementName(const QString& name)
-{
-    if (name == mMeasurementName || !MeasurementNameChangedEvent.HasDelegates())
-        return;
-    ZData::ZNameChangedEventArgs args(mMeasurementName, name, 4);
-    mMeasurementName = name;
-    MeasurementNameChangedEvent.Fire(*this, args);
-}
-
 // ---- camera ------------------------------------------------------------------
-
-Drovek::IVideoSensor* ZVideoSnapshotDataSource::GetVideoSensor()
-{
-    return mMeasurement ? mMeasurement->GetSensor() : nullptr;
-}
-
-bool ZVideoSnapshotDataSource::IsSensorConnected() const
-{
-    Drovek::IVideoSensor* sensor = mMeasurement ? mMeasurement->GetSensor() : nullptr;
-    return sensor != nullptr && sensor->IsSensorConnected();
-}
-
-bool ZVideoSnapshotDataSource::ConnectToMeasurement(Drovek::IVideoMeasurement* measurement)
-{
-    if (measurement == nullptr || !mHasCamera || mMeasurement != nullptr)
-        return false;
-    mMeasurement = measurement;
-    mBaseUnit = measurement->GetUnitType();
-    mDefaultUnit = measurement->GetUnitType();
-    mGenericType = measurement->GetMeasType();
-    mMeasurementName = measurement->GetMeasurementName();
-    mLongName = measurement->GetMeasurementName();
-    return true;
-}
 
 // ---- replay ------------------------------------------------------------------
 

@@ -3,9 +3,9 @@
 #include "base/events/ZEventHandlerHost.h"
 #include "base/xml/ISavable.h"
 #include "datacommon/values/ZDataValue.h"
-#include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/IFullReplayDataReadAccess.h"
+#include "datarepository/video/ZRunSetInfo.h"
 
 #include <QReadWriteLock>
 
@@ -28,7 +28,7 @@ class ZDataReplayTimeUpdatedEventArgs;
 // during replay only the snapshots whose time has come are visible. The set
 // owns its images and removes them when it goes. Driven from the main
 // thread; readers on other threads read under its lock.
-class ZVideoSnapshotSet : public ZData::IDataInfo,
+class ZVideoSnapshotSet : public ZRunSetInfo,
                           public ZData::IDataRead,
                           public ZData::IFullReplayDataReadAccess,
                           public ISavable,
@@ -50,63 +50,16 @@ public:
     // Lets go of the images: the set leaves them on disk when it goes.
     void ReleaseImages() { mOwnsImages = false; }
 
-    double GetSyncOffset() const { return mSyncOffset; }
-    void SetSyncOffset(double offset) { mSyncOffset = offset; }
-
     // Shows a growing prefix of the snapshots as the control's time moves.
     void StartDataReplay(ZData::IDataReplayControl* control);
     // Shows every snapshot again.
     void StopDataReplay();
 
     // ---- IDataInfo ----
-    ExperimentUID GetDataSetID() override { return mID; }
-    QString GetName() override;
-    void SetName(const QString& name) override;
-    void SetStartTimeToUse(const ZDateTime&) override { }
-    ZDateTime GetStartTime() override;
-    ZDateTime GetStopTime() override;
-    bool IsReadOnly() override { return mReadOnly; }
-    bool IsDataSetARun() override { return mDataGroup == ZData::DataParameter::DataGroup::Run; }
-    bool IsDataSetVisible() override { return true; }
-    ZData::IDataMeasurement* GetDataMeasurement() override { return nullptr; }
     ZData::IDataRead* GetDataRead() override { return this; }
-    ZData::IDataReadFilter* GetDataFilter() override { return nullptr; }
-    ZDataToken GetDataToken() override;
-    bool IsSameSet(const ZDataToken& token) override;
-    ZColor GetDataSetColor() override { return mSymbol.GetColor(); }
-    void SetDataSetSymbol(const ZDataSymbol& symbol) override;
-    ZDataSymbol GetDataSetSymbol() override { return mSymbol; }
-    ZData::IndependentVariableType::Enum GetIndependentVariableType() override
-    {
-        return ZData::IndependentVariableType::None;
-    }
-    bool IndependentDataHasRegularInterval() override { return false; }
-    bool IndependentDataIsEverIncreasing() override { return false; }
-    double GetIndependentDataInterval() override { return 0.0; }
-    bool IsDependentDataSortedAscending() override { return false; }
-    bool DependentDataHasRegularInterval() override { return false; }
-    double GetDependentDataInterval() override { return 0.0; }
-    bool IsSampled() override { return false; }
-    SamplingRate GetSampleRate() override { return SamplingRate(); }
     bool IsCollectingData() override { return mCollecting; }
     bool IsUpdatingData() override { return mUpdating; }
     bool IsReplaying() override { return mReplaying; }
-    bool IsCollectingPreviewData() override { return false; }
-    ZData::DataParameter::DataGroup::Enum GetDataGroup() override { return mDataGroup; }
-    unsigned int GetDataGroupNumber() override { return mGroupNumber; }
-    quint64 GetFrameCount() override { return 0; }
-    bool HasData() override { return false; }
-    bool HasDeletedData() override { return false; }
-    bool HasExcludedData() override { return false; }
-    bool HasExcludedDataInRange(unsigned int, unsigned int) override { return false; }
-    bool HasNonExcludedDataInRange(unsigned int, unsigned int) override { return false; }
-    bool HasTransaction() override { return false; }
-    bool HasOffsetTransaction() override { return false; }
-    ZData::RecordingMode::Enum GetRecordingMode() override { return ZData::RecordingMode::None; }
-    bool CanOffsetIndependentValues() override { return false; }
-    bool CanOffsetDependentValues() override { return false; }
-    double GetCurrentIndependentValueOffset() override { return 0.0; }
-    double GetCurrentDependentValueOffset() override { return 0.0; }
 
     // ---- IDataRead: file names over times; numeric reads are refused ----
     ZData::IDataInfo* GetDataInfo() override { return this; }
@@ -201,10 +154,7 @@ public:
     void Open(QDomElement& element) override;
 
 private:
-    void OnRunParameterValueChanged(
-        ZData::IDataParameterControl& sender, ZData::ZDataParameterValueChangedEventArgs& args);
     void OnReplayTimeUpdated(ZData::IDataReplayControl& sender, ZData::ZDataReplayTimeUpdatedEventArgs& args);
-    ZDateTime GetRunTime(const ExperimentUID& parameter);
     // Under the lock: the snapshots readers may see, and those stored.
     unsigned int VisibleCount() const;
     unsigned int StoredCount() const;
@@ -222,19 +172,11 @@ private:
         bool live, bool replay);
     void RemoveImages();
 
-    ExperimentUID mID;
-    unsigned int mGroupNumber = 0;
-    ZData::DataParameter::DataGroup::Enum mDataGroup;
-    QString mName;
-    ZDataSymbol mSymbol;
-    bool mReadOnly = false;
     // Reported as collecting and updating; never raised by the set.
     bool mCollecting = false;
     bool mUpdating = false;
     bool mReplaying = false;
     bool mOwnsImages = true;
-    double mSyncOffset = 0.0;
-    ZData::IVideoDataSource* mOwner = nullptr;
     // Guards both storages and the replay count.
     mutable QReadWriteLock mLock { QReadWriteLock::Recursive };
     ZData::IDataReplayControl* mReplayControl = nullptr;

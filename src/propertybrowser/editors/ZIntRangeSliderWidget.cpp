@@ -3,6 +3,7 @@
 #include "gui/services/ZViewSceneTransformer.h"
 #include "gui/widgets/ZSlider.h"
 #include "propertybrowser/editors/EditorAttributes.h"
+#include "propertybrowser/editors/SliderPopup.h"
 #include "propertybrowser/editors/SliderTexts.h"
 #include "propertybrowser/managers/ZProperty.h"
 #include "propertybrowser/types/ZPropertyValueTypes.h"
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
-#include <QResizeEvent>
 #include <QWidgetAction>
 
 ZIntRangeSliderWidget::ZIntRangeSliderWidget(QWidget* parent)
@@ -103,13 +103,8 @@ void ZIntRangeSliderWidget::ShowValue()
     }
     if (mNameVisible)
         mNameLabel->show();
-    // The slider only follows the model here; a value it clamps on the way
-    // must not come back as an edit.
-    const bool wasBlocked = mSlider->blockSignals(true);
-    if (mSlider->minimum() != mValue.mMinimum || mSlider->maximum() != mValue.mMaximum)
-        mSlider->setRange(mValue.mMinimum, mValue.mMaximum);
-    mSlider->setValue(mValue.mValue);
-    mSlider->blockSignals(wasBlocked);
+    // The slider only follows the model here.
+    SliderPopup::Follow(mSlider, mValue.mMinimum, mValue.mMaximum, mValue.mValue);
 }
 
 void ZIntRangeSliderWidget::SetValue(const QVariant& value)
@@ -146,27 +141,14 @@ void ZIntRangeSliderWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void ZIntRangeSliderWidget::DropDown()
 {
-    ZViewSceneTransformer* transformer = ZViewSceneTransformer::Instance();
-    if (!transformer)
-        return;
-    const QSize hint = mPopup->sizeHint();
-    const QPoint below = transformer->GetGlobalPosition(this, QPoint(0, height() - 1));
-    const int x = below.x() - (hint.width() - width()) / 2;
-    mAnimation->setStartValue(QRect(x, below.y(), hint.width(), 0));
-    mAnimation->setEndValue(QRect(x, below.y(), hint.width(), hint.height()));
-    mAnimation->start();
-    mPopup->installEventFilter(this);
-    mPopup->exec();
+    SliderPopup::DropDown(this, mPopup, mAnimation, this);
 }
 
 bool ZIntRangeSliderWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mPopup && event->type() == QEvent::Resize) {
-        // The first resize would show the popup at full height: it grows
-        // from the button's edge instead.
-        mPopup->removeEventFilter(this);
-        mPopup->resize(static_cast<QResizeEvent*>(event)->size().width(), 0);
+    // The first resize would show the popup at full height: it grows from
+    // the button's edge instead.
+    if (SliderPopup::CollapseFirstResize(this, mPopup, watched, event))
         return true;
-    }
     return ZToolButton::eventFilter(watched, event);
 }
