@@ -241,6 +241,10 @@ public:
     // the next AddBufferedData stores them first.
     unsigned int GetPendingBufferedRowCount() const { return static_cast<unsigned int>(mWriteCache.size()); }
     ZData::DataError::Enum FlushCache();
+    // ClearBufferedData, AddBufferedRows of all rows and FlushCache in one
+    // store of the rows as they are, with the same failure handling; rows
+    // is left unchanged.
+    ZData::DataError::Enum ReplaceBufferedRows(QVector<ZDataValue>& rows);
     ZData::DataError::Enum ResetBufferedDataTo(unsigned int index);
     unsigned int GetReferenceIndex(unsigned int index, bool forward);
     unsigned int GetAlignedIndex(unsigned int sourceIndex);
@@ -374,6 +378,9 @@ private:
     void _ClearReadCacheBuffers();
     void _ClearBufferedData();
     ZData::DataError::Enum _FlushWriteCache();
+    // Appends rows to the back cache; a failure rolls back as described at
+    // AddBufferedData.
+    ZData::DataError::Enum _StoreRows(QVector<ZDataValue>& rows);
     ZData::DataError::Enum ReadCachedBlockValue(unsigned int index, ZDataValue& value, bool independent);
 
     void SendErrorOptionsChanged(

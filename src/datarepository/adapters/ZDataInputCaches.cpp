@@ -304,13 +304,46 @@ ZData::DataError::Enum ZDataInput::FlushCache()
     return result;
 }
 
+ZData::DataError::Enum ZDataInput::ReplaceBufferedRows(QVector<ZDataValue>& rows)
+{
+    // More rows than one store takes go the collecting way, in its batches.
+    if (static_cast<unsigned int>(rows.size()) > sBlockReadSize) {
+        ClearBufferedData();
+        const ZData::DataError::Enum added
+            = AddBufferedRows(rows.constData(), static_cast<unsigned int>(rows.size()));
+        const ZData::DataError::Enum flushed = FlushCache();
+        return added != Error::NoError ? added : flushed;
+    }
+    int rolledBackTo = -2;
+    ZData::DataError::Enum result = Error::NoError;
+    {
+        QWriteLocker locker(mLock.get());
+        _ClearBufferedData();
+        if (mBackCache && !rows.isEmpty()) {
+            result = _StoreRows(rows);
+            if (mRealignmentPending)
+                rolledBackTo = mLastAlignedIndex;
+        }
+    }
+    // Told outside the lock, as FlushCache does.
+    if (rolledBackTo != -2 && mOwner)
+        mOwner->NotifyBufferedDataRolledBack(*this, rolledBackTo);
+    return result;
+}
+
 ZData::DataError::Enum ZDataInput::_FlushWriteCache()
 {
     if (!mBackCache || mWriteCache.isEmpty())
         return Error::NoError;
-    const unsigned int before = mBackCache->GetDataSize();
-    const ZData::DataError::Enum result = mBackCache->AddDataRange(mWriteCache);
+    const ZData::DataError::Enum result = _StoreRows(mWriteCache);
     mWriteCache.clear();
+    return result;
+}
+
+ZData::DataError::Enum ZDataInput::_StoreRows(QVector<ZDataValue>& rows)
+{
+    const unsigned int before = mBackCache->GetDataSize();
+    const ZData::DataError::Enum result = mBackCache->AddDataRange(rows);
     if (result == Error::NoError)
         return result;
     if (!mWriteErrorLogged) {

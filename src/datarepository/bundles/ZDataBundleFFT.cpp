@@ -46,7 +46,7 @@ const QString kSampling = QStringLiteral("BundleFFTSamplingFrequency");
 const QString kMaximumSamples = QStringLiteral("BundleFFTMaximumSampleSize");
 const QString kUnitType = QStringLiteral("BundleFFTIndependentAxisUnitType");
 
-double NumberOf(const ZDataValue& value)
+inline double NumberOf(const ZDataValue& value)
 {
     return value.IsImaginary() ? std::numeric_limits<double>::quiet_NaN() : value.GetNumber();
 }
@@ -417,16 +417,37 @@ bool ZDataBundleFFT::LoadSourceDataToBuffer()
     if (n >= N) {
         if (L < N)
             return false;
-        unsigned int count = N;
-        if (mSource->GetDataPointRangeAtIndex(L - N, count, mTimes, mValues) != Error::NoError)
+        // One range read of the values straight into the work area; of the
+        // times only the last two are needed.
+        const unsigned int first = L - N;
+        const unsigned int rows = std::min(mSource->GetDataSizeForInput(0), mSource->GetDataSizeForInput(1));
+        if (first >= rows)
             return false;
-        const unsigned int read = std::min(count, unsigned(mValues.size()));
+        const unsigned int count = std::min(N, rows - first);
+        ZDataValue t0, t1;
+        if (count >= 2 && mSource->GetDataFromInput(0, first + count - 2, t0) == Error::NoError
+            && mSource->GetDataFromInput(0, first + count - 1, t1) == Error::NoError
+            && mSource->GetDataRangeAtIndexFromInput(1, first, count, mValues) == Error::NoError
+            && unsigned(mValues.size()) == count) {
+            const ZDataValue* values = mValues.constData();
+            for (unsigned int i = 0; i < count; ++i)
+                if (!values[i].IsEmpty())
+                    samples[i] = NumberOf(values[i]);
+            SetSamplingFrom(NumberOf(t0), NumberOf(t1));
+            return true;
+        }
+        // A window the single reads cannot settle (rows still being
+        // resolved): the paired read decides, as it always has.
+        unsigned int paired = N;
+        if (mSource->GetDataPointRangeAtIndex(first, paired, mTimes, mValues) != Error::NoError)
+            return false;
+        const unsigned int read = std::min(paired, unsigned(mValues.size()));
         for (unsigned int i = 0; i < read && i < N; ++i)
             if (!mValues.at(int(i)).IsEmpty())
                 samples[i] = NumberOf(mValues.at(int(i)));
-        if (count < 2 || unsigned(mTimes.size()) < count)
+        if (paired < 2 || unsigned(mTimes.size()) < paired)
             return false;
-        SetSamplingFrom(NumberOf(mTimes.at(int(count - 2))), NumberOf(mTimes.at(int(count - 1))));
+        SetSamplingFrom(NumberOf(mTimes.at(int(paired - 2))), NumberOf(mTimes.at(int(paired - 1))));
         return true;
     }
     if (L < n)
@@ -455,18 +476,24 @@ void ZDataBundleFFT::TransformAndWrite()
     const double peakIndex = buffer[0];
     mPeakAmplitude = peakIndex >= 1.0 && peakIndex <= double(N / 2 + 1) ? buffer[unsigned(peakIndex)] : 0.0;
     const unsigned int before = mFrequencyInput->GetDataSize();
-    mFrequencyInput->ClearBufferedData();
-    mAmplitudeInput->ClearBufferedData();
     SetStat(mAmplitudeStats, 1, mPeakAmplitude);
-    if (N >= 6) {
-        for (unsigned int k = 2; k <= N / 2 - 1; ++k) {
-            const double amplitude = mNormalization ? buffer[k] / mPeakAmplitude : buffer[k];
-            mAmplitudeInput->AddBufferedData(ZDataValue(amplitude));
-            mFrequencyInput->AddBufferedData(ZDataValue(double(k - 1) * mBinWidth - mBinWidth / 2.0));
-        }
-        mFrequencyInput->FlushCache();
-        mAmplitudeInput->FlushCache();
+    // The rows are built in place and stored as one block per input.
+    const unsigned int rows = N >= 6 ? N / 2 - 2 : 0;
+    mSpectrumAmplitudes.resize(int(rows));
+    ZDataValue* amplitudes = mSpectrumAmplitudes.data();
+    for (unsigned int k = 2; k < rows + 2; ++k)
+        amplitudes[k - 2] = ZDataValue(mNormalization ? buffer[k] / mPeakAmplitude : buffer[k]);
+    // The frequencies change only with the length or the bin width.
+    if (unsigned(mSpectrumFrequencies.size()) != rows || mSpectrumBinWidth != mBinWidth) {
+        mSpectrumFrequencies.resize(int(rows));
+        ZDataValue* frequencies = mSpectrumFrequencies.data();
+        const double halfBin = mBinWidth / 2.0;
+        for (unsigned int k = 2; k < rows + 2; ++k)
+            frequencies[k - 2] = ZDataValue(double(k - 1) * mBinWidth - halfBin);
+        mSpectrumBinWidth = mBinWidth;
     }
+    mFrequencyInput->ReplaceBufferedRows(mSpectrumFrequencies);
+    mAmplitudeInput->ReplaceBufferedRows(mSpectrumAmplitudes);
     const bool grew = mFrequencyInput->GetDataSize() > before;
     ZData::ZBundleDataChangedEventArgs args(0, N / 2 - 1, N / 2 - 1,
         grew ? ZData::DataValueChangeAction::Appended : ZData::DataValueChangeAction::Modified,

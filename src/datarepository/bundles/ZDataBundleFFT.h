@@ -6,6 +6,7 @@
 #include "datarepository/bundles/IDataBundleFFT.h"
 #include "datarepository/bundles/ZComputedBundle2D.h"
 
+#include <limits>
 #include <memory>
 
 class ZNearestDataPoint;
@@ -347,6 +348,11 @@ private:
     // Reused window reads: the source's times and values.
     QVector<ZDataValue> mTimes;
     QVector<ZDataValue> mValues;
+    // Reused spectrum rows, handed to the two inputs as one block each.
+    QVector<ZDataValue> mSpectrumFrequencies;
+    QVector<ZDataValue> mSpectrumAmplitudes;
+    // The bin width mSpectrumFrequencies was built with.
+    double mSpectrumBinWidth = std::numeric_limits<double>::quiet_NaN();
 
     ZData::UnitType::Enum mIndependentAxisUnitType = ZData::UnitType::Hertz;
     double mTargetBinCount = 220.0;

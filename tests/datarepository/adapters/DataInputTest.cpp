@@ -729,6 +729,54 @@ TEST_F(DataInputTest, AFailedWriteOfBufferedRowsRollsBackToTheLastStoredRowAndWa
     EXPECT_EQ(input.GetAlignedDataSize(), 901u);
 }
 
+TEST_F(DataInputTest, ReplacingBufferedRowsStoresThemInOneGoAndAFailedStoreLeavesNoRow)
+{
+    UseFakeFiles();
+    ZDataInput input(&owner);
+    ConnectWithConverter(input, *set);
+    input.CreateOrClearBufferedStorage(false);
+    for (unsigned int i = 0; i < 5; ++i)
+        input.AddBufferedData(ZDataValue(0.0), i);
+    ASSERT_EQ(input.FlushCache(), Error::NoError);
+    input.AddBufferedData(ZDataValue(0.0), 6); // waiting, and replaced as well
+
+    QVector<ZDataValue> rows { ZDataInput::BufferedForm(ZDataValue(0.0), 3), ZDataValue(),
+        ZDataValue(ZDataValue::KeepAsValue, 123.0) };
+    ASSERT_EQ(input.ReplaceBufferedRows(rows), Error::NoError);
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(input.GetPendingBufferedRowCount(), 0u);
+    EXPECT_EQ(input.GetAlignedDataSize(), 3u);
+    ZDataValue value;
+    ASSERT_EQ(input.GetDataAtIndex(0, value), Error::NoError);
+    ExpectConvertedNear(value.GetNumber(), Fahrenheit(13.0));
+    ASSERT_EQ(input.GetDataAtIndex(1, value), Error::NoError);
+    EXPECT_TRUE(value.IsEmpty());
+    ASSERT_EQ(input.GetDataAtIndex(2, value), Error::NoError);
+    EXPECT_DOUBLE_EQ(value.GetNumber(), 123.0);
+
+    // A store the storage cannot take leaves no row, tells the owner and
+    // refuses rows until the owner aligns again.
+    ASSERT_FALSE(mFakeFiles.resizesTried.isEmpty());
+    mFakeFiles.failResizeAbove = mFakeFiles.resizesTried.last();
+    QVector<ZDataValue> tooMany(
+        int(ZDataInput::sBlockReadSize), ZDataInput::BufferedForm(ZDataValue(0.0), 1));
+    EXPECT_NE(input.ReplaceBufferedRows(tooMany), Error::NoError);
+    EXPECT_EQ(input.GetAlignedDataSize(), 0u);
+    EXPECT_TRUE(input.IsRealignmentPending());
+    EXPECT_EQ(owner.lastRolledBackRow, -1);
+    EXPECT_NE(input.AddBufferedData(ZDataValue(0.0), 1), Error::NoError);
+    mFakeFiles.failResizeAbove = std::numeric_limits<quint64>::max();
+    ASSERT_EQ(input.ReplaceBufferedRows(rows), Error::NoError);
+    EXPECT_FALSE(input.IsRealignmentPending());
+    EXPECT_EQ(input.GetAlignedDataSize(), 3u);
+
+    // More rows than one store takes go in batches.
+    QVector<ZDataValue> many(
+        int(ZDataInput::sBlockReadSize) + 1, ZDataInput::BufferedForm(ZDataValue(0.0), 2));
+    ASSERT_EQ(input.ReplaceBufferedRows(many), Error::NoError);
+    EXPECT_EQ(input.GetAlignedDataSize(), ZDataInput::sBlockReadSize + 1);
+}
+
 TEST_F(DataInputTest, UserEnteredRangesCountAsFilledAndInformationOnlyInputsRefuseEdits)
 {
     ScriptedMeasurement table(ZData::DataSourceType::UserEnteredData);
