@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QVariant>
 
+#include <QtGlobal>
+
 #include <cmath>
 #include <limits>
 
@@ -416,6 +418,9 @@ void ZDataTimer::GetReplayTimeSpan(ZDataValue& start, ZDataValue& end) const
 
 void ZDataTimer::SetReplaySpeed(int code)
 {
+    // Codes come from saved experiments too: keep them in the offered range,
+    // so the clock's scale stays finite.
+    code = qBound(sSlowestPlaybackSpeedCode, code, mFastestSpeedCode);
     if (!mReplaying || code == mReplaySpeedCode)
         return;
     mReplaySpeedCode = code;

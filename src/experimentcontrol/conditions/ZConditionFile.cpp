@@ -19,12 +19,15 @@ double LengthSeconds(const ZDuration& length)
     return length.ToDouble();
 }
 
-ZData::TriggerMode::Enum ReadBehavior(const QString& text)
+// A behaviour outside the known ones (a damaged file) keeps fallback.
+ZData::TriggerMode::Enum ReadBehavior(const QString& text, ZData::TriggerMode::Enum fallback)
 {
     for (int value = 0; value < 7; ++value)
         if (text == ZData::TriggerMode::names[value])
             return ZData::TriggerMode::Enum(value);
-    return ZData::TriggerMode::Enum(text.toInt());
+    // Other texts read as numbers (a word reads as 0).
+    const int number = text.toInt();
+    return number >= 0 && number < 7 ? ZData::TriggerMode::Enum(number) : fallback;
 }
 
 } // namespace ZConditionFileNs
@@ -71,7 +74,7 @@ void ZCondition::Open(QDomElement& element)
         mOffset = ZPhysicalQuantity(Format::ReadReal(text), ZData::UnitType::Unitless);
     text = element.attribute(QStringLiteral("Behavior"));
     if (!text.isEmpty())
-        mBehavior = ZConditionFileNs::ReadBehavior(text);
+        mBehavior = ZConditionFileNs::ReadBehavior(text, mBehavior);
     text = element.attribute(QStringLiteral("DataSource"));
     if (!text.isEmpty()) {
         mDataSource = ExperimentUID(Format::ReadUuid(text));

@@ -88,7 +88,8 @@ ZData::RecordingMode::Enum ZExperimentControl::GetCurrentRecordingMode(QDomEleme
         const QDomElement recording = element.firstChildElement(QStringLiteral("RecordingMode"));
         if (recording.isNull())
             continue;
-        mode = ZExperimentSettings::ReadRecordingMode(recording.attribute(QStringLiteral("Value")));
+        mode = ZExperimentSettings::ReadRecordingMode(
+            recording.attribute(QStringLiteral("Value")), ZData::RecordingMode::Continuous);
         if (element.attribute(QStringLiteral("SettingsId")) == active)
             return mode;
     }

@@ -178,7 +178,9 @@ public:
     void Save(QDomElement& element);
     void Open(QDomElement& element);
     // A mode name, else the text as a number.
-    static ZData::RecordingMode::Enum ReadRecordingMode(const QString& text);
+    // A mode outside the known ones (a damaged file) reads as fallback.
+    static ZData::RecordingMode::Enum ReadRecordingMode(
+        const QString& text, ZData::RecordingMode::Enum fallback);
 
     // ---- Common sampling rate ----
     void UpdateValidCommonSamplingRates();

@@ -72,12 +72,15 @@ void AddValue(QDomElement& parent, const QString& name, const QString& value)
 
 } // namespace ZExperimentSettingsFileNs
 
-ZData::RecordingMode::Enum ZExperimentSettings::ReadRecordingMode(const QString& text)
+ZData::RecordingMode::Enum ZExperimentSettings::ReadRecordingMode(
+    const QString& text, ZData::RecordingMode::Enum fallback)
 {
     for (int mode = 0; mode < 6; ++mode)
         if (text == ZData::RecordingMode::names[mode])
             return ZData::RecordingMode::Enum(mode);
-    return ZData::RecordingMode::Enum(text.toUInt());
+    // Other texts read as numbers (a word reads as 0).
+    const uint number = text.toUInt();
+    return number < 6 ? ZData::RecordingMode::Enum(number) : fallback;
 }
 
 void ZExperimentSettings::Save(QDomElement& element)
@@ -122,7 +125,7 @@ void ZExperimentSettings::Open(QDomElement& element)
     const QString value = QStringLiteral("Value");
     QDomElement child = element.firstChildElement(QStringLiteral("RecordingMode"));
     if (!child.isNull())
-        mRecordingMode = ReadRecordingMode(child.attribute(value));
+        mRecordingMode = ReadRecordingMode(child.attribute(value), mRecordingMode);
     child = element.firstChildElement(QStringLiteral("UseCommonSamplingRate"));
     if (!child.isNull())
         mUseCommonSamplingRate = Format::ReadFlag(child.attribute(value));

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace DataTimerReplayTestNs {
@@ -173,6 +175,24 @@ TEST_F(DataTimerReplayTest, SpeedCodeScalesTheClock)
     control.Play();
     RunClockUntil(mNow + 100);
     EXPECT_NEAR(Time(), 0.2, 1e-9);
+}
+
+TEST_F(DataTimerReplayTest, SpeedCodesOutsideTheRangeAreBroughtInside)
+{
+    Replay(3);
+    ZData::IDataReplayControl& control = *mTimer;
+    int slowest = 0;
+    int fastest = 0;
+    control.GetReplaySpeedRange(slowest, fastest);
+    // A damaged experiment file can carry any number.
+    control.SetReplaySpeed(100000);
+    EXPECT_EQ(control.GetReplaySpeed(), fastest);
+    control.SetReplaySpeed(-100000);
+    EXPECT_EQ(control.GetReplaySpeed(), slowest);
+    control.GotoBeginningOfData();
+    control.Play();
+    RunClockUntil(mNow + 160);
+    EXPECT_TRUE(std::isfinite(Time()));
 }
 
 TEST_F(DataTimerReplayTest, StepsAndJumpsStayInsideTheSpan)

@@ -109,7 +109,9 @@ TEST_F(FileSectionTest, MissingPartsFallBack)
 TEST_F(FileSectionTest, NamesAndNumbersAreReadExactly)
 {
     const std::pair<const char*, Mode::Enum> modes[] = { { "Manual", Mode::Manual }, { "2", Mode::Manual },
-        { "manual", Mode::None }, { "FastMonitor", Mode::FastMonitor } };
+        { "manual", Mode::None }, { "FastMonitor", Mode::FastMonitor },
+        // Numbers outside the known modes (a damaged file) keep the default.
+        { "99", Mode::Continuous }, { "4294967295", Mode::Continuous } };
     for (const auto& c : modes) {
         SCOPED_TRACE(c.first);
         ZExperimentSettings* set
@@ -173,6 +175,11 @@ TEST_F(FileSectionTest, ConditionsComeBackAndOnlyOnesAreTrue)
         "<StartStopConditions><StartCondition Active=\"TRUE\" Behavior=\"IsAbove\"/></StartStopConditions>"));
     EXPECT_FALSE(set->GetStartCondition()->GetActive());
     EXPECT_EQ(set->GetStartCondition()->GetBehavior(), ZData::TriggerMode::IsAbove);
+    // A behaviour number outside the known ones (a damaged file) is not taken.
+    set = OpenSet(QStringLiteral("<StartStopConditions><StartCondition Behavior=\"4\"/><StopCondition "
+                                 "Behavior=\"77\"/></StartStopConditions>"));
+    EXPECT_EQ(set->GetStartCondition()->GetBehavior(), ZData::TriggerMode::IsAbove);
+    EXPECT_EQ(set->GetStopCondition()->GetBehavior(), ZData::TriggerMode::None);
 }
 
 TEST_F(FileSectionTest, SensorSettingsOfUnknownOrTimerSensorsAreDropped)
