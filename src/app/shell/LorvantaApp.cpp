@@ -22,6 +22,12 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/repository/ZDataRepository.h"
+#include "devicecomm/api/ISerialportManagerList.h"
+#include "devicecomm/api/IUsbDeviceDetector.h"
+#include "devicecomm/api/IUsbDriverMgrList.h"
+#include "devicecomm/platform/UsbDeviceDetector.h"
+#include "devicecomm/serial/SerialPortManagerList.h"
+#include "devicecomm/usb/UsbDriverMgrList.h"
 #include "experimentcontrol/api/IExperimentControl.h"
 #include "gui/api/IClipboardManager.h"
 #include "gui/undo/ZUndoStack.h"
@@ -162,7 +168,9 @@ int LorvantaApp::InitInstance()
     // 20. Value types that travel in QVariant.
     RegisterMetaTypes();
 
-    // 22-25. The hub in timer mode, then the repository and the engine.
+    // 22-25. The USB and serial services the hub polls, the hub in timer
+    // mode, then the repository and the engine.
+    CreateDeviceServices();
     Drovek::StartDrovek(true);
     mMainWindow->SubscribeToEvents();
     ZData::StartRepository();
@@ -305,6 +313,24 @@ void LorvantaApp::SetInitialWindowGeometry()
     mMainWindow->setGeometry(left, top, width, height);
 }
 
+void LorvantaApp::CreateDeviceServices()
+{
+    if (!IUsbDeviceDetector::Instance())
+        mUsbDetector = std::make_unique<UsbDeviceDetector>();
+    if (!IUsbDriverMgrList::Instance())
+        mUsbManagers = std::make_unique<UsbDriverMgrList>();
+    if (!ISerialportManagerList::Instance())
+        mSerialManagers = std::make_unique<SerialPortManagerList>();
+}
+
+void LorvantaApp::DeleteDeviceServices()
+{
+    // The managers close their devices; the detector's thread ends first.
+    mUsbDetector.reset();
+    mSerialManagers.reset();
+    mUsbManagers.reset();
+}
+
 void LorvantaApp::RestoreInterfaceType()
 {
     const int family = LorvantaInfo::GetInterfaceType();
@@ -364,6 +390,7 @@ void LorvantaApp::ExitInstance()
 
     ExperimentControls::ExperimentControl()->Shutdown();
     Drovek::StopDrovek();
+    DeleteDeviceServices();
     ZData::StopRepository();
     LorvantaInfo::DeleteInstance();
     mMessageQueueThread.reset();

@@ -9,6 +9,9 @@
 #include <memory>
 
 class MainWindow;
+class SerialPortManagerList;
+class UsbDeviceDetector;
+class UsbDriverMgrList;
 class QTranslator;
 class _ThreadWithMessageQueueQT;
 
@@ -94,10 +97,17 @@ private:
     void RegisterMetaTypes();
     void SetInitialWindowGeometry();
     void RestoreInterfaceType();
+    void CreateDeviceServices();
+    void DeleteDeviceServices();
 
     MainWindow* mMainWindow = nullptr; // owned; deleted by ExitInstance
     std::unique_ptr<_ThreadWithMessageQueueQT> mMessageQueueThread;
     std::unique_ptr<QTranslator> mTranslator;
+    // The system's USB and serial services, made at start-up unless a test
+    // registered its own before; deleted after the hub stops.
+    std::unique_ptr<UsbDeviceDetector> mUsbDetector;
+    std::unique_ptr<UsbDriverMgrList> mUsbManagers;
+    std::unique_ptr<SerialPortManagerList> mSerialManagers;
     LorvantaCommandLine mOptions;
     int mInstallTimerId = -1;
     bool mStarted = false;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "devicecomm/api/ISerialportManagerList.h"
+#include "devicecomm/serial/ISerialPortEnumerator.h"
 
 #include <memory>
 #include <vector>
 
-class ISerialPortEnumerator;
 class ISerialPortManager;
 
 // The serial-port managers, owned here: the balance adapters' manager. While

@@ -8,6 +8,9 @@
 #include "app/shell/LorvantaApp.h"
 #include "app/shell/MainWindow.h"
 #include "datarepository/api/IRepository.h"
+#include "devicecomm/api/ISerialportManagerList.h"
+#include "devicecomm/api/IUsbDeviceDetector.h"
+#include "devicecomm/api/IUsbDriverMgrList.h"
 #include "gui/undo/ZUndoStack.h"
 #include "interface/api/IDrovek.h"
 
@@ -46,6 +49,9 @@ int StartQuit(int argc, char** argv, int round)
         failures += Check(window && window->isVisible(), "main window shown");
         failures += Check(IWorkspace::sInstance == window, "main window is the workspace");
         failures += Check(Drovek::Hardware() != nullptr, "hub started");
+        failures += Check(IUsbDeviceDetector::Instance() != nullptr
+                && IUsbDriverMgrList::Instance() != nullptr && ISerialportManagerList::Instance() != nullptr,
+            "USB and serial services registered");
         failures += Check(ZData::Repository() != nullptr, "repository started");
         failures += Check(ZUndoStack::Instance() != nullptr, "undo stack created");
         // The first experiment holds the thirteen physical constants.
@@ -65,6 +71,9 @@ int StartQuit(int argc, char** argv, int round)
         failures += Check(app.GetMainWindow() == nullptr, "main window deleted");
         failures += Check(IWorkspace::sInstance == nullptr, "workspace cleared");
         failures += Check(Drovek::Hardware() == nullptr, "hub stopped");
+        failures += Check(IUsbDeviceDetector::Instance() == nullptr
+                && IUsbDriverMgrList::Instance() == nullptr && ISerialportManagerList::Instance() == nullptr,
+            "USB and serial services released");
         failures += Check(ZData::Repository() == nullptr, "repository stopped");
     }
     std::printf("round %d %s\n", round, failures == 0 ? "ok" : "failed");
