@@ -317,8 +317,11 @@ void LorvantaApp::CreateDeviceServices()
 {
     if (!IUsbDeviceDetector::Instance())
         mUsbDetector = std::make_unique<UsbDeviceDetector>();
-    if (!IUsbDriverMgrList::Instance())
+    if (!IUsbDriverMgrList::Instance()) {
         mUsbManagers = std::make_unique<UsbDriverMgrList>();
+        // Opening and identifying devices never blocks the window.
+        mUsbManagers->SetScanOnWorker(true);
+    }
     if (!ISerialportManagerList::Instance())
         mSerialManagers = std::make_unique<SerialPortManagerList>();
 }

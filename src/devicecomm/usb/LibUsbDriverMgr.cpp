@@ -4,6 +4,8 @@
 #include "devicecomm/api/UsbDriverEventHandler.h"
 #include "devicecomm/usb/IUsbBus.h"
 
+#include <algorithm>
+
 // ---- LibUsbDriver ----
 
 int LibUsbDriver::GetVendorID()
@@ -87,6 +89,9 @@ LibUsbDriverMgr::LibUsbDriverMgr(std::unique_ptr<IUsbBus> bus)
 
 LibUsbDriverMgr::~LibUsbDriverMgr()
 {
+    // A scan in progress ends within its transfers' time-outs; what it
+    // opened closes with its result.
+    JoinWorkerScan();
     if (ILibUsbDriverMgr::Instance() == this)
         ILibUsbDriverMgr::SetInstance(nullptr);
     Reset(nullptr, nullptr);
@@ -100,34 +105,69 @@ bool LibUsbDriverMgr::IsWatchedVendor(int vendorID)
 
 bool LibUsbDriverMgr::CheckDevices(UsbDriverEventHandler* handler)
 {
+    if (mScanOnWorker) {
+        bool reported = false;
+        if (IsScanFinished()) {
+            JoinWorkerScan();
+            ScanResult result = std::move(mWorkerResult);
+            mWorkerResult = ScanResult();
+            reported = ApplyScan(handler, result);
+        }
+        if (!IsScanPending() && mPendingScans > 0 && mBus != nullptr) {
+            --mPendingScans;
+            StartWorkerScan();
+        }
+        return reported;
+    }
     if (mPendingScans <= 0 || mBus == nullptr)
         return false;
     --mPendingScans;
+    std::vector<quintptr> known;
+    for (const auto& entry : mEntries)
+        known.push_back(entry->device);
+    ScanResult result;
+    ScanBus(mBus.get(), known, mTamsorImage, result);
+    return ApplyScan(handler, result);
+}
 
+void LibUsbDriverMgr::StartWorkerScan()
+{
+    std::vector<quintptr> known;
+    for (const auto& entry : mEntries)
+        known.push_back(entry->device);
+    mScanFinished = false;
+    IUsbBus* bus = mBus.get();
+    const QByteArray image = mTamsorImage;
+    mScanThread = std::thread([this, bus, known, image] {
+        ScanBus(bus, known, image, mWorkerResult);
+        mScanFinished = true;
+    });
+}
+
+void LibUsbDriverMgr::JoinWorkerScan()
+{
+    if (mScanThread.joinable())
+        mScanThread.join();
+}
+
+void LibUsbDriverMgr::ScanBus(
+    IUsbBus* bus, const std::vector<quintptr>& known, const QByteArray& tamsorImage, ScanResult& result)
+{
     QVector<UsbBusDevice> devices;
-    if (!mBus->GetDeviceList(devices)) {
-        mBus->FreeDeviceList();
-        return false;
+    result.listed = bus->GetDeviceList(devices);
+    if (!result.listed) {
+        bus->FreeDeviceList();
+        return;
     }
-    for (auto& entry : mEntries)
-        entry->present = false;
-
     for (const UsbBusDevice& device : devices) {
         if (!IsWatchedVendor(device.vendorID))
             continue;
-        bool known = false;
-        for (auto& entry : mEntries) {
-            if (entry->device == device.id) {
-                entry->present = true;
-                known = true;
-                break;
-            }
-        }
-        if (known)
+        result.present.push_back(device.id);
+        if (std::find(known.begin(), known.end(), device.id) != known.end())
             continue;
 
         auto entry = std::make_unique<LibUsbDeviceEntry>();
-        entry->handle = mBus->Open(device.id);
+        entry->handle = bus->Open(device.id);
         if (entry->handle == nullptr)
             continue;
         const int interfaceNumber = device.vendorID == kBrolightVendorID ? 1 : 0;
@@ -143,9 +183,9 @@ bool LibUsbDriverMgr::CheckDevices(UsbDriverEventHandler* handler)
         if (device.vendorID == kMakerVendorID && device.productID == kTamsorUnloadedProductID) {
             // The adapter leaves the bus once its firmware runs and comes back
             // with its real identity, to be found by a later scan.
-            if (mTamsorImage.isEmpty())
+            if (tamsorImage.isEmpty())
                 qCDebug(lcDeviceComm) << "USB adapter waits for firmware, no image available";
-            else if (!entry->transport->LoadTamsorFirmware(mTamsorImage))
+            else if (!entry->transport->LoadTamsorFirmware(tamsorImage))
                 qCDebug(lcDeviceComm) << "USB adapter firmware download failed";
             continue;
         }
@@ -154,13 +194,31 @@ bool LibUsbDriverMgr::CheckDevices(UsbDriverEventHandler* handler)
             if (faux > 0)
                 entry->productID = faux;
         }
+        result.added.push_back(std::move(entry));
+    }
+    bus->FreeDeviceList();
+}
+
+bool LibUsbDriverMgr::ApplyScan(UsbDriverEventHandler* handler, ScanResult& result)
+{
+    if (!result.listed)
+        return false;
+    for (auto& entry : mEntries)
+        entry->present
+            = std::find(result.present.begin(), result.present.end(), entry->device) != result.present.end();
+    for (auto& entry : result.added) {
+        // A device the main thread learnt of meanwhile keeps its first entry.
+        const bool known = std::any_of(
+            mEntries.begin(), mEntries.end(), [&entry](const std::unique_ptr<LibUsbDeviceEntry>& held) {
+                return held->device == entry->device;
+            });
+        if (known)
+            continue;
         UsbDriver* transport = entry->transport.get();
         mEntries.push_back(std::move(entry));
         if (handler != nullptr)
             handler->OnDeviceAdded(transport);
     }
-    mBus->FreeDeviceList();
-
     for (size_t index = 0; index < mEntries.size();) {
         if (mEntries[index]->present) {
             ++index;

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class IUsbBus;
@@ -17,6 +19,9 @@ class LibUsbDriver;
 // One opened device of the libusb manager.
 struct LibUsbDeviceEntry
 {
+    // The transport goes before the handle it refers to.
+    ~LibUsbDeviceEntry() { transport.reset(); }
+
     std::unique_ptr<LibUsbDriver> transport;
     quintptr device = 0;
     std::unique_ptr<IUsbDeviceHandle> handle;
@@ -59,6 +64,12 @@ private:
 // The manager of the maker's devices on the USB bus. The bus is enumerated
 // only on the checks that the pending-scan count allows (the hub sets it to
 // 3 after a platform attach or detach), not on every connection poll.
+//
+// A scan lists the bus and opens, claims and identifies new devices, which
+// means blocking control transfers. On the worker (SetScanOnWorker) a check
+// starts the scan on a thread of the manager and a later check hands its
+// result to the handler, so the calling (main) thread never waits on a
+// device; otherwise a check scans and reports at once.
 class LibUsbDriverMgr : public UsbDriverMgr, public ILibUsbDriverMgr
 {
 public:
@@ -92,11 +103,39 @@ public:
 
     int GetDeviceCount() const { return int(mEntries.size()); }
 
+    // Scans run on a thread of the manager; set before the first check.
+    void SetScanOnWorker(bool onWorker) { mScanOnWorker = onWorker; }
+    // A worker scan has started and its result is not yet handed over.
+    bool IsScanPending() const { return mScanThread.joinable(); }
+    // A worker scan's result is ready for the next check.
+    bool IsScanFinished() const { return mScanThread.joinable() && mScanFinished; }
+
 private:
+    // What one scan of the bus found: whether the list could be read, the
+    // watched devices on the bus and the entries opened for new ones.
+    struct ScanResult
+    {
+        bool listed = false;
+        std::vector<quintptr> present;
+        std::vector<std::unique_ptr<LibUsbDeviceEntry>> added;
+    };
+
+    // Lists the bus and opens the watched devices not in known. Touches no
+    // member but the bus, so it may run on the worker.
+    static void ScanBus(
+        IUsbBus* bus, const std::vector<quintptr>& known, const QByteArray& tamsorImage, ScanResult& result);
+    // Takes the scan's new entries, reports them and the devices gone.
+    bool ApplyScan(UsbDriverEventHandler* handler, ScanResult& result);
+    void StartWorkerScan();
+    void JoinWorkerScan();
     void CloseEntry(size_t index);
 
     std::unique_ptr<IUsbBus> mBus;
     std::vector<std::unique_ptr<LibUsbDeviceEntry>> mEntries;
     int mPendingScans = 0;
     QByteArray mTamsorImage;
+    bool mScanOnWorker = false;
+    std::thread mScanThread;
+    std::atomic<bool> mScanFinished { false };
+    ScanResult mWorkerResult; // written by the worker until mScanFinished
 };

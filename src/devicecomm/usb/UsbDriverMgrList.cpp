@@ -24,8 +24,11 @@ void UsbDriverMgrList::Init(bool, bool skipLibUsb)
 {
     if (!mManagers.empty())
         return;
-    if (!skipLibUsb)
-        mManagers.push_back(std::make_unique<LibUsbDriverMgr>(mBusFactory()));
+    if (!skipLibUsb) {
+        auto libUsb = std::make_unique<LibUsbDriverMgr>(mBusFactory());
+        libUsb->SetScanOnWorker(mScanOnWorker);
+        mManagers.push_back(std::move(libUsb));
+    }
 }
 
 void UsbDriverMgrList::CheckDevices(UsbDriverEventHandler* handler)

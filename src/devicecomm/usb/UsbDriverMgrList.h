@@ -25,6 +25,9 @@ public:
     // Creates the managers unless they exist; the second argument leaves the
     // libusb manager out. The first is not consulted.
     void Init(bool first, bool skipLibUsb) override;
+    // The libusb manager scans on a thread of its own (see LibUsbDriverMgr);
+    // set before Init.
+    void SetScanOnWorker(bool onWorker) { mScanOnWorker = onWorker; }
     void CheckDevices(UsbDriverEventHandler* handler) override;
     void Reset(UsbDriverEventHandler* handler, UsbDriver* device) override;
     void ResetAndDisconnect(UsbDriverEventHandler* handler, UsbDriver* device);
@@ -39,5 +42,6 @@ public:
 
 private:
     BusFactory mBusFactory;
+    bool mScanOnWorker = false;
     std::vector<std::unique_ptr<UsbDriverMgr>> mManagers;
 };

@@ -2,6 +2,9 @@
 #include "devicecomm/usb/UsbDriverMgrList.h"
 #include "doubles/RecordingUsbHandler.h"
 #include "doubles/ScriptedUsbBus.h"
+#include "support/SpinUntil.h"
+
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
@@ -10,24 +13,44 @@ namespace LibUsbDriverMgrTestNs {
 class LibUsbDriverMgrTest : public ::testing::Test
 {
 protected:
-    LibUsbDriverMgrTest()
+    LibUsbDriverMgrTest() { MakeManager(false); }
+
+    void MakeManager(bool onWorker)
     {
+        mManager.reset();
         auto bus = std::make_unique<LvTest::ScriptedUsbBus>();
         mBus = bus.get();
         mManager = std::make_unique<LibUsbDriverMgr>(std::move(bus));
+        mManager->SetScanOnWorker(onWorker);
+        mOnWorker = onWorker;
     }
 
-    // Runs one scan with a pending scan allowed.
+    // Runs one scan with a pending scan allowed. On the worker the first
+    // check starts it and reports nothing; a check after it ends reports.
     bool Scan()
     {
         mManager->SetScanningChecks(1);
+        if (!mOnWorker)
+            return mManager->CheckDevices(&mHandler);
+        EXPECT_FALSE(mManager->CheckDevices(&mHandler));
+        EXPECT_TRUE(LvTest::SpinUntil([this] { return mManager->IsScanFinished(); }));
         return mManager->CheckDevices(&mHandler);
     }
 
     LvTest::ScriptedUsbBus* mBus = nullptr;
     std::unique_ptr<LibUsbDriverMgr> mManager;
     LvTest::RecordingUsbHandler mHandler;
+    bool mOnWorker = false;
 };
+
+// The scan tests run with the scan on the calling thread and on the worker.
+class LibUsbDriverMgrScanTest : public LibUsbDriverMgrTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    LibUsbDriverMgrScanTest() { MakeManager(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(CallerAndWorker, LibUsbDriverMgrScanTest, ::testing::Bool());
 
 TEST_F(LibUsbDriverMgrTest, ScansOnlyWhilePendingScansRemain)
 {
@@ -44,7 +67,7 @@ TEST_F(LibUsbDriverMgrTest, ScansOnlyWhilePendingScansRemain)
     EXPECT_EQ(mHandler.events, QStringList { "added 945:5" });
 }
 
-TEST_F(LibUsbDriverMgrTest, ReportsWatchedVendorsAndClaimsTheirInterface)
+TEST_P(LibUsbDriverMgrScanTest, ReportsWatchedVendorsAndClaimsTheirInterface)
 {
     auto maker = mBus->Plug(0x0945, 9);
     auto other = mBus->Plug(0x1234, 9);
@@ -63,7 +86,7 @@ TEST_F(LibUsbDriverMgrTest, ReportsWatchedVendorsAndClaimsTheirInterface)
     EXPECT_EQ(mHandler.lastAdded->GetTransportKind(), 1);
 }
 
-TEST_F(LibUsbDriverMgrTest, DeviceThatCannotBeOpenedOrClaimedIsTriedAgainNextScan)
+TEST_P(LibUsbDriverMgrScanTest, DeviceThatCannotBeOpenedOrClaimedIsTriedAgainNextScan)
 {
     auto unopened = mBus->Plug(0x0945, 5);
     auto unclaimed = mBus->Plug(0x0945, 6);
@@ -80,7 +103,7 @@ TEST_F(LibUsbDriverMgrTest, DeviceThatCannotBeOpenedOrClaimedIsTriedAgainNextSca
     EXPECT_EQ(mHandler.events, (QStringList { "added 945:5", "added 945:6" }));
 }
 
-TEST_F(LibUsbDriverMgrTest, FailedDeviceListEndsTheScan)
+TEST_P(LibUsbDriverMgrScanTest, FailedDeviceListEndsTheScan)
 {
     mBus->Plug(0x0945, 5);
     mBus->SetListFails(true);
@@ -88,7 +111,7 @@ TEST_F(LibUsbDriverMgrTest, FailedDeviceListEndsTheScan)
     EXPECT_TRUE(mHandler.events.isEmpty());
 }
 
-TEST_F(LibUsbDriverMgrTest, GenericIdentityTakesTheFauxProductID)
+TEST_P(LibUsbDriverMgrScanTest, GenericIdentityTakesTheFauxProductID)
 {
     struct Case
     {
@@ -104,9 +127,7 @@ TEST_F(LibUsbDriverMgrTest, GenericIdentityTakesTheFauxProductID)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.productID);
-        auto bus = std::make_unique<LvTest::ScriptedUsbBus>();
-        mBus = bus.get();
-        mManager = std::make_unique<LibUsbDriverMgr>(std::move(bus));
+        MakeManager(mOnWorker);
         mHandler.events.clear();
         auto device = mBus->Plug(0x0945, 2);
         device->controlIn = [c](const LvTest::ScriptedControl& control, QByteArray& reply) {
@@ -120,7 +141,7 @@ TEST_F(LibUsbDriverMgrTest, GenericIdentityTakesTheFauxProductID)
     }
 }
 
-TEST_F(LibUsbDriverMgrTest, UnloadedAdapterGetsItsFirmwareAndNoEvent)
+TEST_P(LibUsbDriverMgrScanTest, UnloadedAdapterGetsItsFirmwareAndNoEvent)
 {
     auto adapter = mBus->Plug(0x0945, 1);
     QByteArray image(5168, '\0');
@@ -149,7 +170,7 @@ TEST_F(LibUsbDriverMgrTest, UnloadedAdapterGetsItsFirmwareAndNoEvent)
     EXPECT_EQ(adapter->controls.last().data, QByteArray(1, '\x00'));
 }
 
-TEST_F(LibUsbDriverMgrTest, FailedFirmwareBlockLeavesTheCpuInReset)
+TEST_P(LibUsbDriverMgrScanTest, FailedFirmwareBlockLeavesTheCpuInReset)
 {
     auto adapter = mBus->Plug(0x0945, 1);
     adapter->controlOut
@@ -161,7 +182,7 @@ TEST_F(LibUsbDriverMgrTest, FailedFirmwareBlockLeavesTheCpuInReset)
     EXPECT_TRUE(mHandler.events.isEmpty());
 }
 
-TEST_F(LibUsbDriverMgrTest, UnpluggedDevicesAreRemovedInOneScan)
+TEST_P(LibUsbDriverMgrScanTest, UnpluggedDevicesAreRemovedInOneScan)
 {
     auto first = mBus->Plug(0x0945, 5);
     auto second = mBus->Plug(0x0945, 6);
@@ -183,7 +204,7 @@ TEST_F(LibUsbDriverMgrTest, UnpluggedDevicesAreRemovedInOneScan)
     EXPECT_TRUE(mHandler.events.isEmpty());
 }
 
-TEST_F(LibUsbDriverMgrTest, ResetClosesOnlyItsOwnTransports)
+TEST_P(LibUsbDriverMgrScanTest, ResetClosesOnlyItsOwnTransports)
 {
     mBus->Plug(0x0945, 5);
     auto second = mBus->Plug(0x0945, 6);
@@ -211,7 +232,7 @@ TEST_F(LibUsbDriverMgrTest, ResetClosesOnlyItsOwnTransports)
     EXPECT_EQ(mManager->GetDeviceCount(), 0);
 }
 
-TEST_F(LibUsbDriverMgrTest, TransportRequestsFollowTheControlAndBulkRules)
+TEST_P(LibUsbDriverMgrScanTest, TransportRequestsFollowTheControlAndBulkRules)
 {
     auto device = mBus->Plug(0x0945, 5);
     ASSERT_TRUE(Scan());
@@ -247,6 +268,56 @@ TEST_F(LibUsbDriverMgrTest, TransportRequestsFollowTheControlAndBulkRules)
     device->Unplug();
     EXPECT_FALSE(transport->BulkReadRequest(0x82, buffer, 4, &received));
     EXPECT_FALSE(transport->VendorRequestIn(0x20, 0, 0, buffer, 4, &received));
+}
+
+TEST_F(LibUsbDriverMgrTest, WorkerScanLeavesTheCallerFreeWhileADeviceIsSlowToAnswer)
+{
+    MakeManager(true);
+    // The generic device's identity request blocks until the test lets it answer.
+    QSemaphore answer;
+    auto device = mBus->Plug(0x0945, 2);
+    device->controlIn = [&answer](const LvTest::ScriptedControl&, QByteArray& reply) {
+        answer.acquire();
+        reply = QByteArray("\x0C\x00", 2);
+        return 2;
+    };
+    mManager->SetScanningChecks(3);
+    EXPECT_FALSE(mManager->CheckDevices(&mHandler));
+    EXPECT_TRUE(mManager->IsScanPending());
+    // Checks while the scan waits neither block nor start a second scan.
+    EXPECT_FALSE(mManager->CheckDevices(&mHandler));
+    EXPECT_FALSE(mManager->CheckDevices(&mHandler));
+    EXPECT_TRUE(mHandler.events.isEmpty());
+
+    answer.release();
+    ASSERT_TRUE(LvTest::SpinUntil([this] { return mManager->IsScanFinished(); }));
+    EXPECT_EQ(mBus->ListCount(), 1);
+    // The check that reports the result starts the next pending scan.
+    EXPECT_TRUE(mManager->CheckDevices(&mHandler));
+    EXPECT_EQ(mHandler.events, QStringList { "added 945:12" });
+    ASSERT_TRUE(LvTest::SpinUntil([this] { return mManager->IsScanFinished(); }));
+    EXPECT_TRUE(mManager->CheckDevices(&mHandler));
+    EXPECT_EQ(mHandler.events.size(), 1); // known devices are not opened again
+    ASSERT_TRUE(LvTest::SpinUntil([this] { return mManager->IsScanFinished(); }));
+    EXPECT_EQ(mBus->ListCount(), 3);
+}
+
+TEST_F(LibUsbDriverMgrTest, ManagerDeletedDuringAWorkerScanClosesWhatTheScanOpened)
+{
+    MakeManager(true);
+    QSemaphore answer;
+    auto device = mBus->Plug(0x0945, 2);
+    device->controlIn = [&answer](const LvTest::ScriptedControl&, QByteArray& reply) {
+        answer.acquire();
+        reply = QByteArray("\x0C\x00", 2);
+        return 2;
+    };
+    mManager->SetScanningChecks(1);
+    EXPECT_FALSE(mManager->CheckDevices(&mHandler));
+    answer.release();
+    mManager.reset();
+    EXPECT_FALSE(device->opened);
+    EXPECT_TRUE(mHandler.events.isEmpty());
 }
 
 TEST(UsbDriverMgrListTest, InitCreatesTheManagersOnceAndRegistersTheList)
