@@ -193,11 +193,11 @@ public:
             if (!x0)
                 return Answer::AskInput;
         }
-        unsigned int index = 0;
-        const ZDataValue* y0 = nullptr;
-        const ZDataValue* y1 = nullptr;
-        if (Find(*x0, index, y0) != Answer::Found || Find(*x1, index, y1) != Answer::Found)
-            return Answer::AskInput;
+        // In a searchable block each time is its own row's answer to the
+        // stream search, so the values sit beside the times.
+        const ZDataValue* y0 = mValuesData + (x0 - mTimesData);
+        const ZDataValue* y1 = mValuesData + (x1 - mTimesData);
+        mHint = int(x1 - mTimesData);
         result = ZInterpolationHelper::DoLinearInterpolation(v, *x0, *x1, *y0, *y1);
         mInput->SetAlignmentIndex(int(row));
         return Answer::Found;
