@@ -1,6 +1,6 @@
 # Third-party libraries, all from Debian packages.
 
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml Network Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml Network Test PrintSupport)
 find_package(Threads REQUIRED)
 
 if(LORVANTA_BUILD_TESTS)
