@@ -78,6 +78,8 @@ void MainWindow::CreateActions()
 
     // The undo stack wires its own actions; the window only places them.
     if (ZUndoStack* undo = ZUndoStack::Instance()) {
+        // The window's modified mark follows the stack's clean state.
+        connect(undo, &ZUndoStack::IsCleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
         d->mActionUndo = undo->CreateUndoAction(this, MainWindowNs::Text(10440));
         d->mActionUndo->setObjectName(QStringLiteral("mActionUndo"));
         d->mActionUndo->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
@@ -179,7 +181,10 @@ void MainWindow::SetCurrentFile(const QString& path)
 QProgressDialog* MainWindow::GetProgressDialog(
     bool cancellable, const QString& label, const QString& cancelText)
 {
-    return d->mProgress.GetProgressDialog(cancellable, QString(), label, cancelText, this);
+    // Title 10399, default label 10409 and default cancel text 10410.
+    return d->mProgress.GetProgressDialog(cancellable, MainWindowNs::Text(10399),
+        label.isEmpty() ? MainWindowNs::Text(10409) : label,
+        cancelText.isEmpty() ? MainWindowNs::Text(10410) : cancelText, this);
 }
 
 void MainWindow::RemoveProgressDialog()
