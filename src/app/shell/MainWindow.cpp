@@ -6,6 +6,7 @@
 #include "app/shell/LorvantaApp.h"
 #include "app/shell/MainWindowPrivate.h"
 #include "app/shell/ZShellLog.h"
+#include "base/application/ZModuleInstance.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/settings/ZSettings.h"
 #include "base/text/ZLocaleSettings.h"
@@ -24,10 +25,12 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QIcon>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QTimerEvent>
 #include <QToolBar>
 
@@ -93,6 +96,17 @@ MainWindow::MainWindow(const QString& pendingFile, QWidget* parent, Qt::WindowFl
     setObjectName(QStringLiteral("MainWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     IWorkspace::SetInstance(this);
+
+    // A second running instance: the user's own lock file (a crashed
+    // instance's lock is taken over).
+    d->mInstanceLock
+        = std::make_unique<QLockFile>(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+            + QStringLiteral("/LorvantaProcessID.lock"));
+    d->mInstanceLock->setStaleLockTime(0);
+    if (!d->mInstanceLock->tryLock(0)) {
+        qCDebug(lcShell) << "Another instance of the program is running";
+        ZModuleInstance::SetAnotherInstanceIsRunning(true);
+    }
 
     mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     mPrinter->setPageMargins(QMarginsF(1.0, 1.0, 1.0, 1.0), QPageLayout::Inch);
@@ -193,6 +207,8 @@ void MainWindow::CreateActions()
 
     // The undo stack wires its own actions; the window only places them.
     if (ZUndoStack* undo = ZUndoStack::Instance()) {
+        // The window's modified mark follows the stack's clean state.
+        connect(undo, &ZUndoStack::IsCleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
         d->mActionUndo = undo->CreateUndoAction(this, Text(10440));
         d->mActionUndo->setObjectName(QStringLiteral("mActionUndo"));
         d->mActionUndo->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
@@ -629,7 +645,10 @@ void MainWindow::StopDataCollection()
 QProgressDialog* MainWindow::GetProgressDialog(
     bool cancellable, const QString& label, const QString& cancelText)
 {
-    return d->mProgress.GetProgressDialog(cancellable, QString(), label, cancelText, this);
+    // Title 10399, default label 10409 and default cancel text 10410.
+    return d->mProgress.GetProgressDialog(cancellable, MainWindowNs::Text(10399),
+        label.isEmpty() ? MainWindowNs::Text(10409) : label,
+        cancelText.isEmpty() ? MainWindowNs::Text(10410) : cancelText, this);
 }
 
 void MainWindow::RemoveProgressDialog()

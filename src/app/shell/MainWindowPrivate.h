@@ -8,8 +8,10 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 
 class QActionGroup;
+class QLockFile;
 class QDockWidget;
 class QMenuBar;
 
@@ -20,6 +22,9 @@ public:
     // First, so that the appearance exists before any action or widget.
     LorvantaAppearance mAppearance;
     ZProgressDialogHelper mProgress;
+    // Held while this window lives; another program instance holds it when
+    // taking it fails.
+    std::unique_ptr<QLockFile> mInstanceLock;
     QMenuBar* mMenuBar = nullptr;
     QToolBar* mMainToolBar = nullptr;
     QDockWidget* mJournalDock = nullptr;

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace MainWindowTestNs {
@@ -205,6 +206,46 @@ TEST_F(MainWindowTest, ActionsCarryTheirTextsShortcutsAndPlaces)
     EXPECT_EQ(tools->actions().value(0), Action("mActionNewExperiment"));
     EXPECT_EQ(tools->actions().value(1), Action("mActionOpenExperiment"));
     EXPECT_FALSE(tools->actions().contains(Action("mActionExit")));
+    EXPECT_FALSE(tools->isHidden());
+
+    ZSettings().setValue(QStringLiteral("MainToolBarVisible"), false);
+    NewWindow();
+    EXPECT_TRUE(mWindow->findChild<QToolBar*>(QStringLiteral("mMainToolBar"))->isHidden());
+}
+
+TEST_F(MainWindowTest, ReplacingTheExperimentAsksToSaveFirst)
+{
+    const QString other = MakeFile(QStringLiteral("other.lvw"));
+    ZSettings().setValue(QStringLiteral("RecentFiles"), QStringList({ other }));
+    mDialogs->mOpenAnswer = other;
+    struct Case
+    {
+        const char* what;
+        std::function<void(MainWindow&)> command;
+        int newExperiments;
+        int opened;
+    };
+    const Case cases[] = {
+        { "new", [](MainWindow& window) { window.FileNew(); }, 1, 0 },
+        { "open", [](MainWindow& window) { window.FileOpen(); }, 0, 1 },
+        { "most recent", [](MainWindow& window) { window.DoThatThing(); }, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (QMessageBox::StandardButton answer : { QMessageBox::Cancel, QMessageBox::Discard }) {
+            mFiles->mNewExperiments = 0;
+            mFiles->mOpened.clear();
+            mDialogs->mMessages.clear();
+            mDialogs->mAnswers = { answer };
+            MakeDirty();
+            c.command(*mWindow);
+            EXPECT_EQ(mDialogs->mMessages.size(), 1);
+            const bool goesOn = answer == QMessageBox::Discard;
+            EXPECT_EQ(mFiles->mNewExperiments, goesOn ? c.newExperiments : 0);
+            EXPECT_EQ(mFiles->mOpened.size(), goesOn ? c.opened : 0);
+            ZUndoStack::Instance()->SetClean();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, CommandsAreEnabledOnlyWithTheServicesTheyNeed)
@@ -694,4 +735,20 @@ TEST_F(MainWindowTest, SensorQuestionsAreAskedUnlessAnEntryTileAcceptsThem)
     EXPECT_EQ(mWindow->GetEntryButtonKind(), 6);
     EXPECT_EQ(mWindow->GetAutoAcceptCount(), 0);
     mWindow->UnsubscribeFromEvents();
+}
+
+TEST_F(MainWindowTest, ASecondWindowFindsTheFirstInstanceRunning)
+{
+    ZModuleInstance::SetAnotherInstanceIsRunning(false);
+    NewWindow();
+    EXPECT_FALSE(ZModuleInstance::GetAnotherInstanceIsRunning());
+    {
+        MainWindow second(QString(), nullptr, Qt::WindowFlags());
+        EXPECT_TRUE(ZModuleInstance::GetAnotherInstanceIsRunning());
+    }
+    // The lock goes with its window.
+    ZModuleInstance::SetAnotherInstanceIsRunning(false);
+    mWindow.reset();
+    NewWindow();
+    EXPECT_FALSE(ZModuleInstance::GetAnotherInstanceIsRunning());
 }
