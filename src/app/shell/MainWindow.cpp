@@ -11,6 +11,8 @@
 #include "base/settings/ZSettings.h"
 #include "base/text/ZLocaleSettings.h"
 #include "base/text/ZResourceManager.h"
+#include "datarepository/api/IRepository.h"
+#include "datarepository/api/ZRepositoryEventArgs.h"
 #include "experimentcontrol/api/IExperimentControl.h"
 #include "gui/api/IClipboardManager.h"
 #include "gui/undo/ZUndoStack.h"
@@ -82,6 +84,8 @@ bool ShownWhenNotRecording(int kind)
 }
 
 using ErrorDelegate = ZTwoArgDelegate<MainWindow, MainWindow, Drovek::IDrovek&, Drovek::ErrorEventArgs&>;
+using RepositoryErrorDelegate
+    = ZTwoArgDelegate<MainWindow, MainWindow, ZData::IRepository&, ZData::RepositoryErrorEventArgs&>;
 using QueryDelegate
     = ZTwoArgDelegate<MainWindow, MainWindow, Drovek::IDrovek&, Drovek::SensorQueryEventArgs&>;
 
@@ -465,6 +469,9 @@ void MainWindow::SubscribeToEvents()
 
 void MainWindow::UnsubscribeFromEvents()
 {
+    if (ZData::IRepository* repository = ZData::Repository())
+        repository->RepositoryError.RemoveDelegate(
+            MainWindowNs::RepositoryErrorDelegate(this, &MainWindow::OnRepositoryError));
     if (Drovek::IsDrovekSubsystemRunning()) {
         Drovek::IDrovek* hub = Drovek::Hardware();
         hub->HardwareError.RemoveDelegate(MainWindowNs::ErrorDelegate(this, &MainWindow::OnHardwareError));
@@ -563,6 +570,17 @@ void MainWindow::OnSensorQuery(Drovek::IDrovek& hub, Drovek::SensorQueryEventArg
     args.mAnswer = answer == QMessageBox::Yes;
 }
 
+void MainWindow::OnRepositoryError(ZData::IRepository& /*repository*/, ZData::RepositoryErrorEventArgs& args)
+{
+    using MainWindowNs::Text;
+    qCWarning(lcShell) << "Repository error" << args.mErrorCode;
+    ExperimentControls::IExperimentControl* engine = ExperimentControls::ExperimentControl();
+    if (engine && engine->GetState() != ExperimentControls::State::Idle)
+        StopDataCollection();
+    Ask(QMessageBox::Critical, Text(11875), Text(11876) + QStringLiteral("\n\n") + Text(11877),
+        QMessageBox::Ok, QMessageBox::Ok);
+}
+
 void MainWindow::StartStartupTimer()
 {
     if (mStartupTimerStarted)
@@ -590,6 +608,11 @@ void MainWindow::OnStartupTimer()
     // report) come with their own services; without them the sequence agrees.
     if (Drovek::IDrovek* hub = Drovek::Hardware())
         hub->StartPolling();
+    // The repository starts after the window; its errors reach the user from
+    // now on.
+    if (ZData::IRepository* repository = ZData::Repository())
+        repository->RepositoryError.AddDelegate(
+            MainWindowNs::RepositoryErrorDelegate(this, &MainWindow::OnRepositoryError));
     mStartupComplete = true;
     if (!mPendingFile.isEmpty())
         DoFileOpen(mPendingFile, FilePathOrigin::CommandLine, 0);

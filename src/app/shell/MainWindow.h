@@ -20,6 +20,11 @@ class QPainter;
 class QPrinter;
 class QToolBar;
 
+namespace ZData {
+class IRepository;
+class RepositoryErrorEventArgs;
+} // namespace ZData
+
 namespace Drovek {
 class IDrovek;
 class ErrorEventArgs;
@@ -119,6 +124,9 @@ public:
     // The hub's events.
     void OnHardwareError(Drovek::IDrovek& hub, Drovek::ErrorEventArgs& args);
     void OnSensorQuery(Drovek::IDrovek& hub, Drovek::SensorQueryEventArgs& args);
+    // The repository's values could not all be stored: collection stops and
+    // the user is told. Subscribed once start-up has completed.
+    void OnRepositoryError(ZData::IRepository& repository, ZData::RepositoryErrorEventArgs& args);
     int GetEntryButtonKind() const { return mEntryButtonKind; }
     int GetAutoAcceptCount() const { return mAutoAcceptCount; }
     void SetEntryButtonKind(int kind) { mEntryButtonKind = kind; }

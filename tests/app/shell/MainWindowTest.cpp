@@ -5,6 +5,9 @@
 #include "base/application/ZModuleInstance.h"
 #include "base/settings/ZSettings.h"
 #include "base/text/ZResourceManager.h"
+#include "datarepository/api/IRepository.h"
+#include "datarepository/api/ZRepositoryEventArgs.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "doubles/FakeWorkbook.h"
 #include "doubles/RecordingFileCommands.h"
 #include "doubles/ScriptedDialogs.h"
@@ -751,4 +754,30 @@ TEST_F(MainWindowTest, ASecondWindowFindsTheFirstInstanceRunning)
     mWindow.reset();
     NewWindow();
     EXPECT_FALSE(ZModuleInstance::GetAnotherInstanceIsRunning());
+}
+
+TEST_F(MainWindowTest, StorageErrorsReachTheUserOnceStartUpHasCompleted)
+{
+    ZData::StartRepository();
+    ZData::IRepository* repository = ZData::Repository();
+    ASSERT_NE(repository, nullptr);
+    auto raise = [repository] {
+        ZData::RepositoryErrorEventArgs args(ZData::RepositoryErrorEventArgs::StorageOverflow);
+        repository->RepositoryError.Fire(*repository, args);
+    };
+    raise();
+    EXPECT_TRUE(mDialogs->mMessages.isEmpty());
+
+    mWindow->show();
+    mWindow->StartStartupTimer();
+    ASSERT_TRUE(LvTest::SpinUntil([this] { return mWindow->IsStartupComplete(); }));
+    raise();
+    ASSERT_EQ(mDialogs->mMessages.size(), 1);
+    EXPECT_EQ(mDialogs->mMessages.first().icon, QMessageBox::Critical);
+    EXPECT_EQ(mDialogs->mMessages.first().title, MainWindowTestNs::Text(11875));
+    EXPECT_TRUE(mDialogs->mMessages.first().text.endsWith(MainWindowTestNs::Text(11877)));
+
+    mWindow.reset();
+    raise();
+    ZData::StopRepository();
 }
