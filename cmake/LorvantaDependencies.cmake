@@ -1,7 +1,9 @@
 # Third-party libraries, all from Debian packages.
 
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml Network Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml Network Test PrintSupport)
 find_package(Threads REQUIRED)
+# The experiment file's zip container.
+find_package(QuaZip-Qt5 REQUIRED)
 
 if(LORVANTA_BUILD_TESTS)
   find_package(GTest REQUIRED)

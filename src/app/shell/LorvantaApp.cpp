@@ -1,17 +1,24 @@
 #include "app/shell/LorvantaApp.h"
 
 #include "app/shell/LVPreferencesDerivatives.h"
+#include "app/shell/LorvantaFileCommands.h"
 #include "app/shell/LorvantaGlobalTexts.h"
 #include "app/shell/LorvantaInfo.h"
 
+#include "app/api/IExperimentFileSection.h"
+#include "app/api/IPageTemplateSource.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/ZShellLog.h"
+#include "app/shell/document/ExperimentFileExceptions.h"
+#include "app/shell/document/ExperimentFileTexts.h"
+#include "app/shell/document/LorvantaDocument.h"
 #include "base/application/ZApplicationFolders.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/application/ZVersion.h"
 #include "base/format/ZNumberFormatter.h"
 #include "base/log/ZAssert.h"
 #include "base/settings/ZSettings.h"
+#include "base/text/QStringHelper.h"
 #include "base/text/ZLocaleSettings.h"
 #include "base/text/ZResourceManager.h"
 #include "base/threads/ZThreadMessengerManager.h"
@@ -30,6 +37,7 @@
 #include "devicecomm/usb/UsbDriverMgrList.h"
 #include "experimentcontrol/api/IExperimentControl.h"
 #include "gui/api/IClipboardManager.h"
+#include "gui/api/ProgressCancelException.h"
 #include "gui/undo/ZUndoStack.h"
 #include "hwresource/DatasheetManager.h"
 #include "interface/api/IDrovek.h"
@@ -39,17 +47,23 @@
 #include "propertybrowser/types/ZPropertyValueTypes.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScreen>
+#include <QTextCodec>
+#include <QTextStream>
 #include <QTimerEvent>
 #include <QTranslator>
 
+#include <cerrno>
 #include <cstring>
 
 namespace LorvantaAppNs {
@@ -67,6 +81,7 @@ LorvantaApp::LorvantaApp(int& argc, char** argv)
     InitializeDirs();
     ZSettings::InitExternalIniFile();
     HandleCommandLine();
+    mDocument = std::make_unique<LorvantaDocument>();
     if (mOptions.mInstallMode) {
         // The machine-wide settings come with the Debian package, so an
         // install run has nothing to write; it ends at the first tick.
@@ -164,6 +179,8 @@ int LorvantaApp::InitInstance()
     processEvents();
     qCDebug(lcShell) << "Creating mainwindow with file to open:" << mOptions.mFileToOpen;
     mMainWindow = new MainWindow(mOptions.mFileToOpen, nullptr, Qt::Window);
+    mDocument->SetWorkspace(mMainWindow);
+    mMainWindow->SetFileCommands(std::make_unique<LorvantaFileCommands>(*this));
 
     // 20. Value types that travel in QVariant.
     RegisterMetaTypes();
@@ -358,15 +375,23 @@ void LorvantaApp::NewExperiment(bool addFirstPage)
     ExperimentControls::ExperimentControl()->Reset();
     if (ZData::IRepository* repository = ZData::Repository())
         repository->Reset();
+    if (IExperimentFileSection* calculations
+        = IExperimentFileSection::Owner(IExperimentFileSection::CalculationManager))
+        calculations->ResetForNewExperiment();
     if (Drovek::IDrovek* hub = Drovek::Hardware())
         hub->ResetDrovek();
     SensorNumberFactory::Instance()->Reset();
+    // After the repository has let go of its storage files.
+    mDocument->NewDocument();
     if (ZData::IRepositoryTrialControl* trials = ZData::RepositoryTrialControl()) {
         trials->AddTrial(1, LorvantaAppNs::Text(10166).replace(QLatin1String("%1"), QLatin1String("1")));
         trials->SetCurrentTrial(1);
     }
     if (mMainWindow)
         mMainWindow->CreateWorkspace(addFirstPage);
+    if (IExperimentFileSection* devices
+        = IExperimentFileSection::Owner(IExperimentFileSection::AVDeviceEnumerator))
+        devices->ResetForNewExperiment();
     ZDataSymbol::Reset();
     qCDebug(lcShell) << "...NewExperiment completed";
 }
@@ -388,6 +413,7 @@ void LorvantaApp::ExitInstance()
     // A recording still running stops before the displays it feeds go.
     ExperimentControls::ExperimentControl()->StopActivity();
     ZUndoStack::ExitInstance();
+    mDocument->SetWorkspace(nullptr);
     delete mMainWindow;
     mMainWindow = nullptr;
 
@@ -437,10 +463,157 @@ void LorvantaApp::StoreInterfaceType()
     LorvantaInfo::SetInterfaceType(InterfaceFamilyFor(types));
 }
 
-void LorvantaApp::ShowFileError(int errorNumber)
+void LorvantaApp::ShowFileError(int errorNumber, const QString& message)
 {
-    QMessageBox::critical(
-        mMainWindow, LorvantaAppNs::Text(10145), QString::fromLocal8Bit(std::strerror(errorNumber)));
+    QMessageBox::critical(mMainWindow, LorvantaAppNs::Text(ExperimentFileTexts::FileErrorTitle),
+        message.isEmpty() ? QString::fromLocal8Bit(std::strerror(errorNumber)) : message);
+}
+
+bool LorvantaApp::OpenExperiment(const QString& path, bool isQuickStart, int entryButton)
+{
+    qCDebug(lcShell).noquote() << QStringLiteral(
+        "\"OpenExperiment : File = %1 isQuickStart = %2, EBID = %3 \"")
+                                      .arg(path)
+                                      .arg(isQuickStart ? 1 : 0)
+                                      .arg(entryButton);
+    if (!QFileInfo(path).isFile())
+        return false;
+    Drovek::IDrovek* hub = Drovek::Hardware();
+    if (hub)
+        hub->StopPolling();
+    ZUndoStack* undo = ZUndoStack::Instance();
+    if (undo)
+        undo->Clear();
+    ZUndoStack::SetUndoEnabled(false);
+
+    NewExperiment(false);
+    bool opened = false;
+    bool cancelled = false;
+    int errorNumber = 0;
+    QString message;
+    try {
+        opened = mDocument->Open(path, isQuickStart, entryButton);
+        if (!opened) {
+            errorNumber = EINVAL;
+            message = LorvantaAppNs::Text(ExperimentFileTexts::NotAnExperiment);
+        }
+    } catch (const ProgressCancelException&) {
+        qCDebug(lcShell) << "Open experiment cancelled!";
+        cancelled = true;
+    } catch (const FileException& error) {
+        qCDebug(lcShell) << "Open experiment file exception! System Error code =" << error.GetErrorNumber();
+        errorNumber = error.GetErrorNumber();
+        message = error.GetMessage();
+    } catch (const std::exception& error) {
+        // A section owner gave up half-way: the experiment must not stay
+        // half opened.
+        qCWarning(lcShell) << "Open experiment failed:" << error.what();
+        errorNumber = EIO;
+        message = LorvantaAppNs::Text(ExperimentFileTexts::NotAnExperiment);
+    }
+
+    if (opened) {
+        qCDebug(lcShell) << "Open experiment completed";
+        if (mMainWindow)
+            mMainWindow->SetCurrentFile(path);
+    } else {
+        mDocument->RemoveProgressDialog();
+        if (hub)
+            hub->ClearOpenSaveFileConfiguration();
+        // A new, untitled experiment: a later save cannot overwrite the file
+        // that failed with an empty experiment.
+        NewExperiment(true);
+    }
+    ZUndoStack::SetUndoEnabled(true);
+    if (undo)
+        undo->Clear();
+    if (hub) {
+        hub->StartPolling();
+        TalvoHardware* concrete = TalvoHardware::Instance();
+        if (concrete)
+            concrete->SetPollingAfterOpen(true);
+        hub->PollForConnections();
+        if (concrete)
+            concrete->SetPollingAfterOpen(false);
+    }
+    if (opened && mDocument->HasCompletionMessage())
+        QMessageBox::information(mMainWindow, LorvantaAppNs::Text(ExperimentFileTexts::OpenNoteTitle),
+            mDocument->GetCompletionMessage());
+    if (!opened && !cancelled)
+        ShowFileError(errorNumber, message);
+    return opened;
+}
+
+bool LorvantaApp::SaveExperiment()
+{
+    qCDebug(lcShell).noquote()
+        << QStringLiteral("\"SaveExperiment : File = %1\"").arg(mDocument->GetPathName());
+    try {
+        if (!mDocument->Save())
+            return false;
+    } catch (const ProgressCancelException&) {
+        mDocument->RemoveProgressDialog();
+        return false;
+    } catch (const FileException& error) {
+        mDocument->RemoveProgressDialog();
+        ShowFileError(error.GetErrorNumber(), error.GetMessage());
+        return false;
+    } catch (const FileSaveOpenException&) {
+        mDocument->RemoveProgressDialog();
+        QMessageBox::critical(mMainWindow, LorvantaAppNs::Text(ExperimentFileTexts::SaveErrorTitle),
+            LorvantaAppNs::Text(ExperimentFileTexts::SaveErrorText) + QLatin1Char(' ')
+                + LorvantaAppNs::Text(ExperimentFileTexts::SaveErrorHint));
+        return false;
+    }
+    mDocument->RemoveProgressDialog();
+    if (mMainWindow)
+        mMainWindow->SetCurrentFile(mDocument->GetPathName());
+    if (ZUndoStack* undo = ZUndoStack::Instance())
+        undo->SetClean();
+    return true;
+}
+
+bool LorvantaApp::CanSavePageTemplate()
+{
+    return IPageTemplateSource::sInstance != nullptr;
+}
+
+void LorvantaApp::SavePageTemplate()
+{
+    if (!CanSavePageTemplate())
+        return;
+    const QString folder = LorvantaInfo::Instance()->GetUserDefinedTemplatesPath();
+    QDir().mkpath(folder);
+    const QString path = QFileDialog::getSaveFileName(mMainWindow,
+        LorvantaAppNs::Text(ExperimentFileTexts::PageTemplateCaption), folder, QStringLiteral("*.xml"));
+    if (QStringHelper::GetFileName(path, true).isEmpty())
+        return;
+    if (!WritePageTemplate(path))
+        ShowFileError(EIO);
+}
+
+bool LorvantaApp::WritePageTemplate(const QString& path)
+{
+    IPageTemplateSource* source = IPageTemplateSource::sInstance;
+    const QString type = QStringHelper::GetFileName(path, true);
+    if (!source || type.isEmpty())
+        return false;
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("LorvantaPageTemplate"));
+    root.setAttribute(QStringLiteral("Type"), type);
+    doc.appendChild(root);
+    if (!source->WriteCurrentPage(root))
+        return false;
+    // Written whole beside the old file, then put in its place.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec(QTextCodec::codecForName("UTF-16LE"));
+    stream.setGenerateByteOrderMark(true);
+    stream << doc.toString(1);
+    stream.flush();
+    return stream.status() == QTextStream::Ok && file.commit();
 }
 
 bool LorvantaApp::event(QEvent* event)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class LorvantaDocument;
 class MainWindow;
 class SerialPortManagerList;
 class UsbDeviceDetector;
@@ -46,6 +47,26 @@ public:
     // Empties every part of the model and gives the main window a fresh
     // workspace with trial 1; addFirstPage goes to CreateWorkspace.
     void NewExperiment(bool addFirstPage);
+    // Loads the experiment file into a new experiment. False when the file
+    // does not exist (nothing changes), when the user cancelled, or when the
+    // file could not be opened: the user has then been told why, and the
+    // experiment is a new, untitled one. The hub's polling is stopped while
+    // the file loads and undo records nothing.
+    bool OpenExperiment(const QString& path, bool isQuickStart = false, int entryButton = 0);
+    // Saves the experiment to the document's path (set it first for a new
+    // name). False when the user cancelled or saving failed (the user has
+    // been told why, the previous file is left as it was).
+    bool SaveExperiment();
+    // Asks for a file name in the user's templates folder and writes the
+    // workbook's current page there as a page template. Nothing happens
+    // without a workbook page to write (CanSavePageTemplate).
+    void SavePageTemplate();
+    static bool CanSavePageTemplate();
+    // Writes the current page as a template file at path: root
+    // "LorvantaPageTemplate" with the file name as its "Type", UTF-16
+    // little-endian with a byte-order mark. False when there is no page or
+    // the file cannot be written.
+    static bool WritePageTemplate(const QString& path);
 
     // Writes the interface family in use to "InterfaceList/InterfaceType".
     static void StoreInterfaceType();
@@ -67,10 +88,12 @@ public:
     // item rule.
     static void ApplyRightToLeftStyleRules(QString& text, bool rightToLeft);
 
-    // A critical box over the main window with the system's text of the error.
-    void ShowFileError(int errorNumber);
+    // A critical box over the main window with the system's text of the
+    // error, or with message when it is not empty.
+    void ShowFileError(int errorNumber, const QString& message = QString());
 
     MainWindow* GetMainWindow() const { return mMainWindow; }
+    LorvantaDocument* GetDocument() const { return mDocument.get(); }
     const LorvantaCommandLine& GetOptions() const { return mOptions; }
     bool IsRunMode() const { return mOptions.mRunMode; }
     bool IsInstallMode() const { return mOptions.mInstallMode; }
@@ -101,6 +124,7 @@ private:
     void DeleteDeviceServices();
 
     MainWindow* mMainWindow = nullptr; // owned; deleted by ExitInstance
+    std::unique_ptr<LorvantaDocument> mDocument;
     std::unique_ptr<_ThreadWithMessageQueueQT> mMessageQueueThread;
     std::unique_ptr<QTranslator> mTranslator;
     // The system's USB and serial services, made at start-up unless a test

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QAction;
 class QObject;
 
 // The application's clipboard manager as the text widgets see it: a focused
@@ -23,6 +24,9 @@ public:
         = 0;
     // Forgets the target; the three actions go grey.
     virtual void ClearTarget() = 0;
+    // The main window's Cut, Copy and Paste commands, which the manager
+    // enables, disables and performs from then on.
+    virtual void SetEditActions(QAction* /*cut*/, QAction* /*copy*/, QAction* /*paste*/) { }
 
     static IClipboardManager* Instance() { return sInstance; }
     // The table engine registers its manager here (null when it goes).
