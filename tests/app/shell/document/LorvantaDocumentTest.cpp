@@ -1,4 +1,5 @@
 #include "document/ArchiveTestSupport.h"
+#include "hub/HubTestScope.h"
 
 #include "app/api/IExperimentFileSection.h"
 #include "app/api/IPageTemplateSource.h"
@@ -6,14 +7,22 @@
 #include "app/shell/document/ExperimentFileExceptions.h"
 #include "app/shell/document/LorvantaDocument.h"
 #include "base/application/ZModuleInstance.h"
+#include "base/application/ZStagingFolder.h"
 #include "base/text/ZLocaleSettings.h"
 #include "datacommon/naming/ZNumberedObjectID.h"
 #include "datarepository/api/IRepository.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/repository/ZDataRepository.h"
 #include "experimentcontrol/engine/ZExperimentControl.h"
+#include "interface/sensors/TalvoMeasurement.h"
+#include "interface/sensors/TalvoSensor.h"
+#include "support/EnglishTexts.h"
 #include "support/ZEventSpy.h"
 
+#include <quazip/quazipfileinfo.h>
+
 #include <QDomDocument>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,8 +43,13 @@ public:
         QDomElement image = element.ownerDocument().createElement(QStringLiteral("Image"));
         image.setAttribute(QStringLiteral("FileName"), QStringLiteral("images/calc.png"));
         element.appendChild(image);
+        QDomElement video = element.ownerDocument().createElement(QStringLiteral("Video"));
+        video.setAttribute(QStringLiteral("FileName"), QStringLiteral("videos/clip.mp4"));
+        element.appendChild(video);
         Support::WriteFile(
             ZModuleInstance::GetAbsoluteStagingFilePath(QStringLiteral("images/calc.png")), "png");
+        Support::WriteFile(ZModuleInstance::GetAbsoluteStagingFilePath(QStringLiteral("videos/clip.mp4")),
+            QByteArray(4000, 'v'));
     }
     void Open(QDomElement& element) override
     {
@@ -162,10 +176,19 @@ TEST_F(LorvantaDocumentTest, SectionsAndTheirFilesGoRoundThroughTheFile)
         EXPECT_TRUE(header.hasAttribute(QString::fromLatin1(attribute))) << attribute;
     EXPECT_EQ(header.attribute(QStringLiteral("Language")),
         ZLocaleSettings::sLocaleSettingsInstance.GetApplicationLanguageAbbreviation());
+    // The named files are in the file: the video stored, the image deflated.
     QuaZip zip(path);
     ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
-    EXPECT_TRUE(zip.getFileNameList().contains(QStringLiteral("images/calc.png")));
+    QMap<QString, int> methods;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        ASSERT_TRUE(zip.getCurrentFileInfo(&info));
+        methods.insert(info.name, info.method);
+    }
     zip.close();
+    EXPECT_EQ(methods.value(QStringLiteral("images/calc.png"), -1), Z_DEFLATED);
+    EXPECT_EQ(methods.value(QStringLiteral("videos/clip.mp4"), -1), 0);
+    EXPECT_EQ(methods.value(QStringLiteral("main.xml"), -1), Z_DEFLATED);
 
     LvTest::ZEventSpy<LorvantaDocument&, ZDocumentLoadEventArgs&, QPair<bool, int>> loaded(
         mDocument->DocumentLoaded, [](LorvantaDocument&, ZDocumentLoadEventArgs& args) {
@@ -361,6 +384,68 @@ TEST(LorvantaPageTemplate, WrittenAsUtf16WithItsTypeOnlyWhenThePageWroteItself)
     EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("LorvantaPageTemplate"));
     EXPECT_EQ(document.documentElement().attribute(QStringLiteral("Type")), QStringLiteral("My Page.xml"));
     EXPECT_EQ(ChildNames(document.documentElement()), QStringList { "Page" });
+}
+
+} // namespace LorvantaDocumentTestNs
+
+namespace LorvantaDocumentTestNs {
+
+TalvoSensor* SensorWithMeasurements(int sensorID, const QStringList& names)
+{
+    QString text = QStringLiteral(
+        "<Sensor ID=\"%1\" Name=\"Probe\" DefaultRate=\"20Hz\" MaxRate=\"1000Hz\">"
+        "<Measurement ID=\"0\" Name=\"Raw\" Type=\"RawAnalog\" DataSize=\"2\" Internal=\"1\"/>")
+                       .arg(sensorID);
+    for (int i = 0; i < names.size(); ++i)
+        text += QStringLiteral("<Measurement ID=\"%1\" Name=\"%2\" Type=\"FactoryCal\" Inputs=\"0\" "
+                               "Params=\"0,0,10,20\" Visible=\"1\"/>")
+                    .arg(i + 1)
+                    .arg(names.at(i));
+    text += QStringLiteral("</Sensor>");
+    QDomDocument document;
+    document.setContent(text);
+    QDomElement element = document.documentElement();
+    auto* sensor = new TalvoSensor();
+    sensor->BuildFromDatasheet(element);
+    return sensor;
+}
+
+QStringList LongNames(TalvoSensor* sensor)
+{
+    QStringList names;
+    for (int id = 1; TalvoMeasurement* measurement = sensor->FindMeasurement(id); ++id) {
+        ZData::IDataMeasurement* data = ZData::Repository()->GetDataMeasurement(measurement->GetEUID());
+        names << (data ? data->GetLongName() : QStringLiteral("<none>"));
+    }
+    return names;
+}
+
+// Repeated names within one sensor get the next free number; the same name
+// on another sensor stays.
+TEST(LorvantaDocumentNames, RepeatedMeasurementNamesOfOneSensorAreNumbered)
+{
+    ASSERT_TRUE(LvTest::LoadEnglishTexts());
+    ZStagingFolder staging;
+    ASSERT_TRUE(staging.IsValid());
+    staging.Reset();
+    HubTestScope scope;
+    ZData::StartRepository();
+    {
+        ScriptedInterface* device = scope.AddScripted(13, QStringLiteral("port"));
+        TalvoSensor* first = SensorWithMeasurements(5000, { "Force", "Force 2", "Force", "Force", "Angle" });
+        TalvoSensor* second = SensorWithMeasurements(5001, { "Force", "Angle" });
+        for (TalvoSensor* sensor : { first, second }) {
+            device->PlaceSensor(sensor);
+            sensor->SendSensorAndMeasurementAddedEvents();
+        }
+        LorvantaDocument::RenameDuplicateMeasurementNames();
+        EXPECT_EQ(LongNames(first), QStringList({ "Force", "Force 2", "Force 3", "Force 4", "Angle" }));
+        EXPECT_EQ(LongNames(second), QStringList({ "Force", "Angle" }));
+        for (TalvoSensor* sensor : { first, second })
+            sensor->RemoveAllMeasurements(false);
+    }
+    ZData::StopRepository();
+    Namespaces::ZNumberedObjectID::Reset();
 }
 
 } // namespace LorvantaDocumentTestNs
