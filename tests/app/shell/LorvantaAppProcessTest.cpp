@@ -1,6 +1,7 @@
 // The program and the application object in processes of their own, with
 // HOME and the XDG folders in a temporary folder.
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -16,9 +17,11 @@ struct Run
     QString output;
 };
 
-Run RunProgram(const QString& program, const QStringList& arguments, bool withDisplay)
+// Runs the program with HOME, the XDG folders and the temporary folder in
+// home.
+Run RunProgramIn(
+    const QTemporaryDir& home, const QString& program, const QStringList& arguments, bool withDisplay)
 {
-    QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -44,6 +47,12 @@ Run RunProgram(const QString& program, const QStringList& arguments, bool withDi
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     return run;
+}
+
+Run RunProgram(const QString& program, const QStringList& arguments, bool withDisplay)
+{
+    QTemporaryDir home;
+    return RunProgramIn(home, program, arguments, withDisplay);
 }
 
 } // namespace LorvantaAppProcessTestNs
@@ -78,4 +87,21 @@ TEST(LorvantaAppProcess, InstallRunEndsByItself)
     const auto run
         = LorvantaAppProcessTestNs::RunProgram(QStringLiteral(LORVANTA_PROGRAM), { "--install" }, true);
     EXPECT_EQ(run.exitCode, 0);
+}
+
+// Start the program, connect a scripted sensor, record a run through the
+// engine, save, close, reopen and compare every sample, the run list, the
+// sampling rate and the saved sections; then a damaged file is refused with
+// one message and leaves a new, untitled experiment (the probe's checks).
+TEST(LorvantaAppProcess, RecordedExperimentSurvivesSaveCloseAndReopen)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString files = home.filePath(QStringLiteral("experiments"));
+    ASSERT_TRUE(QDir().mkpath(files));
+    const auto run = LorvantaAppProcessTestNs::RunProgramIn(
+        home, QStringLiteral(LORVANTA_DOCUMENT_PROBE), { files }, true);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("roundtrip ok"))) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("FAILED: "))) << run.output.toStdString();
 }

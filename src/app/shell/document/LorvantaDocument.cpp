@@ -458,8 +458,10 @@ void LorvantaDocument::SaveSections(QDomDocument& doc, QDomElement& root)
             qCWarning(lcShell) << "Experiment file: data file name left out:" << name;
             continue;
         }
-        const QString absolute = ZModuleInstance::GetAbsoluteStagingFilePath(relative);
-        entries.append({ relative, absolute, absolute.contains(videos) });
+        // Videos are compressed already: stored as they are. Only the
+        // staging sub-folder counts, not a "videos" elsewhere in the path.
+        entries.append({ relative, ZModuleInstance::GetAbsoluteStagingFilePath(relative),
+            relative.startsWith(videos + QLatin1Char('/')) });
     }
 
     LorvantaDocumentNs::Progress inner(entries.size());

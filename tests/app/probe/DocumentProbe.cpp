@@ -1,0 +1,329 @@
+// The whole road of an experiment file through the application object, in a
+// process of its own (the test main already holds a QApplication): start
+// the program, connect a scripted sensor, record a run through the engine,
+// save, close, reopen, and compare the samples, the run and the settings
+// with what was recorded. Then a damaged file: the open fails, the user is
+// told, and the experiment is a new, untitled one. Prints one "FAILED: …"
+// line per failed check and "roundtrip ok" at the end when all held.
+//   document_probe <folder for the experiment files>
+
+#include "doubles/ScriptedInterface.h"
+
+#include "app/shell/LorvantaApp.h"
+#include "app/shell/document/LorvantaDocument.h"
+#include "base/application/ZModuleInstance.h"
+#include "base/events/ZTwoArgDelegate.h"
+#include "base/timers/ZSystemUtility.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/sources/ZSensorMeasurement.h"
+#include "experimentcontrol/engine/ZExperimentControl.h"
+#include "experimentcontrol/settings/ZExperimentSettings.h"
+#include "interface/hub/TalvoHardware.h"
+#include "interface/sensors/TalvoMeasurement.h"
+#include "interface/sensors/TalvoSensor.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <vector>
+
+namespace DocumentProbeNs {
+
+int gFailures = 0;
+quint64 gNowMs = 1000000;
+
+void Check(bool condition, const QString& what)
+{
+    if (condition)
+        return;
+    ++gFailures;
+    std::printf("FAILED: %s\n", qPrintable(what));
+    std::fflush(stdout);
+}
+
+quint64 TickNow()
+{
+    return gNowMs;
+}
+
+quint64 WallNowMicroseconds()
+{
+    return (quint64(QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch()) + gNowMs) * 1000;
+}
+
+TalvoInterface* MakeScripted(ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType)
+{
+    return new ScriptedInterface(type, subType);
+}
+
+// Raw 2-byte counts become 1 + 20 * raw / 16384 in "Scaled".
+const char* const sProbe = R"(
+<Sensor ID="5000" Name="Test Probe" DefaultRate="20Hz" MaxRate="100000Hz" Model="TP-1">
+  <Measurement ID="0" Name="Raw" Type="RawAnalog" DataSize="2" Internal="1"/>
+  <Measurement ID="1" Name="Potential" Type="FactoryCal" Inputs="0" Params="0,0,10,20" Visible="1"/>
+  <Measurement ID="2" Name="Scaled" Type="LinearConv" Inputs="1" Params="2,1" Visible="1" IsDefaultMeas="1"/>
+</Sensor>)";
+
+TalvoSensor* BuildProbe()
+{
+    QDomDocument document;
+    document.setContent(QString::fromLatin1(sProbe));
+    QDomElement element = document.documentElement();
+    auto* sensor = new TalvoSensor();
+    sensor->BuildFromDatasheet(element);
+    return sensor;
+}
+
+struct Sample
+{
+    double mTime = 0;
+    double mValue = 0;
+};
+
+QVector<Sample> RunSamples(TalvoSensor* sensor, unsigned int run)
+{
+    QVector<Sample> samples;
+    auto* source = dynamic_cast<ZSensorMeasurement*>(
+        ZDataRepository::Instance()->GetSensorMeasurement(sensor->FindMeasurement(2)->GetEUID()));
+    if (!source)
+        return samples;
+    ZDataSet* set = source->GetDataSet(ZDataParameterManager::Instance()->GetUniqueRunGroupID(run));
+    if (!set)
+        return samples;
+    for (unsigned int i = 0; i < set->GetDataSizeFullAccess(); ++i) {
+        ZDataValue time;
+        ZDataValue value;
+        set->GetIndependentValueAtIndexFullAccess(i, time);
+        set->GetDataAtIndexFullAccess(i, value);
+        samples.append({ time.GetNumber(), value.GetNumber() });
+    }
+    return samples;
+}
+
+// The element as text with its attributes in name order, without the data
+// symbols' shape and colour (given anew as the sources come back).
+QString Canonical(const QDomElement& element, int depth = 0)
+{
+    if (element.tagName() == QStringLiteral("DataSymbol"))
+        return QString();
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.size(); ++i) {
+        const QDomAttr attribute = map.item(i).toAttr();
+        attributes << attribute.name() + QStringLiteral("=\"") + attribute.value() + QLatin1Char('"');
+    }
+    attributes.sort();
+    QString text = QString(depth, QLatin1Char(' ')) + element.tagName() + QLatin1Char(' ')
+        + attributes.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        text += Canonical(child, depth + 1);
+    return text;
+}
+
+// The named section of the archive's main.xml, canonical, its children in
+// text order (sources come back in the order the hardware and the file
+// bring them).
+QString SectionOfFile(const QString& path, const QString& section)
+{
+    QuaZipFile file(path, QStringLiteral("main.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no main.xml>");
+    QDomDocument document;
+    document.setContent(file.readAll());
+    const QDomElement element = document.documentElement().firstChildElement(section);
+    QStringList children;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children << Canonical(child, 1);
+    children.sort();
+    return Canonical(element.cloneNode(false).toElement()) + children.join(QString());
+}
+
+QStringList EntriesOf(const QString& path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return {};
+    return zip.getFileNameList();
+}
+
+int Run(int argc, char** argv, const QString& folder)
+{
+    TalvoHardware::SetTickClock(&TickNow);
+    ZSystemUtility::SetWallClockSource(&WallNowMicroseconds);
+    for (int kind = 0; kind < TalvoInterfaceKind::Count; ++kind)
+        TalvoHardware::RegisterInterfaceMaker(TalvoInterfaceKind::Enum(kind), &MakeScripted);
+
+    LorvantaApp app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    app.InitInstance();
+    // Message boxes are closed as soon as they show, and counted.
+    int boxesClosed = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&boxesClosed]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->close();
+            ++boxesClosed;
+        }
+    });
+    closer.start(20);
+
+    TalvoHardware* hub = TalvoHardware::Instance();
+    auto* device = static_cast<ScriptedInterface*>(
+        hub->AddInterface(ZData::InterfaceType::Enum(13), ZData::InterfaceSubType::NoSubType));
+    Check(device != nullptr, QStringLiteral("scripted interface added"));
+    if (!device)
+        return 1;
+    TalvoSensor* sensor = BuildProbe();
+    device->PlaceSensor(sensor);
+    sensor->SendSensorAndMeasurementAddedEvents();
+
+    ZExperimentControl* engine = ZExperimentControl::Instance();
+    engine->CreateSettings(1, false);
+    engine->SetCurrentSettings(1);
+    engine->CurrentSettings()->SetCommonSamplingRate(SamplingRate(10.0, ZData::UnitType::Hertz));
+
+    // 100 samples over 10 s, 5 a poll every half second.
+    std::vector<unsigned char> pending;
+    device->mOnPollForData = [&]() {
+        sensor->ProcessData(pending.data(), int(pending.size()), false);
+        pending.clear();
+    };
+    Namespaces::ZNumberedObjectID run;
+    Check(engine->StartRecording(run), QStringLiteral("recording starts"));
+    sensor->StartSampling();
+    for (int poll = 0, sent = 0; poll < 20; ++poll) {
+        for (int i = 0; i < 5; ++i, ++sent) {
+            pending.push_back(static_cast<unsigned char>((sent * 100) & 0xFF));
+            pending.push_back(static_cast<unsigned char>((sent * 100) >> 8));
+        }
+        gNowMs += 500;
+        hub->PollForData();
+    }
+    engine->StopActivity();
+
+    const QVector<Sample> recorded = RunSamples(sensor, 1);
+    const QList<unsigned int> runs = engine->GetRunIDs();
+    const QString rate = engine->CurrentSettings()->GetCommonSamplingRate().ToString();
+    Check(recorded.size() == 100, QStringLiteral("100 samples recorded, got %1").arg(recorded.size()));
+
+    // Save.
+    LorvantaDocument* document = app.GetDocument();
+    const QString path = QDir(folder).filePath(QStringLiteral("Run.lvw"));
+    document->SetPathName(path);
+    Check(app.SaveExperiment(), QStringLiteral("saved"));
+    const QStringList entries = EntriesOf(path);
+    Check(entries.contains(QStringLiteral("main.xml")), QStringLiteral("main.xml in the file"));
+    bool hasData = false;
+    for (const QString& entry : entries)
+        hasData = hasData || entry.startsWith(QStringLiteral("data/"));
+    Check(hasData, QStringLiteral("data files in the file: ") + entries.join(QLatin1Char(',')));
+    Check(QDir(folder).entryList(QDir::Files | QDir::Hidden) == QStringList { QStringLiteral("Run.lvw") },
+        QStringLiteral("nothing beside the file: ")
+            + QDir(folder).entryList(QDir::Files | QDir::Hidden).join(','));
+
+    // Close.
+    app.NewExperiment(true);
+    Check(document->IsUntitled(), QStringLiteral("closed experiment is untitled"));
+    Check(RunSamples(sensor, 1).isEmpty(), QStringLiteral("closed experiment has no samples"));
+
+    // Reopen. The hardware section does not bring sensors back yet: the
+    // device stays connected and announces its sensor again when the
+    // engine's section is read, before the repository's.
+    struct Resend : ZEventHandlerHost
+    {
+        TalvoSensor* mSensor = nullptr;
+        void OnOpening(ExperimentControls::IExperimentControl&, ZEventArgs&)
+        {
+            mSensor->SendSensorAndMeasurementAddedEvents();
+        }
+    } resend;
+    resend.mSensor = sensor;
+    engine->FileOpening.AddDelegate(
+        ZTwoArgDelegate<Resend, Resend, ExperimentControls::IExperimentControl&, ZEventArgs&>(
+            &resend, &Resend::OnOpening));
+    Check(app.OpenExperiment(path), QStringLiteral("reopened"));
+    Check(document->GetPathName() == path, QStringLiteral("path kept after open"));
+    const QVector<Sample> reopened = RunSamples(sensor, 1);
+    Check(reopened.size() == recorded.size(),
+        QStringLiteral("sample count %1 after reopen, %2 recorded")
+            .arg(reopened.size())
+            .arg(recorded.size()));
+    for (int i = 0; i < qMin(reopened.size(), recorded.size()); ++i) {
+        Check(reopened.at(i).mTime == recorded.at(i).mTime && reopened.at(i).mValue == recorded.at(i).mValue,
+            QStringLiteral("sample %1 differs").arg(i));
+    }
+    Check(engine->GetRunIDs() == runs, QStringLiteral("run list after reopen"));
+    Check(engine->CurrentSettings() && engine->CurrentSettings()->GetCommonSamplingRate().ToString() == rate,
+        QStringLiteral("sampling rate after reopen"));
+
+    // Everything the file held comes back: saving again writes the same
+    // repository (run parameters included) and engine sections.
+    const QString again = QDir(folder).filePath(QStringLiteral("Again.lvw"));
+    document->SetPathName(again);
+    Check(app.SaveExperiment(), QStringLiteral("saved again"));
+    for (const QString& section : { QStringLiteral("DataRepository"), QStringLiteral("ExperimentControl") }) {
+        const QString first = SectionOfFile(path, section);
+        const QString second = SectionOfFile(again, section);
+        Check(first == second && !first.trimmed().isEmpty(),
+            QStringLiteral("section %1 differs after reopen:\n%2\n---\n%3").arg(section, first, second));
+    }
+
+    // A damaged file: refused with a message, a new untitled experiment,
+    // and the damaged file left as it was.
+    const QString bad = QDir(folder).filePath(QStringLiteral("Bad.lvw"));
+    QByteArray truncated;
+    {
+        QFile whole(path);
+        whole.open(QIODevice::ReadOnly);
+        truncated = whole.read(whole.size() / 2);
+        QFile out(bad);
+        out.open(QIODevice::WriteOnly);
+        out.write(truncated);
+    }
+    const int boxesBefore = boxesClosed;
+    Check(!app.OpenExperiment(bad), QStringLiteral("damaged file refused"));
+    Check(boxesClosed == boxesBefore + 1, QStringLiteral("the user is told once"));
+    Check(document->IsUntitled(), QStringLiteral("untitled after a failed open"));
+    Check(RunSamples(sensor, 1).isEmpty(), QStringLiteral("no samples after a failed open"));
+    Check(engine->GetRunIDs().isEmpty(), QStringLiteral("no runs after a failed open"));
+    {
+        QFile check(bad);
+        check.open(QIODevice::ReadOnly);
+        Check(check.readAll() == truncated, QStringLiteral("damaged file unchanged"));
+    }
+    Check(QDir(ZModuleInstance::GetExperimentStagingPath()).exists(QStringLiteral("data")),
+        QStringLiteral("staging folder ready after a failed open"));
+
+    engine->FileOpening.RemoveDelegatesOfHost(&resend);
+    device->mOnPollForData = nullptr;
+    closer.stop();
+    app.ExitInstance();
+    return gFailures;
+}
+
+} // namespace DocumentProbeNs
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::printf("usage: document_probe <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    int appArgc = 1;
+    const int failures = DocumentProbeNs::Run(appArgc, argv, folder);
+    std::printf("roundtrip %s\n", failures == 0 ? "ok" : "failed");
+    std::fflush(stdout);
+    return failures == 0 ? 0 : 1;
+}
