@@ -6,6 +6,7 @@
 
 #include "app/shell/MainWindow.h"
 #include "app/shell/ZShellLog.h"
+#include "app/workbook/naming/LorvantaNameSpaceFactory.h"
 #include "base/application/ZApplicationFolders.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/application/ZVersion.h"
@@ -132,6 +133,8 @@ int LorvantaApp::InitInstance()
     SetupLanguageAndFolders();
 
     // 3-7. Object names, number formats and the sensor library.
+    if (!Namespaces::ZNamespaceFactory::sInstance)
+        Namespaces::ZNamespaceFactory::sInstance = std::make_unique<LorvantaNameSpaceFactory>();
     Namespaces::ZNamespaceFactory::Instance();
     ZNumberFormatter::UpdateCurrentLocaleSettings();
     ZNumberFormatter::SetNonNumericResultStrings(
