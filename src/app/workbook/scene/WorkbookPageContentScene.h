@@ -2,7 +2,6 @@
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/types/ZCommand.h"
-#include "base/xml/ISavable.h"
 
 #include <QExplicitlySharedDataPointer>
 #include <QGraphicsScene>
@@ -25,7 +24,7 @@ struct DisplayPluginSpec;
 // only through AddItem and RemoveItem, which the item undo commands call.
 // Works without a page: the page's steps (curve-fit editor, page identifier,
 // workbook notices, start screen) are then skipped. Main thread only.
-class WorkbookPageContentScene : public QGraphicsScene, public ISavable, public ZEventHandlerHost
+class WorkbookPageContentScene : public QGraphicsScene, public ZEventHandlerHost
 {
     Q_OBJECT
     Q_PROPERTY(ZCommand BringToFront READ GetCommand NOTIFY SignalBringToFront)
@@ -86,6 +85,8 @@ public:
     QRectF SnapRectToGrid(const QRectF& rect) const;
     QRectF FitRectInContent(const QRectF& rect, int mode) const;
     QRectF AdjustRect(const QRectF& rect, int mode, bool updateGuides, WorkbookItem* item);
+    // Gives the item the adjusted rectangle, at least GetMinimumItemExtent()
+    // wide and high; nothing on a locked page.
     void SetItemRect(WorkbookItem* item, const QRectF& rect, int ignored, bool updateGuides);
     void UpdateGuides(const QRectF& moving, WorkbookItem* movingItem);
     QRectF SnapRectToGuides(const QRectF& rect, int mode) const;
@@ -107,10 +108,6 @@ public:
     bool AreGuidesActive() const { return mGuidesActive; }
     void SetGuidesActive(bool active) { mGuidesActive = active; }
     QList<QLineF> GetGuideLines() const { return mGuideLines; }
-
-    // Saving and restoring the page's items come with the page.
-    void Save(QDomElement& /*element*/) override { }
-    void Open(QDomElement& /*element*/) override { }
 
     ZCommand GetCommand() const { return ZCommand(); }
     Q_INVOKABLE QString GetMetaData(QString propertyName);

@@ -108,7 +108,15 @@ void WorkbookPageContentScene::SetItemRect(
 {
     if (mLocked || !item)
         return;
-    const QRectF r = AdjustRect(rect, FitMode::Clip, updateGuides, item);
+    QRectF r = AdjustRect(rect, FitMode::Clip, updateGuides, item);
+    // A handle dragged past the far edge must not shrink a display out of
+    // sight: every display keeps the smallest extent.
+    const double minimum = GetMinimumItemExtent();
+    if (r.width() < minimum || r.height() < minimum) {
+        r.setWidth(qMax(r.width(), minimum));
+        r.setHeight(qMax(r.height(), minimum));
+        r = FitRectInContent(r, FitMode::Move);
+    }
     const QRectF now = item->sceneBoundingRect();
     using WorkbookPageContentScenePlacementNs::Differs;
     if (Differs(r.x(), now.x()) || Differs(r.y(), now.y()) || Differs(r.width(), now.width())

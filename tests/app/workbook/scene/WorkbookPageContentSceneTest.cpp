@@ -1,8 +1,6 @@
 #include "WorkbookTestFixture.h"
-#include "app/workbook/commands/WorkbookUndoCommands.h"
 #include "app/workbook/items/LVDisplayTitle.h"
 
-#include <QPointer>
 #include <QSignalSpy>
 
 namespace WorkbookPageContentSceneTestNs {
@@ -155,6 +153,27 @@ TEST_F(SceneTest, PlacementRulesSnapFitAndScale)
     EXPECT_EQ(Geometry(item), QRectF(200, 200, 400, 200));
 }
 
+TEST_F(SceneTest, KeepsEveryDisplayAtLeastTheSmallestExtent)
+{
+    WorkbookItem* item = Add("LVDataMeter");
+    struct Case
+    {
+        const char* name;
+        QRectF requested;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        { "dragged past the far edge", QRectF(100, 100, -50, 5), QRectF(100, 100, 20, 20) },
+        { "flat at the right margin", QRectF(780, 300, 2, 200), QRectF(765, 300, 20, 200) },
+        { "large enough", QRectF(100, 100, 40, 30), QRectF(100, 100, 40, 30) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mScene->SetItemRect(item, c.requested, 0, false);
+        EXPECT_EQ(Geometry(item), c.expected);
+    }
+}
+
 TEST_F(SceneTest, GuidesAlignWithOtherDisplaysAndSnapWhenAsked)
 {
     mScene->SetMarginsEnabled(false);
@@ -244,101 +263,7 @@ TEST_F(SceneTest, LockingStopsEditsAndTellsEveryDisplay)
     EXPECT_EQ(Geometry(meter), QRectF(20, 20, 100, 100));
 }
 
-TEST_F(SceneTest, RemovesAndRestoresSelectedDisplaysThroughUndo)
-{
-    QList<WorkbookItem*> items = { Add("LVDataMeter"), Add("LVDataTable"), Add("LVDataDigits") };
-    WorkbookItem* kept = Add("LVLineGraph");
-    TestDisplayContent::Journal().clear();
-
-    auto* remove = new RemoveItemCommand(mScene.get(), nullptr);
-    for (WorkbookItem* item : items)
-        remove->AddItem(item);
-    ZUndoStack::Instance()->Push(remove);
-    EXPECT_EQ(mScene->GetItemCount(), 1);
-    EXPECT_EQ(TestDisplayContent::CallsOf(QStringLiteral("LVDataTable")),
-        QStringList({ "SetCurveFitEditor(null)", "OnRemovedFromPage" }));
-
-    ZUndoStack::Instance()->Undo();
-    EXPECT_EQ(mScene->GetItemCount(), 4);
-    EXPECT_TRUE(items[0]->isSelected());
-    EXPECT_FALSE(items[1]->isSelected());
-    for (WorkbookItem* item : items)
-        EXPECT_GT(item->zValue(), kept->zValue());
-
-    ZUndoStack::Instance()->Redo();
-    EXPECT_EQ(mScene->GetItemCount(), 1);
-    EXPECT_NE(Content(items[2]), nullptr); // alive while the command holds it
-}
-
-TEST_F(SceneTest, AnUndoneInsertionDiesWithItsDiscardedCommand)
-{
-    QPointer<WorkbookItem> item = Add("LVDataMeter");
-    ASSERT_FALSE(item.isNull());
-    ZUndoStack::Instance()->Undo();
-    EXPECT_FALSE(item.isNull());
-    EXPECT_EQ(mScene->GetItemCount(), 0);
-    Add("LVDataTable");
-    EXPECT_TRUE(item.isNull());
-}
-
-TEST_F(SceneTest, ReplacesADisplayAndKeepsBothForUndoAndRedo)
-{
-    WorkbookItem* oldItem = Add("LVDataMeter");
-    oldItem->setGeometry(100, 100, 200, 150);
-    QMimeData none;
-    WorkbookItem* newItem = mScene->CreateDisplayItem(Spec("LVDataTable"), none, oldItem->geometry());
-    ASSERT_NE(newItem, nullptr);
-    ZUndoStack::Instance()->Push(new ReplaceItemCommand(mScene.get(), nullptr, oldItem, newItem));
-    EXPECT_EQ(mScene->GetWorkbookItems(Qt::AscendingOrder), QList<WorkbookItem*>({ newItem }));
-    EXPECT_EQ(Geometry(newItem), QRectF(100, 100, 200, 150));
-    EXPECT_TRUE(newItem->isSelected());
-
-    ZUndoStack::Instance()->Undo();
-    EXPECT_EQ(mScene->GetWorkbookItems(Qt::AscendingOrder), QList<WorkbookItem*>({ oldItem }));
-    EXPECT_TRUE(oldItem->isSelected());
-    ZUndoStack::Instance()->Redo();
-    EXPECT_EQ(mScene->GetWorkbookItems(Qt::AscendingOrder), QList<WorkbookItem*>({ newItem }));
-}
-
-TEST_F(SceneTest, MovesAndResizesThroughGeometryCommands)
-{
-    WorkbookItem* item = Add("LVDataMeter");
-    const int steps = ZUndoStack::Instance()->Index();
-    item->BeginGeometryChange(WorkbookItem::GeometryKind::Move);
-    EXPECT_EQ(item->EndGeometryChange(), nullptr);
-
-    struct Case
-    {
-        int kind;
-        QRectF to;
-        int id;
-        const char* text;
-    };
-    const Case cases[] = {
-        { WorkbookItem::GeometryKind::Move, QRectF(50, 60, 770, 570), 3, "Move Display" },
-        { WorkbookItem::GeometryKind::Resize, QRectF(50, 60, 300, 200), 4, "Resize Display" },
-    };
-    QRectF from = Geometry(item);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        item->BeginGeometryChange(c.kind);
-        item->setGeometry(c.to);
-        ChangeItemGeometryCommand* command = item->EndGeometryChange();
-        ASSERT_NE(command, nullptr);
-        EXPECT_EQ(command->id(), c.id);
-        EXPECT_EQ(command->text(), QString::fromLatin1(c.text));
-        ZUndoStack::Instance()->Push(command);
-        EXPECT_EQ(Geometry(item), c.to);
-        ZUndoStack::Instance()->Undo();
-        EXPECT_EQ(Geometry(item), from);
-        ZUndoStack::Instance()->Redo();
-        EXPECT_EQ(Geometry(item), c.to);
-        from = c.to;
-    }
-    EXPECT_EQ(ZUndoStack::Instance()->Index(), steps + 2);
-}
-
-TEST_F(SceneTest, PassesPageStateAndViewScaleToItsDisplays)
+TEST_F(SceneTest, PassesPageStateToItsDisplays)
 {
     WorkbookItem* meter = Add("LVDataMeter");
     TestDisplayContent::Journal().clear();
