@@ -3,9 +3,11 @@
 #include "app/workbook/items/LVDisplayTitle.h"
 #include "app/workbook/items/WorkbookItemToolbar.h"
 #include "base/settings/ZSettings.h"
+#include "doubles/RecordingWorkspace.h"
 #include "support/SpinUntil.h"
 
 #include <QDomDocument>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsView>
 
 namespace StdWorkbookItemTestNs {
@@ -203,6 +205,23 @@ TEST_F(ItemTest, DataOptionsFollowThePageAndReachTheDisplay)
     EXPECT_EQ(Add("LVTextEdit")->GetDataOptions(), nullptr);
 }
 
+TEST_F(ItemTest, SettingsShowTheDisplayFrameOptionsAndTitleInThePropertyPopup)
+{
+    WorkbookItem* item = Add("LVDataMeter");
+    emit item->SignalSettingsTriggered(); // no workspace: nothing happens
+    RecordingWorkspace workspace;
+    emit item->SignalSettingsTriggered();
+    ASSERT_EQ(workspace.mPopups, 1);
+    EXPECT_EQ(workspace.mAnchor, item);
+    EXPECT_EQ(workspace.mRect, QRectF(QPointF(0, 0), item->size()));
+    QList<QObject*> objects;
+    for (const auto& entry : workspace.mObjects)
+        objects << entry.first;
+    EXPECT_EQ(objects,
+        QList<QObject*>(
+            { Content(item), item, item->GetDataOptions(), static_cast<QObject*>(item->GetTitle()) }));
+}
+
 class ToolBarTest : public LvTest::WorkbookSceneTest
 {
 protected:
@@ -258,6 +277,24 @@ TEST_F(ToolBarTest, FadesInOverASelectedDisplayAndGoesWhenDeselected)
     EXPECT_EQ(bar->GetAlpha(), 1.0);
     item->SetFloatingToolBar(false);
     EXPECT_EQ(bar->parentWidget(), mView.get());
+}
+
+TEST_F(ToolBarTest, PreviewsOverAHoveredDisplay)
+{
+    WorkbookItem* item = Add("LVDataMeter");
+    WorkbookItemToolbar* bar = item->GetToolBar();
+    mScene->clearSelection();
+    ASSERT_TRUE(bar->isHidden());
+    TestDisplayContent::Journal().clear();
+
+    QGraphicsSceneHoverEvent enter(QEvent::GraphicsSceneHoverEnter);
+    mScene->sendEvent(item, &enter);
+    EXPECT_TRUE(FadedIn(bar));
+    QGraphicsSceneHoverEvent leave(QEvent::GraphicsSceneHoverLeave);
+    mScene->sendEvent(item, &leave);
+    EXPECT_TRUE(FadedOut(bar));
+    EXPECT_EQ(
+        TestDisplayContent::CallsOf(QStringLiteral("LVDataMeter")), QStringList({ "HideFloatingButtons" }));
 }
 
 TEST_F(ToolBarTest, StaysHiddenOnALockedPageWhenTheDisplayAsksForIt)
