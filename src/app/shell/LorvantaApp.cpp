@@ -12,6 +12,7 @@
 #include "app/shell/document/ExperimentFileExceptions.h"
 #include "app/shell/document/ExperimentFileTexts.h"
 #include "app/shell/document/LorvantaDocument.h"
+#include "app/workbook/naming/LorvantaNameSpaceFactory.h"
 #include "base/application/ZApplicationFolders.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/application/ZVersion.h"
@@ -153,6 +154,8 @@ int LorvantaApp::InitInstance()
     SetupLanguageAndFolders();
 
     // 3-7. Object names, number formats and the sensor library.
+    if (!Namespaces::ZNamespaceFactory::sInstance)
+        Namespaces::ZNamespaceFactory::sInstance = std::make_unique<LorvantaNameSpaceFactory>();
     Namespaces::ZNamespaceFactory::Instance();
     ZNumberFormatter::UpdateCurrentLocaleSettings();
     ZNumberFormatter::SetNonNumericResultStrings(

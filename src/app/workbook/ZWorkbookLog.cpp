@@ -1,0 +1,3 @@
+#include "app/workbook/ZWorkbookLog.h"
+
+Q_LOGGING_CATEGORY(lcWorkbook, "lorvanta.workbook")

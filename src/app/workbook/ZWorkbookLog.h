@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Log category of the workbook: "lorvanta.workbook".
+Q_DECLARE_LOGGING_CATEGORY(lcWorkbook)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/api/IWorkspace.h"
+
+// A workspace that records the property pop-ups asked of it; registers itself
+// for its lifetime.
+class RecordingWorkspace final : public IWorkspace
+{
+public:
+    RecordingWorkspace() { IWorkspace::SetInstance(this); }
+    ~RecordingWorkspace() override { IWorkspace::SetInstance(nullptr); }
+
+    void Save(QDomElement&) override { }
+    void Open(QDomElement&) override { }
+    void RemoveProgressDialog() override { }
+    void TaskStarted(ZProgressTask*) override { }
+    void TaskCompleted(ZProgressTask*) override { }
+    void TaskUpdated(ZProgressTask*) override { }
+
+    bool ShowItemPropertyDialog(QGraphicsItem* anchor, const PropertyObjects& objects, const QRectF& rect,
+        const ExperimentUID&) override
+    {
+        mAnchor = anchor;
+        mObjects = objects;
+        mRect = rect;
+        ++mPopups;
+        return true;
+    }
+
+    QGraphicsItem* mAnchor = nullptr;
+    PropertyObjects mObjects;
+    QRectF mRect;
+    int mPopups = 0;
+};
