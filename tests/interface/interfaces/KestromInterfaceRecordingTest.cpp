@@ -142,3 +142,50 @@ TEST(KestromInterfaceRecording, ADevicePluggedInRecordsUntilItIsPulledOut)
     scope.Scan();
     EXPECT_EQ(scope.Wired(4), nullptr);
 }
+
+// The interface's element keeps the sensor on its port; a new interface
+// opened from it has the sensor back there, and the device plugged in again
+// attaches to that interface and finds its sensor already in place.
+TEST(KestromInterfaceRecording, SavedSensorsReturnToTheirPortsAndTheDeviceComesBackToThem)
+{
+    WiredTestScope scope;
+    TalvoHardware& hub = scope.Hub();
+    LvTest::SimKestromDevice& first = scope.Plug(5);
+    first.PlugSensor(2, 9001);
+    scope.Scan();
+    KestromInterface* wired = scope.Wired(4);
+    ASSERT_NE(wired, nullptr);
+    hub.PollForConnections();
+    ASSERT_NE(wired->GetChannel(2)->GetTalvoSensor(), nullptr);
+
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("Interface"));
+    document.appendChild(element);
+    ASSERT_TRUE(wired->Save(element));
+    const QDomElement port2 = element.elementsByTagName(QStringLiteral("Channel")).at(2).toElement();
+    EXPECT_EQ(port2.attribute(QStringLiteral("Index")), QStringLiteral("2"));
+    EXPECT_EQ(port2.firstChildElement(QStringLiteral("Sensor")).attribute(QStringLiteral("ID")),
+        QStringLiteral("9001"));
+
+    scope.Unplug(first);
+    scope.Scan();
+    ASSERT_EQ(scope.Wired(4), nullptr);
+
+    auto* opened = dynamic_cast<KestromInterface*>(
+        hub.AddInterface(ZData::InterfaceType::Enum(4), ZData::InterfaceSubType::NoSubType));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->Open(element));
+    TalvoSensor* restored = opened->GetChannel(2)->GetTalvoSensor();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetSensorID(), 9001);
+    EXPECT_FALSE(restored->IsSensorConnected());
+
+    LvTest::SimKestromDevice& again = scope.Plug(5);
+    again.PlugSensor(2, 9001);
+    scope.Scan();
+    EXPECT_EQ(scope.Wired(4), opened);
+    EXPECT_TRUE(opened->IsConnectedToHardware());
+    hub.PollForConnections();
+    EXPECT_EQ(opened->GetChannel(2)->GetTalvoSensor(), restored);
+    EXPECT_TRUE(restored->IsSensorConnected());
+}

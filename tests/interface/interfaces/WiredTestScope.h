@@ -21,7 +21,8 @@
 //
 // The library: sensor 9001 (2-byte raw counts, 0.01 per count, 10 Hz), a
 // two-input sensor 9002, the wired multi-port interface (type 4) and the
-// sensor-mask interface (type 16), each with four plug-detecting ports.
+// sensor-mask interface (type 16), each with four plug-detecting ports, the
+// single-port adapter (type 3) and the handheld logger (type 5, two ports).
 class WiredTestScope
 {
 public:
@@ -43,6 +44,13 @@ public:
    <Channel ID="1" Type="Kestrom" PlugDetect="1" ChannelIDTag="2" NameTag="SensorPort" Ordinal="2"/>
    <Channel ID="2" Type="Kestrom" PlugDetect="1" ChannelIDTag="3" NameTag="SensorPort" Ordinal="3"/>
    <Channel ID="3" Type="Kestrom" PlugDetect="1" ChannelIDTag="4" NameTag="SensorPort" Ordinal="4"/>
+  </Interface>
+  <Interface ID="3" NameTag="Tamsor">
+   <Channel ID="0" Type="Kestrom" PlugDetect="1" ChannelIDTag="1" NameTag="SensorPort" Ordinal="1"/>
+  </Interface>
+  <Interface ID="5" NameTag="Vantrek">
+   <Channel ID="0" Type="Kestrom" PlugDetect="1" ChannelIDTag="1" NameTag="SensorPort" Ordinal="1"/>
+   <Channel ID="1" Type="Kestrom" PlugDetect="1" ChannelIDTag="2" NameTag="SensorPort" Ordinal="2"/>
   </Interface>
   <Interface ID="16" NameTag="FulgoLinkAir">
    <Channel ID="0" Type="Kestrom" PlugDetect="1" ChannelIDTag="1" NameTag="SensorPort" Ordinal="1"/>
