@@ -327,6 +327,7 @@ bool SimKestromDevice::AnswerOut(const Request& request)
         return true;
     }
     case 0x8A:
+    case 0xA0:
         return true;
     default:
         return false;
