@@ -8,7 +8,10 @@
 #include "interface/sensors/TalvoSensor.h"
 #include "support/ZEventSpy.h"
 
+#include <QPointF>
 #include <QtEndian>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -37,9 +40,10 @@ QByteArray Float(float value)
     return bytes;
 }
 
+// A tagged record; tags with bit 15 set carry a 32-bit length.
 QByteArray Record(int tag, const QByteArray& payload)
 {
-    return U16(tag) + U16(payload.size()) + payload;
+    return U16(tag) + ((tag & 0x8000) != 0 ? U32(payload.size()) : U16(payload.size())) + payload;
 }
 
 // The device's interface once the hub took it on and polled its ports.
@@ -302,16 +306,32 @@ TEST(KestromInterface, LoggedRunsAreReadWhenTheApplicationWantsThem)
         + Record(5,
             QByteArray(1, '\x01') + U16(1) + KestromInterfaceTestNs::Float(1.5F) + U16(7)
                 + KestromInterfaceTestNs::Float(9.0F))
-        + Record(2, U32(102) + U16(500)) + Record(0x8001, QByteArray()) + Record(2, U32(1300) + U16(500));
+        + Record(2, U32(102) + U16(500)) + Record(0x8001, QByteArray("\x0A\x00\x14\x00", 4))
+        + Record(2, U32(1300) + U16(500));
 
     for (bool wanted : { false, true }) {
         SCOPED_TRACE(wanted);
         WiredTestScope scope;
         TalvoHardware& hub = scope.Hub();
+        // The sensor exists once the query is raised: its points are watched
+        // from then on.
+        using PointsSpy
+            = LvTest::ZEventSpy<Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs&, QVector<QPointF>>;
+        std::unique_ptr<PointsSpy> points;
         LvTest::ZEventSpy queries(hub.DownloadLoggedDataQuery,
-            [wanted](Drovek::IDrovek&, Drovek::DownloadLoggedDataQueryArgs& args) {
+            [wanted, &hub, &points](Drovek::IDrovek&, Drovek::DownloadLoggedDataQueryArgs& args) {
                 args.mDownloadData = wanted;
                 args.mSecondOption = true;
+                const Drovek::SensorCollection sensors = hub.GetUnconnectedSensors();
+                if (auto* sensor = sensors.isEmpty() ? nullptr : dynamic_cast<TalvoSensor*>(sensors.first()))
+                    if (TalvoMeasurement* measurement = sensor->FindMeasurement(1))
+                        points = std::make_unique<PointsSpy>(measurement->NewData,
+                            [](Drovek::IDataStreamProvider&, Drovek::ZNewDataEventArgs& data) {
+                                QVector<QPointF> copied;
+                                for (int i = 0; i < data.mCount; ++i)
+                                    copied.append(QPointF(data.mPoints[i].x(), data.mPoints[i].y()));
+                                return copied;
+                            });
                 return 1;
             });
         LvTest::ZEventSpy starts(
@@ -321,7 +341,9 @@ TEST(KestromInterface, LoggedRunsAreReadWhenTheApplicationWantsThem)
         LvTest::ZEventSpy ends(
             hub.EndLoggedDataRun, [](Drovek::IDrovek&, Drovek::EndLoggedDataRunArgs&) { return 1; });
         LvTest::SimKestromDevice& device = scope.Plug(3);
-        device.SetLogFiles({ U16(0), U16(9001) }, { run });
+        // A second run of 5,000 bytes holds only its text.
+        const QByteArray text = Record(1, QByteArray(4995, 'x') + QByteArray(1, '\0'));
+        device.SetLogFiles({ U16(0), U16(9001) }, { run, text });
         scope.Scan();
         ASSERT_NE(scope.Wired(5), nullptr);
         EXPECT_EQ(queries.Count(), 1);
@@ -338,10 +360,26 @@ TEST(KestromInterface, LoggedRunsAreReadWhenTheApplicationWantsThem)
         EXPECT_EQ(std::get<0>(starts.Last()), origin.addSecs(100));
         EXPECT_EQ(std::get<1>(starts.Last()), origin.addMSecs(1300500));
         EXPECT_TRUE(std::get<2>(starts.Last()));
-        EXPECT_EQ(ends.Count(), 1);
+        EXPECT_EQ(ends.Count(), 2);
+        QVector<int> reads;
+        for (const KestromInterfaceTestNs::Request& read : device.TakeRequests(0x88))
+            if (read.value == 0x2002)
+                reads.append(read.length);
+        EXPECT_EQ(reads, QVector<int>({ 4096, 904 }));
         auto* sensor = dynamic_cast<TalvoSensor*>(unconnected.first());
         ASSERT_NE(sensor, nullptr);
         EXPECT_DOUBLE_EQ(sensor->GetSamplePeriod(false), 0.5);
+        ASSERT_NE(points, nullptr);
+        QVector<QPointF> all;
+        for (int i = 0; i < points->Count(); ++i)
+            all += points->At(i);
+        // The single value at the run's first time stamp, then the two
+        // logged samples (10 and 20 counts) half a second apart.
+        ASSERT_EQ(all.size(), 3);
+        EXPECT_EQ(all.at(0), QPointF(0.0, 1.5));
+        EXPECT_NEAR(all.at(1).y(), 0.1, 1e-9);
+        EXPECT_NEAR(all.at(2).y(), 0.2, 1e-9);
+        EXPECT_NEAR(all.at(2).x() - all.at(1).x(), 0.5, 1e-9);
     }
 }
 
