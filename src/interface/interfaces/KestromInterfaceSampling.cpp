@@ -146,12 +146,17 @@ bool KestromInterface::PreStartSampling()
                 double scale = 1.0;
                 double offset = 0.0;
                 TalvoMeasurementMacro* macro = trigger->GetMacro();
-                if (macro == nullptr || macro->GetRootMeasurement(&scale, &offset) == nullptr)
+                TalvoMeasurement* root
+                    = macro != nullptr ? macro->GetRootMeasurement(&scale, &offset) : nullptr;
+                if (root == nullptr)
                     return false;
                 if (scale < 0.0 && (mode == 2 || mode == 3))
                     mode = mode == 2 ? 3 : 2;
                 const double rawLevel = scale * state.GetLevel() + offset;
-                const int rawIndex = sensor->GetRawMeasurementIndex(trigger);
+                // The device compares raw values: the index is that of the
+                // raw measurement the level was converted to (the trigger
+                // measurement itself when it is raw).
+                const int rawIndex = sensor->GetRawMeasurementIndex(root);
                 if (rawIndex >= 0 && period > 0.0) {
                     int pre = int(state.GetPreTriggerSize() / period);
                     int post = int(state.GetPostTriggerSize() / period);

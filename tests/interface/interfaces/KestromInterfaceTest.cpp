@@ -6,6 +6,7 @@
 #include "interface/interfaces/TalvoInterfaceChannel.h"
 #include "interface/sensors/TalvoMeasurement.h"
 #include "interface/sensors/TalvoSensor.h"
+#include "support/SpinUntil.h"
 #include "support/ZEventSpy.h"
 
 #include <QPointF>
@@ -411,4 +412,98 @@ TEST(KestromInterface, LoggersWithoutRunsOrSensorsAskNothing)
         EXPECT_FALSE(wired->RetrieveLoggedVantrekData());
         EXPECT_TRUE(device.TakeRequests(0x86).isEmpty());
     }
+}
+
+// The trigger record: the level in raw counts, pre and post counts within
+// the 512 samples the device keeps, and the type (2 and 3 swapped for a
+// measurement that falls as the counts rise).
+TEST(KestromInterface, HardwareTriggerIsSetUpInRawUnits)
+{
+    struct Case
+    {
+        const char* what;
+        int measurement;
+        int mode;
+        double pre;
+        double post;
+        QByteArray record;
+    };
+    using KestromInterfaceTestNs::U16;
+    const Case cases[] = {
+        { "immediate, pre past the limit", 1, 1, 60.0, 10.0,
+            U16(150) + U16(512) + U16(0) + U16(0xFFFF) + U16(0x90) },
+        { "rising, pre + post past the limit", 1, 2, 30.0, 30.0,
+            U16(150) + U16(300) + U16(212) + U16(0xFFFF) + U16(0x30) },
+        { "rising on a falling measurement", 2, 2, 0.5, 0.2,
+            U16(-150) + U16(5) + U16(2) + U16(0xFFFF) + U16(0x10) },
+        { "falling on a falling measurement", 2, 3, 0.5, 0.2,
+            U16(-150) + U16(5) + U16(2) + U16(0xFFFF) + U16(0x30) },
+    };
+    WiredTestScope scope;
+    LvTest::SimKestromDevice& device = scope.Plug(5);
+    device.PlugSensor(1, 9001);
+    KestromInterface* wired = KestromInterfaceTestNs::Connect(scope, 4);
+    ASSERT_NE(wired, nullptr);
+    TalvoSensor* sensor = wired->GetChannel(1)->GetTalvoSensor();
+    ASSERT_NE(sensor, nullptr);
+    TalvoTriggerState& state = scope.Hub().TriggerState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.SetMode(ZData::TriggerMode::Enum(c.mode), sensor->FindMeasurement(c.measurement), true, 1.5,
+            c.pre, c.post);
+        device.TakeRequests(0xC6);
+        ASSERT_TRUE(wired->PreStartSampling());
+        EXPECT_TRUE(state.IsUsingHardwareTrigger());
+        EXPECT_EQ(device.PortState(1).period, 1);
+        EXPECT_EQ(device.PortState(1).sampleSize, 1);
+        QVector<QByteArray> records;
+        for (const KestromInterfaceTestNs::Request& command : device.TakeRequests(0xC6))
+            if (!command.in && command.value == 10)
+                records.append(command.data);
+        ASSERT_EQ(records.size(), 2);
+        EXPECT_EQ(records.last(), c.record);
+    }
+}
+
+// The armed sensor's stream carries one status byte a sample; the first with
+// bit 0 set stops the device, and the captured block is read and delivered
+// with the trigger time from the capture status.
+TEST(KestromInterface, AFiredHardwareTriggerDeliversTheCapturedBlock)
+{
+    WiredTestScope scope;
+    TalvoHardware& hub = scope.Hub();
+    LvTest::SimKestromDevice& device = scope.Plug(5);
+    device.PlugSensor(1, 9001);
+    KestromInterface* wired = KestromInterfaceTestNs::Connect(scope, 4);
+    ASSERT_NE(wired, nullptr);
+    TalvoSensor* sensor = wired->GetChannel(1)->GetTalvoSensor();
+    ASSERT_NE(sensor, nullptr);
+    TalvoTriggerState& state = hub.TriggerState();
+    state.SetMode(ZData::TriggerMode::PositiveEdge, sensor->FindMeasurement(1), true, 1.5, 0.5, 0.2);
+    LvTest::ZEventSpy bursts(hub.BurstDataRead);
+    QByteArray block;
+    for (int sample = 0; sample < 7; ++sample)
+        block += KestromInterfaceTestNs::U16(100 + sample);
+    device.SetCapture(20, block);
+
+    ASSERT_TRUE(wired->PreStartSampling());
+    ASSERT_TRUE(wired->StartSampling(0xFFFE));
+    device.EmitRaw(QByteArray("\xC3\x01\x03\x00\x00\x00\x00", 7));
+    device.EmitRaw(QByteArray("\xC3\x01\x02\x00\x00\x01", 6));
+    ASSERT_TRUE(LvTest::SpinUntil([&] {
+        wired->PollForData();
+        return bursts.Count() > 0;
+    }));
+    EXPECT_EQ(bursts.Count(), 1);
+    EXPECT_TRUE(state.IsTriggered());
+    EXPECT_NEAR(state.GetTriggerTime(), 0.1 * (20 - 2), 1e-9);
+    EXPECT_TRUE(sensor->IsFrameComplete());
+    EXPECT_FALSE(device.IsStreaming());
+    const QVector<KestromInterfaceTestNs::Request> commands = device.TakeRequests(0xC6);
+    QByteArray request;
+    for (const KestromInterfaceTestNs::Request& command : commands)
+        if (!command.in && command.value == 12)
+            request = command.data;
+    EXPECT_EQ(request, KestromInterfaceTestNs::U16(-14) + KestromInterfaceTestNs::U16(14));
+    EXPECT_TRUE(wired->StopSampling());
 }

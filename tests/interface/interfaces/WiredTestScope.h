@@ -19,7 +19,8 @@
 // manager, which reports the simulated wired devices plugged into it to the
 // hub. Stops everything when the scope ends.
 //
-// The library: sensor 9001 (2-byte raw counts, 0.01 per count, 10 Hz), a
+// The library: sensor 9001 (2-byte raw counts, 0.01 per count and -0.01
+// per count, 10 Hz, hardware trigger), a
 // two-input sensor 9002, the wired multi-port interface (type 4) and the
 // sensor-mask interface (type 16), each with four plug-detecting ports, the
 // single-port adapter (type 3) and the handheld logger (type 5, two ports).
@@ -32,6 +33,7 @@ public:
   <Sensor ID="9001" Tag="SimTemp" Version="1.00" NumInputs="1" Model="SIM-T" DefaultRate="10Hz" MaxRate="1000Hz" MinRate="3600s" SupportsTrigger="1">
    <Measurement ID="0" NameTag="RawCounts" Type="RawDigital" DataSize="2" Internal="1" Visible="0"/>
    <Measurement ID="1" NameTag="Temperature" Type="LinearConv" Inputs="0" Params="0.01,0" Visible="1"/>
+   <Measurement ID="2" NameTag="Depth" Type="LinearConv" Inputs="0" Params="-0.01,0" Visible="1"/>
   </Sensor>
   <Sensor ID="9002" Tag="SimPair" Version="1.00" NumInputs="2" Model="SIM-P" DefaultRate="10Hz" MaxRate="1000Hz" MinRate="3600s">
    <Measurement ID="0" NameTag="RawCounts" Type="RawDigital" DataSize="2" Internal="1" Visible="0"/>
