@@ -23,7 +23,9 @@
 // per count, 10 Hz, hardware trigger), a
 // two-input sensor 9002, the wired multi-port interface (type 4) and the
 // sensor-mask interface (type 16), each with four plug-detecting ports, the
-// single-port adapter (type 3) and the handheld logger (type 5, two ports).
+// single-port adapter (type 3) and the handheld logger (type 5, two ports),
+// the two- and four-input digital adapters 1129 and 2055 and the custom
+// timers' sensor 21000.
 class WiredTestScope
 {
 public:
@@ -38,6 +40,13 @@ public:
   <Sensor ID="9002" Tag="SimPair" Version="1.00" NumInputs="2" Model="SIM-P" DefaultRate="10Hz" MaxRate="1000Hz" MinRate="3600s">
    <Measurement ID="0" NameTag="RawCounts" Type="RawDigital" DataSize="2" Internal="1" Visible="0"/>
    <Measurement ID="1" NameTag="Position" Type="LinearConv" Inputs="0" Params="1,0" Visible="1"/>
+  </Sensor>
+  <Sensor ID="21000" Tag="Timers"/>
+  <Sensor ID="1129" Tag="TwoInputAdapter" Version="1.00" NumInputs="1" Model="SIM-D2" DefaultRate="100Hz" MaxRate="1000Hz" MinRate="3600s">
+   <Measurement ID="0" NameTag="Records" Type="RawDigital" DataSize="7" Internal="1" Visible="0"/>
+  </Sensor>
+  <Sensor ID="2055" Tag="FourInputAdapter" Version="1.00" NumInputs="1" Model="SIM-D4" DefaultRate="100Hz" MaxRate="1000Hz" MinRate="3600s">
+   <Measurement ID="0" NameTag="Entries" Type="RawDigital" DataSize="3" Internal="1" Visible="0"/>
   </Sensor>
  </Sensors>
  <Interfaces>
