@@ -1,6 +1,7 @@
 #include "interfaces/WiredTestScope.h"
 
 #include "devicecomm/kestrom/KestromDriver.h"
+#include "hwresource/NameValuePairVector.h"
 #include "interface/api/HardwareEventArgs.h"
 #include "interface/api/IDataStreamProvider.h"
 #include "interface/interfaces/TalvoInterfaceChannel.h"
@@ -506,4 +507,51 @@ TEST(KestromInterface, AFiredHardwareTriggerDeliversTheCapturedBlock)
             request = command.data;
     EXPECT_EQ(request, KestromInterfaceTestNs::U16(-14) + KestromInterfaceTestNs::U16(14));
     EXPECT_TRUE(wired->StopSampling());
+}
+
+// A sensor added by hand sits on its port until the device reports one; an
+// undoable removal can be undone, except where the device now reports a
+// sensor of the same kind on that port.
+TEST(KestromInterface, HandAddedSensorsAreRemovedAndRestoredUnlessTheDeviceHasOneThere)
+{
+    WiredTestScope scope;
+    TalvoHardware& hub = scope.Hub();
+    LvTest::SimKestromDevice& device = scope.Plug(5);
+    KestromInterface* wired = KestromInterfaceTestNs::Connect(scope, 4);
+    ASSERT_NE(wired, nullptr);
+
+    NameValuePairVector offered;
+    EXPECT_TRUE(wired->GetPossibleSensors(3, offered));
+    QVector<int> ids;
+    for (const NameValuePair& pair : offered)
+        ids.append(pair.mValue);
+    EXPECT_TRUE(ids.contains(9001));
+    NameValuePairVector past;
+    EXPECT_TRUE(wired->GetPossibleSensors(9, past));
+    EXPECT_TRUE(past.isEmpty());
+
+    TalvoInterfaceChannel* port = wired->GetChannel(3);
+    auto* sensor = dynamic_cast<TalvoSensor*>(wired->AddSensor(port, 9001, false));
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(port->GetTalvoSensor(), sensor);
+    EXPECT_FALSE(sensor->IsSensorConnected());
+    const Drovek::InterfaceChannelCollection channels = hub.FindSensorChannel(sensor);
+
+    ASSERT_TRUE(wired->RemoveSensor(port, true, false, nullptr));
+    EXPECT_EQ(port->GetSensor(), nullptr);
+    EXPECT_TRUE(hub.IsOnRemovedList(sensor));
+    ASSERT_TRUE(wired->RestoreSensor(sensor, channels));
+    EXPECT_EQ(port->GetTalvoSensor(), sensor);
+    EXPECT_FALSE(hub.IsOnRemovedList(sensor));
+
+    ASSERT_TRUE(wired->RemoveSensor(port, true, false, nullptr));
+    device.PlugSensor(3, 9001);
+    hub.PollForConnections();
+    TalvoSensor* plugged = port->GetTalvoSensor();
+    ASSERT_NE(plugged, nullptr);
+    EXPECT_NE(plugged, sensor);
+    EXPECT_TRUE(plugged->IsSensorConnected());
+    EXPECT_FALSE(wired->RestoreSensor(sensor, channels));
+    EXPECT_EQ(port->GetTalvoSensor(), plugged);
+    EXPECT_TRUE(hub.IsOnRemovedList(sensor));
 }
