@@ -1,6 +1,7 @@
 #include "interfaces/WiredTestScope.h"
 
 #include "doubles/SampleBlocks.h"
+#include "hwresource/NameValuePairVector.h"
 #include "interface/api/ICustomTimer.h"
 #include "interface/interfaces/KestromDigitalInterface.h"
 #include "interface/interfaces/TalvoDigitalInterface.h"
@@ -10,6 +11,8 @@
 #include "interface/sensors/TalvoSensor.h"
 
 #include <QtEndian>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +141,32 @@ TEST(KestromDigitalInterfaceData, FourInputAdapterEntriesCarryTheirTimeBase)
     ASSERT_EQ(blocks->First().size(), 1);
     EXPECT_NEAR(blocks->First().first().x(), 0.196608 + 0.006, 1e-9);
     EXPECT_NEAR(blocks->First().first().y(), 0.003, 1e-9);
+}
+
+// The four-input adapter's memory read through a wired interface gives one
+// value, too few for its spacing: the spacing stays as it was. Inputs
+// offer the sensors of their adapter's groups; a port past them none.
+TEST(KestromDigitalInterfaceData, FourInputAdapterCalibrationAndOfferedSensors)
+{
+    WiredTestScope scope;
+    KestromDigitalInterfaceDataTestNs::AdapterRig rig(scope, 2055, 2);
+    ASSERT_NE(rig.adapter, nullptr);
+    ASSERT_NE(rig.digital, nullptr);
+    double spacing = 0.0;
+    QByteArray calibration(16, '\0');
+    const double stored = 0.0152;
+    std::memcpy(calibration.data(), &stored, sizeof stored);
+    rig.device.SetArea(2, 1, calibration);
+    double kept = 0.015;
+    EXPECT_FALSE(rig.digital->ReadPortivaCal(rig.adapter, kept));
+    EXPECT_EQ(kept, 0.015);
+    TalvoSensor stranger;
+    EXPECT_FALSE(rig.digital->ReadPortivaCal(&stranger, spacing));
+
+    NameValuePairVector sensors;
+    EXPECT_TRUE(rig.digital->GetPossibleSensors(
+        rig.digital->GetInputChannel(rig.adapter, 0)->GetChannelID(), sensors));
+    NameValuePairVector none;
+    EXPECT_FALSE(rig.digital->GetPossibleSensors(rig.digital->GetChannelCount(), none));
+    EXPECT_TRUE(none.isEmpty());
 }
