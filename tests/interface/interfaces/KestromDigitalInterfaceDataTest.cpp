@@ -2,6 +2,7 @@
 
 #include "doubles/SampleBlocks.h"
 #include "hwresource/NameValuePairVector.h"
+#include "interface/api/HardwareEventArgs.h"
 #include "interface/api/ICustomTimer.h"
 #include "interface/interfaces/KestromDigitalInterface.h"
 #include "interface/interfaces/TalvoDigitalInterface.h"
@@ -9,6 +10,7 @@
 #include "interface/macros/TalvoMeasurementMacro.h"
 #include "interface/sensors/TalvoMeasurement.h"
 #include "interface/sensors/TalvoSensor.h"
+#include "support/ZEventSpy.h"
 
 #include <QtEndian>
 
@@ -169,4 +171,47 @@ TEST(KestromDigitalInterfaceData, FourInputAdapterCalibrationAndOfferedSensors)
     NameValuePairVector none;
     EXPECT_FALSE(rig.digital->GetPossibleSensors(rig.digital->GetChannelCount(), none));
     EXPECT_TRUE(none.isEmpty());
+}
+
+// The photogate-timer adapter: mode 5 with the free second input's bit;
+// a time-base entry sets the base in 65,536-µs units and edges follow in
+// microseconds; an overflow entry stops the run through the hub's error.
+TEST(KestromDigitalInterfaceData, PhotogateTimerEntriesFollowTheirTimeBase)
+{
+    WiredTestScope scope;
+    TalvoHardware& hub = scope.Hub();
+    KestromDigitalInterfaceDataTestNs::AdapterRig rig(scope, 266, 0);
+    ASSERT_NE(rig.adapter, nullptr);
+    ASSERT_NE(rig.digital, nullptr);
+    auto blocks = rig.Time(hub, 0, Drovek::DigitalTimer::Blocked, 0, Drovek::DigitalTimer::Unblocked);
+    ASSERT_NE(blocks, nullptr);
+    LvTest::ZEventSpy errors(hub.HardwareError, [](Drovek::IDrovek&, Drovek::ErrorEventArgs& args) {
+        return std::make_pair(args.mErrorCode, args.mStopCollection);
+    });
+
+    rig.device.TakeRequests(0xC6);
+    ASSERT_TRUE(rig.digital->PreStartSampling());
+    EXPECT_EQ(KestromDigitalInterfaceDataTestNs::ModeCommand(rig.device), QByteArray("\x09\x05\x01", 3));
+    EXPECT_EQ(rig.adapter->GetRawSampleSize(), 16);
+
+    const auto entry = [](int flags, int value) {
+        return KestromDigitalInterfaceDataTestNs::FourInputEntry(flags, value);
+    };
+    QByteArray record = QByteArray(1, '\0') + entry(0x10, 2) + entry(0x03, 1500) + entry(0x02, 2500)
+        + entry(0, 0) + entry(0, 0);
+    ASSERT_EQ(record.size(), 16);
+    EXPECT_TRUE(
+        rig.digital->ProcessData(rig.adapter, reinterpret_cast<unsigned char*>(record.data()), 16, false));
+    ASSERT_EQ(blocks->Count(), 1);
+    ASSERT_EQ(blocks->First().size(), 1);
+    EXPECT_NEAR(blocks->First().first().x(), 0.131072 + 0.0025, 1e-9);
+    EXPECT_NEAR(blocks->First().first().y(), 0.001, 1e-9);
+    EXPECT_EQ(errors.Count(), 0);
+
+    QByteArray overflow
+        = QByteArray(1, '\0') + entry(0x20, 0) + entry(0, 0) + entry(0, 0) + entry(0, 0) + entry(0, 0);
+    EXPECT_TRUE(
+        rig.digital->ProcessData(rig.adapter, reinterpret_cast<unsigned char*>(overflow.data()), 16, false));
+    ASSERT_EQ(errors.Count(), 1);
+    EXPECT_EQ(errors.Last(), std::make_pair(3, true));
 }

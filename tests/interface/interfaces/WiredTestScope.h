@@ -24,7 +24,7 @@
 // two-input sensor 9002, the wired multi-port interface (type 4) and the
 // sensor-mask interface (type 16), each with four plug-detecting ports, the
 // single-port adapter (type 3) and the handheld logger (type 5, two ports),
-// the two- and four-input digital adapters 1129 and 2055 and the custom
+// the digital adapters 1129, 266 and 2055 (two, four and four inputs) and the custom
 // timers' sensor 21000.
 class WiredTestScope
 {
@@ -44,6 +44,9 @@ public:
   <Sensor ID="21000" Tag="Timers"/>
   <Sensor ID="1129" Tag="TwoInputAdapter" Version="1.00" NumInputs="1" Model="SIM-D2" DefaultRate="100Hz" MaxRate="1000Hz" MinRate="3600s">
    <Measurement ID="0" NameTag="Records" Type="RawDigital" DataSize="7" Internal="1" Visible="0"/>
+  </Sensor>
+  <Sensor ID="266" Tag="PhotogateTimerAdapter" Version="1.00" NumInputs="1" Model="SIM-PT" DefaultRate="100Hz" MaxRate="1000Hz" MinRate="3600s">
+   <Measurement ID="0" NameTag="Records" Type="RawDigital" DataSize="1" Internal="1" Visible="0"/>
   </Sensor>
   <Sensor ID="2055" Tag="FourInputAdapter" Version="1.00" NumInputs="1" Model="SIM-D4" DefaultRate="100Hz" MaxRate="1000Hz" MinRate="3600s">
    <Measurement ID="0" NameTag="Entries" Type="RawDigital" DataSize="3" Internal="1" Visible="0"/>
