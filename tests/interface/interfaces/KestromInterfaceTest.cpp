@@ -214,8 +214,8 @@ TEST(KestromInterface, RequestedPeriodsFitTheDevicesGrid)
 }
 
 // Factory calibration is 16.16 fixed point, four values a count; user
-// calibration must come back whole; tare is command 14; the battery reads
-// -1 until polled.
+// calibration must come back whole; tare is command 14; a single reading
+// goes through the sensor's macros; the battery reads -1 until polled.
 TEST(KestromInterface, SensorMemoryTareAndBattery)
 {
     WiredTestScope scope;
@@ -249,6 +249,13 @@ TEST(KestromInterface, SensorMemoryTareAndBattery)
     const QVector<KestromInterfaceTestNs::Request> tare = device.TakeRequests(0xC6);
     ASSERT_EQ(tare.size(), 1);
     EXPECT_EQ(tare.first().value, 14);
+
+    // A single reading: a 100-ms configuration, then one sample.
+    device.SetSignal([](int, qint64) { return 250; });
+    TalvoSensor* sensor = wired->GetChannel(0)->GetTalvoSensor();
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_DOUBLE_EQ(wired->ReadOneValue(sensor->FindMeasurement(1)), 2.5);
+    EXPECT_EQ(device.PortState(0).period, 100);
 
     bool charging = false;
     bool full = true;
