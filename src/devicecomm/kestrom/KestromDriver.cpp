@@ -543,3 +543,63 @@ bool KestromDriver::SetLocalPrefs(TALVO_USB_SENSOR_LOCAL_PREFS*)
 {
     return true;
 }
+
+// ---- Battery and logged files ----
+
+bool KestromDriver::ReadBatteryLevel(int& percent, bool& charging, bool& full)
+{
+    unsigned char record[10] = {};
+    int received = 0;
+    if (!VendorRequestIn(0xFB, 0, 0x2500, record, sizeof record, &received) || received != int(sizeof record))
+        return false;
+    percent = KestromDriverNs::GetU16(record);
+    charging = (record[8] & 1) != 0;
+    full = (record[8] & 2) != 0;
+    return true;
+}
+
+bool KestromDriver::GetLogFileCounts(quint16* counts, int count)
+{
+    if (counts == nullptr || count <= 0 || count > 32)
+        return false;
+    unsigned char bytes[64] = {};
+    int received = 0;
+    if (!VendorRequestIn(0x85, 0, 0, bytes, count * 2, &received) || received != count * 2)
+        return false;
+    for (int i = 0; i < count; ++i)
+        counts[i] = quint16(KestromDriverNs::GetU16(bytes + 2 * i));
+    return true;
+}
+
+bool KestromDriver::GetLogFileSize(int file, int* size)
+{
+    if (size == nullptr)
+        return false;
+    unsigned char bytes[4] = {};
+    int received = 0;
+    if (!VendorRequestIn(0x86, file & 0xFFFF, 0, bytes, sizeof bytes, &received)
+        || received != int(sizeof bytes))
+        return false;
+    *size = qint32(
+        quint32(bytes[0]) | (quint32(bytes[1]) << 8) | (quint32(bytes[2]) << 16) | (quint32(bytes[3]) << 24));
+    return true;
+}
+
+bool KestromDriver::SetLogFilePosition(int file, int position, int which)
+{
+    const quint32 value = quint32(position);
+    const unsigned char bytes[4] = { static_cast<unsigned char>(value & 0xFF),
+        static_cast<unsigned char>((value >> 8) & 0xFF), static_cast<unsigned char>((value >> 16) & 0xFF),
+        static_cast<unsigned char>((value >> 24) & 0xFF) };
+    return VendorRequestOut(0x87, file & 0xFFFF, which, bytes, sizeof bytes);
+}
+
+bool KestromDriver::ReadLogFile(int file, char* buffer, int length, int* received)
+{
+    int count = 0;
+    const bool ok
+        = buffer != nullptr && length >= 0 && VendorRequestIn(0x88, file & 0xFFFF, 0, buffer, length, &count);
+    if (received != nullptr)
+        *received = ok ? qBound(0, count, length) : 0;
+    return ok;
+}

@@ -120,6 +120,16 @@ public:
     bool DoVeskPrep();
     bool SetLocalPrefs(TALVO_USB_SENSOR_LOCAL_PREFS* prefs);
 
+    // ---- Battery and the logger's logged files ----
+    // Percent and the charging and full flags; false, outputs untouched,
+    // unless the whole 10-byte record came back.
+    bool ReadBatteryLevel(int& percent, bool& charging, bool& full);
+    // `count` 16-bit counts (datasheet files, run files); false unless all came.
+    bool GetLogFileCounts(quint16* counts, int count);
+    bool GetLogFileSize(int file, int* size);
+    bool SetLogFilePosition(int file, int position, int which);
+    bool ReadLogFile(int file, char* buffer, int length, int* received);
+
     // ---- Sample stream ----
     bool CreateSampleQueues(int count);
     int GetSampleQueueCount() const;

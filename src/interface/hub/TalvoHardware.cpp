@@ -10,6 +10,7 @@
 #include "interface/api/ISensor.h"
 #include "interface/hub/DrovekLifecycle.h"
 #include "interface/interfaces/KestromDigitalInterface.h"
+#include "interface/interfaces/KestromInterface.h"
 #include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
 #include "interface/sensors/TalvoSensor.h"
@@ -325,10 +326,12 @@ TalvoInterface* TalvoHardware::CreateInterface(
     if (kind == TalvoInterfaceKind::Computer && mVideoServices == nullptr)
         return nullptr;
     InterfaceMaker maker = TalvoHardwareNs::gMakers[kind];
-    // The wireless interfaces live in this library; a registered maker
-    // replaces theirs.
+    // The wireless and wired interfaces live in this library; a registered
+    // maker replaces theirs.
     if (maker == nullptr && kind == TalvoInterfaceKind::BLE)
         maker = &BLEInterface::Make;
+    if (maker == nullptr && kind == TalvoInterfaceKind::Kestrom)
+        maker = &KestromInterface::Make;
     if (maker == nullptr) {
         qCDebug(lcInterface) << "No interface of type" << type << "can be created here";
         return nullptr;

@@ -240,6 +240,12 @@ public:
     void OnDeviceReady(UsbDriver* driver) override;
     bool OnDeviceAdded(ISerialPort* port) override;
     bool OnDeviceRemoved(ISerialPort* port) override;
+    // Raises connected or disconnected for the sensors and plugged or
+    // unplugged for the ports (with a sensor or custom timers).
+    void SetSensorConnected(TalvoInterface* hardwareInterface, bool connected);
+    // Whether the newly connected interface may be used; asks the
+    // application when its device holds logged data.
+    bool OnTestConnectForLoggedData(TalvoInterface* hardwareInterface, bool pollFirst, bool& asked);
 
     // Creates an interface object by type, in no list. Unless skipRejection
     // is set or the type is being detected, one that clashes with the

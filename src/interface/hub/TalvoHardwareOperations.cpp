@@ -683,20 +683,6 @@ void TalvoHardware::SetDerivativeSettings(const IDerivativeSettings& settings)
     mDerivativeSettings.SetIsAdaptive(settings.GetIsAdaptive());
 }
 
-bool TalvoHardware::OnDeviceAdded(UsbDriver*)
-{
-    if (mPollCount > 0)
-        mPollCount = 0;
-    return false;
-}
-
-bool TalvoHardware::OnDeviceRemoved(UsbDriver*)
-{
-    return false;
-}
-
-void TalvoHardware::OnDeviceReady(UsbDriver*) { }
-
 bool TalvoHardware::OnDeviceAdded(ISerialPort*)
 {
     if (mPollCount > 0)

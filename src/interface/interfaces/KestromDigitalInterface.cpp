@@ -340,8 +340,6 @@ void KestromDigitalInterface::RemoveTimersForDigitalAdapter(Drovek::ISensor* ada
     }
 }
 
-void KestromDigitalInterface::UpdateFactoryCalibrations() { }
-
 bool KestromDigitalInterface::CanRemoveAdapter(const TalvoSensor* adapter) const
 {
     for (const DigitalAdapterSlot& slot : mAdapterSlots) {

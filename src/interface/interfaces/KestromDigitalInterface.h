@@ -74,9 +74,25 @@ public:
     // Destroys every slot, the sensors on the ports and the ports.
     void ClearAllInputs();
     void ClearChannel(TalvoSensor* sensor);
-    // Photogate-timer calibrations of the adapters; they come with the
-    // adapters' sampling, so this renews nothing yet.
+    // Sets the photogate spacing of the photogate-timer adapters' sensors
+    // from the adapters' factory calibration (0.015 m when none is read).
     void UpdateFactoryCalibrations();
+    // The spacing the photogate-timer adapter's memory holds; false, spacing
+    // untouched, when none is read or it is out of range.
+    bool ReadPortivaCal(TalvoSensor* adapter, double& spacing);
+
+    // ---- Adapter data ----
+    // Sends each adapter its mode and resets every slot's decoding state.
+    bool PreStartSampling() override;
+    // Decodes the adapter's records into digital events and counts; false
+    // when the adapter has no slot, the slot is empty or does not fit.
+    bool ProcessData(TalvoSensor* adapter, unsigned char* data, int length, bool oneValue);
+    double ReadOneValue(TalvoMeasurement* measurement) override;
+    // Follows the inputs' plug states through the adapters' validity bits.
+    void PollForConnections() override;
+    bool IsConnectedToChannel(Drovek::IInterfaceChannel* channel) override;
+    bool IsSensorConnected(Drovek::IInterfaceChannel* channel) override;
+    bool GetPossibleSensors(int channelID, NameValuePairVector& sensors) override;
     bool CanRemoveAdapter(const TalvoSensor* adapter) const;
     bool HasProbeUnassociatedWithAdapter(const TalvoSensor* adapter) const;
     TalvoInterfaceChannel* GetFreeChannel() const;
@@ -84,6 +100,13 @@ public:
 
 private:
     bool SlotFits(const DigitalAdapterSlot& slot) const;
+    void DecodeTwoInputRecords(
+        DigitalAdapterSlot& slot, const unsigned char* data, int length, bool oneValue);
+    void DecodePortivaRecords(DigitalAdapterSlot& slot, const unsigned char* data, int length);
+    void DecodeFourInputEntries(DigitalAdapterSlot& slot, const unsigned char* data, int length);
+    // Adds one count to a counting input and hands the sum on when due.
+    void GatherCount(DigitalAdapterSlot& slot, int input, int count);
+    void SendEvent(double time, int count, int channel, unsigned char state);
     void AppendDigitalChannels(int count);
 
     QVector<DigitalAdapterSlot> mAdapterSlots;

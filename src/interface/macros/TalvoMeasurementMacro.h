@@ -80,6 +80,11 @@ public:
     const QVector<int>& GetInputIDs() const { return mInputIDs; }
     const QVector<TalvoMeasurementMacro*>& GetInputs() const { return mInputs; }
     double GetParam(int index) const { return index >= 0 && index < 16 ? mParams[size_t(index)] : 0.0; }
+    void SetParam(int index, double value)
+    {
+        if (index >= 0 && index < 16)
+            mParams[size_t(index)] = value;
+    }
     bool IsValid() const { return mValid; }
     const ZPointEx<double>& GetPoint() const { return mPoint; }
     TalvoDataQueue& DataQueue() { return mDataQueue; }

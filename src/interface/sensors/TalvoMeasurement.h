@@ -116,6 +116,7 @@ public:
     void SetIsDefault(bool isDefault) { mIsDefault = isDefault; }
     void SetIsPreferred(bool isPreferred) { mIsPreferred = isPreferred; }
     bool IsOffsetZero() const { return mOffsetZero; }
+    bool IsPhotogateSpacing() const { return mIsPhotogateSpacing; }
     bool IsConstantHidden() const { return mConstantHidden; }
     void SetHasColorPreference(bool hasPreference);
     void SetPreferredColor(ZColor color);

@@ -47,6 +47,8 @@ public:
     double GetStartTimeOffset() const { return mStartTimeOffset; }
     void SetStartTimeOffset(double seconds) { mStartTimeOffset = seconds; }
     int GetRawSampleSize() const { return mRawSampleSize; }
+    // A digital adapter's record size follows its mode.
+    void SetRawSampleSize(int size) { mRawSampleSize = size; }
     int GetClass() const { return mClass; }
     void SetTriggerFrameDone(bool done) { mTriggerFrameDone = done; }
     TalvoMacroManager& MacroManager() { return mMacroManager; }

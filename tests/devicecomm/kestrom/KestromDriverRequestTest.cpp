@@ -345,6 +345,63 @@ TEST_F(KestromDriverRequestTest, FirmwareVersionAndItsText)
     EXPECT_STREQ(text, "");
 }
 
+// The battery record counts only when all 10 bytes came; a short one leaves
+// the outputs as they were.
+TEST_F(KestromDriverRequestTest, BatteryNeedsTheWholeRecord)
+{
+    AnswerRequest(0xFB, { Bytes({ 72, 0, 0, 0, 0, 0, 0, 0, 3, 0 }), Bytes({ 50, 0, 0 }) });
+    int percent = -1;
+    bool charging = false;
+    bool full = false;
+    EXPECT_TRUE(mDriver->ReadBatteryLevel(percent, charging, full));
+    EXPECT_EQ(percent, 72);
+    EXPECT_TRUE(charging);
+    EXPECT_TRUE(full);
+    EXPECT_EQ(Controls().last().index, 0x2500);
+    EXPECT_FALSE(mDriver->ReadBatteryLevel(percent, charging, full));
+    EXPECT_EQ(percent, 72);
+}
+
+TEST_F(KestromDriverRequestTest, LoggedFileRequests)
+{
+    mDevice->controlIn = [](const LvTest::ScriptedControl& control, QByteArray& reply) {
+        switch (control.request) {
+        case 0x85:
+            reply = Bytes({ 2, 0, 7, 0 });
+            break;
+        case 0x86:
+            reply = Bytes({ 0x88, 0x13, 0, 0 });
+            break;
+        case 0x88:
+            reply = QByteArray("abcdef").left(control.length);
+            break;
+        default:
+            return -1;
+        }
+        return int(reply.size());
+    };
+    quint16 counts[2] = {};
+    EXPECT_TRUE(mDriver->GetLogFileCounts(counts, 2));
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(counts[1], 7);
+    quint16 three[3] = {};
+    EXPECT_FALSE(mDriver->GetLogFileCounts(three, 3));
+    int size = 0;
+    EXPECT_TRUE(mDriver->GetLogFileSize(0x2001, &size));
+    EXPECT_EQ(size, 5000);
+    EXPECT_EQ(Controls().last().value, 0x2001);
+    EXPECT_TRUE(mDriver->SetLogFilePosition(0x2001, 260, 0));
+    EXPECT_EQ(Controls().last().request, 0x87);
+    EXPECT_EQ(Controls().last().data, Bytes({ 4, 1, 0, 0 }));
+    char buffer[4] = {};
+    int received = 0;
+    EXPECT_TRUE(mDriver->ReadLogFile(0x2001, buffer, 4, &received));
+    EXPECT_EQ(received, 4);
+    EXPECT_EQ(QByteArray(buffer, 4), QByteArray("abcd"));
+    EXPECT_FALSE(mDriver->ReadLogFile(0x2001, nullptr, 4, &received));
+    EXPECT_EQ(received, 0);
+}
+
 TEST_F(KestromDriverRequestTest, RequestsWithoutTransportFail)
 {
     mDriver->SetUsbDriver(nullptr);
