@@ -13,6 +13,7 @@
 #include "calculator/parser/ICalcSymbolLookup.h"
 #include "calculator/parser/ZCalcParser.h"
 #include "calculator/scope/ZCalcSymbolDependencyMap.h"
+#include "calculator/xml/ZCalcSaveOpenHelper.h"
 
 #include <algorithm>
 

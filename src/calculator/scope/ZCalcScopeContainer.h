@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -20,6 +21,8 @@ class ZCalcScopedExpression;
 class ZCalcSymbolArray;
 class ZCalcSymbolContainer;
 class ZCalcSymbolDependencyMap;
+class ZCalcSaveOpenHelper;
+class QDomElement;
 class IDiagramScene;
 
 // Asks whether an assignment to a symbol that another slot already assigns
@@ -229,6 +232,31 @@ public:
     int NumMorphedIDTriplets() const { return mMorphedIDTriplets.size(); }
     const MorphedIDTriplet& GetMorphedIDTriplet(int index) const { return mMorphedIDTriplets.at(index); }
 
+    // ---- Saving, opening and sandbox editing ----
+    // Writes the scope into its "Container" element: "Scope", "Count",
+    // "RulesVersion" and one "Expression" element per slot that holds an
+    // expression.
+    void Save(QDomElement& element);
+    // Rebuilds the slots of an emptied container from its element and
+    // prepares the loaded calculations in dependency order. The file is
+    // outside input: every expression is read back through the parser, and
+    // what cannot be opened is reported (GetOpenProblems) and skipped.
+    void Open(QDomElement& element);
+    void HandleLoadedExpressions();
+    // What the last Open reported and skipped.
+    const QStringList& GetOpenProblems() const { return mOpenProblems; }
+    // The save/open helper of the Save or Open under way; null otherwise.
+    ZCalcSaveOpenHelper* GetSaveOpenHelper() const { return mSaveOpenHelper.get(); }
+    // Fills this sandbox with copies of the source's calculations; false
+    // only for a null source.
+    bool CloneFrom(ZCalcScopeContainer* source);
+    // Writes this sandbox's calculations back into target: sourceIds gives,
+    // by sandbox slot, the data source an added calculation takes;
+    // newSourceIds receives, by origin index, the data sources of the
+    // written calculations. False only for a null target.
+    bool ApplyChangesTo(ZCalcScopeContainer* target, const QList<ExperimentUID>& sourceIds,
+        QMap<int, ExperimentUID>& newSourceIds);
+
     ZEvent<ZCalcParserLib::ICalculationScopeContainer*, ZNullTypelist> mExpressionsModifiedEvent;
     ZEvent<ZCalcParserLib::ICalculationScopeContainer*, ZCalcDuplicateAssignmentQueryEventArgs*>
         mDuplicateAssignmentQueryEvent;
@@ -259,4 +287,6 @@ private:
     symbol* mSuspendingSymbol = nullptr;
     std::unique_ptr<ZCalcSymbolDependencyMap> mDependencyMap;
     bool mCreatesDataSources;
+    std::unique_ptr<ZCalcSaveOpenHelper> mSaveOpenHelper;
+    QStringList mOpenProblems;
 };
