@@ -1,5 +1,9 @@
 #include "calculator/parser/ZCalcParser.h"
 
+#include "calculator/scope/ZCalcContainerManager.h"
+#include "calculator/scope/ZCalcDataSourceManager.h"
+#include "calculator/scope/ZCalcScopeContainer.h"
+
 #include "calculator/ZCalculatorLog.h"
 #include "calculator/engine/ASTNode.h"
 #include "calculator/engine/CalcErrorReport.h"
@@ -106,6 +110,9 @@ ZCalcParser::~ZCalcParser()
     ClearParseState(true);
     mNodes.DestroyNodes();
     FreeParseLeftovers();
+    if (mLookup == mContainerManager)
+        mLookup = nullptr;
+    delete mContainerManager;
 }
 
 void ZCalcParser::GetExpressionConfiguration(ZCalcParserLib::ExpressionConfigurationInfo& info) const
@@ -1075,9 +1082,54 @@ int ZCalcParser::SplitCurrentExpressionByFunction(
 
 // ---------------------------------------------------------------- containers
 
-bool ZCalcParser::AddDataMeasurement(const QString&, const ExperimentUID&)
+ZCalcContainerManager* ZCalcParser::PrepareContainerManager()
 {
-    return false;
+    if (mContainerManager == nullptr) {
+        mContainerManager = new ZCalcContainerManager(this);
+        mLookup = mContainerManager;
+    }
+    return mContainerManager;
+}
+
+ZCalcDataSourceManager* ZCalcParser::GetDataSourceManager() const
+{
+    return mContainerManager != nullptr ? mContainerManager->GetDataSourceManager() : nullptr;
+}
+
+ZCalcScopeContainer* ZCalcParser::GetCalculationScopeContainer(ZCalcParserLib::ScopeType scope) const
+{
+    return mContainerManager != nullptr ? mContainerManager->GetCalculationContainer(scope) : nullptr;
+}
+
+void ZCalcParser::SetCalculationScopeContainer(ZCalcScopeContainer* container)
+{
+    if (mContainerManager != nullptr)
+        mContainerManager->SetCalculationContainer(container);
+}
+
+symbol* ZCalcParser::FindCorrespondingScopedSymbol(
+    symbol* dataSourceSymbol, ZCalcParserLib::ScopeType scope, bool create)
+{
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr || dataSourceSymbol == nullptr || dataSourceSymbol->name == nullptr)
+        return nullptr;
+    const QByteArray bracketed(dataSourceSymbol->name);
+    if (bracketed.size() < 2 || !bracketed.startsWith('[') || !bracketed.endsWith(']'))
+        return nullptr;
+    const QByteArray name = bracketed.mid(1, bracketed.size() - 2);
+    if (symbol* found = container->LookupSymbol(name.constData()))
+        return found;
+    if (!create)
+        return nullptr;
+    symbol* added = container->AddNewSymbol(name.constData());
+    if (added != nullptr)
+        added->flags = static_cast<uint32_t>(ZCalcParserLib::NameRequiresDelimiter(name.constData()));
+    return added;
+}
+
+bool ZCalcParser::AddDataMeasurement(const QString& name, const ExperimentUID& id)
+{
+    return mContainerManager != nullptr && mContainerManager->AddDataMeasurement(name, id);
 }
 
 symbol* ZCalcParser::FindDataMeasurement(const QString& name)
@@ -1089,15 +1141,26 @@ symbol* ZCalcParser::FindDataMeasurement(const QString& name)
                                 : mLookup->FindAsMeasurement(utf8.constData());
 }
 
-ZCalcParserLib::ICalculationScopeContainer* ZCalcParser::GetCalculationContainer(ZCalcParserLib::ScopeType)
+ZCalcParserLib::ICalculationScopeContainer* ZCalcParser::GetCalculationContainer(
+    ZCalcParserLib::ScopeType scope)
 {
-    return nullptr;
+    return GetCalculationScopeContainer(scope);
 }
 
 bool ZCalcParser::SetCalculationContainer(
-    ZCalcParserLib::ScopeType, ZCalcParserLib::ICalculationScopeContainer*)
+    ZCalcParserLib::ScopeType scope, ZCalcParserLib::ICalculationScopeContainer* container)
 {
-    return false;
+    if (mContainerManager == nullptr)
+        return false;
+    if (container == nullptr) {
+        mContainerManager->UnassignCalculationContainer(scope);
+        return true;
+    }
+    auto* scoped = dynamic_cast<ZCalcScopeContainer*>(container);
+    if (scoped == nullptr)
+        return false;
+    mContainerManager->SetCalculationContainer(scoped);
+    return true;
 }
 
 int ZCalcParser::SaveExpressionToContainer(int index, bool allowMove, const ExperimentUID& sourceId,
@@ -1106,22 +1169,46 @@ int ZCalcParser::SaveExpressionToContainer(int index, bool allowMove, const Expe
     return SaveExpressionToContainer(mCurrentScope, index, allowMove, sourceId, transaction);
 }
 
-int ZCalcParser::SaveExpressionToContainer(ZCalcParserLib::ScopeType scope, int, bool, const ExperimentUID&,
-    ZCalcParserLib::ICalculationTransactionInfo*)
+int ZCalcParser::SaveExpressionToContainer(ZCalcParserLib::ScopeType scope, int index, bool allowMove,
+    const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
-    (void)scope;
-    return -1;
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr || mStagedExpression == nullptr || !mOwnsStagedExpression)
+        return -1;
+    int stored = -1;
+    if (container->AssignExpression(
+            index, mStagedExpression, mNewAssignmentSymbol, allowMove, sourceId, transaction, stored)
+        != 0)
+        return -1;
+    mOwnsStagedExpression = false;
+    return stored;
 }
 
-int ZCalcParser::InsertExpressionInContainer(
-    ZCalcParserLib::ScopeType, int, bool, const ExperimentUID&, ZCalcParserLib::ICalculationTransactionInfo*)
+int ZCalcParser::InsertExpressionInContainer(ZCalcParserLib::ScopeType scope, int index, bool allowMove,
+    const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
-    return -1;
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr || mStagedExpression == nullptr || !mOwnsStagedExpression)
+        return -1;
+    int stored = -1;
+    if (container->InsertExpression(
+            index, mStagedExpression, mNewAssignmentSymbol, allowMove, sourceId, transaction, stored)
+        != 0)
+        return -1;
+    mOwnsStagedExpression = false;
+    return stored;
 }
 
-int ZCalcParser::MoveExpressionIntoContainer(ZCalcParserLib::ScopeType)
+int ZCalcParser::MoveExpressionIntoContainer(ZCalcParserLib::ScopeType scope)
 {
-    return -1;
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr || mStagedExpression == nullptr || !mOwnsStagedExpression)
+        return -1;
+    int stored = -1;
+    if (container->SetNewExpression(mStagedExpression, stored) != 0)
+        return -1;
+    mOwnsStagedExpression = false;
+    return stored;
 }
 
 int ZCalcParser::SaveParsedExpressionString(const QString& text, ZCalcParserLib::ScopeType scope, int index,
@@ -1169,7 +1256,11 @@ bool ZCalcParser::CreateTestExpression(const QString&, const ExperimentUID&)
     return false;
 }
 
-void ZCalcParser::ReportDataSourceSymbols(bool) { }
+void ZCalcParser::ReportDataSourceSymbols(bool all)
+{
+    if (ZCalcDataSourceManager* manager = GetDataSourceManager())
+        manager->ReportSymbols(all);
+}
 
 // ---------------------------------------------------------------- undefined symbols
 

@@ -5,6 +5,7 @@
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "calculator/parser/ICalculationScopeContainer.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -15,6 +16,7 @@
 #include <memory>
 
 struct ASTNode;
+class ZCalcContainerManager;
 class ZCalcExpression;
 class ZCalcParser;
 class ZCalcScopedExpression;
@@ -120,6 +122,47 @@ public:
     // Appends (once each) the data sources of the slots other than
     // exceptIndex that read the symbol's data source.
     bool IdentifyReferencersOfSymbol(symbol* sym, int exceptIndex, QList<ExperimentUID>& referencers);
+
+    // ---- Symbol replacement and rename mementos ----
+    // What a rename took over: the undefined symbol (the target) that a
+    // calculation's symbol (the scoped one) replaced, and the slots that used
+    // the target then, so that renaming back restores them.
+    struct ScopedSymbolMemento
+    {
+        ZCalcParserLib::SymbolType symbolType = ZCalcParserLib::kSymbolUndefined;
+        QByteArray targetName;
+        ExperimentUID targetSourceId;
+        QByteArray scopedName;
+        ExperimentUID scopedSourceId;
+        QMap<int, QString> expressionTexts;
+        QMap<int, ExperimentUID> expressionSourceIds;
+    };
+    // Replaces old by new in every slot's tree, dependencies and text; how
+    // many slots changed through a dependency. useMemento: slots the newest
+    // memento recorded are parsed again from their recorded texts.
+    int ReplaceSymbol(symbol* oldSymbol, symbol* newSymbol, bool useMemento, bool skipAssignmentTarget);
+    static bool RecReplaceSymbol(ASTNode* node, symbol* oldSymbol, symbol* newSymbol);
+    bool HasSymbolDependency(int index, symbol* sym, symlist** entry) const;
+    static bool ReplaceSymbolDependency(symlist* list, symbol* oldSymbol, symbol* newSymbol);
+    // The repository replaced a data source; true when a slot used the old one.
+    bool SwitchDataSymbol(symbol* oldSymbol, symbol* newSymbol);
+    int ReparseExpressionDueToNameChange(
+        int index, symbol*, symbol*, const QString& text, const ExperimentUID& sourceId);
+    bool PushScopedSymbolMemento(symbol* scoped, symbol* target);
+    bool PopScopedSymbolMemento(symbol*, symbol*);
+    bool MatchesScopedSymbolMemento(symbol* sym, const QString& newName) const;
+    bool RecomputeRecentMementoExpressions(symbol*, symbol*);
+    int RevisitExpressionDueToNameChange(int index, symbol*, symbol*);
+    bool RestoreHigherScopedSymbol(symbol*) { return false; }
+    bool ReplaceHigherScopedSymbol(symbol*) { return false; }
+    int NumMementos() const { return mMementos.size(); }
+    const ScopedSymbolMemento* GetRecentMemento() const
+    {
+        return mMementos.isEmpty() ? nullptr : mMementos.last();
+    }
+    // Reports every symbol of the table to the manager (the container is
+    // about to be freed).
+    void NotifyContainersOfInvalidSymbols(ZCalcContainerManager* manager);
 
     // ---- Change propagation and invalidation ----
     enum SymbolModificationReason : int32_t {
@@ -284,6 +327,7 @@ private:
     // slot and a miss rebuilds it, so it never answers a wrong slot.
     QHash<const ASTNode*, int> mRootSlots;
     QVector<MorphedIDTriplet> mMorphedIDTriplets;
+    QVector<ScopedSymbolMemento*> mMementos; // owned; the newest last
     symbol* mSuspendingSymbol = nullptr;
     std::unique_ptr<ZCalcSymbolDependencyMap> mDependencyMap;
     bool mCreatesDataSources;

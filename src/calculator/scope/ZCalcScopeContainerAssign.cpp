@@ -1,5 +1,8 @@
 #include "calculator/scope/ZCalcScopeContainer.h"
 
+#include "calculator/parser/ZCalcParser.h"
+#include "calculator/scope/ZCalcDataSourceManager.h"
+
 #include "base/log/ZAssert.h"
 #include "calculator/bridge/ZCalcExpressionHelper.h"
 #include "calculator/engine/ASTNode.h"
@@ -250,9 +253,10 @@ int ZCalcScopeContainer::Define(int index, ZCalcExpression* expression, const Ex
         if (sourceId.isNull()) {
             created = expression->CreateCalcDataSource(false);
         } else {
-            // Linking the assigned symbol with the source's data symbol is the
-            // data-source manager's; none is reachable from here yet.
             expression->AdoptCalcDataSource(sourceId, false);
+            ZCalcDataSourceManager* symbols = mOwner != nullptr ? mOwner->GetDataSourceManager() : nullptr;
+            if (symbols != nullptr)
+                symbols->AssociateScopedSymbolWithDataSymbol(expression->GetAssignmentSymbol());
         }
     }
     expression->DetermineDependencies();
@@ -419,8 +423,12 @@ int ZCalcScopeContainer::Redefine(RedefineKind kind, int from, int to, ZCalcExpr
     // 8.-9. Monitors, and the symbol the slot no longer assigns.
     HandleChangedDataSetDependencies(oldDataSets, newDataSets);
     if (oldSymbol != nullptr && oldSymbol != sym) {
-        // Replacing the old name in the other expressions waits for symbol
-        // replacement; the old symbol is retired instead.
+        // A rename in place: the other calculations follow the new name when
+        // the edit asks for it.
+        if (kind == RedefineKind::kNew && transaction != nullptr && sym != nullptr
+            && transaction->GetNameChangeBehavior() == ZCalcParserLib::kNameChangeReplaceSymbol
+            && ReplaceSymbol(oldSymbol, sym, false, true) > 0)
+            transaction->SetDependentExpressionChanged(true);
         if (kind == RedefineKind::kNew && adopted && sym != nullptr) {
             expression->NotifyDataSourceNameChanged();
             SymbolModified(sym, kModificationRedefined, transaction);
