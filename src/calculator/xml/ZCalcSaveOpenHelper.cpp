@@ -11,6 +11,7 @@
 #include "calculator/parser/ICalcEnvironment.h"
 #include "calculator/parser/ICalcSymbolLookup.h"
 #include "calculator/parser/ZCalcParser.h"
+#include "calculator/scope/ZCalcDataSourceManager.h"
 #include "calculator/scope/ZCalcScopeContainer.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -106,8 +107,7 @@ void ZCalcSaveOpenHelper::AddKnownSymbolsWithoutDataSourceIDs()
 {
     if (!mParser)
         return;
-    auto* global
-        = dynamic_cast<ZCalcScopeContainer*>(mParser->GetCalculationContainer(ZCalcParserLib::kScopeGlobal));
+    auto* global = mParser->GetCalculationScopeContainer(ZCalcParserLib::kScopeGlobal);
     if (global)
         global->EnumerateSymbols(mKnownSymbolsWithoutDataSourceIDs);
 }
@@ -618,8 +618,7 @@ bool ZCalcSaveOpenHelper::LoadAttributeSymbol(QDomElement& element, const QStrin
         if (!sym && !name.startsWith(QLatin1Char('['))) {
             sym = mParser->LookupSymbol(utf8.constData(), mScope, false);
             if (sym && addToScope && sym->scope != mScope) {
-                auto* container
-                    = dynamic_cast<ZCalcScopeContainer*>(mParser->GetCalculationContainer(mScope));
+                auto* container = mParser->GetCalculationScopeContainer(mScope);
                 if (container)
                     sym = container->AddNewSymbol(utf8.constData());
             }
@@ -740,15 +739,9 @@ void ZCalcSaveOpenHelper::AddPendingExpression(int index, const ZCalcSymbolArray
 
 void ZCalcSaveOpenHelper::AssociateScopedSymbolWithDataSymbol(symbol* sym)
 {
-    // Links the loaded symbol with the repository symbol of its data source.
-    if (!sym || !mParser || sym->counterpart || sym->dataSourceId == ZData::NullDataSourceID)
-        return;
-    ZCalcParserLib::ICalcSymbolLookup* lookup = mParser->GetSymbolLookup();
-    symbol* dataSymbol = lookup ? lookup->FindDataSource(sym->dataSourceId) : nullptr;
-    if (!dataSymbol || dataSymbol == sym)
-        return;
-    sym->counterpart = dataSymbol;
-    dataSymbol->counterpart = sym;
+    ZCalcDataSourceManager* manager = mParser ? mParser->GetDataSourceManager() : nullptr;
+    if (sym && manager)
+        manager->AssociateScopedSymbolWithDataSymbol(sym);
 }
 
 bool ZCalcSaveOpenHelper::NotifyOnSymbolsDefined(symbol* sym)
