@@ -558,16 +558,19 @@ void ZCalcDataSourceManager::OnDataSourceRemoved(
             manager->OnDataSourceInvalidated(sym, args.mRecoverable);
     }
     if (args.mRecoverable) {
-        if (notInTable)
-            mSymbolTable.DeleteSymbol(sym, true);
-        else
-            AddDeletedSymbol(sym);
+        // Kept for recovery also when it stood outside the table (its name
+        // was another source's): calculations still point at it, and the
+        // undelete takes it back.
+        AddDeletedSymbol(sym);
         return;
     }
+    (void)notInTable;
     if (sym->counterpart != nullptr && sym->counterpart->counterpart == sym)
         sym->counterpart->counterpart = nullptr;
     sym->counterpart = nullptr;
-    mSymbolTable.RemoveSymbol(sym);
+    // Only its own entry: the name may already belong to another source.
+    if (sym->name != nullptr && mSymbolTable.Lookup(sym->name) == sym)
+        mSymbolTable.RemoveSymbol(sym);
     mRetiredSymbols.AddSymbol(sym);
 }
 

@@ -1,5 +1,6 @@
 #include "calculator/scope/ZCalcScopeContainer.h"
 
+#include "calculator/parser/ICalculationManager.h"
 #include "calculator/parser/ZCalcParser.h"
 #include "calculator/scope/ZCalcDataSourceManager.h"
 
@@ -135,13 +136,17 @@ int ZCalcScopeContainer::InsertExpression(int index, ZCalcExpression* expression
     InsertScopedExpression(storedIndex, new ZCalcScopedExpression(this, new ZCalcExpression()));
     AddIndicesToDirtyList(storedIndex);
     if (assignment <= 2) {
-        // Telling the calculation manager of a restored expression waits
-        // for the manager.
         if (assignment == 2)
             DefineNewExpressionForDeletedSymbol(storedIndex, expression, sourceId, transaction);
         else
             DefineNewExpression(storedIndex, expression, sourceId, transaction);
         NotifyDirtyListeners();
+        // An undo put the calculation back: its mementos may follow it.
+        ZCalcParserLib::ICalculationManager* manager = ZCalcParserLib::CalculationManager();
+        if (manager != nullptr && transaction != nullptr
+            && transaction->GetBehavior() == ZCalcParserLib::kSourceBehaviorUndo)
+            manager->NotifyExpressionRestored(
+                GetExpressionAccess(storedIndex), mOwner != nullptr ? mOwner->GetCurrentScope() : mScope);
         return 0;
     }
     const int position = other >= storedIndex ? other + 1 : other;

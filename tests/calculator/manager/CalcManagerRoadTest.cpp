@@ -1,0 +1,277 @@
+#include "datarepository/BundleEditTestSupport.h"
+#include "support/SpinUntil.h"
+
+#include "calculator/api/ICalculationExpressionAccess.h"
+#include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/symbol.h"
+#include "calculator/manager/ZCalcManager.h"
+#include "calculator/parser/ZCalcParser.h"
+#include "calculator/scope/ZCalcDataSourceManager.h"
+#include "calculator/scope/ZCalcScopeContainer.h"
+#include "datarepository/calculations/ZCalculationMeasurement.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace CalcManagerRoadTestNs {
+
+namespace Calc = ZCalcParserLib;
+
+// The calculation manager over a started repository holding recorded sensor
+// runs: the user's texts are parsed, stored into the calculator scope and
+// computed into real calculated measurements.
+class CalcManagerRoadTest : public LvTest::BundleEditFixture
+{
+protected:
+    void SetUp() override
+    {
+        LvTest::BundleEditFixture::SetUp();
+        mScope.Repository().Startup();
+        ZCalcManager::Start();
+        manager = ZCalcManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        manager->Reset();
+        parser = manager->GetCalcParserObject();
+    }
+    void TearDown() override
+    {
+        ZCalcManager::Stop();
+        LvTest::BundleEditFixture::TearDown();
+    }
+
+    // A sensor named name with one recorded run of the numbers, added to
+    // the repository as the application adds it.
+    LvTest::CachedBundleMeasurement* Sensor(const char* name, const QVector<double>& numbers)
+    {
+        auto* sensor = new LvTest::CachedBundleMeasurement();
+        // A user-entered column: the kind of measurement users may delete.
+        sensor->mType = ZData::DataSourceType::UserEnteredData;
+        sensor->SetLongName(QString::fromUtf8(name));
+        sensor->AddCachedRunSet(numbers, run);
+        EXPECT_TRUE(mScope.Repository().AddDataSource(sensor));
+        return sensor;
+    }
+    // Stores the text as the calculator page does: its slot, or -1.
+    int Define(const QString& text, int index = -1)
+    {
+        parser->ClearParseState(true);
+        parser->ParseFromString(text, false);
+        return parser->SaveExpressionToContainer(
+            Calc::kScopeCalculator, index, false, ExperimentUID(), nullptr);
+    }
+    ZCalcScopeContainer* Calculator() { return parser->GetCalculationScopeContainer(Calc::kScopeCalculator); }
+    // The slot's text without blanks (the writer keeps the typed spacing).
+    QString Text(int index)
+    {
+        return Calculator()->GetExpressionAccess(index)->GetExpressionString(0u).remove(QLatin1Char(' '));
+    }
+    bool Valid(int index)
+    {
+        return Calc::IsValidExpression(Calculator()->GetExpressionAccess(index)->GetExpressionValidity());
+    }
+    ZCalculationMeasurement* Column(int index)
+    {
+        const ExperimentUID id = Calculator()->GetExpressionAccess(index)->GetExpressionDataSourceID();
+        return dynamic_cast<ZCalculationMeasurement*>(mScope.Repository().GetDataSource(id));
+    }
+    QVector<double> Values(int index)
+    {
+        QVector<double> numbers;
+        ZCalculationMeasurement* column = Column(index);
+        ZDataSet* set = column != nullptr ? column->GetDataSet(run) : nullptr;
+        for (unsigned int i = 0; set != nullptr && i < set->GetDataSize(); ++i) {
+            ZDataValue value;
+            set->GetDataAtIndex(i, value);
+            numbers.append(value.IsEmpty() ? std::numeric_limits<double>::quiet_NaN() : value.GetNumber());
+        }
+        return numbers;
+    }
+    bool ValuesBecome(int index, const QVector<double>& expected)
+    {
+        return LvTest::SpinUntil([&] { return Values(index) == expected; });
+    }
+
+    ZCalcManager* manager = nullptr;
+    ZCalcParser* parser = nullptr;
+    const ExperimentUID run { QUuid::createUuid() };
+};
+
+TEST_F(CalcManagerRoadTest, ACalculatedColumnFollowsItsSourceThroughDataRenamesAndDeletion)
+{
+    struct Case
+    {
+        const char* text; // over the measurement x
+        const char* renamedText; // after x became "speed"
+        std::function<double(double)> f;
+    };
+    const Case cases[] = {
+        { "y = 2*x + 1", "y=2*[speed]+1", [](double x) { return 2 * x + 1; } },
+        { "y = x*x - [x]", "y=[speed]*[speed]-[speed]", [](double x) { return x * x - x; } },
+        { "y = sqrt(x) + 2", "y=sqrt([speed])+2", [](double x) { return std::sqrt(x) + 2; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        manager->Reset();
+        parser = manager->GetCalcParserObject();
+        const QVector<double> xs { 1, 4, 9, 16 };
+        LvTest::CachedBundleMeasurement* x = Sensor("x", xs);
+        const auto expected = [&](const QVector<double>& in) {
+            QVector<double> out;
+            for (double v : in)
+                out.append(c.f(v));
+            return out;
+        };
+
+        // Define: the text becomes a calculation with its own column.
+        const int slot = Define(QString::fromUtf8(c.text));
+        ASSERT_EQ(slot, 0);
+        ASSERT_TRUE(Valid(slot)) << Text(slot).toStdString();
+        ASSERT_NE(Column(slot), nullptr);
+        EXPECT_TRUE(ValuesBecome(slot, expected(xs)));
+        symbol* y = Calculator()->LookupSymbol("y");
+        ASSERT_NE(y, nullptr);
+        ASSERT_NE(y->counterpart, nullptr);
+        EXPECT_EQ(y->counterpart->dataSourceId, Column(slot)->GetDataSourceEUID());
+
+        // New data: the column follows.
+        ZDataSet* recorded = x->GetDataSet(run);
+        ASSERT_NE(recorded, nullptr);
+        recorded->AppendDataValue(ZDataValue(4.0), ZDataValue(25.0));
+        EXPECT_TRUE(ValuesBecome(slot, expected({ 1, 4, 9, 16, 25 })));
+
+        // Rename: the text follows, the values stay.
+        x->SetLongName(QStringLiteral("speed"));
+        EXPECT_EQ(Text(slot), QString::fromUtf8(c.renamedText));
+        EXPECT_TRUE(Valid(slot));
+        EXPECT_NE(parser->FindDataMeasurement(QStringLiteral("speed")), nullptr);
+        EXPECT_EQ(parser->FindDataMeasurement(QStringLiteral("x")), nullptr);
+        EXPECT_TRUE(ValuesBecome(slot, expected({ 1, 4, 9, 16, 25 })));
+
+        // Deleting the source (undoably) invalidates the calculation; undoing
+        // brings the same symbol back and the column is computed again.
+        const ExperimentUID xId = x->GetDataSourceEUID();
+        symbol* before = parser->FindDataMeasurement(QStringLiteral("speed"));
+        ASSERT_TRUE(mScope.Repository().RemoveDataSource(xId, true));
+        EXPECT_FALSE(Valid(slot));
+        EXPECT_EQ(parser->FindDataMeasurement(QStringLiteral("speed")), nullptr);
+        ASSERT_TRUE(mScope.Repository().RecoverDataSource(xId));
+        EXPECT_EQ(parser->FindDataMeasurement(QStringLiteral("speed")), before);
+        EXPECT_TRUE(Valid(slot));
+        EXPECT_EQ(Text(slot), QString::fromUtf8(c.renamedText));
+        EXPECT_TRUE(ValuesBecome(slot, expected({ 1, 4, 9, 16, 25 })));
+
+        // Deleting it for good leaves the calculation invalid and unlinked.
+        ASSERT_TRUE(mScope.Repository().RemoveDataSource(xId, false));
+        EXPECT_FALSE(Valid(slot));
+        EXPECT_EQ(parser->FindDataMeasurement(QStringLiteral("speed")), nullptr);
+    }
+}
+
+} // namespace CalcManagerRoadTestNs
+
+namespace CalcManagerRoadTestNs {
+
+TEST_F(CalcManagerRoadTest, SandboxEditsAreDroppedOrCommitted)
+{
+    Sensor("x", { 1, 2, 3 });
+    ASSERT_EQ(Define(QStringLiteral("y = 2*x + 1")), 0);
+    ASSERT_TRUE(ValuesBecome(0, { 3, 5, 7 }));
+    const ExperimentUID column = Column(0)->GetDataSourceEUID();
+
+    const auto editInSandbox = [&](const char* text) {
+        EXPECT_TRUE(manager->EditContainerExpressionsViaSandboxScope(Calc::kScopeCalculator, true, false));
+        EXPECT_EQ(parser->GetCurrentScope(), Calc::kScopeSandbox);
+        // One sandbox at a time.
+        EXPECT_FALSE(manager->EditContainerExpressionsViaSandboxScope(Calc::kScopeCalculator, true, false));
+        EXPECT_EQ(parser->GetCurrentScope(), Calc::kScopeSandbox);
+        parser->ClearParseState(true);
+        parser->ParseFromString(QString::fromUtf8(text), false);
+        EXPECT_EQ(
+            parser->SaveExpressionToContainer(Calc::kScopeSandbox, 0, false, ExperimentUID(), nullptr), 0);
+    };
+
+    // Dropped: the calculator scope never saw the edit.
+    editInSandbox("y = 3*x + 1");
+    EXPECT_TRUE(manager->CancelSandboxModifications());
+    EXPECT_FALSE(manager->CancelSandboxModifications());
+    EXPECT_EQ(parser->GetCurrentScope(), Calc::kScopeCalculator);
+    EXPECT_EQ(parser->GetCalculationScopeContainer(Calc::kScopeSandbox), nullptr);
+    EXPECT_EQ(Text(0), QStringLiteral("y=2*[x]+1"));
+    EXPECT_TRUE(ValuesBecome(0, { 3, 5, 7 }));
+
+    // Committed: the calculation changes in place and keeps its column.
+    editInSandbox("y = 3*x + 1");
+    QMap<int, ExperimentUID> newIds;
+    EXPECT_TRUE(manager->ApplySandboxModifications({}, newIds));
+    EXPECT_FALSE(manager->ApplySandboxModifications({}, newIds));
+    EXPECT_EQ(parser->GetCurrentScope(), Calc::kScopeCalculator);
+    EXPECT_EQ(Text(0), QStringLiteral("y=3*[x]+1"));
+    ASSERT_NE(Column(0), nullptr);
+    EXPECT_EQ(Column(0)->GetDataSourceEUID(), column);
+    EXPECT_TRUE(ValuesBecome(0, { 4, 7, 10 }));
+}
+
+TEST_F(CalcManagerRoadTest, TheCalculatorSectionSavesAndReopens)
+{
+    Sensor("x", { 1, 2, 3 });
+    ASSERT_EQ(Define(QStringLiteral("y = 2*x + 1")), 0);
+    ASSERT_EQ(Define(QStringLiteral("z = y*[x]")), 1);
+    ASSERT_TRUE(ValuesBecome(0, { 3, 5, 7 }));
+    ASSERT_TRUE(ValuesBecome(1, { 3, 10, 21 }));
+    const QStringList texts { Text(0), Text(1) };
+    const QList<ExperimentUID> columns { Column(0)->GetDataSourceEUID(), Column(1)->GetDataSourceEUID() };
+
+    QDomDocument document;
+    QDomElement section = document.createElement(QStringLiteral("CalculationManager"));
+    document.appendChild(section);
+    manager->Save(section);
+    // Global and calculator scopes (no local one exists), in that order.
+    QStringList scopes;
+    for (QDomElement c = section.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        scopes << c.tagName() + c.attribute(QStringLiteral("Scope"));
+    EXPECT_EQ(scopes, QStringList({ QStringLiteral("Container2"), QStringLiteral("Container1") }));
+
+    // A new experiment over the same data. As when a file opens, the
+    // repository holds the calculations' columns (under their saved
+    // identities) before the calculator section is read.
+    manager->Reset();
+    parser = manager->GetCalcParserObject();
+    EXPECT_EQ(Calculator()->NumExpressions(), 0);
+    for (const ExperimentUID& id : columns)
+        ASSERT_TRUE(mScope.Repository().RecoverDataSource(id));
+    manager->Open(section);
+    ASSERT_EQ(Calculator()->NumExpressions(), 2);
+    EXPECT_EQ(QStringList({ Text(0), Text(1) }), texts);
+    EXPECT_TRUE(Valid(0));
+    EXPECT_TRUE(Valid(1));
+    ASSERT_NE(Column(0), nullptr);
+    EXPECT_EQ(Column(0)->GetDataSourceEUID(), columns[0]);
+    EXPECT_TRUE(ValuesBecome(0, { 3, 5, 7 }));
+    EXPECT_TRUE(ValuesBecome(1, { 3, 10, 21 }));
+    // The global scope got its constants back.
+    symbol* pi = parser->GetCalculationScopeContainer(Calc::kScopeGlobal)->LookupSymbol("\xCF\x80");
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(pi->value, 3.141592653589793);
+
+    // An empty section and a section of an unknown scope open to nothing.
+    QDomElement empty = document.createElement(QStringLiteral("CalculationManager"));
+    QDomElement unknown = document.createElement(QStringLiteral("Container"));
+    unknown.setAttribute(QStringLiteral("Scope"), 7);
+    empty.appendChild(unknown);
+    manager->Reset();
+    parser = manager->GetCalcParserObject();
+    manager->Open(empty);
+    EXPECT_EQ(Calculator()->NumExpressions(), 0);
+}
+
+} // namespace CalcManagerRoadTestNs
