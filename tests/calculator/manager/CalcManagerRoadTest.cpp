@@ -275,3 +275,36 @@ TEST_F(CalcManagerRoadTest, TheCalculatorSectionSavesAndReopens)
 }
 
 } // namespace CalcManagerRoadTestNs
+
+namespace CalcManagerRoadTestNs {
+
+TEST_F(CalcManagerRoadTest, RenamingACalculationOntoAnUndefinedNameIsUndoneByRenamingBack)
+{
+    Sensor("x", { 1, 2, 3 });
+    ASSERT_EQ(Define(QStringLiteral("y = 10*X")), 0);
+    ASSERT_EQ(Define(QStringLiteral("a = 2*x")), 1);
+    ASSERT_TRUE(ValuesBecome(1, { 2, 4, 6 }));
+    EXPECT_EQ(Column(0), nullptr);
+    ZCalculationMeasurement* column = Column(1);
+    ASSERT_NE(column, nullptr);
+
+    // The calculation a takes the name X that y used while undefined.
+    column->SetLongName(QStringLiteral("X"));
+    EXPECT_EQ(Text(1), QStringLiteral("X=2*[x]"));
+    EXPECT_EQ(Text(0), QStringLiteral("y=10*X"));
+    EXPECT_EQ(Calculator()->NumMementos(), 1);
+    ASSERT_NE(Column(0), nullptr);
+    EXPECT_TRUE(ValuesBecome(0, { 20, 40, 60 }));
+
+    // Renamed back: y refers to the undefined X again, a is a again.
+    column->SetLongName(QStringLiteral("a"));
+    EXPECT_EQ(Calculator()->NumMementos(), 0);
+    EXPECT_EQ(Text(1), QStringLiteral("a=2*[x]"));
+    EXPECT_EQ(Text(0), QStringLiteral("y=10*X"));
+    symbol* x = Calculator()->LookupSymbol("X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->symbolType, Calc::kSymbolUndefined);
+    EXPECT_TRUE(ValuesBecome(1, { 2, 4, 6 }));
+}
+
+} // namespace CalcManagerRoadTestNs
