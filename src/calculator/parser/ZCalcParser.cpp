@@ -1219,15 +1219,102 @@ int ZCalcParser::SaveParsedExpressionString(const QString& text, ZCalcParserLib:
     return SaveExpressionToContainer(scope, index, allowMove, sourceId, transaction);
 }
 
-int ZCalcParser::SaveAssignmentExpression(const ExperimentUID&, ZCalcParserLib::ScopeType, bool)
+int ZCalcParser::SaveAssignmentExpression(
+    const ExperimentUID& sourceId, ZCalcParserLib::ScopeType scope, bool scoped)
 {
-    return -1;
+    using namespace ZCalcParserLib;
+    symbol* dataSymbol = mContainerManager != nullptr ? mContainerManager->FindDataSource(sourceId) : nullptr;
+    if (dataSymbol == nullptr)
+        return -1;
+    symbol* target = dataSymbol;
+    if (scoped) {
+        target = FindCorrespondingScopedSymbol(dataSymbol, scope, true);
+        if (target == nullptr)
+            return -1;
+        target->counterpart = dataSymbol;
+        dataSymbol->counterpart = target;
+    }
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr)
+        return -1;
+    // A calculation whose defining text is not kept: a bad assignment of the
+    // target with an empty text.
+    ASTNode* text = ZCalcNodeHelper::NewCalcNode(kNodeExpressionString, nullptr);
+    text->left.text = DuplicateCalcText("");
+    text->right.integer = static_cast<int32_t>(qstrlen(target->name)) + 1;
+    ASTNode* root = ZCalcNodeHelper::NewCalcNode(kNodeBadAssignment, nullptr);
+    root->left.sym = target;
+    root->right.node = text;
+    root->evalState = kEvalError;
+    ExpressionResultInfo info;
+    InitializeExpressionResultInfo(info);
+    info.behaviorFlags = 129;
+    info.validity = kValidityBadAssignment;
+    info.resultType = kResultNone;
+    info.resultValue = 0.0;
+    auto* expression = new ZCalcExpression(mConfig, root, info, sourceId);
+    int stored = -1;
+    if (container->AddAssignmentExpression(expression, target, sourceId, stored) != 0) {
+        delete expression;
+        return -1;
+    }
+    return stored;
 }
 
-int ZCalcParser::SaveFunctionExpression(
-    const ZDataToken&, const ZDataToken&, ZCalcParserLib::FuncType, ZCalcParserLib::ScopeType, bool)
+int ZCalcParser::SaveFunctionExpression(const ZDataToken& target, const ZDataToken& argument,
+    ZCalcParserLib::FuncType function, ZCalcParserLib::ScopeType scope, bool scoped)
 {
-    return -1;
+    using namespace ZCalcParserLib;
+    const char* name = mFunctionInfo != nullptr ? mFunctionInfo->GetFunctionName(function) : nullptr;
+    symbol* functionSymbol = name != nullptr ? LookupFunction(name) : nullptr;
+    ClearParseState(true);
+    if (functionSymbol == nullptr)
+        return SaveAssignmentExpression(target.GetDataSourceID(), scope, scoped);
+    symbol* targetSymbol = mContainerManager != nullptr
+        ? mContainerManager->FindDataSource(target.GetDataSourceID())
+        : nullptr;
+    if (targetSymbol != nullptr && scoped) {
+        symbol* dataSymbol = targetSymbol;
+        targetSymbol = FindCorrespondingScopedSymbol(dataSymbol, scope, true);
+        if (targetSymbol != nullptr) {
+            targetSymbol->dataSourceId = dataSymbol->dataSourceId;
+            targetSymbol->counterpart = dataSymbol;
+            dataSymbol->counterpart = targetSymbol;
+        }
+    }
+    symbol* argumentSymbol = mContainerManager != nullptr
+        ? mContainerManager->FindDataSource(argument.GetDataSourceID())
+        : nullptr;
+    int stored = -1;
+    if (targetSymbol != nullptr && argumentSymbol != nullptr) {
+        ASTNode* reference = ZCalcNodeHelper::NewCalcNode(kNodeReference, nullptr);
+        reference->left.sym = argumentSymbol;
+        if (argument.GetUnitType() != ZData::UnitType::NoUnit) {
+            ASTNode* qualifier = ZCalcNodeHelper::NewCalcNode(kNodeRunQualifier, nullptr);
+            qualifier->left.integer = argument.GetUnitType();
+            reference->right.node = qualifier;
+        }
+        ASTNode* call = ZCalcNodeHelper::NewCalcNode(
+            functionSymbol->symbolType == kSymbolUserFunction ? kNodeUserFunctionCall : kNodeFunctionCall,
+            &mNodes);
+        call->left.sym = functionSymbol;
+        call->right.node = reference;
+        ASTNode* root = ZCalcNodeHelper::NewCalcNode(kNodeAssignment, &mNodes);
+        root->left.sym = targetSymbol;
+        root->right.node = call;
+        if (targetSymbol->symbolType == kSymbolUndefined)
+            mNewAssignmentSymbol = targetSymbol;
+        Evaluate(root, 129);
+        ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+        if (container != nullptr && mStagedExpression != nullptr && mOwnsStagedExpression
+            && container->InsertExpression(container->GetEmptyExpressionIndex(), mStagedExpression,
+                   targetSymbol, false, targetSymbol->dataSourceId, nullptr, stored)
+                == 0)
+            mOwnsStagedExpression = false;
+        mNodes.ClearNodes();
+    }
+    ClearParseState(true);
+    return stored;
 }
 
 // ---------------------------------------------------------------- diagnostics

@@ -176,8 +176,9 @@ int ZCalcScopeContainer::SetNewExpression(ZCalcExpression* expression, int& stor
 }
 
 int ZCalcScopeContainer::AddAssignmentExpression(
-    ZCalcExpression* expression, symbol*, const ExperimentUID&, int&)
+    ZCalcExpression* expression, symbol*, const ExperimentUID&, int& storedIndex)
 {
+    storedIndex = -1;
     if (expression == nullptr || expression->root == nullptr
         || expression->root->nodeType != ZCalcParserLib::kNodeBadAssignment)
         return 1;
@@ -198,6 +199,7 @@ int ZCalcScopeContainer::AddAssignmentExpression(
         slot->SetExpression(expression, false);
     }
     expression->SetCalculationMeasurementExpression(slot);
+    storedIndex = k;
     AddToDirtyList(k, false);
     NotifyDirtyListeners();
     return 0;

@@ -308,3 +308,37 @@ TEST_F(CalcManagerRoadTest, RenamingACalculationOntoAnUndefinedNameIsUndoneByRen
 }
 
 } // namespace CalcManagerRoadTestNs
+
+namespace CalcManagerRoadTestNs {
+
+TEST_F(CalcManagerRoadTest, ImportedColumnsAreStoredAsAssignmentsOrFunctionCalls)
+{
+    LvTest::CachedBundleMeasurement* x = Sensor("x", { 1, 4, 9 });
+    LvTest::CachedBundleMeasurement* t = Sensor("t", { 0, 0, 0 });
+
+    // A column whose defining text is not kept: a bad assignment standing
+    // for it, linked with the source's symbol.
+    EXPECT_EQ(
+        parser->SaveAssignmentExpression(ExperimentUID(QUuid::createUuid()), Calc::kScopeCalculator, true),
+        -1);
+    const int kept = parser->SaveAssignmentExpression(x->GetDataSourceEUID(), Calc::kScopeCalculator, true);
+    ASSERT_EQ(kept, 0);
+    EXPECT_EQ(Calculator()->GetScopedExpression(kept)->GetRootNode()->nodeType, Calc::kNodeBadAssignment);
+    symbol* scoped = Calculator()->LookupSymbol("x");
+    ASSERT_NE(scoped, nullptr);
+    EXPECT_EQ(Calculator()->GetScopedExpression(kept)->GetAssignedSymbol(true), scoped);
+    EXPECT_EQ(scoped->counterpart, parser->FindDataMeasurement(QStringLiteral("x")));
+
+    // target = function(argument) between two columns.
+    const int call = parser->SaveFunctionExpression(
+        t->Token(), x->Token(), Calc::kFuncSqrt, Calc::kScopeCalculator, false);
+    ASSERT_GE(call, 0);
+    EXPECT_EQ(Text(call), QStringLiteral("[t]=sqrt([x])"));
+    // Without such a function it is stored as an assignment.
+    EXPECT_GE(parser->SaveFunctionExpression(
+                  t->Token(), x->Token(), Calc::FuncType(999), Calc::kScopeCalculator, true),
+        0);
+    EXPECT_NE(Calculator()->LookupSymbol("t"), nullptr);
+}
+
+} // namespace CalcManagerRoadTestNs
