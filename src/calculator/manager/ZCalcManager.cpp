@@ -1,5 +1,7 @@
 #include "calculator/manager/ZCalcManager.h"
 
+#include "calculator/ZCalculatorLog.h"
+
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/text/ZLocaleSettings.h"
 #include "base/text/ZResourceManager.h"
@@ -350,6 +352,9 @@ void ZCalcManager::Open(QDomElement& element)
         return;
     if (ZCalcDataSourceManager* symbols = mParser->GetDataSourceManager())
         symbols->RefreshDataSourceSymbols();
+    // The section comes from a file: a scope named twice opens once (a
+    // second element would wipe what the first opened).
+    QList<int> opened;
     for (QDomElement child = element.firstChildElement(QStringLiteral("Container")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("Container"))) {
         bool ok = false;
@@ -359,6 +364,11 @@ void ZCalcManager::Open(QDomElement& element)
             : nullptr;
         if (container == nullptr)
             continue;
+        if (opened.contains(scope)) {
+            qCWarning(lcCalculator) << "skipped a repeated calculation scope" << scope;
+            continue;
+        }
+        opened.append(scope);
         container->FreeScopedResources(false);
         AddSpecialSymbols(container->GetScopeType());
         container->Open(child);

@@ -20,6 +20,7 @@
 #include "calculator/parser/ZCalcStringGenerator.h"
 #include "calculator/parser/ZCalcValidator.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/tokens/ZDataToken.h"
 
 #include <QByteArray>
 #include <QDebug>

@@ -16,6 +16,7 @@
 #include <memory>
 
 struct ASTNode;
+struct symlist;
 class ZCalcContainerManager;
 class ZCalcExpression;
 class ZCalcParser;

@@ -4,6 +4,7 @@
 #include "calculator/api/ICalculationExpressionAccess.h"
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/symbol.h"
+#include "calculator/expression/ZCalcScopedExpression.h"
 #include "calculator/manager/ZCalcManager.h"
 #include "calculator/parser/ZCalcParser.h"
 #include "calculator/scope/ZCalcDataSourceManager.h"
@@ -240,6 +241,11 @@ TEST_F(CalcManagerRoadTest, TheCalculatorSectionSavesAndReopens)
     for (QDomElement c = section.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
         scopes << c.tagName() + c.attribute(QStringLiteral("Scope"));
     EXPECT_EQ(scopes, QStringList({ QStringLiteral("Container2"), QStringLiteral("Container1") }));
+
+    // A repeated scope in the file (here an empty one) is skipped.
+    QDomElement repeated = document.createElement(QStringLiteral("Container"));
+    repeated.setAttribute(QStringLiteral("Scope"), 1);
+    section.appendChild(repeated);
 
     // A new experiment over the same data. As when a file opens, the
     // repository holds the calculations' columns (under their saved

@@ -1,6 +1,7 @@
 #include "datarepository/BundleEditTestSupport.h"
 #include "support/ZEventSpy.h"
 
+#include "calculator/api/ICalculationExpressionAccess.h"
 #include "calculator/api/IUserCurveFitExpression.h"
 #include "calculator/api/IUserCurveFitExpressionAccess.h"
 #include "calculator/bridge/IImportRepository.h"

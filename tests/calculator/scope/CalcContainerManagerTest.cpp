@@ -1,3 +1,5 @@
+#include "calculator/api/ICalculationExpressionAccess.h"
+#include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/engine/symbol.h"
 #include "calculator/parser/ZCalcParser.h"

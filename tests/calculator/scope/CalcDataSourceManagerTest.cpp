@@ -1,5 +1,6 @@
 #include "datarepository/BundleEditTestSupport.h"
 
+#include "calculator/api/ICalculationExpressionAccess.h"
 #include "calculator/engine/CalcNodePredicates.h"
 #include "calculator/engine/symbol.h"
 #include "calculator/manager/ZCalcManager.h"
