@@ -175,3 +175,29 @@ TEST_F(CalcDataSourceManagerTest, TheReportOfAnEmptyManagerHasItsTwoHeaders)
 }
 
 } // namespace CalcDataSourceManagerTestNs
+
+namespace CalcDataSourceManagerTestNs {
+
+TEST_F(CalcDataSourceManagerTest, OnlyMeasurementsAndConstantsGetSymbolsAndOnlyLongNamesRenameThem)
+{
+    auto* other = new LvTest::CachedBundleMeasurement();
+    other->mType = ZData::DataSourceType::CrossRun;
+    other->SetLongName(QStringLiteral("Runs"));
+    ASSERT_TRUE(mScope.Repository().Install(other));
+    mScope.Repository().RaiseDataSourceAdded(other);
+    EXPECT_EQ(symbols->FindDataSource(other->GetDataSourceEUID()), nullptr);
+    EXPECT_EQ(symbols->FindMeasurement("[Runs]"), nullptr);
+
+    LvTest::CachedBundleMeasurement* x = Sensor("x");
+    symbol* before = symbols->FindMeasurement("[x]");
+    x->SetShortName(QStringLiteral("xs"));
+    EXPECT_EQ(symbols->FindMeasurement("[x]"), before);
+    x->SetLongName(QStringLiteral("x2"));
+    EXPECT_EQ(symbols->FindMeasurement("[x]"), nullptr);
+    symbol* after = symbols->FindMeasurement("[x2]");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(symbols->FindDataSource(x->GetDataSourceEUID()), after);
+    EXPECT_EQ(after->symbolType, Calc::kSymbolUserEntered);
+}
+
+} // namespace CalcDataSourceManagerTestNs
