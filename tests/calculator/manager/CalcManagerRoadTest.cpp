@@ -348,3 +348,35 @@ TEST_F(CalcManagerRoadTest, ImportedColumnsAreStoredAsAssignmentsOrFunctionCalls
 }
 
 } // namespace CalcManagerRoadTestNs
+
+namespace CalcManagerRoadTestNs {
+
+TEST_F(CalcManagerRoadTest, AReplacedSourceIsSwitchedInTheCalculationsThatReadIt)
+{
+    LvTest::CachedBundleMeasurement* x = Sensor("x", { 1, 2, 3 });
+    LvTest::CachedBundleMeasurement* r = Sensor("r", { 10, 20, 30 });
+    ASSERT_EQ(Define(QStringLiteral("y = 2*x")), 0);
+    ASSERT_TRUE(ValuesBecome(0, { 2, 4, 6 }));
+    ZCalcDataSourceManager* symbols = parser->GetDataSourceManager();
+    const int mapped = symbols->NumMappedSymbols();
+
+    // Identities without symbols change nothing.
+    mScope.Repository().ReplaceDataSource(ExperimentUID(QUuid::createUuid()), r->GetDataSourceEUID(), false);
+    EXPECT_EQ(symbols->NumMappedSymbols(), mapped);
+    EXPECT_TRUE(ValuesBecome(0, { 2, 4, 6 }));
+
+    // The replacement takes x's name and y reads it from now on.
+    mScope.Repository().ReplaceDataSource(x->GetDataSourceEUID(), r->GetDataSourceEUID(), false);
+    symbol* replacing = symbols->FindDataSource(r->GetDataSourceEUID());
+    ASSERT_NE(replacing, nullptr);
+    EXPECT_TRUE(Valid(0));
+    EXPECT_EQ(Text(0), QStringLiteral("y=2*[x]"));
+    ZCalcScopedExpression* slot = Calculator()->GetScopedExpression(0);
+    QList<ZExpressionDataDependencyInfo> inputs;
+    slot->GetExpressionDataDependencies(inputs);
+    ASSERT_EQ(inputs.size(), 1);
+    EXPECT_EQ(inputs.first().sourceId, r->GetDataSourceEUID());
+    EXPECT_TRUE(ValuesBecome(0, { 20, 40, 60 }));
+}
+
+} // namespace CalcManagerRoadTestNs
