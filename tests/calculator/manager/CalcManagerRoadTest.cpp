@@ -380,3 +380,31 @@ TEST_F(CalcManagerRoadTest, AReplacedSourceIsSwitchedInTheCalculationsThatReadIt
 }
 
 } // namespace CalcManagerRoadTestNs
+
+namespace CalcManagerRoadTestNs {
+
+TEST_F(CalcManagerRoadTest, RenamingACalculationsColumnRenamesItInEveryCalculation)
+{
+    Sensor("x", { 1, 2, 3 });
+    ASSERT_EQ(Define(QStringLiteral("y = 2*x")), 0);
+    ASSERT_EQ(Define(QStringLiteral("z = y + 1")), 1);
+    ASSERT_TRUE(ValuesBecome(1, { 3, 5, 7 }));
+    const ExperimentUID yColumn = Column(0)->GetDataSourceEUID();
+
+    Column(0)->SetLongName(QStringLiteral("w"));
+    EXPECT_EQ(Text(0), QStringLiteral("w=2*[x]"));
+    EXPECT_EQ(Text(1), QStringLiteral("z=w+1"));
+    symbol* w = Calculator()->LookupSymbol("w");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->counterpart, nullptr);
+    EXPECT_EQ(w->counterpart, parser->FindDataMeasurement(QStringLiteral("w")));
+    EXPECT_EQ(Column(0)->GetDataSourceEUID(), yColumn);
+    EXPECT_EQ(parser->FindDataMeasurement(QStringLiteral("y")), nullptr);
+    EXPECT_EQ(Calculator()->NumMementos(), 0);
+
+    // The renamed calculation still drives its users.
+    ASSERT_EQ(Define(QStringLiteral("w = 3*x"), 0), 0);
+    EXPECT_TRUE(ValuesBecome(1, { 4, 7, 10 }));
+}
+
+} // namespace CalcManagerRoadTestNs
