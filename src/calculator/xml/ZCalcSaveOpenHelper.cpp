@@ -503,9 +503,17 @@ bool ZCalcSaveOpenHelper::IsWellFormed(const ASTNode* root)
         case kNodeFunctionCall:
         case kNodeUserFunctionCall:
         case kNodeFunctionDeclaration:
-            if (!node->left.sym || !node->right.node)
+            // A call of a function without arguments has none.
+            if (!node->left.sym)
                 return false;
-            pending.push_back(node->right.node);
+            if (node->right.node)
+                pending.push_back(node->right.node);
+            break;
+        case kNodeStatementList:
+            // The last statement of a list has no successor.
+            pending.push_back(node->left.node);
+            if (node->right.node)
+                pending.push_back(node->right.node);
             break;
         case kNodeArgumentList:
             pending.push_back(node->left.node);
