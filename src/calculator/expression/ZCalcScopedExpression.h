@@ -11,6 +11,7 @@
 
 struct ASTNode;
 class IDiagramScene;
+class QDomElement;
 class ZCalcExpression;
 class ZCalcScopeContainer;
 class ZCalcSymbolArray;
@@ -97,6 +98,21 @@ public:
     // A new undefined symbol named after base with the lowest free number
     // appended; null without a base name or container.
     symbol* NewArgumentSymbol(symbol* base);
+
+    // ---- Saving and opening (through the container's save/open helper) ----
+    // Writes the configuration, the data-source identity, a bad
+    // assignment's validity and the tree into the slot's element.
+    void Save(QDomElement& element);
+    // Builds the slot's expression from its element; the slot holds none
+    // yet. The saved tree is read, written out as text and parsed again, so
+    // the expression is always the parser's own; false (nothing built) when
+    // the element holds no usable tree.
+    bool Open(QDomElement& element);
+    // Drops an opened expression that is not to be kept, leaving its data
+    // source in the repository.
+    void DiscardOpenedExpression();
+    // The decimal-comma preference opened expressions are converted to.
+    static bool PrefersDecimalComma();
 
     // ---- ICalculationExpressionAccess ----
     int32_t GetExpressionIndex(ZCalcParserLib::ScopeType& scope) override;

@@ -1,5 +1,9 @@
 #include "calculator/parser/ZCalcParser.h"
 
+#include "calculator/scope/ZCalcContainerManager.h"
+#include "calculator/scope/ZCalcDataSourceManager.h"
+#include "calculator/scope/ZCalcScopeContainer.h"
+
 #include "calculator/ZCalculatorLog.h"
 #include "calculator/engine/ASTNode.h"
 #include "calculator/engine/CalcErrorReport.h"
@@ -16,6 +20,7 @@
 #include "calculator/parser/ZCalcStringGenerator.h"
 #include "calculator/parser/ZCalcValidator.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/tokens/ZDataToken.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -106,6 +111,9 @@ ZCalcParser::~ZCalcParser()
     ClearParseState(true);
     mNodes.DestroyNodes();
     FreeParseLeftovers();
+    if (mLookup == mContainerManager)
+        mLookup = nullptr;
+    delete mContainerManager;
 }
 
 void ZCalcParser::GetExpressionConfiguration(ZCalcParserLib::ExpressionConfigurationInfo& info) const
@@ -1075,9 +1083,54 @@ int ZCalcParser::SplitCurrentExpressionByFunction(
 
 // ---------------------------------------------------------------- containers
 
-bool ZCalcParser::AddDataMeasurement(const QString&, const ExperimentUID&)
+ZCalcContainerManager* ZCalcParser::PrepareContainerManager()
 {
-    return false;
+    if (mContainerManager == nullptr) {
+        mContainerManager = new ZCalcContainerManager(this);
+        mLookup = mContainerManager;
+    }
+    return mContainerManager;
+}
+
+ZCalcDataSourceManager* ZCalcParser::GetDataSourceManager() const
+{
+    return mContainerManager != nullptr ? mContainerManager->GetDataSourceManager() : nullptr;
+}
+
+ZCalcScopeContainer* ZCalcParser::GetCalculationScopeContainer(ZCalcParserLib::ScopeType scope) const
+{
+    return mContainerManager != nullptr ? mContainerManager->GetCalculationContainer(scope) : nullptr;
+}
+
+void ZCalcParser::SetCalculationScopeContainer(ZCalcScopeContainer* container)
+{
+    if (mContainerManager != nullptr)
+        mContainerManager->SetCalculationContainer(container);
+}
+
+symbol* ZCalcParser::FindCorrespondingScopedSymbol(
+    symbol* dataSourceSymbol, ZCalcParserLib::ScopeType scope, bool create)
+{
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr || dataSourceSymbol == nullptr || dataSourceSymbol->name == nullptr)
+        return nullptr;
+    const QByteArray bracketed(dataSourceSymbol->name);
+    if (bracketed.size() < 2 || !bracketed.startsWith('[') || !bracketed.endsWith(']'))
+        return nullptr;
+    const QByteArray name = bracketed.mid(1, bracketed.size() - 2);
+    if (symbol* found = container->LookupSymbol(name.constData()))
+        return found;
+    if (!create)
+        return nullptr;
+    symbol* added = container->AddNewSymbol(name.constData());
+    if (added != nullptr)
+        added->flags = static_cast<uint32_t>(ZCalcParserLib::NameRequiresDelimiter(name.constData()));
+    return added;
+}
+
+bool ZCalcParser::AddDataMeasurement(const QString& name, const ExperimentUID& id)
+{
+    return mContainerManager != nullptr && mContainerManager->AddDataMeasurement(name, id);
 }
 
 symbol* ZCalcParser::FindDataMeasurement(const QString& name)
@@ -1089,15 +1142,26 @@ symbol* ZCalcParser::FindDataMeasurement(const QString& name)
                                 : mLookup->FindAsMeasurement(utf8.constData());
 }
 
-ZCalcParserLib::ICalculationScopeContainer* ZCalcParser::GetCalculationContainer(ZCalcParserLib::ScopeType)
+ZCalcParserLib::ICalculationScopeContainer* ZCalcParser::GetCalculationContainer(
+    ZCalcParserLib::ScopeType scope)
 {
-    return nullptr;
+    return GetCalculationScopeContainer(scope);
 }
 
 bool ZCalcParser::SetCalculationContainer(
-    ZCalcParserLib::ScopeType, ZCalcParserLib::ICalculationScopeContainer*)
+    ZCalcParserLib::ScopeType scope, ZCalcParserLib::ICalculationScopeContainer* container)
 {
-    return false;
+    if (mContainerManager == nullptr)
+        return false;
+    if (container == nullptr) {
+        mContainerManager->UnassignCalculationContainer(scope);
+        return true;
+    }
+    auto* scoped = dynamic_cast<ZCalcScopeContainer*>(container);
+    if (scoped == nullptr)
+        return false;
+    mContainerManager->SetCalculationContainer(scoped);
+    return true;
 }
 
 int ZCalcParser::SaveExpressionToContainer(int index, bool allowMove, const ExperimentUID& sourceId,
@@ -1106,22 +1170,46 @@ int ZCalcParser::SaveExpressionToContainer(int index, bool allowMove, const Expe
     return SaveExpressionToContainer(mCurrentScope, index, allowMove, sourceId, transaction);
 }
 
-int ZCalcParser::SaveExpressionToContainer(ZCalcParserLib::ScopeType scope, int, bool, const ExperimentUID&,
-    ZCalcParserLib::ICalculationTransactionInfo*)
+int ZCalcParser::SaveExpressionToContainer(ZCalcParserLib::ScopeType scope, int index, bool allowMove,
+    const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
-    (void)scope;
-    return -1;
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr || mStagedExpression == nullptr || !mOwnsStagedExpression)
+        return -1;
+    int stored = -1;
+    if (container->AssignExpression(
+            index, mStagedExpression, mNewAssignmentSymbol, allowMove, sourceId, transaction, stored)
+        != 0)
+        return -1;
+    mOwnsStagedExpression = false;
+    return stored;
 }
 
-int ZCalcParser::InsertExpressionInContainer(
-    ZCalcParserLib::ScopeType, int, bool, const ExperimentUID&, ZCalcParserLib::ICalculationTransactionInfo*)
+int ZCalcParser::InsertExpressionInContainer(ZCalcParserLib::ScopeType scope, int index, bool allowMove,
+    const ExperimentUID& sourceId, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
-    return -1;
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr || mStagedExpression == nullptr || !mOwnsStagedExpression)
+        return -1;
+    int stored = -1;
+    if (container->InsertExpression(
+            index, mStagedExpression, mNewAssignmentSymbol, allowMove, sourceId, transaction, stored)
+        != 0)
+        return -1;
+    mOwnsStagedExpression = false;
+    return stored;
 }
 
-int ZCalcParser::MoveExpressionIntoContainer(ZCalcParserLib::ScopeType)
+int ZCalcParser::MoveExpressionIntoContainer(ZCalcParserLib::ScopeType scope)
 {
-    return -1;
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr || mStagedExpression == nullptr || !mOwnsStagedExpression)
+        return -1;
+    int stored = -1;
+    if (container->SetNewExpression(mStagedExpression, stored) != 0)
+        return -1;
+    mOwnsStagedExpression = false;
+    return stored;
 }
 
 int ZCalcParser::SaveParsedExpressionString(const QString& text, ZCalcParserLib::ScopeType scope, int index,
@@ -1132,15 +1220,102 @@ int ZCalcParser::SaveParsedExpressionString(const QString& text, ZCalcParserLib:
     return SaveExpressionToContainer(scope, index, allowMove, sourceId, transaction);
 }
 
-int ZCalcParser::SaveAssignmentExpression(const ExperimentUID&, ZCalcParserLib::ScopeType, bool)
+int ZCalcParser::SaveAssignmentExpression(
+    const ExperimentUID& sourceId, ZCalcParserLib::ScopeType scope, bool scoped)
 {
-    return -1;
+    using namespace ZCalcParserLib;
+    symbol* dataSymbol = mContainerManager != nullptr ? mContainerManager->FindDataSource(sourceId) : nullptr;
+    if (dataSymbol == nullptr)
+        return -1;
+    symbol* target = dataSymbol;
+    if (scoped) {
+        target = FindCorrespondingScopedSymbol(dataSymbol, scope, true);
+        if (target == nullptr)
+            return -1;
+        target->counterpart = dataSymbol;
+        dataSymbol->counterpart = target;
+    }
+    ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+    if (container == nullptr)
+        return -1;
+    // A calculation whose defining text is not kept: a bad assignment of the
+    // target with an empty text.
+    ASTNode* text = ZCalcNodeHelper::NewCalcNode(kNodeExpressionString, nullptr);
+    text->left.text = DuplicateCalcText("");
+    text->right.integer = static_cast<int32_t>(qstrlen(target->name)) + 1;
+    ASTNode* root = ZCalcNodeHelper::NewCalcNode(kNodeBadAssignment, nullptr);
+    root->left.sym = target;
+    root->right.node = text;
+    root->evalState = kEvalError;
+    ExpressionResultInfo info;
+    InitializeExpressionResultInfo(info);
+    info.behaviorFlags = 129;
+    info.validity = kValidityBadAssignment;
+    info.resultType = kResultNone;
+    info.resultValue = 0.0;
+    auto* expression = new ZCalcExpression(mConfig, root, info, sourceId);
+    int stored = -1;
+    if (container->AddAssignmentExpression(expression, target, sourceId, stored) != 0) {
+        delete expression;
+        return -1;
+    }
+    return stored;
 }
 
-int ZCalcParser::SaveFunctionExpression(
-    const ZDataToken&, const ZDataToken&, ZCalcParserLib::FuncType, ZCalcParserLib::ScopeType, bool)
+int ZCalcParser::SaveFunctionExpression(const ZDataToken& target, const ZDataToken& argument,
+    ZCalcParserLib::FuncType function, ZCalcParserLib::ScopeType scope, bool scoped)
 {
-    return -1;
+    using namespace ZCalcParserLib;
+    const char* name = mFunctionInfo != nullptr ? mFunctionInfo->GetFunctionName(function) : nullptr;
+    symbol* functionSymbol = name != nullptr ? LookupFunction(name) : nullptr;
+    ClearParseState(true);
+    if (functionSymbol == nullptr)
+        return SaveAssignmentExpression(target.GetDataSourceID(), scope, scoped);
+    symbol* targetSymbol = mContainerManager != nullptr
+        ? mContainerManager->FindDataSource(target.GetDataSourceID())
+        : nullptr;
+    if (targetSymbol != nullptr && scoped) {
+        symbol* dataSymbol = targetSymbol;
+        targetSymbol = FindCorrespondingScopedSymbol(dataSymbol, scope, true);
+        if (targetSymbol != nullptr) {
+            targetSymbol->dataSourceId = dataSymbol->dataSourceId;
+            targetSymbol->counterpart = dataSymbol;
+            dataSymbol->counterpart = targetSymbol;
+        }
+    }
+    symbol* argumentSymbol = mContainerManager != nullptr
+        ? mContainerManager->FindDataSource(argument.GetDataSourceID())
+        : nullptr;
+    int stored = -1;
+    if (targetSymbol != nullptr && argumentSymbol != nullptr) {
+        ASTNode* reference = ZCalcNodeHelper::NewCalcNode(kNodeReference, nullptr);
+        reference->left.sym = argumentSymbol;
+        if (argument.GetUnitType() != ZData::UnitType::NoUnit) {
+            ASTNode* qualifier = ZCalcNodeHelper::NewCalcNode(kNodeRunQualifier, nullptr);
+            qualifier->left.integer = argument.GetUnitType();
+            reference->right.node = qualifier;
+        }
+        ASTNode* call = ZCalcNodeHelper::NewCalcNode(
+            functionSymbol->symbolType == kSymbolUserFunction ? kNodeUserFunctionCall : kNodeFunctionCall,
+            &mNodes);
+        call->left.sym = functionSymbol;
+        call->right.node = reference;
+        ASTNode* root = ZCalcNodeHelper::NewCalcNode(kNodeAssignment, &mNodes);
+        root->left.sym = targetSymbol;
+        root->right.node = call;
+        if (targetSymbol->symbolType == kSymbolUndefined)
+            mNewAssignmentSymbol = targetSymbol;
+        Evaluate(root, 129);
+        ZCalcScopeContainer* container = GetCalculationScopeContainer(scope);
+        if (container != nullptr && mStagedExpression != nullptr && mOwnsStagedExpression
+            && container->InsertExpression(container->GetEmptyExpressionIndex(), mStagedExpression,
+                   targetSymbol, false, targetSymbol->dataSourceId, nullptr, stored)
+                == 0)
+            mOwnsStagedExpression = false;
+        mNodes.ClearNodes();
+    }
+    ClearParseState(true);
+    return stored;
 }
 
 // ---------------------------------------------------------------- diagnostics
@@ -1169,7 +1344,11 @@ bool ZCalcParser::CreateTestExpression(const QString&, const ExperimentUID&)
     return false;
 }
 
-void ZCalcParser::ReportDataSourceSymbols(bool) { }
+void ZCalcParser::ReportDataSourceSymbols(bool all)
+{
+    if (ZCalcDataSourceManager* manager = GetDataSourceManager())
+        manager->ReportSymbols(all);
+}
 
 // ---------------------------------------------------------------- undefined symbols
 

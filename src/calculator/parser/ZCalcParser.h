@@ -16,8 +16,11 @@
 
 #include <vector>
 
+class ZCalcContainerManager;
+class ZCalcDataSourceManager;
 class ZCalcExpression;
 class ZCalcFunctionInfo;
+class ZCalcScopeContainer;
 
 namespace ZCalcParserLib {
 class ICalcSymbolLookup;
@@ -162,9 +165,22 @@ public:
     int SplitCurrentExpressionByFunction(
         ZCalcParserLib::FuncType function, const QString& name, QString& first, QString& second) override;
 
-    // Data measurements and scope containers: the container manager and the
-    // scope containers are not part of this driver yet, so these answer as
-    // without them (false, null, -1).
+    // The container manager of this driver (made once, owned; it becomes the
+    // symbol lookup) and what it holds: the data-source symbols and the scope
+    // containers. Null without a manager.
+    ZCalcContainerManager* PrepareContainerManager();
+    ZCalcContainerManager* GetContainerManager() const { return mContainerManager; }
+    ZCalcDataSourceManager* GetDataSourceManager() const;
+    ZCalcScopeContainer* GetCalculationScopeContainer(ZCalcParserLib::ScopeType scope) const;
+    void SetCalculationScopeContainer(ZCalcScopeContainer* container);
+    // The scope symbol a data-source symbol "[name]" stands for in the scope
+    // (name without brackets), made when absent with create.
+    symbol* FindCorrespondingScopedSymbol(
+        symbol* dataSourceSymbol, ZCalcParserLib::ScopeType scope, bool create);
+
+    // Data measurements and scope containers, through the container manager
+    // (false, null, -1 without one). The storing operations answer the slot
+    // the container reports.
     bool AddDataMeasurement(const QString& name, const ExperimentUID& id) override;
     symbol* FindDataMeasurement(const QString& name) override;
     ZCalcParserLib::ICalculationScopeContainer* GetCalculationContainer(
@@ -326,6 +342,7 @@ private:
     bool mSignAllowed = true;
     int mModelRangeState = 0;
     ZCalcParserLib::ICalcSymbolLookup* mLookup = nullptr;
+    ZCalcContainerManager* mContainerManager = nullptr; // owned
     ZCalcFunctionInfo* mFunctionInfo = nullptr;
     ZCalcSymbolContainer mFunctionTable;
     ZCalcParserLib::ScopeType mCurrentScope = ZCalcParserLib::kScopeGlobal;

@@ -1,5 +1,7 @@
 #include "calculator/scope/ZCalcScopeContainer.h"
 
+#include "calculator/scope/ZCalcDataSourceManager.h"
+
 #include "calculator/ZCalculatorLog.h"
 #include "calculator/bridge/ZCalcExpressionHelper.h"
 #include "calculator/engine/ASTNode.h"
@@ -13,6 +15,7 @@
 #include "calculator/parser/ICalcSymbolLookup.h"
 #include "calculator/parser/ZCalcParser.h"
 #include "calculator/scope/ZCalcSymbolDependencyMap.h"
+#include "calculator/xml/ZCalcSaveOpenHelper.h"
 
 #include <algorithm>
 
@@ -232,6 +235,8 @@ void ZCalcScopeContainer::FreeScopedResources(bool removeDataSources)
     mSuspendingSymbol = nullptr;
     mSymbols->ClearSymbols();
     mMorphedIDTriplets.clear();
+    qDeleteAll(mMementos);
+    mMementos.clear();
 }
 
 // ---------------------------------------------------------------- symbols
@@ -489,10 +494,17 @@ void ZCalcScopeContainer::RemoveOrphanedSymbols(
 }
 
 void ZCalcScopeContainer::HandleChangedDataSetDependencies(
-    QList<ZExpressionDataDependencyInfo>&, QList<ZExpressionDataDependencyInfo>&)
+    QList<ZExpressionDataDependencyInfo>& oldList, QList<ZExpressionDataDependencyInfo>& newList)
 {
-    // The data-set name-change monitors live in the data-source manager;
-    // without one registered there is nothing to count.
+    // Each data-set dependency keeps a name-change monitor alive; all
+    // increments come first so a kept dependency never drops its monitor.
+    ZCalcDataSourceManager* symbols = mOwner != nullptr ? mOwner->GetDataSourceManager() : nullptr;
+    if (symbols == nullptr)
+        return;
+    for (const ZExpressionDataDependencyInfo& entry : qAsConst(newList))
+        symbols->IncrementDataSetNameChangeMonitor(entry.sourceId, entry.dataSetId);
+    for (const ZExpressionDataDependencyInfo& entry : qAsConst(oldList))
+        symbols->DecrementDataSetNameChangeMonitor(entry.sourceId, entry.dataSetId);
 }
 
 void ZCalcScopeContainer::HandleOldSymbol(

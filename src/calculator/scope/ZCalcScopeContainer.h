@@ -5,8 +5,10 @@
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "calculator/parser/ICalculationScopeContainer.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -14,12 +16,16 @@
 #include <memory>
 
 struct ASTNode;
+struct symlist;
+class ZCalcContainerManager;
 class ZCalcExpression;
 class ZCalcParser;
 class ZCalcScopedExpression;
 class ZCalcSymbolArray;
 class ZCalcSymbolContainer;
 class ZCalcSymbolDependencyMap;
+class ZCalcSaveOpenHelper;
+class QDomElement;
 class IDiagramScene;
 
 // Asks whether an assignment to a symbol that another slot already assigns
@@ -117,6 +123,47 @@ public:
     // Appends (once each) the data sources of the slots other than
     // exceptIndex that read the symbol's data source.
     bool IdentifyReferencersOfSymbol(symbol* sym, int exceptIndex, QList<ExperimentUID>& referencers);
+
+    // ---- Symbol replacement and rename mementos ----
+    // What a rename took over: the undefined symbol (the target) that a
+    // calculation's symbol (the scoped one) replaced, and the slots that used
+    // the target then, so that renaming back restores them.
+    struct ScopedSymbolMemento
+    {
+        ZCalcParserLib::SymbolType symbolType = ZCalcParserLib::kSymbolUndefined;
+        QByteArray targetName;
+        ExperimentUID targetSourceId;
+        QByteArray scopedName;
+        ExperimentUID scopedSourceId;
+        QMap<int, QString> expressionTexts;
+        QMap<int, ExperimentUID> expressionSourceIds;
+    };
+    // Replaces old by new in every slot's tree, dependencies and text; how
+    // many slots changed through a dependency. useMemento: slots the newest
+    // memento recorded are parsed again from their recorded texts.
+    int ReplaceSymbol(symbol* oldSymbol, symbol* newSymbol, bool useMemento, bool skipAssignmentTarget);
+    static bool RecReplaceSymbol(ASTNode* node, symbol* oldSymbol, symbol* newSymbol);
+    bool HasSymbolDependency(int index, symbol* sym, symlist** entry) const;
+    static bool ReplaceSymbolDependency(symlist* list, symbol* oldSymbol, symbol* newSymbol);
+    // The repository replaced a data source; true when a slot used the old one.
+    bool SwitchDataSymbol(symbol* oldSymbol, symbol* newSymbol);
+    int ReparseExpressionDueToNameChange(
+        int index, symbol*, symbol*, const QString& text, const ExperimentUID& sourceId);
+    bool PushScopedSymbolMemento(symbol* scoped, symbol* target);
+    bool PopScopedSymbolMemento(symbol*, symbol*);
+    bool MatchesScopedSymbolMemento(symbol* sym, const QString& newName) const;
+    bool RecomputeRecentMementoExpressions(symbol*, symbol*);
+    int RevisitExpressionDueToNameChange(int index, symbol*, symbol*);
+    bool RestoreHigherScopedSymbol(symbol*) { return false; }
+    bool ReplaceHigherScopedSymbol(symbol*) { return false; }
+    int NumMementos() const { return mMementos.size(); }
+    const ScopedSymbolMemento* GetRecentMemento() const
+    {
+        return mMementos.isEmpty() ? nullptr : mMementos.last();
+    }
+    // Reports every symbol of the table to the manager (the container is
+    // about to be freed).
+    void NotifyContainersOfInvalidSymbols(ZCalcContainerManager* manager);
 
     // ---- Change propagation and invalidation ----
     enum SymbolModificationReason : int32_t {
@@ -229,6 +276,31 @@ public:
     int NumMorphedIDTriplets() const { return mMorphedIDTriplets.size(); }
     const MorphedIDTriplet& GetMorphedIDTriplet(int index) const { return mMorphedIDTriplets.at(index); }
 
+    // ---- Saving, opening and sandbox editing ----
+    // Writes the scope into its "Container" element: "Scope", "Count",
+    // "RulesVersion" and one "Expression" element per slot that holds an
+    // expression.
+    void Save(QDomElement& element);
+    // Rebuilds the slots of an emptied container from its element and
+    // prepares the loaded calculations in dependency order. The file is
+    // outside input: every expression is read back through the parser, and
+    // what cannot be opened is reported (GetOpenProblems) and skipped.
+    void Open(QDomElement& element);
+    void HandleLoadedExpressions();
+    // What the last Open reported and skipped.
+    const QStringList& GetOpenProblems() const { return mOpenProblems; }
+    // The save/open helper of the Save or Open under way; null otherwise.
+    ZCalcSaveOpenHelper* GetSaveOpenHelper() const { return mSaveOpenHelper.get(); }
+    // Fills this sandbox with copies of the source's calculations; false
+    // only for a null source.
+    bool CloneFrom(ZCalcScopeContainer* source);
+    // Writes this sandbox's calculations back into target: sourceIds gives,
+    // by sandbox slot, the data source an added calculation takes;
+    // newSourceIds receives, by origin index, the data sources of the
+    // written calculations. False only for a null target.
+    bool ApplyChangesTo(ZCalcScopeContainer* target, const QList<ExperimentUID>& sourceIds,
+        QMap<int, ExperimentUID>& newSourceIds);
+
     ZEvent<ZCalcParserLib::ICalculationScopeContainer*, ZNullTypelist> mExpressionsModifiedEvent;
     ZEvent<ZCalcParserLib::ICalculationScopeContainer*, ZCalcDuplicateAssignmentQueryEventArgs*>
         mDuplicateAssignmentQueryEvent;
@@ -256,7 +328,10 @@ private:
     // slot and a miss rebuilds it, so it never answers a wrong slot.
     QHash<const ASTNode*, int> mRootSlots;
     QVector<MorphedIDTriplet> mMorphedIDTriplets;
+    QVector<ScopedSymbolMemento*> mMementos; // owned; the newest last
     symbol* mSuspendingSymbol = nullptr;
     std::unique_ptr<ZCalcSymbolDependencyMap> mDependencyMap;
     bool mCreatesDataSources;
+    std::unique_ptr<ZCalcSaveOpenHelper> mSaveOpenHelper;
+    QStringList mOpenProblems;
 };

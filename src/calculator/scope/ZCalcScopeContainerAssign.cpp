@@ -1,5 +1,9 @@
 #include "calculator/scope/ZCalcScopeContainer.h"
 
+#include "calculator/parser/ICalculationManager.h"
+#include "calculator/parser/ZCalcParser.h"
+#include "calculator/scope/ZCalcDataSourceManager.h"
+
 #include "base/log/ZAssert.h"
 #include "calculator/bridge/ZCalcExpressionHelper.h"
 #include "calculator/engine/ASTNode.h"
@@ -132,13 +136,17 @@ int ZCalcScopeContainer::InsertExpression(int index, ZCalcExpression* expression
     InsertScopedExpression(storedIndex, new ZCalcScopedExpression(this, new ZCalcExpression()));
     AddIndicesToDirtyList(storedIndex);
     if (assignment <= 2) {
-        // Telling the calculation manager of a restored expression waits
-        // for the manager.
         if (assignment == 2)
             DefineNewExpressionForDeletedSymbol(storedIndex, expression, sourceId, transaction);
         else
             DefineNewExpression(storedIndex, expression, sourceId, transaction);
         NotifyDirtyListeners();
+        // An undo put the calculation back: its mementos may follow it.
+        ZCalcParserLib::ICalculationManager* manager = ZCalcParserLib::CalculationManager();
+        if (manager != nullptr && transaction != nullptr
+            && transaction->GetBehavior() == ZCalcParserLib::kSourceBehaviorUndo)
+            manager->NotifyExpressionRestored(
+                GetExpressionAccess(storedIndex), mOwner != nullptr ? mOwner->GetCurrentScope() : mScope);
         return 0;
     }
     const int position = other >= storedIndex ? other + 1 : other;
@@ -168,8 +176,9 @@ int ZCalcScopeContainer::SetNewExpression(ZCalcExpression* expression, int& stor
 }
 
 int ZCalcScopeContainer::AddAssignmentExpression(
-    ZCalcExpression* expression, symbol*, const ExperimentUID&, int&)
+    ZCalcExpression* expression, symbol*, const ExperimentUID&, int& storedIndex)
 {
+    storedIndex = -1;
     if (expression == nullptr || expression->root == nullptr
         || expression->root->nodeType != ZCalcParserLib::kNodeBadAssignment)
         return 1;
@@ -190,6 +199,7 @@ int ZCalcScopeContainer::AddAssignmentExpression(
         slot->SetExpression(expression, false);
     }
     expression->SetCalculationMeasurementExpression(slot);
+    storedIndex = k;
     AddToDirtyList(k, false);
     NotifyDirtyListeners();
     return 0;
@@ -250,9 +260,10 @@ int ZCalcScopeContainer::Define(int index, ZCalcExpression* expression, const Ex
         if (sourceId.isNull()) {
             created = expression->CreateCalcDataSource(false);
         } else {
-            // Linking the assigned symbol with the source's data symbol is the
-            // data-source manager's; none is reachable from here yet.
             expression->AdoptCalcDataSource(sourceId, false);
+            ZCalcDataSourceManager* symbols = mOwner != nullptr ? mOwner->GetDataSourceManager() : nullptr;
+            if (symbols != nullptr)
+                symbols->AssociateScopedSymbolWithDataSymbol(expression->GetAssignmentSymbol());
         }
     }
     expression->DetermineDependencies();
@@ -419,8 +430,12 @@ int ZCalcScopeContainer::Redefine(RedefineKind kind, int from, int to, ZCalcExpr
     // 8.-9. Monitors, and the symbol the slot no longer assigns.
     HandleChangedDataSetDependencies(oldDataSets, newDataSets);
     if (oldSymbol != nullptr && oldSymbol != sym) {
-        // Replacing the old name in the other expressions waits for symbol
-        // replacement; the old symbol is retired instead.
+        // A rename in place: the other calculations follow the new name when
+        // the edit asks for it.
+        if (kind == RedefineKind::kNew && transaction != nullptr && sym != nullptr
+            && transaction->GetNameChangeBehavior() == ZCalcParserLib::kNameChangeReplaceSymbol
+            && ReplaceSymbol(oldSymbol, sym, false, true) > 0)
+            transaction->SetDependentExpressionChanged(true);
         if (kind == RedefineKind::kNew && adopted && sym != nullptr) {
             expression->NotifyDataSourceNameChanged();
             SymbolModified(sym, kModificationRedefined, transaction);
