@@ -1,4 +1,5 @@
 #include "app/shell/LorvantaApp.h"
+#include "app/shell/LorvantaCalculationSection.h"
 
 #include "app/shell/LVPreferencesDerivatives.h"
 #include "app/shell/LorvantaFileCommands.h"
@@ -195,6 +196,7 @@ int LorvantaApp::InitInstance()
     mMainWindow->SubscribeToEvents();
     ZData::StartRepository();
     ExperimentControls::ExperimentControl()->Startup();
+    mCalculations = std::make_unique<LorvantaCalculationSection>();
 
     // 26. The libraries' localised texts and the physical constants.
     LorvantaGlobalTexts::Load();
@@ -423,6 +425,7 @@ void LorvantaApp::ExitInstance()
     ExperimentControls::ExperimentControl()->Shutdown();
     Drovek::StopDrovek();
     DeleteDeviceServices();
+    mCalculations.reset();
     ZData::StopRepository();
     LorvantaInfo::DeleteInstance();
     mMessageQueueThread.reset();

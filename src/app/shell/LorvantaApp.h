@@ -9,6 +9,7 @@
 #include <memory>
 
 class LorvantaDocument;
+class LorvantaCalculationSection;
 class MainWindow;
 class SerialPortManagerList;
 class UsbDeviceDetector;
@@ -132,6 +133,9 @@ private:
     std::unique_ptr<UsbDeviceDetector> mUsbDetector;
     std::unique_ptr<UsbDriverMgrList> mUsbManagers;
     std::unique_ptr<SerialPortManagerList> mSerialManagers;
+    // The calculation manager and its file section, between the repository's
+    // start and stop.
+    std::unique_ptr<LorvantaCalculationSection> mCalculations;
     LorvantaCommandLine mOptions;
     int mInstallTimerId = -1;
     bool mStarted = false;

@@ -1,10 +1,11 @@
 // The whole road of an experiment file through the application object, in a
 // process of its own (the test main already holds a QApplication): start
 // the program, connect a scripted sensor, record a run through the engine,
-// save, close, reopen, and compare the samples, the run and the settings
-// with what was recorded. Then a damaged file: the open fails, the user is
-// told, and the experiment is a new, untitled one. Prints one "FAILED: …"
-// line per failed check and "roundtrip ok" at the end when all held.
+// type a calculation over it, save, close, reopen, and compare the
+// samples, the run, the settings and the calculation with what was
+// recorded. Then a damaged file: the open fails, the user is told, and the
+// experiment is a new, untitled one. Prints one "FAILED: …" line per failed
+// check and "roundtrip ok" at the end when all held.
 //   document_probe <folder for the experiment files>
 
 #include "doubles/ScriptedInterface.h"
@@ -14,6 +15,10 @@
 #include "base/application/ZModuleInstance.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/timers/ZSystemUtility.h"
+#include "calculator/api/ICalculationExpressionAccess.h"
+#include "calculator/manager/ZCalcManager.h"
+#include "calculator/parser/ZCalcParser.h"
+#include "calculator/scope/ZCalcScopeContainer.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/repository/ZDataRepository.h"
@@ -27,7 +32,9 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -35,6 +42,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -109,6 +117,47 @@ QVector<Sample> RunSamples(TalvoSensor* sensor, unsigned int run)
         samples.append({ time.GetNumber(), value.GetNumber() });
     }
     return samples;
+}
+
+// The values of the calculator's first calculation in the run, or nothing.
+QVector<double> CalculatedValues(unsigned int run)
+{
+    QVector<double> values;
+    ZCalcManager* manager = ZCalcManager::Instance();
+    ZCalcScopeContainer* calculator = manager
+        ? manager->GetCalcParserObject()->GetCalculationScopeContainer(ZCalcParserLib::kScopeCalculator)
+        : nullptr;
+    ZCalcParserLib::ICalculationExpressionAccess* access
+        = calculator && calculator->NumExpressions() > 0 ? calculator->GetExpressionAccess(0) : nullptr;
+    ZData::IDataSource* column
+        = access ? ZDataRepository::Instance()->GetDataSource(access->GetExpressionDataSourceID()) : nullptr;
+    auto* measurement = dynamic_cast<ZDataMeasurement*>(column);
+    ZDataSet* set = measurement
+        ? measurement->GetDataSet(ZDataParameterManager::Instance()->GetUniqueRunGroupID(run))
+        : nullptr;
+    for (unsigned int i = 0; set && i < set->GetDataSizeFullAccess(); ++i) {
+        ZDataValue value;
+        set->GetDataAtIndexFullAccess(i, value);
+        values.append(value.GetNumber());
+    }
+    return values;
+}
+
+// Whether the calculation holds 2 * sample + 1 for every recorded sample,
+// waiting for the calculation thread.
+bool CalculationFollows(const QVector<Sample>& samples, unsigned int run)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        const QVector<double> values = CalculatedValues(run);
+        bool equal = values.size() == samples.size();
+        for (int i = 0; equal && i < values.size(); ++i)
+            equal = std::fabs(values.at(i) - (2 * samples.at(i).mValue + 1)) < 1e-9;
+        if (equal)
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return false;
 }
 
 // The element as text with its attributes in name order, without the data
@@ -217,6 +266,16 @@ int Run(int argc, char** argv, const QString& folder)
     const QString rate = engine->CurrentSettings()->GetCommonSamplingRate().ToString();
     Check(recorded.size() == 100, QStringLiteral("100 samples recorded, got %1").arg(recorded.size()));
 
+    // A calculation typed over the recorded measurement.
+    ZCalcParser* parser = ZCalcManager::Instance()->GetCalcParserObject();
+    parser->ClearParseState(true);
+    parser->ParseFromString(QStringLiteral("Double = 2*[Scaled] + 1"), false);
+    Check(parser->SaveExpressionToContainer(
+              ZCalcParserLib::kScopeCalculator, -1, false, ExperimentUID(), nullptr)
+            == 0,
+        QStringLiteral("calculation stored"));
+    Check(CalculationFollows(recorded, 1), QStringLiteral("calculation computed over the run"));
+
     // Save.
     LorvantaDocument* document = app.GetDocument();
     const QString path = QDir(folder).filePath(QStringLiteral("Run.lvw"));
@@ -236,6 +295,7 @@ int Run(int argc, char** argv, const QString& folder)
     app.NewExperiment(true);
     Check(document->IsUntitled(), QStringLiteral("closed experiment is untitled"));
     Check(RunSamples(sensor, 1).isEmpty(), QStringLiteral("closed experiment has no samples"));
+    Check(CalculatedValues(1).isEmpty(), QStringLiteral("closed experiment has no calculation"));
 
     // Reopen. The hardware section does not bring sensors back yet: the
     // device stays connected and announces its sensor again when the
@@ -264,6 +324,7 @@ int Run(int argc, char** argv, const QString& folder)
             QStringLiteral("sample %1 differs").arg(i));
     }
     Check(engine->GetRunIDs() == runs, QStringLiteral("run list after reopen"));
+    Check(CalculationFollows(reopened, 1), QStringLiteral("calculation computed again after reopen"));
     Check(engine->CurrentSettings() && engine->CurrentSettings()->GetCommonSamplingRate().ToString() == rate,
         QStringLiteral("sampling rate after reopen"));
 
@@ -272,7 +333,8 @@ int Run(int argc, char** argv, const QString& folder)
     const QString again = QDir(folder).filePath(QStringLiteral("Again.lvw"));
     document->SetPathName(again);
     Check(app.SaveExperiment(), QStringLiteral("saved again"));
-    for (const QString& section : { QStringLiteral("DataRepository"), QStringLiteral("ExperimentControl") }) {
+    for (const QString& section : { QStringLiteral("DataRepository"), QStringLiteral("ExperimentControl"),
+             QStringLiteral("CalculationManager") }) {
         const QString first = SectionOfFile(path, section);
         const QString second = SectionOfFile(again, section);
         Check(first == second && !first.trimmed().isEmpty(),

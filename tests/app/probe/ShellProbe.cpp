@@ -7,6 +7,7 @@
 #include "app/api/IWorkspace.h"
 #include "app/shell/LorvantaApp.h"
 #include "app/shell/MainWindow.h"
+#include "calculator/parser/ICalculationManager.h"
 #include "datarepository/api/IRepository.h"
 #include "devicecomm/api/ISerialportManagerList.h"
 #include "devicecomm/api/IUsbDeviceDetector.h"
@@ -53,6 +54,9 @@ int StartQuit(int argc, char** argv, int round)
                 && IUsbDriverMgrList::Instance() != nullptr && ISerialportManagerList::Instance() != nullptr,
             "USB and serial services registered");
         failures += Check(ZData::Repository() != nullptr, "repository started");
+        failures += Check(ZCalcParserLib::CalculationManager() != nullptr
+                && ZData::Repository()->GetCalculationServices() != nullptr,
+            "calculation manager started as the repository's calculation services");
         failures += Check(ZUndoStack::Instance() != nullptr, "undo stack created");
         // The first experiment holds the thirteen physical constants.
         failures += Check(ZData::Repository()
@@ -75,6 +79,7 @@ int StartQuit(int argc, char** argv, int round)
                 && IUsbDriverMgrList::Instance() == nullptr && ISerialportManagerList::Instance() == nullptr,
             "USB and serial services released");
         failures += Check(ZData::Repository() == nullptr, "repository stopped");
+        failures += Check(ZCalcParserLib::CalculationManager() == nullptr, "calculation manager stopped");
     }
     std::printf("round %d %s\n", round, failures == 0 ? "ok" : "failed");
     std::fflush(stdout);
