@@ -39,6 +39,15 @@ double Seconds(const ZDataValue& value)
     return value.IsEmpty() ? std::numeric_limits<double>::quiet_NaN() : value.ToDouble();
 }
 
+// A length before or after a trigger in seconds; a length without a time
+// unit is taken as seconds already.
+double LengthSeconds(const ZDuration& length)
+{
+    ZDuration copy(length);
+    copy.ConvertTo(ZData::UnitType::Seconds);
+    return Seconds(copy);
+}
+
 QString DefaultName(const Namespaces::ZNumberedObjectID& run)
 {
     Namespaces::ZNamespaceFactory* names = Namespaces::ZNamespaceFactory::Instance();
@@ -220,7 +229,7 @@ ZExperimentControl::Error::Enum ZExperimentControl::Idle2Recording(State::Enum& 
                 trigger->SetMode(start->GetBehavior());
                 if (start->GetKeepPreTriggeredData())
                     trigger->SetPreTriggerSize(
-                        ZExperimentControlRecordingNs::Seconds(start->GetDataLength().mPreTrigger));
+                        ZExperimentControlRecordingNs::LengthSeconds(start->GetDataLength().mPreTrigger));
                 trigger->SetPostTriggerSize(stop->GetActive()
                         ? ZExperimentControlRecordingNs::Seconds(stop->GetValueThreshold())
                         : 10000.0);
@@ -243,7 +252,7 @@ ZExperimentControl::Error::Enum ZExperimentControl::Idle2Recording(State::Enum& 
                 startTime = ZExperimentControlRecordingNs::Seconds(start->GetValueThreshold());
                 timed = true;
             } else if (start->GetKeepPreTriggeredData()) {
-                startTime = ZExperimentControlRecordingNs::Seconds(start->GetDataLength().mPreTrigger);
+                startTime = ZExperimentControlRecordingNs::LengthSeconds(start->GetDataLength().mPreTrigger);
             }
             start->StartTesting();
             if (runControl != nullptr)
@@ -331,7 +340,7 @@ void ZExperimentControl::OnStartConditionTriggered(
     ExperimentControlEvents::Unsubscribe(
         condition.Triggered, this, &ZExperimentControl::OnStartConditionTriggered);
     const double pre = condition.GetKeepPreTriggeredData()
-        ? ZExperimentControlRecordingNs::Seconds(condition.GetDataLength().mPreTrigger)
+        ? ZExperimentControlRecordingNs::LengthSeconds(condition.GetDataLength().mPreTrigger)
         : 0.0;
     const double offset = condition.GetValueOffset().IsEmpty() ? 0.0 : condition.GetValueOffset().ToDouble();
     const double time = offset + ZExperimentControlRecordingNs::Seconds(args.GetValue());
