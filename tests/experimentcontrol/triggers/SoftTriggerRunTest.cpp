@@ -1,0 +1,92 @@
+// A display trigger on a real repository: the engine's recording applies
+// it, it is carried out in software on the run's frame control, fires on
+// the recorded values and, one-shot, ends the recording.
+#include "datarepository/RunDataTestSupport.h"
+#include "datarepository/doubles/TestBundleOwner.h"
+#include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
+
+#include "datacommon/enums/ZBundleEnums.h"
+#include "datarepository/bundles/ZFrameControl.h"
+#include "experimentcontrol/api/ZConditionTriggeredEventArgs.h"
+#include "experimentcontrol/engine/ZExperimentControl.h"
+#include "experimentcontrol/triggers/ZSoftTrigger.h"
+#include "experimentcontrol/triggers/ZTriggerManager.h"
+
+#include <gtest/gtest.h>
+
+namespace SoftTriggerRunTestNs {
+
+using Error = ExperimentControls::Error;
+using State = ExperimentControls::State;
+
+class SoftTriggerRunTest : public LvTest::RunDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        LvTest::RunDataFixture::SetUp();
+        mEngine = ZExperimentControl::Instance();
+        mEngine->Startup();
+        mEngine->CreateSettings(1, false);
+        mEngine->SetCurrentSettings(1);
+    }
+    void TearDown() override
+    {
+        if (mBundle != nullptr)
+            Repository().ReleaseBundleInterface(mBundle);
+        mEngine->Shutdown();
+        Namespaces::ZNumberedObjectID::Reset();
+    }
+
+    // A display's bundle of the measurement's current data.
+    ZData::IDataBundle* Bundle()
+    {
+        mBundle = Repository().CreateDataBundle(ZData::BundleType::TwoInput, &mOwner);
+        const ZDataToken token
+            = Repository().GetDataToken(mMeasurement->GetDataSourceEUID(), ZData::NullSetID);
+        mBundle->ConnectInputToData(0, token);
+        mBundle->ConnectInputToData(1, token);
+        return mBundle;
+    }
+
+    ZExperimentControl* mEngine = nullptr;
+    TestBundleOwner mOwner;
+    ZData::IDataBundle* mBundle = nullptr;
+};
+
+TEST_F(SoftTriggerRunTest, ARecordingCarriesTheTriggerOutInSoftwareAndAOneShotEndsIt)
+{
+    Conditions::ICondition* created = nullptr;
+    ASSERT_EQ(mEngine->CreateTrigger(created, ExperimentControls::TriggerBehavior::Scope), Error::Ok);
+    auto& trigger = *static_cast<ZTriggerManager*>(created);
+    ASSERT_EQ(trigger.SetSwitchingDataSource(Bundle(), 1), Error::Ok);
+    trigger.SetBehavior(ZData::TriggerMode::IsAbove);
+    trigger.SetValueThreshold(ZPhysicalQuantity(15.0, ZData::UnitType::Unitless));
+    trigger.SetOneShot(true);
+    trigger.SetActive(true);
+    // Idle: nothing is carried out yet.
+    EXPECT_EQ(trigger.GetSoftTrigger(), nullptr);
+    EXPECT_EQ(ZTriggerManager::GetDataSourceType(mBundle), 2);
+
+    Namespaces::ZNumberedObjectID run;
+    ASSERT_TRUE(mEngine->StartRecording(run));
+    ZSoftTrigger* soft = trigger.GetSoftTrigger();
+    ASSERT_NE(soft, nullptr);
+    ASSERT_NE(trigger.GetFrameControl(run.GetValue()), nullptr);
+    EXPECT_EQ(soft->GetFrameControl(), trigger.GetFrameControl(run.GetValue()));
+    EXPECT_EQ(soft->GetFrameControl()->GetTriggerCondition(), soft);
+    LvTest::ZEventSpy fired(soft->Triggered);
+
+    // Values ten times their time: 0, 5, 10, 15, 20.
+    mHardware.SendBlock(LvTest::Ramp(0.0, 0.5, 5));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return fired.Count() >= 1; }));
+    EXPECT_DOUBLE_EQ(fired.At(0).args.GetValue().ToDouble(), 1.5);
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return mEngine->GetIsIdle(); }));
+    // Back in Idle the software trigger is gone and the frame control free.
+    EXPECT_EQ(trigger.GetSoftTrigger(), nullptr);
+    ASSERT_NE(trigger.GetFrameControl(run.GetValue()), nullptr);
+    EXPECT_EQ(trigger.GetFrameControl(run.GetValue())->GetTriggerCondition(), nullptr);
+}
+
+} // namespace SoftTriggerRunTestNs
