@@ -694,12 +694,17 @@ ZFrameControl* ZTriggerManager::GetFrameControl(unsigned int run) const
 
 ZFrameControl* ZTriggerManager::EnsureFrameControl(unsigned int run)
 {
+    const ZTriggerManagerNs::FrameCompleteDelegate complete(this, &ZTriggerManager::OnFrameComplete);
     auto found = mFrameControls.find(run);
-    if (found != mFrameControls.end())
+    if (found != mFrameControls.end()) {
+        // A reset dropped the subscription; a later activity on the run
+        // follows the frames again.
+        found->second->FrameCompleteEvent.RemoveDelegate(complete);
+        found->second->FrameCompleteEvent.AddDelegate(complete);
         return found->second.get();
+    }
     auto control = std::make_unique<ZFrameControl>();
-    control->FrameCompleteEvent.AddDelegate(
-        ZTriggerManagerNs::FrameCompleteDelegate(this, &ZTriggerManager::OnFrameComplete));
+    control->FrameCompleteEvent.AddDelegate(complete);
     ZFrameControl* raw = control.get();
     mFrameControls.emplace(run, std::move(control));
     return raw;

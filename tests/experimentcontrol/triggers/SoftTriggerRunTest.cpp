@@ -11,6 +11,7 @@
 #include "experimentcontrol/api/ZConditionTriggeredEventArgs.h"
 #include "experimentcontrol/engine/ZExperimentControl.h"
 #include "experimentcontrol/triggers/ZSoftTrigger.h"
+#include "experimentcontrol/triggers/ZTriggerInTheBox.h"
 #include "experimentcontrol/triggers/ZTriggerManager.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,42 @@ TEST_F(SoftTriggerRunTest, ARecordingCarriesTheTriggerOutInSoftwareAndAOneShotEn
     EXPECT_EQ(trigger.GetSoftTrigger(), nullptr);
     ASSERT_NE(trigger.GetFrameControl(run.GetValue()), nullptr);
     EXPECT_EQ(trigger.GetFrameControl(run.GetValue())->GetTriggerCondition(), nullptr);
+}
+
+// While monitoring, a display trigger on a hub measurement is carried out by
+// the interface; an experiment trigger on the same measurement shares it.
+TEST_F(SoftTriggerRunTest, MonitoringSharesTheHardwareTriggerOfOneHubMeasurement)
+{
+    Conditions::ICondition* created = nullptr;
+    mEngine->CreateTrigger(created, ExperimentControls::TriggerBehavior::Scope);
+    auto& display = *static_cast<ZTriggerManager*>(created);
+    mEngine->CreateTrigger(created, ExperimentControls::TriggerBehavior::Experiment);
+    auto& experiment = *static_cast<ZTriggerManager*>(created);
+    ZData::IDataBundle* bundle = Bundle();
+    ASSERT_EQ(display.SetSwitchingDataSource(bundle, 1), Error::Ok);
+    ASSERT_EQ(experiment.SetSwitchingDataSource(bundle, 1), Error::Ok);
+    display.SetBehavior(ZData::TriggerMode::PositiveEdge);
+    display.SetValueThreshold(ZPhysicalQuantity(2.0, ZData::UnitType::Unitless));
+    display.SetActive(true);
+
+    ASSERT_TRUE(mEngine->StartMonitoring());
+    ASSERT_EQ(mEngine->GetState(), State::Monitoring);
+    ZTriggerInTheBox* hardware = ZTriggerManager::GetHardTrigger();
+    ASSERT_NE(hardware, nullptr);
+    EXPECT_EQ(hardware->GetManager(), &display);
+    EXPECT_EQ(ZTriggerManager::GetHardTriggerRefCount(), 2);
+    EXPECT_EQ(display.GetSoftTrigger(), nullptr);
+    EXPECT_EQ(experiment.GetSoftTrigger(), nullptr);
+    FakeFrameMode& hub = Hub().mTriggerState;
+    EXPECT_EQ(hub.mSource, &mHardware);
+    EXPECT_EQ(hub.mMode, ZData::TriggerMode::PositiveEdge);
+    EXPECT_EQ(hub.mLevel, 2.0);
+
+    // Back in Idle the hub's trigger is switched off.
+    mEngine->StopActivity();
+    EXPECT_EQ(ZTriggerManager::GetHardTrigger(), nullptr);
+    EXPECT_EQ(hub.mMode, ZData::TriggerMode::None);
+    EXPECT_EQ(hub.mSource, nullptr);
 }
 
 } // namespace SoftTriggerRunTestNs
