@@ -1,6 +1,7 @@
 #include "experimentcontrol/triggers/ZTriggerInTheBox.h"
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/bundles/IDataBundle.h"
 #include "experimentcontrol/engine/ZExperimentControl.h"
 #include "experimentcontrol/triggers/ZTriggerManager.h"
 #include "interface/api/IDrovek.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/values/ZDataValue.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/doubles/FakeRepository.h"
 
