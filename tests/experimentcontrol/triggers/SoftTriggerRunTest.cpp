@@ -119,6 +119,26 @@ TEST_F(SoftTriggerRunTest, MonitoringSharesTheHardwareTriggerOfOneHubMeasurement
     EXPECT_EQ(hub.mMode, ZData::TriggerMode::PositiveEdge);
     EXPECT_EQ(hub.mLevel, 2.0);
 
+    // Settings reach the interface at once; lengths are negotiated among
+    // the set's triggers: the longest frame holds until a longer one comes.
+    const auto lengths = [](double pre, double post) {
+        return Conditions::ConditionBuffers(
+            ZDuration(pre, ZData::UnitType::Seconds), ZDuration(post, ZData::UnitType::Seconds));
+    };
+    EXPECT_EQ(display.SetDataLength(lengths(1.0, 2.0)), Error::Ok);
+    EXPECT_EQ(hub.mPreTriggerSize, 1.0);
+    EXPECT_EQ(hub.mPostTriggerSize, 2.0);
+    EXPECT_EQ(experiment.SetDataLength(lengths(0.5, 0.5)), Error::Ignored);
+    EXPECT_EQ(experiment.SetDataLength(lengths(2.0, 2.0)), Error::Ok);
+    EXPECT_EQ(display.SetDataLength(lengths(1.0, 1.0)), Error::Ignored);
+    EXPECT_EQ(hub.mPostTriggerSize, 2.0);
+    // An update pauses the hub's sampling and ends with it sampling.
+    ASSERT_EQ(display.BeginTriggerUpdate(), Error::Ok);
+    EXPECT_FALSE(Hub().mSampling);
+    EXPECT_EQ(display.BeginTriggerUpdate(), Error::Ignored);
+    ASSERT_EQ(display.EndTriggerUpdate(), Error::Ok);
+    EXPECT_TRUE(Hub().mSampling);
+
     // Back in Idle the hub's trigger is switched off.
     mEngine->StopActivity();
     EXPECT_EQ(ZTriggerManager::GetHardTrigger(), nullptr);
