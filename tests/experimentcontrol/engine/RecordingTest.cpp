@@ -69,6 +69,10 @@ protected:
 
     RunControlRepository mRepository;
     FakeDataMeasurement mMeasurement;
+    // A sensor measurement with its hub measurement; the conditions watch
+    // it until the engine is shut down.
+    FakeMeasurement mHardwareMeasurement;
+    TestSensorMeasurementSource mSensorSource;
     RateSensor* mSensor = nullptr;
     ZExperimentSettings* mPage = nullptr;
     LvTest::ZEventJournal<QString> mEvents;
@@ -188,8 +192,8 @@ TEST_F(RecordingTest, AStartConditionWaitsThenKeepsTheDataFromItsTrigger)
 // is armed from it, and the end of the hub's burst ends the recording.
 TEST_F(RecordingTest, AHardwareStartArmsTheHubsTriggerAndTheBurstEndStopsTheRecording)
 {
-    FakeMeasurement hardware;
-    TestSensorMeasurementSource source;
+    FakeMeasurement& hardware = mHardwareMeasurement;
+    TestSensorMeasurementSource& source = mSensorSource;
     const ExperimentUID id = source.GetDataSourceEUID();
     mRepository.mLive.insert(id, &source);
     mRepository.mSensorMeasurements.insert(id, &source);
