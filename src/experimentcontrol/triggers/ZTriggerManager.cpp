@@ -337,6 +337,18 @@ ZTriggerManager::Error::Enum ZTriggerManager::SetDataLength(const Conditions::Co
     return Error::Ok;
 }
 
+void ZTriggerManager::Open(QDomElement& element)
+{
+    ZCondition saved(ZData::NullDataSourceID);
+    saved.Open(element);
+    SetOneShot(saved.GetOneShot());
+    SetKeepPreTriggeredData(saved.GetKeepPreTriggeredData());
+    SetValueThreshold(saved.GetValueThreshold());
+    SetBehavior(saved.GetBehavior());
+    SetDataLength(saved.GetDataLength());
+    SetActive(saved.GetActive());
+}
+
 QString ZTriggerManager::GetClassName() const
 {
     return QStringLiteral("ZTriggerManager");

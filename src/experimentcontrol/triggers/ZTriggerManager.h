@@ -60,6 +60,12 @@ public:
     Error::Enum SetKeepPreTriggeredData(bool keep) override;
     Error::Enum SetDataLength(const Conditions::ConditionBuffers& lengths) override;
 
+    // The condition attributes of a display's trigger, as the engine's
+    // section writes conditions. Opening applies them through the setters,
+    // so the negotiations, forwarding and events hold as for a display's
+    // own edits; offset and data source are not taken.
+    void Open(QDomElement& element) override;
+
     virtual QString GetClassName() const;
 
     // ---- All managers ----

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
 
 #include <cmath>
 
@@ -237,6 +239,44 @@ TEST_F(ZTriggerManagerTest, AOneShotTriggerStopsAtTheEndOfTheHubsBurst)
     trigger.SetOneShot(true);
     mHub.BurstDone.Fire(0);
     EXPECT_EQ(Engine().GetState(), State::Idle);
+}
+
+// A display keeps its trigger with the condition attributes of the engine's
+// section; opening applies them as edits, within the negotiations.
+TEST_F(ZTriggerManagerTest, ATriggerSavesAndOpensWithTheConditionAttributes)
+{
+    ZTriggerManager& saved = Create();
+    saved.SetOneShot(true);
+    saved.SetKeepPreTriggeredData(true);
+    saved.SetValueThreshold(ZPhysicalQuantity(2.5, Unit::Unitless));
+    saved.SetBehavior(Mode::IsBelow);
+    saved.SetDataLength(Lengths(200.0, 800.0, Unit::Milliseconds));
+    saved.SetActive(true);
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("Trigger"));
+    saved.Save(element);
+    EXPECT_EQ(element.attribute(QStringLiteral("Behavior")), QStringLiteral("IsBelow"));
+    EXPECT_EQ(element.attribute(QStringLiteral("PostDataLength")).toDouble(), 0.8);
+    // An offset in the file is not taken.
+    element.setAttribute(QStringLiteral("Offset"), QStringLiteral("7"));
+
+    ZTriggerManager& opened = Create();
+    LvTest::ZEventSpy buffers(opened.BuffersChanged);
+    opened.Open(element);
+    EXPECT_TRUE(opened.GetOneShot());
+    EXPECT_TRUE(opened.GetKeepPreTriggeredData());
+    EXPECT_EQ(opened.GetValueThreshold().ToDouble(), 2.5);
+    EXPECT_EQ(opened.GetBehavior(), Mode::IsBelow);
+    EXPECT_EQ(opened.GetDataLength(), Lengths(0.2, 0.8));
+    EXPECT_TRUE(opened.GetActive());
+    EXPECT_EQ(opened.GetValueOffset().ToDouble(), 0.0);
+    EXPECT_EQ(buffers.Count(), 1);
+
+    // An experiment trigger never becomes active, whatever the file says.
+    ZTriggerManager& experiment = Create(Behavior::Experiment);
+    experiment.Open(element);
+    EXPECT_FALSE(experiment.GetActive());
+    EXPECT_TRUE(experiment.GetOneShot());
 }
 
 // ---- The software trigger ---------------------------------------------------------------
