@@ -27,6 +27,9 @@ ZCalcScopeContainer::ZCalcScopeContainer(ZCalcParserLib::ScopeType scope, bool c
 
 ZCalcScopeContainer::~ZCalcScopeContainer()
 {
+    // The owner parser may be gone already: emptying the scope does not
+    // reach it.
+    mOwner = nullptr;
     FreeScopedResources(false);
 }
 
@@ -224,6 +227,10 @@ int ZCalcScopeContainer::GetModifiedExpressionIndex(int k)
 
 void ZCalcScopeContainer::FreeScopedResources(bool removeDataSources)
 {
+    // A calculation the parser still holds may name this scope's symbols,
+    // which are freed below.
+    if (mOwner)
+        mOwner->ClearParseState();
     ClearExpressions(removeDataSources);
     if (removeDataSources) {
         QList<ExperimentUID> ids;

@@ -27,6 +27,7 @@ class ZCalcSymbolDependencyMap;
 class ZCalcSaveOpenHelper;
 class QDomElement;
 class IDiagramScene;
+struct symlist;
 
 // Asks whether an assignment to a symbol that another slot already assigns
 // may move into the new slot; the calculator page asks the user.

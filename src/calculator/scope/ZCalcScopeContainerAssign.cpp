@@ -400,22 +400,26 @@ int ZCalcScopeContainer::Redefine(RedefineKind kind, int from, int to, ZCalcExpr
             slot->GetCalcExpression()->RemoveDataSource(true);
     }
 
-    // 5. The slot takes the new expression.
+    // 5. The slot takes the new expression. Whether a redefinition without
+    // data sources changed the result type is read first: taking the new
+    // expression destroys the old one.
     expression->DetermineDependencies();
     QList<ZExpressionDataDependencyInfo> newDataSets;
     expression->GetExpressionDataSetDependencies(newDataSets);
+    bool sameSlotTypeChanged = false;
+    if (kind == RedefineKind::kSame && !mCreatesDataSources) {
+        bool becameNone = false;
+        ResultType a = kResultNone;
+        ResultType b = kResultNone;
+        sameSlotTypeChanged = ExpressionTypeHasChanged(old, expression, ExperimentUID(), a, b, becameNone);
+    }
     slot->SetExpression(expression, reversal);
 
     // 6. Why dependants change.
     SymbolModificationReason reason
         = kind == RedefineKind::kNew ? kModificationDefined : kModificationRedefined;
-    if (kind == RedefineKind::kSame && !mCreatesDataSources) {
-        bool becameNone = false;
-        ResultType a = kResultNone;
-        ResultType b = kResultNone;
-        if (ExpressionTypeHasChanged(old, expression, ExperimentUID(), a, b, becameNone))
-            reason = kModificationTypeChanged;
-    }
+    if (sameSlotTypeChanged)
+        reason = kModificationTypeChanged;
     if (typeChanged) {
         created = HandleSourceTypeChanged(to, expression, oldType, oldId, created, true, transaction);
         reason = kModificationTypeChanged;

@@ -2,7 +2,9 @@
 
 #include "base/application/ExperimentUID.h"
 #include "base/events/ZEventArgs.h"
+#include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/SamplingRate.h"
+#include "experimentcontrol/api/ConditionBuffers.h"
 
 class ZExperimentSettings;
 
@@ -46,6 +48,41 @@ public:
     // Set by a set that accepts the change outside monitoring before any
     // condition fired.
     bool mSecondFlag = false;
+};
+
+// A display trigger's new frame mode.
+class ZTriggerFrameModeEventArgs : public ZEventArgs
+{
+public:
+    explicit ZTriggerFrameModeEventArgs(ZData::FrameMode::Enum mode)
+        : mFrameMode(mode)
+    { }
+
+    ZData::FrameMode::Enum mFrameMode;
+};
+
+// A display trigger's new test kind.
+class ZTriggerBehaviorEventArgs : public ZEventArgs
+{
+public:
+    explicit ZTriggerBehaviorEventArgs(ZData::TriggerMode::Enum behavior)
+        : mBehavior(behavior)
+    { }
+
+    ZData::TriggerMode::Enum mBehavior;
+};
+
+// A display trigger's new lengths before and after the trigger point.
+class ZTriggerBuffersEventArgs : public ZEventArgs
+{
+public:
+    ZTriggerBuffersEventArgs(const ZDuration& pre, const ZDuration& post)
+        : mPreTrigger(pre)
+        , mPostTrigger(post)
+    { }
+
+    ZDuration mPreTrigger;
+    ZDuration mPostTrigger;
 };
 
 } // namespace Conditions

@@ -83,4 +83,12 @@ struct ToolMode
     enum Enum : int { Undefined = -1, Record = 0, Playback = 1, Calibrate = 2, DataLogging = 3 };
 };
 
+// What a trigger frames: a display's frames (only these can be switched
+// on, and they win when triggers of one set disagree), or the experiment's
+// bundles directly.
+struct TriggerBehavior
+{
+    enum Enum : int { Scope = 0, Experiment = 1 };
+};
+
 } // namespace ExperimentControls

@@ -27,6 +27,9 @@ class ZConditionChangingEventArgs;
 class ZConditionEventArgs;
 class ZConditionTriggeredEventArgs;
 class ZSensorSamplingRateEventArgs;
+class ZTriggerBehaviorEventArgs;
+class ZTriggerBuffersEventArgs;
+class ZTriggerFrameModeEventArgs;
 
 // A start/stop condition or trigger of the experiment engine: it watches one
 // measurement and decides, value by value, whether its test is met; when it
@@ -100,6 +103,10 @@ public:
     ZEvent<ICondition&, ZConditionTriggeredEventArgs&> Triggered;
     ZEvent<ExperimentControls::IExperimentControl&, ZSensorSamplingRateEventArgs&> SamplingRateChanging;
     ZEvent<ExperimentControls::IExperimentControl&, ZSensorSamplingRateEventArgs&> SamplingRateChanged;
+    // Raised by display triggers as their framing settings change.
+    ZEvent<ExperimentControls::IExperimentControl&, ZTriggerFrameModeEventArgs&> FrameModeChanged;
+    ZEvent<ExperimentControls::IExperimentControl&, ZTriggerBehaviorEventArgs&> BehaviorChanged;
+    ZEvent<ExperimentControls::IExperimentControl&, ZTriggerBuffersEventArgs&> BuffersChanged;
 };
 
 } // namespace Conditions

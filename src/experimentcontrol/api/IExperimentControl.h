@@ -158,6 +158,16 @@ public:
     // Playback is a valid transition and there are runs.
     virtual bool GetCanPlayback() const = 0;
 
+    // ---- Display triggers ----
+    // A new trigger of the current settings set (owned by the engine until
+    // released); always Ok.
+    virtual Error::Enum CreateTrigger(Conditions::ICondition*& trigger, TriggerBehavior::Enum behavior) = 0;
+    // Deletes the trigger, or with keep holds it for RestoreTrigger;
+    // InvalidParameterValue for an object that is not a live trigger.
+    virtual Error::Enum ReleaseTrigger(Conditions::ICondition* trigger, bool keep) = 0;
+    // TriggerDoesNotExist unless the trigger was released with keep.
+    virtual Error::Enum RestoreTrigger(Conditions::ICondition* trigger) = 0;
+
     // ---- Hardware sampling rates ----
     // The fastest rate of the connected sensors' periods (Slowest with none).
     virtual SamplingRate GetFastestSamplingRate() const = 0;

@@ -24,6 +24,7 @@ public:
     virtual bool Test(const ZDataValue& value) = 0;
 
     const ZDataValue& GetLevel() const { return mLevel; }
+    void SetLevel(const ZDataValue& level) { mLevel = level; }
 
     // 0 within the tolerance, else -1 when a < b, else 1 (also for NaN).
     static int Compare(const ZDataValue& a, const ZDataValue& b);

@@ -264,6 +264,31 @@ QList<Conditions::ICondition*> ZExperimentControl::GetTriggers(unsigned int sett
     return ZTriggerManager::GetTriggers(settingsID);
 }
 
+ZExperimentControl::Error::Enum ZExperimentControl::CreateTrigger(
+    Conditions::ICondition*& trigger, ExperimentControls::TriggerBehavior::Enum behavior)
+{
+    // Owned by the trigger manager's list from here on.
+    auto* manager = new ZTriggerManager(behavior);
+    trigger = manager;
+    if (ZExperimentSettings* settings = FindSettings(manager->GetSettingsID()))
+        settings->TriggerCreated(trigger);
+    return Error::Ok;
+}
+
+ZExperimentControl::Error::Enum ZExperimentControl::ReleaseTrigger(Conditions::ICondition* trigger, bool keep)
+{
+    auto* manager = dynamic_cast<ZTriggerManager*>(trigger);
+    if (manager != nullptr)
+        if (ZExperimentSettings* settings = FindSettings(manager->GetSettingsID()))
+            settings->TriggerDeleted(trigger);
+    return ZTriggerManager::ReleaseTrigger(trigger, keep) ? Error::Ok : Error::InvalidParameterValue;
+}
+
+ZExperimentControl::Error::Enum ZExperimentControl::RestoreTrigger(Conditions::ICondition* trigger)
+{
+    return ZTriggerManager::RestoreTrigger(trigger) == Error::Ok ? Error::Ok : Error::TriggerDoesNotExist;
+}
+
 bool ZExperimentControl::GetSensorsConnected() const
 {
     Drovek::IDrovek* hub = Drovek::Hardware();

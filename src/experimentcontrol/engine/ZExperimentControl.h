@@ -188,6 +188,10 @@ public:
     bool PlaybackAtStart() const override;
     bool PlaybackAtEnd() const override;
     bool GetCanPlayback() const override;
+    Error::Enum CreateTrigger(
+        Conditions::ICondition*& trigger, ExperimentControls::TriggerBehavior::Enum behavior) override;
+    Error::Enum ReleaseTrigger(Conditions::ICondition* trigger, bool keep) override;
+    Error::Enum RestoreTrigger(Conditions::ICondition* trigger) override;
     // The replay control's notifications, raised again as PlaybackChanged.
     void OnReplayPlayStarted(ZData::IDataReplayControl& replay);
     void OnReplayPlayPaused(ZData::IDataReplayControl& replay);
@@ -207,7 +211,7 @@ public:
     // ---- The engine's own operations ----
     // The current set, or null when the current id names none.
     virtual ZExperimentSettings* GetCurrentSettings() const;
-    // The triggers created for the settings set (none until triggers exist).
+    // The live display triggers of the settings set.
     virtual QList<Conditions::ICondition*> GetTriggers(unsigned int settingsID);
     virtual bool GetIsInPlayback();
     // The states reachable from the current one, ascending.
@@ -287,6 +291,8 @@ public:
         Conditions::ICondition& condition, Conditions::ZConditionTriggeredEventArgs& args);
     void OnStopConditionTriggered(
         Conditions::ICondition& condition, Conditions::ZConditionTriggeredEventArgs& args);
+    // The hub ended the burst of a hardware-triggered recording.
+    void OnBurstDone(int burst);
 
     // ---- Settings set handlers ----
     void OnExperimentSettingsChanged(ExperimentControls::IExperimentSettings& settings,

@@ -2,11 +2,13 @@
 // Monitoring transitions, the start and stop condition handlers, sensor
 // readiness and the manual sampling targets.
 #include "base/application/ZPowerManager.h"
+#include "base/events/ZOneArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/naming/ZNamespaceFactory.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/interfaces/IDataTimer.h"
+#include "datarepository/interfaces/ISensorMeasurement.h"
 #include "datarepository/repository/ZDataRepository.h"
 #include "experimentcontrol/ZEventSubscription.h"
 #include "experimentcontrol/ZExperimentControlLog.h"
@@ -21,6 +23,7 @@
 #include "interface/api/ICustomTimer.h"
 #include "interface/api/IDigitalInterface.h"
 #include "interface/api/IDrovek.h"
+#include "interface/api/IFrameMode.h"
 #include "interface/api/IMeasurement.h"
 #include "interface/api/ISensor.h"
 #include "interface/api/IVideoSensor.h"
@@ -34,6 +37,15 @@ constexpr const char* Module = "ZExperimentControl.Recording";
 double Seconds(const ZDataValue& value)
 {
     return value.IsEmpty() ? std::numeric_limits<double>::quiet_NaN() : value.ToDouble();
+}
+
+// A length before or after a trigger in seconds; a length without a time
+// unit is taken as seconds already.
+double LengthSeconds(const ZDuration& length)
+{
+    ZDuration copy(length);
+    copy.ConvertTo(ZData::UnitType::Seconds);
+    return Seconds(copy);
 }
 
 QString DefaultName(const Namespaces::ZNumberedObjectID& run)
@@ -51,6 +63,18 @@ bool WatchesDataTimer(const Conditions::ICondition& condition)
     auto* timer = dynamic_cast<ZData::IDataSource*>(repository->GetDataTimer());
     return timer != nullptr && !condition.GetDataSource().isNull()
         && condition.GetDataSource() == timer->GetDataSourceEUID();
+}
+
+using BurstDelegate = ZOneArgDelegate<ZExperimentControl, ZExperimentControl, int>;
+
+// The hub measurement behind the condition's measurement, or null.
+Drovek::IMeasurement* HardwareMeasurement(const Conditions::ICondition& condition)
+{
+    ZData::IRepository* repository = ZData::Repository();
+    if (repository == nullptr || condition.GetDataSource().isNull())
+        return nullptr;
+    ZData::ISensorMeasurement* measurement = repository->GetSensorMeasurement(condition.GetDataSource());
+    return measurement != nullptr ? measurement->GetHardwareMeasurement() : nullptr;
 }
 
 bool Ready(Drovek::ISensor* sensor)
@@ -137,13 +161,12 @@ ZExperimentControl::Error::Enum ZExperimentControl::Idle2Recording(State::Enum& 
     auto* stop = static_cast<ZStopCondition*>(mActivitySettings->GetStopCondition());
     const ZData::RecordingMode::Enum mode = current->GetRecordingMode();
     const bool manual = mode == ZData::RecordingMode::Manual;
-    // Hardware triggering needs the hub's trigger state to be armable; until
-    // it is, a hardware-triggered start records as one without a condition.
+    const bool harvest = !mHarvestSensors.isEmpty();
     const bool software = !start->GetUseHardwareConditionTriggering();
-    const bool startArmed = software && start->GetActive() && !manual;
-    const bool stopArmed = software && stop->GetActive() && !manual;
+    const bool startArmed = !harvest && software && start->GetActive() && !manual;
+    const bool stopArmed = !harvest && software && stop->GetActive() && !manual;
 
-    if (software) {
+    if (!harvest) {
         if (startArmed) {
             if (!start->CheckIntegrity())
                 return Error::BadStartCondition;
@@ -158,13 +181,13 @@ ZExperimentControl::Error::Enum ZExperimentControl::Idle2Recording(State::Enum& 
             ExperimentControlEvents::Subscribe(
                 stop->Triggered, this, &ZExperimentControl::OnStopConditionTriggered);
         }
-    }
-    mLastHardwareError = PrepareHardware(ZData::RecordingMode::Continuous);
-    ZEventArgs prepared;
-    HardwarePrepared.Fire(*this, prepared);
-    if (mLastHardwareError != 0) {
-        ForceIdle();
-        return Error::HardwareError;
+        mLastHardwareError = PrepareHardware(ZData::RecordingMode::Continuous);
+        ZEventArgs prepared;
+        HardwarePrepared.Fire(*this, prepared);
+        if (mLastHardwareError != 0) {
+            ForceIdle();
+            return Error::HardwareError;
+        }
     }
 
     ZData::IRepositoryRunControl* runControl = ZData::RepositoryRunControl();
@@ -178,46 +201,83 @@ ZExperimentControl::Error::Enum ZExperimentControl::Idle2Recording(State::Enum& 
         run = CreateRun();
     const QString name = ZExperimentControlRecordingNs::DefaultName(run);
 
-    double stopTime = ZData::MaxTimeValue;
-    if (stop->GetActive() && ZExperimentControlRecordingNs::WatchesDataTimer(*stop))
-        stopTime = ZExperimentControlRecordingNs::Seconds(stop->GetValueThreshold());
-
     bool waiting = false;
-    bool startData = mRecordingRequest == 1;
-    if (startArmed && mode == ZData::RecordingMode::Continuous) {
-        waiting = true;
-        startData = false;
-        double startTime = 0.0;
-        bool timed = false;
-        if (ZExperimentControlRecordingNs::WatchesDataTimer(*start)) {
-            startTime = ZExperimentControlRecordingNs::Seconds(start->GetValueThreshold());
-            timed = true;
-        } else if (start->GetKeepPreTriggeredData()) {
-            startTime = ZExperimentControlRecordingNs::Seconds(start->GetDataLength().mPreTrigger);
-        }
-        start->StartTesting();
+    if (harvest) {
         if (runControl != nullptr)
-            runControl->StartCollectingRunData(mRunDataGroup, run.GetValue(), name,
-                ZData::RecordingMode::PreStart, startTime, timed, ZData::MaxTimeValue);
-    } else if (mRecordingRequest == 3 && runControl != nullptr) {
-        runControl->ResumeCollectingRunData(run.GetValue());
-    }
+            runControl->StartCollectingLoggedData(mHarvestSensors, run.GetValue(), name);
+    } else {
+        double stopTime = ZData::MaxTimeValue;
+        if (stop->GetActive() && ZExperimentControlRecordingNs::WatchesDataTimer(*stop))
+            stopTime = ZExperimentControlRecordingNs::Seconds(stop->GetValueThreshold());
+        Drovek::IDrovek* hub = Drovek::Hardware();
+        Drovek::IFrameMode* trigger = hub != nullptr ? hub->GetTriggerState() : nullptr;
+        // A trigger a hardware-triggered recording left behind is cleared.
+        if (trigger != nullptr && trigger->IsArmed()) {
+            trigger->SetSource(nullptr);
+            trigger->SetMode(ZData::TriggerMode::None);
+            trigger->SetArmed(false);
+        }
 
-    if (startData) {
-        if (current->GetRemoteRecording()) {
-            if (runControl != nullptr)
-                runControl->StartCollectingRemoteRunData(
-                    ZData::DataParameter::DataGroup::Run, run.GetValue(), name, mode);
-            if (GetUniqueRunGroupID(run).isNull()) {
-                ForceIdle();
-                return static_cast<Error::Enum>(21);
+        bool startData = mRecordingRequest == 1;
+        if (!software) {
+            Drovek::IMeasurement* measurement = ZExperimentControlRecordingNs::HardwareMeasurement(*start);
+            if (measurement != nullptr && trigger != nullptr) {
+                trigger->SetArmed(true);
+                trigger->SetOneShot(true);
+                trigger->SetSource(measurement);
+                trigger->SetLevel(ZExperimentControlRecordingNs::Seconds(start->GetValueThreshold()));
+                trigger->SetMode(start->GetBehavior());
+                if (start->GetKeepPreTriggeredData())
+                    trigger->SetPreTriggerSize(
+                        ZExperimentControlRecordingNs::LengthSeconds(start->GetDataLength().mPreTrigger));
+                trigger->SetPostTriggerSize(stop->GetActive()
+                        ? ZExperimentControlRecordingNs::Seconds(stop->GetValueThreshold())
+                        : 10000.0);
+                const ZExperimentControlRecordingNs::BurstDelegate burstDone(
+                    this, &ZExperimentControl::OnBurstDone);
+                hub->BurstDone.RemoveDelegate(burstDone);
+                hub->BurstDone.AddDelegate(burstDone);
             }
-        } else {
+            // A resumed run keeps what it holds: it is resumed, not started anew.
+            if (mRecordingRequest == 3 && runControl != nullptr)
+                runControl->ResumeCollectingRunData(run.GetValue());
+            else
+                startData = true;
+        } else if (startArmed && mode == ZData::RecordingMode::Continuous) {
+            waiting = true;
+            startData = false;
+            double startTime = 0.0;
+            bool timed = false;
+            if (ZExperimentControlRecordingNs::WatchesDataTimer(*start)) {
+                startTime = ZExperimentControlRecordingNs::Seconds(start->GetValueThreshold());
+                timed = true;
+            } else if (start->GetKeepPreTriggeredData()) {
+                startTime = ZExperimentControlRecordingNs::LengthSeconds(start->GetDataLength().mPreTrigger);
+            }
+            start->StartTesting();
             if (runControl != nullptr)
-                runControl->StartCollectingRunData(
-                    mRunDataGroup, run.GetValue(), name, mode, 0.0, false, stopTime);
-            if (stopArmed)
-                stop->StartTesting();
+                runControl->StartCollectingRunData(mRunDataGroup, run.GetValue(), name,
+                    ZData::RecordingMode::PreStart, startTime, timed, ZData::MaxTimeValue);
+        } else if (mRecordingRequest == 3 && runControl != nullptr) {
+            runControl->ResumeCollectingRunData(run.GetValue());
+        }
+
+        if (startData) {
+            if (current->GetRemoteRecording()) {
+                if (runControl != nullptr)
+                    runControl->StartCollectingRemoteRunData(
+                        ZData::DataParameter::DataGroup::Run, run.GetValue(), name, mode);
+                if (GetUniqueRunGroupID(run).isNull()) {
+                    ForceIdle();
+                    return static_cast<Error::Enum>(21);
+                }
+            } else {
+                if (runControl != nullptr)
+                    runControl->StartCollectingRunData(
+                        mRunDataGroup, run.GetValue(), name, mode, 0.0, false, stopTime);
+                if (stopArmed)
+                    stop->StartTesting();
+            }
         }
     }
 
@@ -230,6 +290,12 @@ ZExperimentControl::Error::Enum ZExperimentControl::Idle2Recording(State::Enum& 
         SetCurrentRun(run);
     }
 
+    if (harvest) {
+        StartHarvesting();
+        // The logged data is copied in full: nothing is left to record.
+        state = State::Idle;
+        return Error::Ok;
+    }
     if (!current->GetRemoteRecording() && StartSampling() != 0) {
         const bool newRun = mRecordingRequest == 1;
         // The state is still Idle here, so ForceIdle would leave the
@@ -245,6 +311,17 @@ ZExperimentControl::Error::Enum ZExperimentControl::Idle2Recording(State::Enum& 
     state = waiting ? State::Waiting : State::Recording;
     ZPowerManager::SetPowerMode(PowerMode::Recording);
     return Error::Ok;
+}
+
+void ZExperimentControl::OnBurstDone(int)
+{
+    Drovek::IDrovek* hub = Drovek::Hardware();
+    Drovek::IFrameMode* trigger = hub != nullptr ? hub->GetTriggerState() : nullptr;
+    if (trigger == nullptr || !trigger->IsArmed())
+        return;
+    hub->BurstDone.RemoveDelegate(
+        ZExperimentControlRecordingNs::BurstDelegate(this, &ZExperimentControl::OnBurstDone));
+    StopActivity();
 }
 
 void ZExperimentControl::UnsubscribeConditions()
@@ -263,7 +340,7 @@ void ZExperimentControl::OnStartConditionTriggered(
     ExperimentControlEvents::Unsubscribe(
         condition.Triggered, this, &ZExperimentControl::OnStartConditionTriggered);
     const double pre = condition.GetKeepPreTriggeredData()
-        ? ZExperimentControlRecordingNs::Seconds(condition.GetDataLength().mPreTrigger)
+        ? ZExperimentControlRecordingNs::LengthSeconds(condition.GetDataLength().mPreTrigger)
         : 0.0;
     const double offset = condition.GetValueOffset().IsEmpty() ? 0.0 : condition.GetValueOffset().ToDouble();
     const double time = offset + ZExperimentControlRecordingNs::Seconds(args.GetValue());

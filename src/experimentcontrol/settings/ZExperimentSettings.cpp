@@ -22,7 +22,9 @@ ZExperimentSettings::ZExperimentSettings()
     : mCommonSamplingRate(mDefaultCommonSamplingRate)
     , mStartCondition(std::make_unique<ZStartCondition>())
     , mStopCondition(std::make_unique<ZStopCondition>())
-{ }
+{
+    SubscribeToEngineAndHub(false);
+}
 
 ZExperimentSettings::ZExperimentSettings(unsigned int id)
     : mID(id)
@@ -72,6 +74,15 @@ ZExperimentSettings::~ZExperimentSettings()
 
 void ZExperimentSettings::SubscribeToEngineAndHub(bool hub)
 {
+    if (ZExperimentControl::Exists()) {
+        ZExperimentControl* engine = ZExperimentControl::Instance();
+        if (hub)
+            ExperimentControlEvents::Subscribe(
+                engine->CurrentRunChanged, this, &ZExperimentSettings::OnCurrentRunChanged);
+        ExperimentControlEvents::Subscribe(engine->RunRecycled, this, &ZExperimentSettings::OnRunRecycled);
+        ExperimentControlEvents::Subscribe(engine->RunDeleted, this, &ZExperimentSettings::OnRunDeleted);
+        ExperimentControlEvents::Subscribe(engine->RunRestored, this, &ZExperimentSettings::OnRunRestored);
+    }
     if (!hub)
         return;
     if (Drovek::IDrovek* drovek = Drovek::Hardware())
@@ -502,6 +513,47 @@ void ZExperimentSettings::SetPlaybackRun(Namespaces::ZNumberedObjectID run, bool
     }
     if (playing)
         PlaybackRunChanged.Fire(*this, ExperimentControls::ZRunEventArgs(mPlaybackRun.GetValue(), old));
+}
+
+void ZExperimentSettings::OnCurrentRunChanged(
+    ExperimentControls::IExperimentControl&, ExperimentControls::ZRunEventArgs& args)
+{
+    if (mPlaybackRun.GetValue() == 0)
+        mPlaybackRun = Namespaces::ZNumberedObjectID(Namespaces::Namespace::Run, args.mRun);
+}
+
+void ZExperimentSettings::OnRunRecycled(
+    ExperimentControls::IExperimentControl& engine, ExperimentControls::ZRunEventArgs& args)
+{
+    if (mPlaybackRun.GetValue() == 0 || args.mRun != mPlaybackRun.GetValue())
+        return;
+    mPlaybackRunHistory.append(mPlaybackRun.GetValue());
+    const QList<unsigned int> runs = engine.GetRunIDs();
+    mPlaybackRun = runs.isEmpty() ? Namespaces::ZNumberedObjectID::Null
+                                  : Namespaces::ZNumberedObjectID(Namespaces::Namespace::Run, runs.last());
+    if (mToolMode == ExperimentControls::ToolMode::Playback)
+        PlaybackRunChanged.Fire(*this, ExperimentControls::ZRunEventArgs(mPlaybackRun.GetValue(), args.mRun));
+}
+
+void ZExperimentSettings::OnRunDeleted(
+    ExperimentControls::IExperimentControl&, ExperimentControls::ZRunEventArgs& args)
+{
+    const int index = mPlaybackRunHistory.lastIndexOf(args.mRun);
+    if (index < 0)
+        return;
+    mPlaybackRunHistory.removeAt(index);
+    PlaybackRunChanged.Fire(*this, ExperimentControls::ZRunEventArgs(mPlaybackRun.GetValue(), args.mRun));
+}
+
+void ZExperimentSettings::OnRunRestored(
+    ExperimentControls::IExperimentControl&, ExperimentControls::ZRunEventArgs& args)
+{
+    const int index = mPlaybackRunHistory.lastIndexOf(args.mRun);
+    if (index < 0)
+        return;
+    mPlaybackRunHistory.removeAt(index);
+    mPlaybackRun = Namespaces::ZNumberedObjectID(Namespaces::Namespace::Run, args.mRun);
+    PlaybackRunChanged.Fire(*this, ExperimentControls::ZRunEventArgs(args.mRun, args.mRun));
 }
 
 QMap<unsigned int, double>& ZExperimentSettings::GetPlaybackRunPositions()

@@ -163,6 +163,21 @@ public:
     void TriggerCreated(Conditions::ICondition* condition);
     void TriggerDeleted(Conditions::ICondition* condition);
     void OnTriggerChanged(Conditions::ICondition& condition, Conditions::ZConditionEventArgs& args);
+    // The engine's run events keep the playback run valid: a new current run
+    // becomes the playback run when there is none, a recycled playback run
+    // is replaced by the last run and remembered, and restoring it makes it
+    // the playback run again.
+    void OnCurrentRunChanged(
+        ExperimentControls::IExperimentControl& engine, ExperimentControls::ZRunEventArgs& args);
+    void OnRunRecycled(
+        ExperimentControls::IExperimentControl& engine, ExperimentControls::ZRunEventArgs& args);
+    void OnRunDeleted(
+        ExperimentControls::IExperimentControl& engine, ExperimentControls::ZRunEventArgs& args);
+    void OnRunRestored(
+        ExperimentControls::IExperimentControl& engine, ExperimentControls::ZRunEventArgs& args);
+    // The runs that were the playback run before a recycling or a switch
+    // during playback, most recent last.
+    const QList<unsigned int>& GetPlaybackRunHistory() const { return mPlaybackRunHistory; }
     // Destroys the sensor settings (and empties the calibration targets);
     // nothing else, no events.
     void Clear();

@@ -38,6 +38,10 @@ public:
     virtual bool IsRemoteLoggingTrigger() const = 0;
     // An interface tests the trigger in hardware for this run.
     virtual bool IsUsingHardwareTrigger() const = 0;
+    // A recording start armed the trigger to start the recording; cleared
+    // when it is no longer wanted.
+    virtual void SetArmed(bool armed) = 0;
+    virtual bool IsArmed() const = 0;
 
 protected:
     IFrameMode() = default;

@@ -143,6 +143,7 @@ int TalvoTriggerState::HardReset()
     mHardwareTrigger = false;
     mRestarting = false;
     mSecondFrame = false;
+    mArmed = false;
     return 0;
 }
 

@@ -36,6 +36,8 @@ public:
     void SetRemoteLoggingTrigger(bool remoteLogging) override { mRemoteLogging = remoteLogging; }
     bool IsRemoteLoggingTrigger() const override { return mRemoteLogging; }
     bool IsUsingHardwareTrigger() const override { return mHardwareTrigger; }
+    void SetArmed(bool armed) override { mArmed = armed; }
+    bool IsArmed() const override { return mArmed; }
 
     // Clears every setting and flag; answers 0.
     int HardReset();
@@ -87,4 +89,5 @@ private:
     bool mHardwareTrigger = false;
     bool mRestarting = false;
     bool mSecondFrame = false;
+    bool mArmed = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datacommon/enums/ZDataConstants.h"
+#include "datacommon/values/ZDataValue.h"
 #include "datarepository/api/IRepositoryRunControl.h"
 #include "datarepository/doubles/FakeRepository.h"
 
@@ -21,6 +22,13 @@ public:
     QList<double> mKeptTimes;
     // The replay control the run control offers (none by default).
     ZData::IDataReplayControl* mReplay = nullptr;
+    // The sensor measurements the repository answers for (not owned).
+    QMap<ExperimentUID, ZData::ISensorMeasurement*> mSensorMeasurements;
+
+    ZData::ISensorMeasurement* GetSensorMeasurement(const ExperimentUID& id) override
+    {
+        return mSensorMeasurements.value(id, nullptr);
+    }
 
     void DeleteDataRun(ZData::DataParameter::DataGroup::Enum group, unsigned int number, bool recoverable,
         ZData::DeleteRunReason::Enum reason) override

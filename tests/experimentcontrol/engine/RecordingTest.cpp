@@ -1,4 +1,5 @@
 #include "datarepository/doubles/FakeDataMeasurement.h"
+#include "datarepository/doubles/RepositorySources.h"
 #include "doubles/EngineFixture.h"
 #include "doubles/ExperimentControlLogCapture.h"
 #include "doubles/RunControlRepository.h"
@@ -8,6 +9,7 @@
 #include "experimentcontrol/conditions/ZStartCondition.h"
 #include "experimentcontrol/conditions/ZStopCondition.h"
 #include "interface/api/HardwareEventArgs.h"
+#include "interface/doubles/FakeMeasurement.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,10 @@ protected:
 
     RunControlRepository mRepository;
     FakeDataMeasurement mMeasurement;
+    // A sensor measurement with its hub measurement; the conditions watch
+    // it until the engine is shut down.
+    FakeMeasurement mHardwareMeasurement;
+    TestSensorMeasurementSource mSensorSource;
     RateSensor* mSensor = nullptr;
     ZExperimentSettings* mPage = nullptr;
     LvTest::ZEventJournal<QString> mEvents;
@@ -180,6 +186,100 @@ TEST_F(RecordingTest, AStartConditionWaitsThenKeepsTheDataFromItsTrigger)
     EXPECT_EQ(Engine().GetState(), State::Recording);
     EXPECT_TRUE(Engine().GetConditionTriggered());
     EXPECT_TRUE(mRepository.runCalls.contains(QStringLiteral("StartKeepingCollectedData 2.5 0")));
+}
+
+// A start condition tested by the interface hardware: the hub's trigger
+// is armed from it, and the end of the hub's burst ends the recording.
+TEST_F(RecordingTest, AHardwareStartArmsTheHubsTriggerAndTheBurstEndStopsTheRecording)
+{
+    FakeMeasurement& hardware = mHardwareMeasurement;
+    TestSensorMeasurementSource& source = mSensorSource;
+    const ExperimentUID id = source.GetDataSourceEUID();
+    mRepository.mLive.insert(id, &source);
+    mRepository.mSensorMeasurements.insert(id, &source);
+    FakeFrameMode& trigger = mHub.mTriggerState;
+
+    struct Case
+    {
+        const char* name;
+        Drovek::IMeasurement* measurement;
+        bool stopActive;
+        bool armed;
+        double post;
+    };
+    const Case cases[] = {
+        { "no stop condition", &hardware, false, true, 10000.0 },
+        { "a stop condition's length", &hardware, true, true, 3.0 },
+        { "no hardware behind the measurement", nullptr, false, false, 0.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trigger = FakeFrameMode();
+        source.mHardwareMeasurement = c.measurement;
+        ASSERT_EQ(Start().SetDataSource(id), Error::Ok);
+        Start().SetBehavior(ZData::TriggerMode::PositiveEdge);
+        Start().SetValueThreshold(ZPhysicalQuantity(2.5, ZData::UnitType::Unitless));
+        Start().SetKeepPreTriggeredData(true);
+        Start().SetDataLength(Conditions::ConditionBuffers(
+            ZDuration(500.0, ZData::UnitType::Milliseconds), ZDuration(0.0, ZData::UnitType::Seconds)));
+        Start().SetUseHardwareConditionTriggering(true);
+        Start().SetActive(true);
+        Stop().SetValueThreshold(ZPhysicalQuantity(3.0, ZData::UnitType::Unitless));
+        Stop().SetActive(c.stopActive);
+        mRepository.runCalls.clear();
+
+        Namespaces::ZNumberedObjectID run;
+        ASSERT_TRUE(Engine().StartRecording(run));
+        // No waiting: the interface holds the data back until its trigger.
+        EXPECT_EQ(Engine().GetState(), State::Recording);
+        EXPECT_TRUE(mHub.mSampling);
+        EXPECT_TRUE(mRepository.runCalls.contains(
+            QStringLiteral("StartCollectingRunData %1 1 0 0 max").arg(run.GetValue())));
+        EXPECT_EQ(trigger.IsArmed(), c.armed);
+        if (c.armed) {
+            EXPECT_EQ(trigger.mSource, c.measurement);
+            EXPECT_TRUE(trigger.mOneShot);
+            EXPECT_EQ(trigger.mLevel, 2.5);
+            EXPECT_EQ(trigger.mMode, ZData::TriggerMode::PositiveEdge);
+            EXPECT_DOUBLE_EQ(trigger.mPreTriggerSize, 0.5);
+            EXPECT_EQ(trigger.mPostTriggerSize, c.post);
+        } else {
+            EXPECT_EQ(trigger.mSource, nullptr);
+        }
+        mRepository.mRunsWithData = { run.GetValue() };
+        mHub.BurstDone.Fire(0);
+        EXPECT_EQ(Engine().GetIsIdle(), c.armed);
+        Engine().StopActivity();
+    }
+
+    // A recording with software conditions clears the trigger left armed.
+    Start().SetUseHardwareConditionTriggering(false);
+    Start().SetActive(false);
+    Stop().SetActive(false);
+    trigger.SetArmed(true);
+    trigger.mSource = &hardware;
+    trigger.mMode = ZData::TriggerMode::IsAbove;
+    Namespaces::ZNumberedObjectID run;
+    ASSERT_TRUE(Engine().StartRecording(run));
+    EXPECT_FALSE(trigger.IsArmed());
+    EXPECT_EQ(trigger.mSource, nullptr);
+    EXPECT_EQ(trigger.mMode, ZData::TriggerMode::None);
+    // A burst of some other activity does not stop it.
+    mHub.BurstDone.Fire(0);
+    EXPECT_EQ(Engine().GetState(), State::Recording);
+}
+
+TEST_F(RecordingTest, APreTriggerLengthReachesTheRepositoryInSeconds)
+{
+    Arm(Start(), 5.0);
+    Start().SetKeepPreTriggeredData(true);
+    Start().SetDataLength(Conditions::ConditionBuffers(
+        ZDuration(250.0, ZData::UnitType::Milliseconds), ZDuration(1.0, ZData::UnitType::Seconds)));
+    Namespaces::ZNumberedObjectID run;
+    ASSERT_TRUE(Engine().StartRecording(run));
+    EXPECT_TRUE(mRepository.runCalls.contains(QStringLiteral("StartCollectingRunData 1 4 0.25 0 max")));
+    ActiveStart().Trigger(2.5);
+    EXPECT_TRUE(mRepository.runCalls.contains(QStringLiteral("StartKeepingCollectedData 2.5 0.25")));
 }
 
 TEST_F(RecordingTest, AStopConditionEndsTheRecordingAtItsTime)

@@ -255,4 +255,46 @@ TEST_F(RunsTest, ARemovedSensorTakesItsRunsAlongUntilItComesBack)
     EXPECT_EQ(Events(), QList<QString>({ QStringLiteral("recycled 2"), QStringLiteral("restored 2") }));
 }
 
+// A settings set keeps its playback run on a run that exists, and gets a
+// recycled one back when the run is restored.
+TEST_F(RunsTest, ASetsPlaybackRunFollowsRecyclingDeletionAndRestore)
+{
+    ZExperimentSettings* page = MakeCurrentSet(1);
+    LvTest::ZEventSpy changes(page->PlaybackRunChanged);
+    // The first current run becomes the playback run; later ones do not.
+    MakeRuns(3);
+    EXPECT_EQ(page->GetPlaybackRun().GetValue(), 1u);
+
+    // Recycled: the last run takes its place, silently outside playback.
+    Engine().DeleteRun(RunNumber(1), true, Reason::UserDeletedRun, ExperimentUID::Null);
+    EXPECT_EQ(page->GetPlaybackRun().GetValue(), 3u);
+    EXPECT_EQ(page->GetPlaybackRunHistory(), QList<unsigned int>({ 1 }));
+    EXPECT_EQ(changes.Count(), 0);
+    // Recycling another run changes nothing.
+    Engine().DeleteRun(RunNumber(2), true, Reason::UserDeletedRun, ExperimentUID::Null);
+    EXPECT_EQ(page->GetPlaybackRun().GetValue(), 3u);
+
+    Engine().RestoreRun(1, ExperimentUID(QUuid::createUuid()), ExperimentUID::Null);
+    EXPECT_EQ(page->GetPlaybackRun().GetValue(), 1u);
+    EXPECT_TRUE(page->GetPlaybackRunHistory().isEmpty());
+    ASSERT_EQ(changes.Count(), 1);
+    EXPECT_EQ(changes.Last().args.mRun, 1u);
+    EXPECT_EQ(changes.Last().args.mSecondRun, 1u);
+
+    // A run deleted for good leaves the history; one not in it raises nothing.
+    Engine().DeleteRun(RunNumber(1), true, Reason::UserDeletedRun, ExperimentUID::Null);
+    RunArgs gone(1);
+    Engine().RunDeleted.Fire(Engine(), gone);
+    EXPECT_TRUE(page->GetPlaybackRunHistory().isEmpty());
+    EXPECT_EQ(changes.Count(), 2);
+    EXPECT_EQ(changes.Last().args.mRun, 3u);
+    EXPECT_EQ(changes.Last().args.mSecondRun, 1u);
+    Engine().RunDeleted.Fire(Engine(), gone);
+    EXPECT_EQ(changes.Count(), 2);
+
+    // Recycling the last run leaves no playback run.
+    Engine().DeleteRun(RunNumber(3), true, Reason::UserDeletedRun, ExperimentUID::Null);
+    EXPECT_EQ(page->GetPlaybackRun().GetValue(), 0u);
+}
+
 } // namespace RunsTestNs

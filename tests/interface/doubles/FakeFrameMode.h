@@ -18,6 +18,9 @@ public:
     bool mFastMonitor = false;
     bool mRemoteLogging = false;
     bool mHardwareTrigger = false;
+    bool mArmed = false;
+    // Cleared, the trigger-size and level setters refuse what they get.
+    bool mAccepts = true;
 
     bool SetMode(ZData::TriggerMode::Enum mode, Drovek::IMeasurement* source, bool oneShot, double level,
         double preTriggerSize, double postTriggerSize) override
@@ -52,7 +55,7 @@ public:
     bool SetLevel(double level) override
     {
         mLevel = level;
-        return true;
+        return mAccepts;
     }
     bool SetPreTriggerSize(double seconds) override
     {
@@ -68,7 +71,7 @@ public:
     {
         mPreTriggerSize = preTriggerSize;
         mPostTriggerSize = postTriggerSize;
-        return true;
+        return mAccepts;
     }
     bool SetSamplePeriod(Drovek::SensorCollection&, double) override { return true; }
     bool IsFastMonitor() const override { return mFastMonitor; }
@@ -76,4 +79,6 @@ public:
     void SetRemoteLoggingTrigger(bool remoteLogging) override { mRemoteLogging = remoteLogging; }
     bool IsRemoteLoggingTrigger() const override { return mRemoteLogging; }
     bool IsUsingHardwareTrigger() const override { return mHardwareTrigger; }
+    void SetArmed(bool armed) override { mArmed = armed; }
+    bool IsArmed() const override { return mArmed; }
 };

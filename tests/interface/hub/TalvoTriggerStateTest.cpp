@@ -51,7 +51,9 @@ TEST(TalvoTriggerState, OnlyTheHubsOwnMeasurementsAreSourcesAndResetsKeepTheSett
     state.SetMode(ZData::TriggerMode::Enum(2), &own, true, 1.5, 0.1, 0.4);
     state.SetTriggered(true);
     state.SetRelativeTimes(true);
+    state.SetArmed(true);
     state.Reset();
+    EXPECT_TRUE(state.IsArmed());
     EXPECT_FALSE(state.IsTriggered());
     EXPECT_FALSE(state.IsRelativeTimes());
     EXPECT_EQ(state.GetSource(), &own);
@@ -62,4 +64,5 @@ TEST(TalvoTriggerState, OnlyTheHubsOwnMeasurementsAreSourcesAndResetsKeepTheSett
     EXPECT_EQ(state.GetSource(), nullptr);
     EXPECT_FALSE(state.IsUsingHardwareTrigger());
     EXPECT_FALSE(state.IsOneShot());
+    EXPECT_FALSE(state.IsArmed());
 }
