@@ -12,9 +12,12 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace ZCalcNodeHelperNs {
@@ -259,6 +262,50 @@ ASTNode* ZCalcNodeHelper::RecCloneCalcNode(ASTNode* node)
         }
     }
     return root;
+}
+
+void ZCalcNodeHelper::CopyCloneSpacing(const ASTNode* source, ASTNode* clone)
+{
+    using namespace ZCalcParserLib;
+    // The walk follows the children RecCloneCalcNode copies.
+    std::vector<std::pair<const ASTNode*, ASTNode*>> pending;
+    pending.emplace_back(source, clone);
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        if (from == nullptr || to == nullptr)
+            continue;
+        std::copy(std::begin(from->spacing), std::end(from->spacing), std::begin(to->spacing));
+        switch (from->nodeType) {
+        case kNodeNumber:
+        case kNodeDegreeNumber:
+        case kNodeDataGroupQualifier:
+        case kNodeExpressionString:
+        case kNodeInfinity:
+        case kNodeNone:
+        case kNodeEmptyParameter:
+            break;
+        case kNodeReference:
+            if (from->left.sym != nullptr)
+                pending.emplace_back(from->right.node, to->right.node);
+            break;
+        case kNodeFunctionCall:
+        case kNodeUserFunctionCall:
+        case kNodeFunctionDeclaration:
+        case kNodeAssignment:
+        case kNodeBadAssignment:
+        case kNodeTransform:
+        case kNodeRunQualifier:
+            pending.emplace_back(from->right.node, to->right.node);
+            break;
+        default:
+            if (UsesRightNode(from->nodeType))
+                pending.emplace_back(from->right.node, to->right.node);
+            if (UsesLeftNode(from->nodeType))
+                pending.emplace_back(from->left.node, to->left.node);
+            break;
+        }
+    }
 }
 
 void ZCalcNodeHelper::CopyNode(ASTNode* target, ASTNode* source)

@@ -37,6 +37,9 @@ public:
     // plain call it was bound to.
     static ASTNode* CloneCalcNode(ASTNode* node);
     static ASTNode* RecCloneCalcNode(ASTNode* node);
+    // Gives each node of clone (a RecCloneCalcNode copy of source) the
+    // typed spacing of its source node, which cloning leaves zero.
+    static void CopyCloneSpacing(const ASTNode* source, ASTNode* clone);
     // Overwrites target with the source's kind, state, value and slots
     // (children shared, spacing kept); a unary kind gets a clone of the child.
     static void CopyNode(ASTNode* target, ASTNode* source);

@@ -133,6 +133,8 @@ bool ZCalcScopedExpression::Open(QDomElement& element)
         ZCalcScopedExpressionSaveOpenNs::ParserSettings settings(parser, mContainer->GetScopeType(), config);
         parser->ParseFromString(text, false);
         root = ZCalcNodeHelper::CloneCalcNode(parser->GetStagedRoot());
+        // The text was written with the saved blanks; keep them as typed.
+        ZCalcNodeHelper::CopyCloneSpacing(parser->GetStagedRoot(), root);
     }
     if (!root) {
         helper->ReportProblem(QStringLiteral("An expression could not be read again: \"%1\"").arg(text));

@@ -241,6 +241,13 @@ meassymref* ZCalcParser::LookupMeasurement(const char* text)
     if (length >= 2 && text[1] == kEncodedFrame) {
         if (length >= 4 && text[length - 2] == kEncodedFrame)
             found = ParseEncodedMeasurementString(text, unit, setId);
+        if (found) {
+            // The spacing pass finds the reference by its encoded text.
+            const auto previous = mSymbolAliasMap.find(found);
+            if (previous != mSymbolAliasMap.end())
+                FreeCalcText(previous.value());
+            mSymbolAliasMap.insert(found, DuplicateCalcText(text));
+        }
     } else {
         found = mLookup->FindMeasurement(text);
         char* name = nullptr;

@@ -95,7 +95,8 @@ TEST_F(CalcScopePersistenceTest, CalculationsReopenOnTheirDataSourcesAndSandboxE
     ASSERT_TRUE(LvTest::SpinUntil([&] { return Column(id) == expected; }, 10000));
 
     // Save and open: the calculation takes its data source back, whose
-    // column is still computed from x.
+    // column is still computed from x, and its text keeps the typed blanks.
+    const QString typed = scope->GetExpressionAccess(0)->GetExpressionString(0u);
     QDomDocument document;
     QDomElement section = document.createElement(QStringLiteral("Container"));
     document.appendChild(section);
@@ -112,6 +113,7 @@ TEST_F(CalcScopePersistenceTest, CalculationsReopenOnTheirDataSourcesAndSandboxE
     EXPECT_TRUE(scope->GetOpenProblems().isEmpty());
     ASSERT_GE(scope->NumExpressions(), 2);
     EXPECT_EQ(Text(scope, 0), QStringLiteral("y=2*[x]+1"));
+    EXPECT_EQ(scope->GetExpressionAccess(0)->GetExpressionString(0u), typed);
     EXPECT_EQ(Text(scope, 1), QStringLiteral("k=3"));
     EXPECT_EQ(scope->GetExpressionAccess(0)->GetExpressionDataSourceID(), id);
     EXPECT_TRUE(LvTest::SpinUntil([&] { return Column(id) == expected; }, 10000));
