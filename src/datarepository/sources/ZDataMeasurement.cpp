@@ -105,7 +105,7 @@ unsigned int ZDataMeasurement::GetNumberOfDataSets(ZData::DataSetFilter::Enum fi
     return count;
 }
 
-ZDataSetAdapter* ZDataMeasurement::GetDataSetAdapter(const ExperimentUID& setID)
+ZDataAdapter* ZDataMeasurement::GetDataSetAdapter(const ExperimentUID& setID)
 {
     ZDataSet* set = GetDataSet(setID);
     return set ? new ZDataSetAdapter(set) : nullptr;

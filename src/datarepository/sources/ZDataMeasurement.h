@@ -19,6 +19,7 @@
 #include <vector>
 
 class ZDataSet;
+class ZDataAdapter;
 class ZDataSetAdapter;
 class ZDataValue;
 class IDataStorage;
@@ -103,7 +104,7 @@ public:
     virtual ZData::IDataInfo* GetDataInfo(const ExperimentUID& setID);
     virtual unsigned int GetNumberOfDataSets(ZData::DataSetFilter::Enum filter);
     // A new adapter over the set, owned by the caller; null for an unknown set.
-    virtual ZDataSetAdapter* GetDataSetAdapter(const ExperimentUID& setID);
+    virtual ZDataAdapter* GetDataSetAdapter(const ExperimentUID& setID);
     // 0 names no storage kind; measurements that create storages answer Text or Numeric.
     virtual ZData::BufferStorageType::Enum GetBufferStorageType();
     virtual ZData::DataError::Enum GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum);
