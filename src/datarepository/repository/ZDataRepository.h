@@ -535,6 +535,9 @@ public:
         ZData::DataType::Enum dataType, ZData::IndependentVariableType::Enum independent,
         ZData::IndependentVariableType::Enum natural, bool singleDataSet, bool tracksRuns,
         int runTrackingMode, bool persist);
+    // A measurement of a run or trial parameter the tables know and do not
+    // hide, named after the parameter; the empty token otherwise.
+    ZDataToken AddParameterReferenceMeasurement(const ExperimentUID& parameter);
 
     // ---- Measurement data transport ----
     // Packets of every sensor measurement's run data set, from index 0; the

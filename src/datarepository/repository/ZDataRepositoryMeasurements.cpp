@@ -4,6 +4,8 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
+#include "datarepository/parameters/ZDataParameterMeasurement.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZModelRangeMeasurement.h"
@@ -25,6 +27,20 @@ ZDataToken ZDataRepository::AddNewDataMeasurement(const QString& name, ZDataMeas
         return ZDataToken();
     }
     return token;
+}
+
+ZDataToken ZDataRepository::AddParameterReferenceMeasurement(const ExperimentUID& parameter)
+{
+    ZData::IDataParameterControl* control = ZData::DataParameterControl();
+    if (parameter.isNull() || !control)
+        return ZDataToken();
+    auto group = ZData::DataParameter::DataGroup::NoGroup;
+    QString name;
+    auto attributes = ZData::DataParameter::Attribute::Enum(0);
+    if (control->GetDataParameterInfo(parameter, group, name, attributes) != 0
+        || (attributes & ZData::DataParameter::Attribute::Hidden) != 0)
+        return ZDataToken();
+    return AddNewDataMeasurement(name, new ZDataParameterMeasurement(group, parameter));
 }
 
 ZDataToken ZDataRepository::AddUserEnteredData(

@@ -13,6 +13,7 @@
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/parameters/ZDataParameterMeasurement.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZConfigurableMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
@@ -371,6 +372,14 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             auto* calculation = new ZCalculationMeasurement(ExperimentUID());
             calculation->Open(child);
             RegisterOpenedSource(calculation);
+            break;
+        }
+        case SourceType::RunParameterMeasurement:
+        case SourceType::TrialParameterMeasurement: {
+            // Its entries come from the parameter tables, opened before the sources.
+            auto* parameter = new ZDataParameterMeasurement();
+            parameter->Open(child);
+            RegisterOpenedSource(parameter);
             break;
         }
         case SourceType::UserEnteredData:
