@@ -4,6 +4,7 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/calculations/ZImmediateCalculation.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/parameters/ZDataParameterMeasurement.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
@@ -113,6 +114,15 @@ ZData::IModelRangeMeasurement* ZDataRepository::CreateModelRange(
     if (steps > 0)
         range->SetModelRange(begin, end, steps);
     return range;
+}
+
+ZData::IImmediateCalculation* ZDataRepository::CreateImmediateCalculation(
+    const QString& name, const ExperimentUID& id)
+{
+    auto* calculation = new ZImmediateCalculation(
+        id.isNull() ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id);
+    calculation->SetLongName(name);
+    return calculation;
 }
 
 void ZDataRepository::SetCalculationRangeDataSetDefaultName(const QString& text)

@@ -9,6 +9,7 @@
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/calculations/ZImmediateCalculation.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
@@ -372,6 +373,13 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             auto* calculation = new ZCalculationMeasurement(ExperimentUID());
             calculation->Open(child);
             RegisterOpenedSource(calculation);
+            break;
+        }
+        case SourceType::ImmediateCalculation: {
+            // The saved value shows until the calculator attaches the expression.
+            auto* immediate = new ZImmediateCalculation();
+            immediate->Open(child);
+            RegisterOpenedSource(immediate);
             break;
         }
         case SourceType::RunParameterMeasurement:
