@@ -2,6 +2,7 @@
 
 #include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataParameterReferenceMeasurementAccess.h"
 #include "datarepository/interfaces/ITrialMeasurement.h"

@@ -232,6 +232,12 @@ TEST_F(ParameterMeasurementTest, RunMovesAndRowDeletionsRefreshTheTrialSets)
     EXPECT_EQ(Texts(measurement->GetDataSet(mTrials[1])), (QStringList { "10" }));
     ASSERT_EQ(runDeleted.Count(), 1);
     EXPECT_EQ(runDeleted.First().args.mTrialNumber, 1u);
+    LvTest::ZEventSpy runAdded(measurement->TrialRunAddedEvent);
+    mManager->RecoverRunParameterSet(mRuns[2]);
+    mManager->ReconstructTrialNumberToRunNumberMap();
+    EXPECT_EQ(Texts(measurement->GetDataSet(mTrials[1])), (QStringList { "10", "20" }));
+    ASSERT_EQ(runAdded.Count(), 1);
+    EXPECT_EQ(runAdded.First().args.mTrialID, mTrials[1]);
 
     // Run 3 moves from trial 2 to trial 3.
     QVariant trialText(mTrials[3].toString());
