@@ -60,6 +60,7 @@ class IDataTimeSyncAndControl;
 class IDataTimer;
 class IIndependentMeasurement;
 class IMultiMeasurementDataTransport;
+class IImmediateCalculation;
 class IModelRangeMeasurement;
 class ZDataReplayTimeUpdatedEventArgs;
 } // namespace ZData
@@ -312,6 +313,9 @@ public:
     // the caller owns it. Steps above 0 give it the range begin to end in
     // that many steps; otherwise it has no range until its expression comes.
     ZData::IModelRangeMeasurement* CreateModelRange(const QString& name, double begin, double end, int steps);
+    // A calculated constant under the name with that identifier (a new one
+    // for a null identifier); as with a model range, the caller registers it.
+    ZData::IImmediateCalculation* CreateImmediateCalculation(const QString& name, const ExperimentUID& id);
     // The name of every new range data set.
     void SetCalculationRangeDataSetDefaultName(const QString& text) override;
     void SetCalculationModelDataSetDefaultName(const QString& text) override;
@@ -535,6 +539,9 @@ public:
         ZData::DataType::Enum dataType, ZData::IndependentVariableType::Enum independent,
         ZData::IndependentVariableType::Enum natural, bool singleDataSet, bool tracksRuns,
         int runTrackingMode, bool persist);
+    // A measurement of a run or trial parameter the tables know and do not
+    // hide, named after the parameter; the empty token otherwise.
+    ZDataToken AddParameterReferenceMeasurement(const ExperimentUID& parameter);
 
     // ---- Measurement data transport ----
     // Packets of every sensor measurement's run data set, from index 0; the
@@ -706,6 +713,9 @@ protected:
         ZDataSummary* node, const ZDataSummaryDefinition* child, const SummaryFilters& filters);
     void ConstructDataSetSummaryNodes(ZDataSummary* node, const SummaryFilters& filters);
     void ConstructCalcEquationDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
+        ZDataSummaryType::Enum type, const SummaryFilters& filters);
+    // The immediate calculations whose expressions are no equations.
+    void ConstructCalcConstantDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
         ZDataSummaryType::Enum type, const SummaryFilters& filters);
     void ConstructExpConstDataSummaryGroup(ZDataSummary* node, const ZDataSummaryDefinition* definition,
         ZDataSummaryType::Enum type, bool immediate, const SummaryFilters& filters);

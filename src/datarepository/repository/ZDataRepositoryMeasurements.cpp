@@ -4,6 +4,9 @@
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/calculations/ZImmediateCalculation.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
+#include "datarepository/parameters/ZDataParameterMeasurement.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZModelRangeMeasurement.h"
@@ -25,6 +28,20 @@ ZDataToken ZDataRepository::AddNewDataMeasurement(const QString& name, ZDataMeas
         return ZDataToken();
     }
     return token;
+}
+
+ZDataToken ZDataRepository::AddParameterReferenceMeasurement(const ExperimentUID& parameter)
+{
+    ZData::IDataParameterControl* control = ZData::DataParameterControl();
+    if (parameter.isNull() || !control)
+        return ZDataToken();
+    auto group = ZData::DataParameter::DataGroup::NoGroup;
+    QString name;
+    auto attributes = ZData::DataParameter::Attribute::Enum(0);
+    if (control->GetDataParameterInfo(parameter, group, name, attributes) != 0
+        || (attributes & ZData::DataParameter::Attribute::Hidden) != 0)
+        return ZDataToken();
+    return AddNewDataMeasurement(name, new ZDataParameterMeasurement(group, parameter));
 }
 
 ZDataToken ZDataRepository::AddUserEnteredData(
@@ -97,6 +114,15 @@ ZData::IModelRangeMeasurement* ZDataRepository::CreateModelRange(
     if (steps > 0)
         range->SetModelRange(begin, end, steps);
     return range;
+}
+
+ZData::IImmediateCalculation* ZDataRepository::CreateImmediateCalculation(
+    const QString& name, const ExperimentUID& id)
+{
+    auto* calculation = new ZImmediateCalculation(
+        id.isNull() ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id);
+    calculation->SetLongName(name);
+    return calculation;
 }
 
 void ZDataRepository::SetCalculationRangeDataSetDefaultName(const QString& text)

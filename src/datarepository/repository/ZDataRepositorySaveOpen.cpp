@@ -9,10 +9,12 @@
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/calculations/ZImmediateCalculation.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/parameters/ZDataParameterManager.h"
+#include "datarepository/parameters/ZDataParameterMeasurement.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZConfigurableMeasurement.h"
 #include "datarepository/sources/ZDataSource.h"
@@ -371,6 +373,21 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             auto* calculation = new ZCalculationMeasurement(ExperimentUID());
             calculation->Open(child);
             RegisterOpenedSource(calculation);
+            break;
+        }
+        case SourceType::ImmediateCalculation: {
+            // The saved value shows until the calculator attaches the expression.
+            auto* immediate = new ZImmediateCalculation();
+            immediate->Open(child);
+            RegisterOpenedSource(immediate);
+            break;
+        }
+        case SourceType::RunParameterMeasurement:
+        case SourceType::TrialParameterMeasurement: {
+            // Its entries come from the parameter tables, opened before the sources.
+            auto* parameter = new ZDataParameterMeasurement();
+            parameter->Open(child);
+            RegisterOpenedSource(parameter);
             break;
         }
         case SourceType::UserEnteredData:

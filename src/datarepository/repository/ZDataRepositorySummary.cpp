@@ -4,11 +4,13 @@
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/repository/ZDataRepository.h"
 
+#include "calculator/api/ICalculationExpression.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/units/ZUnitManager.h"
 #include "datarepository/ZDataRepositoryLog.h"
+#include "datarepository/calculations/ZImmediateCalculation.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
@@ -129,6 +131,20 @@ bool ParameterIsListed(ZDataSource* source)
         && (quint32(attributes) & kListedParameterBit) != 0;
 }
 
+// What an immediate calculation's expression makes it: an equation, a
+// calculated constant, or neither while no expression is attached.
+enum class ImmediateKind { NoExpression, Equation, Constant };
+
+ImmediateKind KindOfImmediate(ZDataSource* source)
+{
+    auto* immediate = dynamic_cast<ZImmediateCalculation*>(source);
+    ZCalculationSupport::ICalculationExpression* expression
+        = immediate ? immediate->GetCalculationExpression() : nullptr;
+    if (!expression)
+        return ImmediateKind::NoExpression;
+    return expression->IsClassifiedAsAnEquation() ? ImmediateKind::Equation : ImmediateKind::Constant;
+}
+
 } // namespace ZDataRepositorySummaryNs
 
 // ---- entry points ----------------------------------------------------------------
@@ -219,13 +235,22 @@ bool ZDataRepository::ConstantsHasMeasurementWithGenericTypeAndUnitFamily(ZDataS
     DataSummaryFilter::Enum filter, ZData::GenericMeasurementType::Enum generic, ZData::UnitType::Enum unit,
     ZData::DataSourceType::Enum kind) const
 {
-    // Immediate calculations count only once their expression is known not
-    // to be an equation, which this build cannot ask yet.
-    if (kind != ZData::DataSourceType::ExperimentalConstant && kind != ZData::DataSourceType::Enum(0))
+    using namespace ZDataRepositorySummaryNs;
+    const bool constants
+        = kind == ZData::DataSourceType::ExperimentalConstant || kind == ZData::DataSourceType::Enum(0);
+    const bool calculated
+        = kind == ZData::DataSourceType::ImmediateCalculation || kind == ZData::DataSourceType::Enum(0);
+    if (!constants && !calculated)
         return false;
     for (ZDataSource* source : d->registry.mDataSources) {
-        if (source->IsDeleted() || !ZDataRepositorySummaryNs::PassesGroupTest(source, filter)
-            || source->GetDataSourceType() != ZData::DataSourceType::ExperimentalConstant)
+        if (source->IsDeleted() || !PassesGroupTest(source, filter))
+            continue;
+        const ZData::DataSourceType::Enum type = source->GetDataSourceType();
+        // Immediate calculations count once their expression says they are no equation.
+        const bool counts = (constants && type == ZData::DataSourceType::ExperimentalConstant)
+            || (calculated && type == ZData::DataSourceType::ImmediateCalculation
+                && KindOfImmediate(source) == ImmediateKind::Constant);
+        if (!counts)
             continue;
         if (SourceMatchesGenericMeasurementTypeAndUnitFamily(node, source, generic, unit))
             return true;
@@ -288,8 +313,7 @@ void ZDataRepository::ConstructDataSummaryGroup(
             ConstructCalcEquationDataSummaryGroup(node, child, type, filters);
             break;
         case ZDataSummaryType::CalcConstants:
-            // Immediate calculations that are constants cannot be told from
-            // equations yet, so no constant qualifies for this group.
+            ConstructCalcConstantDataSummaryGroup(node, child, type, filters);
             break;
         case ZDataSummaryType::ExperimentConstants:
             ConstructExpConstDataSummaryGroup(node, child, type, false, filters);
@@ -520,14 +544,34 @@ void ZDataRepository::ConstructCalcEquationDataSummaryGroup(ZDataSummary* node,
     ZDataSummary* group = node->AddChildNode(type);
     const QList<ZDataSource*> sources = d->registry.mDataSources;
     for (ZDataSource* source : sources) {
-        // Model ranges and calculations; immediate calculations join once
-        // their expressions can say whether they are equations.
+        // Model ranges, calculations and immediate calculations that are equations.
         if (source->IsDeleted() || !PassesGroupTest(source, filters.mFilter)
-            || !IsType(source, { 1005, 1007 }) || IsExcluded(source, filters.mExcluded))
+            || IsExcluded(source, filters.mExcluded))
+            continue;
+        const bool equation = IsType(source, { 1005, 1007 })
+            || (IsType(source, { 101 }) && KindOfImmediate(source) == ImmediateKind::Equation);
+        if (!equation)
             continue;
         if (filters.mGeneric == ZData::GenericMeasurementType::Enum(-1)
             || filters.mGeneric == source->GetGenericMeasurementType())
             AddSourceSummaryNode(group, source, definition, filters);
+    }
+}
+
+void ZDataRepository::ConstructCalcConstantDataSummaryGroup(ZDataSummary* node,
+    const ZDataSummaryDefinition* definition, ZDataSummaryType::Enum type, const SummaryFilters& filters)
+{
+    using namespace ZDataRepositorySummaryNs;
+    if (!ConstantsHasMeasurementWithGenericTypeAndUnitFamily(node, filters.mFilter, filters.mGeneric,
+            filters.mUnit, ZData::DataSourceType::ImmediateCalculation))
+        return;
+    ZDataSummary* group = node->AddChildNode(type);
+    const QList<ZDataSource*> sources = d->registry.mDataSources;
+    for (ZDataSource* source : sources) {
+        if (!IsType(source, { 101 }) || source->IsDeleted() || !PassesGroupTest(source, filters.mFilter)
+            || IsExcluded(source, filters.mExcluded) || KindOfImmediate(source) != ImmediateKind::Constant)
+            continue;
+        AddSourceSummaryNode(group, source, definition, filters);
     }
 }
 

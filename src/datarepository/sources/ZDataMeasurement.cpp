@@ -1,6 +1,7 @@
 #include "datarepository/sources/ZDataMeasurement.h"
 
 #include "base/application/ZExperimentUIDManager.h"
+#include "base/events/ZTwoArgDelegate.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
@@ -8,8 +9,10 @@
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/adapters/ZDataSetAdapter.h"
+#include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataSourceHost.h"
+#include "datarepository/parameters/ZDataParameterMeasurementSupport.h"
 
 // The set list, its events and their suspension are in ZDataMeasurementSets.cpp.
 
@@ -21,9 +24,26 @@ ZDataMeasurement::ZDataMeasurement(const ExperimentUID& id)
     mNumberFormatter.SetFixedPrecision(2);
 }
 
+namespace ZDataMeasurementNs {
+
+using RunMovedDelegate = ZTwoArgDelegate<ZDataMeasurement, ZDataMeasurement, ZData::IRepository&,
+    ZData::ZRunMovedToTrialEventArgs&>;
+
+ZData::IRepositoryTrialControl* TrialControl()
+{
+    return ZData::Repository() ? ZData::RepositoryTrialControl() : nullptr;
+}
+
+} // namespace ZDataMeasurementNs
+
 ZDataMeasurement::~ZDataMeasurement()
 {
     ClearPendingActionItemList();
+    if (mFollowsRunMoves) {
+        if (ZData::IRepositoryTrialControl* trials = ZDataMeasurementNs::TrialControl())
+            trials->RunMovedToTrial.RemoveDelegate(
+                ZDataMeasurementNs::RunMovedDelegate(this, &ZDataMeasurement::OnRunMovedToTrial));
+    }
     // Concrete classes clear the list with its events first; whatever is
     // still held here is destroyed silently.
     mCurrentDataSet = nullptr;
@@ -105,7 +125,7 @@ unsigned int ZDataMeasurement::GetNumberOfDataSets(ZData::DataSetFilter::Enum fi
     return count;
 }
 
-ZDataSetAdapter* ZDataMeasurement::GetDataSetAdapter(const ExperimentUID& setID)
+ZDataAdapter* ZDataMeasurement::GetDataSetAdapter(const ExperimentUID& setID)
 {
     ZDataSet* set = GetDataSet(setID);
     return set ? new ZDataSetAdapter(set) : nullptr;
@@ -450,4 +470,48 @@ ZColor ZDataMeasurement::_GetNewDataSetColor()
 bool ZDataMeasurement::SavesDataSets()
 {
     return true;
+}
+
+// ---- Reference data sets ----------------------------------------------------------
+
+void ZDataMeasurement::CreateReferenceDataSet(
+    DataGroup group, unsigned int number, const ExperimentUID& setID)
+{
+    using namespace ZDataMeasurementNs;
+    const ExperimentUID id = setID.isNull() ? ZData::RunParamReferenceDataSetID : setID;
+    if (mDataSets.contains(id))
+        return;
+    ZDataSet* set = nullptr;
+    if (ZData::DataSourceType::IsDataParameterDataSource(GetDataSourceType()))
+        set = ZDataParameterMeasurementSupport::CreateDataParameterReferenceDataSet(this, id,
+            number != RunParameterReferenceNumber, ZData::DataParameterCacheType::ParameterMeasurement);
+    else
+        set = ZDataParameterMeasurementSupport::CreateReferenceDataSet(this, group, number, id);
+    if (!set)
+        return;
+    AddDataSetToList(set);
+    if (mFollowsRunMoves)
+        return;
+    if (ZData::IRepositoryTrialControl* trials = TrialControl()) {
+        trials->RunMovedToTrial.AddDelegate(RunMovedDelegate(this, &ZDataMeasurement::OnRunMovedToTrial));
+        mFollowsRunMoves = true;
+    }
+}
+
+void ZDataMeasurement::OnRunMovedToTrial(
+    ZData::IRepository& repository, ZData::ZRunMovedToTrialEventArgs& args)
+{
+    Q_UNUSED(repository);
+    Q_UNUSED(args);
+    if (ZDataSet* set = mDataSets.value(ZData::RunParamReferenceDataSetID, nullptr))
+        ZDataParameterMeasurementSupport::RefreshRunReferenceDataSet(this, set);
+}
+
+bool ZDataMeasurement::IsReferenceDataSet(ZDataSet* set)
+{
+    if (!set)
+        return false;
+    const ExperimentUID id = set->GetDataSetID();
+    return id == ZData::RunParamReferenceDataSetID || id == ZData::TrialParamReferenceDataSetID
+        || set->GetDataGroupNumber() == RunParameterReferenceNumber;
 }

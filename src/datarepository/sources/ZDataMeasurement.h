@@ -19,6 +19,7 @@
 #include <vector>
 
 class ZDataSet;
+class ZDataAdapter;
 class ZDataSetAdapter;
 class ZDataValue;
 class IDataStorage;
@@ -30,6 +31,8 @@ class IDataInfo;
 class IDataMeasurement;
 class IDataRead;
 class IDataReplayControl;
+class IRepository;
+class ZRunMovedToTrialEventArgs;
 } // namespace ZData
 
 // A data-set event held back while the measurement's event firing is
@@ -103,7 +106,7 @@ public:
     virtual ZData::IDataInfo* GetDataInfo(const ExperimentUID& setID);
     virtual unsigned int GetNumberOfDataSets(ZData::DataSetFilter::Enum filter);
     // A new adapter over the set, owned by the caller; null for an unknown set.
-    virtual ZDataSetAdapter* GetDataSetAdapter(const ExperimentUID& setID);
+    virtual ZDataAdapter* GetDataSetAdapter(const ExperimentUID& setID);
     // 0 names no storage kind; measurements that create storages answer Text or Numeric.
     virtual ZData::BufferStorageType::Enum GetBufferStorageType();
     virtual ZData::DataError::Enum GetDefaultDataRange(ZDataValue& minimum, ZDataValue& maximum);
@@ -189,6 +192,15 @@ public:
     // a null identifier is replaced by a new one. Null when no storage could be made.
     virtual ZDataSet* CreatePredictionDataSet(ExperimentUID& setID, const QString& pattern,
         unsigned int number, ZData::IndependentVariableType::Enum type);
+    // A set holding one reference per run (or, for a parameter source, the
+    // parameter's reference set) under the id, the fixed run reference EUID
+    // for a null id; nothing when the id is taken. From then on the set
+    // follows runs moved between trials.
+    virtual void CreateReferenceDataSet(DataGroup group, unsigned int number, const ExperimentUID& setID);
+    // Refreshes the run reference set after a run changed trials.
+    void OnRunMovedToTrial(ZData::IRepository& repository, ZData::ZRunMovedToTrialEventArgs& args);
+    // The reference sets made by CreateReferenceDataSet, by EUID or number.
+    static bool IsReferenceDataSet(ZDataSet* set);
 
     // A dependent and an independent storage for a new data set, reserved
     // for data at that period. A time set with regular spacing keeps only

@@ -60,10 +60,7 @@ public:
     {
         return Base::GetNumberOfDataSets(filter);
     }
-    ZDataSetAdapter* GetDataSetAdapter(const ExperimentUID& id) override
-    {
-        return Base::GetDataSetAdapter(id);
-    }
+    ZDataAdapter* GetDataSetAdapter(const ExperimentUID& id) override { return Base::GetDataSetAdapter(id); }
 
     ZData::BufferStorageType::Enum GetBufferStorageType() override { return Base::GetBufferStorageType(); }
     ZData::IndependentVariableType::Enum GetIndependentVariableType() override

@@ -4,6 +4,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/parameters/ZDataParameterMeasurementSupport.h"
 
 #include <utility>
 
@@ -292,7 +293,14 @@ void ZDataMeasurement::ResumeEventFiring()
 
 void ZDataMeasurement::NotifyPendingAction(ZPendingActionItem*) { }
 
-void ZDataMeasurement::NotifyPendingActionExecuted(int) { }
+void ZDataMeasurement::NotifyPendingActionExecuted(int kind)
+{
+    // The run reference set follows the runs that came and went meanwhile.
+    if (kind < ZPendingActionItem::DataSetAdded || kind > ZPendingActionItem::DataSetUndeleted)
+        return;
+    if (ZDataSet* set = mDataSets.value(ZData::RunParamReferenceDataSetID, nullptr))
+        ZDataParameterMeasurementSupport::RefreshRunReferenceDataSet(this, set);
+}
 
 void ZDataMeasurement::DiscardPendingItem(ZPendingActionItem* item)
 {

@@ -14,6 +14,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/parameters/ZDataParameterMeasurementSupport.h"
 #include "interface/api/HardwareCollections.h"
 #include "interface/api/ICalibration.h"
 #include "interface/api/IDrovek.h"
@@ -631,4 +632,11 @@ void ZSensorMeasurement::OnMeasurementNumFmtDigitsCountChanged(
     if (mUserChangedOutputFormatMode || mUserChangedDigitsCount)
         return;
     mNumberFormatter.SetDisplayDigitsCount(args.mDigitsCount);
+}
+
+void ZSensorMeasurement::_NotifyDataReadFilterChanged(const ExperimentUID& setID)
+{
+    ZDataSet* set = mDataSets.value(setID, nullptr);
+    if (IsReferenceDataSet(set))
+        ZDataParameterMeasurementSupport::RefreshDataParameterReferenceDataSet(this, set);
 }

@@ -146,6 +146,9 @@ public:
     void StartCollectingRemoteData(const ExperimentUID& runID, DataGroup group, unsigned int number,
         ZData::RecordingMode::Enum mode) override;
     void StopCollectinRemoteData() override;
+    // A reference set whose run or trial filter changed is refilled; a run's
+    // recorded set is never rewritten here.
+    void _NotifyDataReadFilterChanged(const ExperimentUID& setID) override;
     // Whether the current set restarts its interval with the next data.
     bool GetCurrentDataSetState() override;
     // The repository's notice that the sample rate changed: the current set

@@ -557,7 +557,7 @@ ZDataSet* ZUserEnteredDataMeasurement::GetDataSet(DataGroup group, unsigned int 
     return ZDataMeasurement::GetDataSet(group, number);
 }
 
-ZDataSetAdapter* ZUserEnteredDataMeasurement::GetDataSetAdapter(const ExperimentUID& id)
+ZDataAdapter* ZUserEnteredDataMeasurement::GetDataSetAdapter(const ExperimentUID& id)
 {
     return ZDataMeasurement::GetDataSetAdapter(GetValidSystemID(id));
 }

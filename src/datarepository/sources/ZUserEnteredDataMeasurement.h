@@ -111,7 +111,7 @@ public:
     ZData::IDataInfo* GetDeletedDataInfo(DataGroup group, unsigned int number) override;
     ZDataSet* GetDataSet(const ExperimentUID& id) override;
     ZDataSet* GetDataSet(DataGroup group, unsigned int number) override;
-    ZDataSetAdapter* GetDataSetAdapter(const ExperimentUID& id) override;
+    ZDataAdapter* GetDataSetAdapter(const ExperimentUID& id) override;
 
     // ---- What this kind is ----
     ZData::DataSourceType::Enum GetDataSourceType() override;

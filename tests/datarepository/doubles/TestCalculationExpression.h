@@ -102,14 +102,19 @@ public:
 
     bool IsExpressionValid(bool) override { return mValid; }
     bool IsExpressionReferenceOnly() override { return false; }
-    bool IsImmediateCalculation(bool&, ZDataValue&) override { return false; }
+    bool IsImmediateCalculation(bool& valid, ZDataValue& value) override
+    {
+        valid = mImmediate;
+        value = mImmediateValue;
+        return mImmediate;
+    }
     bool IsModel(bool& withoutStep, bool& unbounded) override
     {
         withoutStep = false;
         unbounded = false;
         return false;
     }
-    bool IsClassifiedAsAnEquation() override { return false; }
+    bool IsClassifiedAsAnEquation() override { return mEquation; }
     bool PrefersToBeVisible() override { return true; }
     bool UsesSpanOfData(unsigned long&) override { return false; }
     bool SomeDependenciesHaveSpecifiedRuns() override { return false; }
@@ -162,6 +167,10 @@ public:
     std::function<int(const ZDataValue&, ZDataValue&)> mEvaluate;
     int mEvaluateCalls = 0;
     bool mValid = true;
+    // Answers of the immediate-calculation and equation questions.
+    bool mImmediate = false;
+    ZDataValue mImmediateValue;
+    bool mEquation = false;
     ExperimentUID mDataSourceID;
     QList<ZExpressionDataDependencyInfo> mDependencies;
     bool mModelRange = false;

@@ -5,6 +5,8 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
+#include "datarepository/calculations/ZImmediateCalculation.h"
+#include "datarepository/doubles/TestCalculationExpression.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataSource.h"
 #include "datarepository/parameters/ZDataSummary.h"
@@ -389,6 +391,44 @@ TEST_F(DataSummaryTreeTest, VideoSensorListsItsSourcesThenItsAnalysisMeasurement
         node->GetChildAtIndex(0)->GetDataSource()->GetDataSourceType(), ZData::DataSourceType::VideoFile);
     EXPECT_EQ(node->GetChildAtIndex(1)->GetDataSource()->GetLongName(), QStringLiteral("X"));
     mScope.DestroyRepository();
+}
+
+TEST_F(DataSummaryTreeTest, ImmediateCalculationsGroupAsEquationsOrConstantsByTheirExpression)
+{
+    auto* equation = new ZImmediateCalculation(ExperimentUID(QUuid::createUuid()));
+    auto* constant = new ZImmediateCalculation(ExperimentUID(QUuid::createUuid()));
+    auto* detached = new ZImmediateCalculation(ExperimentUID(QUuid::createUuid()));
+    for (ZImmediateCalculation* source : { equation, constant, detached })
+        ASSERT_TRUE(Repository()._AddDataSource(source));
+    TestCalculationExpression equationExpression;
+    equationExpression.mEquation = true;
+    TestCalculationExpression constantExpression;
+    constantExpression.mImmediate = true;
+    constantExpression.mImmediateValue = ZDataValue(2.0);
+    equation->SetCalculationExpression(&equationExpression, true, false);
+    constant->SetCalculationExpression(&constantExpression, true, false);
+
+    ZDataSummaryDefinition definition;
+    definition.AddChildGroup(Type::CalcEquations)->AddChildGroup(Type::DataSource);
+    definition.AddChildGroup(Type::CalcConstants)->AddChildGroup(Type::DataSource);
+    Build(definition, DataSummaryFilter::All);
+    ASSERT_EQ(mRoot.GetChildCount(), 2);
+    auto listed = [](ZDataSummary* group) {
+        QList<ExperimentUID> ids;
+        for (int k = 0; k < group->GetChildCount(); ++k)
+            ids.append(group->GetChildAtIndex(k)->GetDataSource()->GetDataSourceEUID());
+        return ids;
+    };
+    EXPECT_EQ(mRoot.GetChildAtIndex(0)->GetSummaryType(), Type::CalcEquations);
+    EXPECT_EQ(listed(mRoot.GetChildAtIndex(0)), (QList<ExperimentUID> { equation->GetDataSourceEUID() }));
+    EXPECT_EQ(mRoot.GetChildAtIndex(1)->GetSummaryType(), Type::CalcConstants);
+    EXPECT_EQ(listed(mRoot.GetChildAtIndex(1)), (QList<ExperimentUID> { constant->GetDataSourceEUID() }));
+
+    // Without a constant among them the constants group is left out.
+    constant->SetCalculationExpression(nullptr, true, false);
+    Build(definition, DataSummaryFilter::All);
+    EXPECT_EQ(mRoot.GetChildCount(), 1);
+    equation->SetCalculationExpression(nullptr, true, false);
 }
 
 } // namespace DataSummaryTreeTestNs
