@@ -254,7 +254,7 @@ public:
                 break;
             const int found = CompareTimes(times[p].GetNumber(), t);
             if (found == 0) {
-                mPending.push_back(ZDataInput::BufferedForm(values[p], unsigned(mStart + p)));
+                Collect(values[p], unsigned(mStart + p));
                 alignmentAfter[k] = alignment;
                 continue;
             }
@@ -277,12 +277,24 @@ public:
             const ZDataValue result = ZInterpolationHelper::DoLinearInterpolation(
                 at[k], times[p - 1], times[p], values[p - 1], values[p]);
             alignment = mStart + p - 1;
-            mPending.push_back(ZDataInput::BufferedForm(result, unsigned(alignment)));
+            Collect(result, unsigned(alignment));
             alignmentAfter[k] = alignment;
         }
         if (p < n)
             mHint = p;
         return k;
+    }
+
+    // ZDataInput::BufferedForm(value, sourceIndex) for a row index, built in
+    // place: a value built aside and copied would be read back as one word
+    // across its two fields, which stalls the store.
+    void Collect(const ZDataValue& value, unsigned int sourceIndex)
+    {
+        const quint32 flags = value.GetFlags();
+        if ((flags & ZDataValue::KeepAsValue) != 0)
+            mPending.push_back(value);
+        else
+            mPending.emplace_back(ZDataValue::Reference | (flags & ZDataValue::Preview), double(sourceIndex));
     }
 
     // Keeps the first kept of the walked rows (their alignment index too),
