@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -352,10 +353,30 @@ void WeightedSums(
     }
 }
 
-bool IsPlain(const ZDataValue& value)
+// out[i] = ZDataValue(attributesOf[i].GetAttributes(), numbers[i]), each
+// written as its record (flags word, then the number) in one pass.
+inline void WriteRealValues(const ZDataValue* attributesOf, const double* numbers, int count, ZDataValue* out)
 {
-    const quint32 kind = value.GetFlags() & ZDataValue::KindMask;
-    return kind == ZDataValue::RealKind || kind == ZDataValue::TextKind;
+    unsigned char* record = reinterpret_cast<unsigned char*>(out);
+    for (int i = 0; i < count; ++i, record += sizeof(ZDataValue)) {
+        const quint32 flags = attributesOf[i].GetAttributes() | ZDataValue::RealKind;
+        std::memcpy(record, &flags, sizeof flags);
+        std::memcpy(record + sizeof flags, numbers + i, sizeof(double));
+    }
+}
+
+// Copies the numbers of count values to numbers; whether every value is
+// plain (real or text). No branch per value, so the copy runs straight on.
+inline bool GatherPlainNumbers(const ZDataValue* values, int count, double* numbers)
+{
+    static_assert(ZDataValue::RealKind + 1 == ZDataValue::TextKind, "plain kinds are adjacent");
+    quint32 other = 0;
+    for (int j = 0; j < count; ++j) {
+        const quint32 kind = values[j].GetFlags() & ZDataValue::KindMask;
+        other |= static_cast<quint32>(kind - ZDataValue::RealKind > 1u);
+        numbers[j] = values[j].GetNumber();
+    }
+    return other == 0;
 }
 
 } // namespace ZSmoothOperatorNs
@@ -420,15 +441,9 @@ void ZSmoothOperator::SmoothWindows(const ZDataValue* values, int count, ZDataVa
             gatheredNumbers = numbersOnHeap.data();
         }
         const ZDataValue* from = values + k;
-        bool allPlain = true;
-        for (int j = 0; j < gathered; ++j) {
-            allPlain = allPlain && ZSmoothOperatorNs::IsPlain(from[j]);
-            gatheredNumbers[j] = from[j].GetNumber();
-        }
-        if (allPlain) {
+        if (ZSmoothOperatorNs::GatherPlainNumbers(from, gathered, gatheredNumbers)) {
             ZSmoothOperatorNs::WeightedSums(gatheredNumbers, length, width, offset, weight, sums);
-            for (int i = 0; i < length; ++i)
-                out[k + i] = ZDataValue(from[half + i].GetAttributes(), sums[i]);
+            ZSmoothOperatorNs::WriteRealValues(from + half, sums, length, out + k);
         } else {
             for (int i = 0; i < length; ++i)
                 out[k + i] = Smooth(half + k + i, half, half, from + i, width);

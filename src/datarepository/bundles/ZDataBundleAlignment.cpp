@@ -62,6 +62,14 @@ double ComparableNumber(const ZDataValue& value)
 // Rows aligned between two looks at the pass's time budget.
 constexpr unsigned int kRowsPerBudgetCheck = 32;
 
+// ZDoubleHelper::Compare, where the row walk can inline it.
+inline int CompareWithin(double a, double b, double tolerance)
+{
+    if (std::fabs(b - a) < tolerance)
+        return 0;
+    return a < b ? -1 : 1;
+}
+
 // ZDoubleHelper::Compare with the searches' tolerance, where the row loop
 // can inline it.
 inline int CompareTimes(double a, double b)
@@ -203,6 +211,103 @@ public:
         return Answer::Found;
     }
 
+    // The block's times from row on, and how many the block holds.
+    const ZDataValue* TimesFrom(unsigned int row, unsigned int& held)
+    {
+        const ZDataValue* time = TimeAt(row);
+        held = time ? unsigned(mStart + mCount) - row : 0u;
+        return time;
+    }
+
+    // Every search can be answered from the block.
+    bool Walkable() { return Share() && mSearchable; }
+
+    // The row loop's work for this input over the usable times at[0..count)
+    // of consecutive rows, all at or beyond AlignedSize, walked with one
+    // moving position instead of a search per row. It stops before the
+    // first row the block cannot answer as Find and Interpolate would, or
+    // that this input does not cover; the row loop then takes that row.
+    // The rows walked are collected; alignmentAfter[k] is the alignment
+    // index after row k. Returns the rows walked: KeepRows settles them.
+    unsigned int Walk(
+        const ZDataValue* at, unsigned int count, bool interleaved, double resolution, int* alignmentAfter)
+    {
+        const ZDataValue* times = mTimesData;
+        const ZDataValue* values = mValuesData;
+        const int n = mCount;
+        const bool lastKnown = mLastKnown;
+        const double last = lastKnown ? ComparableNumber(mLast) : 0.0;
+        const bool firstKnown = mFirstKnown;
+        const double first = firstKnown ? mFirst.GetNumber() : 0.0;
+        int alignment = mInput->GetAlignmentIndex();
+        int p = std::max(0, std::min(mHint, n - 1));
+        unsigned int k = 0;
+        for (; k < count; ++k) {
+            const double t = at[k].GetNumber();
+            // The first time not below t, as Find's search gives it: "below"
+            // holds for a leading run of the rising times.
+            while (p > 0 && !Below(times[p - 1], t))
+                --p;
+            while (p < n && Below(times[p], t))
+                ++p;
+            if (p == n)
+                break;
+            const int found = CompareTimes(times[p].GetNumber(), t);
+            if (found == 0) {
+                Collect(values[p], unsigned(mStart + p));
+                alignmentAfter[k] = alignment;
+                continue;
+            }
+            // Before the block's first time: Find asks the input.
+            if (p == 0)
+                break;
+            if (!lastKnown || CompareWithin(t, last, resolution) > 0)
+                break;
+            if (interleaved) {
+                mPending.push_back(ZDataValue());
+                alignmentAfter[k] = alignment;
+                continue;
+            }
+            // Interpolate's walk from the alignment index ends on rows p - 1
+            // and p when it starts inside the block.
+            const unsigned int from = alignment < 0 ? 0u : unsigned(alignment);
+            if (!firstKnown || CompareTimes(t, first) < 0 || from < unsigned(mStart)
+                || from - unsigned(mStart) >= unsigned(n))
+                break;
+            const ZDataValue result = ZInterpolationHelper::DoLinearInterpolation(
+                at[k], times[p - 1], times[p], values[p - 1], values[p]);
+            alignment = mStart + p - 1;
+            Collect(result, unsigned(alignment));
+            alignmentAfter[k] = alignment;
+        }
+        if (p < n)
+            mHint = p;
+        return k;
+    }
+
+    // ZDataInput::BufferedForm(value, sourceIndex) for a row index, built in
+    // place: a value built aside and copied would be read back as one word
+    // across its two fields, which stalls the store.
+    void Collect(const ZDataValue& value, unsigned int sourceIndex)
+    {
+        const quint32 flags = value.GetFlags();
+        if ((flags & ZDataValue::KeepAsValue) != 0)
+            mPending.push_back(value);
+        else
+            mPending.emplace_back(ZDataValue::Reference | (flags & ZDataValue::Preview), double(sourceIndex));
+    }
+
+    // Keeps the first kept of the walked rows (their alignment index too),
+    // drops the rest, and hands a full block of rows over.
+    void KeepRows(unsigned int kept, unsigned int walked, const int* alignmentAfter)
+    {
+        mPending.resize(mPending.size() - (walked - kept));
+        if (kept > 0 && alignmentAfter[kept - 1] != mInput->GetAlignmentIndex())
+            mInput->SetAlignmentIndex(alignmentAfter[kept - 1]);
+        if (mPending.size() >= kHandOverRows)
+            HandOver();
+    }
+
     // The input's stored aligned rows when the pass began. The pass adds
     // rows only from that row on, one per row at most, so its own stores
     // never bring the count above the row being aligned: the test
@@ -308,6 +413,52 @@ private:
     std::vector<ZDataValue> mPending;
     static constexpr std::size_t kHandOverRows = 4096;
 };
+
+// Aligns rows [row, end), at most kRowsPerBudgetCheck of them, block-wise
+// while the aligning input's block holds their times and every taking part
+// input's block answers them as the row loop would: each input walks the
+// rows in turn, and all keep the rows that every one of them walked. Each
+// row kept is covered by every input. Returns the rows aligned; 0 leaves
+// the next row to the row loop.
+unsigned int WalkRows(std::vector<AlignCursor>& cursors, AlignCursor& aligning, unsigned int row,
+    unsigned int end, bool interleaved, double resolution, std::vector<unsigned int>& walked,
+    std::vector<int>& alignmentAfter)
+{
+    unsigned int held = 0;
+    const ZDataValue* at = aligning.TimesFrom(row, held);
+    if (!at)
+        return 0;
+    unsigned int count = std::min(end - row, held);
+    for (unsigned int k = 0; k < count; ++k) {
+        if (!at[k].IsUsableNumber()) {
+            count = k;
+            break;
+        }
+    }
+    if (count == 0)
+        return 0;
+    for (AlignCursor& cursor : cursors) {
+        if (cursor.TakesPart() && (!cursor.Walkable() || row < cursor.AlignedSize()))
+            return 0;
+    }
+    walked.assign(cursors.size(), 0u);
+    alignmentAfter.resize(cursors.size() * kRowsPerBudgetCheck);
+    unsigned int kept = count;
+    std::size_t walkers = 0;
+    for (std::size_t i = 0; i < cursors.size() && kept > 0; ++i) {
+        if (!cursors[i].TakesPart())
+            continue;
+        walked[i] = cursors[i].Walk(
+            at, kept, interleaved, resolution, alignmentAfter.data() + i * kRowsPerBudgetCheck);
+        kept = walked[i];
+        walkers = i + 1;
+    }
+    for (std::size_t i = 0; i < walkers; ++i) {
+        if (cursors[i].TakesPart())
+            cursors[i].KeepRows(kept, walked[i], alignmentAfter.data() + i * kRowsPerBudgetCheck);
+    }
+    return kept;
+}
 
 } // namespace ZDataBundleAlignmentNs
 
@@ -842,10 +993,29 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
 
     unsigned int row = start;
     bool rowsEnded = false;
+    std::vector<unsigned int> walked;
+    std::vector<int> alignmentAfter;
     while (!complete) {
-        if ((row - start) % ZDataBundleAlignmentNs::kRowsPerBudgetCheck == 0
+        constexpr unsigned int kRowsPerCheck = ZDataBundleAlignmentNs::kRowsPerBudgetCheck;
+        if ((row - start) % kRowsPerCheck == 0
             && d->mPassStopwatch.GetElapsedTimeInMs() >= d->mPassTimeBudget)
             break;
+        // Runs of rows the blocks answer go block-wise, up to the next look
+        // at the budget; the loop below takes any other row.
+        const unsigned long long walkEnd = std::min<unsigned long long>((unsigned long long)last + 1,
+            (unsigned long long)row + kRowsPerCheck - (row - start) % kRowsPerCheck);
+        const unsigned int walkedRows = ZDataBundleAlignmentNs::WalkRows(cursors, *aligningCursor, row,
+            unsigned(walkEnd), interleaved, d->mMeasurementResolution, walked, alignmentAfter);
+        if (walkedRows > 0) {
+            row += walkedRows;
+            d->mLastCommonRow = row - 1;
+            if (row > last) {
+                complete = true;
+                rowsEnded = true;
+                break;
+            }
+            continue;
+        }
         ZDataValue at;
         if (const ZDataValue* held = aligningCursor->TimeAt(row)) {
             at = *held;

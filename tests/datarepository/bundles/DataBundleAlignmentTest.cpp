@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace DataBundleAlignmentTestNs {
@@ -263,6 +264,95 @@ TEST_F(DataBundleAlignmentTest, LongInputsAlignEveryRowAsThePlainReferenceDoes)
                                   << b.GetFlags() << ", expected " << expected.GetNumber() << " flags "
                                   << expected.GetFlags();
                     ++mismatches;
+                }
+            }
+        }
+    }
+}
+
+// What a row at time at holds for an input sampled at the rising times on
+// line: the sample at that time, or else the line through the samples either
+// side (the first two before the first sample) when interpolated, or an
+// empty value when interleaved.
+ZDataValue ExpectedRow(const QVector<double>& times, double (*line)(double), double at, bool interleaved)
+{
+    const int next = int(std::lower_bound(times.cbegin(), times.cend(), at) - times.cbegin());
+    if (next < times.size() && times.at(next) == at)
+        return ZDataValue(line(at));
+    if (interleaved)
+        return ZDataValue();
+    const int x1 = std::max(next, 1);
+    const double t0 = times.at(x1 - 1);
+    const double t1 = times.at(x1);
+    return ZInterpolationHelper::DoLinearInterpolation(
+        ZDataValue(at), ZDataValue(t0), ZDataValue(t1), ZDataValue(line(t0)), ZDataValue(line(t1)));
+}
+
+// Layouts where runs of rows aligned block by block meet rows the inputs'
+// blocks cannot answer: a gap in the second input across its block end, an
+// input ending inside a block (common rows stop there), an input starting
+// later (rows before its first sample), and row times that step back
+// (interleaved, the bundle's time input leading). Every row must equal the
+// plain reference bit for bit.
+TEST_F(DataBundleAlignmentTest, RunsOfRowsAroundGapsBlockEndsAndBackwardTimesMatchThePlainReference)
+{
+    constexpr unsigned int kPoints = 25000;
+    QVector<double> gapped = Times(9990, 0.25);
+    gapped << Times(kPoints - 10600, 0.25, 0.25 * 10600);
+    QVector<double> backward = Times(12000, 0.25);
+    backward << Times(20, 0.25, 0.25 * 11960) << Times(kPoints - 12000, 0.25, 0.25 * 11980 + 0.125);
+    struct Case
+    {
+        const char* name;
+        QVector<double> aTimes;
+        QVector<double> bTimes;
+        QVector<double> rowTimes; // interleaved: the time input's; empty: the first input's
+        bool interpolatedToo;
+    };
+    const Case cases[] = {
+        { "gap in b across its block end", Times(kPoints, 0.25), gapped, {}, true },
+        { "b ends inside a block", Times(kPoints, 0.25), Times(17345, 0.25), {}, true },
+        { "b starts later, between rows", Times(kPoints, 0.25), Times(kPoints, 0.25, 250.125), {}, true },
+        { "row times step back", Times(kPoints, 0.25), Times(kPoints, 0.375), backward, false },
+    };
+    for (const ZData::ZAlignmentMode::Enum mode :
+        { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
+        for (const Case& c : cases) {
+            const bool interleaved = mode == ZData::ZAlignmentMode::Time_Interleaved;
+            if (!interleaved && !c.interpolatedToo)
+                continue;
+            SCOPED_TRACE(
+                QStringLiteral("%1, mode %2").arg(QLatin1String(c.name)).arg(int(mode)).toStdString());
+            const QVector<double>& rowTimes = c.rowTimes.isEmpty() ? c.aTimes : c.rowTimes;
+            TestDataBundle bundle;
+            if (interleaved)
+                AdoptTime(bundle, rowTimes);
+            ASSERT_EQ(bundle.AddDataInput(AddSensor(c.aTimes, LineA)->Token()), 0);
+            ASSERT_EQ(bundle.AddDataInput(AddSensor(c.bTimes, LineB)->Token()), 1);
+            AlignNow(bundle, mode);
+
+            // Common rows end at the first row after either input's last sample.
+            const double lastSample = std::min(c.aTimes.last(), c.bTimes.last());
+            unsigned int expectedRows = 0;
+            while (expectedRows < unsigned(rowTimes.size()) && rowTimes.at(int(expectedRows)) <= lastSample)
+                ++expectedRows;
+            ASSERT_TRUE(bundle.IsAlignmentComplete());
+            ASSERT_EQ(bundle.GetAlignedDataSize(), expectedRows);
+
+            unsigned int mismatches = 0;
+            for (unsigned int r = 0; r < expectedRows && mismatches < 5; ++r) {
+                const double at = rowTimes.at(int(r));
+                for (unsigned int input = 0; input < 2; ++input) {
+                    const ZDataValue expected = input == 0 ? ExpectedRow(c.aTimes, LineA, at, interleaved)
+                                                           : ExpectedRow(c.bTimes, LineB, at, interleaved);
+                    const ZDataValue got = Row(bundle, input, r);
+                    if (got.GetFlags() != expected.GetFlags()
+                        || (!expected.IsEmpty() && got.GetNumber() != expected.GetNumber())) {
+                        ADD_FAILURE() << "row " << r << " of input " << input << ": " << got.GetNumber()
+                                      << " flags " << got.GetFlags() << ", expected " << expected.GetNumber()
+                                      << " flags " << expected.GetFlags();
+                        ++mismatches;
+                    }
                 }
             }
         }
