@@ -235,7 +235,8 @@ QWidget* PageDisplayPaletteItemWidgetAction::createWidget(QWidget* parent)
     connect(item, SIGNAL(SignalDataTokenDropped(QString, QMimeData)), mPalette,
         SLOT(SlotDataTokenDragged(QString, QMimeData)));
     connect(item, &PageDisplayPaletteItem::SignalItemDragged, mDragMapper, qOverload<>(&QSignalMapper::map));
-    mDragMapper->setMapping(item, item);
+    // As an object, so that the mapper reports it through mappedObject.
+    mDragMapper->setMapping(item, static_cast<QObject*>(item));
     return item;
 }
 
