@@ -2,12 +2,14 @@
 #include "WorkbookTestFixture.h"
 #include "base/settings/ZSettings.h"
 #include "datacommon/tokens/ZDataToken.h"
+#include "gui/widgets/ZToolButton.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
