@@ -1,0 +1,236 @@
+#include "app/workbook/commands/WorkbookPageCommands.h"
+
+#include "app/workbook/ZWorkbookLog.h"
+#include "app/workbook/pages/WorkBookTabBar.h"
+#include "app/workbook/pages/Workbook.h"
+#include "app/workbook/pages/WorkbookPage.h"
+#include "app/workbook/scene/WorkbookPageContentScene.h"
+#include "base/text/ZResourceManager.h"
+
+namespace WorkbookPageCommandsNs {
+QString Text(unsigned int id)
+{
+    return ZResourceManager::sInstance.LoadStringResource(id);
+}
+} // namespace WorkbookPageCommandsNs
+
+WorkbookCommand::WorkbookCommand(Workbook* workbook, WorkbookPage* page)
+    : mWorkbook(workbook)
+    , mPage(page)
+    , mName(WorkbookPageCommandsNs::Text(10008))
+{ }
+
+void WorkbookCommand::InsertPage()
+{
+    if (!mWorkbook || !mPage)
+        return;
+    if (WorkbookPageContentScene* scene = mWorkbook->GetCurrentScene())
+        scene->clearSelection();
+    const bool blocked = mWorkbook->blockSignals(true);
+    mIndex = mWorkbook->insertTab(mIndex, mPage, mPage->GetPageName());
+    if (WorkbookPageContentScene* scene = mPage->GetScene())
+        scene->NotifyItemsInsertedIntoScene();
+    mWorkbook->blockSignals(blocked);
+}
+
+void WorkbookCommand::RemovePage()
+{
+    if (!mWorkbook || !mPage)
+        return;
+    mIndex = mWorkbook->indexOf(mPage);
+    if (mIndex < 0)
+        return;
+    mName = mWorkbook->tabText(mIndex);
+    if (WorkbookPageContentScene* scene = mPage->GetScene()) {
+        scene->clearSelection();
+        scene->NotifyItemsRemovedFromScene();
+    }
+    const bool blocked = mWorkbook->blockSignals(true);
+    mPage->hide();
+    mWorkbook->removeTab(mIndex);
+    mWorkbook->blockSignals(blocked);
+    qCDebug(lcWorkbook) << "Remove Page " << mIndex;
+}
+
+SwitchWorkbookPage::SwitchWorkbookPage(Workbook* workbook, WorkbookPage* page, int newIndex, int oldIndex)
+    : WorkbookCommand(workbook, page)
+    , mOldIndex(oldIndex)
+{
+    mIndex = newIndex;
+    setText(WorkbookPageCommandsNs::Text(10132));
+}
+
+void SwitchWorkbookPage::Switch(int from, int to)
+{
+    if (!mWorkbook)
+        return;
+    if (WorkBookTabBar* bar = mWorkbook->GetTabBar())
+        bar->UpdateCloseButtons(from, to);
+    if (mWorkbook->currentIndex() != to) {
+        const bool blocked = mWorkbook->blockSignals(true);
+        mWorkbook->setCurrentIndex(to);
+        mWorkbook->blockSignals(blocked);
+    }
+    mWorkbook->UpdateCurrentPage();
+}
+
+void SwitchWorkbookPage::redo()
+{
+    Switch(mOldIndex, mIndex);
+    qCDebug(lcWorkbook) << QStringLiteral("Redo Page Change: %1 to %2").arg(mOldIndex).arg(mIndex);
+}
+
+void SwitchWorkbookPage::undo()
+{
+    Switch(mIndex, mOldIndex);
+    qCDebug(lcWorkbook) << QStringLiteral("Undo Page Change: %1 to %2").arg(mIndex).arg(mOldIndex);
+}
+
+AddWorkbookPageCommand::AddWorkbookPageCommand(Workbook* workbook, WorkbookPage* page)
+    : WorkbookCommand(workbook, page)
+{
+    setText(WorkbookPageCommandsNs::Text(10013));
+}
+
+AddWorkbookPageCommand::~AddWorkbookPageCommand()
+{
+    // The page whose addition was undone goes with the command.
+    if (mPage && (!mWorkbook || mWorkbook->indexOf(mPage) < 0))
+        delete mPage.data();
+}
+
+void AddWorkbookPageCommand::redo()
+{
+    InsertPage();
+}
+
+void AddWorkbookPageCommand::undo()
+{
+    RemovePage();
+}
+
+RemoveWorkbookPageCommand::RemoveWorkbookPageCommand(Workbook* workbook, WorkbookPage* page)
+    : WorkbookCommand(workbook, page)
+{
+    setText(WorkbookPageCommandsNs::Text(10012));
+}
+
+void RemoveWorkbookPageCommand::redo()
+{
+    RemovePage();
+}
+
+void RemoveWorkbookPageCommand::undo()
+{
+    InsertPage();
+}
+
+RenameWorkbookPageCommand::RenameWorkbookPageCommand(
+    Workbook* workbook, WorkbookPage* page, const QString& newName, const QString& oldName)
+    : WorkbookCommand(workbook, page)
+    , mOldName(oldName)
+{
+    mName = newName;
+    setText(WorkbookPageCommandsNs::Text(10909));
+}
+
+void RenameWorkbookPageCommand::redo()
+{
+    if (mPage)
+        mPage->ChangePageName(mName);
+}
+
+void RenameWorkbookPageCommand::undo()
+{
+    if (mPage)
+        mPage->ChangePageName(mOldName);
+}
+
+MoveWorkbookPageCommand::MoveWorkbookPageCommand(Workbook* workbook, int from, int to)
+    : mWorkbook(workbook)
+    , mFrom(from)
+    , mTo(to)
+{
+    setText(WorkbookPageCommandsNs::Text(10928));
+}
+
+void MoveWorkbookPageCommand::RenameToDefault(int index, int numberIndex)
+{
+    WorkbookPage* page = mWorkbook ? mWorkbook->GetPage(index) : nullptr;
+    if (!page || page->IsMasterPage() || page->GetPageName() != page->GetDefaultName())
+        return;
+    const QString name = mWorkbook->GetDefaultPageName(numberIndex);
+    page->SetDefaultName(name);
+    page->ChangePageName(name);
+}
+
+void MoveWorkbookPageCommand::redo()
+{
+    qCDebug(lcWorkbook) << QStringLiteral("Redo Move Page: %1 to %2").arg(mFrom).arg(mTo);
+    if (mFirstRun) {
+        mFirstRun = false;
+        return;
+    }
+    if (!mWorkbook)
+        return;
+    mWorkbook->MoveTabGuarded(mFrom, mTo);
+    RenameToDefault(mTo, mTo);
+    RenameToDefault(mFrom, mFrom);
+}
+
+void MoveWorkbookPageCommand::undo()
+{
+    if (!mWorkbook)
+        return;
+    // The pages take the numbers of the places they go back to.
+    RenameToDefault(mTo, mFrom);
+    RenameToDefault(mFrom, mTo);
+    mWorkbook->MoveTabGuarded(mTo, mFrom);
+    qCDebug(lcWorkbook) << QStringLiteral("Undo Move Page: %1 to %2").arg(mTo).arg(mFrom);
+}
+
+EditMasterPageCommand::EditMasterPageCommand(Workbook* workbook)
+    : mWorkbook(workbook)
+{
+    setText(WorkbookPageCommandsNs::Text(10913));
+}
+
+void EditMasterPageCommand::Toggle()
+{
+    if (!mWorkbook)
+        return;
+    const bool blocked = mWorkbook->blockSignals(true);
+    mWorkbook->SetMasterPageEdit(!mWorkbook->GetMasterPageEdit());
+    mWorkbook->blockSignals(blocked);
+    mWorkbook->UpdateCurrentPage();
+    mWorkbook->NotifyMasterPageVisible();
+}
+
+ChangePageFormatCommand::ChangePageFormatCommand(
+    Workbook* workbook, const ZListType& oldFormat, const ZListType& newFormat)
+    : mWorkbook(workbook)
+    , mOldFormat(oldFormat)
+    , mNewFormat(newFormat)
+{
+    setText(WorkbookPageCommandsNs::Text(10897));
+    for (int i = 0; workbook && i < workbook->count(); ++i)
+        if (WorkbookPage* page = workbook->GetPage(i))
+            mGeometries.append(page->GetItemGeometries());
+}
+
+void ChangePageFormatCommand::redo()
+{
+    if (mWorkbook)
+        mWorkbook->ApplyPageFormat(mNewFormat, true, mFirstRun);
+    mFirstRun = false;
+}
+
+void ChangePageFormatCommand::undo()
+{
+    if (!mWorkbook)
+        return;
+    mWorkbook->ApplyPageFormat(mOldFormat, false, false);
+    for (int i = 0, entry = 0; i < mWorkbook->count() && entry < mGeometries.size(); ++i)
+        if (WorkbookPage* page = mWorkbook->GetPage(i))
+            page->SetItemGeometries(mGeometries[entry++]);
+}
