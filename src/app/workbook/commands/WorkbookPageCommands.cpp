@@ -154,16 +154,6 @@ MoveWorkbookPageCommand::MoveWorkbookPageCommand(Workbook* workbook, int from, i
     setText(WorkbookPageCommandsNs::Text(10928));
 }
 
-void MoveWorkbookPageCommand::RenameToDefault(int index, int numberIndex)
-{
-    WorkbookPage* page = mWorkbook ? mWorkbook->GetPage(index) : nullptr;
-    if (!page || page->IsMasterPage() || page->GetPageName() != page->GetDefaultName())
-        return;
-    const QString name = mWorkbook->GetDefaultPageName(numberIndex);
-    page->SetDefaultName(name);
-    page->ChangePageName(name);
-}
-
 void MoveWorkbookPageCommand::redo()
 {
     qCDebug(lcWorkbook) << QStringLiteral("Redo Move Page: %1 to %2").arg(mFrom).arg(mTo);
@@ -174,18 +164,15 @@ void MoveWorkbookPageCommand::redo()
     if (!mWorkbook)
         return;
     mWorkbook->MoveTabGuarded(mFrom, mTo);
-    RenameToDefault(mTo, mTo);
-    RenameToDefault(mFrom, mFrom);
+    mWorkbook->RenumberPages(qMin(mFrom, mTo), qMax(mFrom, mTo));
 }
 
 void MoveWorkbookPageCommand::undo()
 {
     if (!mWorkbook)
         return;
-    // The pages take the numbers of the places they go back to.
-    RenameToDefault(mTo, mFrom);
-    RenameToDefault(mFrom, mTo);
     mWorkbook->MoveTabGuarded(mTo, mFrom);
+    mWorkbook->RenumberPages(qMin(mFrom, mTo), qMax(mFrom, mTo));
     qCDebug(lcWorkbook) << QStringLiteral("Undo Move Page: %1 to %2").arg(mTo).arg(mFrom);
 }
 

@@ -84,8 +84,6 @@ public:
     void redo() override;
 
 private:
-    void RenameToDefault(int index, int numberIndex);
-
     QPointer<Workbook> mWorkbook;
     int mFrom = 0;
     int mTo = 0;

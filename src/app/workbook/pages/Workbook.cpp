@@ -271,9 +271,10 @@ void Workbook::tabRemoved(int index)
     UpdateCurrentPage();
 }
 
-void Workbook::RenumberPages(int from)
+void Workbook::RenumberPages(int from, int to)
 {
-    for (int i = qMax(0, from); i < count(); ++i) {
+    const int last = to < 0 ? count() - 1 : qMin(to, count() - 1);
+    for (int i = qMax(0, from); i <= last; ++i) {
         WorkbookPage* page = GetPage(i);
         if (!page || page == mMasterPage)
             continue;
@@ -377,14 +378,8 @@ void Workbook::SlotTabMoved(int from, int to)
 {
     if (mMoving)
         return;
-    for (int index : { to, from }) {
-        WorkbookPage* page = GetPage(index);
-        if (page && page != mMasterPage && page->GetPageName() == page->GetDefaultName()) {
-            const QString name = GetDefaultPageName(index);
-            page->SetDefaultName(name);
-            page->ChangePageName(name);
-        }
-    }
+    // Every page between the two places moved by one.
+    RenumberPages(qMin(from, to), qMax(from, to));
     if (WorkbookPageContentScene* scene = GetCurrentScene())
         scene->ActivatePage();
     WorkbookNs::Push(new MoveWorkbookPageCommand(this, from, to));

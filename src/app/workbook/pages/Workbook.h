@@ -95,6 +95,9 @@ public:
     QRect GetAvailableGeometry() const { return mAvailableGeometry; }
     // The numbered name of tab index.
     QString GetDefaultPageName(int index) const;
+    // Pages from tab index from to tab index to (the last tab for -1) that
+    // still carry a numbered name take the number of their place.
+    void RenumberPages(int from, int to = -1);
 
     // A page that runs the experiment or a signal generator must not be
     // closed; the activity guard reports it here.
@@ -174,7 +177,6 @@ protected:
 private:
     void CreateMasterPage();
     void BuildCornerToolBar();
-    void RenumberPages(int from);
     void LockAllPages(bool lock);
     void AppendPage(WorkbookPage* page);
     int ChooseLegacyFormat(const QSizeF& size);
