@@ -5,7 +5,11 @@
 #include "app/workbook/pages/Workbook.h"
 #include "app/workbook/pages/WorkbookPage.h"
 #include "app/workbook/scene/WorkbookPageContentScene.h"
+#include "app/workbook/toolbars/PageDisplayPalette.h"
 #include "base/text/ZResourceManager.h"
+
+#include <QAction>
+#include <QWidget>
 
 namespace WorkbookPageCommandsNs {
 QString Text(unsigned int id)
@@ -144,6 +148,76 @@ void RenameWorkbookPageCommand::undo()
 {
     if (mPage)
         mPage->ChangePageName(mOldName);
+}
+
+ChangePalettesVisibilityCommand::ChangePalettesVisibilityCommand(
+    Workbook* workbook, WorkbookPage* page, bool show)
+    : WorkbookCommand(workbook, page)
+    , mShow(show)
+    , mDisplayPaletteShown(page && page->GetShowDisplayPalette())
+{
+    setText(WorkbookPageCommandsNs::Text(12966));
+}
+
+void ChangePalettesVisibilityCommand::redo()
+{
+    if (!mPage)
+        return;
+    mPage->SetShowAllPalettesChecked(mShow);
+    for (ConfigurableToolBar* bar : { mPage->GetToolPalette(),
+             static_cast<ConfigurableToolBar*>(mPage->GetDisplayPalette()), mPage->GetControlBar() })
+        if (bar)
+            bar->SetClosed(!mShow, false);
+    mPage->SetShowAllPalettesChecked(mShow);
+}
+
+void ChangePalettesVisibilityCommand::undo()
+{
+    if (!mPage)
+        return;
+    if (PageDisplayPalette* palette = mPage->GetDisplayPalette())
+        palette->SetClosed(!mDisplayPaletteShown, false);
+    mPage->SetShowAllPalettesChecked(!mShow);
+}
+
+ChangeWidgetsVisibilityCommand::ChangeWidgetsVisibilityCommand(
+    Workbook* workbook, WorkbookPage* page, int toolBarKind)
+    : WorkbookCommand(workbook, page)
+    , mToolBarKind(toolBarKind)
+{
+    setText(WorkbookPageCommandsNs::Text(10137));
+}
+
+void ChangeWidgetsVisibilityCommand::AddWidget(QObject* object, bool visible)
+{
+    if (object)
+        mVisibility.insert(object, Entry { object, visible });
+}
+
+bool ChangeWidgetsVisibilityCommand::mergeWith(const QUndoCommand* other)
+{
+    const auto* edit = dynamic_cast<const ChangeWidgetsVisibilityCommand*>(other);
+    if (!edit || other->id() != id() || edit->mToolBarKind != mToolBarKind)
+        return false;
+    for (auto it = edit->mVisibility.cbegin(); it != edit->mVisibility.cend(); ++it) {
+        auto mine = mVisibility.find(it.key());
+        if (mine == mVisibility.end())
+            mVisibility.insert(it.key(), it.value());
+        else if (mine->visible != it->visible)
+            mVisibility.erase(mine); // hidden and shown again: no change
+    }
+    return true;
+}
+
+void ChangeWidgetsVisibilityCommand::Apply(bool undoing)
+{
+    for (const Entry& entry : qAsConst(mVisibility)) {
+        const bool visible = undoing ? !entry.visible : entry.visible;
+        if (auto* action = qobject_cast<QAction*>(entry.object))
+            action->setVisible(visible);
+        else if (auto* widget = qobject_cast<QWidget*>(entry.object))
+            widget->setVisible(visible);
+    }
 }
 
 MoveWorkbookPageCommand::MoveWorkbookPageCommand(Workbook* workbook, int from, int to)

@@ -3,6 +3,7 @@
 #include "base/types/ZListType.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -73,6 +74,42 @@ public:
 
 private:
     QString mOldName;
+};
+
+// Shows all bars of a page or hides them; undo gives each its earlier state.
+class ChangePalettesVisibilityCommand : public WorkbookCommand
+{
+public:
+    ChangePalettesVisibilityCommand(Workbook* workbook, WorkbookPage* page, bool show);
+    void undo() override;
+    void redo() override;
+
+private:
+    bool mShow = true;
+    bool mDisplayPaletteShown = true;
+};
+
+// Shows or hides single entries of one page bar. Edits of the same bar merge;
+// an entry hidden and shown again drops out.
+class ChangeWidgetsVisibilityCommand : public WorkbookCommand
+{
+public:
+    ChangeWidgetsVisibilityCommand(Workbook* workbook, WorkbookPage* page, int toolBarKind);
+    void AddWidget(QObject* object, bool visible);
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override;
+    void undo() override { Apply(true); }
+    void redo() override { Apply(false); }
+
+private:
+    void Apply(bool undoing);
+    int mToolBarKind = 0;
+    struct Entry
+    {
+        QPointer<QObject> object; // skipped once destroyed
+        bool visible = true;
+    };
+    QMap<QObject*, Entry> mVisibility;
 };
 
 // Pushed after the tab bar moved the tab: the first redo does nothing.

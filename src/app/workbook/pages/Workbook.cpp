@@ -7,6 +7,7 @@
 #include "app/workbook/pages/WorkbookPage.h"
 #include "app/workbook/pages/WorkbookPageContentView.h"
 #include "app/workbook/scene/WorkbookPageContentScene.h"
+#include "app/workbook/toolbars/ConfigurableToolBar.h"
 #include "base/settings/ZSettings.h"
 #include "base/text/ZResourceManager.h"
 #include "base/xml/DomUtils.h"
@@ -52,6 +53,19 @@ Workbook::LegacyQuestion& LegacyQuestionHook()
 }
 
 // True when the user converts a small saved page to the screen's format.
+// The page's undo step for a visibility edit of one of its bars.
+QUndoCommand* MakeVisibilityCommand(
+    ConfigurableFrame& bar, const ConfigurableFrame::VisibilityChanges& changes)
+{
+    WorkbookPage* page = bar.GetPage();
+    if (!page || !page->GetWorkbook())
+        return nullptr;
+    auto* command = new ChangeWidgetsVisibilityCommand(page->GetWorkbook(), page, bar.GetToolBarKind());
+    for (const auto& change : changes)
+        command->AddWidget(change.first, change.second);
+    return command;
+}
+
 bool AskLegacyQuestion(QWidget* parent)
 {
     if (const Workbook::LegacyQuestion& hook = LegacyQuestionHook())
@@ -109,11 +123,15 @@ Workbook::Workbook(QWidget* parent, bool addFirstPage, const QRect& availableGeo
     connect(this, &Workbook::SignalAddPage, this, &Workbook::SlotAddNewPage);
     connect(this, &Workbook::SignalRenamePage, mTabBar, &WorkBookTabBar::StartEditing);
     connect(this, &Workbook::SignalProperties, this, &Workbook::ShowOptions, Qt::QueuedConnection);
+    ConfigurableFrame::SetVisibilityCommandFactory(&WorkbookNs::MakeVisibilityCommand);
+    IPageTemplateSource::sInstance = this;
 }
 
 Workbook::~Workbook()
 {
     mDestroying = true;
+    if (IPageTemplateSource::sInstance == this)
+        IPageTemplateSource::sInstance = nullptr;
     mCanvasListeners.clear();
     mToolListeners.clear();
 }
@@ -193,6 +211,11 @@ WorkbookPage* Workbook::CreatePage()
 void Workbook::AppendPage(WorkbookPage* page)
 {
     addTab(page, page->GetPageName());
+}
+
+WorkbookPage* Workbook::GetCurrentPage() const
+{
+    return mCurrentPage.data();
 }
 
 WorkbookPage* Workbook::GetPage(int index) const
@@ -469,6 +492,24 @@ void Workbook::LockAllPages(bool lock)
         undo->EndMacro();
 }
 
+void Workbook::SlotShowPageDisplayPalette(bool show)
+{
+    if (WorkbookPage* page = GetPage(currentIndex()))
+        page->SetShowDisplayPalette(show);
+}
+
+void Workbook::SlotShowAllPagePalettes(bool checked)
+{
+    if (WorkbookPage* page = GetPage(currentIndex()))
+        WorkbookNs::Push(new ChangePalettesVisibilityCommand(this, page, checked));
+}
+
+bool Workbook::WriteCurrentPage(QDomElement& root)
+{
+    WorkbookPage* page = GetPage(currentIndex());
+    return page && page->GetContentView() && page->GetContentView()->WriteTemplate(root);
+}
+
 void Workbook::UpdateCloseButton(WorkbookPage* page, bool enabled)
 {
     if (mTabBar && page && indexOf(page) == currentIndex())
@@ -481,9 +522,11 @@ void Workbook::NotifyPageDisplaySelectionChanged(bool selected)
         emit SignalPageDisplaySelectionChanged(selected);
 }
 
-// The palettes that keep per-workbook flags live with the page palettes;
-// the workbook itself keeps none.
-void Workbook::ResetPerWorkbookFlags() { }
+void Workbook::ResetPerWorkbookFlags()
+{
+    for (WorkbookPage* page : findChildren<WorkbookPage*>())
+        page->ResetPaletteFlags();
+}
 
 void Workbook::SetPageFormat(const ZListType& format)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/api/IPageTemplateSource.h"
 #include "app/api/IWorkbookPages.h"
 #include "app/workbook/api/ICanvasListener.h"
 #include "base/events/ZEventHandlerHost.h"
@@ -31,6 +32,7 @@ class WorkbookPageContentView;
 // displays to every registered listener. Main thread only.
 class Workbook : public QTabWidget,
                  public IWorkbookPages,
+                 public IPageTemplateSource,
                  public ZEventHandlerHost,
                  public ICanvasListenerService,
                  public IToolListenerService
@@ -73,12 +75,15 @@ public:
     void PrintSelection(
         QPainter& painter, QPrinter& printer, const QSize& size, ZProgressTask* task) override;
 
+    // IPageTemplateSource: the current page into a page template.
+    bool WriteCurrentPage(QDomElement& root) override;
+
     // ISavable: the "Workbook" element.
     void Save(QDomElement& element) override;
     void Open(QDomElement& element) override;
 
     // Queries.
-    WorkbookPage* GetCurrentPage() const { return mCurrentPage; }
+    WorkbookPage* GetCurrentPage() const;
     WorkbookPage* GetPage(int index) const;
     WorkbookPage* GetMasterPage() const { return mMasterPage; }
     WorkbookPageContentView* GetMasterView() const { return mMasterView; }
@@ -160,6 +165,8 @@ public slots:
     void SlotDeletePage();
     void SlotEditMasterPage();
     void SlotLockAllPages();
+    void SlotShowPageDisplayPalette(bool show);
+    void SlotShowAllPagePalettes(bool checked);
     void SlotUnlockAllPages();
     void ShowOptions();
     void TabCloseRequested(int index);

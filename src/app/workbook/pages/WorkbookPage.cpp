@@ -6,10 +6,13 @@
 #include "app/workbook/pages/Workbook.h"
 #include "app/workbook/pages/WorkbookPageContentView.h"
 #include "app/workbook/scene/WorkbookPageContentScene.h"
+#include "app/workbook/toolbars/PageDisplayPalette.h"
 #include "base/application/ZExperimentUIDManager.h"
 #include "base/log/ZAssert.h"
+#include "base/settings/ZSettings.h"
 #include "base/text/ZResourceManager.h"
 #include "base/xml/DomUtils.h"
+#include "gui/widgets/ZToolButton.h"
 #include "propertybrowser/metadata/PropertyFlags.h"
 #include "propertybrowser/metadata/ZPropertyMetaData.h"
 
@@ -18,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QSpacerItem>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace WorkbookPageNs {
@@ -106,6 +110,84 @@ void WorkbookPage::BuildLayout()
     mContentAreaLayout->addWidget(mView);
     mContentAreaLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     mVerticalLayout->addLayout(mContentAreaLayout);
+    BuildPalettes();
+}
+
+void WorkbookPage::BuildPalettes()
+{
+    mDisplayPalette = new PageDisplayPalette(this, this, mMaster);
+    mDisplayPalette->setObjectName(QStringLiteral("DisplayPalette"));
+    mDisplayPalette->setFrameShape(QFrame::StyledPanel);
+    mDisplayPalette->setFrameShadow(QFrame::Raised);
+    mDisplayPalette->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    mContentAreaLayout->addWidget(mDisplayPalette);
+    mDisplayPaletteEllipsis = new QToolButton(this);
+    mDisplayPaletteEllipsis->setObjectName(QStringLiteral("DisplayPaletteEllipsisButton"));
+    mDisplayPaletteEllipsis->setText(QStringLiteral("..."));
+    mDisplayPaletteEllipsis->setIcon(QIcon(ZResourceManager::sInstance.GetPathToIconResource(
+        QStringLiteral("ico_toolbar_placeholder_vert.png"))));
+    mDisplayPaletteEllipsis->hide();
+    mContentAreaLayout->addWidget(mDisplayPaletteEllipsis);
+    if (QAbstractButton* close = mDisplayPalette->GetCloseButton())
+        connect(close, &QAbstractButton::pressed, this, &WorkbookPage::CloseDisplayPalette);
+    connect(mDisplayPaletteEllipsis, &QAbstractButton::pressed, this, &WorkbookPage::CloseDisplayPalette);
+    connect(mDisplayPalette, &ConfigurableToolBar::SignalClosedStatusChanged, this,
+        &WorkbookPage::SlotClosedStatusChanged);
+    connect(mDisplayPalette, &PageDisplayPalette::SignalAddPaletteItem, this, &WorkbookPage::AddPaletteItem);
+
+    if (mMaster) {
+        // The master page always offers its media displays.
+        if (mDisplayPalette->IsClosed())
+            mDisplayPalette->SetClosed(false, false);
+    } else if (ZSettings().value(QStringLiteral("WorkbookEntryButtonMode"), 0).toInt() == 1) {
+        mDisplayPalette->SetClosed(true, false);
+    }
+    UpdateEllipsisButtons();
+}
+
+void WorkbookPage::AddPaletteItem(const QMimeData& displayData, const QMimeData& tokenData)
+{
+    if (WorkbookPageContentScene* scene = mView ? mView->EnsureScene() : nullptr)
+        scene->OnAddDisplayPaletteItem(displayData, tokenData);
+}
+
+void WorkbookPage::UpdateEllipsisButtons()
+{
+    const bool closed = mDisplayPalette && mDisplayPalette->IsClosed();
+    if (mDisplayPaletteEllipsis)
+        mDisplayPaletteEllipsis->setVisible(closed && !mLocked);
+}
+
+bool WorkbookPage::GetShowDisplayPalette() const
+{
+    return mDisplayPalette && !mDisplayPalette->IsClosed();
+}
+
+void WorkbookPage::SetShowDisplayPalette(bool)
+{
+    CloseDisplayPalette();
+}
+
+void WorkbookPage::CloseDisplayPalette()
+{
+    // The master page's palette stays open.
+    if (!mDisplayPalette || mMaster)
+        return;
+    mDisplayPalette->SetClosed(!mDisplayPalette->IsClosed(), true);
+}
+
+void WorkbookPage::SlotClosedStatusChanged(bool closed)
+{
+    UpdateEllipsisButtons();
+    // Only the display palette exists among the page's three bars, so it
+    // alone decides whether all are shown.
+    mAllPalettesShown = !closed;
+}
+
+void WorkbookPage::ResetPaletteFlags()
+{
+    if (mDisplayPalette)
+        mDisplayPalette->ResetFlags();
 }
 
 WorkbookPageContentScene* WorkbookPage::GetScene() const
@@ -127,8 +209,13 @@ void WorkbookPage::ChangePageName(const QString& name)
 void WorkbookPage::SetLockPage(bool locked)
 {
     mLocked = locked;
+    if (mDisplayPalette) {
+        mDisplayPalette->SetLocked(locked);
+        mDisplayPalette->SetBarVisible(!locked && !mDisplayPalette->IsClosed());
+    }
     if (mView)
         mView->SetLocked(locked);
+    UpdateEllipsisButtons();
     if (mWorkbook && mWorkbook->GetTabBar())
         mWorkbook->UpdateCloseButton(this, !locked);
 }
@@ -352,6 +439,11 @@ void WorkbookPage::Save(QDomElement& element)
     element.setAttribute(QStringLiteral("EnableMargins"), GetEnableMargins() ? 1 : 0);
     DomUtils::WriteBool(element, QStringLiteral("ShowMasterPage"), mUseMasterPage);
     DomUtils::WriteBool(element, QStringLiteral("ShowAllPalettesChecked"), mAllPalettesShown);
+    if (mDisplayPalette) {
+        QDomElement palette = element.ownerDocument().createElement(QStringLiteral("PageDisplayPalette"));
+        mDisplayPalette->Save(palette);
+        element.appendChild(palette);
+    }
     if (mView)
         mView->Save(element);
 }
@@ -385,6 +477,10 @@ void WorkbookPage::Open(QDomElement& element)
     if (DomUtils::ReadBool(element, QStringLiteral("ShowAllPalettesChecked"), flag))
         mAllPalettesShown = flag;
 
+    QDomElement palette = element.firstChildElement(QStringLiteral("PageDisplayPalette"));
+    if (mDisplayPalette && !palette.isNull())
+        mDisplayPalette->Open(palette);
+
     QSizeF size;
     if (DomUtils::ReadSize(element, QStringLiteral("PageSize"), size)) {
         mLegacyWidth = size.width();
@@ -414,7 +510,8 @@ QString WorkbookPage::GetMetaData(QString propertyName)
     };
     static const Row rows[] = { { "LockPage", 5, 10926, 10927, true }, { "PageName", 1, 10007, 10910, false },
         { "UseMasterPage", 1, 10912, 10914, true }, { "SnapToGrid", 1, 10929, 10930, false },
-        { "SnapToGuides", 1, 10931, 10932, false }, { "EnableMargins", 1, 10933, 10934, false } };
+        { "SnapToGuides", 1, 10931, 10932, false }, { "EnableMargins", 1, 10933, 10934, false },
+        { "ShowDisplayPalette", 5, 10449, 10450, false } };
     ZPropertyMetaData metaData(propertyName);
     metaData.SetCategoryName(WorkbookPageNs::Text(11824));
     metaData.SetFacing(QFlags<PropertyFlags::Facing>(5));
@@ -426,6 +523,8 @@ QString WorkbookPage::GetMetaData(QString propertyName)
         metaData.SetWhatsThis(row.whatsThis);
         if (row.ordinaryOnly)
             metaData.SetEnabled(!mMaster);
+        if (propertyName == QLatin1String("ShowDisplayPalette"))
+            metaData.SetUserControlledUndoCommand(true);
     }
     return metaData.GetXml();
 }

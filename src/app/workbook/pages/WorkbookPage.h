@@ -11,7 +11,10 @@
 #include <QRectF>
 #include <QString>
 
+class ConfigurableToolBar;
 class ICanvasListenerService;
+class PageDisplayPalette;
+class QMimeData;
 class IToolListenerService;
 class QHBoxLayout;
 class QToolButton;
@@ -35,6 +38,7 @@ class WorkbookPage : public QFrame, public ISavable, public ZEventHandlerHost
     Q_PROPERTY(bool SnapToGrid READ GetSnapToGrid WRITE SetSnapToGrid)
     Q_PROPERTY(bool SnapToGuides READ GetSnapToGuides WRITE SetSnapToGuides)
     Q_PROPERTY(bool EnableMargins READ GetEnableMargins WRITE SetEnableMargins)
+    Q_PROPERTY(bool ShowDisplayPalette READ GetShowDisplayPalette WRITE SetShowDisplayPalette)
 
 public:
     WorkbookPage(Workbook* workbook, bool master);
@@ -68,6 +72,16 @@ public:
     void SetSnapToGuides(bool snap);
     bool GetEnableMargins() const;
     void SetEnableMargins(bool enable);
+
+    // The page's bars; the tool palette and the control bar belong to other
+    // libraries and are null until those build them.
+    PageDisplayPalette* GetDisplayPalette() const { return mDisplayPalette; }
+    ConfigurableToolBar* GetToolPalette() const { return nullptr; }
+    ConfigurableToolBar* GetControlBar() const { return nullptr; }
+    bool GetShowDisplayPalette() const;
+    // Toggles the display palette whatever the value (an undo step).
+    void SetShowDisplayPalette(bool);
+    void ResetPaletteFlags();
 
     bool GetShowAllPalettesChecked() const { return mAllPalettesShown; }
     void SetShowAllPalettesChecked(bool checked) { mAllPalettesShown = checked; }
@@ -105,6 +119,10 @@ public:
 
     Q_INVOKABLE QString GetMetaData(QString propertyName);
 
+public slots:
+    void CloseDisplayPalette();
+    void SlotClosedStatusChanged(bool closed);
+
 signals:
     void PageNamePropertyChanged(WorkbookPage* page);
     void PageShown(bool shown);
@@ -115,6 +133,9 @@ protected:
 
 private:
     void BuildLayout();
+    void BuildPalettes();
+    void UpdateEllipsisButtons();
+    void AddPaletteItem(const QMimeData& displayData, const QMimeData& tokenData);
 
     Workbook* mWorkbook = nullptr; // the parent
     QString mDefaultName;
@@ -126,6 +147,8 @@ private:
     QHBoxLayout* mContentAreaLayout = nullptr;
     QFrame* mToolPalettePlace = nullptr;
     WorkbookPageContentView* mView = nullptr;
+    PageDisplayPalette* mDisplayPalette = nullptr;
+    QToolButton* mDisplayPaletteEllipsis = nullptr;
     QPointer<WorkbookPageContentView> mBorrowedMasterView;
     bool mLocked = false;
     bool mUseMasterPage = true;

@@ -93,8 +93,7 @@ void WorkbookPageContentView::Open(QDomElement& element)
     setSceneRect(rect);
     mScene->setSceneRect(rect);
     FitPageInView();
-    // Displays are restored from the same element once the scene reads it.
-    Q_UNUSED(element);
+    mScene->Open(element);
 }
 
 void WorkbookPageContentView::Save(QDomElement& element)
@@ -102,6 +101,12 @@ void WorkbookPageContentView::Save(QDomElement& element)
     if (!mScene)
         return;
     DomUtils::WriteSize(element, QStringLiteral("PageSize"), sceneRect().size());
+    mScene->Save(element);
+}
+
+bool WorkbookPageContentView::WriteTemplate(QDomElement& templateElement)
+{
+    return mScene && mScene->WriteTemplate(templateElement);
 }
 
 QSizeF WorkbookPageContentView::ComputePageSize() const

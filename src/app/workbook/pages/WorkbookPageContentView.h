@@ -46,6 +46,9 @@ public:
     void SetMasterPageView(QWidget* view);
     WorkbookPageContentScene* GetMasterPageScene() const;
     bool HasSelection() const;
+    // Writes the page into a page template element; false without a scene
+    // or when writing failed.
+    bool WriteTemplate(QDomElement& templateElement);
 
     QImage RenderPageImage(const QSize& size);
     QImage RenderSelectedDisplayImage(const QSize& size);
