@@ -1,6 +1,8 @@
 #include "WorkbookTestFixture.h"
 
+#include "app/workbook/commands/WorkbookPageCommands.h"
 #include "app/workbook/pages/WorkBookTabBar.h"
+#include "app/workbook/toolbars/PageDisplayPalette.h"
 #include "gui/widgets/ZLineEdit.h"
 
 #include <QCoreApplication>
@@ -312,6 +314,72 @@ TEST_F(WorkbookTest, BroadcastsReachEachListenerOnceInTheListOfTheirStart)
     EXPECT_EQ(second.calls, QStringList { "24" });
     EXPECT_EQ(first.calls.size(), 1);
     service->RemoveCanvasListener(&second);
+}
+
+} // namespace LvTest
+
+namespace LvTest {
+
+TEST_F(WorkbookTest, ThePalettesOfAPageCloseAndOpenAsUndoSteps)
+{
+    WorkbookPage* page = mWorkbook->GetPage(0);
+    PageDisplayPalette* palette = page->GetDisplayPalette();
+    ASSERT_NE(palette, nullptr);
+    auto* ellipsis = page->findChild<QWidget*>(QStringLiteral("DisplayPaletteEllipsisButton"));
+    ASSERT_NE(ellipsis, nullptr);
+    EXPECT_TRUE(page->GetShowDisplayPalette());
+
+    page->setProperty("ShowDisplayPalette", true); // toggles whatever is written
+    EXPECT_FALSE(page->GetShowDisplayPalette());
+    EXPECT_FALSE(page->GetShowAllPalettesChecked());
+    EXPECT_TRUE(ellipsis->isVisible());
+    EXPECT_EQ(UndoSteps(), 1);
+    Undo();
+    EXPECT_TRUE(page->GetShowDisplayPalette());
+    EXPECT_TRUE(page->GetShowAllPalettesChecked());
+    EXPECT_FALSE(ellipsis->isVisible());
+
+    mWorkbook->SlotShowAllPagePalettes(false);
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_FALSE(page->GetShowAllPalettesChecked());
+    Undo();
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_TRUE(page->GetShowAllPalettesChecked());
+
+    // Locking hides the palette; unlocking shows it again.
+    page->SetLockPage(true);
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_FALSE(ellipsis->isVisible());
+    page->SetLockPage(false);
+    EXPECT_TRUE(palette->isVisible());
+
+    // The master page's palette cannot be closed.
+    mWorkbook->GetMasterPage()->CloseDisplayPalette();
+    EXPECT_TRUE(mWorkbook->GetMasterPage()->GetShowDisplayPalette());
+}
+
+TEST_F(WorkbookTest, VisibilityEditsOfOneBarMergeAndCancelOut)
+{
+    WorkbookPage* page = mWorkbook->GetPage(0);
+    QWidget first(page);
+    QWidget second(page);
+    first.show();
+    second.show();
+    ChangeWidgetsVisibilityCommand hide(mWorkbook.get(), page, 2);
+    hide.AddWidget(&first, false);
+    hide.AddWidget(&second, false);
+    ChangeWidgetsVisibilityCommand showFirst(mWorkbook.get(), page, 2);
+    showFirst.AddWidget(&first, true);
+    ChangeWidgetsVisibilityCommand otherBar(mWorkbook.get(), page, 1);
+    otherBar.AddWidget(&first, true);
+
+    EXPECT_FALSE(hide.mergeWith(&otherBar));
+    EXPECT_TRUE(hide.mergeWith(&showFirst));
+    hide.redo(); // only the second entry is left
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_FALSE(second.isVisible());
+    hide.undo();
+    EXPECT_TRUE(second.isVisible());
 }
 
 } // namespace LvTest
