@@ -134,6 +134,15 @@ Workbook::~Workbook()
         IPageTemplateSource::sInstance = nullptr;
     mCanvasListeners.clear();
     mToolListeners.clear();
+    // Ordinary pages first, so that a page that borrowed the master view can
+    // still hand it back to the master page.
+    const QList<WorkbookPage*> pages = findChildren<WorkbookPage*>();
+    for (WorkbookPage* page : pages)
+        if (page != mMasterPage)
+            delete page;
+    delete mMasterPage;
+    mMasterPage = nullptr;
+    mMasterView = nullptr;
 }
 
 void Workbook::RegisterWithWorkspace()
@@ -282,6 +291,8 @@ bool Workbook::IsGeneratingAt(int index) const
 void Workbook::tabInserted(int index)
 {
     QTabWidget::tabInserted(index);
+    if (mDestroying)
+        return;
     qCDebug(lcWorkbook) << "Page Tab inserted: " << index;
     RenumberPages(index);
     UpdateCurrentPage();
@@ -290,6 +301,8 @@ void Workbook::tabInserted(int index)
 void Workbook::tabRemoved(int index)
 {
     QTabWidget::tabRemoved(index);
+    if (mDestroying)
+        return;
     RenumberPages(index);
     UpdateCurrentPage();
 }
