@@ -14,6 +14,7 @@
 #include "app/shell/document/ExperimentFileTexts.h"
 #include "app/shell/document/LorvantaDocument.h"
 #include "app/workbook/naming/LorvantaNameSpaceFactory.h"
+#include "app/workbook/pages/Workbook.h"
 #include "base/application/ZApplicationFolders.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/application/ZVersion.h"
@@ -158,6 +159,9 @@ int LorvantaApp::InitInstance()
     if (!Namespaces::ZNamespaceFactory::sInstance)
         Namespaces::ZNamespaceFactory::sInstance = std::make_unique<LorvantaNameSpaceFactory>();
     Namespaces::ZNamespaceFactory::Instance();
+    // The main window's workbook is a workbook of tabbed pages.
+    if (!IWorkbookPages::sFactory)
+        Workbook::RegisterWithWorkspace();
     ZNumberFormatter::UpdateCurrentLocaleSettings();
     ZNumberFormatter::SetNonNumericResultStrings(
         LorvantaAppNs::Text(9070), LorvantaAppNs::Text(9071), LorvantaAppNs::Text(9072));

@@ -1,6 +1,16 @@
 #include "app/workbook/registry/DisplayPluginDatabase.h"
 
+#include "app/workbook/ZWorkbookLog.h"
+#include "base/application/ZModuleInstance.h"
+#include "base/text/QStringHelper.h"
 #include "base/text/ZResourceManager.h"
+#include "base/xml/DomUtils.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QImageReader>
 #include <QMimeData>
@@ -111,7 +121,14 @@ DisplayPluginDatabase* DisplayPluginDatabase::Instance()
 
 DisplayPluginDatabase::DisplayPluginDatabase()
 {
+    using DisplayPluginDatabaseNs::Text;
+    const char* const files[] = { "graphtable.xml", "graphdigits.xml", "twodigits.xml", "textgraph.xml",
+        "twopanelstacked.xml", "twopanel.xml", "threepanel.xml", "fourpanel.xml" };
+    unsigned int id = 10017;
+    for (const char* file : files)
+        mTemplateFiles.append(qMakePair(Text(id++), QString::fromLatin1(file)));
     BuildDisplayTable();
+    LoadTemplates();
 }
 
 void DisplayPluginDatabase::BuildDisplayTable()
@@ -269,4 +286,94 @@ bool DisplayPluginDatabase::ReadRegisteredSpec(const QMimeData& data, DisplayPlu
     registered.mIconPath = payload.mIconPath;
     spec = registered;
     return true;
+}
+
+QString DisplayPluginDatabase::GetPreDefinedTemplatesFolder()
+{
+    return QDir::toNativeSeparators(
+        ZModuleInstance::GetResourcePath().absolutePath() + QStringLiteral("/Templates/PreDefined/"));
+}
+
+void DisplayPluginDatabase::LoadTemplates()
+{
+    const QString folder = GetPreDefinedTemplatesFolder();
+    for (const auto& entry : qAsConst(mTemplateFiles))
+        LoadTemplateFile(entry.first, folder + entry.second);
+}
+
+void DisplayPluginDatabase::LoadTemplateFile(const QString& displayName, const QString& path)
+{
+    DisplayPluginTemplateSpec spec;
+    if (ReadTemplateFile(displayName, path, spec))
+        mTemplates.append(spec);
+}
+
+bool DisplayPluginDatabase::ReadTemplateFile(
+    const QString& displayName, const QString& path, DisplayPluginTemplateSpec& spec) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    // The parser detects the encoding (the files are UTF-16LE with a BOM).
+    if (!document.setContent(&file, false, &error, &line, &column)) {
+        qCDebug(lcWorkbook) << "Error: " << error << " line = " << line << " column = " << column;
+        return false;
+    }
+    file.close();
+    const QDomElement root = document.firstChildElement(QStringLiteral("LorvantaPageTemplate"));
+    if (root.isNull())
+        return false;
+    DisplayPluginTemplateSpec result;
+    result.mType = root.attribute(QStringLiteral("Type"));
+    result.mName = displayName.isEmpty() ? QStringHelper::StripFileExtension(result.mType) : displayName;
+    const QDomElement image = root.firstChildElement(QStringLiteral("Image"));
+    if (image.isNull())
+        return false;
+    result.mImagePath
+        = QFileInfo(path).path() + QLatin1Char('/') + image.attribute(QStringLiteral("FileName"));
+    const QDomElement displays = root.firstChildElement(QStringLiteral("DisplayElements"));
+    if (displays.isNull())
+        return false;
+    for (QDomElement display = displays.firstChildElement(QStringLiteral("Display")); !display.isNull();
+         display = display.nextSiblingElement(QStringLiteral("Display"))) {
+        const QString type = display.attribute(QStringLiteral("Type"));
+        DisplayPluginPlacement placement;
+        if (!FindDisplayPluginSpec(type, placement.mSpec)) {
+            qCWarning(lcWorkbook) << "Template" << path << ": skipped a display of unknown type" << type;
+            continue;
+        }
+        QRectF bounds(0, 0, 0, 0);
+        if (!DomUtils::ReadRect(display, QStringLiteral("Bounds"), bounds)
+            || !DisplayPluginTemplateSpec::IsSensibleBounds(bounds)) {
+            qCWarning(lcWorkbook) << "Template" << path << ": skipped a display without a sensible place"
+                                  << type;
+            continue;
+        }
+        placement.mBounds = bounds;
+        result.mPlacements.append(placement);
+    }
+    spec = result;
+    return true;
+}
+
+bool DisplayPluginDatabase::GetTemplate(int index, DisplayPluginTemplateSpec& spec) const
+{
+    if (index < 0 || index >= mTemplates.size())
+        return false;
+    spec = mTemplates.at(index);
+    return true;
+}
+
+bool DisplayPluginDatabase::FindTemplateByType(const QString& type, DisplayPluginTemplateSpec& spec) const
+{
+    for (const DisplayPluginTemplateSpec& candidate : mTemplates)
+        if (candidate.mType == type) {
+            spec = candidate;
+            return true;
+        }
+    return false;
 }

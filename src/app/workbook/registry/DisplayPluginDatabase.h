@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/workbook/registry/DisplayPluginSpec.h"
+#include "app/workbook/registry/DisplayPluginTemplateSpec.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class QMimeData;
@@ -57,9 +59,32 @@ public:
     // no payload or names no registered type.
     bool ReadRegisteredSpec(const QMimeData& data, DisplayPluginSpec& spec) const;
 
+    // Page templates: the predefined files, loaded once after the display
+    // table from the resource folder's "Templates/PreDefined/".
+    int GetTemplateCount() const { return mTemplates.size(); }
+    // An index outside the list leaves spec untouched and answers false.
+    bool GetTemplate(int index, DisplayPluginTemplateSpec& spec) const;
+    // The first template whose type equals the text exactly.
+    bool FindTemplateByType(const QString& type, DisplayPluginTemplateSpec& spec) const;
+    // The predefined template files (display name, file name), in order.
+    QList<QPair<QString, QString>> GetTemplateFiles() const { return mTemplateFiles; }
+    static QString GetPreDefinedTemplatesFolder();
+
+    // Reads one template file. The file is outside input: a display of an
+    // unknown type, without sensible "Bounds" or otherwise malformed is
+    // reported and skipped and the rest of the template kept. False (spec
+    // untouched) when the file cannot be read or parsed or lacks the root,
+    // "Image" or "DisplayElements".
+    bool ReadTemplateFile(
+        const QString& displayName, const QString& path, DisplayPluginTemplateSpec& spec) const;
+
 private:
     DisplayPluginDatabase();
     void BuildDisplayTable();
+    void LoadTemplates();
+    void LoadTemplateFile(const QString& displayName, const QString& path);
 
     QList<DisplayPluginCategory> mCategories;
+    QList<DisplayPluginTemplateSpec> mTemplates;
+    QList<QPair<QString, QString>> mTemplateFiles;
 };

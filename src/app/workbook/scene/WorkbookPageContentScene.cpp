@@ -319,8 +319,13 @@ void WorkbookPageContentScene::OnAddDisplayPaletteItem(
 {
     // The payload may come from another program: only registered types.
     DisplayPluginSpec spec;
-    if (DisplayPluginDatabase::Instance()->ReadRegisteredSpec(displayData, spec))
+    if (DisplayPluginDatabase::Instance()->ReadRegisteredSpec(displayData, spec)) {
         AddNewDisplay(spec, tokenData);
+        return;
+    }
+    DisplayPluginTemplateSpec pageTemplate;
+    if (pageTemplate.ReadFromMimeData(displayData))
+        AddTemplate(pageTemplate, tokenData, QRectF());
 }
 
 void WorkbookPageContentScene::OnFocusItemChanged(WorkbookItem* /*workbookItem*/)

@@ -2,6 +2,7 @@
 
 #include "base/events/ZEventHandlerHost.h"
 #include "base/types/ZCommand.h"
+#include "base/xml/ISavable.h"
 
 #include <QExplicitlySharedDataPointer>
 #include <QGraphicsScene>
@@ -11,11 +12,13 @@
 
 class ICanvasListenerService;
 class IToolListenerService;
+class QDomElement;
 class QGraphicsView;
 class QMimeData;
 class WorkbookItem;
 class WorkbookPage;
 struct DisplayPluginSpec;
+struct DisplayPluginTemplateSpec;
 
 // The graphics scene of one workbook page: holds the page's display items,
 // creates new displays from display types, keeps the selection, the stacking
@@ -24,7 +27,7 @@ struct DisplayPluginSpec;
 // only through AddItem and RemoveItem, which the item undo commands call.
 // Works without a page: the page's steps (curve-fit editor, page identifier,
 // workbook notices, start screen) are then skipped. Main thread only.
-class WorkbookPageContentScene : public QGraphicsScene, public ZEventHandlerHost
+class WorkbookPageContentScene : public QGraphicsScene, public ZEventHandlerHost, public ISavable
 {
     Q_OBJECT
     Q_PROPERTY(ZCommand BringToFront READ GetCommand NOTIFY SignalBringToFront)
@@ -52,6 +55,28 @@ public:
     // replaces the lowest empty display, otherwise it is inserted and the page
     // tiled. Null when the display cannot be made.
     WorkbookItem* AddNewDisplay(const DisplayPluginSpec& spec, const QMimeData& tokenData);
+
+    // Adds every display of the template in one undoable insertion, placed
+    // in the target (the whole page when the target is empty). Null items are
+    // left out; nothing is pushed when no display could be made.
+    void AddTemplate(const DisplayPluginTemplateSpec& spec, const QMimeData& tokenData, const QRectF& target);
+
+    // Page content: one "WorkbookItem" element per display, topmost first.
+    void Save(QDomElement& element) override;
+    // Rebuilds displays from the "WorkbookItem" children, adding to those the
+    // page holds. The element is outside input: an element of an unknown
+    // type, without a sensible place or otherwise malformed is reported and
+    // skipped; the rest opens. Undoable (one insertion per display, as paste
+    // needs) while SetInsertUndoable is on.
+    void Open(QDomElement& element) override;
+    void SetInsertUndoable(bool undoable) { mInsertUndoable = undoable; }
+    // Writes the page as a template: a 512 x 512 thumbnail into the folder
+    // (the user-defined templates folder by default) and the "Image" and
+    // "DisplayElements" children. False, with the element unchanged, when the
+    // thumbnail could not be written.
+    bool WriteTemplate(QDomElement& templateElement);
+    bool WriteTemplate(QDomElement& templateElement, const QString& folder);
+    static QString GetUserDefinedTemplatesFolder();
 
     void AddItem(WorkbookItem* item, bool bringToFront);
     void RemoveItem(WorkbookItem* item);
@@ -158,6 +183,7 @@ private:
     bool mDrawShadow = true;
     bool mOpaquePage = true;
     bool mRestoring = false;
+    bool mInsertUndoable = false;
     bool mSnapToGrid = true;
     bool mSnapToGuides = true;
     double mGuideSnapDistance = 8.0;
