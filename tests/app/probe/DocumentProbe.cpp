@@ -10,7 +10,9 @@
 
 #include "doubles/ScriptedInterface.h"
 
+#include "app/api/IWorkbookPages.h"
 #include "app/shell/LorvantaApp.h"
+#include "app/shell/MainWindow.h"
 #include "app/shell/document/LorvantaDocument.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/events/ZTwoArgDelegate.h"
@@ -39,6 +41,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -206,6 +209,22 @@ QStringList EntriesOf(const QString& path)
     return zip.getFileNameList();
 }
 
+// The main window's workbook as the tab widget of its pages, or null.
+QTabWidget* PagesOf(LorvantaApp& app)
+{
+    MainWindow* window = app.GetMainWindow();
+    IWorkbookPages* workbook = window ? window->GetWorkbook() : nullptr;
+    return workbook ? qobject_cast<QTabWidget*>(workbook->GetWidget()) : nullptr;
+}
+
+QStringList TabTexts(QTabWidget* tabs)
+{
+    QStringList texts;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
 int Run(int argc, char** argv, const QString& folder)
 {
     TalvoHardware::SetTickClock(&TickNow);
@@ -276,6 +295,17 @@ int Run(int argc, char** argv, const QString& folder)
         QStringLiteral("calculation stored"));
     Check(CalculationFollows(recorded, 1), QStringLiteral("calculation computed over the run"));
 
+    // A second page, named by the user, travels in the workspace section.
+    QTabWidget* pages = PagesOf(app);
+    Check(pages != nullptr, QStringLiteral("the main window shows a workbook"));
+    if (pages) {
+        QMetaObject::invokeMethod(pages, "SlotAddNewPage");
+        if (pages->count() == 2)
+            pages->widget(1)->setProperty("PageName", QStringLiteral("Results"));
+    }
+    const QStringList savedPages = TabTexts(pages);
+    Check(savedPages.size() == 2, QStringLiteral("pages before saving: ") + savedPages.join(','));
+
     // Save.
     LorvantaDocument* document = app.GetDocument();
     const QString path = QDir(folder).filePath(QStringLiteral("Run.lvw"));
@@ -314,6 +344,8 @@ int Run(int argc, char** argv, const QString& folder)
             &resend, &Resend::OnOpening));
     Check(app.OpenExperiment(path), QStringLiteral("reopened"));
     Check(document->GetPathName() == path, QStringLiteral("path kept after open"));
+    Check(TabTexts(PagesOf(app)) == savedPages,
+        QStringLiteral("pages after reopen: ") + TabTexts(PagesOf(app)).join(','));
     const QVector<Sample> reopened = RunSamples(sensor, 1);
     Check(reopened.size() == recorded.size(),
         QStringLiteral("sample count %1 after reopen, %2 recorded")
