@@ -14,6 +14,7 @@
 #include "app/shell/document/ExperimentFileTexts.h"
 #include "app/shell/document/LorvantaDocument.h"
 #include "app/workbook/naming/LorvantaNameSpaceFactory.h"
+#include "app/workbook/toolbars/ConfigurableToolBar.h"
 #include "app/workbook/pages/Workbook.h"
 #include "base/application/ZApplicationFolders.h"
 #include "base/application/ZModuleInstance.h"
@@ -162,6 +163,8 @@ int LorvantaApp::InitInstance()
     // The main window's workbook is a workbook of tabbed pages.
     if (!IWorkbookPages::sFactory)
         Workbook::RegisterWithWorkspace();
+    // Run mode hides the bars' title buttons.
+    ConfigurableToolBar::SetRunMode(mOptions.mRunMode);
     ZNumberFormatter::UpdateCurrentLocaleSettings();
     ZNumberFormatter::SetNonNumericResultStrings(
         LorvantaAppNs::Text(9070), LorvantaAppNs::Text(9071), LorvantaAppNs::Text(9072));
