@@ -74,6 +74,9 @@ public:
 
     void SetInterface(TalvoInterface* hardwareInterface) { mInterface = hardwareInterface; }
     void SetMarkedDisconnected(bool disconnected) { mMarkedDisconnected = disconnected; }
+    // A digital adapter the hub moved off its lists for an undo.
+    void SetRemoved(bool removed) { mRemoved = removed; }
+    bool IsRemoved() const { return mRemoved; }
     void SendSensorAndMeasurementAddedEvents();
     void RemoveAllMeasurements(bool keep);
     // Raises measurement-restored for every visible measurement.
