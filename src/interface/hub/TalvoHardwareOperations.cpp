@@ -470,43 +470,6 @@ bool TalvoHardware::HasBluetoothDongle()
     return IBLEScanner::GetDongleInstance() != nullptr;
 }
 
-bool TalvoHardware::StartBluetoothDiscovery()
-{
-    return false;
-}
-
-bool TalvoHardware::StopBluetoothDiscovery()
-{
-    return false;
-}
-
-bool TalvoHardware::IsBLEOnAndAuthorized()
-{
-    return false;
-}
-
-void TalvoHardware::PairBluetoothDevice(const QString&) { }
-
-bool TalvoHardware::AttachToConnectedBluetoothDevices()
-{
-    return false;
-}
-
-bool TalvoHardware::DetachFromConnectedBluetoothDevices()
-{
-    return false;
-}
-
-bool TalvoHardware::RequiresBluetoothDiscoveryWhenNotSampling()
-{
-    return false;
-}
-
-bool TalvoHardware::GetHasExpansionPortOutputEnabled()
-{
-    return false;
-}
-
 bool TalvoHardware::RegisterCalibratableDevice(const QString&)
 {
     return false;
