@@ -2,6 +2,7 @@
 
 #include "devicecomm/serial/ISerialPort.h"
 #include "devicecomm/serial/USBToSerialDriver.h"
+#include "devicecomm/talvo/TalvoBLEDriver.h"
 #include "devicecomm/usb/UsbDriver.h"
 #include "firmware/TalvoFirmwareMgr.h"
 #include "interface/ZInterfaceLog.h"
@@ -56,6 +57,22 @@ ZData::InterfaceType::Enum BalanceTypeOfPort(const QString& identifier)
     return ZData::InterfaceType::Enum(0);
 }
 
+// The firmware manager takes the device unless a wireless device is logging
+// or holds logged data.
+void HandOverFirmware(TalvoInterface* hardwareInterface, UsbDriver* driver)
+{
+    TalvoBLEDriver* wireless = hardwareInterface->GetBLEDriver();
+    if (wireless != nullptr) {
+        bool logging = false;
+        bool flag = false;
+        int count = 0;
+        int capacity = 0;
+        if (wireless->GetLogStatus(logging, flag, count, capacity) && (logging || (count != 0 && flag)))
+            return;
+    }
+    TalvoFirmwareMgr::Instance()->OnDeviceAdded(driver, wireless);
+}
+
 } // namespace TalvoHardwareDevicesNs
 
 bool TalvoHardware::OnDeviceAdded(UsbDriver* driver)
@@ -102,7 +119,7 @@ void TalvoHardware::OnDeviceReady(UsbDriver* driver)
 
     if (target != nullptr) {
         target->SetUsbDriver(driver);
-        TalvoFirmwareMgr::Instance()->OnDeviceAdded(driver, nullptr);
+        TalvoHardwareDevicesNs::HandOverFirmware(target, driver);
         target->StopSampling();
         if (HasTalvoDigitalInterface())
             GetTalvoDigitalInterface()->UpdateCustomTimerMeasurementValidity();
@@ -129,7 +146,7 @@ void TalvoHardware::OnDeviceReady(UsbDriver* driver)
     if (!mAutoDetecting && type != 1 && type != 2 && type != 11 && type != 14)
         mCurrentInterfaceType = type;
     created->SetUsbDriver(driver);
-    TalvoFirmwareMgr::Instance()->OnDeviceAdded(driver, nullptr);
+    TalvoHardwareDevicesNs::HandOverFirmware(created, driver);
     created->StopSampling();
     mInterfaces.append(created);
     GenerateUniqueInterfaceIDStrings(QualifyReason::Added, false);
@@ -147,6 +164,11 @@ void TalvoHardware::OnDeviceReady(UsbDriver* driver)
             InterfaceConnected.Fire(*this, args);
             if (asked)
                 SetSensorConnected(created, true);
+        } else {
+            // The owner refused the device holding logged data: the new
+            // interface goes again; every listener heard of it leaving.
+            RemoveInterface(created, true, false);
+            delete created;
         }
     }
 }
@@ -363,10 +385,28 @@ void TalvoHardware::SetSensorConnected(TalvoInterface* hardwareInterface, bool c
     }
 }
 
-// Wired devices report no logged data here; the logger family offers its
-// runs itself when it is attached.
-bool TalvoHardware::OnTestConnectForLoggedData(TalvoInterface* hardwareInterface, bool, bool& asked)
+// A device holds logged data when it is logging now or reports logged data
+// with its flag set; only then is the application asked whether to use it.
+bool TalvoHardware::OnTestConnectForLoggedData(TalvoInterface* hardwareInterface, bool pollFirst, bool& asked)
 {
     asked = false;
-    return hardwareInterface != nullptr;
+    if (hardwareInterface == nullptr)
+        return false;
+    bool holdsLoggedData = false;
+    if (TalvoBLEDriver* wireless = hardwareInterface->GetBLEDriver()) {
+        bool logging = false;
+        bool flag = false;
+        int count = 0;
+        int capacity = 0;
+        if (wireless->GetLogStatus(logging, flag, count, capacity))
+            holdsLoggedData = logging || (count != 0 && flag);
+    }
+    if (!holdsLoggedData)
+        return true;
+    if (pollFirst)
+        hardwareInterface->PollForConnections();
+    Drovek::ConnectAndHarvestDataQueryEventArgs args(hardwareInterface);
+    ConnectAndHarvestDataQuery.Fire(*this, args);
+    asked = true;
+    return args.mConnect;
 }
