@@ -3,6 +3,7 @@
 // and matching.
 
 #include "hub/HubTestScope.h"
+#include "wireless/WirelessTestScope.h"
 
 #include "devicecomm/talvo/TalvoBLEDriver.h"
 #include "hwresource/ZHWResourceInfo.h"
@@ -108,4 +109,24 @@ TEST(TalvoWirelessAttachment, CartsShowColourWordsUntilTwoShareAColour)
     EXPECT_EQ(hub.GetBestKinecartMatch(ZData::InterfaceSubType::Enum(1), QStringLiteral("Cart 123-456"),
                   Drovek::AccessoryDeviceType::Enum(0)),
         blue);
+}
+
+TEST(TalvoWirelessAttachment, WirelessInterfacesWithoutADeviceGetVirtualNamesShownAsTheirQualifiers)
+{
+    WirelessTestScope scope;
+    TalvoHardware& hub = scope.Hub();
+    Drovek::IInterface* first = hub.AddInterfaceIfNotExists(
+        ZData::InterfaceType::Enum(1025), ZData::InterfaceSubType::NoSubType, QString(), true, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetDeviceName(), "xxx-001");
+    EXPECT_TRUE(first->HasVirtualDeviceName());
+    EXPECT_EQ(hub.GetVirtualWirelessNameCounter(), 2);
+
+    Drovek::IInterface* second = hub.AddInterfaceIfNotExists(
+        ZData::InterfaceType::Enum(1025), ZData::InterfaceSubType::NoSubType, QString(), true, false);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    // Two wireless sensors show their device IDs, not letters.
+    EXPECT_EQ(first->GetQualifiedName(), "xxx-001");
+    EXPECT_EQ(second->GetQualifiedName(), "xxx-002");
 }
