@@ -463,8 +463,6 @@ QString TalvoHardware::GetPortivaFormatString()
 
 void TalvoHardware::GetSoundSupportedSampleRates(QVector<int>&) { }
 
-void TalvoHardware::GetSerialPortStrings(Drovek::IInterface*, QVector<Drovek::NamedConnection>&) { }
-
 bool TalvoHardware::HasBluetoothDongle()
 {
     return IBLEScanner::GetDongleInstance() != nullptr;

@@ -7,9 +7,11 @@
 #include "devicecomm/api/IUsbDriverMgrList.h"
 #include "devicecomm/ble/IBLEScanner.h"
 #include "devicecomm/talvo/TalvoBLEDriver.h"
+#include "devicecomm/usb/UsbDriver.h"
 #include "devicecomm/usb/UsbDriverMgrList.h"
 #include "interface/api/IInterfaceChannel.h"
 #include "interface/api/IOutput.h"
+#include "interface/api/NamedConnection.h"
 #include "interface/hub/TalvoHardware.h"
 #include "interface/interfaces/TalvoInterface.h"
 
@@ -156,4 +158,44 @@ bool TalvoHardware::GetHasExpansionPortOutputEnabled()
                 return true;
         }
     return false;
+}
+
+// The USB device that fits the interface, then the Bluetooth LE devices of
+// the platform radio and of the dongle. Bluetooth serial devices come from
+// the serial scanner, which this build does not have.
+void TalvoHardware::GetSerialPortStrings(
+    Drovek::IInterface* hardwareInterface, QVector<Drovek::NamedConnection>& connections)
+{
+    if (hardwareInterface != nullptr) {
+        QVector<UsbDriver*> unassigned;
+        GetUnassignedUsbDrivers(unassigned);
+        for (UsbDriver* driver : qAsConst(unassigned)) {
+            if (TalvoInterface::ProductIDToIfaceID(driver->GetProductID())
+                != hardwareInterface->GetInterfaceType())
+                continue;
+            Drovek::NamedConnection usb;
+            usb.mName = GetConnectedViaUSBString();
+            usb.mInterfaceType = hardwareInterface->GetInterfaceType();
+            connections.append(usb);
+            break;
+        }
+    }
+    for (IBLEScanner* scanner : { IBLEScanner::GetInstance(), IBLEScanner::GetDongleInstance() }) {
+        if (scanner == nullptr)
+            continue;
+        QVector<BLEDeviceInfo> devices;
+        scanner->GetAvailableDevices(devices);
+        for (const BLEDeviceInfo& device : qAsConst(devices)) {
+            Drovek::NamedConnection wireless;
+            wireless.mName = device.mName;
+            wireless.mInterfaceType = device.mInterfaceType;
+            wireless.mAdvertisedValue = device.mInterfaceSubType;
+            wireless.mSignalStrength = device.mRSSI;
+            wireless.mDistance = device.mDistance;
+            wireless.mFirstFlag = true;
+            wireless.mInUse = device.mConnected;
+            wireless.mAdvertisedFlag = device.mNameFlag0;
+            connections.append(wireless);
+        }
+    }
 }

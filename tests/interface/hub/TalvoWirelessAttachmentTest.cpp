@@ -7,6 +7,7 @@
 
 #include "devicecomm/talvo/TalvoBLEDriver.h"
 #include "hwresource/ZHWResourceInfo.h"
+#include "interface/api/NamedConnection.h"
 #include "interface/hub/TalvoBLEDriverSensorIDAcquirer.h"
 
 #include <gtest/gtest.h>
@@ -129,4 +130,31 @@ TEST(TalvoWirelessAttachment, WirelessInterfacesWithoutADeviceGetVirtualNamesSho
     // Two wireless sensors show their device IDs, not letters.
     EXPECT_EQ(first->GetQualifiedName(), "xxx-001");
     EXPECT_EQ(second->GetQualifiedName(), "xxx-002");
+}
+
+TEST(TalvoWirelessAttachment, ConnectionsForNoInterfaceListOnlyTheRadiosDevices)
+{
+    HubTestScope scope;
+    BLEDeviceInfo device;
+    device.mName = QStringLiteral("Temp 123-456");
+    device.mInterfaceType = 1025;
+    device.mInterfaceSubType = 3;
+    device.mRSSI = -60;
+    device.mDistance = 1.5;
+    device.mConnected = true;
+    device.mNameFlag0 = true;
+    scope.Scanner().mDevices.append(device);
+
+    QVector<Drovek::NamedConnection> connections;
+    scope.Hub().GetSerialPortStrings(nullptr, connections);
+    ASSERT_EQ(connections.size(), 1);
+    const Drovek::NamedConnection& entry = connections.first();
+    EXPECT_EQ(entry.mName, "Temp 123-456");
+    EXPECT_EQ(entry.mInterfaceType, 1025);
+    EXPECT_EQ(entry.mAdvertisedValue, 3);
+    EXPECT_EQ(entry.mSignalStrength, -60);
+    EXPECT_DOUBLE_EQ(entry.mDistance, 1.5);
+    EXPECT_TRUE(entry.mFirstFlag);
+    EXPECT_TRUE(entry.mInUse);
+    EXPECT_TRUE(entry.mAdvertisedFlag);
 }
