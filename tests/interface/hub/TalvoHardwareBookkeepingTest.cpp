@@ -6,6 +6,7 @@
 
 #include "datarepository/repository/ZDataRepository.h"
 #include "interface/api/IMeasurement.h"
+#include "interface/interfaces/KestromDigitalInterface.h"
 #include "interface/interfaces/TalvoInterfaceChannel.h"
 #include "interface/sensors/TalvoSensor.h"
 #include "support/ZEventSpy.h"
@@ -399,4 +400,22 @@ TEST_F(InterfaceHubTest, TheRepositoryFollowsAnInterfaceRemovedAndRestoredWithIt
     ASSERT_TRUE(Hub().RemoveSensor(sensor, false, nullptr));
     EXPECT_EQ(repository->FindDataSource(potential), nullptr);
     ZData::StopRepository();
+}
+
+TEST_F(InterfaceHubTest, ADigitalAdapterRemovedAndRestoredKeepsItsSlot)
+{
+    SimulatedInterface* wired = Add(4);
+    ASSERT_TRUE(wired->Plug(0, 1128));
+    ASSERT_TRUE(wired->Plug(1, 1129));
+    auto* adapters = dynamic_cast<KestromDigitalInterface*>(Hub().GetKestromDigitalInterface(false));
+    ASSERT_NE(adapters, nullptr);
+    auto* second = dynamic_cast<TalvoSensor*>(wired->GetChannel(1)->GetSensor());
+    const int slot = adapters->GetAdapterIndex(second);
+    ASSERT_GE(slot, 0);
+
+    ASSERT_TRUE(Hub().RemoveSensor(second, true, nullptr));
+    EXPECT_EQ(adapters->GetAdapterIndex(second), -1);
+    ASSERT_TRUE(Hub().RestoreSensor(second));
+    EXPECT_EQ(wired->GetChannel(1)->GetSensor(), second);
+    EXPECT_EQ(adapters->GetAdapterIndex(second), slot);
 }
