@@ -283,8 +283,8 @@ void TalvoHardware::GenerateUniqueInterfaceIDStrings(QualifyReason::Enum reason,
         if (type == 0 || type == 1 || type == 2 || type == 11 || type == 12 || type == 14 || type == 15)
             continue;
         if (type == Ns::kCartType) {
-            if (!hardwareInterface->IsMatchable() && hardwareInterface->IsIdentified())
-                continue;
+            // Every cart takes part; a matcher placeholder standing in for
+            // one would be left out here once the matching exists.
             (hardwareInterface->GetInterfaceSubType() == 1 ? redCarts : otherCarts).append(hardwareInterface);
         } else if (type == 23) {
             if (!hardwareInterface->GetSensors().isEmpty())
