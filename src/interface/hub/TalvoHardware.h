@@ -312,6 +312,12 @@ public:
     bool RemoveSensor(
         Drovek::ISensor* sensor, bool keep, bool disconnect, Drovek::IInterfaceChannel* channel);
     bool IsSensorInUnconnectedList(int sensorID) const;
+    // Takes a digital adapter off the adapters' interface; false when that
+    // interface is not listed or does not hold it.
+    bool RemoveDigitalAdapter(Drovek::ISensor* sensor);
+    // Takes every digital adapter of the unconnected list off the list and
+    // off the adapters' interface (before a switch to the older family).
+    void RemoveDigitalAdaptersFromDisplacedList();
     bool IsSensorInConnectedList(TalvoSensor* sensor) const;
     QVector<double> GetSamplingPeriods();
 

@@ -7,6 +7,7 @@
 #include "interface/api/IOutput.h"
 #include "interface/api/ISensor.h"
 #include "interface/hub/TalvoHardware.h"
+#include "interface/interfaces/KestromDigitalInterface.h"
 #include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
 #include "interface/sensors/TalvoSensor.h"
@@ -495,6 +496,9 @@ Drovek::ISensor* TalvoHardware::AddUnconnectedSensor(int sensorID)
     if (sensor == nullptr)
         return nullptr;
     sensor->SetMarkedDisconnected(true);
+    if (sensor->IsDigitalAdapter())
+        if (auto* adapters = dynamic_cast<KestromDigitalInterface*>(GetKestromDigitalInterface(true)))
+            adapters->AddAdapter(sensor, -1);
     AddUnconnectedSensor(static_cast<Drovek::ISensor*>(sensor));
     sensor->SendSensorAndMeasurementAddedEvents();
     return sensor;

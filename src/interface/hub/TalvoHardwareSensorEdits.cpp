@@ -224,8 +224,7 @@ bool TalvoHardware::DeleteRemovedSensor(ExperimentUID sensorID)
         auto* talvoSensor = dynamic_cast<TalvoSensor*>(sensor);
         if (talvoSensor != nullptr
             && talvoSensor->GetSensorID() == TalvoHardwareSensorEditsNs::kPortivaAdapterID) {
-            if (auto* adapters = dynamic_cast<KestromDigitalInterface*>(mKestromDigitalInterface))
-                adapters->RemoveAdapter(talvoSensor);
+            RemoveDigitalAdapter(talvoSensor);
             TalvoHardwareSensorEditsNs::Raise(SensorRemoved, *this, sensor);
         }
         mRemovedSensors.erase(entry);
@@ -391,4 +390,29 @@ void TalvoHardware::OnDriverCreatedForInterface(Drovek::IInterface* hardwareInte
 {
     if (hardwareInterface != nullptr && created && hardwareInterface->GetBLEDriver() != nullptr)
         GenerateUniqueInterfaceIDStrings(QualifyReason::DriverCreated, true);
+}
+
+bool TalvoHardware::RemoveDigitalAdapter(Drovek::ISensor* sensor)
+{
+    auto* adapter = dynamic_cast<TalvoSensor*>(sensor);
+    auto* adapters = dynamic_cast<KestromDigitalInterface*>(mKestromDigitalInterface);
+    if (adapter == nullptr || adapters == nullptr || !mInterfaces.contains(mKestromDigitalInterface)
+        || adapters->GetAdapterIndex(adapter) == -1)
+        return false;
+    adapters->RemoveAdapter(adapter);
+    adapters->CountAdapters();
+    return true;
+}
+
+void TalvoHardware::RemoveDigitalAdaptersFromDisplacedList()
+{
+    auto* adapters = dynamic_cast<KestromDigitalInterface*>(mKestromDigitalInterface);
+    for (int index = mUnconnectedSensors.size() - 1; index >= 0; --index) {
+        auto* sensor = dynamic_cast<TalvoSensor*>(mUnconnectedSensors.at(index));
+        if (sensor == nullptr || !sensor->IsDigitalAdapter())
+            continue;
+        if (adapters != nullptr)
+            adapters->RemoveAdapter(sensor);
+        mUnconnectedSensors.removeAt(index);
+    }
 }

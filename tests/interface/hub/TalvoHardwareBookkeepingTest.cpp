@@ -419,3 +419,21 @@ TEST_F(InterfaceHubTest, ADigitalAdapterRemovedAndRestoredKeepsItsSlot)
     EXPECT_EQ(wired->GetChannel(1)->GetSensor(), second);
     EXPECT_EQ(adapters->GetAdapterIndex(second), slot);
 }
+
+TEST_F(InterfaceHubTest, DigitalAdaptersLeaveTheAdaptersInterfaceAndTheUnconnectedList)
+{
+    Drovek::ISensor* probe = Hub().AddUnconnectedSensor(5000);
+    Drovek::ISensor* adapter = Hub().AddUnconnectedSensor(1128);
+    ASSERT_NE(adapter, nullptr);
+    auto* adapters = dynamic_cast<KestromDigitalInterface*>(Hub().GetKestromDigitalInterface(false));
+    ASSERT_NE(adapters, nullptr);
+    auto* talvoAdapter = dynamic_cast<TalvoSensor*>(adapter);
+    EXPECT_GE(adapters->GetAdapterIndex(talvoAdapter), 0);
+    EXPECT_FALSE(Hub().RemoveDigitalAdapter(probe));
+
+    Hub().RemoveDigitalAdaptersFromDisplacedList();
+    EXPECT_EQ(Hub().GetUnconnectedSensors(), Drovek::SensorCollection({ probe }));
+    EXPECT_EQ(adapters->GetAdapterIndex(talvoAdapter), -1);
+    EXPECT_FALSE(Hub().RemoveDigitalAdapter(adapter));
+    delete adapter; // no longer the hub's
+}
