@@ -8,6 +8,7 @@
 
 #include <array>
 
+class CMemParser;
 class DataSheet;
 class DataSheetMeasurement;
 class QDomElement;
@@ -24,6 +25,10 @@ public:
     // False for a "Type" text this form does not know.
     bool Load(const QDomElement& element);
     bool Save(QDomElement& element) const;
+    // The stored form (kind, length byte, body, parameters); false when the
+    // cursor ran out of room.
+    bool Load(CMemParser& parser);
+    bool Save(CMemParser& parser) const;
 
     DataSheetMeasurement* mOwner = nullptr;
     // The measurement named by the first input (ResolveMacroInputs).
@@ -48,6 +53,9 @@ public:
 
     bool Load(const QDomElement& element);
     bool Save(QDomElement& element) const;
+    // The stored record; numbers and the flags byte follow the owner.
+    bool Load(CMemParser* parser);
+    bool Save(CMemParser* parser) const;
 
     DataSheet* mOwner = nullptr;
     quint16 mID = 0;
@@ -121,6 +129,22 @@ public:
     bool Load(const QDomElement& element);
     bool Save(QDomElement& element) const;
 
+    // The stored form kept in sensor memory and .sds files: at most 8,192
+    // little-endian bytes with checksums and, from version 2.0 on, an
+    // extension of short names, localized texts and supported commands.
+    // Failures leave mLastError (0x81000001 too many measurements, ...02
+    // length mismatch, ...03 out of room or malformed, ...04 checksum
+    // missing, ...05 checksum mismatch, ...06 datasheet too long).
+    static constexpr int sMaxStoredSize = 8192;
+    bool Load(const QByteArray& bytes);
+    bool Load(CMemParser* parser);
+    // written receives every byte written, extension included.
+    bool Save(CMemParser* parser, long* written);
+    // Sizes the array to the bytes written (also after a failure).
+    bool Save(QByteArray& bytes);
+    // The complement of the 32-bit sum of the bytes.
+    static quint32 ComputeChecksum(const void* data, long length);
+
     quint16 mSensorID = 0;
     quint16 mMaxDatasheet = 0;
     quint16 mMainLength = 0;
@@ -143,4 +167,8 @@ public:
     QList<QPair<quint8, quint8>> mSupportedCommands;
     bool mFixedPoint = true;
     QString mFile;
+
+private:
+    bool LoadExt(CMemParser* parser);
+    bool SaveExt(CMemParser* parser);
 };

@@ -275,3 +275,15 @@ const std::vector<DatasheetSummaryItem>& DatasheetManager::GetSummaryItems() con
 {
     return d->mSummary;
 }
+
+bool DatasheetManager::ImportRawDS(const QString& name, const QByteArray& rawDatasheet, QDomElement& element)
+{
+    DataSheet sheet;
+    sheet.SetFile(name);
+    if (!sheet.Load(rawDatasheet)) {
+        qCDebug(lcHWResource).nospace()
+            << "Datasheet read from the sensor rejected, error 0x" << Qt::hex << sheet.mLastError;
+        return false;
+    }
+    return sheet.Save(element);
+}

@@ -93,6 +93,10 @@ public:
 
     // ---- Groups and summaries ----
     bool IsSensorInGroup(int sensorID, int group) override;
+    // A datasheet read from sensor memory (the stored binary form), written
+    // into the element in the library's XML form; false, the element
+    // untouched, when the bytes are no valid datasheet.
+    bool ImportRawDS(const QString& name, const QByteArray& rawDatasheet, QDomElement& element) override;
     bool IsSensorInGroup(const DatasheetSummaryItem* item, int group);
     bool IsInterfaceInGroup(int interfaceType, int group);
     bool IsOutputInGroup(int outputType, int group);

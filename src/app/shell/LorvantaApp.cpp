@@ -367,6 +367,10 @@ void LorvantaApp::RestoreInterfaceType()
 {
     const int family = LorvantaInfo::GetInterfaceType();
     qCDebug(lcShell) << "Interface type used last:" << family;
+    // The hub chooses the interface family from what is plugged in and the
+    // family used last.
+    if (TalvoHardware* hub = TalvoHardware::Instance())
+        hub->AutoDetectInterface(family);
     ApplyDerivativePreferences();
 }
 

@@ -6,6 +6,7 @@
 #include "devicecomm/api/IUsbDeviceDetector.h"
 #include "devicecomm/api/IUsbDriverMgrList.h"
 #include "devicecomm/ble/IBLEScanner.h"
+#include "devicecomm/serial/USBToSerialDriver.h"
 #include "interface/ZInterfaceLog.h"
 #include "interface/api/ISensor.h"
 #include "interface/hub/DrovekLifecycle.h"
@@ -253,9 +254,19 @@ void TalvoHardware::ExitInstance()
     mClearingInterfaces = false;
     ResetRemovedInterfaceList();
     mTalvoDigitalInterface.reset();
+    for (ISerialPort* port : qAsConst(mSerialBridges)) {
+        if (auto* bridge = dynamic_cast<USBToSerialDriver*>(port))
+            bridge->KillThread();
+        delete port;
+    }
+    mSerialBridges.clear();
+    mDisplacedAdapters.clear();
 
-    for (auto it = mRemovedSensors.begin(); it != mRemovedSensors.end(); ++it)
+    for (auto it = mRemovedSensors.begin(); it != mRemovedSensors.end(); ++it) {
+        if (it.key() == mRetainedSensor)
+            mRetainedSensor = nullptr;
         delete it.key();
+    }
     mRemovedSensors.clear();
     if (!mUnconnectedSensors.contains(mRetainedSensor))
         delete mRetainedSensor;
@@ -388,23 +399,28 @@ bool TalvoHardware::AddInterface(TalvoInterface* hardwareInterface)
         return false;
     mInterfaces.append(hardwareInterface);
     mRemovedInterfaces.removeOne(hardwareInterface);
+    GenerateUniqueInterfaceIDStrings(QualifyReason::Added, false);
+    HandleAddedKinecartPreferredColor(hardwareInterface);
     if (InterfaceAdded.HasDelegates() && !mOpeningFileConfiguration) {
         Drovek::InterfaceEventArgs args(hardwareInterface);
         InterfaceAdded.Fire(*this, args);
+        SendOutputAdded(hardwareInterface);
     }
     return true;
 }
 
-TalvoInterface* TalvoHardware::AddUnconnectedInterface(
-    ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType, bool skipTypeCheck)
+TalvoInterface* TalvoHardware::AddUnconnectedInterface(ZData::InterfaceType::Enum type,
+    ZData::InterfaceSubType::Enum subType, bool skipTypeCheck, bool virtualName)
 {
     TalvoInterface* created = CreateInterface(type, subType, skipTypeCheck);
     if (created == nullptr)
         return nullptr;
+    const int createdType = created->GetInterfaceType();
+    if (virtualName && createdType >= 1024 && createdType <= 1279)
+        created->SetVirtualDeviceName(GenerateNewVirtualWirelessQualifierString(true));
     // The digital adapters' interface is already listed by the factory.
     if (created != mKestromDigitalInterface)
         AddInterface(created);
-    const int createdType = created->GetInterfaceType();
     if (createdType != 1 && createdType != 2 && createdType != 11 && createdType != 14)
         mCurrentInterfaceType = created->GetInterfaceType();
     return created;

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class ISerialPort;
 class TalvoDigitalInterface;
 class TalvoInterface;
 class TalvoSensor;
@@ -247,6 +248,79 @@ public:
     // application when its device holds logged data.
     bool OnTestConnectForLoggedData(TalvoInterface* hardwareInterface, bool pollFirst, bool& asked);
 
+    // ---- Interface identity (qualifier strings shown after the names) ----
+    struct QualifyReason
+    {
+        enum Enum : int { Added = 0, Removed = 1, DriverCreated = 2, CartColourKnown = 3 };
+    };
+    // Letters for wired interfaces, device IDs for wireless sensors, colour
+    // words or numbers for carts; only changed qualifiers are stored unless
+    // force is set.
+    void GenerateUniqueInterfaceIDStrings(QualifyReason::Enum reason, bool force);
+    void GenerateUniqueInterfaceIDStringsForKinecarts();
+    void GenerateUniqueInterfaceIDStringsForKinecarts(const QVector<TalvoInterface*>& carts, bool several);
+    // Stores the qualifier and tells the owners of names built from it.
+    void SetAndNotifyInterfaceQualifierStringChanged(
+        TalvoInterface* hardwareInterface, const QString& qualifier);
+    // "xxx-NNN" from the virtual name counter (1..999); advance moves it on.
+    QString GenerateNewVirtualWirelessQualifierString(bool advance);
+    int GetVirtualWirelessNameCounter() const { return mVirtualWirelessSensorIndex; }
+    void SetVirtualWirelessNameCounter(int counter) { mVirtualWirelessSensorIndex = counter; }
+    QVector<TalvoInterface*> GetInterfacesOfType(ZData::InterfaceType::Enum type, bool onlyUnconnected) const;
+    TalvoInterface* GetBestKinecartMatch(ZData::InterfaceSubType::Enum subType, const QString& name,
+        Drovek::AccessoryDeviceType::Enum accessory) const;
+    // Preferred measurement colours once a red and a blue cart are present.
+    void HandleAddedKinecartPreferredColor(TalvoInterface* hardwareInterface);
+
+    // ---- Interface family (the current interface type) ----
+    // Types 1, 2, 11 and 14 never become the current type.
+    void SetCurrentInterface(ZData::InterfaceType::Enum type);
+    Drovek::ChannelType::Enum GetCurrentChannelType() const;
+    bool KestromToKV(ZData::InterfaceType::Enum type) const;
+    bool KVToKestrom(ZData::InterfaceType::Enum type) const;
+    bool UnchangedKVInterface(ZData::InterfaceType::Enum type) const;
+    int GetInterfaceCount(ZData::InterfaceType::Enum type) const;
+    TalvoInterface* GetInterfaceOfType(ZData::InterfaceType::Enum type) const;
+    // Chooses the current type at start-up from what is plugged in and the
+    // family used last (1 Kestrom, 2 TS5, 3 TS7).
+    void AutoDetectInterface(int lastUsed);
+    // Empties the hub of its interfaces for a switch of family; sensors that
+    // stay go to the unconnected list.
+    void ResetTalvoInterfaces();
+    // The device managers forget every device and announce them again.
+    void ResetUsbDrivers();
+    void ResetBleScanner();
+    // The USB-to-serial bridge ports the hub made, in arrival order.
+    const QVector<ISerialPort*>& GetSerialBridgePorts() const { return mSerialBridges; }
+    // The older analog interface type answering on the port: 9, 10 or 0.
+    ZData::InterfaceType::Enum DetectTalvoSerialDevice(ISerialPort* port);
+
+    // ---- Adding and removing interfaces ----
+    // As AddUnconnectedInterface, then a device no interface holds that fits
+    // is announced again so that it attaches.
+    TalvoInterface* AddInterfaceAndRedetect(
+        ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType, bool virtualName);
+    bool RemoveInterfaceFromRemovedInterfaceList(TalvoInterface* hardwareInterface);
+    bool IsOnRemovedInterfaceList(const TalvoInterface* hardwareInterface) const;
+    void SendOutputAdded(TalvoInterface* hardwareInterface);
+    void GetUnassignedUsbDrivers(QVector<UsbDriver*>& drivers);
+    bool RedetectUnusedTalvoUsbDevice(TalvoInterface* hardwareInterface);
+
+    // ---- Sensor bookkeeping ----
+    // With disconnect the sensor keeps its measurements and goes to the
+    // unconnected list; with keep it waits on the removed list for an undo.
+    bool RemoveSensor(
+        Drovek::ISensor* sensor, bool keep, bool disconnect, Drovek::IInterfaceChannel* channel);
+    bool IsSensorInUnconnectedList(int sensorID) const;
+    // Takes a digital adapter off the adapters' interface; false when that
+    // interface is not listed or does not hold it.
+    bool RemoveDigitalAdapter(Drovek::ISensor* sensor);
+    // Takes every digital adapter of the unconnected list off the list and
+    // off the adapters' interface (before a switch to the older family).
+    void RemoveDigitalAdaptersFromDisplacedList();
+    bool IsSensorInConnectedList(TalvoSensor* sensor) const;
+    QVector<double> GetSamplingPeriods();
+
     // Creates an interface object by type, in no list. Unless skipRejection
     // is set or the type is being detected, one that clashes with the
     // current interface family is deleted and none returned.
@@ -254,8 +328,10 @@ public:
         ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType, bool skipRejection);
     // Appends an interface the hub then owns; false for none or type 1.
     bool AddInterface(TalvoInterface* hardwareInterface);
-    TalvoInterface* AddUnconnectedInterface(
-        ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType, bool skipTypeCheck);
+    // With virtualName a wireless sensor interface gets the next virtual
+    // device name.
+    TalvoInterface* AddUnconnectedInterface(ZData::InterfaceType::Enum type,
+        ZData::InterfaceSubType::Enum subType, bool skipTypeCheck, bool virtualName = false);
     // The virtual interface of the digital adapters, created on first use.
     TalvoInterface* GetKestromDigitalInterface(bool addToList);
     // Puts a sensor the hub then owns on the unconnected list, once.
@@ -359,6 +435,10 @@ private:
     QVector<TalvoInterface*> mRemovedInterfaces;
     QVector<Drovek::ISensor*> mUnconnectedSensors;
     QMap<Drovek::ISensor*, Drovek::InterfaceChannelCollection> mRemovedSensors;
+    // Digital adapters taken off for undo, with their adapter slot.
+    QMap<TalvoSensor*, int> mDisplacedAdapters;
+    // The hub's own ports of USB-to-serial bridges; owned.
+    QVector<ISerialPort*> mSerialBridges;
     Drovek::ISensor* mRetainedSensor = nullptr;
     QStringList mCalibratableDevices;
     TalvoInterface* mKestromDigitalInterface = nullptr;

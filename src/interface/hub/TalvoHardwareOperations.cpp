@@ -7,6 +7,7 @@
 #include "interface/api/IOutput.h"
 #include "interface/api/ISensor.h"
 #include "interface/hub/TalvoHardware.h"
+#include "interface/interfaces/KestromDigitalInterface.h"
 #include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
 #include "interface/sensors/TalvoSensor.h"
@@ -82,17 +83,6 @@ bool TalvoHardware::QueryInterfaceSupported(ZData::InterfaceType::Enum type)
     return args.mSupported;
 }
 
-Drovek::IInterface* TalvoHardware::AddInterface(
-    ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType)
-{
-    return AddUnconnectedInterface(type, subType, true);
-}
-
-Drovek::IInterface* TalvoHardware::AddInterface(Drovek::IInterface*, Drovek::SensorChannelMap)
-{
-    return nullptr;
-}
-
 // Finds the interface a named device belongs to, or adds one.
 Drovek::IInterface* TalvoHardware::AddInterfaceIfNotExists(ZData::InterfaceType::Enum type,
     ZData::InterfaceSubType::Enum subType, const QString& name, bool tryMatch, bool)
@@ -123,7 +113,7 @@ Drovek::IInterface* TalvoHardware::AddInterfaceIfNotExists(ZData::InterfaceType:
     }
     if (remembered != nullptr)
         return remembered;
-    return AddUnconnectedInterface(type, subType, true);
+    return AddInterfaceAndRedetect(type, subType, name.isEmpty() && type >= 1024 && type <= 1279);
 }
 
 Drovek::IOutput* TalvoHardware::AddOutputToInterface(Drovek::OutputDeviceType::Enum, Drovek::IInterface*)
@@ -141,43 +131,9 @@ bool TalvoHardware::RemoveAccessoryFromInterface(Drovek::AccessoryDeviceType::En
     return false;
 }
 
-void TalvoHardware::RemoveInterface(Drovek::IInterface*, bool, bool) { }
-
-void TalvoHardware::RemoveInterface(Drovek::IInterface*, Drovek::SensorChannelMap, bool) { }
-
 Drovek::ISensor* TalvoHardware::AddDisconnectedSensor(int sensorID)
 {
     return AddUnconnectedSensor(sensorID);
-}
-
-Drovek::ISensor* TalvoHardware::AddSensor(QDomElement&)
-{
-    return nullptr;
-}
-
-bool TalvoHardware::DisconnectSensor(Drovek::ISensor*, bool, Drovek::IInterfaceChannel*)
-{
-    return false;
-}
-
-bool TalvoHardware::RemoveSensor(Drovek::ISensor*, bool, Drovek::IInterfaceChannel*)
-{
-    return false;
-}
-
-bool TalvoHardware::DeleteRemovedSensor(ExperimentUID)
-{
-    return false;
-}
-
-bool TalvoHardware::RestoreSensor(Drovek::ISensor*)
-{
-    return false;
-}
-
-bool TalvoHardware::RestoreSensor(Drovek::ISensor*, Drovek::IInterface*, Drovek::InterfaceChannelCollection)
-{
-    return false;
 }
 
 Drovek::IVideoSensor* TalvoHardware::AddVideoSensor(ExperimentUID&, bool, bool)
@@ -260,26 +216,11 @@ Drovek::SensorCollection TalvoHardware::GetSensors()
     return sensors;
 }
 
-bool TalvoHardware::AllSensorsTurnedOff()
-{
-    return false;
-}
-
-bool TalvoHardware::ValidateSensorExistence(ExperimentUID, Drovek::ISensor*)
-{
-    return false;
-}
-
 Drovek::SensorCollection TalvoHardware::GetConnectedSensors()
 {
     Drovek::SensorCollection sensors;
     GetConnectedSensors(sensors);
     return sensors;
-}
-
-Drovek::SensorCollection TalvoHardware::GetSensorsEnabledAndOn()
-{
-    return {};
 }
 
 Drovek::SensorCollection TalvoHardware::GetConnectedSensorsNoDigitalAdapters()
@@ -298,11 +239,6 @@ Drovek::SensorCollection TalvoHardware::GetSensorsNoDigitalAdapters()
         if (sensor != nullptr && !sensor->IsDigitalAdapter())
             sensors.append(sensor);
     return sensors;
-}
-
-Drovek::SensorCollection TalvoHardware::GetSensorsNoDigitalAdaptersNoFixedSampleRates()
-{
-    return {};
 }
 
 Drovek::SensorCollection TalvoHardware::GetUnconnectedSensors()
@@ -401,8 +337,6 @@ void TalvoHardware::SetNewDataSuppressed(bool suppressed)
     mNewDataSuppressed = suppressed;
 }
 
-void TalvoHardware::CheckForSerialDevices() { }
-
 void TalvoHardware::SetOpenFileConfiguration(bool opening, bool configuration)
 {
     mOpening = opening;
@@ -431,39 +365,9 @@ int TalvoHardware::Save(QDomElement&)
     return 0;
 }
 
-void TalvoHardware::ResetDrovek()
-{
-    mPollCount = 0;
-}
-
-bool TalvoHardware::CheckDuplicateSensorName(const QString&)
-{
-    return false;
-}
-
-bool TalvoHardware::CheckForDuplicateSensors(const int&)
-{
-    return false;
-}
-
-bool TalvoHardware::CheckForDuplicateSensorInOtherInterface(const int&)
-{
-    return false;
-}
-
 bool TalvoHardware::IsKestromSelected()
 {
     return IsKestromType(mCurrentInterfaceType);
-}
-
-Drovek::IInterfaceChannel* TalvoHardware::GetFreeInterfacePort(Drovek::ChannelType::Enum)
-{
-    return nullptr;
-}
-
-Drovek::IInterfaceChannel* TalvoHardware::GetFreeDigitalAdapterChannel()
-{
-    return nullptr;
 }
 
 Drovek::InterfaceChannelCollection TalvoHardware::FindSensorChannel(Drovek::ISensor* sensor)
@@ -560,48 +464,9 @@ QString TalvoHardware::GetPortivaFormatString()
 
 void TalvoHardware::GetSoundSupportedSampleRates(QVector<int>&) { }
 
-void TalvoHardware::GetSerialPortStrings(Drovek::IInterface*, QVector<Drovek::NamedConnection>&) { }
-
 bool TalvoHardware::HasBluetoothDongle()
 {
     return IBLEScanner::GetDongleInstance() != nullptr;
-}
-
-bool TalvoHardware::StartBluetoothDiscovery()
-{
-    return false;
-}
-
-bool TalvoHardware::StopBluetoothDiscovery()
-{
-    return false;
-}
-
-bool TalvoHardware::IsBLEOnAndAuthorized()
-{
-    return false;
-}
-
-void TalvoHardware::PairBluetoothDevice(const QString&) { }
-
-bool TalvoHardware::AttachToConnectedBluetoothDevices()
-{
-    return false;
-}
-
-bool TalvoHardware::DetachFromConnectedBluetoothDevices()
-{
-    return false;
-}
-
-bool TalvoHardware::RequiresBluetoothDiscoveryWhenNotSampling()
-{
-    return false;
-}
-
-bool TalvoHardware::GetHasExpansionPortOutputEnabled()
-{
-    return false;
 }
 
 bool TalvoHardware::RegisterCalibratableDevice(const QString&)
@@ -619,11 +484,6 @@ bool TalvoHardware::IsCalibratableDeviceRegistered(const QString&)
     return false;
 }
 
-bool TalvoHardware::RemoveSensorAndClearAllChannels(Drovek::ISensor*, bool)
-{
-    return false;
-}
-
 bool TalvoHardware::RemoveTimersFromDigitalAdapter(Drovek::IInterfaceChannel*)
 {
     return false;
@@ -636,6 +496,9 @@ Drovek::ISensor* TalvoHardware::AddUnconnectedSensor(int sensorID)
     if (sensor == nullptr)
         return nullptr;
     sensor->SetMarkedDisconnected(true);
+    if (sensor->IsDigitalAdapter())
+        if (auto* adapters = dynamic_cast<KestromDigitalInterface*>(GetKestromDigitalInterface(true)))
+            adapters->AddAdapter(sensor, -1);
     AddUnconnectedSensor(static_cast<Drovek::ISensor*>(sensor));
     sensor->SendSensorAndMeasurementAddedEvents();
     return sensor;
@@ -659,8 +522,6 @@ TalvoSensor* TalvoHardware::CreateSensor(QDomElement& sensorElement)
     return sensor;
 }
 
-void TalvoHardware::OnDriverCreatedForInterface(Drovek::IInterface*, bool) { }
-
 TalvoVideo::IVideoServices* TalvoHardware::GetVideoServices()
 {
     return mVideoServices;
@@ -681,16 +542,4 @@ void TalvoHardware::SetDerivativeSettings(const IDerivativeSettings& settings)
     mDerivativeSettings.SetAlgorithm(settings.GetAlgorithm());
     mDerivativeSettings.SetSpan(settings.GetSpan());
     mDerivativeSettings.SetIsAdaptive(settings.GetIsAdaptive());
-}
-
-bool TalvoHardware::OnDeviceAdded(ISerialPort*)
-{
-    if (mPollCount > 0)
-        mPollCount = 0;
-    return false;
-}
-
-bool TalvoHardware::OnDeviceRemoved(ISerialPort*)
-{
-    return false;
 }

@@ -74,6 +74,9 @@ public:
 
     void SetInterface(TalvoInterface* hardwareInterface) { mInterface = hardwareInterface; }
     void SetMarkedDisconnected(bool disconnected) { mMarkedDisconnected = disconnected; }
+    // A digital adapter the hub moved off its lists for an undo.
+    void SetRemoved(bool removed) { mRemoved = removed; }
+    bool IsRemoved() const { return mRemoved; }
     void SendSensorAndMeasurementAddedEvents();
     void RemoveAllMeasurements(bool keep);
     // Raises measurement-restored for every visible measurement.
@@ -87,6 +90,9 @@ public:
     void InitMeasurementValidity();
     // Applies changes of the interface's validity bits to the measurements.
     void PollForValidityChanges();
+    // Every measurement is valid while every probe on the sensor's input
+    // ports is connected; the events are raised on every call.
+    void UpdateTimerMeasurementValidity();
     // The settings that follow from the sensor's place on an interface.
     void SetSpecialSettings();
     // Measurements calibrated by factory coefficients stored in the sensor.
@@ -162,15 +168,16 @@ public:
     bool HasLinearScale() const override { return mHasLinearScale; }
     ZData::UKTimingConfigurationType::Enum GetUKTimingConfigurationType() const override
     {
-        return ZData::UKTimingConfigurationType::None;
+        return mUKTimingConfigurationType;
     }
     ZData::UKTimingConfigurationEnableMeasurementMask::Enum GetUKTimingMeasMask() const override
     {
-        return ZData::UKTimingConfigurationEnableMeasurementMask::None;
+        return mUKTimingMeasMask;
     }
-    void SetUKTimingConfiguration(ZData::UKTimingConfigurationType::Enum,
-        ZData::UKTimingConfigurationEnableMeasurementMask::Enum) override
-    { }
+    // Shows the timer measurements the datasheet puts in the configuration
+    // (by their kind in the mask) and hides the others.
+    void SetUKTimingConfiguration(ZData::UKTimingConfigurationType::Enum type,
+        ZData::UKTimingConfigurationEnableMeasurementMask::Enum mask) override;
     bool SupportsZeroOnStart() const override { return mSupportsZeroOnStart; }
     void SetZeroOnStart(bool on) override { mZeroOnStart = on; }
     bool GetZeroOnStart() const override { return mZeroOnStart; }
@@ -222,19 +229,16 @@ public:
         return false;
     }
     bool GetAirQualityOzoneSensitivity(QString&) override { return false; }
+    // Moves the sensor from the ports of from to those of to, position by
+    // position; false, nothing changed, for lists that do not pair up.
     bool ReassignInputChannels(
-        Drovek::InterfaceChannelCollection&, Drovek::InterfaceChannelCollection&) override
-    {
-        return false;
-    }
+        Drovek::InterfaceChannelCollection& from, Drovek::InterfaceChannelCollection& to) override;
     void RemoveInputChannel(Drovek::IInterfaceChannel* channel) override
     {
         mInputChannels.removeOne(channel);
     }
-    bool ConfigureSensorMeasurmentEnabled(int measurementID, bool, bool, bool, bool) override
-    {
-        return GetMeasurement(measurementID) != nullptr;
-    }
+    bool ConfigureSensorMeasurmentEnabled(
+        int measurementID, bool enabled, bool visible, bool restore, bool keep) override;
     bool Open(QDomElement& sensorElement) override;
     bool Save(QDomElement& sensorElement) override;
     unsigned int AddReference() override { return ++mReferenceCount; }
@@ -316,6 +320,10 @@ private:
     bool mSendResetCmd = false;
     bool mNotRemovable = false;
     bool mMarkedDisconnected = false;
+    ZData::UKTimingConfigurationType::Enum mUKTimingConfigurationType
+        = ZData::UKTimingConfigurationType::None;
+    ZData::UKTimingConfigurationEnableMeasurementMask::Enum mUKTimingMeasMask
+        = ZData::UKTimingConfigurationEnableMeasurementMask::None;
     bool mEnabled = true;
     bool mTurnedOn = true;
     bool mLimitWarningSent = false;

@@ -43,10 +43,13 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
+
 #include <QWidget>
+#include <utility>
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace DocumentProbeNs {
@@ -321,7 +324,9 @@ int Run(int argc, char** argv, const QString& folder)
         QStringLiteral("nothing beside the file: ")
             + QDir(folder).entryList(QDir::Files | QDir::Hidden).join(','));
 
-    // Close.
+    // Close. A new experiment empties the hub, so the device is set aside
+    // (taken out of the hub, still holding its sensor) until the reopen.
+    hub->RemoveInterface(device, false, false);
     app.NewExperiment(true);
     Check(document->IsUntitled(), QStringLiteral("closed experiment is untitled"));
     Check(RunSamples(sensor, 1).isEmpty(), QStringLiteral("closed experiment has no samples"));
@@ -333,12 +338,17 @@ int Run(int argc, char** argv, const QString& folder)
     struct Resend : ZEventHandlerHost
     {
         TalvoSensor* mSensor = nullptr;
+        TalvoInterface* mDevice = nullptr;
         void OnOpening(ExperimentControls::IExperimentControl&, ZEventArgs&)
         {
+            // Plugged in again once the open has emptied the hub.
+            if (mDevice != nullptr)
+                TalvoHardware::Instance()->AddInterface(std::exchange(mDevice, nullptr));
             mSensor->SendSensorAndMeasurementAddedEvents();
         }
     } resend;
     resend.mSensor = sensor;
+    resend.mDevice = device;
     engine->FileOpening.AddDelegate(
         ZTwoArgDelegate<Resend, Resend, ExperimentControls::IExperimentControl&, ZEventArgs&>(
             &resend, &Resend::OnOpening));
@@ -385,6 +395,8 @@ int Run(int argc, char** argv, const QString& folder)
         out.open(QIODevice::WriteOnly);
         out.write(truncated);
     }
+    // Set aside again: the failed open leaves a new experiment.
+    hub->RemoveInterface(device, false, false);
     const int boxesBefore = boxesClosed;
     Check(!app.OpenExperiment(bad), QStringLiteral("damaged file refused"));
     Check(boxesClosed == boxesBefore + 1, QStringLiteral("the user is told once"));
@@ -401,6 +413,7 @@ int Run(int argc, char** argv, const QString& folder)
 
     engine->FileOpening.RemoveDelegatesOfHost(&resend);
     device->mOnPollForData = nullptr;
+    hub->AddInterface(static_cast<TalvoInterface*>(device));
     closer.stop();
     app.ExitInstance();
     return gFailures;

@@ -7,8 +7,16 @@
 class ScriptedBLEScanner final : public IBLEScanner
 {
 public:
-    bool StartScan() override { return true; }
-    bool StopScan() override { return true; }
+    bool StartScan() override
+    {
+        ++mStarts;
+        return mStartAnswer;
+    }
+    bool StopScan() override
+    {
+        ++mStops;
+        return true;
+    }
     bool IsScanning() override { return false; }
     bool DoSyncAdvert(const QString&) override { return false; }
     void GetAvailableDevices(QVector<BLEDeviceInfo>& list) override { list += mDevices; }
@@ -21,4 +29,7 @@ public:
     QVector<BLEDeviceInfo> mDevices;
     int mSleeps = 0;
     int mResumes = 0;
+    int mStarts = 0;
+    int mStops = 0;
+    bool mStartAnswer = true;
 };

@@ -128,5 +128,6 @@ TEST(TalvoHardwareEvents, EveryHubEventTakesASubscriber)
     for (int poll = 0; poll < 3; ++poll)
         hub.PollForConnections();
     hub.StopSampling(true, false);
-    EXPECT_EQ(journal.Entries(), QStringList({ "ConnectionsSettled", "DataBuffersFlushed" }));
+    EXPECT_EQ(
+        journal.Entries(), QStringList({ "HardwareReset", "ConnectionsSettled", "DataBuffersFlushed" }));
 }
