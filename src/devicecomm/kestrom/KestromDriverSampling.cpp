@@ -54,9 +54,10 @@ void KestromDriver::StopSampleThread()
         mStopThread = true;
     }
     mWake.notify_all();
-    // The thread's bulk read ends within its time-out (at once when the
-    // device is gone), so wait for it before anything it uses goes away.
-    mThread->wait();
+    // The thread's bulk read is cancelled, so a silent device does not hold
+    // the caller; the thread is waited for before anything it uses goes.
+    UsbDriver::AbortUntilStopped(mTransport.load(), kStreamEndpoint,
+        [this](int waitMs) { return mThread->wait(static_cast<unsigned long>(waitMs)); });
     delete mThread;
     mThread = nullptr;
 }
@@ -203,6 +204,8 @@ void KestromDriver::SampleThread()
 
         int received = 0;
         if (!transport->BulkReadRequest(kStreamEndpoint, buffer.data(), kReadChunk, &received)) {
+            if (mStopThread)
+                break; // cancelled by StopSampleThread
             qCDebug(lcDeviceComm) << "Kestrom stream read error";
             unsigned char status[16] = {};
             int statusLength = 0;

@@ -71,7 +71,15 @@ void OstrelDriver::StartSampleThread()
     ClearQueue();
     mStop = false;
     mDraining = false;
-    mThread = std::thread([this] { SampleThread(); });
+    mThreadDone = false;
+    mThread = std::thread([this] {
+        SampleThread();
+        {
+            std::lock_guard<std::mutex> lock(mWakeMutex);
+            mThreadDone = true;
+        }
+        mWake.notify_all();
+    });
 }
 
 bool OstrelDriver::StopSampleThread()
@@ -81,10 +89,15 @@ bool OstrelDriver::StopSampleThread()
         mStop = true;
     }
     mWake.notify_all();
-    // A bulk read in progress ends within its time-out (at once when the
-    // device is gone); the thread is always waited for.
-    if (mThread.joinable())
+    // A bulk read in progress is cancelled, so a silent device does not hold
+    // the caller; the thread is always waited for.
+    if (mThread.joinable()) {
+        UsbDriver::AbortUntilStopped(mTransport.load(), OstrelDriverNs::kStreamEndpoint, [this](int waitMs) {
+            std::unique_lock<std::mutex> lock(mWakeMutex);
+            return mWake.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return mThreadDone; });
+        });
         mThread.join();
+    }
     return true;
 }
 
@@ -259,6 +272,8 @@ void OstrelDriver::SampleThread()
                 OstrelDriverNs::kStreamEndpoint, buffer.data(), kReadBlock, &received);
             received = qBound(0, received, kReadBlock);
         }
+        if (!ok && mStop)
+            break; // a read cancelled by StopSampleThread is no read error
 
         if (mDraining && received == 0) {
             {

@@ -160,6 +160,7 @@ private:
     std::condition_variable mWake;
     int mSamplingWaitMs = 10;
     std::atomic<bool> mStop { false };
+    bool mThreadDone = true; // guarded by mWakeMutex
     std::atomic<bool> mDraining { false };
     std::atomic<bool> mSampling { false };
     std::atomic<bool> mOverflow { false };

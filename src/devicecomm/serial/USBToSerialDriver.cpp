@@ -67,7 +67,15 @@ bool USBToSerialDriver::StartThread()
 {
     if (!mThread.joinable()) {
         mStop = false;
-        mThread = std::thread([this] { ReceiveLoop(); });
+        mReaderDone = false;
+        mThread = std::thread([this] {
+            ReceiveLoop();
+            {
+                std::lock_guard<std::mutex> lock(mWakeMutex);
+                mReaderDone = true;
+            }
+            mReaderWake.notify_all();
+        });
     }
     return true;
 }
@@ -80,10 +88,17 @@ bool USBToSerialDriver::KillThread()
     }
     mReaderWake.notify_all();
     ResetBridge();
-    // A bulk read in progress ends within its time-out (at once when the
-    // device is gone); the thread is always waited for.
-    if (mThread.joinable())
+    // A bulk read in progress is cancelled, so a silent bridge does not hold
+    // the caller; the thread is always waited for.
+    if (mThread.joinable()) {
+        UsbDriver::AbortUntilStopped(
+            mBulkReader.load(), USBToSerialDriverNs::kInEndpoint, [this](int waitMs) {
+                std::unique_lock<std::mutex> lock(mWakeMutex);
+                return mReaderWake.wait_for(
+                    lock, std::chrono::milliseconds(waitMs), [this] { return mReaderDone.load(); });
+            });
         mThread.join();
+    }
     return true;
 }
 
@@ -363,8 +378,8 @@ void USBToSerialDriver::ReceiveLoop()
         const bool ok = reader != nullptr
             && reader->BulkReadRequest(
                 USBToSerialDriverNs::kInEndpoint, buffer.data(), kReadBlock, &received);
-        if (mOverflow)
-            continue;
+        if (mOverflow || (!ok && mStop))
+            continue; // a read cancelled by KillThread needs no stall cleared
         ++idle;
         if (ok) {
             received = qBound(0, received, kReadBlock);

@@ -31,7 +31,8 @@ public:
     // The transport, or null when none is set.
     UsbDriver* GetUsbDriver() const;
     bool StartThread();
-    // Stops the receive thread, resets the bridge and waits for the thread.
+    // Stops the receive thread, resets the bridge, cancels the thread's read
+    // and waits for the thread.
     bool KillThread();
     void EnableRecv() { mReceiveEnabled = true; }
     void DisableRecv();
@@ -86,6 +87,7 @@ private:
     std::mutex mWakeMutex;
     std::condition_variable mReaderWake;
     std::atomic<bool> mStop { false };
+    std::atomic<bool> mReaderDone { true };
     std::atomic<long> mAwaited { 0 };
     std::atomic<bool> mReceiveEnabled { false };
     std::atomic<bool> mOverflow { false };

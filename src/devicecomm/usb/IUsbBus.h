@@ -15,14 +15,17 @@ struct UsbBusDevice
 };
 
 // An opened USB device. Transfer results follow libusb: 0 or a byte count on
-// success, a negative error code on failure. Closing releases the claimed
-// interface; the destructor closes.
+// success, a negative error code on failure. Transfers may run on several
+// threads at once; CancelTransfers ends those in flight from any thread.
+// Closing releases the claimed interface; the destructor cancels what is in
+// flight, waits for it to end and closes.
 class IUsbDeviceHandle
 {
 public:
     static constexpr int kErrorIo = -1;
     static constexpr int kErrorNoDevice = -4;
     static constexpr int kErrorTimeout = -7;
+    static constexpr int kErrorInterrupted = -10;
 
     virtual ~IUsbDeviceHandle() = default;
 
@@ -36,6 +39,12 @@ public:
         int endpoint, unsigned char* data, int length, int* transferred, unsigned int timeoutMs)
         = 0;
     virtual int ClearHalt(int endpoint) = 0;
+    // Cancels the transfers in flight on the endpoint (every endpoint for
+    // kAllEndpoints); each ends with kErrorInterrupted and what it moved so
+    // far. True when one was in flight.
+    virtual bool CancelTransfers(int endpoint) = 0;
+
+    static constexpr int kAllEndpoints = -1;
 };
 
 // The USB bus as the libusb manager sees it. GetDeviceList holds the list

@@ -79,6 +79,13 @@ bool LibUsbDriver::ClearEpStall(int endpoint)
     return mEntry->handle->ClearHalt(endpoint & 0xFF) >= 0;
 }
 
+bool LibUsbDriver::AbortEp(int endpoint)
+{
+    if (mEntry == nullptr || mEntry->handle == nullptr)
+        return false;
+    return mEntry->handle->CancelTransfers(endpoint & 0xFF);
+}
+
 // ---- LibUsbDriverMgr ----
 
 LibUsbDriverMgr::LibUsbDriverMgr(std::unique_ptr<IUsbBus> bus)
@@ -233,9 +240,12 @@ bool LibUsbDriverMgr::ApplyScan(UsbDriverEventHandler* handler, ScanResult& resu
 
 void LibUsbDriverMgr::CloseEntry(size_t index)
 {
-    // The transport goes before the handle it refers to.
+    // Transfers still in flight (a reader its driver did not stop) fail at
+    // once; the transport goes before the handle it refers to.
     std::unique_ptr<LibUsbDeviceEntry> entry = std::move(mEntries[index]);
     mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
+    if (entry->handle != nullptr)
+        entry->handle->CancelTransfers(IUsbDeviceHandle::kAllEndpoints);
     entry->transport.reset();
     entry->handle.reset();
 }

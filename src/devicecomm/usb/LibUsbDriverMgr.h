@@ -33,7 +33,8 @@ struct LibUsbDeviceEntry
 
 // The transport of one device opened through libusb. Every operation checks
 // that its entry still has an open handle. Bulk reads may run on a reader
-// thread while the main thread sends control requests.
+// thread while the main thread sends control requests; AbortEp ends a read
+// that waits on a silent device.
 class LibUsbDriver : public UsbDriver
 {
 public:
@@ -52,6 +53,9 @@ public:
     bool BulkReadRequest(int endpoint, void* buffer, int length, int* received) override;
     bool BulkWriteRequest(int endpoint, const void* data, int length, int* written) override;
     bool ClearEpStall(int endpoint) override;
+    // Cancels the transfers in flight on the endpoint, which then fail; true
+    // when one was in flight.
+    bool AbortEp(int endpoint) override;
 
     static constexpr unsigned int kControlTimeoutMs = 5000;
     static constexpr unsigned int kBulkTimeoutMs = 15000;

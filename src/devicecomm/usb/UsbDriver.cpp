@@ -35,6 +35,17 @@ bool UsbDriver::SetPipeTimeout(int, int, bool)
     return false;
 }
 
+void UsbDriver::AbortUntilStopped(
+    UsbDriver* reader, int endpoint, const std::function<bool(int waitMs)>& stopped)
+{
+    for (;;) {
+        if (reader != nullptr)
+            reader->AbortEp(endpoint);
+        if (stopped(kAbortRetryMs))
+            return;
+    }
+}
+
 int UsbDriver::GetFauxUsbProductID()
 {
     unsigned char reply[2] = { 0, 0 };

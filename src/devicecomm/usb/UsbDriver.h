@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // One USB transport of the maker's devices: vendor control requests, bulk
 // pipes, endpoint control and the device's identity. Protocol drivers hold a
 // pointer to it and never know which transport is behind it; the manager that
@@ -46,6 +48,15 @@ public:
     // most 1,000 bytes at their offsets, then releases the CPU. False when
     // the reset or a block fails (the CPU then stays in reset).
     bool LoadTamsorFirmware(const QByteArray& image);
+
+    // Ends a reader thread that may wait in a bulk read of the endpoint on
+    // `reader` (may be null): the thread has been told to stop; its read is
+    // cancelled, again each time `stopped(waitMs)` reports it still running
+    // after that wait, which covers a read it started just before it saw
+    // the stop. Transports that cannot cancel leave the read to its time-out.
+    static void AbortUntilStopped(
+        UsbDriver* reader, int endpoint, const std::function<bool(int waitMs)>& stopped);
+    static constexpr int kAbortRetryMs = 50;
 
     static constexpr int kFirmwareLoadRequest = 0xA0;
     static constexpr int kCpuControlRegister = 0x7F92;

@@ -1,7 +1,10 @@
 #include "doubles/ScriptedUsbBus.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <future>
+#include <thread>
 
 namespace LvTest {
 
@@ -15,7 +18,13 @@ public:
     { }
     ~Handle() override
     {
-        std::lock_guard<std::mutex> lock(mDevice->mutex);
+        // Like libusb: reads in flight are cancelled and waited for.
+        CancelTransfers(kAllEndpoints);
+        std::unique_lock<std::mutex> lock(mDevice->mutex);
+        mDevice->bulkInArrived.wait(lock, [this] {
+            return std::none_of(mDevice->waitingReads.begin(), mDevice->waitingReads.end(),
+                [this](const ScriptedUsbDevice::WaitingRead* waiting) { return waiting->handle == this; });
+        });
         mDevice->opened = false;
         mDevice->claimedInterface = -1;
     }
@@ -86,10 +95,18 @@ public:
             }
             return mDevice->bulkIn.end();
         };
+        ScriptedUsbDevice::WaitingRead waiting { this, endpoint & 0xFF, false };
+        mDevice->waitingReads.push_back(&waiting);
+        mDevice->bulkInArrived.notify_all(); // for WaitForWaitingRead
         mDevice->bulkInArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-            [&] { return mDevice->unplugged || queued() != mDevice->bulkIn.end(); });
+            [&] { return mDevice->unplugged || waiting.cancelled || queued() != mDevice->bulkIn.end(); });
+        auto& list = mDevice->waitingReads;
+        list.erase(std::find(list.begin(), list.end(), &waiting));
+        mDevice->bulkInArrived.notify_all(); // for the destructor
         if (mDevice->unplugged)
             return kErrorNoDevice;
+        if (waiting.cancelled)
+            return kErrorInterrupted;
         {
             const auto it = queued();
             if (it == mDevice->bulkIn.end())
@@ -114,6 +131,27 @@ public:
         return 0;
     }
 
+    bool CancelTransfers(int endpoint) override
+    {
+        bool any = false;
+        {
+            std::lock_guard<std::mutex> lock(mDevice->mutex);
+            ++mDevice->cancelCalls;
+            for (ScriptedUsbDevice::WaitingRead* waiting : mDevice->waitingReads) {
+                if (waiting->handle != this || waiting->cancelled)
+                    continue;
+                if (endpoint == kAllEndpoints || waiting->endpoint == (endpoint & 0xFF)) {
+                    waiting->cancelled = true;
+                    ++mDevice->readsCancelled;
+                    any = true;
+                }
+            }
+        }
+        if (any)
+            mDevice->bulkInArrived.notify_all();
+        return any;
+    }
+
 private:
     std::shared_ptr<ScriptedUsbDevice> mDevice;
 };
@@ -129,6 +167,15 @@ void ScriptedUsbDevice::QueueBulkIn(int endpoint, const QByteArray& bytes)
     bulkInArrived.notify_all();
 }
 
+bool ScriptedUsbDevice::WaitForWaitingRead(int endpoint, int limitMs)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return bulkInArrived.wait_for(lock, std::chrono::milliseconds(limitMs), [&] {
+        return std::any_of(waitingReads.begin(), waitingReads.end(),
+            [endpoint](const WaitingRead* waiting) { return waiting->endpoint == (endpoint & 0xFF); });
+    });
+}
+
 void ScriptedUsbDevice::Unplug()
 {
     {
@@ -136,6 +183,16 @@ void ScriptedUsbDevice::Unplug()
         unplugged = true;
     }
     bulkInArrived.notify_all();
+}
+
+bool EndsWithin(const std::function<void()>& work, int limitMs)
+{
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    const bool ended = done.wait_for(std::chrono::milliseconds(limitMs)) == std::future_status::ready;
+    thread.join();
+    return ended;
 }
 
 std::shared_ptr<ScriptedUsbDevice> ScriptedUsbBus::Plug(int vendorID, int productID)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace LvTest {
 
@@ -61,7 +62,27 @@ struct ScriptedUsbDevice
     // The next bulk read fails at once (a stalled pipe).
     bool failNextBulkIn = false;
     std::deque<QPair<int, QByteArray>> bulkIn;
+    // A bulk read waiting for bytes; a cancel of its endpoint ends it.
+    struct WaitingRead
+    {
+        const void* handle = nullptr;
+        int endpoint = 0;
+        bool cancelled = false;
+    };
+    std::vector<WaitingRead*> waitingReads;
+    // Cancels asked for, and those that ended a waiting read.
+    int cancelCalls = 0;
+    int readsCancelled = 0;
+
+    // Blocks until a bulk read of the endpoint waits for bytes (or the
+    // limit passes); true when one does.
+    bool WaitForWaitingRead(int endpoint, int limitMs = 5000);
 };
+
+// Runs work on a thread of its own and waits for it at most limitMs; true
+// when it ended within that. Work that has not ended is still waited for
+// before this returns.
+bool EndsWithin(const std::function<void()>& work, int limitMs);
 
 // A USB bus of scripted devices for the libusb manager.
 class ScriptedUsbBus : public IUsbBus

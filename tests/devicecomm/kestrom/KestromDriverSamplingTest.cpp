@@ -149,6 +149,19 @@ TEST_F(KestromDriverSamplingTest, ReadErrorAsksTheChannelStatus)
     }
 }
 
+TEST_F(KestromDriverSamplingTest, StoppingTheThreadCancelsTheReadOfASilentDevice)
+{
+    // The stream read waits 15 s for a silent device; the limit stays well below.
+    ASSERT_TRUE(Start(2));
+    ASSERT_TRUE(mDevice->WaitForWaitingRead(KestromDriver::kStreamEndpoint));
+    const int controlsBefore = Controls().size();
+    ASSERT_TRUE(LvTest::EndsWithin([this] { mDriver->StopSampleThread(); }, 10000));
+    EXPECT_EQ(mDriver->GetLastSampleError(), 0); // a cancelled read is no stream error
+    EXPECT_EQ(Controls().size(), controlsBefore); // and asks no channel status
+    std::lock_guard<std::mutex> lock(mDevice->mutex);
+    EXPECT_GE(mDevice->readsCancelled, 1);
+}
+
 TEST_F(KestromDriverSamplingTest, StartSendsFramesOnlyWhenSomeChannelSamples)
 {
     mDriver->CreateSampleQueues(2);

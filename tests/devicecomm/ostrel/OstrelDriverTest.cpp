@@ -219,6 +219,17 @@ TEST_F(OstrelDriverTest, StreamIsQueuedUntilStopRunsItDry)
     EXPECT_FALSE(mDriver.HasReadError());
 }
 
+TEST_F(OstrelDriverTest, StoppingTheThreadCancelsTheReadOfASilentDevice)
+{
+    // The stream read waits 15 s for a silent device; the limit stays well below.
+    ASSERT_TRUE(mDriver.StartSampling(1));
+    ASSERT_TRUE(mDevice->WaitForWaitingRead(0x82));
+    ASSERT_TRUE(LvTest::EndsWithin([this] { mDriver.StopSampleThread(); }, 10000));
+    EXPECT_FALSE(mDriver.HasReadError()); // a cancelled read is no read error
+    std::lock_guard<std::mutex> lock(mDevice->mutex);
+    EXPECT_GE(mDevice->readsCancelled, 1);
+}
+
 TEST_F(OstrelDriverTest, FailedReadEndsSamplingWithReadError)
 {
     {

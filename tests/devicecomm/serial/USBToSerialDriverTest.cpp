@@ -128,6 +128,19 @@ TEST_F(USBToSerialDriverTest, ReceiveThreadQueuesBytesForReadData)
     EXPECT_EQ(Controls().last().request, 16);
 }
 
+TEST_F(USBToSerialDriverTest, KillThreadCancelsTheReadOfASilentBridge)
+{
+    // The bulk read waits 15 s for a silent bridge; the limit stays well below.
+    USBToSerialDriver serial(true);
+    serial.SetUsbDriver(mHandler.lastAdded);
+    ASSERT_TRUE(mDevice->WaitForWaitingRead(0x82));
+    ASSERT_TRUE(LvTest::EndsWithin([&] { EXPECT_TRUE(serial.KillThread()); }, 10000));
+    std::lock_guard<std::mutex> lock(mDevice->mutex);
+    EXPECT_GE(mDevice->readsCancelled, 1);
+    EXPECT_TRUE(mDevice->clearedHalts.isEmpty()); // a cancelled read is no stall
+    EXPECT_EQ(mDevice->controls.last().request, 16); // the bridge was reset
+}
+
 TEST_F(USBToSerialDriverTest, OverflowDropsDataUntilReported)
 {
     USBToSerialDriver serial(true);

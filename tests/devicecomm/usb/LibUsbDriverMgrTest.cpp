@@ -6,6 +6,8 @@
 
 #include <QSemaphore>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace LibUsbDriverMgrTestNs {
@@ -268,6 +270,61 @@ TEST_P(LibUsbDriverMgrScanTest, TransportRequestsFollowTheControlAndBulkRules)
     device->Unplug();
     EXPECT_FALSE(transport->BulkReadRequest(0x82, buffer, 4, &received));
     EXPECT_FALSE(transport->VendorRequestIn(0x20, 0, 0, buffer, 4, &received));
+}
+
+// A bulk read waits on a silent device for its whole time-out (15 s); these
+// limits stay well below it.
+constexpr int kWellBeforeTheReadTimesOut = 10000;
+
+TEST_F(LibUsbDriverMgrTest, AbortEpEndsTheReadWaitingOnItsEndpoint)
+{
+    auto device = mBus->Plug(0x0945, 5);
+    ASSERT_TRUE(Scan());
+    UsbDriver* transport = mHandler.lastAdded;
+    EXPECT_FALSE(transport->AbortEp(0x82)); // nothing in flight
+
+    bool ok = true;
+    int received = -1;
+    char buffer[8];
+    ASSERT_TRUE(LvTest::EndsWithin(
+        [&] {
+            std::thread reader([&] { ok = transport->BulkReadRequest(0x82, buffer, 8, &received); });
+            EXPECT_TRUE(device->WaitForWaitingRead(0x82));
+            EXPECT_FALSE(transport->AbortEp(0x81)); // another endpoint's reads go on
+            EXPECT_TRUE(transport->AbortEp(0x182));
+            reader.join();
+        },
+        kWellBeforeTheReadTimesOut));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(received, 0);
+
+    // The endpoint works again afterwards.
+    device->QueueBulkIn(0x82, QByteArray("ab"));
+    EXPECT_TRUE(transport->BulkReadRequest(0x82, buffer, 8, &received));
+    EXPECT_EQ(received, 2);
+}
+
+TEST_F(LibUsbDriverMgrTest, ClosingAnEntryEndsItsWaitingRead)
+{
+    auto device = mBus->Plug(0x0945, 5);
+    ASSERT_TRUE(Scan());
+    UsbDriver* transport = mHandler.lastAdded;
+    bool ok = true;
+    ASSERT_TRUE(LvTest::EndsWithin(
+        [&] {
+            std::thread reader([&] {
+                char buffer[8];
+                int received = 0;
+                ok = transport->BulkReadRequest(0x82, buffer, 8, &received);
+            });
+            EXPECT_TRUE(device->WaitForWaitingRead(0x82));
+            EXPECT_TRUE(mManager->Reset(&mHandler, transport));
+            reader.join();
+        },
+        kWellBeforeTheReadTimesOut));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(device->opened);
+    EXPECT_EQ(device->readsCancelled, 1);
 }
 
 TEST_F(LibUsbDriverMgrTest, WorkerScanLeavesTheCallerFreeWhileADeviceIsSlowToAnswer)
