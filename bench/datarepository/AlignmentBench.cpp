@@ -19,7 +19,9 @@
 // Aligning two inputs of 1,000,000 points each by time (interpolated mode,
 // common rows), against a plain copy of the same 2,000,000 values in the
 // same iteration. "copy_pct" is copy time / alignment time x 100; "slowdown"
-// is alignment time / copy time.
+// is alignment time / copy time. The first iteration also makes and faults in
+// the aligned storage; its alignment time is "first_align_ms", and enough
+// iterations run that the figures show the steady state.
 //
 // Argument 0: both inputs sampled at the same times (every row found).
 // Argument 1: the second input sampled half a step later (every row of it
@@ -84,6 +86,7 @@ void BM_AlignTwoInputsByTime(benchmark::State& state)
 
     double alignSeconds = 0.0;
     double copySeconds = 0.0;
+    double firstAlignSeconds = -1.0;
     unsigned int rows = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -97,16 +100,19 @@ void BM_AlignTwoInputsByTime(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
         const auto copied = Clock::now();
         alignSeconds += Seconds(start, aligned);
+        if (firstAlignSeconds < 0.0)
+            firstAlignSeconds = Seconds(start, aligned);
         copySeconds += Seconds(aligned, copied);
         rows = bundle.GetAlignedDataSize();
     }
     state.counters["rows"] = rows;
     state.counters["align_ms"] = 1000.0 * alignSeconds / double(state.iterations());
+    state.counters["first_align_ms"] = 1000.0 * firstAlignSeconds;
     state.counters["copy_ms"] = 1000.0 * copySeconds / double(state.iterations());
     state.counters["copy_pct"] = alignSeconds > 0 ? 100.0 * copySeconds / alignSeconds : 0.0;
     state.counters["slowdown"] = copySeconds > 0 ? alignSeconds / copySeconds : 0.0;
 }
 
-BENCHMARK(BM_AlignTwoInputsByTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AlignTwoInputsByTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace AlignmentBenchNs

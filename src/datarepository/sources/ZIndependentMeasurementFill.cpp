@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ZIndependentMeasurementFillNs {
@@ -49,6 +50,48 @@ struct MergeCursor
     }
     const ZDataValue& Current() const { return mBlock.at(int(mPosition - mBlockBase)); }
 };
+
+// The number the merge orders by: NaN for empty and imaginary values, as
+// DataSetCache::CompareValues counts them.
+inline double MergeKey(const ZDataValue& value)
+{
+    return (value.IsEmpty() || value.IsImaginary()) ? std::numeric_limits<double>::quiet_NaN()
+                                                    : value.GetNumber();
+}
+
+// Takes merge steps while every cursor with values left is inside its block
+// and the output holds fewer than room values: the same choice of the
+// smallest value (the first of equals wins) and the same skipping of values
+// within the epsilon as the general loop, on plain numbers, with no block
+// loads. Stops where the general loop has something else to do.
+void MergeWithinBlocks(QVector<MergeCursor>& cursors, QVector<ZDataValue>& output, int room, double epsilon)
+{
+    const int count = cursors.size();
+    MergeCursor* cursor = cursors.data();
+    while (output.size() < room) {
+        int smallest = -1;
+        double smallestKey = 0.0;
+        for (int i = 0; i < count; ++i) {
+            if (cursor[i].Exhausted())
+                continue;
+            if (!cursor[i].InBlock())
+                return;
+            const double key = MergeKey(cursor[i].Current());
+            if (smallest < 0 || key < smallestKey) {
+                smallest = i;
+                smallestKey = key;
+            }
+        }
+        if (smallest < 0)
+            return;
+        output.append(cursor[smallest].Current());
+        for (int i = 0; i < count; ++i) {
+            if (!cursor[i].Exhausted() && cursor[i].InBlock()
+                && std::fabs(smallestKey - MergeKey(cursor[i].Current())) < epsilon)
+                ++cursor[i].mPosition;
+        }
+    }
+}
 
 } // namespace ZIndependentMeasurementFillNs
 
@@ -303,6 +346,7 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
     }
 
     QVector<ZDataValue> output;
+    output.reserve(int(BlockSize));
     unsigned int writeIndex = NoIndex;
     const auto settleWriteIndex = [&]() {
         if (writeIndex != NoIndex)
@@ -370,6 +414,7 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                 && DataSetCache::CompareValues(cursor.Current(), next, mEpsilon) == 0)
                 ++cursor.mPosition;
         }
+        MergeWithinBlocks(cursors, output, int(BlockSize), mEpsilon);
     }
 }
 

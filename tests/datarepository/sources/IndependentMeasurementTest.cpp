@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace IndependentMeasurementTestNs {
@@ -147,6 +148,61 @@ TEST_F(IndependentMeasurementTest, StorageFollowsTheRatesOfTheFollowedSets)
         EXPECT_NEAR(independent.GetRegularInterval(), c.interval, 1e-12);
         ExpectValues(IndependentsOf(set), c.expected);
     }
+}
+
+// Three long sources, so the merge crosses each source's read block and the
+// output's write-back block, with many times that lie within the epsilon of
+// another source's time: the merged set equals a plain merge that takes the
+// smallest time (the first source on a tie) and skips every other source's
+// time within the epsilon of it.
+TEST_F(IndependentMeasurementTest, LongSourcesMergeAcrossBlocksAsAPlainMergeDoes)
+{
+    QVector<QVector<double>> times(3);
+    for (int i = 0; i < 130000; ++i)
+        times[0].append(i * 0.01);
+    for (int i = 0; i < 50000; ++i)
+        times[1].append(i * 0.03);
+    for (int i = 0; i < 140000; ++i)
+        times[2].append(i * 0.0037 + (i % 3) * 2e-10);
+
+    const ExperimentUID run = NewID();
+    TestIndependentMeasurement& independent = Independent();
+    independent.BeginBatchAddRemove();
+    for (const QVector<double>& source : times) {
+        FollowedTestMeasurement* measurement = NewSource();
+        AddBufferedSet(*measurement, run, 1, source);
+        independent.AddAssociation(TokenOf(*measurement));
+    }
+    independent.EndBatchAddRemove();
+
+    const double epsilon = independent.GetEpsilon();
+    QVector<double> expected;
+    QVector<int> at(times.size(), 0);
+    for (;;) {
+        int smallest = -1;
+        for (int i = 0; i < times.size(); ++i) {
+            if (at[i] < times[i].size() && (smallest < 0 || times[i][at[i]] < times[smallest][at[smallest]]))
+                smallest = i;
+        }
+        if (smallest < 0)
+            break;
+        const double next = times[smallest][at[smallest]];
+        expected.append(next);
+        for (int i = 0; i < times.size(); ++i) {
+            if (at[i] < times[i].size() && std::fabs(next - times[i][at[i]]) < epsilon)
+                ++at[i];
+        }
+    }
+    ASSERT_GT(expected.size(), 200000);
+    ASSERT_LT(expected.size(), 320000) << "the shared times are merged";
+
+    ZDataSet* set = independent.GetDataSet(run);
+    ASSERT_NE(set, nullptr);
+    ASSERT_FALSE(set->DependentDataHasRegularInterval());
+    const QVector<double> actual = IndependentsOf(set);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(actual.at(i), expected.at(i)) << "at " << i;
 }
 
 TEST_F(IndependentMeasurementTest, EachRunGetsTheStorageItsOwnRatesAllow)
