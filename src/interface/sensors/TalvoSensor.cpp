@@ -212,6 +212,7 @@ void TalvoSensor::StartSampling()
     for (TalvoMeasurement* measurement : qAsConst(mMeasurements))
         measurement->StartSampling();
     mTriggerFrameDone = false;
+    mMacroManager.SetZeroOnStart(mZeroOnStart);
     mMacroManager.Reset();
     mSampleCount = mFirstSampleAtT1 ? 1 : 0;
     mDecimationPhase = 0;
