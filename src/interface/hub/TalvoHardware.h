@@ -316,6 +316,14 @@ public:
     void SetAutoDetecting(bool detecting) { mAutoDetecting = detecting; }
     bool IsNewDataSuppressed() const { return mNewDataSuppressed; }
     bool IsOpening() const { return mOpening; }
+    // The "Version" of the hardware section being (or last) opened.
+    int GetFileVersion() const { return mFileVersion; }
+    // Digital adapters read while opening, announced once the section is read.
+    void OnAdapterOpened(TalvoSensor* adapter);
+    // What the last Open skipped of the section, for the user; sensors and
+    // measurements add theirs while it runs.
+    const QStringList& GetOpenProblems() const { return mOpenProblems; }
+    QStringList* OpenProblems() { return &mOpenProblems; }
     bool IsPollingAfterOpen() const { return mPollingAfterOpen; }
     void SetPollingAfterOpen(bool polling) { mPollingAfterOpen = polling; }
     TalvoInterface* GetConnectingInterface() const { return mConnectingInterface; }
@@ -352,6 +360,10 @@ private:
     void HandleTrigger(const Drovek::MeasurementCollection& measurements);
     void HandleBurstCompletion(const Drovek::MeasurementCollection& measurements);
     void HandleRecordOnce(const Drovek::MeasurementCollection& measurements);
+    void ReportOpenProblem(const QString& problem);
+    void DetachSensorsForOpen();
+    void OpenUnconnectedSensors(const QDomElement& section);
+    void OpenInterfaceElement(QDomElement& element, TalvoInterface*& stressStrain);
 
     bool mRunning = false;
     bool mClearingInterfaces = false;
@@ -379,6 +391,9 @@ private:
     QDateTime mStartTime;
     ZData::InterfaceType::Enum mCurrentInterfaceType = ZData::InterfaceType::Enum(0);
     bool mOpening = false;
+    int mFileVersion = 1;
+    QVector<TalvoSensor*> mOpenedAdapters;
+    QStringList mOpenProblems;
     bool mOpeningFileConfiguration = false;
     bool mFileConfiguration = false;
     bool mAutoDetecting = false;

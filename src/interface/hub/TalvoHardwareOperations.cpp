@@ -421,16 +421,6 @@ void TalvoHardware::ClearOpenSaveFileConfiguration()
     mFileConfiguration = false;
 }
 
-int TalvoHardware::Open(QDomElement&)
-{
-    return 0;
-}
-
-int TalvoHardware::Save(QDomElement&)
-{
-    return 0;
-}
-
 void TalvoHardware::ResetDrovek()
 {
     mPollCount = 0;

@@ -6,9 +6,11 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
+class QDomElement;
 class TalvoMeasurementMacro;
 
 // Named polynomial offset calibrations of one macro, keyed by ID, one of
@@ -41,6 +43,14 @@ public:
     bool SetActiveCal(int id);
     void ClearAllCals();
     double DoCal(double value, double independentValue) const;
+
+    // The saved form: "PolynomialCal" children and the active ID of the
+    // measurement's element. Opening reads outside input: a calibration
+    // without ID, with a coefficient that is not a finite number or with
+    // more coefficients than are ever applied is reported into problems
+    // (when given) and skipped; the rest opens.
+    bool OpenCals(const QDomElement& element, QStringList* problems = nullptr);
+    bool SaveCals(QDomElement& element) const;
 
     int GetActiveID() const { return mActiveID; }
     int GetCoefficientCount() const { return mCoefficientCount; }

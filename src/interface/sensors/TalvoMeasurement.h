@@ -112,6 +112,11 @@ public:
     TalvoMeasurementMacro* GetMacro() const { return mMacro; }
     void SetInternal(bool internal) { mInternal = internal; }
     void SetValid(bool valid) { mValid = valid; }
+    // The user's changes to the measurement, as the "Measurement" element
+    // of its sensor in the hardware section. Open takes problems with the
+    // element's outside input into problems when given.
+    bool Save(QDomElement& element) const;
+    bool Open(QDomElement& element, QStringList* problems = nullptr);
     void SetVisible(bool visible) { mVisible = visible; }
     void SetIsDefault(bool isDefault) { mIsDefault = isDefault; }
     void SetIsPreferred(bool isPreferred) { mIsPreferred = isPreferred; }
