@@ -9,6 +9,7 @@
 #include "interface/hub/TalvoHardware.h"
 #include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
+#include "interface/sensors/TalvoMeasurement.h"
 #include "interface/sensors/TalvoSensor.h"
 
 #include <QDomDocument>
@@ -516,7 +517,10 @@ void TalvoHardware::DeleteTalvoDigitalInterface()
 
 void TalvoHardware::SetDefaultUnitsName(const QString&) { }
 
-void TalvoHardware::SetEmptyCalibrationNameFormat(const QString&) { }
+void TalvoHardware::SetEmptyCalibrationNameFormat(const QString& format)
+{
+    TalvoMeasurement::SetEmptyCalibrationFormat(format);
+}
 
 void TalvoHardware::SetConnectedViaUSBString(const QString& text)
 {

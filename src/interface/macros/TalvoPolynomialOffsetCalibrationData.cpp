@@ -166,3 +166,12 @@ bool TalvoPolynomialOffsetCalibrationData::SaveCals(QDomElement& element) const
     DomUtils::WriteBool(element, QStringLiteral("UseRawValues"), mUseRawValues);
     return true;
 }
+
+QList<int> TalvoPolynomialOffsetCalibrationData::GetCalIDs(int minID) const
+{
+    QList<int> ids;
+    for (auto it = mCalibrations.constBegin(); it != mCalibrations.constEnd(); ++it)
+        if (it.key() >= minID)
+            ids.append(it.key());
+    return ids;
+}

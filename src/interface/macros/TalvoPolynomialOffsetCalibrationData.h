@@ -38,6 +38,8 @@ public:
     bool SetCalData(int id, const CalData& data);
     bool RemoveCalData(int id);
     const CalData* GetCalData(int id) const;
+    // The stored IDs from minID on, ascending.
+    QList<int> GetCalIDs(int minID) const;
     // Prepares the coefficients and unit scales; false (nothing active)
     // when the ID or a macro is missing or the units do not convert.
     bool SetActiveCal(int id);

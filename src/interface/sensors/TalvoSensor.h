@@ -76,6 +76,7 @@ public:
     int GetRawMeasurementIndex(const TalvoMeasurement* measurement) const;
 
     void SetInterface(TalvoInterface* hardwareInterface) { mInterface = hardwareInterface; }
+    TalvoInterface* GetTalvoInterface() const { return mInterface; }
     void SetMarkedDisconnected(bool disconnected) { mMarkedDisconnected = disconnected; }
     void SendSensorAndMeasurementAddedEvents();
     void RemoveAllMeasurements(bool keep);
