@@ -17,6 +17,7 @@
 
 class TalvoDigitalInterface;
 class TalvoInterface;
+class TalvoOutput;
 class TalvoSensor;
 class ZTimer;
 class ZTimerElapsedEventArgs;
@@ -361,6 +362,7 @@ private:
     void HandleBurstCompletion(const Drovek::MeasurementCollection& measurements);
     void HandleRecordOnce(const Drovek::MeasurementCollection& measurements);
     void ReportOpenProblem(const QString& problem);
+    void DeleteRemovedOutputs();
     void DetachSensorsForOpen();
     void OpenUnconnectedSensors(const QDomElement& section);
     void OpenInterfaceElement(QDomElement& element, TalvoInterface*& stressStrain);
@@ -371,6 +373,8 @@ private:
     QVector<TalvoInterface*> mRemovedInterfaces;
     QVector<Drovek::ISensor*> mUnconnectedSensors;
     QMap<Drovek::ISensor*, Drovek::InterfaceChannelCollection> mRemovedSensors;
+    // Outputs removed for an undo, with the channel each was on (or none).
+    QMap<TalvoOutput*, Drovek::IInterfaceChannel*> mRemovedOutputs;
     Drovek::ISensor* mRetainedSensor = nullptr;
     QStringList mCalibratableDevices;
     TalvoInterface* mKestromDigitalInterface = nullptr;

@@ -127,21 +127,6 @@ Drovek::IInterface* TalvoHardware::AddInterfaceIfNotExists(ZData::InterfaceType:
     return AddUnconnectedInterface(type, subType, true);
 }
 
-Drovek::IOutput* TalvoHardware::AddOutputToInterface(Drovek::OutputDeviceType::Enum, Drovek::IInterface*)
-{
-    return nullptr;
-}
-
-bool TalvoHardware::AddAccessoryToInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*)
-{
-    return false;
-}
-
-bool TalvoHardware::RemoveAccessoryFromInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*)
-{
-    return false;
-}
-
 void TalvoHardware::RemoveInterface(Drovek::IInterface*, bool, bool) { }
 
 void TalvoHardware::RemoveInterface(Drovek::IInterface*, Drovek::SensorChannelMap, bool) { }
@@ -219,21 +204,6 @@ ExperimentUID TalvoHardware::GetTempAVDeviceID()
 void TalvoHardware::SetTempAVDeviceID(ExperimentUID& deviceID)
 {
     TalvoHardwareOperationsNs::sTempAVDeviceID = deviceID;
-}
-
-bool TalvoHardware::RemoveOutput(Drovek::IOutput*, bool)
-{
-    return false;
-}
-
-bool TalvoHardware::DeleteRemovedOutput(ExperimentUID)
-{
-    return false;
-}
-
-bool TalvoHardware::RestoreOutput(Drovek::IOutput*)
-{
-    return false;
 }
 
 Drovek::InterfaceCollection TalvoHardware::GetInterfaces()
@@ -487,25 +457,12 @@ bool TalvoHardware::IsExpansionPortActive()
     return false;
 }
 
-void TalvoHardware::SetOutputVoltage(Drovek::IInterface*, double) { }
-
 bool TalvoHardware::IsTimerConstantEditable(QVector<Drovek::IInterfaceChannel*>, int, int, double&)
 {
     return false;
 }
 
 Drovek::InterfaceChannelCollection TalvoHardware::GetChannelsForCustomTimer(Drovek::ICustomTimer*)
-{
-    return {};
-}
-
-Drovek::IInterfaceChannel* TalvoHardware::GetChannelForOutput(Drovek::IOutput*)
-{
-    return nullptr;
-}
-
-Drovek::OutputCollection TalvoHardware::GetOutputsForDeviceType(
-    Drovek::OutputDeviceType::Enum, Drovek::InterfaceCollection&)
 {
     return {};
 }
@@ -589,11 +546,6 @@ bool TalvoHardware::DetachFromConnectedBluetoothDevices()
 }
 
 bool TalvoHardware::RequiresBluetoothDiscoveryWhenNotSampling()
-{
-    return false;
-}
-
-bool TalvoHardware::GetHasExpansionPortOutputEnabled()
 {
     return false;
 }
