@@ -176,8 +176,12 @@ bool TalvoInterface::RestoreOutput(TalvoOutput* output, Drovek::IInterfaceChanne
         return false;
     TalvoInterfaceChannel* port = mChannels->at(index);
     port->SetOutput(output);
-    // The port announces the output it takes back, once.
     port->RestoreOutput();
+    if (output != nullptr)
+        if (Drovek::IDrovek* hub = Drovek::Hardware()) {
+            Drovek::OutputChangedEventArgs args(output, true);
+            hub->OutputAdded.Fire(*output, args);
+        }
     return true;
 }
 

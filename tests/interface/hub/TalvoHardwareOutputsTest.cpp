@@ -110,7 +110,8 @@ TEST_F(HubOutputsTest, CartOutputsAreRemovedForUndoRestoredAndDeleted)
     EXPECT_EQ(channel->GetOutput(), nullptr);
     EXPECT_FALSE(hub.RestoreOutput(nullptr));
     ASSERT_TRUE(hub.RestoreOutput(fan));
-    EXPECT_EQ(added.Count(), 1);
+    // The port announces it back, then the interface once more.
+    EXPECT_EQ(added.Count(), 2);
     EXPECT_EQ(channel->GetOutput(), fan);
     // Restored once only.
     EXPECT_FALSE(hub.RestoreOutput(fan));
