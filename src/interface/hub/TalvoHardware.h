@@ -178,6 +178,7 @@ public:
     void ClearOpenSaveFileConfiguration() override;
     int Open(QDomElement& section) override;
     int Save(QDomElement& section) override;
+    bool IsOpeningFile() const override { return mOpening; }
     void ResetDrovek() override;
     bool CheckDuplicateSensorName(const QString& name) override;
     bool CheckForDuplicateSensors(const int& sensorID) override;
