@@ -136,11 +136,13 @@ void ZExperimentControl::OnSensorAdded(Drovek::IDrovek&, Drovek::SensorEventArgs
     ForEachListenedSet([sensor](ZExperimentSettings& settings) { settings.OnSensorAdded(sensor); });
 }
 
-void ZExperimentControl::OnSensorRemoved(Drovek::IDrovek&, Drovek::SensorEventArgs& args)
+void ZExperimentControl::OnSensorRemoved(Drovek::IDrovek& hub, Drovek::SensorEventArgs& args)
 {
     Drovek::ISensor* sensor = args.mSensor;
-    // The runs that only this sensor filled leave the run list with it.
-    if (sensor != nullptr && !mRemovedHardwareRuns.contains(sensor->GetEUID())) {
+    // The runs that only this sensor filled leave the run list with it. A
+    // file being opened replaces the live sensors before its data are read,
+    // when every run of the file would look empty: its runs stay.
+    if (sensor != nullptr && !hub.IsOpeningFile() && !mRemovedHardwareRuns.contains(sensor->GetEUID())) {
         QMap<unsigned int, ExperimentUID> runs;
         UpdateRunList(false, &runs);
         mRemovedHardwareRuns.insert(sensor->GetEUID(), runs);

@@ -240,6 +240,9 @@ public:
     // Both answer 0.
     virtual int Open(QDomElement& section) = 0;
     virtual int Save(QDomElement& section) = 0;
+    // True while Open reads a section: hardware events raised meanwhile
+    // replace the live hardware with the file's, they are no user edits.
+    virtual bool IsOpeningFile() const { return false; }
     virtual void ResetDrovek() = 0;
 
     virtual bool CheckDuplicateSensorName(const QString& name) = 0;

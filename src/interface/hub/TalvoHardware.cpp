@@ -233,6 +233,7 @@ void TalvoHardware::ExitInstance()
     Drovek::IDrovek::sRunning = false;
     StopPolling();
     KillTimers();
+    DeleteRemovedOutputs();
     if (IUsbDeviceDetector* detector = IUsbDeviceDetector::Instance())
         detector->StopThread();
     StopSampling(false, false);

@@ -18,6 +18,7 @@
 class ISerialPort;
 class TalvoDigitalInterface;
 class TalvoInterface;
+class TalvoOutput;
 class TalvoSensor;
 class ZTimer;
 class ZTimerElapsedEventArgs;
@@ -178,6 +179,7 @@ public:
     void ClearOpenSaveFileConfiguration() override;
     int Open(QDomElement& section) override;
     int Save(QDomElement& section) override;
+    bool IsOpeningFile() const override { return mOpening; }
     void ResetDrovek() override;
     bool CheckDuplicateSensorName(const QString& name) override;
     bool CheckForDuplicateSensors(const int& sensorID) override;
@@ -392,6 +394,14 @@ public:
     void SetAutoDetecting(bool detecting) { mAutoDetecting = detecting; }
     bool IsNewDataSuppressed() const { return mNewDataSuppressed; }
     bool IsOpening() const { return mOpening; }
+    // The "Version" of the hardware section being (or last) opened.
+    int GetFileVersion() const { return mFileVersion; }
+    // Digital adapters read while opening, announced once the section is read.
+    void OnAdapterOpened(TalvoSensor* adapter);
+    // What the last Open skipped of the section, for the user; sensors and
+    // measurements add theirs while it runs.
+    const QStringList& GetOpenProblems() const { return mOpenProblems; }
+    QStringList* OpenProblems() { return &mOpenProblems; }
     bool IsPollingAfterOpen() const { return mPollingAfterOpen; }
     void SetPollingAfterOpen(bool polling) { mPollingAfterOpen = polling; }
     TalvoInterface* GetConnectingInterface() const { return mConnectingInterface; }
@@ -428,6 +438,11 @@ private:
     void HandleTrigger(const Drovek::MeasurementCollection& measurements);
     void HandleBurstCompletion(const Drovek::MeasurementCollection& measurements);
     void HandleRecordOnce(const Drovek::MeasurementCollection& measurements);
+    void ReportOpenProblem(const QString& problem);
+    void DeleteRemovedOutputs();
+    void DetachSensorsForOpen();
+    void OpenUnconnectedSensors(const QDomElement& section);
+    void OpenInterfaceElement(QDomElement& element, TalvoInterface*& stressStrain);
 
     bool mRunning = false;
     bool mClearingInterfaces = false;
@@ -439,6 +454,8 @@ private:
     QMap<TalvoSensor*, int> mDisplacedAdapters;
     // The hub's own ports of USB-to-serial bridges; owned.
     QVector<ISerialPort*> mSerialBridges;
+    // Outputs removed for an undo, with the channel each was on (or none).
+    QMap<TalvoOutput*, Drovek::IInterfaceChannel*> mRemovedOutputs;
     Drovek::ISensor* mRetainedSensor = nullptr;
     QStringList mCalibratableDevices;
     TalvoInterface* mKestromDigitalInterface = nullptr;
@@ -459,6 +476,9 @@ private:
     QDateTime mStartTime;
     ZData::InterfaceType::Enum mCurrentInterfaceType = ZData::InterfaceType::Enum(0);
     bool mOpening = false;
+    int mFileVersion = 1;
+    QVector<TalvoSensor*> mOpenedAdapters;
+    QStringList mOpenProblems;
     bool mOpeningFileConfiguration = false;
     bool mFileConfiguration = false;
     bool mAutoDetecting = false;

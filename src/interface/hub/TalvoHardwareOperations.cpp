@@ -10,6 +10,7 @@
 #include "interface/interfaces/KestromDigitalInterface.h"
 #include "interface/interfaces/TalvoDigitalInterface.h"
 #include "interface/interfaces/TalvoInterface.h"
+#include "interface/sensors/TalvoMeasurement.h"
 #include "interface/sensors/TalvoSensor.h"
 
 #include <QDomDocument>
@@ -116,21 +117,6 @@ Drovek::IInterface* TalvoHardware::AddInterfaceIfNotExists(ZData::InterfaceType:
     return AddInterfaceAndRedetect(type, subType, name.isEmpty() && type >= 1024 && type <= 1279);
 }
 
-Drovek::IOutput* TalvoHardware::AddOutputToInterface(Drovek::OutputDeviceType::Enum, Drovek::IInterface*)
-{
-    return nullptr;
-}
-
-bool TalvoHardware::AddAccessoryToInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*)
-{
-    return false;
-}
-
-bool TalvoHardware::RemoveAccessoryFromInterface(Drovek::AccessoryDeviceType::Enum, Drovek::IInterface*)
-{
-    return false;
-}
-
 Drovek::ISensor* TalvoHardware::AddDisconnectedSensor(int sensorID)
 {
     return AddUnconnectedSensor(sensorID);
@@ -174,21 +160,6 @@ ExperimentUID TalvoHardware::GetTempAVDeviceID()
 void TalvoHardware::SetTempAVDeviceID(ExperimentUID& deviceID)
 {
     TalvoHardwareOperationsNs::sTempAVDeviceID = deviceID;
-}
-
-bool TalvoHardware::RemoveOutput(Drovek::IOutput*, bool)
-{
-    return false;
-}
-
-bool TalvoHardware::DeleteRemovedOutput(ExperimentUID)
-{
-    return false;
-}
-
-bool TalvoHardware::RestoreOutput(Drovek::IOutput*)
-{
-    return false;
 }
 
 Drovek::InterfaceCollection TalvoHardware::GetInterfaces()
@@ -355,16 +326,6 @@ void TalvoHardware::ClearOpenSaveFileConfiguration()
     mFileConfiguration = false;
 }
 
-int TalvoHardware::Open(QDomElement&)
-{
-    return 0;
-}
-
-int TalvoHardware::Save(QDomElement&)
-{
-    return 0;
-}
-
 bool TalvoHardware::IsKestromSelected()
 {
     return IsKestromType(mCurrentInterfaceType);
@@ -400,25 +361,12 @@ bool TalvoHardware::IsExpansionPortActive()
     return false;
 }
 
-void TalvoHardware::SetOutputVoltage(Drovek::IInterface*, double) { }
-
 bool TalvoHardware::IsTimerConstantEditable(QVector<Drovek::IInterfaceChannel*>, int, int, double&)
 {
     return false;
 }
 
 Drovek::InterfaceChannelCollection TalvoHardware::GetChannelsForCustomTimer(Drovek::ICustomTimer*)
-{
-    return {};
-}
-
-Drovek::IInterfaceChannel* TalvoHardware::GetChannelForOutput(Drovek::IOutput*)
-{
-    return nullptr;
-}
-
-Drovek::OutputCollection TalvoHardware::GetOutputsForDeviceType(
-    Drovek::OutputDeviceType::Enum, Drovek::InterfaceCollection&)
 {
     return {};
 }
@@ -430,7 +378,10 @@ void TalvoHardware::DeleteTalvoDigitalInterface()
 
 void TalvoHardware::SetDefaultUnitsName(const QString&) { }
 
-void TalvoHardware::SetEmptyCalibrationNameFormat(const QString&) { }
+void TalvoHardware::SetEmptyCalibrationNameFormat(const QString& format)
+{
+    TalvoMeasurement::SetEmptyCalibrationFormat(format);
+}
 
 void TalvoHardware::SetConnectedViaUSBString(const QString& text)
 {

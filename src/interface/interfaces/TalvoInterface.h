@@ -305,6 +305,7 @@ public:
     // unconnected list while it holds data or a file is opening, else
     // undoably to the removed list.
     static void MoveExistingSensorFromChannel(TalvoSensor* sensor, bool detach);
+    static void RetrieveInstrumentCalibrations(TalvoSensor* sensor);
     bool UpdateFactoryCalData(int channel);
     void GetConnectedSensors(TalvoSensorVector& sensors) const;
     TalvoInterfaceChannel* GetSensorChannel(const TalvoSensor* sensor) const;

@@ -12,6 +12,7 @@
 #include "interface/hub/TalvoHardware.h"
 #include "interface/interfaces/KestromDigitalInterface.h"
 #include "interface/interfaces/TalvoInterfaceChannel.h"
+#include "interface/macros/TalvoMeasurementMacro.h"
 #include "interface/sensors/TalvoMeasurement.h"
 #include "interface/sensors/TalvoSensor.h"
 
@@ -262,6 +263,15 @@ void TalvoInterface::MoveExistingSensorFromChannel(TalvoSensor* sensor, bool det
     Ns::Raise(hub->SensorRemoved, sensor);
 }
 
+// The instrument calibrations the sensor keeps in its memory, for each
+// measurement that takes polynomial calibrations.
+void TalvoInterface::RetrieveInstrumentCalibrations(TalvoSensor* sensor)
+{
+    for (TalvoMeasurement* measurement : sensor->TalvoMeasurements())
+        if (measurement->GetMacro() != nullptr && measurement->GetMacro()->GetPolyCal() != nullptr)
+            measurement->RetrieveInstrumentCalibrationsFromSensor();
+}
+
 bool TalvoInterface::UpdateFactoryCalData(int channel)
 {
     if (channel < 0 || channel >= mChannels->size())
@@ -272,8 +282,10 @@ bool TalvoInterface::UpdateFactoryCalData(int channel)
     if (KestromDigitalInterface* adapters = TalvoInterfaceSensorsNs::DigitalAdapters(true))
         adapters->UpdateFactoryCalibrations();
     const int count = sensor->GetNumFactoryCalibrations();
-    if (count == 0)
+    if (count == 0) {
+        RetrieveInstrumentCalibrations(sensor);
         return true;
+    }
     QVector<double> values;
     if (!ReadSensorFactoryCalData(channel, count, values) || values.size() < count) {
         qCDebug(lcInterface, "Failed to read factory calibration data from the sensor\n");
@@ -284,6 +296,7 @@ bool TalvoInterface::UpdateFactoryCalData(int channel)
             sensor->GetSensorID());
         return false;
     }
+    RetrieveInstrumentCalibrations(sensor);
     return true;
 }
 

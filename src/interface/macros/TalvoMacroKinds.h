@@ -1,7 +1,11 @@
 #pragma once
 
+#include "base/numeric/ZDerivativeCalculator.h"
 #include "interface/api/ICustomTimer.h"
 #include "interface/macros/TalvoMeasurementMacro.h"
+
+#include <cstdint>
+#include <vector>
 
 // An unrecognised type or raw size: consumes no bytes, yields no value.
 class TalvoMacroNone final : public TalvoMeasurementMacro
@@ -74,6 +78,158 @@ class TalvoMacroLinearConv final : public TalvoMeasurementMacro
 {
 public:
     void CalcProc() override;
+};
+
+// Counts per gate of p0 seconds turned into a rate: 1 / (sum × T² / p0 / p1);
+// 0 when a count below 3 occurred in the gate.
+class TalvoMacroRate final : public TalvoMeasurementMacro
+{
+public:
+    void CalcProc() override;
+    void ResetMacro() override;
+    bool HasRegularTimeInterval() const override { return false; }
+
+private:
+    double mGateTime = 0.0;
+    double mCountSum = 0.0;
+    bool mLowCount = false;
+};
+
+// Distance from an ultrasonic echo time (µs there and back); p0 is the speed
+// of sound. With averaging, fast echoes are corrected by the previous one.
+class TalvoMacroUSoundPos final : public TalvoMeasurementMacro
+{
+public:
+    void CalcProc() override;
+    void ResetMacro() override;
+    bool HasRegularTimeInterval() const override;
+    bool IsFirstValueOnInterval() const override;
+    void SetAveraging(bool on) { mAveraging = on; }
+
+private:
+    bool mAveraging = true;
+    bool mHasPrevPoint = false;
+    ZPointEx<double> mPrevPoint;
+};
+
+// Accumulated position from counts: position += count × p0 / p1.
+class TalvoMacroRotaryPos final : public TalvoMeasurementMacro
+{
+public:
+    explicit TalvoMacroRotaryPos(bool eventDriven)
+        : mEventDriven(eventDriven)
+    { }
+    void CalcProc() override;
+    void ResetMacro() override;
+    bool HasRegularTimeInterval() const override { return !mEventDriven; }
+    void SetZeroOnStart(bool on) { mZeroOnStart = on; }
+    bool GetZeroOnStart() const { return mZeroOnStart; }
+
+private:
+    bool mSeenFirstCount = false;
+    double mPosition = 0.0;
+    bool mZeroOnStart = true;
+    bool mEventDriven = false;
+};
+
+// The settings' algorithm number as the derivative engine's algorithm.
+ZDerivativeAlgorithm::Enum GetZDAlgorithm(int algorithm);
+
+// Running derivative of its input; the manager drains the engine at the end
+// of a run by calling it with mFinalizing set.
+class TalvoMacroDerivative final : public TalvoMeasurementMacro
+{
+public:
+    TalvoMacroDerivative();
+    void CalcProc() override;
+    void ResetMacro() override;
+    bool IsFirstValueOnInterval() const override;
+    void SetSecondOrder() { mCalculator.SetDerivativeOrder(ZDerivativeOrder::Second); }
+    void SetFinalizing(bool on) { mFinalizing = on; }
+    // 1 / the sensor's actual period; 50 without a sensor or period.
+    double GetSensorSampleRate() const;
+    int GetDynamicSpan(double rate, bool wide) const;
+
+private:
+    ZDerivativeCalculator mCalculator;
+    bool mFinalizing = false;
+};
+
+// Absorbance from percent transmission: 2 − log10(v), v within [0.1, 100].
+class TalvoMacroAbsorbance final : public TalvoMeasurementMacro
+{
+public:
+    void CalcProc() override;
+};
+
+// a × b × p0 + a × p1 + b × p2 of two inputs; its absolute value when p3 > 0.
+class TalvoMacro2InCombo final : public TalvoMeasurementMacro
+{
+public:
+    void CalcProc() override;
+};
+
+// The length of the vector of its two or three inputs.
+template<int Inputs> class TalvoMacroVector final : public TalvoMeasurementMacro
+{
+public:
+    void CalcProc() override;
+};
+using TalvoMacro2InVector = TalvoMacroVector<2>;
+using TalvoMacro3InVector = TalvoMacroVector<3>;
+
+// Thermistor in a divider of full scale p0 (in thousandths), in four ranges
+// of Steinhart-Hart coefficients; degrees Celsius.
+class TalvoMacroTemperature final : public TalvoMeasurementMacro
+{
+public:
+    // Derives the full scale and the range limits from p0.
+    void SetFullScale(double p0);
+    void CalcProc() override;
+
+private:
+    int32_t mFullScale = 0;
+    std::array<int32_t, 4> mThresholds {};
+};
+
+// Temperature probes of the older analog interfaces; degrees Celsius.
+class TalvoMacroKVTemperature final : public TalvoMeasurementMacro
+{
+public:
+    void CalcProc() override;
+};
+
+// Period of a repeating signal by peak detection over a window of p2
+// seconds; p0 and p1 are hysteresis percentages, p3 the result's numerator.
+class TalvoMacroPeriod final : public TalvoMeasurementMacro
+{
+public:
+    void CalcProc() override;
+    void ResetMacro() override { mCount = 0; }
+    bool HasRegularTimeInterval() const override { return false; }
+    int RingSize() const { return int(mRing.size()); }
+
+private:
+    int32_t mCount = 0;
+    std::vector<ZPointEx<double>> mRing;
+    int32_t mSearchFrom = 0;
+    double mMax = 0.0;
+    double mMin = 0.0;
+};
+
+// One of several inputs, chosen by the sensor.
+class TalvoMacroSelect final : public TalvoMeasurementMacro
+{
+public:
+    void CalcProc() override;
+    // Ignored when out of range.
+    void SetIndex(int index);
+    int GetIndex() const { return mIndex; }
+    TalvoMeasurementMacro* GetSelected() const { return mSelected; }
+
+private:
+    int32_t mIndex = 0;
+    TalvoMeasurementMacro* mSelected = nullptr;
 };
 
 // A value the user or the datasheet sets; no samples.

@@ -2,6 +2,7 @@
 
 #include "interface/interfaces/DigitalEventDetector.h"
 #include "interface/interfaces/DigitalEventRecord.h"
+#include "interface/macros/TalvoMacroKinds.h"
 #include "interface/macros/TalvoMeasurementMacro.h"
 #include "interface/macros/TalvoPolynomialOffsetCalibrationData.h"
 #include "interface/sensors/TalvoMeasurement.h"
@@ -70,15 +71,44 @@ void TalvoMacroManager::Reset()
         macro->mSmoothingCount = 0;
         macro->ResetMacro();
     }
+    // The ultrasonic position takes the speed of sound of measurement 100.
+    auto* position = dynamic_cast<TalvoMacroUSoundPos*>(FindMacro(1));
+    if (const TalvoMeasurementMacro* speed = FindMacro(100); position != nullptr && speed != nullptr)
+        position->SetParam(0, speed->GetPoint().y());
 }
 
 void TalvoMacroManager::Finalize()
 {
-    // Derivative macros, which hold values back, are not built yet; nothing
-    // else needs draining.
-    for (TalvoMeasurementMacro* macro : qAsConst(mMacros))
-        macro->mValid = false;
+    // The derivatives hold values back: drain them until none yields more.
+    bool produced = true;
+    for (int walks = 0; produced && walks < 1000; ++walks) {
+        produced = false;
+        for (TalvoMeasurementMacro* macro : qAsConst(mMacros)) {
+            macro->mValid = false;
+            if (auto* derivative = dynamic_cast<TalvoMacroDerivative*>(macro)) {
+                derivative->SetFinalizing(true);
+                derivative->DoCalc();
+                produced = produced || derivative->IsValid();
+                derivative->SetFinalizing(false);
+            }
+        }
+    }
     FlushQueues();
+}
+
+void TalvoMacroManager::SetZeroOnStart(bool on)
+{
+    for (TalvoMeasurementMacro* macro : qAsConst(mMacros))
+        if (auto* rotary = dynamic_cast<TalvoMacroRotaryPos*>(macro))
+            rotary->SetZeroOnStart(on);
+}
+
+bool TalvoMacroManager::GetZeroOnStart() const
+{
+    for (TalvoMeasurementMacro* macro : mMacros)
+        if (const auto* rotary = dynamic_cast<const TalvoMacroRotaryPos*>(macro))
+            return rotary->GetZeroOnStart();
+    return false;
 }
 
 void TalvoMacroManager::FlushQueues()

@@ -25,7 +25,11 @@ public:
     bool BuildMacroList(const TalvoMeasurementVector& measurements);
     TalvoMeasurementMacro* FindMacro(int measurementID) const;
     void Reset();
+    // Drains the derivatives, then flushes every queue.
     void Finalize();
+    // The zero-on-start flag of every rotary-position macro; false without one.
+    void SetZeroOnStart(bool on);
+    bool GetZeroOnStart() const;
     void ComputeMacros(unsigned char* data, int length, double period, double startTime, bool discard);
     // Runs the macros once with the record as the current digital event:
     // the timing-test macros test it, the macros computed from theirs

@@ -100,19 +100,51 @@ TalvoMeasurementMacro* MakeKind(const QDomElement& element, const QString& type,
         macro->SetValue(element.attribute(QStringLiteral("Value")).toDouble());
         return macro;
     }
-    if (type == QLatin1String("TwoInputCombo") || type == QLatin1String("TwoInputVector")
-        || type == QLatin1String("ThreeInputVector"))
+    if (type == QLatin1String("Rate"))
+        return new TalvoMacroRate;
+    if (type == QLatin1String("USoundPos"))
+        return new TalvoMacroUSoundPos;
+    if (type == QLatin1String("RotaryPos")) {
+        const int sensorID = SensorIDOf(measurement);
+        return new TalvoMacroRotaryPos(sensorID == 207 || sensorID == 21013 || sensorID == 2050);
+    }
+    if (type == QLatin1String("Derivative")) {
+        if (element.attribute(QStringLiteral("Visible"), QStringLiteral("1")).toInt() == 0)
+            return new TalvoMacroNone;
+        auto* macro = new TalvoMacroDerivative;
+        if (element.attribute(QStringLiteral("MeasType")).contains(QLatin1String("Acceleration")))
+            macro->SetSecondOrder();
+        return macro;
+    }
+    if (type == QLatin1String("Absorbance"))
+        return new TalvoMacroAbsorbance;
+    if (type == QLatin1String("Temperature")) {
+        auto* macro = new TalvoMacroTemperature;
+        const QStringList params = SplitList(element.attribute(QStringLiteral("Params")));
+        macro->SetFullScale(params.isEmpty() ? 0.0 : params.first().toDouble());
+        return macro;
+    }
+    if (type == QLatin1String("KVTemperature"))
+        return new TalvoMacroKVTemperature;
+    if (type == QLatin1String("Period"))
+        return new TalvoMacroPeriod;
+    if (type == QLatin1String("TwoInputCombo")) {
         typeCode = 8;
-    // The computed kinds not built in this library yet yield no value.
-    const bool known = typeCode == 8 || type == QLatin1String("Rate") || type == QLatin1String("USoundPos")
-        || type == QLatin1String("RotaryPos") || type == QLatin1String("Derivative")
-        || type == QLatin1String("Absorbance") || type == QLatin1String("Temperature")
-        || type == QLatin1String("KVTemperature") || type == QLatin1String("Period")
-        || type == QLatin1String("CustomTimer") || type == QLatin1String("Select");
-    if (known)
-        qCDebug(lcInterface) << "Measurement type" << type << "yields no value in this build";
-    else
-        qCDebug(lcInterface, "Unrecognized measurement type '%s'", qUtf8Printable(type));
+        return new TalvoMacro2InCombo;
+    }
+    if (type == QLatin1String("TwoInputVector")) {
+        typeCode = 8;
+        return new TalvoMacro2InVector;
+    }
+    if (type == QLatin1String("ThreeInputVector")) {
+        typeCode = 8;
+        return new TalvoMacro3InVector;
+    }
+    if (type == QLatin1String("CustomTimer"))
+        return new TalvoMacroCustomTimer(measurement);
+    if (type == QLatin1String("Select"))
+        return new TalvoMacroSelect;
+    qCDebug(lcInterface, "Unrecognized measurement type '%s'", qUtf8Printable(type));
     return new TalvoMacroNone;
 }
 
@@ -258,6 +290,11 @@ TalvoMeasurement* TalvoMeasurementMacro::GetRootMeasurement(double* scale, doubl
         } else if (dynamic_cast<const TalvoMacroLinearConv*>(current) != nullptr) {
             m = current->mParams[0];
             b = current->mParams[1];
+        } else if (const auto* select = dynamic_cast<const TalvoMacroSelect*>(current)) {
+            if (select->GetSelected() == nullptr)
+                return nullptr;
+            current = select->GetSelected();
+            continue;
         } else {
             return nullptr;
         }

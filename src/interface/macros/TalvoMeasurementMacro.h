@@ -79,6 +79,14 @@ public:
     int GetKestromMeasType() const { return mKestromMeasType; }
     const QVector<int>& GetInputIDs() const { return mInputIDs; }
     const QVector<TalvoMeasurementMacro*>& GetInputs() const { return mInputs; }
+    // Rewires one resolved input (a sensor's gain switch); false out of range.
+    bool SetInput(int index, TalvoMeasurementMacro* input)
+    {
+        if (index < 0 || index >= mInputs.size())
+            return false;
+        mInputs[index] = input;
+        return true;
+    }
     double GetParam(int index) const { return index >= 0 && index < 16 ? mParams[size_t(index)] : 0.0; }
     void SetParam(int index, double value)
     {

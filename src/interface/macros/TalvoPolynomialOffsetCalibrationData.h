@@ -6,9 +6,11 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
+class QDomElement;
 class TalvoMeasurementMacro;
 
 // Named polynomial offset calibrations of one macro, keyed by ID, one of
@@ -36,11 +38,21 @@ public:
     bool SetCalData(int id, const CalData& data);
     bool RemoveCalData(int id);
     const CalData* GetCalData(int id) const;
+    // The stored IDs from minID on, ascending.
+    QList<int> GetCalIDs(int minID) const;
     // Prepares the coefficients and unit scales; false (nothing active)
     // when the ID or a macro is missing or the units do not convert.
     bool SetActiveCal(int id);
     void ClearAllCals();
     double DoCal(double value, double independentValue) const;
+
+    // The saved form: "PolynomialCal" children and the active ID of the
+    // measurement's element. Opening reads outside input: a calibration
+    // without ID, with a coefficient that is not a finite number or with
+    // more coefficients than are ever applied is reported into problems
+    // (when given) and skipped; the rest opens.
+    bool OpenCals(const QDomElement& element, QStringList* problems = nullptr);
+    bool SaveCals(QDomElement& element) const;
 
     int GetActiveID() const { return mActiveID; }
     int GetCoefficientCount() const { return mCoefficientCount; }

@@ -294,7 +294,8 @@ void TalvoMeasurement::SetConstantValue(double value)
     auto* constant = dynamic_cast<TalvoMacroConstant*>(mMacro);
     if (constant == nullptr)
         return;
-    constant->SetValue(qBound(mMinimum, value, mMaximum));
+    // Limits apply only when the datasheet gives a range.
+    constant->SetValue(mMinimum < mMaximum ? qBound(mMinimum, value, mMaximum) : value);
 }
 
 double TalvoMeasurement::GetConstantValue()

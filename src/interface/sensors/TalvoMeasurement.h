@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/events/ZEventHandlerHost.h"
+#include "interface/api/ICalibration.h"
 #include "interface/api/IDataStreamProvider.h"
 #include "interface/api/IMeasurement.h"
 #include "interface/hub/TalvoSamplingFaces.h"
@@ -17,6 +18,7 @@ class TalvoSensor;
 // points, which it checks against the warning limits and passes on through
 // NewData in one event per block. Main thread only.
 class TalvoMeasurement final : public Drovek::IMeasurement,
+                               public Drovek::ICalibration,
                                public Drovek::IDataStreamProvider,
                                public ITalvoMeasurementSampling,
                                public ZEventHandlerHost
@@ -87,12 +89,63 @@ public:
     void SetOffsetZeroValue(double value) override;
     int GetKestromMeasType() const override;
     double ReadOneValue() override;
-    // Calibration tools are not built for hardware measurements yet.
-    Drovek::ICalibration* GetCalibrationInfo() override { return nullptr; }
+    // This measurement when it can be calibrated in any way; none otherwise.
+    Drovek::ICalibration* GetCalibrationInfo() override;
     Drovek::IMeasurement* GetInputMeasurement() const override;
     bool GetSupportsHardwareTrigger(bool* supported) override;
     bool GetCanSupportHardwareTrigger() const override { return mCanSupportHardwareTrigger; }
-    Drovek::ICalibration* GetCalibration() override { return nullptr; }
+    Drovek::ICalibration* GetCalibration() override;
+
+    // ICalibrationInfo
+    unsigned int GetSupportedCalibrationFlags() override;
+    int GetPreferredCalibrationType() override;
+    bool GetCalibrationPoint1(double& raw, double& calibrated) override;
+    bool GetCalibrationPoint2(double& raw, double& calibrated) override;
+    bool GetStandardCalibrationPoints(
+        double& raw1, double& calibrated1, double& raw2, double& calibrated2) override;
+    bool CanStoreCalibration() override;
+    double ReadMeasurementValue() override { return ReadOneValue(); }
+    Drovek::IMeasurement* GetMeasurement() override { return this; }
+    QString GetMeasurementUnitName(bool ofInput) override;
+    int GetCurrentInstrumentCalibration() override;
+    bool CalibrationCoefficientsDisabled() override;
+    int EnumerateInstrumentCalibrations(QList<int>& ids) override;
+    int EnumerateExperimentCalibrations(QList<int>& ids) override;
+    bool GetCalibrationName(int id, QString& name) override;
+    bool GetCalibrationCoefficients(int id, QList<double>& coefficients) override;
+    bool GetCalibrationUnits(
+        int id, ZData::UnitType::Enum& independentUnit, ZData::UnitType::Enum& dependentUnit) override;
+    bool GetCalibrationCreationTime(int id, QDateTime& created) override;
+
+    // ICalibration
+    bool SetCalibrationPoint1(double raw, double calibrated) override;
+    bool SetCalibrationPoint2(double raw, double calibrated) override;
+    bool RestoreFactoryDefault() override;
+    bool StoreCalibration() override;
+    bool DeleteCalibration() override;
+    bool DisableCalibrationCoefficients() override;
+    bool RestoreCalibrationCoefficients() override;
+    int AddExperimentCalibration(const QString& name, const QList<double>& coefficients,
+        ZData::UnitType::Enum independentUnit, ZData::UnitType::Enum dependentUnit, const QDateTime& created,
+        bool makeActive, int requestedID) override;
+    bool ChooseInstrumentCalibration(int id) override;
+    bool RenameInstrumentCalibration(int id, const QString& name) override;
+    int DeleteInstrumentCalibration(int id) override;
+    bool StoreInstrumentCalibration(int sourceID, int slot) override;
+    void SetGenericMeasurementType(
+        ZData::GenericMeasurementType::Enum type, const QString& customTypeName) override;
+    void SetCalibrationUnitType(ZData::UnitType::Enum unit) override { mUnitType = unit; }
+    void SetCustomCalibrationUnit(const QString& unitName) override { mCustomUnitName = unitName; }
+    bool HasSelectedInputCalibration() override;
+    QString GetSelectedInputRangeString() override;
+    Drovek::ICalibration* GetSelectedInputCalibration() override;
+
+    // The four instrument slots as the 488-byte record of sensor memory.
+    static constexpr int sCalibrationRecordSize = 488;
+    bool StoreInstrumentCalibrationsToSensor();
+    bool RetrieveInstrumentCalibrationsFromSensor();
+    // The name of an empty instrument slot; "%1" is the slot.
+    static void SetEmptyCalibrationFormat(const QString& format);
 
     // ITalvoMeasurementSampling
     bool HasReceivedData() const override { return mHasReceivedData; }
@@ -112,6 +165,11 @@ public:
     TalvoMeasurementMacro* GetMacro() const { return mMacro; }
     void SetInternal(bool internal) { mInternal = internal; }
     void SetValid(bool valid) { mValid = valid; }
+    // The user's changes to the measurement, as the "Measurement" element
+    // of its sensor in the hardware section. Open takes problems with the
+    // element's outside input into problems when given.
+    bool Save(QDomElement& element) const;
+    bool Open(QDomElement& element, QStringList* problems = nullptr);
     void SetVisible(bool visible) { mVisible = visible; }
     void SetIsDefault(bool isDefault) { mIsDefault = isDefault; }
     void SetIsPreferred(bool isPreferred) { mIsPreferred = isPreferred; }
@@ -132,6 +190,7 @@ private:
     ZData::GenericMeasurementType::Enum mIndependentMeasurementType = ZData::GenericMeasurementType::Enum(1);
     ExperimentUID mEUID;
     QString mName;
+    QString mCustomUnitName;
     QString mShortName;
     QString mSymbolName;
     QString mDescription;
@@ -175,7 +234,6 @@ private:
     ZData::UnitType::Enum mIndependentUnitType = ZData::UnitType::Enum(0);
     ZData::UnitType::Enum mDefaultUnitType = ZData::UnitType::Enum(-1);
     QVector<ZData::UnitType::Enum> mSelectableUnitTypes;
-    QString mCustomUnitName;
     bool mHasColorPreference = false;
     ZColor mPreferredColor;
     bool mHasWarningLimits = false;

@@ -212,6 +212,7 @@ void TalvoSensor::StartSampling()
     for (TalvoMeasurement* measurement : qAsConst(mMeasurements))
         measurement->StartSampling();
     mTriggerFrameDone = false;
+    mMacroManager.SetZeroOnStart(mZeroOnStart);
     mMacroManager.Reset();
     mSampleCount = mFirstSampleAtT1 ? 1 : 0;
     mDecimationPhase = 0;
@@ -598,14 +599,6 @@ void TalvoSensor::PollForValidityChanges()
 
 // Gains and linear scales are chosen by the sensor-settings work; the
 // rotary sensors' resolution is fixed here.
-void TalvoSensor::SetSpecialSettings()
-{
-    if (mSensorID == 23013 || mSensorID == 21131) {
-        mHasResolution = true;
-        mResolution = 360;
-    }
-}
-
 int TalvoSensor::GetNumFactoryCalibrations() const
 {
     int count = 0;
@@ -650,8 +643,6 @@ void TalvoSensor::OpenBasicAttributes(QDomElement& sensorElement)
     mName = sensorElement.attribute(QStringLiteral("Name"));
 }
 
-// The measurements' own saved state comes with the measurement model; the
-// sensor writes and reads its identity and settings.
 bool TalvoSensor::Save(QDomElement& sensorElement)
 {
     sensorElement.setAttribute(QStringLiteral("ID"), mSensorID);
@@ -663,6 +654,14 @@ bool TalvoSensor::Save(QDomElement& sensorElement)
     DomUtils::WriteDouble(sensorElement, QStringLiteral("DistanceForFullRotation"), mRotationDistance);
     DomUtils::WriteBool(sensorElement, QStringLiteral("SensorZeroOnStart"), mZeroOnStart);
     DomUtils::WriteBool(sensorElement, QStringLiteral("UserTurnedSensorOn"), mTurnedOn);
+    QDomDocument document = sensorElement.ownerDocument();
+    for (TalvoMeasurement* measurement : qAsConst(mMeasurements)) {
+        if (measurement->IsISE() && measurement->IsEnabled() && !measurement->IsInternal())
+            sensorElement.setAttribute(QStringLiteral("ConfiguredISEID"), measurement->GetMeasurementID());
+        QDomElement measurementElement = document.createElement(QStringLiteral("Measurement"));
+        measurement->Save(measurementElement);
+        sensorElement.appendChild(measurementElement);
+    }
     return true;
 }
 
@@ -673,13 +672,29 @@ bool TalvoSensor::Open(QDomElement& sensorElement)
     if (ZLocaleSettings::sLocaleSettingsInstance.ReadSavedSensorMeasurementNamesFromFile())
         mName = sensorElement.attribute(QStringLiteral("Name"));
     mGainIndex = sensorElement.attribute(QStringLiteral("SensorGain")).toInt();
-    mResolution = sensorElement.attribute(QStringLiteral("SensorResolution")).toInt();
+    // A missing or non-positive resolution would make the rotary factor
+    // 360 / resolution infinite: the built resolution stays.
+    if (const int resolution = sensorElement.attribute(QStringLiteral("SensorResolution")).toInt();
+        resolution > 0)
+        mResolution = resolution;
     mRotationDistance = sensorElement.attribute(QStringLiteral("DistanceForFullRotation")).toDouble();
     DomUtils::ReadBool(sensorElement, QStringLiteral("SensorZeroOnStart"), mZeroOnStart);
     if (sensorElement.hasAttribute(QStringLiteral("UserTurnedSensorOn")))
         DomUtils::ReadBool(sensorElement, QStringLiteral("UserTurnedSensorOn"), mTurnedOn);
     if (mSensorID == 1128 || mSensorID == 1129)
         mSamplePeriod = mDefaultSamplePeriod;
+    // Files before version 1 had no zero-on-start choice but for a few sensors.
+    const TalvoHardware* hub = TalvoHardware::Instance();
+    if (hub != nullptr && hub->GetFileVersion() <= 0 && mSensorID != 131 && mSensorID != 206
+        && mSensorID != 208 && mSensorID != 1131)
+        mZeroOnStart = false;
+    SetResolution(mResolution);
+    SetRotationDistance(mRotationDistance);
+    const QString tag = QStringLiteral("Measurement");
+    for (QDomElement child = sensorElement.firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag))
+        if (TalvoMeasurement* measurement = FindMeasurement(child.attribute(QStringLiteral("ID")).toInt()))
+            measurement->Open(child, hub != nullptr ? TalvoHardware::Instance()->OpenProblems() : nullptr);
     return true;
 }
 

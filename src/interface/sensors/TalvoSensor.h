@@ -5,6 +5,9 @@
 #include "interface/hub/TalvoSamplingFaces.h"
 #include "interface/macros/TalvoMacroManager.h"
 
+#include <QPair>
+#include <QVector>
+
 #include <algorithm>
 #include <climits>
 
@@ -73,6 +76,7 @@ public:
     int GetRawMeasurementIndex(const TalvoMeasurement* measurement) const;
 
     void SetInterface(TalvoInterface* hardwareInterface) { mInterface = hardwareInterface; }
+    TalvoInterface* GetTalvoInterface() const { return mInterface; }
     void SetMarkedDisconnected(bool disconnected) { mMarkedDisconnected = disconnected; }
     // A digital adapter the hub moved off its lists for an undo.
     void SetRemoved(bool removed) { mRemoved = removed; }
@@ -94,7 +98,17 @@ public:
     // ports is connected; the events are raised on every call.
     void UpdateTimerMeasurementValidity();
     // The settings that follow from the sensor's place on an interface.
+    // Gains, resolution and linear scale by sensor model and interface;
+    // run once the sensor sits on its channels.
     void SetSpecialSettings();
+    void SetResolutionSettings();
+    void SetGainSettingsForSensor();
+    void SetLinearScaleSettings();
+    // Points the voltage measurements at the selected gain's raw input;
+    // the arguments are not used.
+    void SetAnalogSensorGain(int channel, int gain);
+    // Every select macro takes that input; false when there is none.
+    bool SetSelectMacroInput(int index);
     // Measurements calibrated by factory coefficients stored in the sensor.
     int GetNumFactoryCalibrations() const;
     // Four coefficients per calibration; true when exactly count applied.
@@ -161,10 +175,13 @@ public:
     int GetGainChannelCount() const override { return mGainChannelCount; }
     bool HasResolution() const override { return mHasResolution; }
     int GetResolution() const override { return mResolution; }
-    void SetResolution(int resolution) override { mResolution = resolution; }
+    // Rotary sensors pass the resolution and the distance per rotation into
+    // their macros; other sensors ignore both.
+    void SetResolution(int resolution) override;
     double GetRotationDistance() const override { return mRotationDistance; }
-    void SetRotationDistance(double distance) override { mRotationDistance = distance; }
-    int GetCurrentLinearScaleType() const override { return 0; }
+    void SetRotationDistance(double distance) override;
+    // The table entry of the current distance; 5 when none matches.
+    int GetCurrentLinearScaleType() const override;
     bool HasLinearScale() const override { return mHasLinearScale; }
     ZData::UKTimingConfigurationType::Enum GetUKTimingConfigurationType() const override
     {
@@ -311,6 +328,7 @@ private:
     int mGainChannelCount = 0;
     int mMaxGain = 0;
     QList<int> mGainList;
+    QVector<QPair<int, double>> mLinearScaleTable;
     int mResolution = 0;
     double mRotationDistance = 0.0;
     bool mRemoved = false;

@@ -78,26 +78,16 @@ quint64 WallNowMicroseconds()
 
 TalvoInterface* MakeScripted(ZData::InterfaceType::Enum type, ZData::InterfaceSubType::Enum subType)
 {
-    return new ScriptedInterface(type, subType);
+    // One port, so that an interface opened from a file takes its sensor back.
+    auto* made = new ScriptedInterface(type, subType);
+    made->AddPort();
+    return made;
 }
 
-// Raw 2-byte counts become 1 + 20 * raw / 16384 in "Scaled".
-const char* const sProbe = R"(
-<Sensor ID="5000" Name="Test Probe" DefaultRate="20Hz" MaxRate="100000Hz" Model="TP-1">
-  <Measurement ID="0" Name="Raw" Type="RawAnalog" DataSize="2" Internal="1"/>
-  <Measurement ID="1" Name="Potential" Type="FactoryCal" Inputs="0" Params="0,0,10,20" Visible="1"/>
-  <Measurement ID="2" Name="Scaled" Type="LinearConv" Inputs="1" Params="2,1" Visible="1" IsDefaultMeas="1"/>
-</Sensor>)";
-
-TalvoSensor* BuildProbe()
-{
-    QDomDocument document;
-    document.setContent(QString::fromLatin1(sProbe));
-    QDomElement element = document.documentElement();
-    auto* sensor = new TalvoSensor();
-    sensor->BuildFromDatasheet(element);
-    return sensor;
-}
+// The voltage probe of the program's sensor library: raw 2-byte counts
+// become 0.001 V each in "Voltage" (measurement 1). A sensor of the library
+// is built again from the saved hardware section when the file is opened.
+constexpr int sProbeID = 9002;
 
 struct Sample
 {
@@ -105,11 +95,11 @@ struct Sample
     double mValue = 0;
 };
 
-QVector<Sample> RunSamples(TalvoSensor* sensor, unsigned int run)
+QVector<Sample> RunSamples(const ExperimentUID& measurement, unsigned int run)
 {
     QVector<Sample> samples;
-    auto* source = dynamic_cast<ZSensorMeasurement*>(
-        ZDataRepository::Instance()->GetSensorMeasurement(sensor->FindMeasurement(2)->GetEUID()));
+    auto* source
+        = dynamic_cast<ZSensorMeasurement*>(ZDataRepository::Instance()->GetSensorMeasurement(measurement));
     if (!source)
         return samples;
     ZDataSet* set = source->GetDataSet(ZDataParameterManager::Instance()->GetUniqueRunGroupID(run));
@@ -255,8 +245,11 @@ int Run(int argc, char** argv, const QString& folder)
     Check(device != nullptr, QStringLiteral("scripted interface added"));
     if (!device)
         return 1;
-    TalvoSensor* sensor = BuildProbe();
-    device->PlaceSensor(sensor);
+    TalvoSensor* sensor = hub->CreateSensor(sProbeID);
+    Check(sensor != nullptr, QStringLiteral("library probe built"));
+    if (!sensor)
+        return 1;
+    device->PlaceSensorOn(0, sensor);
     sensor->SendSensorAndMeasurementAddedEvents();
 
     ZExperimentControl* engine = ZExperimentControl::Instance();
@@ -283,7 +276,8 @@ int Run(int argc, char** argv, const QString& folder)
     }
     engine->StopActivity();
 
-    const QVector<Sample> recorded = RunSamples(sensor, 1);
+    const ExperimentUID scaled = sensor->FindMeasurement(1)->GetEUID();
+    const QVector<Sample> recorded = RunSamples(scaled, 1);
     const QList<unsigned int> runs = engine->GetRunIDs();
     const QString rate = engine->CurrentSettings()->GetCommonSamplingRate().ToString();
     Check(recorded.size() == 100, QStringLiteral("100 samples recorded, got %1").arg(recorded.size()));
@@ -291,7 +285,7 @@ int Run(int argc, char** argv, const QString& folder)
     // A calculation typed over the recorded measurement.
     ZCalcParser* parser = ZCalcManager::Instance()->GetCalcParserObject();
     parser->ClearParseState(true);
-    parser->ParseFromString(QStringLiteral("Double = 2*[Scaled] + 1"), false);
+    parser->ParseFromString(QStringLiteral("Double = 2*[Voltage] + 1"), false);
     Check(parser->SaveExpressionToContainer(
               ZCalcParserLib::kScopeCalculator, -1, false, ExperimentUID(), nullptr)
             == 0,
@@ -329,34 +323,19 @@ int Run(int argc, char** argv, const QString& folder)
     hub->RemoveInterface(device, false, false);
     app.NewExperiment(true);
     Check(document->IsUntitled(), QStringLiteral("closed experiment is untitled"));
-    Check(RunSamples(sensor, 1).isEmpty(), QStringLiteral("closed experiment has no samples"));
+    Check(RunSamples(scaled, 1).isEmpty(), QStringLiteral("closed experiment has no samples"));
     Check(CalculatedValues(1).isEmpty(), QStringLiteral("closed experiment has no calculation"));
 
-    // Reopen. The hardware section does not bring sensors back yet: the
-    // device stays connected and announces its sensor again when the
-    // engine's section is read, before the repository's.
-    struct Resend : ZEventHandlerHost
-    {
-        TalvoSensor* mSensor = nullptr;
-        TalvoInterface* mDevice = nullptr;
-        void OnOpening(ExperimentControls::IExperimentControl&, ZEventArgs&)
-        {
-            // Plugged in again once the open has emptied the hub.
-            if (mDevice != nullptr)
-                TalvoHardware::Instance()->AddInterface(std::exchange(mDevice, nullptr));
-            mSensor->SendSensorAndMeasurementAddedEvents();
-        }
-    } resend;
-    resend.mSensor = sensor;
-    resend.mDevice = device;
-    engine->FileOpening.AddDelegate(
-        ZTwoArgDelegate<Resend, Resend, ExperimentControls::IExperimentControl&, ZEventArgs&>(
-            &resend, &Resend::OnOpening));
+    // Reopen. The hardware section brings the saved sensor back on the
+    // interface it opens, with its measurements' identities, so the
+    // recorded data find their measurement again; the device set aside
+    // stays out of the hub.
+    sensor = nullptr;
     Check(app.OpenExperiment(path), QStringLiteral("reopened"));
     Check(document->GetPathName() == path, QStringLiteral("path kept after open"));
     Check(TabTexts(PagesOf(app)) == savedPages,
         QStringLiteral("pages after reopen: ") + TabTexts(PagesOf(app)).join(','));
-    const QVector<Sample> reopened = RunSamples(sensor, 1);
+    const QVector<Sample> reopened = RunSamples(scaled, 1);
     Check(reopened.size() == recorded.size(),
         QStringLiteral("sample count %1 after reopen, %2 recorded")
             .arg(reopened.size())
@@ -365,7 +344,16 @@ int Run(int argc, char** argv, const QString& folder)
         Check(reopened.at(i).mTime == recorded.at(i).mTime && reopened.at(i).mValue == recorded.at(i).mValue,
             QStringLiteral("sample %1 differs").arg(i));
     }
-    Check(engine->GetRunIDs() == runs, QStringLiteral("run list after reopen"));
+    {
+        QStringList before;
+        QStringList after;
+        for (unsigned int id : runs)
+            before.append(QString::number(id));
+        for (unsigned int id : engine->GetRunIDs())
+            after.append(QString::number(id));
+        Check(engine->GetRunIDs() == runs,
+            QStringLiteral("run list after reopen: %1, saved %2").arg(after.join(','), before.join(',')));
+    }
     Check(CalculationFollows(reopened, 1), QStringLiteral("calculation computed again after reopen"));
     Check(engine->CurrentSettings() && engine->CurrentSettings()->GetCommonSamplingRate().ToString() == rate,
         QStringLiteral("sampling rate after reopen"));
@@ -401,7 +389,7 @@ int Run(int argc, char** argv, const QString& folder)
     Check(!app.OpenExperiment(bad), QStringLiteral("damaged file refused"));
     Check(boxesClosed == boxesBefore + 1, QStringLiteral("the user is told once"));
     Check(document->IsUntitled(), QStringLiteral("untitled after a failed open"));
-    Check(RunSamples(sensor, 1).isEmpty(), QStringLiteral("no samples after a failed open"));
+    Check(RunSamples(scaled, 1).isEmpty(), QStringLiteral("no samples after a failed open"));
     Check(engine->GetRunIDs().isEmpty(), QStringLiteral("no runs after a failed open"));
     {
         QFile check(bad);
@@ -411,7 +399,6 @@ int Run(int argc, char** argv, const QString& folder)
     Check(QDir(ZModuleInstance::GetExperimentStagingPath()).exists(QStringLiteral("data")),
         QStringLiteral("staging folder ready after a failed open"));
 
-    engine->FileOpening.RemoveDelegatesOfHost(&resend);
     device->mOnPollForData = nullptr;
     hub->AddInterface(static_cast<TalvoInterface*>(device));
     closer.stop();

@@ -32,6 +32,24 @@ public:
 
     void SetName(const QString& name) { mName = name; }
     // Puts the sensor on a new port of this interface, which then owns it.
+    // An empty port, as a device with ports has from the start.
+    void AddPort()
+    {
+        auto port = std::make_unique<TalvoInterfaceChannel>();
+        port->SetChannelID(GetChannelCount());
+        AppendChannel(std::move(port));
+    }
+    // The sensor on an existing port.
+    void PlaceSensorOn(int index, TalvoSensor* sensor)
+    {
+        TalvoInterfaceChannel* port = GetChannel(index);
+        if (port == nullptr)
+            return;
+        port->BindSensor(sensor, 0);
+        sensor->SetInterface(this);
+        sensor->SetInputChannels({ port });
+        mSensors.append(sensor);
+    }
     void PlaceSensor(TalvoSensor* sensor)
     {
         auto port = std::make_unique<TalvoInterfaceChannel>();

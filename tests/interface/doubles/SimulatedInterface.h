@@ -4,11 +4,14 @@
 #include "interface/interfaces/TalvoInterfaceChannel.h"
 #include "interface/outputs/TalvoOutput.h"
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMap>
 #include <QSet>
 #include <QVector>
+
+#include <cstring>
 
 // A device-less interface of the interface base, built from its library
 // entry like every real family: the test plays the device (plugging and
@@ -71,6 +74,22 @@ public:
         values = mFactoryCal.value(channel);
         return true;
     }
+    // The user calibration area of each port's sensor memory.
+    bool ReadRawUserCalDataFromSensor(int channel, int length, void* data) override
+    {
+        const QByteArray stored = mUserCal.value(channel);
+        if (length < 0 || stored.size() < length)
+            return false;
+        std::memcpy(data, stored.constData(), size_t(length));
+        return true;
+    }
+    bool WriteRawUserCalDataToSensor(int channel, int length, const void* data) override
+    {
+        ++mUserCalWrites;
+        if (length > 0 && data != nullptr)
+            mUserCal[channel] = QByteArray(static_cast<const char*>(data), length);
+        return true;
+    }
     bool SetOutputEnabled(TalvoOutput*) override { return mOutputAccepts; }
     bool SetOutputVoltage(TalvoOutput* output) override
     {
@@ -89,4 +108,6 @@ public:
     QMap<int, QString> mStoredDatasheets;
     QMap<int, QVector<double>> mFactoryCal;
     QVector<double> mVoltsSent;
+    QMap<int, QByteArray> mUserCal;
+    int mUserCalWrites = 0;
 };
