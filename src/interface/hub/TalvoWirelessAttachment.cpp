@@ -21,7 +21,6 @@ constexpr int kFourPortType = 1057;
 constexpr int kBuiltInSensorID = 2082;
 constexpr int kCompletingChannel = 2;
 constexpr int kSensorIDTimeoutMs = 1000;
-constexpr int kExpansionPortOutputType = 5;
 
 struct NameWord
 {
@@ -145,19 +144,6 @@ bool TalvoHardware::DetachFromConnectedBluetoothDevices()
 bool TalvoHardware::RequiresBluetoothDiscoveryWhenNotSampling()
 {
     return GetInterfaceOfType(ZData::InterfaceType::Enum(24)) != nullptr;
-}
-
-bool TalvoHardware::GetHasExpansionPortOutputEnabled()
-{
-    for (TalvoInterface* hardwareInterface : qAsConst(mInterfaces))
-        for (Drovek::IInterfaceChannel* channel : hardwareInterface->Channels()) {
-            Drovek::IOutput* output = channel->GetOutput();
-            if (output != nullptr
-                && output->GetOutputDeviceType() == TalvoWirelessAttachmentNs::kExpansionPortOutputType
-                && output->IsOutputEnabled())
-                return true;
-        }
-    return false;
 }
 
 // The USB device that fits the interface, then the Bluetooth LE devices of
