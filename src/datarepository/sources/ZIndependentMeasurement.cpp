@@ -21,6 +21,7 @@
 #include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QDomElement>
+#include <QMutexLocker>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -288,6 +289,7 @@ QList<ZDataSet*> ZIndependentMeasurement::TargetsOf(ZDataAssociation& associatio
 void ZIndependentMeasurement::NotifyDataChanged(
     ZDataAssociation& association, ZDataSet& source, ZData::ZDataChangedEventArgs& args)
 {
+    QMutexLocker locker(&mDataChangeLock);
     using Action = ZData::DataValueChangeAction;
     if (mInformationOnly || args.mDependentOnly || args.mReplay)
         return;
@@ -684,11 +686,13 @@ bool ZIndependentMeasurement::AllAssociationFramesHaveCompleted()
 
 DataSetCache* ZIndependentMeasurement::GetDataSetCache(const ExperimentUID& id) const
 {
+    QMutexLocker locker(&mDataChangeLock);
     return mDataSetCaches.value(id, nullptr);
 }
 
 DataSetCache* ZIndependentMeasurement::FindOrCreateDataSetCache(ZDataSet& set)
 {
+    QMutexLocker locker(&mDataChangeLock);
     const ExperimentUID id = set.GetDataSetID();
     DataSetCache* cache = GetDataSetCache(id);
     if (cache && &cache->GetDataSet() != &set) {
@@ -704,6 +708,7 @@ DataSetCache* ZIndependentMeasurement::FindOrCreateDataSetCache(ZDataSet& set)
 
 void ZIndependentMeasurement::RemoveAllDataSetCaches()
 {
+    QMutexLocker locker(&mDataChangeLock);
     const QList<ExperimentUID> ids = mDataSetCaches.keys();
     for (const ExperimentUID& id : ids)
         RemoveDataSetCacheFromList(id);
@@ -711,6 +716,7 @@ void ZIndependentMeasurement::RemoveAllDataSetCaches()
 
 void ZIndependentMeasurement::RemoveDataSetCacheFromList(ExperimentUID id)
 {
+    QMutexLocker locker(&mDataChangeLock);
     DataSetCache* cache = mDataSetCaches.take(id);
     if (!cache)
         return;

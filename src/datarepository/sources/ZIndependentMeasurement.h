@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QRecursiveMutex>
 
 class DataSetCache;
 class ZDataAssociation;
@@ -267,6 +268,10 @@ protected:
     double mEpsilon = ZData::MaxMeasurementResolution / 10.0;
     bool mAccuracyExplicitlySet = false;
     QMap<ExperimentUID, DataSetCache*> mDataSetCaches;
+    // Calculated sets announce their new values on their calculation
+    // threads, one thread per run: the work buffers and the following of
+    // the sources' changes are taken one announcement at a time.
+    mutable QRecursiveMutex mDataChangeLock;
 
 private:
     // False when there is no association to fill from.
