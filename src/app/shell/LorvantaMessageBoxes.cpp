@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+#include <utility>
+
 namespace LorvantaMessageBoxesNs {
 
 MessageBoxRunner& Runner()
