@@ -23,10 +23,12 @@
 #include "base/log/ZAssert.h"
 #include "base/settings/ZSettings.h"
 #include "base/text/QStringHelper.h"
+#include "base/text/ZAvailableLanguageResource.h"
 #include "base/text/ZLocaleSettings.h"
 #include "base/text/ZResourceManager.h"
 #include "base/threads/ZThreadMessengerManager.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
+#include "calculator/engine/CalcNodePredicates.h"
 #include "datacommon/naming/SensorNumberFactory.h"
 #include "datacommon/naming/ZNamespaceFactory.h"
 #include "datacommon/symbols/ZDataSymbol.h"
@@ -42,6 +44,7 @@
 #include "experimentcontrol/api/IExperimentControl.h"
 #include "gui/api/IClipboardManager.h"
 #include "gui/api/ProgressCancelException.h"
+#include "gui/mathml/QtMmlWidget.h"
 #include "gui/undo/ZUndoStack.h"
 #include "hwresource/DatasheetManager.h"
 #include "interface/api/IDrovek.h"
@@ -231,6 +234,7 @@ void LorvantaApp::SetupLanguageAndFolders()
         mOptions.mLanguageCode = ZSettings().value(QStringLiteral("Language")).toString();
     ZLocaleSettings::sLocaleSettingsInstance.Initialize(
         mOptions.mLanguageCode, !mOptions.mUseLanguageFormats);
+    ReconcileSeparators();
     ZResourceManager::sInstance.mShowStringIDs = mOptions.mShowStringIDs;
     ZResourceManager::sInstance.mShowStringNumbers = mOptions.mShowStringNumbers;
     ZResourceManager::sInstance.LoadLanguageResources(QStringLiteral("Lorvanta"));
@@ -255,6 +259,47 @@ void LorvantaApp::SetupLanguageAndFolders()
     installTranslator(mTranslator.get());
     if (ZLocaleSettings::sLocaleSettingsInstance.GetApplicationUsesRightToLeftLayout())
         setLayoutDirection(Qt::RightToLeft);
+}
+
+void LorvantaApp::ReconcileSeparators()
+{
+    ZLocaleSettings& locale = ZLocaleSettings::sLocaleSettingsInstance;
+    QString decimalPoint = locale.GetApplicationDecimalPoint();
+    QString argumentSeparator = locale.GetApplicationArgumentSeparator();
+    const ZAvailableLanguageResource* resource = nullptr;
+    if (!locale.GetLanguageResource(
+            locale.GetApplicationPrimaryLanguageID(), locale.GetApplicationSubLanguageID(), resource))
+        resource = nullptr;
+    const int verdict = ReconcileSeparators(decimalPoint, argumentSeparator,
+        locale.GetApplicationUsesRightToLeftLayout() && !locale.GetApplicationUsesEuropeanNumerals(),
+        resource ? &resource->GetDecimalPoint() : nullptr,
+        resource ? &resource->GetArgumentSeparator() : nullptr);
+    if (verdict != 0)
+        qCDebug(lcShell) << "Separators reconciled for the calculator:" << verdict << decimalPoint
+                         << argumentSeparator;
+    if (decimalPoint != locale.GetApplicationDecimalPoint())
+        locale.SetApplicationDecimalPoint(decimalPoint);
+    if (argumentSeparator != locale.GetApplicationArgumentSeparator())
+        locale.SetApplicationArgumentSeparator(argumentSeparator);
+}
+
+int LorvantaApp::ReconcileSeparators(QString& decimalPoint, QString& argumentSeparator,
+    bool rightToLeftNativeDigits, const QString* resourceDecimalPoint,
+    const QString* resourceArgumentSeparator)
+{
+    const auto first = [](const QString& text) { return text.isEmpty() ? QChar() : text.at(0); };
+    int verdict = ZCalcParserLib::AnalyzeSeparatorCharacters(first(decimalPoint), first(argumentSeparator));
+    if (rightToLeftNativeDigits) {
+        decimalPoint = QStringLiteral(",");
+        verdict = ZCalcParserLib::AnalyzeSeparatorCharacters(first(decimalPoint), first(argumentSeparator));
+    }
+    if (verdict != 0 && resourceDecimalPoint && resourceArgumentSeparator) {
+        if (verdict & 1)
+            decimalPoint = *resourceDecimalPoint;
+        if (verdict & (2 | 4))
+            argumentSeparator = *resourceArgumentSeparator;
+    }
+    return verdict;
 }
 
 void LorvantaApp::LoadStyleSheet()
@@ -323,7 +368,10 @@ void LorvantaApp::ApplyRightToLeftStyleRules(QString& text, bool rightToLeft)
 
 void LorvantaApp::RegisterMetaTypes()
 {
+    // ZCommand, QDir and the property editors' value types, with their
+    // comparators; then the formula document rich text carries.
     ZPropertyValueTypes::Register();
+    QtMmlDocument::RegisterMetaType();
 }
 
 void LorvantaApp::SetInitialWindowGeometry()

@@ -89,6 +89,16 @@ public:
     // item rule.
     static void ApplyRightToLeftStyleRules(QString& text, bool rightToLeft);
 
+    // Keeps the decimal point and the argument separator usable by the
+    // calculator. Right-to-left languages with native digits take "," as the
+    // decimal point first; a separator the calculator cannot use is then
+    // replaced by the language resource's (when one is given). Returns the
+    // calculator's verdict on the pair before any replacement from the
+    // resource: 0 when it was usable.
+    static int ReconcileSeparators(QString& decimalPoint, QString& argumentSeparator,
+        bool rightToLeftNativeDigits, const QString* resourceDecimalPoint,
+        const QString* resourceArgumentSeparator);
+
     // A critical box over the main window with the system's text of the
     // error, or with message when it is not empty.
     void ShowFileError(int errorNumber, const QString& message = QString());
@@ -118,6 +128,7 @@ private:
     void InitializeDirs();
     void HandleCommandLine();
     void SetupLanguageAndFolders();
+    void ReconcileSeparators();
     void RegisterMetaTypes();
     void SetInitialWindowGeometry();
     void RestoreInterfaceType();

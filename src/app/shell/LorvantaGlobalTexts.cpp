@@ -4,6 +4,8 @@
 #include "base/format/ZNumberFormatter.h"
 #include "base/text/QStringHelper.h"
 #include "base/text/ZResourceManager.h"
+#include "calculator/engine/ZCalcFunctionInfo.h"
+#include "calculator/parser/ICalculationManager.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
@@ -77,7 +79,16 @@ void LorvantaGlobalTexts::Load()
     QStringHelper::LoadFormatTexts();
     ZDateTime::LoadInterfaceNames();
     ZNumberFormatter::LoadNumberedTexts();
+    LocalizeCalculatorFunctionNames();
     RegisterSystemConstants();
+    if (ZCalcParserLib::ICalculationManager* calculator = ZCalcParserLib::CalculationManager()) {
+        Assign(9072, [calculator](const QString& text) {
+            calculator->SetResourceString(ZCalcParserLib::kCalcStringUndefinedValue, text);
+        });
+        Assign(15001, [calculator](const QString& text) {
+            calculator->SetResourceString(ZCalcParserLib::kCalcStringAllRuns, text);
+        });
+    }
 
     for (int type = 1; type <= 6; ++type) {
         Assign(11998 + type, [type](const QString& text) {
@@ -90,6 +101,10 @@ void LorvantaGlobalTexts::Load()
 
     if (ZData::IRepository* repository = ZData::Repository()) {
         Assign(11643, [repository](const QString& text) { repository->SetAutoDataSetName(text); });
+        Assign(11644, [repository](const QString& text) { repository->SetCrossRunName(text); });
+        Assign(
+            11645, [repository](const QString& text) { repository->SetCrossRunStandardDeviationName(text); });
+        Assign(12787, [repository](const QString& text) { repository->SetCalibrationRunName(text); });
         const QString frequency = ZHWResourceInfo::Instance()->GetLocalizedGenericMeasurementName(3);
         if (!frequency.isEmpty())
             repository->SetFrequencyDefaultName(frequency);
@@ -99,6 +114,13 @@ void LorvantaGlobalTexts::Load()
             [repository](const QString& text) { repository->SetCalculationRangeDataSetDefaultName(text); });
         Assign(10179,
             [repository](const QString& text) { repository->SetCalculationSetDataSetDefaultName(text); });
+        Assign(11821, [repository](const QString& text) { repository->SetBinsNameFormat(text); });
+        Assign(11822, [repository](const QString& text) { repository->SetCountsNameFormat(text); });
+        Assign(12826, [repository](const QString& text) { repository->SetFFTNameFormat(text); });
+        Assign(12827, [repository](const QString& text) { repository->SetFrequencyNameFormat(text); });
+        Assign(11818, [repository](const QString& text) { repository->SetUserClockTimeNameFormat(text); });
+        Assign(12814, [repository](const QString& text) { repository->SetPredictionSetNameFormat(text); });
+        Assign(10146, [repository](const QString& text) { repository->SetPreparingDataText(text); });
     }
 
     if (ZDataParameterManager* parameters = ZDataParameterManager::Instance()) {
@@ -169,6 +191,108 @@ void LorvantaGlobalTexts::Load()
     Assign(10161, [](const QString& text) { PropertyUtils::sMixedValueFormat = text; });
     Assign(10163, [](const QString& text) { PropertyUtils::sRangedPropertyFormat = text; });
     Assign(10162, [](const QString& text) { PropertyUtils::sPropertyUndoFormat = text; });
+}
+
+uint16_t LorvantaGlobalTexts::CalculatorLanguageId(const QString& primary, const QString& sub)
+{
+    // Primary language in the low ten bits, sub-language above them; both
+    // texts are hexadecimal.
+    const unsigned int primaryId = primary.trimmed().toUInt(nullptr, 16) & 0x3ffu;
+    const unsigned int subId = sub.trimmed().toUInt(nullptr, 16) & 0x3fu;
+    return static_cast<uint16_t>(primaryId | (subId << 10));
+}
+
+void LorvantaGlobalTexts::LocalizeCalculatorFunctionNames()
+{
+    ZCalcParserLib::ICalculationManager* calculator = ZCalcParserLib::CalculationManager();
+    ZCalcFunctionInfo* info = calculator ? calculator->GetFunctionInfo() : nullptr;
+    if (!info)
+        return;
+    info->languageId
+        = CalculatorLanguageId(LorvantaGlobalTextsNs::TextOrEmpty(0), LorvantaGlobalTextsNs::TextOrEmpty(1));
+    for (const CalculatorName& name : CalculatorFunctionNames()) {
+        LorvantaGlobalTextsNs::Assign(name.text, [info, &name](const QString& text) {
+            info->LocalizeFunctionName(static_cast<ZCalcParserLib::FuncType>(name.function), text);
+        });
+    }
+    // Pi (letter 15) keeps its built-in name.
+    for (int letter = 0; letter < 24; ++letter) {
+        if (letter == 15)
+            continue;
+        LorvantaGlobalTextsNs::Assign(
+            9073u + static_cast<unsigned int>(letter), [info, letter](const QString& text) {
+                info->LocalizeGreekLetterName(static_cast<ZCalcParserLib::GreekLetter>(letter), text);
+            });
+    }
+}
+
+const std::vector<LorvantaGlobalTexts::CalculatorName>& LorvantaGlobalTexts::CalculatorFunctionNames()
+{
+    // Function type and the text of its localised name; the other
+    // functions keep their built-in names.
+    static const std::vector<CalculatorName> names = {
+        { 4, 9049 },
+        { 5, 9048 },
+        { 6, 9051 },
+        { 7, 9050 },
+        { 8, 9052 },
+        { 9, 9053 },
+        { 11, 9000 },
+        { 12, 9001 },
+        { 13, 9002 },
+        { 14, 9003 },
+        { 15, 9004 },
+        { 16, 9005 },
+        { 17, 9006 },
+        { 19, 9007 },
+        { 21, 9011 },
+        { 23, 9008 },
+        { 24, 9009 },
+        { 25, 9010 },
+        { 26, 9012 },
+        { 28, 9047 },
+        { 29, 9042 },
+        { 30, 9043 },
+        { 31, 9044 },
+        { 32, 9045 },
+        { 33, 9046 },
+        { 34, 9014 },
+        { 35, 9015 },
+        { 36, 9016 },
+        { 37, 9017 },
+        { 38, 9018 },
+        { 39, 9019 },
+        { 40, 9020 },
+        { 41, 9021 },
+        { 42, 9022 },
+        { 43, 9024 },
+        { 44, 9025 },
+        { 45, 9026 },
+        { 46, 9027 },
+        { 47, 9036 },
+        { 48, 9035 },
+        { 49, 9037 },
+        { 50, 9038 },
+        { 51, 9039 },
+        { 52, 9040 },
+        { 53, 9029 },
+        { 54, 9028 },
+        { 55, 9041 },
+        { 56, 9030 },
+        { 57, 9032 },
+        { 58, 9031 },
+        { 59, 9033 },
+        { 63, 9013 },
+        { 64, 9034 },
+        { 65, 9106 },
+        { 66, 9107 },
+        { 67, 9108 },
+        { 68, 9109 },
+        { 69, 9110 },
+        { 70, 9111 },
+        { 71, 9112 },
+    };
+    return names;
 }
 
 void LorvantaGlobalTexts::RegisterSystemConstants()

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
 // Hands the libraries their localised default texts (unit and name formats,
 // date and number texts, default data-set and parameter names, wizard
 // buttons, property texts, hardware texts) and the physical constants, once
@@ -9,6 +14,20 @@
 namespace LorvantaGlobalTexts {
 
 void Load();
+
+struct CalculatorName
+{
+    int function; // the calculator's function type
+    unsigned int text;
+};
+// The calculator functions that take a localised name, with their texts.
+const std::vector<CalculatorName>& CalculatorFunctionNames();
+// The calculator's language identifier from texts 0 and 1 of the string
+// file (hexadecimal primary and sub-language).
+uint16_t CalculatorLanguageId(const QString& primary, const QString& sub);
+// Localised function and Greek-letter names for the calculation manager's
+// function table; nothing while no manager runs.
+void LocalizeCalculatorFunctionNames();
 // The physical constants every new experiment holds, with localised names.
 void RegisterSystemConstants();
 

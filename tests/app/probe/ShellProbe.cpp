@@ -6,7 +6,9 @@
 
 #include "app/api/IWorkspace.h"
 #include "app/shell/LorvantaApp.h"
+#include "app/shell/LorvantaGlobalTexts.h"
 #include "app/shell/MainWindow.h"
+#include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/parser/ICalculationManager.h"
 #include "datarepository/api/IRepository.h"
 #include "devicecomm/api/ISerialportManagerList.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMainWindow>
+#include <QMetaType>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,6 +42,36 @@ int Check(bool condition, const char* what)
     return 1;
 }
 
+// The calculator received the English function names (the same as its
+// built-in ones, so a name handed to the wrong function shows), the
+// language and its texts.
+int CheckCalculatorTexts()
+{
+    int failures = 0;
+    ZCalcParserLib::ICalculationManager* manager = ZCalcParserLib::CalculationManager();
+    ZCalcFunctionInfo* info = manager ? manager->GetFunctionInfo() : nullptr;
+    if (!info)
+        return Check(false, "calculator function table");
+    failures += Check(info->languageId == 0x0409, "calculator language identifier");
+    bool namesMatch = true;
+    for (const auto& name : LorvantaGlobalTexts::CalculatorFunctionNames()) {
+        const auto function = static_cast<ZCalcParserLib::FuncType>(name.function);
+        const QString builtIn
+            = QString::fromUtf8(info->GetFunctionNameByIndex(info->GetFunctionIndex(function)));
+        const char* localized = info->GetLocalizedFunctionName(function);
+        if (!localized || QString::fromUtf8(localized) != builtIn) {
+            std::printf("function %d: %s\n", name.function, localized ? localized : "(none)");
+            namesMatch = false;
+        }
+    }
+    failures += Check(namesMatch, "calculator function names");
+    failures += Check(
+        manager->GetResourceString(ZCalcParserLib::kCalcStringAllRuns) == QLatin1String("All Runs")
+            && manager->GetResourceString(ZCalcParserLib::kCalcStringUndefinedValue) == QLatin1String("NaN"),
+        "calculator texts");
+    return failures;
+}
+
 int StartQuit(int argc, char** argv, int round)
 {
     int failures = 0;
@@ -58,6 +91,10 @@ int StartQuit(int argc, char** argv, int round)
                 && ZData::Repository()->GetCalculationServices() != nullptr,
             "calculation manager started as the repository's calculation services");
         failures += Check(ZUndoStack::Instance() != nullptr, "undo stack created");
+        failures += CheckCalculatorTexts();
+        failures += Check(QMetaType::type("QDir") != QMetaType::UnknownType
+                && QMetaType::type("QSharedPointer<QtMmlDocument>") != QMetaType::UnknownType,
+            "value types registered");
         // The first experiment holds the thirteen physical constants.
         failures += Check(ZData::Repository()
                 && ZData::Repository()->GetNumDataSources(ZData::DataSourceType::ExperimentalConstant) == 13,

@@ -73,3 +73,43 @@ TEST(LorvantaApp, RightToLeftRulesRewriteTheBlockAfterTheirMarker)
     EXPECT_TRUE(text.endsWith(
         QStringLiteral("QMenu::item { padding: 3px 25px 3px 25px; border: 1px solid transparent; }")));
 }
+
+// The calculator must be able to tell the decimal point from the argument
+// separator. A pair it cannot use takes the language resource's separators;
+// right-to-left languages with native digits use "," as the decimal point.
+TEST(LorvantaApp, SeparatorsTheCalculatorCannotUseComeFromTheLanguageResource)
+{
+    const QString resourcePoint = QStringLiteral(".");
+    const QString resourceSeparator = QStringLiteral(";");
+    const struct
+    {
+        const char* point;
+        const char* separator;
+        bool rightToLeftNativeDigits;
+        bool withResource;
+        int verdict;
+        const char* pointAfter;
+        const char* separatorAfter;
+    } cases[] = {
+        { ".", ",", false, true, 0, ".", "," },
+        { ",", ";", false, true, 0, ",", ";" },
+        { ",", ",", false, true, 4, ",", ";" }, // both the same
+        { ",", ",", false, false, 4, ",", "," }, // no resource: kept
+        { "x", ",", false, true, 1, ".", "," }, // unknown decimal point
+        { ".", ":", false, true, 2, ".", ";" }, // unknown separator
+        { "", "", false, true, 7, ".", ";" }, // nothing usable
+        { ".", ",", true, true, 4, ",", ";" }, // "," as point, then the resource's separator
+        { ".", ";", true, true, 0, ",", ";" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.point) + " " + c.separator + (c.rightToLeftNativeDigits ? " rtl" : ""));
+        QString point = QString::fromUtf8(c.point);
+        QString separator = QString::fromUtf8(c.separator);
+        EXPECT_EQ(
+            LorvantaApp::ReconcileSeparators(point, separator, c.rightToLeftNativeDigits,
+                c.withResource ? &resourcePoint : nullptr, c.withResource ? &resourceSeparator : nullptr),
+            c.verdict);
+        EXPECT_EQ(point, QString::fromUtf8(c.pointAfter));
+        EXPECT_EQ(separator, QString::fromUtf8(c.separatorAfter));
+    }
+}
