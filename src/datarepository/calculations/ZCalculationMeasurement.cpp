@@ -184,6 +184,13 @@ void ZCalculationMeasurement::SetCalculationExpression(
         CalculationExpressionChangedEvent.Fire(*this);
 }
 
+void ZCalculationMeasurement::DetachCalculationExpression()
+{
+    ReleaseAllCalculationProcessingInfo();
+    UnsubscribeFromExpression();
+    mExpression = nullptr;
+}
+
 ZCalculationSupport::ICalculationExpression* ZCalculationMeasurement::GetCalculationExpression() const
 {
     return mExpression;
@@ -355,7 +362,7 @@ void ZCalculationMeasurement::RecomputeCalculations(bool keepEdited)
     }
     AnalyzeExpressionDependencies();
     QList<DataSetInfo> sets;
-    IdentifyDataSetsToCompute(sets);
+    IdentifyOldDataSetsToCompute(sets);
     PrepareDataSetsForComputation(sets, keepEdited);
     if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
         ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
@@ -547,7 +554,7 @@ void ZCalculationMeasurement::NotifyDataSetReplaced(
     // Every set reads the new run from scratch.
     ReleaseAllCalculationProcessingInfo();
     QList<DataSetInfo> sets;
-    IdentifyDataSetsToCompute(sets);
+    IdentifyOldDataSetsToCompute(sets);
     PrepareDataSetsForComputation(sets, false);
 }
 
@@ -883,7 +890,7 @@ ExperimentUID ZCalculationMeasurement::GetUnassociatedDataSetID()
     return ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
 }
 
-void ZCalculationMeasurement::IdentifyDataSetsToCompute(QList<DataSetInfo>& sets)
+void ZCalculationMeasurement::IdentifyOldDataSetsToCompute(QList<DataSetInfo>& sets)
 {
     mDependencyDataSetIDMap.clear();
     mCorrespondingUEDDataSetIDs.clear();
@@ -996,8 +1003,11 @@ ZDataSet* ZCalculationMeasurement::RestoreOrCreateDataSet(const DataSetInfo& inf
         existing->ClearAllData();
         if (!IsHoldingEdits(info.id))
             mDataSetStatus.remove(info.id);
-        RestoreDataSetEvents(existing);
-        mCurrentDataSet = existing;
+        // A data set of another measurement is written into, not followed.
+        if (mDataSets.value(info.id) == existing) {
+            RestoreDataSetEvents(existing);
+            mCurrentDataSet = existing;
+        }
         return existing;
     }
     IDataStorage* dependent = NewBufferStorage(GetBufferStorageType());

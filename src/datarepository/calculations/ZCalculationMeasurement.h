@@ -210,13 +210,21 @@ public:
     void Save(QDomElement& element) override;
     void Open(QDomElement& element) override;
 
-private:
+protected:
     struct DataSetInfo
     {
         ExperimentUID id;
         DataGroup group;
         unsigned int number;
     };
+    // The data sets the calculation computes, appended to sets. A subclass
+    // may compute into data sets it finds elsewhere (see GetDataSet).
+    virtual void IdentifyOldDataSetsToCompute(QList<DataSetInfo>& sets);
+    // Stops following the expression without computing anything again
+    // (for a subclass that owns its expression and is going away).
+    void DetachCalculationExpression();
+
+private:
     struct ProcessingInfo
     {
         ZData::IDataBundlenD* bundle = nullptr;
@@ -234,7 +242,6 @@ private:
     // keepEdited: edited data sets keep their values and are not computed again.
     void RecomputeCalculations(bool keepEdited = false);
     void AnalyzeExpressionDependencies();
-    void IdentifyDataSetsToCompute(QList<DataSetInfo>& sets);
     ExperimentUID GetUnassociatedDataSetID();
     ZData::IDataMeasurement* DependencyMeasurement(int index) const;
     // The data set of dependency index the calculation's data set reads.
