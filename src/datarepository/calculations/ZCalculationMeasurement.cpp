@@ -4,6 +4,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/log/ZAssert.h"
 #include "calculator/api/ICalculationExpression.h"
+#include "calculator/api/ICalculationServices.h"
 #include "calculator/api/ZExpressionChangedEventArgs.h"
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "datacommon/enums/ZBundleEnums.h"
@@ -361,9 +362,12 @@ void ZCalculationMeasurement::RecomputeCalculations(bool keepEdited)
         return;
     }
     AnalyzeExpressionDependencies();
-    QList<DataSetInfo> sets;
-    IdentifyOldDataSetsToCompute(sets);
-    PrepareDataSetsForComputation(sets, keepEdited);
+    // An import still creating the inputs: computed once it asks again.
+    if (!IsComputationDelayed()) {
+        QList<DataSetInfo> sets;
+        IdentifyOldDataSetsToCompute(sets);
+        PrepareDataSetsForComputation(sets, keepEdited);
+    }
     if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
         ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
         RaiseDataSetsTrackRunsChangedEvent(args);
@@ -407,6 +411,27 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
             ++mSingleValueDependencyCount;
             mFixedDependencyDataSetIDs.append(fixed);
             continue;
+        }
+        if (!measurement && dependency.dataSetId == ZData::NullSetID) {
+            // Not created yet: what an import under way will make of it.
+            ZData::DataSourceType::Enum type = ZData::DataSourceType::Enum(0);
+            int count = 0;
+            bool tracks = false;
+            if (ImportedDependencyInfo(dependency.sourceId, type, count, tracks)) {
+                if (tracks) {
+                    ++runTracked;
+                    if (!masterFollowsRuns) {
+                        masterFollowsRuns = true;
+                        mMasterDependencyIndex = j;
+                    }
+                } else if (count > 1) {
+                    ++nonRunMultiSet;
+                    if (ZData::DataSourceType::IsUserEnteredDataMeasurement(type))
+                        ++userEntered;
+                }
+                if (mMasterDependencyIndex < 0 && count != 1)
+                    mMasterDependencyIndex = j;
+            }
         }
         if (measurement && dependency.dataSetId == ZData::NullSetID) {
             QList<ExperimentUID> ids;
@@ -455,6 +480,23 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
     }
     mExpression->DataDependencyInputIndicesReady(mDependencies);
     AddDataAssociations();
+}
+
+bool ZCalculationMeasurement::IsComputationDelayed()
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZCalculationSupport::ICalculationServices* services
+        = repository ? repository->GetCalculationServices() : nullptr;
+    return services && services->GetDelayComputation(GetDataSourceEUID());
+}
+
+bool ZCalculationMeasurement::ImportedDependencyInfo(
+    const ExperimentUID& sourceID, ZData::DataSourceType::Enum& type, int& count, bool& tracksRuns) const
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZCalculationSupport::ICalculationServices* services
+        = repository ? repository->GetCalculationServices() : nullptr;
+    return services && services->GetImportRepositoryDataSourceInfo(sourceID, type, count, tracksRuns);
 }
 
 void ZCalculationMeasurement::AddDataAssociations()
@@ -553,6 +595,8 @@ void ZCalculationMeasurement::NotifyDataSetReplaced(
     dependency.dataSetId = args.mDataSetID;
     // Every set reads the new run from scratch.
     ReleaseAllCalculationProcessingInfo();
+    if (IsComputationDelayed())
+        return;
     QList<DataSetInfo> sets;
     IdentifyOldDataSetsToCompute(sets);
     PrepareDataSetsForComputation(sets, false);

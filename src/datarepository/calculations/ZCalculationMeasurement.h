@@ -242,6 +242,11 @@ private:
     // keepEdited: edited data sets keep their values and are not computed again.
     void RecomputeCalculations(bool keepEdited = false);
     void AnalyzeExpressionDependencies();
+    // The calculation services ask to wait (an import is creating the inputs).
+    bool IsComputationDelayed();
+    // What the calculation services know of a dependency an import will create.
+    bool ImportedDependencyInfo(
+        const ExperimentUID& sourceID, ZData::DataSourceType::Enum& type, int& count, bool& tracksRuns) const;
     ExperimentUID GetUnassociatedDataSetID();
     ZData::IDataMeasurement* DependencyMeasurement(int index) const;
     // The data set of dependency index the calculation's data set reads.

@@ -1,3 +1,4 @@
+#include "calculator/doubles/FakeCalculationServices.h"
 #include "datarepository/BundleEditTestSupport.h"
 #include "datarepository/doubles/BundleSumExpression.h"
 #include "support/SpinUntil.h"
@@ -137,6 +138,42 @@ TEST_F(CalculationMeasurementTest, EveryRunTheDependenciesShareGetsOneComputedDa
     EXPECT_EQ(set->GetDataGroup(), ZData::DataParameter::DataGroup::Run);
     EXPECT_TRUE(ValuesBecome(mRun1, { 11, 22, 33 }));
     EXPECT_EQ(Calculation().GetDataSet(mRun2), nullptr);
+}
+
+// The calculation services of an import under way: asked to wait, the
+// calculation computes nothing until it is evaluated again; a dependency the
+// import has still to create is analysed from what the import reports.
+TEST_F(CalculationMeasurementTest, AnImportUnderWayDelaysAndDescribesTheInputs)
+{
+    FakeCalculationServices services;
+    mScope.Repository().RegisterCalculationServices(&services);
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    Depend(a);
+    services.mDelayed.insert(Calculation().GetDataSourceEUID());
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    EXPECT_TRUE(DataSetIDs().isEmpty());
+
+    services.mDelayed.clear();
+    Calculation().NotifyDepenciesChanged();
+    EXPECT_EQ(DataSetIDs(), QList<ExperimentUID>({ mRun1 }));
+    EXPECT_TRUE(ValuesBecome(mRun1, { 1, 2 }));
+
+    // A second input that does not exist yet: the import says it follows runs.
+    const ExperimentUID pending(QUuid::createUuid());
+    ZExpressionDataDependencyInfo imported;
+    imported.sourceId = pending;
+    mExpression.mDependencies.prepend(imported);
+    services.mImportTypes.insert(pending, ZData::DataSourceType::SensorMeasurement);
+    Calculation().NotifyDepenciesChanged();
+    EXPECT_TRUE(Calculation().DataSetsTrackRuns());
+    EXPECT_EQ(Calculation().GetMasterDependencyIndex(), 0);
+
+    // Without the import's answer the missing input leads nothing.
+    services.mImportTypes.clear();
+    Calculation().NotifyDepenciesChanged();
+    EXPECT_EQ(Calculation().GetMasterDependencyIndex(), 1);
+    mScope.Repository().RegisterCalculationServices(nullptr);
 }
 
 TEST_F(CalculationMeasurementTest, InputChangesAreRecomputedOnTheCalculationThread)
