@@ -50,6 +50,34 @@ using ExpressionHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationM
     ZCalculationSupport::ICalculationExpression&, ZExpressionChangedEventArgs&>;
 using BundleHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IDataBundle&,
     ZData::ZBundleDataChangedEventArgs&>;
+using UnitHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IDataBundle&,
+    ZData::ZInputUnitChangedEventArgs&>;
+
+// Suspends the evaluation of the calculations that depend on this one for
+// as long as it lives (a unit of the calculation is changing).
+class DependentEvaluationSuspension
+{
+public:
+    DependentEvaluationSuspension(
+        ZCalculationSupport::ICalculationExpression* expression, const ExperimentUID& id)
+        : mExpression(expression)
+        , mID(id)
+    {
+        if (mExpression)
+            mExpression->SuspendDependentExpressionEvaluation(mID, true);
+    }
+    ~DependentEvaluationSuspension()
+    {
+        if (mExpression)
+            mExpression->SuspendDependentExpressionEvaluation(mID, false);
+    }
+    DependentEvaluationSuspension(const DependentEvaluationSuspension&) = delete;
+    DependentEvaluationSuspension& operator=(const DependentEvaluationSuspension&) = delete;
+
+private:
+    ZCalculationSupport::ICalculationExpression* mExpression;
+    ExperimentUID mID;
+};
 
 // Counts a notification under way for as long as it runs.
 class NotificationScope
@@ -1097,6 +1125,8 @@ bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
     }
     bundle->BundleDataChangedEvent.AddDelegate(
         ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
+    bundle->BaseUnitChangedEvent.AddDelegate(
+        ZCalculationMeasurementNs::UnitHandler(this, &ZCalculationMeasurement::OnInputBaseUnitChanged));
     ProcessingInfo& info = mCalculationProcessingInfo[id];
     info.bundle = bundle;
     info.immediate = ShouldProcessImmediately(id);
@@ -1172,6 +1202,55 @@ void ZCalculationMeasurement::OnBundleDataChanged(
     HandleDataSetDataChanged(setID, action, args.mFirstRow, args.mLastRow, false);
 }
 
+void ZCalculationMeasurement::OnInputBaseUnitChanged(
+    ZData::IDataBundle& bundle, ZData::ZInputUnitChangedEventArgs& args)
+{
+    if (!mExpression || GetTearDownBegun())
+        return;
+    const int input = int(args.mInputIndex);
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        ZExpressionDataDependencyInfo& dependency = mDependencies[j];
+        if (dependency.inputIndex != input)
+            continue;
+        ZData::IDataInfo* info = bundle.GetInputDataInfo(args.mInputIndex);
+        if (info && info->GetDataToken().GetDataSourceID() != dependency.sourceId)
+            return;
+        // Only a unit of the same category (bits 8 to 15) is followed.
+        if (((unsigned(dependency.unit) >> 8) & 0xFFu) != ((unsigned(args.mPreviousUnit) >> 8) & 0xFFu))
+            return;
+        mExpression->OnDataDependencyBaseUnitChanged(unsigned(j), dependency.sourceId, args.mPreviousUnit,
+            ZData::UnitType::Enum(dependency.unit), args.mNewUnit);
+        dependency.unit = int32_t(args.mNewUnit);
+        return;
+    }
+}
+
+void ZCalculationMeasurement::SetCustomUnit(const QString& text, bool flag)
+{
+    const bool suspend = mExpression && BaseUnitChangedEvent.HasDelegates();
+    ZCalculationMeasurementNs::DependentEvaluationSuspension scope(
+        suspend ? mExpression : nullptr, GetDataSourceEUID());
+    ZDataMeasurement::SetCustomUnit(text, flag);
+}
+
+void ZCalculationMeasurement::SetGenericTypeAndBaseUnit(
+    ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit, bool alsoDefault, bool flag)
+{
+    const bool suspend = mExpression && BaseUnitChangedEvent.HasDelegates();
+    ZCalculationMeasurementNs::DependentEvaluationSuspension scope(
+        suspend ? mExpression : nullptr, GetDataSourceEUID());
+    ZDataMeasurement::SetGenericTypeAndBaseUnit(type, unit, alsoDefault, flag);
+}
+
+void ZCalculationMeasurement::SetGenericTypeAndCustomUnit(
+    ZData::GenericMeasurementType::Enum type, const QString& text, bool flag)
+{
+    const bool suspend = mExpression && BaseUnitChangedEvent.HasDelegates();
+    ZCalculationMeasurementNs::DependentEvaluationSuspension scope(
+        suspend ? mExpression : nullptr, GetDataSourceEUID());
+    ZDataMeasurement::SetGenericTypeAndCustomUnit(type, text, flag);
+}
+
 void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setID,
     ZData::DataValueChangeAction::Enum action, unsigned int first, unsigned int last, bool realigning)
 {
@@ -1227,6 +1306,8 @@ void ZCalculationMeasurement::ReleaseCalculationProcessingInfo(const ExperimentU
     if (bundle) {
         bundle->BundleDataChangedEvent.RemoveDelegate(
             ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
+        bundle->BaseUnitChangedEvent.RemoveDelegate(
+            ZCalculationMeasurementNs::UnitHandler(this, &ZCalculationMeasurement::OnInputBaseUnitChanged));
         if (ZData::IRepository* repository = ZData::Repository())
             repository->ReleaseBundleInterface(bundle);
     }

@@ -29,6 +29,7 @@ struct ZExpressionDataDependencyInfo;
 namespace ZData {
 class IDataBundlenD;
 class ZBundleDataChangedEventArgs;
+class ZInputUnitChangedEventArgs;
 class ZDataChangedEventArgs;
 class ZDataSetAddedEventArgs;
 class ZDataSetDeletedEventArgs;
@@ -99,6 +100,15 @@ public:
         ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args);
     // A change of a calculation bundle's inputs becomes work orders.
     void OnBundleDataChanged(ZData::IDataBundle& bundle, ZData::ZBundleDataChangedEventArgs& args);
+    // A dependency's base unit changed under its bundle input: the expression
+    // is told, and the dependency reads the new unit from then on.
+    void OnInputBaseUnitChanged(ZData::IDataBundle& bundle, ZData::ZInputUnitChangedEventArgs& args);
+    // Unit changes hold back the evaluation of the calculations that depend on this one.
+    void SetCustomUnit(const QString& text, bool flag) override;
+    void SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit,
+        bool alsoDefault, bool flag) override;
+    void SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Enum type, const QString& text, bool flag) override;
     // ---- Following the dependencies (one association per dependency) ----
     // A dependency's new data set (a run being recorded) gets its calculated
     // data set once every dependency that follows runs has it; user-entered

@@ -3,6 +3,7 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/calculations/ZCrossRunMeasurement.h"
 #include "datarepository/calculations/ZImmediateCalculation.h"
@@ -147,6 +148,9 @@ ZCrossRunMeasurement* ZDataRepository::CreateCrossRunMeasurement(
     const ExperimentUID& source, const QString& name)
 {
     ZCrossRunMeasurement* mean = nullptr;
+    // Only a data measurement has runs to follow.
+    if (source.isNull() || !GetDataMeasurement(source))
+        return mean;
     const struct
     {
         ZData::DataParameter::DataGroup::Enum group;
@@ -189,6 +193,9 @@ QList<ZCrossRunMeasurement*> ZDataRepository::GetCrossRunMeasurements(const Expe
 
 void ZDataRepository::UpdateCrossRunDataSource(const ExperimentUID& source, const QVector<int>& runs)
 {
+    qCDebug(lcDataRepository) << "UpdateCrossRunDataSource";
+    if (source.isNull())
+        return;
     if (GetCrossRunMeasurements(source).isEmpty())
         CreateCrossRunMeasurement(source, QStringLiteral("CrossRun"));
     for (ZCrossRunMeasurement* crossRun : GetCrossRunMeasurements(source))
@@ -197,6 +204,8 @@ void ZDataRepository::UpdateCrossRunDataSource(const ExperimentUID& source, cons
 
 void ZDataRepository::UpdateSingleCrossRunDataSource(const ExperimentUID& source, int run, bool include)
 {
+    if (source.isNull())
+        return;
     if (GetCrossRunMeasurements(source).isEmpty())
         CreateCrossRunMeasurement(source, QStringLiteral("CrossRun"));
     for (ZCrossRunMeasurement* crossRun : GetCrossRunMeasurements(source))

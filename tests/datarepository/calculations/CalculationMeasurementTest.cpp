@@ -2,6 +2,7 @@
 #include "datarepository/BundleEditTestSupport.h"
 #include "datarepository/doubles/BundleSumExpression.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include "calculator/api/ZExpressionChangedEventArgs.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
@@ -568,6 +569,58 @@ TEST_F(CalculationMeasurementTest, ARangeIsRecomputedOnTheCallingThread)
     EXPECT_FALSE(Calculation().ModifyDataSetOverRange(set, bundle, 2, 1));
     EXPECT_FALSE(Calculation().ModifyDataSetOverRange(nullptr, bundle, 0, 1));
     mScope.Repository().ReleaseBundleInterface(bundle);
+}
+
+// A dependency's base unit changing under its input is passed to the
+// expression only within the same unit category, and read from then on.
+TEST_F(CalculationMeasurementTest, ABaseUnitChangeOfAnInputIsPassedToTheExpression)
+{
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    Depend(a);
+    mExpression.mDependencies[0].unit = ZData::UnitType::Meters;
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ZData::IDataBundlenD* bundle = mScope.Repository().CreateDataBundlenD(&Calculation());
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->AddDataInput(a->Token(mRun1)), 0);
+
+    ZData::ZInputUnitChangedEventArgs otherCategory(
+        0, ZData::UnitType::Milliseconds, ZData::UnitType::Meters);
+    Calculation().OnInputBaseUnitChanged(*bundle, otherCategory);
+    EXPECT_TRUE(mExpression.mUnitChanges.isEmpty());
+    ZData::ZInputUnitChangedEventArgs unknownInput(5, ZData::UnitType::Meters, ZData::UnitType::Centimeters);
+    Calculation().OnInputBaseUnitChanged(*bundle, unknownInput);
+    EXPECT_TRUE(mExpression.mUnitChanges.isEmpty());
+
+    ZData::ZInputUnitChangedEventArgs change(0, ZData::UnitType::Meters, ZData::UnitType::Centimeters);
+    Calculation().OnInputBaseUnitChanged(*bundle, change);
+    ASSERT_EQ(mExpression.mUnitChanges.size(), 1);
+    EXPECT_EQ(mExpression.mUnitChanges.at(0),
+        QVector<int>({ 0, ZData::UnitType::Meters, ZData::UnitType::Meters, ZData::UnitType::Centimeters }));
+    // The next change starts from the new unit.
+    ZData::ZInputUnitChangedEventArgs back(0, ZData::UnitType::Centimeters, ZData::UnitType::Meters);
+    Calculation().OnInputBaseUnitChanged(*bundle, back);
+    ASSERT_EQ(mExpression.mUnitChanges.size(), 2);
+    EXPECT_EQ(mExpression.mUnitChanges.at(1).at(2), int(ZData::UnitType::Centimeters));
+    mScope.Repository().ReleaseBundleInterface(bundle);
+}
+
+// While the calculation's own unit changes, the calculations that depend on
+// it (subscribers of its unit event) are held back; without them nothing is asked.
+TEST_F(CalculationMeasurementTest, AUnitChangeHoldsBackDependentCalculations)
+{
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    Calculation().SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Unknown, ZData::UnitType::Meters, true, false);
+    EXPECT_TRUE(mExpression.mSuspensions.isEmpty());
+
+    LvTest::ZEventSpy units(Calculation().BaseUnitChangedEvent);
+    Calculation().SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Unknown, ZData::UnitType::Centimeters, true, false);
+    Calculation().SetCustomUnit(QStringLiteral("furlong"), false);
+    Calculation().SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Custom, QStringLiteral("parsec"), false);
+    EXPECT_EQ(mExpression.mSuspensions, QList<bool>({ true, false, true, false, true, false }));
 }
 
 } // namespace CalculationMeasurementTestNs

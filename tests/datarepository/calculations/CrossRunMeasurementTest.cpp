@@ -169,6 +169,19 @@ TEST_F(CrossRunMeasurementTest, WithoutIncludedRunsTheExpressionNamesTheSourceOn
     EXPECT_EQ(dependencies.at(0).inputIndex, -1);
 }
 
+TEST_F(CrossRunMeasurementTest, OnlyADataMeasurementGetsAPair)
+{
+    EXPECT_EQ(mScope.Repository().CreateCrossRunMeasurement(
+                  ExperimentUID(QUuid::createUuid()), QStringLiteral("X")),
+        nullptr);
+    mScope.Repository().UpdateCrossRunDataSource(ZData::NullSetID, { 1 });
+    mScope.Repository().UpdateSingleCrossRunDataSource(ExperimentUID(), 1, true);
+    int crossRuns = 0;
+    for (ZDataSource* source : mScope.Repository().GetDataSourceList())
+        crossRuns += source->GetDataSourceType() == ZData::DataSourceType::CrossRun ? 1 : 0;
+    EXPECT_EQ(crossRuns, 0);
+}
+
 TEST_F(CrossRunMeasurementTest, ASingleRunEditsTheListWithoutRecomputing)
 {
     mSensor->UpdateCrossRunInfo({ 1, 2 });
