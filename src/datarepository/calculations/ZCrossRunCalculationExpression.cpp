@@ -3,7 +3,7 @@
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "datacommon/values/ZDataPoint2D.h"
 #include "datarepository/api/IRepository.h"
-#include "datarepository/bundles/IDataBundle.h"
+#include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/calculations/ZCrossRunMeasurement.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"

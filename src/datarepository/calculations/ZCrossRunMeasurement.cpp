@@ -5,6 +5,7 @@
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/repository/ZDataRepository.h"
+#include "datarepository/storage/IDataStorage.h"
 
 namespace ZCrossRunMeasurementNs {
 
