@@ -102,9 +102,9 @@ protected:
     }
     QList<ZCrossRunMeasurement*> CrossRuns()
     {
-        return mScope.Repository().GetCrossRunMeasurements(mSource());
+        return mScope.Repository().GetCrossRunMeasurements(SourceID());
     }
-    ExperimentUID mSource() const { return mSensor->GetDataSourceEUID(); }
+    ExperimentUID SourceID() const { return mSensor->GetDataSourceEUID(); }
 
     CrossRunSensor* mSensor = nullptr;
 };
@@ -158,13 +158,13 @@ TEST_F(CrossRunMeasurementTest, RunsTheSourceDoesNotHaveAreSkipped)
 TEST_F(CrossRunMeasurementTest, WithoutIncludedRunsTheExpressionNamesTheSourceOnly)
 {
     ZCrossRunMeasurement* mean
-        = mScope.Repository().CreateCrossRunMeasurement(mSource(), QStringLiteral("Stats"));
+        = mScope.Repository().CreateCrossRunMeasurement(SourceID(), QStringLiteral("Stats"));
     ASSERT_NE(mean, nullptr);
     EXPECT_EQ(CrossRuns().at(1)->GetLongName(), QStringLiteral("StatsSD"));
     QList<ZExpressionDataDependencyInfo> dependencies;
     ZCrossRunCalculationExpression(mean).GetExpressionDataDependencies(dependencies);
     ASSERT_EQ(dependencies.size(), 1);
-    EXPECT_EQ(dependencies.at(0).sourceId, mSource());
+    EXPECT_EQ(dependencies.at(0).sourceId, SourceID());
     EXPECT_EQ(dependencies.at(0).dataSetId, ZData::NullSetID);
     EXPECT_EQ(dependencies.at(0).inputIndex, -1);
 }
