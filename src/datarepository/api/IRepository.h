@@ -68,6 +68,7 @@ class IIndependentMeasurement;
 class ISensorMeasurement;
 class ISingleValueDataSource;
 class IVideoAnalysisMeasurement;
+class IImmediateCalculation;
 class IVideoDataSource;
 
 // A collection started or stopped; also the record in which the repository
@@ -395,6 +396,13 @@ public:
     // A snapshot source named name with a new identifier, registered at
     // once; withoutCamera for a source whose sets a page tool fills.
     virtual IVideoDataSource* CreateVideoSnapshotDataSource(const QString& name, bool withoutCamera) = 0;
+    // A calculated constant under the name with that identifier (a new one
+    // for a null identifier), not registered: the caller registers it.
+    virtual IImmediateCalculation* CreateImmediateCalculation(const QString& name, const ExperimentUID& id)
+        = 0;
+    // A measurement of a run or trial parameter the tables know and do not
+    // hide, named after the parameter; the empty token otherwise.
+    virtual ZDataToken AddParameterReferenceMeasurement(const ExperimentUID& parameter) = 0;
     // ---- Calculation services ----
     // The calculator's services: the repository keeps the one registered
     // object (not owned; Reset keeps it) and hands it out, null before

@@ -4,6 +4,7 @@
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/log/ZAssert.h"
 #include "calculator/api/ICalculationExpression.h"
+#include "calculator/api/ICalculationServices.h"
 #include "calculator/api/ZExpressionChangedEventArgs.h"
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "datacommon/enums/ZBundleEnums.h"
@@ -49,6 +50,34 @@ using ExpressionHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationM
     ZCalculationSupport::ICalculationExpression&, ZExpressionChangedEventArgs&>;
 using BundleHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IDataBundle&,
     ZData::ZBundleDataChangedEventArgs&>;
+using UnitHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IDataBundle&,
+    ZData::ZInputUnitChangedEventArgs&>;
+
+// Suspends the evaluation of the calculations that depend on this one for
+// as long as it lives (a unit of the calculation is changing).
+class DependentEvaluationSuspension
+{
+public:
+    DependentEvaluationSuspension(
+        ZCalculationSupport::ICalculationExpression* expression, const ExperimentUID& id)
+        : mExpression(expression)
+        , mID(id)
+    {
+        if (mExpression)
+            mExpression->SuspendDependentExpressionEvaluation(mID, true);
+    }
+    ~DependentEvaluationSuspension()
+    {
+        if (mExpression)
+            mExpression->SuspendDependentExpressionEvaluation(mID, false);
+    }
+    DependentEvaluationSuspension(const DependentEvaluationSuspension&) = delete;
+    DependentEvaluationSuspension& operator=(const DependentEvaluationSuspension&) = delete;
+
+private:
+    ZCalculationSupport::ICalculationExpression* mExpression;
+    ExperimentUID mID;
+};
 
 // Counts a notification under way for as long as it runs.
 class NotificationScope
@@ -182,6 +211,13 @@ void ZCalculationMeasurement::SetCalculationExpression(
     RecomputeCalculations();
     if (CalculationExpressionChangedEvent.HasDelegates())
         CalculationExpressionChangedEvent.Fire(*this);
+}
+
+void ZCalculationMeasurement::DetachCalculationExpression()
+{
+    ReleaseAllCalculationProcessingInfo();
+    UnsubscribeFromExpression();
+    mExpression = nullptr;
 }
 
 ZCalculationSupport::ICalculationExpression* ZCalculationMeasurement::GetCalculationExpression() const
@@ -354,9 +390,12 @@ void ZCalculationMeasurement::RecomputeCalculations(bool keepEdited)
         return;
     }
     AnalyzeExpressionDependencies();
-    QList<DataSetInfo> sets;
-    IdentifyDataSetsToCompute(sets);
-    PrepareDataSetsForComputation(sets, keepEdited);
+    // An import still creating the inputs: computed once it asks again.
+    if (!IsComputationDelayed()) {
+        QList<DataSetInfo> sets;
+        IdentifyOldDataSetsToCompute(sets);
+        PrepareDataSetsForComputation(sets, keepEdited);
+    }
     if (tracked != mDataSetsTrackRuns && DataSetsTrackRunsChangedEvent.HasDelegates()) {
         ZData::ZDataSetsTrackRunsChangedEventArgs args(mDataSetsTrackRuns);
         RaiseDataSetsTrackRunsChangedEvent(args);
@@ -400,6 +439,27 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
             ++mSingleValueDependencyCount;
             mFixedDependencyDataSetIDs.append(fixed);
             continue;
+        }
+        if (!measurement && dependency.dataSetId == ZData::NullSetID) {
+            // Not created yet: what an import under way will make of it.
+            ZData::DataSourceType::Enum type = ZData::DataSourceType::Enum(0);
+            int count = 0;
+            bool tracks = false;
+            if (ImportedDependencyInfo(dependency.sourceId, type, count, tracks)) {
+                if (tracks) {
+                    ++runTracked;
+                    if (!masterFollowsRuns) {
+                        masterFollowsRuns = true;
+                        mMasterDependencyIndex = j;
+                    }
+                } else if (count > 1) {
+                    ++nonRunMultiSet;
+                    if (ZData::DataSourceType::IsUserEnteredDataMeasurement(type))
+                        ++userEntered;
+                }
+                if (mMasterDependencyIndex < 0 && count != 1)
+                    mMasterDependencyIndex = j;
+            }
         }
         if (measurement && dependency.dataSetId == ZData::NullSetID) {
             QList<ExperimentUID> ids;
@@ -448,6 +508,23 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
     }
     mExpression->DataDependencyInputIndicesReady(mDependencies);
     AddDataAssociations();
+}
+
+bool ZCalculationMeasurement::IsComputationDelayed()
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZCalculationSupport::ICalculationServices* services
+        = repository ? repository->GetCalculationServices() : nullptr;
+    return services && services->GetDelayComputation(GetDataSourceEUID());
+}
+
+bool ZCalculationMeasurement::ImportedDependencyInfo(
+    const ExperimentUID& sourceID, ZData::DataSourceType::Enum& type, int& count, bool& tracksRuns) const
+{
+    ZData::IRepository* repository = ZData::Repository();
+    ZCalculationSupport::ICalculationServices* services
+        = repository ? repository->GetCalculationServices() : nullptr;
+    return services && services->GetImportRepositoryDataSourceInfo(sourceID, type, count, tracksRuns);
 }
 
 void ZCalculationMeasurement::AddDataAssociations()
@@ -546,8 +623,10 @@ void ZCalculationMeasurement::NotifyDataSetReplaced(
     dependency.dataSetId = args.mDataSetID;
     // Every set reads the new run from scratch.
     ReleaseAllCalculationProcessingInfo();
+    if (IsComputationDelayed())
+        return;
     QList<DataSetInfo> sets;
-    IdentifyDataSetsToCompute(sets);
+    IdentifyOldDataSetsToCompute(sets);
     PrepareDataSetsForComputation(sets, false);
 }
 
@@ -883,7 +962,7 @@ ExperimentUID ZCalculationMeasurement::GetUnassociatedDataSetID()
     return ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID();
 }
 
-void ZCalculationMeasurement::IdentifyDataSetsToCompute(QList<DataSetInfo>& sets)
+void ZCalculationMeasurement::IdentifyOldDataSetsToCompute(QList<DataSetInfo>& sets)
 {
     mDependencyDataSetIDMap.clear();
     mCorrespondingUEDDataSetIDs.clear();
@@ -996,8 +1075,11 @@ ZDataSet* ZCalculationMeasurement::RestoreOrCreateDataSet(const DataSetInfo& inf
         existing->ClearAllData();
         if (!IsHoldingEdits(info.id))
             mDataSetStatus.remove(info.id);
-        RestoreDataSetEvents(existing);
-        mCurrentDataSet = existing;
+        // A data set of another measurement is written into, not followed.
+        if (mDataSets.value(info.id) == existing) {
+            RestoreDataSetEvents(existing);
+            mCurrentDataSet = existing;
+        }
         return existing;
     }
     IDataStorage* dependent = NewBufferStorage(GetBufferStorageType());
@@ -1043,6 +1125,8 @@ bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
     }
     bundle->BundleDataChangedEvent.AddDelegate(
         ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
+    bundle->BaseUnitChangedEvent.AddDelegate(
+        ZCalculationMeasurementNs::UnitHandler(this, &ZCalculationMeasurement::OnInputBaseUnitChanged));
     ProcessingInfo& info = mCalculationProcessingInfo[id];
     info.bundle = bundle;
     info.immediate = ShouldProcessImmediately(id);
@@ -1118,6 +1202,55 @@ void ZCalculationMeasurement::OnBundleDataChanged(
     HandleDataSetDataChanged(setID, action, args.mFirstRow, args.mLastRow, false);
 }
 
+void ZCalculationMeasurement::OnInputBaseUnitChanged(
+    ZData::IDataBundle& bundle, ZData::ZInputUnitChangedEventArgs& args)
+{
+    if (!mExpression || GetTearDownBegun())
+        return;
+    const int input = int(args.mInputIndex);
+    for (int j = 0; j < mDependencies.size(); ++j) {
+        ZExpressionDataDependencyInfo& dependency = mDependencies[j];
+        if (dependency.inputIndex != input)
+            continue;
+        ZData::IDataInfo* info = bundle.GetInputDataInfo(args.mInputIndex);
+        if (info && info->GetDataToken().GetDataSourceID() != dependency.sourceId)
+            return;
+        // Only a unit of the same category (bits 8 to 15) is followed.
+        if (((unsigned(dependency.unit) >> 8) & 0xFFu) != ((unsigned(args.mPreviousUnit) >> 8) & 0xFFu))
+            return;
+        mExpression->OnDataDependencyBaseUnitChanged(unsigned(j), dependency.sourceId, args.mPreviousUnit,
+            ZData::UnitType::Enum(dependency.unit), args.mNewUnit);
+        dependency.unit = int32_t(args.mNewUnit);
+        return;
+    }
+}
+
+void ZCalculationMeasurement::SetCustomUnit(const QString& text, bool flag)
+{
+    const bool suspend = mExpression && BaseUnitChangedEvent.HasDelegates();
+    ZCalculationMeasurementNs::DependentEvaluationSuspension scope(
+        suspend ? mExpression : nullptr, GetDataSourceEUID());
+    ZDataMeasurement::SetCustomUnit(text, flag);
+}
+
+void ZCalculationMeasurement::SetGenericTypeAndBaseUnit(
+    ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit, bool alsoDefault, bool flag)
+{
+    const bool suspend = mExpression && BaseUnitChangedEvent.HasDelegates();
+    ZCalculationMeasurementNs::DependentEvaluationSuspension scope(
+        suspend ? mExpression : nullptr, GetDataSourceEUID());
+    ZDataMeasurement::SetGenericTypeAndBaseUnit(type, unit, alsoDefault, flag);
+}
+
+void ZCalculationMeasurement::SetGenericTypeAndCustomUnit(
+    ZData::GenericMeasurementType::Enum type, const QString& text, bool flag)
+{
+    const bool suspend = mExpression && BaseUnitChangedEvent.HasDelegates();
+    ZCalculationMeasurementNs::DependentEvaluationSuspension scope(
+        suspend ? mExpression : nullptr, GetDataSourceEUID());
+    ZDataMeasurement::SetGenericTypeAndCustomUnit(type, text, flag);
+}
+
 void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setID,
     ZData::DataValueChangeAction::Enum action, unsigned int first, unsigned int last, bool realigning)
 {
@@ -1173,6 +1306,8 @@ void ZCalculationMeasurement::ReleaseCalculationProcessingInfo(const ExperimentU
     if (bundle) {
         bundle->BundleDataChangedEvent.RemoveDelegate(
             ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
+        bundle->BaseUnitChangedEvent.RemoveDelegate(
+            ZCalculationMeasurementNs::UnitHandler(this, &ZCalculationMeasurement::OnInputBaseUnitChanged));
         if (ZData::IRepository* repository = ZData::Repository())
             repository->ReleaseBundleInterface(bundle);
     }

@@ -29,6 +29,7 @@ struct ZExpressionDataDependencyInfo;
 namespace ZData {
 class IDataBundlenD;
 class ZBundleDataChangedEventArgs;
+class ZInputUnitChangedEventArgs;
 class ZDataChangedEventArgs;
 class ZDataSetAddedEventArgs;
 class ZDataSetDeletedEventArgs;
@@ -99,6 +100,15 @@ public:
         ZCalculationSupport::ICalculationExpression& expression, ZExpressionChangedEventArgs& args);
     // A change of a calculation bundle's inputs becomes work orders.
     void OnBundleDataChanged(ZData::IDataBundle& bundle, ZData::ZBundleDataChangedEventArgs& args);
+    // A dependency's base unit changed under its bundle input: the expression
+    // is told, and the dependency reads the new unit from then on.
+    void OnInputBaseUnitChanged(ZData::IDataBundle& bundle, ZData::ZInputUnitChangedEventArgs& args);
+    // Unit changes hold back the evaluation of the calculations that depend on this one.
+    void SetCustomUnit(const QString& text, bool flag) override;
+    void SetGenericTypeAndBaseUnit(ZData::GenericMeasurementType::Enum type, ZData::UnitType::Enum unit,
+        bool alsoDefault, bool flag) override;
+    void SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Enum type, const QString& text, bool flag) override;
     // ---- Following the dependencies (one association per dependency) ----
     // A dependency's new data set (a run being recorded) gets its calculated
     // data set once every dependency that follows runs has it; user-entered
@@ -210,13 +220,21 @@ public:
     void Save(QDomElement& element) override;
     void Open(QDomElement& element) override;
 
-private:
+protected:
     struct DataSetInfo
     {
         ExperimentUID id;
         DataGroup group;
         unsigned int number;
     };
+    // The data sets the calculation computes, appended to sets. A subclass
+    // may compute into data sets it finds elsewhere (see GetDataSet).
+    virtual void IdentifyOldDataSetsToCompute(QList<DataSetInfo>& sets);
+    // Stops following the expression without computing anything again
+    // (for a subclass that owns its expression and is going away).
+    void DetachCalculationExpression();
+
+private:
     struct ProcessingInfo
     {
         ZData::IDataBundlenD* bundle = nullptr;
@@ -234,7 +252,11 @@ private:
     // keepEdited: edited data sets keep their values and are not computed again.
     void RecomputeCalculations(bool keepEdited = false);
     void AnalyzeExpressionDependencies();
-    void IdentifyDataSetsToCompute(QList<DataSetInfo>& sets);
+    // The calculation services ask to wait (an import is creating the inputs).
+    bool IsComputationDelayed();
+    // What the calculation services know of a dependency an import will create.
+    bool ImportedDependencyInfo(
+        const ExperimentUID& sourceID, ZData::DataSourceType::Enum& type, int& count, bool& tracksRuns) const;
     ExperimentUID GetUnassociatedDataSetID();
     ZData::IDataMeasurement* DependencyMeasurement(int index) const;
     // The data set of dependency index the calculation's data set reads.

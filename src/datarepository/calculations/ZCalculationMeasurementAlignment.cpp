@@ -211,7 +211,7 @@ void ZCalculationMeasurement::RealignWithDependencies()
     }
     const QMap<ExperimentUID, QList<ExperimentUID>> before = mDependencyDataSetIDMap;
     QList<DataSetInfo> sets;
-    IdentifyDataSetsToCompute(sets);
+    IdentifyOldDataSetsToCompute(sets);
     // A data set now fed by other dependency data sets is computed again
     // from them; the others go on as they are.
     for (auto entry = mDependencyDataSetIDMap.cbegin(); entry != mDependencyDataSetIDMap.cend(); ++entry) {

@@ -77,6 +77,8 @@ class ZDataReplayTimeUpdatedEventArgs;
 // Every source, live or deleted, is in the source list in registration
 // order; an identifier appears at most once in it, so the identifier index
 // answers what a walk of the list would.
+class ZCrossRunMeasurement;
+
 class ZDataRepository : public ZData::IRepository,
                         public ZData::IRepositoryRunControl,
                         public ZData::IRepositoryTrialControl,
@@ -315,7 +317,8 @@ public:
     ZData::IModelRangeMeasurement* CreateModelRange(const QString& name, double begin, double end, int steps);
     // A calculated constant under the name with that identifier (a new one
     // for a null identifier); as with a model range, the caller registers it.
-    ZData::IImmediateCalculation* CreateImmediateCalculation(const QString& name, const ExperimentUID& id);
+    ZData::IImmediateCalculation* CreateImmediateCalculation(
+        const QString& name, const ExperimentUID& id) override;
     // The name of every new range data set.
     void SetCalculationRangeDataSetDefaultName(const QString& text) override;
     void SetCalculationModelDataSetDefaultName(const QString& text) override;
@@ -541,7 +544,20 @@ public:
         int runTrackingMode, bool persist);
     // A measurement of a run or trial parameter the tables know and do not
     // hide, named after the parameter; the empty token otherwise.
-    ZDataToken AddParameterReferenceMeasurement(const ExperimentUID& parameter);
+    ZDataToken AddParameterReferenceMeasurement(const ExperimentUID& parameter) override;
+
+    // ---- Cross-run statistics ----
+    // The pair of internal cross-run measurements of a source: the mean
+    // (group 14) named name and the standard deviation (group 15) named name
+    // followed by "SD", both registered. The mean one.
+    ZCrossRunMeasurement* CreateCrossRunMeasurement(const ExperimentUID& source, const QString& name);
+    // The runs of the source both of its cross-run measurements include
+    // (made first when there are none); computed again.
+    void UpdateCrossRunDataSource(const ExperimentUID& source, const QVector<int>& runs);
+    // One run more or less in the lists; nothing is computed again.
+    void UpdateSingleCrossRunDataSource(const ExperimentUID& source, int run, bool include);
+    // The cross-run measurements of the source, mean first.
+    QList<ZCrossRunMeasurement*> GetCrossRunMeasurements(const ExperimentUID& source) const;
 
     // ---- Measurement data transport ----
     // Packets of every sensor measurement's run data set, from index 0; the

@@ -3,7 +3,9 @@
 #include "base/application/ZExperimentUIDManager.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
+#include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/calculations/ZCrossRunMeasurement.h"
 #include "datarepository/calculations/ZImmediateCalculation.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/parameters/ZDataParameterMeasurement.h"
@@ -138,4 +140,74 @@ void ZDataRepository::SetCalculationModelDataSetDefaultName(const QString& text)
 void ZDataRepository::SetCalculationSetDataSetDefaultName(const QString& text)
 {
     ZCalculationMeasurement::SetSetDataSetDefaultName(text);
+}
+
+// ---- Cross-run statistics ----
+
+ZCrossRunMeasurement* ZDataRepository::CreateCrossRunMeasurement(
+    const ExperimentUID& source, const QString& name)
+{
+    ZCrossRunMeasurement* mean = nullptr;
+    // Only a data measurement has runs to follow.
+    if (source.isNull() || !GetDataMeasurement(source))
+        return mean;
+    const struct
+    {
+        ZData::DataParameter::DataGroup::Enum group;
+        QString name;
+    } pair[2] = {
+        { ZData::DataParameter::DataGroup::CrossRunMean, name },
+        { ZData::DataParameter::DataGroup::CrossRunStandardDeviation, name + QStringLiteral("SD") },
+    };
+    for (const auto& entry : pair) {
+        auto* measurement = new ZCrossRunMeasurement(
+            ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID(), source, entry.group);
+        measurement->SetLongName(entry.name);
+        measurement->mComputeMean = entry.group == ZData::DataParameter::DataGroup::CrossRunMean;
+        if (!_AddDataSource(measurement)) {
+            delete measurement;
+            continue;
+        }
+        if (measurement->mComputeMean)
+            mean = measurement;
+    }
+    return mean;
+}
+
+QList<ZCrossRunMeasurement*> ZDataRepository::GetCrossRunMeasurements(const ExperimentUID& source) const
+{
+    QList<ZCrossRunMeasurement*> found;
+    for (ZDataSource* listed : qAsConst(d->registry.mDataSources)) {
+        if (listed->GetDataSourceType() != ZData::DataSourceType::CrossRun)
+            continue;
+        auto* crossRun = dynamic_cast<ZCrossRunMeasurement*>(listed);
+        if (crossRun && crossRun->GetSourceMeasurementID() == source) {
+            if (crossRun->mComputeMean)
+                found.prepend(crossRun);
+            else
+                found.append(crossRun);
+        }
+    }
+    return found;
+}
+
+void ZDataRepository::UpdateCrossRunDataSource(const ExperimentUID& source, const QVector<int>& runs)
+{
+    qCDebug(lcDataRepository) << "UpdateCrossRunDataSource";
+    if (source.isNull())
+        return;
+    if (GetCrossRunMeasurements(source).isEmpty())
+        CreateCrossRunMeasurement(source, QStringLiteral("CrossRun"));
+    for (ZCrossRunMeasurement* crossRun : GetCrossRunMeasurements(source))
+        crossRun->SetIncludedRuns(runs);
+}
+
+void ZDataRepository::UpdateSingleCrossRunDataSource(const ExperimentUID& source, int run, bool include)
+{
+    if (source.isNull())
+        return;
+    if (GetCrossRunMeasurements(source).isEmpty())
+        CreateCrossRunMeasurement(source, QStringLiteral("CrossRun"));
+    for (ZCrossRunMeasurement* crossRun : GetCrossRunMeasurements(source))
+        crossRun->UpdateIncludedRun(run, include);
 }

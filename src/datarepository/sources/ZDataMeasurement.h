@@ -188,6 +188,11 @@ public:
     virtual void AddCrossRunDataSetToList(ZDataSet* set);
     // The mean and standard-deviation sets of a cross-run pair, once.
     virtual void CreateCrossRunDataSet();
+    // The cross-run statistics over these runs: the cross-run sets are made
+    // when missing and the repository's cross-run measurements computed.
+    void UpdateCrossRunInfo(const QVector<int>& runs);
+    // One run more or less in the cross-run statistics.
+    void UpdateSingleCrossRun(int run, bool include);
     // A user-drawn prediction set, named by the pattern ("%1": the number);
     // a null identifier is replaced by a new one. Null when no storage could be made.
     virtual ZDataSet* CreatePredictionDataSet(ExperimentUID& setID, const QString& pattern,

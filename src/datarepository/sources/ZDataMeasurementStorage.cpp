@@ -8,6 +8,7 @@
 #include "datarepository/api/IRepository.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataSourceHost.h"
+#include "datarepository/repository/ZDataRepository.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 #include "interface/api/IDrovek.h"
@@ -115,4 +116,21 @@ void ZDataMeasurement::CreateCrossRunDataSet()
         set->SetName(entry.name);
         AddCrossRunDataSetToList(set);
     }
+}
+
+void ZDataMeasurement::UpdateCrossRunInfo(const QVector<int>& runs)
+{
+    bool hasCrossRun = false;
+    for (ZDataSet* set : qAsConst(mDataSets))
+        hasCrossRun = hasCrossRun || set->GetDataGroup() == ZData::DataParameter::DataGroup::CrossRunMean;
+    if (!hasCrossRun)
+        CreateCrossRunDataSet();
+    if (ZDataRepository* repository = ZDataRepository::Instance())
+        repository->UpdateCrossRunDataSource(GetDataSourceEUID(), runs);
+}
+
+void ZDataMeasurement::UpdateSingleCrossRun(int run, bool include)
+{
+    if (ZDataRepository* repository = ZDataRepository::Instance())
+        repository->UpdateSingleCrossRunDataSource(GetDataSourceEUID(), run, include);
 }

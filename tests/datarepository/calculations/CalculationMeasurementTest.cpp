@@ -1,6 +1,8 @@
+#include "calculator/doubles/FakeCalculationServices.h"
 #include "datarepository/BundleEditTestSupport.h"
 #include "datarepository/doubles/BundleSumExpression.h"
 #include "support/SpinUntil.h"
+#include "support/ZEventSpy.h"
 
 #include "calculator/api/ZExpressionChangedEventArgs.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
@@ -137,6 +139,42 @@ TEST_F(CalculationMeasurementTest, EveryRunTheDependenciesShareGetsOneComputedDa
     EXPECT_EQ(set->GetDataGroup(), ZData::DataParameter::DataGroup::Run);
     EXPECT_TRUE(ValuesBecome(mRun1, { 11, 22, 33 }));
     EXPECT_EQ(Calculation().GetDataSet(mRun2), nullptr);
+}
+
+// The calculation services of an import under way: asked to wait, the
+// calculation computes nothing until it is evaluated again; a dependency the
+// import has still to create is analysed from what the import reports.
+TEST_F(CalculationMeasurementTest, AnImportUnderWayDelaysAndDescribesTheInputs)
+{
+    FakeCalculationServices services;
+    mScope.Repository().RegisterCalculationServices(&services);
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    Depend(a);
+    services.mDelayed.insert(Calculation().GetDataSourceEUID());
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    EXPECT_TRUE(DataSetIDs().isEmpty());
+
+    services.mDelayed.clear();
+    Calculation().NotifyDepenciesChanged();
+    EXPECT_EQ(DataSetIDs(), QList<ExperimentUID>({ mRun1 }));
+    EXPECT_TRUE(ValuesBecome(mRun1, { 1, 2 }));
+
+    // A second input that does not exist yet: the import says it follows runs.
+    const ExperimentUID pending(QUuid::createUuid());
+    ZExpressionDataDependencyInfo imported;
+    imported.sourceId = pending;
+    mExpression.mDependencies.prepend(imported);
+    services.mImportTypes.insert(pending, ZData::DataSourceType::SensorMeasurement);
+    Calculation().NotifyDepenciesChanged();
+    EXPECT_TRUE(Calculation().DataSetsTrackRuns());
+    EXPECT_EQ(Calculation().GetMasterDependencyIndex(), 0);
+
+    // Without the import's answer the missing input leads nothing.
+    services.mImportTypes.clear();
+    Calculation().NotifyDepenciesChanged();
+    EXPECT_EQ(Calculation().GetMasterDependencyIndex(), 1);
+    mScope.Repository().RegisterCalculationServices(nullptr);
 }
 
 TEST_F(CalculationMeasurementTest, InputChangesAreRecomputedOnTheCalculationThread)
@@ -531,6 +569,58 @@ TEST_F(CalculationMeasurementTest, ARangeIsRecomputedOnTheCallingThread)
     EXPECT_FALSE(Calculation().ModifyDataSetOverRange(set, bundle, 2, 1));
     EXPECT_FALSE(Calculation().ModifyDataSetOverRange(nullptr, bundle, 0, 1));
     mScope.Repository().ReleaseBundleInterface(bundle);
+}
+
+// A dependency's base unit changing under its input is passed to the
+// expression only within the same unit category, and read from then on.
+TEST_F(CalculationMeasurementTest, ABaseUnitChangeOfAnInputIsPassedToTheExpression)
+{
+    RunSensor* a = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    Depend(a);
+    mExpression.mDependencies[0].unit = ZData::UnitType::Meters;
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ZData::IDataBundlenD* bundle = mScope.Repository().CreateDataBundlenD(&Calculation());
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->AddDataInput(a->Token(mRun1)), 0);
+
+    ZData::ZInputUnitChangedEventArgs otherCategory(
+        0, ZData::UnitType::Milliseconds, ZData::UnitType::Meters);
+    Calculation().OnInputBaseUnitChanged(*bundle, otherCategory);
+    EXPECT_TRUE(mExpression.mUnitChanges.isEmpty());
+    ZData::ZInputUnitChangedEventArgs unknownInput(5, ZData::UnitType::Meters, ZData::UnitType::Centimeters);
+    Calculation().OnInputBaseUnitChanged(*bundle, unknownInput);
+    EXPECT_TRUE(mExpression.mUnitChanges.isEmpty());
+
+    ZData::ZInputUnitChangedEventArgs change(0, ZData::UnitType::Meters, ZData::UnitType::Centimeters);
+    Calculation().OnInputBaseUnitChanged(*bundle, change);
+    ASSERT_EQ(mExpression.mUnitChanges.size(), 1);
+    EXPECT_EQ(mExpression.mUnitChanges.at(0),
+        QVector<int>({ 0, ZData::UnitType::Meters, ZData::UnitType::Meters, ZData::UnitType::Centimeters }));
+    // The next change starts from the new unit.
+    ZData::ZInputUnitChangedEventArgs back(0, ZData::UnitType::Centimeters, ZData::UnitType::Meters);
+    Calculation().OnInputBaseUnitChanged(*bundle, back);
+    ASSERT_EQ(mExpression.mUnitChanges.size(), 2);
+    EXPECT_EQ(mExpression.mUnitChanges.at(1).at(2), int(ZData::UnitType::Centimeters));
+    mScope.Repository().ReleaseBundleInterface(bundle);
+}
+
+// While the calculation's own unit changes, the calculations that depend on
+// it (subscribers of its unit event) are held back; without them nothing is asked.
+TEST_F(CalculationMeasurementTest, AUnitChangeHoldsBackDependentCalculations)
+{
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    Calculation().SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Unknown, ZData::UnitType::Meters, true, false);
+    EXPECT_TRUE(mExpression.mSuspensions.isEmpty());
+
+    LvTest::ZEventSpy units(Calculation().BaseUnitChangedEvent);
+    Calculation().SetGenericTypeAndBaseUnit(
+        ZData::GenericMeasurementType::Unknown, ZData::UnitType::Centimeters, true, false);
+    Calculation().SetCustomUnit(QStringLiteral("furlong"), false);
+    Calculation().SetGenericTypeAndCustomUnit(
+        ZData::GenericMeasurementType::Custom, QStringLiteral("parsec"), false);
+    EXPECT_EQ(mExpression.mSuspensions, QList<bool>({ true, false, true, false, true, false }));
 }
 
 } // namespace CalculationMeasurementTestNs

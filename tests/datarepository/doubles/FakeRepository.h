@@ -204,6 +204,11 @@ public:
     }
     ZData::IVideoDataSource* CreateVideoDataSource(const QString&) override { return nullptr; }
     ZData::IVideoDataSource* CreateVideoSnapshotDataSource(const QString&, bool) override { return nullptr; }
+    ZData::IImmediateCalculation* CreateImmediateCalculation(const QString&, const ExperimentUID&) override
+    {
+        return nullptr;
+    }
+    ZDataToken AddParameterReferenceMeasurement(const ExperimentUID&) override { return ZDataToken(); }
 
     // ---- Snapshot measurements: none are made ----
     ZDataToken AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum, const QString&,

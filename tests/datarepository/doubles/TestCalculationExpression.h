@@ -8,6 +8,9 @@
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
 
+#include <QList>
+#include <QVector>
+
 #include <functional>
 
 // A calculator expression whose model-range answers a test sets directly,
@@ -148,10 +151,16 @@ public:
         int, const ExperimentUID&, const ExperimentUID&, const ExperimentUID&) override
     { }
     void DataDependencyInputIndicesReady(QList<ZExpressionDataDependencyInfo>&) override { }
-    void SuspendDependentExpressionEvaluation(const ExperimentUID&, bool) override { }
-    void OnDataDependencyBaseUnitChanged(unsigned int, const ExperimentUID&, ZData::UnitType::Enum,
-        ZData::UnitType::Enum, ZData::UnitType::Enum) override
-    { }
+    void SuspendDependentExpressionEvaluation(const ExperimentUID&, bool suspend) override
+    {
+        mSuspensions.append(suspend);
+    }
+    // Records dependency, previous, referenced and new unit of each notice.
+    void OnDataDependencyBaseUnitChanged(unsigned int dependency, const ExperimentUID&,
+        ZData::UnitType::Enum previous, ZData::UnitType::Enum referenced, ZData::UnitType::Enum unit) override
+    {
+        mUnitChanges.append({ int(dependency), int(previous), int(referenced), int(unit) });
+    }
     bool RevalidateExpression(ZCalculationSupport::ValidationReason) override { return false; }
     // Nothing to evaluate (status 3) for the two forms tests do not use.
     int32_t OnEvaluate(const ExperimentUID&, unsigned int, ZData::IDataBundlenD*, QVector<ZDataValue>*, bool,
@@ -166,6 +175,8 @@ public:
 
     std::function<int(const ZDataValue&, ZDataValue&)> mEvaluate;
     int mEvaluateCalls = 0;
+    QList<bool> mSuspensions;
+    QList<QVector<int>> mUnitChanges;
     bool mValid = true;
     // Answers of the immediate-calculation and equation questions.
     bool mImmediate = false;
