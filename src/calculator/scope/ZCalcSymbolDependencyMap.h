@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class IDiagramScene;
 class ZCalcSymbolContainer;
@@ -18,6 +19,10 @@ struct symbol;
 // orders the dependents of a changed symbol into waves that can be evaluated
 // one after the other. Built, used and dropped within one container
 // operation (or one suspension of dependent evaluation); never owns symbols.
+//
+// Only the direct edges are stored; what a symbol reaches indirectly is found
+// by walking them backwards from the symbol asked about, and an element's
+// indirect list is filled only when the element itself is asked for.
 class ZCalcSymbolDependencyMap
 {
 public:
@@ -37,9 +42,11 @@ public:
         // The two lists as sets, for lookups in long chains.
         QSet<symbol*> directSet;
         QSet<symbol*> indirectSet;
+        // Whether the indirect list has been filled (it is on first request).
+        bool indirectFilled = false;
     };
 
-    ZCalcSymbolDependencyMap() = default;
+    ZCalcSymbolDependencyMap();
     ZCalcSymbolDependencyMap(ZCalcSymbolContainer* symbols, bool excludeCircular);
     ~ZCalcSymbolDependencyMap();
     ZCalcSymbolDependencyMap(const ZCalcSymbolDependencyMap&) = delete;
@@ -88,8 +95,21 @@ public:
     void EvaluateDependentsInOrder(symbol* changed, const std::function<void(symbol*)>& evaluate) const;
 
 private:
+    struct Graph;
+
     int IndexOf(symbol* sym) const;
+    void AppendElement(symbol* sym, const QVector<symbol*>& direct, bool circular);
+    // The element with its indirect list filled.
+    const ZCalcSymbolDependencyElement* Filled(int index) const;
+    const Graph& EnsureGraph() const;
+    // Per node of the graph: whether it reaches one of targets (itself
+    // included).
+    QVector<char> ReachersOf(const ZCalcSymbolArray& targets) const;
+    QVector<char> ReachersOf(symbol* target) const;
+    // Whether element index reads a symbol flagged in reachers.
+    bool ReadsAny(int index, const QVector<char>& reachers) const;
 
     QVector<ZCalcSymbolDependencyElement*> mElements; // owned
     QHash<symbol*, int> mIndex; // element of each symbol
+    mutable std::unique_ptr<Graph> mGraph; // rebuilt on demand after a change
 };
