@@ -640,9 +640,13 @@ void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     int first = 0; // no pending candidate before it
     QVector<int> ready;
     QVector<int> nextReady;
+    // The changed symbol can itself be a candidate when it sits in a cycle;
+    // each node is settled once.
+    QVector<char> settled(graph.nodes.size(), 0);
     auto settle = [&](int node, QVector<int>& into) {
-        if (node < 0)
+        if (node < 0 || settled[node])
             return;
+        settled[node] = 1;
         for (int e = readersStart[node]; e < readersStart[node + 1]; ++e) {
             const int p = readers[e];
             if (pending[p] && --missing[p] == 0)
