@@ -41,17 +41,6 @@ bool CanHoldElement(const symbol* sym)
         && sym->symbolType != ZCalcParserLib::kSymbolUserFunction && sym->dependencies != nullptr;
 }
 
-// The symbol's dependency list without repeats, in list order.
-QVector<symbol*> DirectOf(const symbol* sym)
-{
-    QVector<symbol*> direct;
-    for (symlist* cell = sym->dependencies; cell != nullptr; cell = cell->next) {
-        if (cell->sym != nullptr && !direct.contains(cell->sym))
-            direct.append(cell->sym);
-    }
-    return direct;
-}
-
 } // namespace ZCalcSymbolDependencyMapNs
 
 // The symbols reachable from the elements, with the expansion edges in both
@@ -64,8 +53,7 @@ struct ZCalcSymbolDependencyMap::Graph
     QVector<int> succ;
     QVector<int> predStart;
     QVector<int> pred;
-    QVector<int> directStart { 0 };
-    QVector<int> direct;
+    QVector<int> direct; // node of each entry of the map's direct list
 
     int Add(symbol* sym)
     {
@@ -82,6 +70,8 @@ struct ZCalcSymbolDependencyMap::Graph
     // Every root, what it reads and everything reached from there.
     void Build(const QVector<symbol*>& roots)
     {
+        ids.reserve(2 * roots.size());
+        nodes.reserve(2 * roots.size());
         for (symbol* root : roots) {
             Add(root);
             for (symlist* cell = root->dependencies; cell != nullptr; cell = cell->next) {
@@ -192,7 +182,6 @@ ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement::ZCalcSymbolDependencyEle
     , circular(other.circular)
     , directSet(other.directSet)
     , indirectSet(other.indirectSet)
-    , indirectFilled(other.indirectFilled)
 { }
 
 ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement&
@@ -209,7 +198,6 @@ ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement::operator=(const ZCalcSym
     circular = other.circular;
     directSet = other.directSet;
     indirectSet = other.indirectSet;
-    indirectFilled = other.indirectFilled;
     return *this;
 }
 
@@ -229,28 +217,28 @@ void ZCalcSymbolDependencyMap::AddDependencies(ZCalcSymbolContainer* symbols, bo
 {
     if (symbols == nullptr)
         return;
-    QVector<symbol*> candidates;
+    QVector<symbol*> roots = mSymbols;
+    const int held = roots.size();
     for (symbol* sym = symbols->NextSymbol(nullptr); sym != nullptr; sym = symbols->NextSymbol(sym)) {
         if (ZCalcSymbolDependencyMapNs::CanHoldElement(sym) && IndexOf(sym) < 0)
-            candidates.append(sym);
+            roots.append(sym);
     }
-    if (candidates.isEmpty())
+    if (roots.size() == held)
         return;
 
     // One graph over the held elements and the candidates answers both the
     // cycle test here and the later questions about this map.
     auto graph = std::make_unique<Graph>();
-    QVector<symbol*> roots;
-    roots.reserve(mElements.size() + candidates.size());
-    for (const ZCalcSymbolDependencyElement* element : qAsConst(mElements))
-        roots.append(element->sym);
-    roots += candidates;
     graph->Build(roots);
     const QVector<int> componentSizes = graph->ComponentSizes();
+    mIndex.reserve(roots.size());
 
-    for (symbol* sym : qAsConst(candidates)) {
-        const QVector<symbol*> direct = ZCalcSymbolDependencyMapNs::DirectOf(sym);
-        bool circular = direct.contains(sym);
+    for (int r = held; r < roots.size(); ++r) {
+        symbol* sym = roots[r];
+        const int start = mDirect.size();
+        const int count = AppendDirect(sym);
+        const auto direct = mDirect.cbegin() + start;
+        bool circular = std::find(direct, direct + count, sym) != direct + count;
         if (!circular) {
             const int id = graph->Id(sym);
             if (ZCalcSymbolDependencyMapNs::IsAssignment(sym)) {
@@ -261,20 +249,20 @@ void ZCalcSymbolDependencyMap::AddDependencies(ZCalcSymbolContainer* symbols, bo
                 QVector<char> flags(graph->nodes.size(), 0);
                 flags[id] = 1;
                 graph->SpreadBackwards(flags, { id });
-                for (symbol* d : direct)
-                    circular = circular || flags[graph->Id(d)];
+                for (int k = 0; k < count && !circular; ++k)
+                    circular = flags[graph->Id(mDirect[start + k])] != 0;
             }
         }
-        if (circular && excludeCircular)
+        if (circular && excludeCircular) {
+            mDirect.resize(start);
             continue;
-        AppendElement(sym, direct, circular);
+        }
+        AppendElement(sym, circular);
     }
 
-    for (const ZCalcSymbolDependencyElement* element : qAsConst(mElements)) {
-        for (int i = 0; i < element->directDependencies.GetSymbolCount(); ++i)
-            graph->direct.append(graph->Id(element->directDependencies[i]));
-        graph->directStart.append(graph->direct.size());
-    }
+    graph->direct.reserve(mDirect.size());
+    for (symbol* d : qAsConst(mDirect))
+        graph->direct.append(graph->Id(d));
     mGraph = std::move(graph);
 }
 
@@ -282,7 +270,8 @@ void ZCalcSymbolDependencyMap::AddDependency(symbol* sym, bool excludeCircular)
 {
     if (!ZCalcSymbolDependencyMapNs::CanHoldElement(sym) || IndexOf(sym) >= 0)
         return;
-    const QVector<symbol*> direct = ZCalcSymbolDependencyMapNs::DirectOf(sym);
+    const int start = mDirect.size();
+    const QVector<symbol*> direct = mDirect.mid(start, AppendDirect(sym));
     bool circular = direct.contains(sym);
     if (!circular) {
         // Whether anything it reads leads back to it.
@@ -299,72 +288,97 @@ void ZCalcSymbolDependencyMap::AddDependency(symbol* sym, bool excludeCircular)
             });
         }
     }
-    if (circular && excludeCircular)
+    if (circular && excludeCircular) {
+        mDirect.resize(start);
         return;
-    AppendElement(sym, direct, circular);
+    }
+    AppendElement(sym, circular);
     mGraph.reset();
 }
 
-void ZCalcSymbolDependencyMap::AppendElement(symbol* sym, const QVector<symbol*>& direct, bool circular)
+int ZCalcSymbolDependencyMap::AppendDirect(const symbol* sym)
 {
-    auto element = std::make_unique<ZCalcSymbolDependencyElement>();
-    element->sym = sym;
-    element->directDependencies.AppendDistinctSymbols(direct);
-    element->circular = circular;
-    mIndex.insert(sym, mElements.size());
-    mElements.append(element.release());
+    const int start = mDirect.size();
+    QSet<symbol*> seen; // only for long lists
+    for (symlist* cell = sym->dependencies; cell != nullptr; cell = cell->next) {
+        symbol* d = cell->sym;
+        if (d == nullptr)
+            continue;
+        const int count = mDirect.size() - start;
+        if (count < 16) {
+            if (std::find(mDirect.cbegin() + start, mDirect.cend(), d) != mDirect.cend())
+                continue;
+        } else {
+            if (seen.isEmpty())
+                seen = QSet<symbol*>(mDirect.cbegin() + start, mDirect.cend());
+            if (seen.contains(d))
+                continue;
+            seen.insert(d);
+        }
+        mDirect.append(d);
+    }
+    return mDirect.size() - start;
+}
+
+void ZCalcSymbolDependencyMap::AppendElement(symbol* sym, bool circular)
+{
+    mIndex.insert(sym, mSymbols.size());
+    mSymbols.append(sym);
+    mCircular.append(circular ? 1 : 0);
+    mRequests.append(0);
+    mDirectStart.append(mDirect.size());
+    mFilled.append(nullptr);
 }
 
 const ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement* ZCalcSymbolDependencyMap::Filled(
     int index) const
 {
-    if (index < 0 || index >= mElements.size())
+    if (index < 0 || index >= mSymbols.size())
         return nullptr;
-    ZCalcSymbolDependencyElement* element = mElements[index];
-    if (element->indirectFilled)
-        return element;
-    element->indirectFilled = true;
-    symbol* sym = element->sym;
+    if (mFilled[index] != nullptr)
+        return mFilled[index];
+    auto element = std::make_unique<ZCalcSymbolDependencyElement>();
+    symbol* sym = mSymbols[index];
+    element->sym = sym;
+    element->circular = mCircular[index] != 0;
+    element->requestsEvaluation = mRequests[index] != 0;
+    const QVector<symbol*> directList = mDirect.mid(mDirectStart[index], DirectCount(index));
+    element->directDependencies.AppendDistinctSymbols(directList);
     QSet<symbol*>& direct = element->directSet;
     QSet<symbol*>& indirect = element->indirectSet;
-    for (int i = 0; i < element->directDependencies.GetSymbolCount(); ++i)
-        direct.insert(element->directDependencies[i]);
-    if (direct.contains(sym))
-        return element;
-    // The walk of the element's reach in breadth order; for a symbol that
-    // reaches itself it stops where the walk first comes back to it.
-    QVector<symbol*> order;
-    auto add = [&](symbol* s) {
-        if (direct.contains(s) || indirect.contains(s))
-            return;
-        indirect.insert(s);
-        order.append(s);
-    };
-    for (int i = 0; i < element->directDependencies.GetSymbolCount(); ++i)
-        ZCalcSymbolDependencyMapNs::ForEachExpansion(element->directDependencies[i], add);
-    for (int i = 0; i < order.size(); ++i) {
-        if (indirect.contains(sym))
-            break;
-        ZCalcSymbolDependencyMapNs::ForEachExpansion(order[i], add);
+    direct = QSet<symbol*>(directList.cbegin(), directList.cend());
+    if (!direct.contains(sym)) {
+        // The walk of the element's reach in breadth order; for a symbol
+        // that reaches itself it stops where the walk first comes back to
+        // it.
+        QVector<symbol*> order;
+        auto add = [&](symbol* s) {
+            if (direct.contains(s) || indirect.contains(s))
+                return;
+            indirect.insert(s);
+            order.append(s);
+        };
+        for (symbol* d : directList)
+            ZCalcSymbolDependencyMapNs::ForEachExpansion(d, add);
+        for (int i = 0; i < order.size(); ++i) {
+            if (indirect.contains(sym))
+                break;
+            ZCalcSymbolDependencyMapNs::ForEachExpansion(order[i], add);
+        }
+        element->indirectDependencies.AppendDistinctSymbols(order);
     }
-    element->indirectDependencies.AppendDistinctSymbols(order);
-    return element;
+    mFilled[index] = element.release();
+    return mFilled[index];
 }
 
 const ZCalcSymbolDependencyMap::Graph& ZCalcSymbolDependencyMap::EnsureGraph() const
 {
     if (!mGraph) {
         auto graph = std::make_unique<Graph>();
-        QVector<symbol*> roots;
-        roots.reserve(mElements.size());
-        for (const ZCalcSymbolDependencyElement* element : qAsConst(mElements))
-            roots.append(element->sym);
-        graph->Build(roots);
-        for (const ZCalcSymbolDependencyElement* element : qAsConst(mElements)) {
-            for (int i = 0; i < element->directDependencies.GetSymbolCount(); ++i)
-                graph->direct.append(graph->Id(element->directDependencies[i]));
-            graph->directStart.append(graph->direct.size());
-        }
+        graph->Build(mSymbols);
+        graph->direct.reserve(mDirect.size());
+        for (symbol* d : qAsConst(mDirect))
+            graph->direct.append(graph->Id(d));
         mGraph = std::move(graph);
     }
     return *mGraph;
@@ -401,7 +415,7 @@ QVector<char> ZCalcSymbolDependencyMap::ReachersOf(symbol* target) const
 bool ZCalcSymbolDependencyMap::ReadsAny(int index, const QVector<char>& reachers) const
 {
     const Graph& graph = EnsureGraph();
-    for (int e = graph.directStart[index]; e < graph.directStart[index + 1]; ++e) {
+    for (int e = mDirectStart[index]; e < mDirectStart[index + 1]; ++e) {
         if (reachers[graph.direct[e]])
             return true;
     }
@@ -413,22 +427,30 @@ bool ZCalcSymbolDependencyMap::ContainsDependency(symbol* sym, bool requestEvalu
     const int index = IndexOf(sym);
     if (index < 0)
         return false;
-    if (requestEvaluation)
-        mElements[index]->requestsEvaluation = true;
+    if (requestEvaluation) {
+        mRequests[index] = 1;
+        if (mFilled[index] != nullptr)
+            mFilled[index]->requestsEvaluation = true;
+    }
     return true;
 }
 
 void ZCalcSymbolDependencyMap::ClearDependencies()
 {
-    qDeleteAll(mElements);
-    mElements.clear();
+    qDeleteAll(mFilled);
+    mFilled.clear();
+    mSymbols.clear();
+    mCircular.clear();
+    mRequests.clear();
+    mDirectStart = { 0 };
+    mDirect.clear();
     mIndex.clear();
     mGraph.reset();
 }
 
 int ZCalcSymbolDependencyMap::GetDependencyCount() const
 {
-    return mElements.size();
+    return mSymbols.size();
 }
 
 const ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement* ZCalcSymbolDependencyMap::GetElement(
@@ -439,17 +461,17 @@ const ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement* ZCalcSymbolDepende
 
 symbol* ZCalcSymbolDependencyMap::GetDependencySymbol(int index) const
 {
-    return index >= 0 && index < mElements.size() ? mElements[index]->sym : nullptr;
+    return index >= 0 && index < mSymbols.size() ? mSymbols[index] : nullptr;
 }
 
 bool ZCalcSymbolDependencyMap::SymbolRequestsEvaluation(int index) const
 {
-    return index >= 0 && index < mElements.size() && mElements[index]->requestsEvaluation;
+    return index >= 0 && index < mSymbols.size() && mRequests[index] != 0;
 }
 
 bool ZCalcSymbolDependencyMap::IsCircular(int index) const
 {
-    return index >= 0 && index < mElements.size() && mElements[index]->circular;
+    return index >= 0 && index < mSymbols.size() && mCircular[index] != 0;
 }
 
 bool ZCalcSymbolDependencyMap::OwnsDependencyOnSymbol(int index, symbol* sym, bool& notSole) const
@@ -504,13 +526,13 @@ bool ZCalcSymbolDependencyMap::OwnsDependenciesInSymbolArray(
 
 bool ZCalcSymbolDependencyMap::HasDependentSymbol(symbol* sym) const
 {
-    if (mElements.isEmpty())
+    if (mSymbols.isEmpty())
         return false;
     const QVector<char> reachers = ReachersOf(sym);
     bool notSole = false;
-    for (int i = 0; i < mElements.size(); ++i) {
+    for (int i = 0; i < mSymbols.size(); ++i) {
         // An element in a cycle keeps the reach its own walk found.
-        if (mElements[i]->circular ? OwnsDependencyOnSymbol(i, sym, notSole) : ReadsAny(i, reachers))
+        if (mCircular[i] ? OwnsDependencyOnSymbol(i, sym, notSole) : ReadsAny(i, reachers))
             return true;
     }
     return false;
@@ -519,27 +541,25 @@ bool ZCalcSymbolDependencyMap::HasDependentSymbol(symbol* sym) const
 bool ZCalcSymbolDependencyMap::FindDependentSymbols(symbol* sym, ZCalcSymbolArray& out, int& readyCount) const
 {
     readyCount = 0;
-    if (mElements.isEmpty())
+    if (mSymbols.isEmpty())
         return false;
     const QVector<char> reachers = ReachersOf(sym);
     bool found = false;
     bool notSole = false;
-    for (int i = 0; i < mElements.size(); ++i) {
-        const ZCalcSymbolDependencyElement* element = mElements[i];
-        if (element->circular) {
+    for (int i = 0; i < mSymbols.size(); ++i) {
+        if (mCircular[i]) {
             if (!OwnsDependencyOnSymbol(i, sym, notSole))
                 continue;
         } else {
             if (!ReadsAny(i, reachers))
                 continue;
-            notSole
-                = element->directDependencies.GetSymbolCount() > 1 || element->directDependencies[0] != sym;
+            notSole = DirectCount(i) > 1 || mDirect[mDirectStart[i]] != sym;
         }
         found = true;
         if (notSole) {
-            out.AddSymbol(element->sym);
+            out.AddSymbol(mSymbols[i]);
         } else {
-            out.PrependSymbol(element->sym);
+            out.PrependSymbol(mSymbols[i]);
             ++readyCount;
         }
     }
@@ -550,32 +570,28 @@ void ZCalcSymbolDependencyMap::ReorderSymbolsByDependencies(const ZCalcSymbolArr
     const ZCalcSymbolArray& candidates, ZCalcSymbolArray& out, int& readyCount) const
 {
     readyCount = 0;
-    if (mElements.isEmpty())
+    if (mSymbols.isEmpty())
         return;
     const QVector<char> reachers = ReachersOf(done);
-    const QSet<symbol*> doneSet = [&] {
-        QSet<symbol*> set;
-        for (int i = 0; i < done.GetSymbolCount(); ++i)
-            set.insert(done[i]);
-        return set;
-    }();
+    QSet<symbol*> doneSet;
+    for (int i = 0; i < done.GetSymbolCount(); ++i)
+        doneSet.insert(done[i]);
     bool partial = false;
     for (int i = 0; i < candidates.GetSymbolCount(); ++i) {
         symbol* candidate = candidates[i];
         const int index = IndexOf(candidate);
         if (index < 0)
             continue;
-        const ZCalcSymbolDependencyElement* element = mElements[index];
-        if (element->circular) {
+        if (mCircular[index]) {
             if (!OwnsDependenciesInSymbolArray(index, done, partial))
                 continue;
         } else {
             if (!ReadsAny(index, reachers))
                 continue;
             int held = 0;
-            for (int j = 0; j < element->directDependencies.GetSymbolCount(); ++j)
-                held += doneSet.contains(element->directDependencies[j]) ? 1 : 0;
-            partial = held < element->directDependencies.GetSymbolCount();
+            for (int e = mDirectStart[index]; e < mDirectStart[index + 1]; ++e)
+                held += doneSet.contains(mDirect[e]) ? 1 : 0;
+            partial = held < DirectCount(index);
         }
         if (partial) {
             out.AddSymbol(candidate);
@@ -600,14 +616,14 @@ void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     // found without rescanning: each candidate counts its direct inputs not
     // yet done, and a wave is the candidates whose count reached zero since
     // the last one. The rest keep their order from wave to wave.
-    if (mElements.isEmpty())
+    if (mSymbols.isEmpty())
         return;
     const Graph& graph = EnsureGraph();
     const QVector<char> reachers = ReachersOf(changed);
     QVector<int> candidates; // element indices, in map order
-    for (int i = 0; i < mElements.size(); ++i) {
+    for (int i = 0; i < mSymbols.size(); ++i) {
         bool notSole = false;
-        if (mElements[i]->circular ? OwnsDependencyOnSymbol(i, changed, notSole) : ReadsAny(i, reachers))
+        if (mCircular[i] ? OwnsDependencyOnSymbol(i, changed, notSole) : ReadsAny(i, reachers))
             candidates.append(i);
     }
     const int count = candidates.size();
@@ -618,7 +634,7 @@ void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     QVector<int> readersStart(graph.nodes.size() + 1, 0);
     for (int p = 0; p < count; ++p) {
         const int i = candidates[p];
-        for (int e = graph.directStart[i]; e < graph.directStart[i + 1]; ++e)
+        for (int e = mDirectStart[i]; e < mDirectStart[i + 1]; ++e)
             ++readersStart[graph.direct[e] + 1];
     }
     for (int v = 0; v < graph.nodes.size(); ++v)
@@ -629,8 +645,8 @@ void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
         QVector<int> fill = readersStart;
         for (int p = 0; p < count; ++p) {
             const int i = candidates[p];
-            missing[p] = graph.directStart[i + 1] - graph.directStart[i];
-            for (int e = graph.directStart[i]; e < graph.directStart[i + 1]; ++e)
+            missing[p] = mDirectStart[i + 1] - mDirectStart[i];
+            for (int e = mDirectStart[i]; e < mDirectStart[i + 1]; ++e)
                 readers[fill[graph.direct[e]]++] = p;
         }
     }
@@ -656,7 +672,7 @@ void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     auto take = [&](int p) {
         pending[p] = 0;
         --pendingCount;
-        symbol* sym = mElements[candidates[p]]->sym;
+        symbol* sym = mSymbols[candidates[p]];
         evaluate(sym);
         return sym;
     };

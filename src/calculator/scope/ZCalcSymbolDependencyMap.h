@@ -42,8 +42,6 @@ public:
         // The two lists as sets, for lookups in long chains.
         QSet<symbol*> directSet;
         QSet<symbol*> indirectSet;
-        // Whether the indirect list has been filled (it is on first request).
-        bool indirectFilled = false;
     };
 
     ZCalcSymbolDependencyMap();
@@ -66,6 +64,8 @@ public:
     symbol* GetDependencySymbol(int index) const;
     bool SymbolRequestsEvaluation(int index) const;
     bool IsCircular(int index) const;
+    // The element with both lists; the indirect list is walked when the
+    // element is first asked for, from the symbols as they are then.
     const ZCalcSymbolDependencyElement* GetElement(int index) const;
 
     // Whether element index reads sym; notSole is false when it reads sym
@@ -89,7 +89,8 @@ public:
     // Calls evaluate for every dependent of changed in an order in which
     // each comes after the calculations it reads, wave by wave, in the order
     // FindDependentSymbols and ReorderSymbolsByDependencies give; the waves'
-    // work lists live on the heap, whatever the length of the chain.
+    // work lists live on the heap, whatever the length of the chain, and a
+    // call costs in proportion to the symbols and direct edges of the map.
     // Symbols in a cycle have no element with excludeCircular and are never
     // reached.
     void EvaluateDependentsInOrder(symbol* changed, const std::function<void(symbol*)>& evaluate) const;
@@ -98,7 +99,10 @@ private:
     struct Graph;
 
     int IndexOf(symbol* sym) const;
-    void AppendElement(symbol* sym, const QVector<symbol*>& direct, bool circular);
+    // Appends sym's dependency list without repeats to mDirect; the count.
+    int AppendDirect(const symbol* sym);
+    void AppendElement(symbol* sym, bool circular);
+    int DirectCount(int index) const { return mDirectStart[index + 1] - mDirectStart[index]; }
     // The element with its indirect list filled.
     const ZCalcSymbolDependencyElement* Filled(int index) const;
     const Graph& EnsureGraph() const;
@@ -109,7 +113,15 @@ private:
     // Whether element index reads a symbol flagged in reachers.
     bool ReadsAny(int index, const QVector<char>& reachers) const;
 
-    QVector<ZCalcSymbolDependencyElement*> mElements; // owned
+    // The elements, kept flat: symbol, flags and direct dependencies (those
+    // of element i are mDirect[mDirectStart[i] .. mDirectStart[i + 1])).
+    QVector<symbol*> mSymbols;
+    QVector<char> mCircular;
+    QVector<char> mRequests;
+    QVector<int> mDirectStart { 0 };
+    QVector<symbol*> mDirect;
+    // Element structures, made when asked for (owned).
+    mutable QVector<ZCalcSymbolDependencyElement*> mFilled;
     QHash<symbol*, int> mIndex; // element of each symbol
     mutable std::unique_ptr<Graph> mGraph; // rebuilt on demand after a change
 };
