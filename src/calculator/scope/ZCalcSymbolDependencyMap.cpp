@@ -4,49 +4,175 @@
 #include "calculator/engine/ZCalcSymbolContainer.h"
 #include "calculator/engine/symbol.h"
 
+#include <QPair>
 #include <QSet>
 
 #include <algorithm>
-#include <iterator>
-#include <memory>
 
 namespace ZCalcSymbolDependencyMapNs {
 
-// The closure of one symbol while its element is built; the sets mirror the
-// two arrays so that membership stays cheap on long chains.
-struct Walk
+bool IsAssignment(const symbol* sym)
 {
-    ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement& element;
-    QSet<symbol*>& direct;
-    QSet<symbol*>& indirect;
-    QVector<symbol*> indirectOrder;
+    return sym->symbolType != ZCalcParserLib::kSymbolFunction && sym->definition != nullptr
+        && sym->definition->nodeType == ZCalcParserLib::kNodeAssignment;
+}
 
-    void AddIndirect(symbol* sym)
+// What reading d brings in besides d: an assignment's own dependencies, or
+// the calculation that feeds a data source.
+template<typename F> void ForEachExpansion(symbol* d, F&& f)
+{
+    // A built-in function keeps other data in the definition and dependency
+    // fields.
+    if (d == nullptr || d->symbolType == ZCalcParserLib::kSymbolFunction)
+        return;
+    if (d->definition != nullptr && d->definition->nodeType == ZCalcParserLib::kNodeAssignment) {
+        for (symlist* cell = d->dependencies; cell != nullptr; cell = cell->next) {
+            if (cell->sym != nullptr)
+                f(cell->sym);
+        }
+    } else if (d->scope == ZCalcParserLib::kScopeRepository && d->counterpart != nullptr) {
+        f(d->counterpart);
+    }
+}
+
+bool CanHoldElement(const symbol* sym)
+{
+    return sym != nullptr && sym->symbolType != ZCalcParserLib::kSymbolFunction
+        && sym->symbolType != ZCalcParserLib::kSymbolUserFunction && sym->dependencies != nullptr;
+}
+
+} // namespace ZCalcSymbolDependencyMapNs
+
+// The symbols reachable from the elements, with the expansion edges in both
+// directions and each element's direct dependencies as node numbers.
+struct ZCalcSymbolDependencyMap::Graph
+{
+    QHash<symbol*, int> ids;
+    QVector<symbol*> nodes;
+    QVector<int> succStart { 0 };
+    QVector<int> succ;
+    QVector<int> predStart;
+    QVector<int> pred;
+    QVector<int> direct; // node of each entry of the map's direct list
+
+    int Add(symbol* sym)
     {
-        if (sym == nullptr || direct.contains(sym) || indirect.contains(sym))
-            return;
-        indirect.insert(sym);
-        indirectOrder.append(sym);
+        auto it = ids.find(sym);
+        if (it != ids.end())
+            return it.value();
+        ids.insert(sym, nodes.size());
+        nodes.append(sym);
+        return nodes.size() - 1;
     }
 
-    // What reading d brings in besides d: an assignment's own dependencies,
-    // or the calculation that feeds a data source.
-    void Expand(symbol* d)
+    int Id(symbol* sym) const { return ids.value(sym, -1); }
+
+    // Every root, what it reads and everything reached from there.
+    void Build(const QVector<symbol*>& roots)
     {
-        // A built-in function keeps other data in the definition and
-        // dependency fields.
-        if (d == nullptr || d->symbolType == ZCalcParserLib::kSymbolFunction)
-            return;
-        if (d->definition != nullptr && d->definition->nodeType == ZCalcParserLib::kNodeAssignment) {
-            for (symlist* cell = d->dependencies; cell != nullptr; cell = cell->next)
-                AddIndirect(cell->sym);
-        } else if (d->scope == ZCalcParserLib::kScopeRepository && d->counterpart != nullptr) {
-            AddIndirect(d->counterpart);
+        ids.reserve(2 * roots.size());
+        nodes.reserve(2 * roots.size());
+        for (symbol* root : roots) {
+            Add(root);
+            for (symlist* cell = root->dependencies; cell != nullptr; cell = cell->next) {
+                if (cell->sym != nullptr)
+                    Add(cell->sym);
+            }
+        }
+        for (int i = 0; i < nodes.size(); ++i) {
+            ZCalcSymbolDependencyMapNs::ForEachExpansion(nodes[i], [&](symbol* s) { succ.append(Add(s)); });
+            succStart.append(succ.size());
+        }
+        const int n = nodes.size();
+        predStart.fill(0, n + 1);
+        for (int s : qAsConst(succ))
+            ++predStart[s + 1];
+        for (int i = 0; i < n; ++i)
+            predStart[i + 1] += predStart[i];
+        pred.resize(succ.size());
+        QVector<int> fill = predStart;
+        for (int v = 0; v < n; ++v) {
+            for (int e = succStart[v]; e < succStart[v + 1]; ++e)
+                pred[fill[succ[e]]++] = v;
+        }
+    }
+
+    // Strongly connected components (Tarjan, without recursion): the size
+    // of each node's component.
+    QVector<int> ComponentSizes() const
+    {
+        const int n = nodes.size();
+        QVector<int> index(n, -1);
+        QVector<int> low(n, 0);
+        QVector<char> onStack(n, 0);
+        QVector<int> component(n, -1);
+        QVector<int> sizes;
+        QVector<int> stack;
+        QVector<QPair<int, int>> calls; // node, next edge
+        int counter = 0;
+        for (int root = 0; root < n; ++root) {
+            if (index[root] >= 0)
+                continue;
+            calls.append({ root, succStart[root] });
+            index[root] = low[root] = counter++;
+            stack.append(root);
+            onStack[root] = 1;
+            while (!calls.isEmpty()) {
+                const int v = calls.last().first;
+                int& edge = calls.last().second;
+                if (edge < succStart[v + 1]) {
+                    const int w = succ[edge++];
+                    if (index[w] < 0) {
+                        index[w] = low[w] = counter++;
+                        stack.append(w);
+                        onStack[w] = 1;
+                        calls.append({ w, succStart[w] });
+                    } else if (onStack[w]) {
+                        low[v] = std::min(low[v], index[w]);
+                    }
+                    continue;
+                }
+                calls.removeLast();
+                if (!calls.isEmpty()) {
+                    const int parent = calls.last().first;
+                    low[parent] = std::min(low[parent], low[v]);
+                }
+                if (low[v] != index[v])
+                    continue;
+                const int id = sizes.size();
+                int size = 0;
+                int w = -1;
+                do {
+                    w = stack.takeLast();
+                    onStack[w] = 0;
+                    component[w] = id;
+                    ++size;
+                } while (w != v);
+                sizes.append(size);
+            }
+        }
+        QVector<int> result(n);
+        for (int v = 0; v < n; ++v)
+            result[v] = sizes[component[v]];
+        return result;
+    }
+
+    // Flags the nodes that reach one of the flagged ones, walking the edges
+    // backwards.
+    void SpreadBackwards(QVector<char>& flags, QVector<int> queue) const
+    {
+        for (int i = 0; i < queue.size(); ++i) {
+            const int v = queue[i];
+            for (int e = predStart[v]; e < predStart[v + 1]; ++e) {
+                const int u = pred[e];
+                if (!flags[u]) {
+                    flags[u] = 1;
+                    queue.append(u);
+                }
+            }
         }
     }
 };
-
-} // namespace ZCalcSymbolDependencyMapNs
 
 ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement::ZCalcSymbolDependencyElement(
     const ZCalcSymbolDependencyElement& other)
@@ -75,6 +201,8 @@ ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement::operator=(const ZCalcSym
     return *this;
 }
 
+ZCalcSymbolDependencyMap::ZCalcSymbolDependencyMap() = default;
+
 ZCalcSymbolDependencyMap::ZCalcSymbolDependencyMap(ZCalcSymbolContainer* symbols, bool excludeCircular)
 {
     AddDependencies(symbols, excludeCircular);
@@ -89,50 +217,209 @@ void ZCalcSymbolDependencyMap::AddDependencies(ZCalcSymbolContainer* symbols, bo
 {
     if (symbols == nullptr)
         return;
-    for (symbol* sym = symbols->NextSymbol(nullptr); sym != nullptr; sym = symbols->NextSymbol(sym))
-        AddDependency(sym, excludeCircular);
+    QVector<symbol*> roots = mSymbols;
+    const int held = roots.size();
+    for (symbol* sym = symbols->NextSymbol(nullptr); sym != nullptr; sym = symbols->NextSymbol(sym)) {
+        if (ZCalcSymbolDependencyMapNs::CanHoldElement(sym) && IndexOf(sym) < 0)
+            roots.append(sym);
+    }
+    if (roots.size() == held)
+        return;
+
+    // One graph over the held elements and the candidates answers both the
+    // cycle test here and the later questions about this map.
+    auto graph = std::make_unique<Graph>();
+    graph->Build(roots);
+    const QVector<int> componentSizes = graph->ComponentSizes();
+    mIndex.reserve(roots.size());
+
+    for (int r = held; r < roots.size(); ++r) {
+        symbol* sym = roots[r];
+        const int start = mDirect.size();
+        const int count = AppendDirect(sym);
+        const auto direct = mDirect.cbegin() + start;
+        bool circular = std::find(direct, direct + count, sym) != direct + count;
+        if (!circular) {
+            const int id = graph->Id(sym);
+            if (ZCalcSymbolDependencyMapNs::IsAssignment(sym)) {
+                // What it reads is what it expands to: it reaches itself
+                // exactly when it sits in a cycle.
+                circular = componentSizes[id] > 1;
+            } else {
+                QVector<char> flags(graph->nodes.size(), 0);
+                flags[id] = 1;
+                graph->SpreadBackwards(flags, { id });
+                for (int k = 0; k < count && !circular; ++k)
+                    circular = flags[graph->Id(mDirect[start + k])] != 0;
+            }
+        }
+        if (circular && excludeCircular) {
+            mDirect.resize(start);
+            continue;
+        }
+        AppendElement(sym, circular);
+    }
+
+    graph->direct.reserve(mDirect.size());
+    for (symbol* d : qAsConst(mDirect))
+        graph->direct.append(graph->Id(d));
+    mGraph = std::move(graph);
 }
 
 void ZCalcSymbolDependencyMap::AddDependency(symbol* sym, bool excludeCircular)
 {
-    if (sym == nullptr || sym->symbolType == ZCalcParserLib::kSymbolFunction
-        || sym->symbolType == ZCalcParserLib::kSymbolUserFunction || sym->dependencies == nullptr
-        || IndexOf(sym) >= 0)
+    if (!ZCalcSymbolDependencyMapNs::CanHoldElement(sym) || IndexOf(sym) >= 0)
         return;
-
-    auto element = std::make_unique<ZCalcSymbolDependencyElement>();
-    element->sym = sym;
-    ZCalcSymbolDependencyMapNs::Walk walk { *element, element->directSet, element->indirectSet, {} };
-    for (symlist* cell = sym->dependencies; cell != nullptr; cell = cell->next) {
-        if (cell->sym != nullptr && !walk.direct.contains(cell->sym)) {
-            walk.direct.insert(cell->sym);
-            element->directDependencies.AddSymbol(cell->sym);
-        }
-    }
-
-    bool circular = walk.direct.contains(sym);
+    const int start = mDirect.size();
+    const QVector<symbol*> direct = mDirect.mid(start, AppendDirect(sym));
+    bool circular = direct.contains(sym);
     if (!circular) {
-        for (int i = 0; i < element->directDependencies.GetSymbolCount(); ++i)
-            walk.Expand(element->directDependencies[i]);
-        // The indirect list grows while it is walked; a cycle is any path
-        // back to the symbol itself.
-        for (int i = 0; i < walk.indirectOrder.size(); ++i) {
-            if (walk.indirect.contains(sym)) {
-                circular = true;
-                break;
-            }
-            walk.Expand(walk.indirectOrder[i]);
+        // Whether anything it reads leads back to it.
+        QSet<symbol*> seen(direct.cbegin(), direct.cend());
+        QVector<symbol*> queue = direct;
+        for (int i = 0; i < queue.size() && !circular; ++i) {
+            ZCalcSymbolDependencyMapNs::ForEachExpansion(queue[i], [&](symbol* s) {
+                if (s == sym)
+                    circular = true;
+                if (!seen.contains(s)) {
+                    seen.insert(s);
+                    queue.append(s);
+                }
+            });
         }
-        if (!circular && walk.indirect.contains(sym))
-            circular = true;
     }
-
-    if (circular && excludeCircular)
+    if (circular && excludeCircular) {
+        mDirect.resize(start);
         return;
-    element->indirectDependencies.AppendDistinctSymbols(walk.indirectOrder);
-    element->circular = circular;
-    mIndex.insert(sym, mElements.size());
-    mElements.append(element.release());
+    }
+    AppendElement(sym, circular);
+    mGraph.reset();
+}
+
+int ZCalcSymbolDependencyMap::AppendDirect(const symbol* sym)
+{
+    const int start = mDirect.size();
+    QSet<symbol*> seen; // only for long lists
+    for (symlist* cell = sym->dependencies; cell != nullptr; cell = cell->next) {
+        symbol* d = cell->sym;
+        if (d == nullptr)
+            continue;
+        const int count = mDirect.size() - start;
+        if (count < 16) {
+            if (std::find(mDirect.cbegin() + start, mDirect.cend(), d) != mDirect.cend())
+                continue;
+        } else {
+            if (seen.isEmpty())
+                seen = QSet<symbol*>(mDirect.cbegin() + start, mDirect.cend());
+            if (seen.contains(d))
+                continue;
+            seen.insert(d);
+        }
+        mDirect.append(d);
+    }
+    return mDirect.size() - start;
+}
+
+void ZCalcSymbolDependencyMap::AppendElement(symbol* sym, bool circular)
+{
+    mIndex.insert(sym, mSymbols.size());
+    mSymbols.append(sym);
+    mCircular.append(circular ? 1 : 0);
+    mRequests.append(0);
+    mDirectStart.append(mDirect.size());
+    mFilled.append(nullptr);
+}
+
+const ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement* ZCalcSymbolDependencyMap::Filled(
+    int index) const
+{
+    if (index < 0 || index >= mSymbols.size())
+        return nullptr;
+    if (mFilled[index] != nullptr)
+        return mFilled[index];
+    auto element = std::make_unique<ZCalcSymbolDependencyElement>();
+    symbol* sym = mSymbols[index];
+    element->sym = sym;
+    element->circular = mCircular[index] != 0;
+    element->requestsEvaluation = mRequests[index] != 0;
+    const QVector<symbol*> directList = mDirect.mid(mDirectStart[index], DirectCount(index));
+    element->directDependencies.AppendDistinctSymbols(directList);
+    QSet<symbol*>& direct = element->directSet;
+    QSet<symbol*>& indirect = element->indirectSet;
+    direct = QSet<symbol*>(directList.cbegin(), directList.cend());
+    if (!direct.contains(sym)) {
+        // The walk of the element's reach in breadth order; for a symbol
+        // that reaches itself it stops where the walk first comes back to
+        // it.
+        QVector<symbol*> order;
+        auto add = [&](symbol* s) {
+            if (direct.contains(s) || indirect.contains(s))
+                return;
+            indirect.insert(s);
+            order.append(s);
+        };
+        for (symbol* d : directList)
+            ZCalcSymbolDependencyMapNs::ForEachExpansion(d, add);
+        for (int i = 0; i < order.size(); ++i) {
+            if (indirect.contains(sym))
+                break;
+            ZCalcSymbolDependencyMapNs::ForEachExpansion(order[i], add);
+        }
+        element->indirectDependencies.AppendDistinctSymbols(order);
+    }
+    mFilled[index] = element.release();
+    return mFilled[index];
+}
+
+const ZCalcSymbolDependencyMap::Graph& ZCalcSymbolDependencyMap::EnsureGraph() const
+{
+    if (!mGraph) {
+        auto graph = std::make_unique<Graph>();
+        graph->Build(mSymbols);
+        graph->direct.reserve(mDirect.size());
+        for (symbol* d : qAsConst(mDirect))
+            graph->direct.append(graph->Id(d));
+        mGraph = std::move(graph);
+    }
+    return *mGraph;
+}
+
+QVector<char> ZCalcSymbolDependencyMap::ReachersOf(const ZCalcSymbolArray& targets) const
+{
+    const Graph& graph = EnsureGraph();
+    QVector<char> flags(graph.nodes.size(), 0);
+    QVector<int> queue;
+    for (int i = 0; i < targets.GetSymbolCount(); ++i) {
+        const int id = targets[i] != nullptr ? graph.Id(targets[i]) : -1;
+        if (id >= 0 && !flags[id]) {
+            flags[id] = 1;
+            queue.append(id);
+        }
+    }
+    graph.SpreadBackwards(flags, queue);
+    return flags;
+}
+
+QVector<char> ZCalcSymbolDependencyMap::ReachersOf(symbol* target) const
+{
+    const Graph& graph = EnsureGraph();
+    QVector<char> flags(graph.nodes.size(), 0);
+    const int id = target != nullptr ? graph.Id(target) : -1;
+    if (id >= 0) {
+        flags[id] = 1;
+        graph.SpreadBackwards(flags, { id });
+    }
+    return flags;
+}
+
+bool ZCalcSymbolDependencyMap::ReadsAny(int index, const QVector<char>& reachers) const
+{
+    const Graph& graph = EnsureGraph();
+    for (int e = mDirectStart[index]; e < mDirectStart[index + 1]; ++e) {
+        if (reachers[graph.direct[e]])
+            return true;
+    }
+    return false;
 }
 
 bool ZCalcSymbolDependencyMap::ContainsDependency(symbol* sym, bool requestEvaluation)
@@ -140,51 +427,57 @@ bool ZCalcSymbolDependencyMap::ContainsDependency(symbol* sym, bool requestEvalu
     const int index = IndexOf(sym);
     if (index < 0)
         return false;
-    if (requestEvaluation)
-        mElements[index]->requestsEvaluation = true;
+    if (requestEvaluation) {
+        mRequests[index] = 1;
+        if (mFilled[index] != nullptr)
+            mFilled[index]->requestsEvaluation = true;
+    }
     return true;
 }
 
 void ZCalcSymbolDependencyMap::ClearDependencies()
 {
-    qDeleteAll(mElements);
-    mElements.clear();
+    qDeleteAll(mFilled);
+    mFilled.clear();
+    mSymbols.clear();
+    mCircular.clear();
+    mRequests.clear();
+    mDirectStart = { 0 };
+    mDirect.clear();
     mIndex.clear();
+    mGraph.reset();
 }
 
 int ZCalcSymbolDependencyMap::GetDependencyCount() const
 {
-    return mElements.size();
+    return mSymbols.size();
 }
 
 const ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement* ZCalcSymbolDependencyMap::GetElement(
     int index) const
 {
-    return index >= 0 && index < mElements.size() ? mElements[index] : nullptr;
+    return Filled(index);
 }
 
 symbol* ZCalcSymbolDependencyMap::GetDependencySymbol(int index) const
 {
-    const ZCalcSymbolDependencyElement* element = GetElement(index);
-    return element != nullptr ? element->sym : nullptr;
+    return index >= 0 && index < mSymbols.size() ? mSymbols[index] : nullptr;
 }
 
 bool ZCalcSymbolDependencyMap::SymbolRequestsEvaluation(int index) const
 {
-    const ZCalcSymbolDependencyElement* element = GetElement(index);
-    return element != nullptr && element->requestsEvaluation;
+    return index >= 0 && index < mSymbols.size() && mRequests[index] != 0;
 }
 
 bool ZCalcSymbolDependencyMap::IsCircular(int index) const
 {
-    const ZCalcSymbolDependencyElement* element = GetElement(index);
-    return element != nullptr && element->circular;
+    return index >= 0 && index < mSymbols.size() && mCircular[index] != 0;
 }
 
 bool ZCalcSymbolDependencyMap::OwnsDependencyOnSymbol(int index, symbol* sym, bool& notSole) const
 {
     notSole = false;
-    const ZCalcSymbolDependencyElement* element = GetElement(index);
+    const ZCalcSymbolDependencyElement* element = Filled(index);
     if (element == nullptr)
         return false;
     if (element->directSet.contains(sym)) {
@@ -201,7 +494,7 @@ bool ZCalcSymbolDependencyMap::OwnsDependenciesInSymbolArray(
     int index, const ZCalcSymbolArray& symbols, bool& partial) const
 {
     partial = false;
-    const ZCalcSymbolDependencyElement* element = GetElement(index);
+    const ZCalcSymbolDependencyElement* element = Filled(index);
     if (element == nullptr)
         return false;
     int held = 0;
@@ -233,9 +526,13 @@ bool ZCalcSymbolDependencyMap::OwnsDependenciesInSymbolArray(
 
 bool ZCalcSymbolDependencyMap::HasDependentSymbol(symbol* sym) const
 {
+    if (mSymbols.isEmpty())
+        return false;
+    const QVector<char> reachers = ReachersOf(sym);
     bool notSole = false;
-    for (int i = 0; i < mElements.size(); ++i) {
-        if (OwnsDependencyOnSymbol(i, sym, notSole))
+    for (int i = 0; i < mSymbols.size(); ++i) {
+        // An element in a cycle keeps the reach its own walk found.
+        if (mCircular[i] ? OwnsDependencyOnSymbol(i, sym, notSole) : ReadsAny(i, reachers))
             return true;
     }
     return false;
@@ -244,16 +541,25 @@ bool ZCalcSymbolDependencyMap::HasDependentSymbol(symbol* sym) const
 bool ZCalcSymbolDependencyMap::FindDependentSymbols(symbol* sym, ZCalcSymbolArray& out, int& readyCount) const
 {
     readyCount = 0;
+    if (mSymbols.isEmpty())
+        return false;
+    const QVector<char> reachers = ReachersOf(sym);
     bool found = false;
     bool notSole = false;
-    for (int i = 0; i < mElements.size(); ++i) {
-        if (!OwnsDependencyOnSymbol(i, sym, notSole))
-            continue;
+    for (int i = 0; i < mSymbols.size(); ++i) {
+        if (mCircular[i]) {
+            if (!OwnsDependencyOnSymbol(i, sym, notSole))
+                continue;
+        } else {
+            if (!ReadsAny(i, reachers))
+                continue;
+            notSole = DirectCount(i) > 1 || mDirect[mDirectStart[i]] != sym;
+        }
         found = true;
         if (notSole) {
-            out.AddSymbol(mElements[i]->sym);
+            out.AddSymbol(mSymbols[i]);
         } else {
-            out.PrependSymbol(mElements[i]->sym);
+            out.PrependSymbol(mSymbols[i]);
             ++readyCount;
         }
     }
@@ -264,11 +570,29 @@ void ZCalcSymbolDependencyMap::ReorderSymbolsByDependencies(const ZCalcSymbolArr
     const ZCalcSymbolArray& candidates, ZCalcSymbolArray& out, int& readyCount) const
 {
     readyCount = 0;
+    if (mSymbols.isEmpty())
+        return;
+    const QVector<char> reachers = ReachersOf(done);
+    QSet<symbol*> doneSet;
+    for (int i = 0; i < done.GetSymbolCount(); ++i)
+        doneSet.insert(done[i]);
     bool partial = false;
     for (int i = 0; i < candidates.GetSymbolCount(); ++i) {
         symbol* candidate = candidates[i];
-        if (!OwnsDependenciesInSymbolArray(candidate, done, partial))
+        const int index = IndexOf(candidate);
+        if (index < 0)
             continue;
+        if (mCircular[index]) {
+            if (!OwnsDependenciesInSymbolArray(index, done, partial))
+                continue;
+        } else {
+            if (!ReadsAny(index, reachers))
+                continue;
+            int held = 0;
+            for (int e = mDirectStart[index]; e < mDirectStart[index + 1]; ++e)
+                held += doneSet.contains(mDirect[e]) ? 1 : 0;
+            partial = held < DirectCount(index);
+        }
         if (partial) {
             out.AddSymbol(candidate);
         } else {
@@ -288,66 +612,99 @@ int ZCalcSymbolDependencyMap::IndexOf(symbol* sym) const
 void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     symbol* changed, const std::function<void(symbol*)>& evaluate) const
 {
-    // The waves are those of FindDependentSymbols and
-    // ReorderSymbolsByDependencies, kept in plain vectors with a set of the
-    // symbols done, so a long chain costs no search through lists.
-    QVector<symbol*> done { changed };
-    QSet<symbol*> doneSet { changed };
-    QVector<symbol*> ready;
-    QVector<symbol*> rest;
-    bool notSole = false;
-    for (int i = 0; i < mElements.size(); ++i) {
-        if (OwnsDependencyOnSymbol(i, changed, notSole))
-            (notSole ? rest : ready).append(mElements[i]->sym);
+    // The waves of FindDependentSymbols and ReorderSymbolsByDependencies,
+    // found without rescanning: each candidate counts its direct inputs not
+    // yet done, and a wave is the candidates whose count reached zero since
+    // the last one. The rest keep their order from wave to wave.
+    if (mSymbols.isEmpty())
+        return;
+    const Graph& graph = EnsureGraph();
+    const QVector<char> reachers = ReachersOf(changed);
+    QVector<int> candidates; // element indices, in map order
+    for (int i = 0; i < mSymbols.size(); ++i) {
+        bool notSole = false;
+        if (mCircular[i] ? OwnsDependencyOnSymbol(i, changed, notSole) : ReadsAny(i, reachers))
+            candidates.append(i);
     }
-    // Ready symbols come first, in reverse order of discovery.
-    QVector<symbol*> wave;
-    auto nextWave = [&] {
-        wave.clear();
-        std::copy(ready.crbegin(), ready.crend(), std::back_inserter(wave));
-        wave += rest;
-        return static_cast<int>(ready.size());
+    const int count = candidates.size();
+    if (count == 0)
+        return;
+
+    // The candidates reading each node directly.
+    QVector<int> readersStart(graph.nodes.size() + 1, 0);
+    for (int p = 0; p < count; ++p) {
+        const int i = candidates[p];
+        for (int e = mDirectStart[i]; e < mDirectStart[i + 1]; ++e)
+            ++readersStart[graph.direct[e] + 1];
+    }
+    for (int v = 0; v < graph.nodes.size(); ++v)
+        readersStart[v + 1] += readersStart[v];
+    QVector<int> readers(readersStart.last());
+    QVector<int> missing(count);
+    {
+        QVector<int> fill = readersStart;
+        for (int p = 0; p < count; ++p) {
+            const int i = candidates[p];
+            missing[p] = mDirectStart[i + 1] - mDirectStart[i];
+            for (int e = mDirectStart[i]; e < mDirectStart[i + 1]; ++e)
+                readers[fill[graph.direct[e]]++] = p;
+        }
+    }
+
+    QVector<char> pending(count, 1);
+    int pendingCount = count;
+    int first = 0; // no pending candidate before it
+    QVector<int> ready;
+    QVector<int> nextReady;
+    // The changed symbol can itself be a candidate when it sits in a cycle;
+    // each node is settled once.
+    QVector<char> settled(graph.nodes.size(), 0);
+    auto settle = [&](int node, QVector<int>& into) {
+        if (node < 0 || settled[node])
+            return;
+        settled[node] = 1;
+        for (int e = readersStart[node]; e < readersStart[node + 1]; ++e) {
+            const int p = readers[e];
+            if (pending[p] && --missing[p] == 0)
+                into.append(p);
+        }
     };
-    int readyCount = nextWave();
-    while (!wave.isEmpty()) {
-        if (readyCount == wave.size()) {
-            for (symbol* sym : qAsConst(wave))
-                evaluate(sym);
-            return;
-        }
-        // Without a ready candidate the first one goes anyway, so each wave
-        // makes progress.
-        const int take = readyCount > 0 ? readyCount : 1;
-        for (int i = 0; i < take; ++i) {
-            evaluate(wave[i]);
-            done.append(wave[i]);
-            doneSet.insert(wave[i]);
-        }
-        wave.remove(0, take);
-        if (wave.size() <= 1) {
-            if (wave.size() == 1)
-                evaluate(wave[0]);
-            return;
-        }
-        ready.clear();
-        rest.clear();
-        for (symbol* candidate : qAsConst(wave)) {
-            const ZCalcSymbolDependencyElement* element = GetElement(IndexOf(candidate));
-            if (element == nullptr)
-                continue;
-            const int directCount = element->directDependencies.GetSymbolCount();
-            int held = 0;
-            for (int i = 0; i < directCount; ++i) {
-                if (doneSet.contains(element->directDependencies[i]))
-                    ++held;
+    auto take = [&](int p) {
+        pending[p] = 0;
+        --pendingCount;
+        symbol* sym = mSymbols[candidates[p]];
+        evaluate(sym);
+        return sym;
+    };
+    settle(graph.Id(changed), ready);
+
+    while (pendingCount > 0) {
+        // Ready candidates go first, in reverse order of their place.
+        std::sort(ready.begin(), ready.end());
+        const bool last = ready.size() == pendingCount;
+        nextReady.clear();
+        if (!ready.isEmpty()) {
+            for (int r = ready.size() - 1; r >= 0; --r) {
+                symbol* sym = take(ready[r]);
+                if (!last)
+                    settle(graph.Id(sym), nextReady);
             }
-            // The changed symbol, done first, is what every dependent reads.
-            bool reads = held > 0;
-            for (int i = 0; !reads && i < done.size() && !element->indirectSet.isEmpty(); ++i)
-                reads = element->indirectSet.contains(done[i]);
-            if (reads)
-                (held < directCount ? rest : ready).append(candidate);
+        } else {
+            // Without a ready candidate the first one goes anyway, so each
+            // wave makes progress.
+            while (!pending[first])
+                ++first;
+            settle(graph.Id(take(first)), nextReady);
         }
-        readyCount = nextWave();
+        if (last)
+            return;
+        if (pendingCount <= 1) {
+            for (int p = first; pendingCount > 0; ++p) {
+                if (pending[p])
+                    take(p);
+            }
+            return;
+        }
+        ready.swap(nextReady);
     }
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class IDiagramScene;
 class ZCalcSymbolContainer;
@@ -18,6 +19,10 @@ struct symbol;
 // orders the dependents of a changed symbol into waves that can be evaluated
 // one after the other. Built, used and dropped within one container
 // operation (or one suspension of dependent evaluation); never owns symbols.
+//
+// Only the direct edges are stored; what a symbol reaches indirectly is found
+// by walking them backwards from the symbol asked about, and an element's
+// indirect list is filled only when the element itself is asked for.
 class ZCalcSymbolDependencyMap
 {
 public:
@@ -39,7 +44,7 @@ public:
         QSet<symbol*> indirectSet;
     };
 
-    ZCalcSymbolDependencyMap() = default;
+    ZCalcSymbolDependencyMap();
     ZCalcSymbolDependencyMap(ZCalcSymbolContainer* symbols, bool excludeCircular);
     ~ZCalcSymbolDependencyMap();
     ZCalcSymbolDependencyMap(const ZCalcSymbolDependencyMap&) = delete;
@@ -59,6 +64,8 @@ public:
     symbol* GetDependencySymbol(int index) const;
     bool SymbolRequestsEvaluation(int index) const;
     bool IsCircular(int index) const;
+    // The element with both lists; the indirect list is walked when the
+    // element is first asked for, from the symbols as they are then.
     const ZCalcSymbolDependencyElement* GetElement(int index) const;
 
     // Whether element index reads sym; notSole is false when it reads sym
@@ -82,14 +89,39 @@ public:
     // Calls evaluate for every dependent of changed in an order in which
     // each comes after the calculations it reads, wave by wave, in the order
     // FindDependentSymbols and ReorderSymbolsByDependencies give; the waves'
-    // work lists live on the heap, whatever the length of the chain.
+    // work lists live on the heap, whatever the length of the chain, and a
+    // call costs in proportion to the symbols and direct edges of the map.
     // Symbols in a cycle have no element with excludeCircular and are never
     // reached.
     void EvaluateDependentsInOrder(symbol* changed, const std::function<void(symbol*)>& evaluate) const;
 
 private:
-    int IndexOf(symbol* sym) const;
+    struct Graph;
 
-    QVector<ZCalcSymbolDependencyElement*> mElements; // owned
+    int IndexOf(symbol* sym) const;
+    // Appends sym's dependency list without repeats to mDirect; the count.
+    int AppendDirect(const symbol* sym);
+    void AppendElement(symbol* sym, bool circular);
+    int DirectCount(int index) const { return mDirectStart[index + 1] - mDirectStart[index]; }
+    // The element with its indirect list filled.
+    const ZCalcSymbolDependencyElement* Filled(int index) const;
+    const Graph& EnsureGraph() const;
+    // Per node of the graph: whether it reaches one of targets (itself
+    // included).
+    QVector<char> ReachersOf(const ZCalcSymbolArray& targets) const;
+    QVector<char> ReachersOf(symbol* target) const;
+    // Whether element index reads a symbol flagged in reachers.
+    bool ReadsAny(int index, const QVector<char>& reachers) const;
+
+    // The elements, kept flat: symbol, flags and direct dependencies (those
+    // of element i are mDirect[mDirectStart[i] .. mDirectStart[i + 1])).
+    QVector<symbol*> mSymbols;
+    QVector<char> mCircular;
+    QVector<char> mRequests;
+    QVector<int> mDirectStart { 0 };
+    QVector<symbol*> mDirect;
+    // Element structures, made when asked for (owned).
+    mutable QVector<ZCalcSymbolDependencyElement*> mFilled;
     QHash<symbol*, int> mIndex; // element of each symbol
+    mutable std::unique_ptr<Graph> mGraph; // rebuilt on demand after a change
 };

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace CalcSymbolDependencyMapTestNs {
@@ -310,6 +311,227 @@ TEST_F(CalcSymbolDependencyMapTest, OrderedEvaluationFollowsTheWavesOfTheMap)
     QVector<symbol*> order;
     map.EvaluateDependentsInOrder(root, [&](symbol* sym) { order.append(sym); });
     EXPECT_EQ(order, expected);
+}
+
+// The wave procedure on the elements' full lists, as the map answered it
+// when every element held everything it reaches.
+QVector<symbol*> ReferenceWaves(const ZCalcSymbolDependencyMap& map, symbol* changed)
+{
+    auto element = [&](symbol* sym) -> const ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement* {
+        for (int i = 0; i < map.GetDependencyCount(); ++i) {
+            if (map.GetDependencySymbol(i) == sym)
+                return map.GetElement(i);
+        }
+        return nullptr;
+    };
+    QVector<symbol*> order;
+    QSet<symbol*> done { changed };
+    QVector<symbol*> ready;
+    QVector<symbol*> rest;
+    for (int i = 0; i < map.GetDependencyCount(); ++i) {
+        const auto* e = map.GetElement(i);
+        if (e->directDependencies.ContainsSymbol(changed))
+            (e->directDependencies.GetSymbolCount() > 1 ? rest : ready).append(e->sym);
+        else if (!e->directDependencies.IsEmpty() && e->indirectDependencies.ContainsSymbol(changed))
+            rest.append(e->sym);
+    }
+    while (true) {
+        QVector<symbol*> wave(ready.crbegin(), ready.crend());
+        wave += rest;
+        if (wave.isEmpty())
+            break;
+        if (ready.size() == wave.size()) {
+            order += wave;
+            break;
+        }
+        const int take = ready.isEmpty() ? 1 : ready.size();
+        for (int i = 0; i < take; ++i) {
+            order.append(wave[i]);
+            done.insert(wave[i]);
+        }
+        wave.remove(0, take);
+        if (wave.size() <= 1) {
+            order += wave;
+            break;
+        }
+        ready.clear();
+        rest.clear();
+        for (symbol* candidate : qAsConst(wave)) {
+            const auto* e = element(candidate);
+            int held = 0;
+            for (int i = 0; i < e->directDependencies.GetSymbolCount(); ++i)
+                held += done.contains(e->directDependencies[i]) ? 1 : 0;
+            bool reads = held > 0;
+            for (symbol* d : qAsConst(done))
+                reads = reads || e->indirectDependencies.ContainsSymbol(d);
+            if (reads)
+                (held < e->directDependencies.GetSymbolCount() ? rest : ready).append(candidate);
+        }
+    }
+    return order;
+}
+
+TEST_F(CalcSymbolDependencyMapTest, DiamondsAndTiesKeepTheWaveOrder)
+{
+    // B = A, C = A, D = B + C, E = D + X: ties are evaluated in reverse
+    // order of enumeration, and E, which also reads the unchanged X, waits
+    // until nothing else is ready.
+    symbol* a = Measurement("A");
+    symbol* x = Measurement("X");
+    symbol* b = Calculation("B", { a });
+    symbol* c = Calculation("C", { a });
+    symbol* d = Calculation("D", { b, c });
+    symbol* e = Calculation("E", { d, x });
+    symbol* f = Calculation("F", { a });
+
+    struct Case
+    {
+        std::initializer_list<symbol*> enumeration;
+        QStringList order;
+    };
+    const Case cases[] = {
+        { { b, c, d, e, f }, { "F", "C", "B", "D", "E" } },
+        { { e, d, f, c, b }, { "B", "C", "F", "D", "E" } },
+        { { d, b, e, c }, { "C", "B", "D", "E" } },
+    };
+    for (const Case& test : cases) {
+        ZCalcSymbolDependencyMap map;
+        for (symbol* sym : test.enumeration)
+            map.AddDependency(sym, true);
+        QStringList order;
+        map.EvaluateDependentsInOrder(a, [&](symbol* sym) { order << QString::fromUtf8(sym->name); });
+        EXPECT_EQ(order, test.order);
+        QVector<symbol*> expected;
+        for (const QString& name : test.order)
+            expected.append(table.Lookup(name.toUtf8().constData()));
+        EXPECT_EQ(ReferenceWaves(map, a), expected);
+    }
+}
+
+TEST_F(CalcSymbolDependencyMapTest, RandomScopesAnswerAsTheirFullLists)
+{
+    // Scopes whose calculations read any symbol, so that cycles form through
+    // assignments, through data sources fed by calculations and through
+    // calculations kept without an assignment tree; every answer of the map
+    // must be the one its elements' full lists give.
+    unsigned int seed = 11;
+    auto next = [&seed](unsigned int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int round = 0; round < 12; ++round) {
+        ZCalcSymbolContainer scope;
+        auto make = [&](const QByteArray& name) {
+            bool created = false;
+            return scope.Lookup(name.constData(), true, created);
+        };
+        QVector<symbol*> all;
+        QVector<symbol*> calculations;
+        for (int i = 0; i < 3; ++i) {
+            symbol* input = make("in" + QByteArray::number(i));
+            input->symbolType = ZCalcParserLib::kSymbolSensorMeasurement;
+            all.append(input);
+        }
+        const int count = 20 + round * 3;
+        for (int i = 0; i < count; ++i) {
+            symbol* sym = make("c" + QByteArray::number(i));
+            sym->symbolType = ZCalcParserLib::kSymbolValue;
+            if (next(8) != 0)
+                sym->definition = ZCalcNodeHelper::NewCalcNode(kNodeAssignment, nullptr);
+            calculations.append(sym);
+            all.append(sym);
+            if (next(4) == 0) {
+                symbol* source = make("[c" + QByteArray::number(i) + "]");
+                source->symbolType = ZCalcParserLib::kSymbolSensorMeasurement;
+                source->scope = ZCalcParserLib::kScopeRepository;
+                source->counterpart = sym;
+                all.append(source);
+            }
+        }
+        // Mostly earlier symbols, now and then any symbol at all.
+        for (int i = 0; i < calculations.size(); ++i) {
+            symbol* sym = calculations[i];
+            const int reach = next(10) == 0 ? all.size() : std::max(1, all.indexOf(sym));
+            symlist** tail = &sym->dependencies;
+            for (unsigned int k = 0, inputs = 1 + next(3); k < inputs; ++k) {
+                *tail = new symlist();
+                (*tail)->sym = all[int(next(unsigned(reach)))];
+                tail = &(*tail)->next;
+            }
+        }
+
+        // Whether sym reaches itself, by a plain walk of the expansion rules.
+        auto reachesItself = [](symbol* sym) {
+            QVector<symbol*> queue;
+            QSet<symbol*> seen;
+            for (symlist* cell = sym->dependencies; cell != nullptr; cell = cell->next)
+                queue.append(cell->sym);
+            for (int i = 0; i < queue.size(); ++i) {
+                symbol* d = queue[i];
+                if (d == sym)
+                    return true;
+                if (seen.contains(d))
+                    continue;
+                seen.insert(d);
+                if (d->definition != nullptr && d->definition->nodeType == kNodeAssignment) {
+                    for (symlist* cell = d->dependencies; cell != nullptr; cell = cell->next)
+                        queue.append(cell->sym);
+                } else if (d->scope == ZCalcParserLib::kScopeRepository && d->counterpart != nullptr) {
+                    queue.append(d->counterpart);
+                }
+            }
+            return false;
+        };
+
+        for (bool exclude : { true, false }) {
+            SCOPED_TRACE(testing::Message() << "round " << round << (exclude ? " excluded" : " marked"));
+            ZCalcSymbolDependencyMap map(&scope, exclude);
+            ZCalcSymbolDependencyMap oneByOne;
+            for (symbol* sym = scope.NextSymbol(nullptr); sym != nullptr; sym = scope.NextSymbol(sym))
+                oneByOne.AddDependency(sym, exclude);
+            ASSERT_EQ(map.GetDependencyCount(), oneByOne.GetDependencyCount());
+            for (int i = 0; i < map.GetDependencyCount(); ++i) {
+                ASSERT_EQ(map.GetDependencySymbol(i), oneByOne.GetDependencySymbol(i));
+                EXPECT_EQ(map.IsCircular(i), oneByOne.IsCircular(i));
+            }
+            for (symbol* sym : qAsConst(calculations)) {
+                const bool circular = reachesItself(sym);
+                EXPECT_EQ(map.ContainsDependency(sym, false), !(exclude && circular)) << sym->name;
+            }
+
+            for (symbol* changed : qAsConst(all)) {
+                // What the full lists say.
+                QVector<symbol*> dependents;
+                QVector<symbol*> readyFirst;
+                for (int i = 0; i < map.GetDependencyCount(); ++i) {
+                    const auto* e = map.GetElement(i);
+                    if (e->directDependencies.ContainsSymbol(changed)) {
+                        if (e->directDependencies.GetSymbolCount() > 1)
+                            dependents.append(e->sym);
+                        else
+                            readyFirst.prepend(e->sym);
+                    } else if (!e->directDependencies.IsEmpty()
+                        && e->indirectDependencies.ContainsSymbol(changed)) {
+                        dependents.append(e->sym);
+                    }
+                }
+                ZCalcSymbolArray found;
+                int ready = -1;
+                EXPECT_EQ(map.FindDependentSymbols(changed, found, ready),
+                    !dependents.isEmpty() || !readyFirst.isEmpty());
+                EXPECT_EQ(ready, readyFirst.size());
+                QVector<symbol*> foundList;
+                for (int i = 0; i < found.GetSymbolCount(); ++i)
+                    foundList.append(found[i]);
+                EXPECT_EQ(foundList, readyFirst + dependents) << changed->name;
+                EXPECT_EQ(map.HasDependentSymbol(changed), !foundList.isEmpty());
+
+                QVector<symbol*> order;
+                map.EvaluateDependentsInOrder(changed, [&](symbol* sym) { order.append(sym); });
+                EXPECT_EQ(order, ReferenceWaves(map, changed)) << changed->name;
+            }
+        }
+    }
 }
 
 TEST_F(CalcSymbolDependencyMapTest, EvaluationRequestsAndElementCopies)
