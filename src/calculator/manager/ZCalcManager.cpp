@@ -512,14 +512,11 @@ void ZCalcManager::SetAllowForeignFunctionsInParser(bool allow, bool includeLega
 {
     if (allow == mAllowForeignFunctions)
         return;
-    if (allow)
-        AddFunctionSymbolsForOtherLocales(includeLegacy);
-    else
-        RemoveFunctionSymbolsForOtherLocales(includeLegacy);
+    UpdateFunctionSymbolsForOtherLocales(allow, includeLegacy);
     mAllowForeignFunctions = allow;
 }
 
-void ZCalcManager::AddFunctionSymbolsForOtherLocales(bool includeLegacy)
+void ZCalcManager::UpdateFunctionSymbolsForOtherLocales(bool add, bool includeLegacy)
 {
     if (mParser == nullptr)
         return;
@@ -531,33 +528,11 @@ void ZCalcManager::AddFunctionSymbolsForOtherLocales(bool includeLegacy)
     for (int j = 0; j < resources.GetNumCalculatorTokenIDs(); ++j) {
         unsigned int tokenId = 0;
         const QStringList names = resources.GetCalculatorTokenListByIndex(j, tokenId);
-        if (k < names.size())
+        if (k >= names.size())
+            continue;
+        if (add)
             mParser->AddMultiLanguageFunctionTokens(names[k], ids, names);
-    }
-    if (!includeLegacy)
-        return;
-    for (int j = 0; j < resources.GetNumCalculatorLegacyTokens(); ++j) {
-        QString standard;
-        unsigned short language = 0;
-        QString name;
-        if (resources.GetCalculatorLegacyTokenByIndex(j, standard, language, name))
-            mParser->AddMultiLanguageFunctionToken(standard, language, name);
-    }
-}
-
-void ZCalcManager::RemoveFunctionSymbolsForOtherLocales(bool includeLegacy)
-{
-    if (mParser == nullptr)
-        return;
-    const ZResourceManager& resources = ZResourceManager::sInstance;
-    const QList<unsigned short> ids = resources.GetLanguageIDList();
-    const int k = ids.indexOf(mFunctionInfo.languageId);
-    if (k < 0)
-        return;
-    for (int j = 0; j < resources.GetNumCalculatorTokenIDs(); ++j) {
-        unsigned int tokenId = 0;
-        const QStringList names = resources.GetCalculatorTokenListByIndex(j, tokenId);
-        if (k < names.size())
+        else
             mParser->RemoveMultiLanguageFunctionTokens(names[k], ids, names);
     }
     if (!includeLegacy)
@@ -566,7 +541,11 @@ void ZCalcManager::RemoveFunctionSymbolsForOtherLocales(bool includeLegacy)
         QString standard;
         unsigned short language = 0;
         QString name;
-        if (resources.GetCalculatorLegacyTokenByIndex(j, standard, language, name))
+        if (!resources.GetCalculatorLegacyTokenByIndex(j, standard, language, name))
+            continue;
+        if (add)
+            mParser->AddMultiLanguageFunctionToken(standard, language, name);
+        else
             mParser->RemoveMultiLanguageFunctionToken(standard, language, name);
     }
 }

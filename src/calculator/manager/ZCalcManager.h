@@ -134,8 +134,9 @@ private:
         ZCalcExpression* expression, int index, const ExperimentUID& sourceId);
     void AddFunctionAliases(ZCalcParserLib::IImportRepository* repository);
     void RemoveFunctionAliases(ZCalcParserLib::IImportRepository* repository);
-    void AddFunctionSymbolsForOtherLocales(bool includeLegacy);
-    void RemoveFunctionSymbolsForOtherLocales(bool includeLegacy);
+    // Adds (or removes) the function names of the other languages, and with
+    // includeLegacy the older names, to the parser.
+    void UpdateFunctionSymbolsForOtherLocales(bool add, bool includeLegacy);
 
     static inline ZCalcManager* sInstance = nullptr;
 

@@ -32,23 +32,6 @@ bool IsEnabled(const TalvoSensor* sensor)
     return sensor != nullptr && sensor->IsSensorEnabledAndOn();
 }
 
-bool IsMotionSensorID(int sensorID)
-{
-    switch (sensorID) {
-    case 1130:
-    case 1131:
-    case 2047:
-    case 2048:
-    case 21130:
-    case 21131:
-    case 23012:
-    case 23013:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void PutU16(unsigned char* at, int value)
 {
     qToLittleEndian<quint16>(quint16(value & 0xFFFF), at);
@@ -90,7 +73,7 @@ bool KestromInterface::PreStartSampling()
             auto* digital = dynamic_cast<KestromDigitalInterface*>(hub->GetKestromDigitalInterface(true));
             TalvoInterfaceChannel* input = digital != nullptr ? digital->GetInputChannel(sensor, 0) : nullptr;
             TalvoSensor* motion = input != nullptr ? input->GetTalvoSensor() : nullptr;
-            if (motion != nullptr && KestromInterfaceSamplingNs::IsMotionSensorID(motion->GetSensorID())
+            if (motion != nullptr && TalvoSensor::IsDigitalMotionSensorID(motion->GetSensorID())
                 && motion->GetZeroOnStart())
                 motion->ZeroSensor();
         }

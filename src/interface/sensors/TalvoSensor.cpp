@@ -800,3 +800,20 @@ int TalvoSensor::GetRawMeasurementIndex(const TalvoMeasurement* measurement) con
     }
     return -1;
 }
+
+bool TalvoSensor::IsDigitalMotionSensorID(int sensorID)
+{
+    switch (sensorID) {
+    case 1130:
+    case 1131:
+    case 2047:
+    case 2048:
+    case 21130:
+    case 21131:
+    case 23012:
+    case 23013:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -141,6 +141,9 @@ public:
     QString GetName() const override { return mName; }
     QString GetQualifiedName() const override { return mName; }
     int GetSensorID() const override { return mSensorID; }
+    // Sensors of the wired digital (motion) family, whose rate a digital
+    // adapter follows.
+    static bool IsDigitalMotionSensorID(int sensorID);
     ExperimentUID GetEUID() const override { return mEUID; }
     QString GetIconFileName() const override { return mIconFileName; }
     QString GetUniqueChannelIDString() const override { return GetUniqueChannelIDString(nullptr); }

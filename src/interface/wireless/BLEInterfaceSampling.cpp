@@ -29,24 +29,6 @@ bool IsSwitchedOn(const TalvoSensor* sensor)
     return sensor != nullptr && sensor->IsSensorEnabledAndOn();
 }
 
-// Sensors of the wired digital family whose rate a digital adapter follows.
-bool FollowsDigitalInput(int sensorID)
-{
-    switch (sensorID) {
-    case 1130:
-    case 1131:
-    case 2047:
-    case 2048:
-    case 21130:
-    case 21131:
-    case 23012:
-    case 23013:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace BLEInterfaceSamplingNs
 
 bool BLEInterface::PreStartSampling()
@@ -117,7 +99,7 @@ bool BLEInterface::ConfigureChannel(int channel, TalvoSensor* sensor)
             hub != nullptr ? hub->GetKestromDigitalInterface(true) : nullptr);
         TalvoInterfaceChannel* input = digital != nullptr ? digital->GetInputChannel(sensor, 0) : nullptr;
         TalvoSensor* follower = input != nullptr ? input->GetTalvoSensor() : nullptr;
-        if (follower != nullptr && BLEInterfaceSamplingNs::FollowsDigitalInput(follower->GetSensorID())) {
+        if (follower != nullptr && TalvoSensor::IsDigitalMotionSensorID(follower->GetSensorID())) {
             period = follower->GetSamplePeriod(true);
             if (follower->GetZeroOnStart())
                 follower->ZeroSensor();
