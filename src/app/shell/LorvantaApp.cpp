@@ -14,8 +14,8 @@
 #include "app/shell/document/ExperimentFileTexts.h"
 #include "app/shell/document/LorvantaDocument.h"
 #include "app/workbook/naming/LorvantaNameSpaceFactory.h"
-#include "app/workbook/toolbars/ConfigurableToolBar.h"
 #include "app/workbook/pages/Workbook.h"
+#include "app/workbook/toolbars/ConfigurableToolBar.h"
 #include "base/application/ZApplicationFolders.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/application/ZVersion.h"
@@ -163,6 +163,7 @@ int LorvantaApp::InitInstance()
     // The main window's workbook is a workbook of tabbed pages.
     if (!IWorkbookPages::sFactory)
         Workbook::RegisterWithWorkspace();
+    Workbook::SetExperimentEngine(&ExperimentControls::ExperimentControl);
     // Run mode hides the bars' title buttons.
     ConfigurableToolBar::SetRunMode(mOptions.mRunMode);
     ZNumberFormatter::UpdateCurrentLocaleSettings();
