@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datarepository/api/IRepository.h"
 #include "experimentcontrol/api/IExperimentControl.h"
 
 #include <QSet>
