@@ -6,6 +6,7 @@
 #include "app/shell/LorvantaApp.h"
 #include "app/shell/MainWindowPrivate.h"
 #include "app/shell/ZShellLog.h"
+#include "app/shell/document/LorvantaDocument.h"
 #include "base/application/ZModuleInstance.h"
 #include "base/events/ZTwoArgDelegate.h"
 #include "base/settings/ZSettings.h"
@@ -697,4 +698,11 @@ void MainWindow::TaskCompleted(ZProgressTask* task)
 void MainWindow::TaskUpdated(ZProgressTask* task)
 {
     d->mProgress.TaskUpdated(task);
+}
+
+bool MainWindow::IsDocumentOpening()
+{
+    const LorvantaApp* app = LorvantaApp::Instance();
+    const LorvantaDocument* document = app != nullptr ? app->GetDocument() : nullptr;
+    return document != nullptr && document->IsOpening();
 }

@@ -110,6 +110,8 @@ public:
     bool IsPrinting() override { return mPrinting; }
     bool IsPrintingInColor() override;
     bool IsPrintingInGrayscale() override;
+    // While the application's document reads a file.
+    bool IsDocumentOpening() override;
     void CloseWorkspace() override;
     void CreateWorkspace() override;
     void CreateWorkspace(bool addFirstPage);
