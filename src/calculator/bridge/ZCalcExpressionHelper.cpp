@@ -15,6 +15,7 @@
 #include "datarepository/interfaces/ICommonCalculationSource.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataSource.h"
+#include "datarepository/interfaces/IImmediateCalculation.h"
 #include "datarepository/interfaces/IModelRangeMeasurement.h"
 #include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/repository/ZDataRepository.h"
@@ -75,7 +76,8 @@ ZData::IDataSource* ZCalcExpressionHelper::CreateCalculationDataSource(const QSt
     } else if (behaviorFlags & kBehaviorModelRange) {
         source = repository->CreateModelRange(name, 0.0, 0.0, 0);
     } else {
-        qCWarning(lcCalculator) << "no immediate calculation can be created for" << name;
+        // A single value: a calculated constant that follows its expression.
+        source = repository->CreateImmediateCalculation(name, ZData::NullDataSourceID);
     }
     if (source != nullptr && !ownsMeasurements && !(behaviorFlags & kBehaviorModelRange) && root != nullptr
         && root->evalState == kEvalDone) {

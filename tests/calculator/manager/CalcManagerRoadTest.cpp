@@ -10,6 +10,7 @@
 #include "calculator/scope/ZCalcDataSourceManager.h"
 #include "calculator/scope/ZCalcScopeContainer.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/interfaces/ISingleValueDataSource.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +406,30 @@ TEST_F(CalcManagerRoadTest, RenamingACalculationsColumnRenamesItInEveryCalculati
     // The renamed calculation still drives its users.
     ASSERT_EQ(Define(QStringLiteral("w = 3*x"), 0), 0);
     EXPECT_TRUE(ValuesBecome(1, { 4, 7, 10 }));
+}
+
+TEST_F(CalcManagerRoadTest, ASingleValueBecomesACalculatedConstantThatFollowsItsText)
+{
+    const auto value = [&](int slot) {
+        const ExperimentUID id = Calculator()->GetExpressionAccess(slot)->GetExpressionDataSourceID();
+        auto* constant = dynamic_cast<ZData::ISingleValueDataSource*>(mScope.Repository().GetDataSource(id));
+        EXPECT_NE(constant, nullptr);
+        if (constant == nullptr
+            || constant->GetDataSourceType() != ZData::DataSourceType::ImmediateCalculation)
+            return std::numeric_limits<double>::quiet_NaN();
+        ZDataValue held;
+        return constant->GetDataValue(held) == ZData::DataError::NoError
+            ? held.GetNumber()
+            : std::numeric_limits<double>::quiet_NaN();
+    };
+    const int slot = Define(QStringLiteral("k = 3"));
+    ASSERT_EQ(slot, 0);
+    ASSERT_TRUE(Valid(slot));
+    EXPECT_EQ(value(slot), 3.0);
+    const ExperimentUID id = Calculator()->GetExpressionAccess(slot)->GetExpressionDataSourceID();
+    ASSERT_EQ(Define(QStringLiteral("k = 2*4"), slot), slot);
+    EXPECT_EQ(Calculator()->GetExpressionAccess(slot)->GetExpressionDataSourceID(), id);
+    EXPECT_EQ(value(slot), 8.0);
 }
 
 } // namespace CalcManagerRoadTestNs
