@@ -23,6 +23,7 @@
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/ZDataAssociation.h"
+#include "datarepository/sources/ZIndependentMeasurement.h"
 #include "datarepository/storage/IDataStorage.h"
 #include "datarepository/storage/ZDataStorageFactory.h"
 #include "datarepository/storage/ZEvaluationCache.h"
@@ -52,6 +53,8 @@ using BundleHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasu
     ZData::ZBundleDataChangedEventArgs&>;
 using UnitHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IDataBundle&,
     ZData::ZInputUnitChangedEventArgs&>;
+using TargetsHandler = ZTwoArgDelegate<ZCalculationMeasurement, ZCalculationMeasurement, ZData::IRepository&,
+    const ZData::ManualSamplingTargetsChangedEventArgs&>;
 
 // Suspends the evaluation of the calculations that depend on this one for
 // as long as it lives (a unit of the calculation is changing).
@@ -126,6 +129,38 @@ void MergeOlderEdits(HeldEditMap& into, HeldEditMap& older)
     older.clear();
 }
 
+// Tells the calculation's readers that its independent variable changed.
+void RaiseIndependentTypeChange(ZData::ICalculationMeasurement& calculation,
+    ZData::IndependentVariableType::Enum from, ZData::IndependentVariableType::Enum to)
+{
+    if (from == to || !calculation.IndependentVariableTypeChangedEvent.HasDelegates())
+        return;
+    ZData::ZIndependentVariableTypeChangedEventArgs args(from, to);
+    calculation.IndependentVariableTypeChangedEvent.Fire(calculation, args);
+}
+
+// Whether the time measurement holds the times of the measurement's runs:
+// it follows the measurement (recorded kinds and calculations the
+// repository registered), and a calculation reads time itself (else its
+// times would only be its own row numbers).
+bool IsTimedBy(ZData::IDataMeasurement* time, ZData::IDataMeasurement* measurement)
+{
+    auto* follower = dynamic_cast<ZIndependentMeasurement*>(ZDataSource::FromHeldFace(time));
+    auto* followed = dynamic_cast<ZDataMeasurement*>(ZDataSource::FromHeldFace(measurement));
+    if (!follower || !followed)
+        return false;
+    if (auto* calculation = dynamic_cast<ZCalculationMeasurement*>(followed)) {
+        if (calculation->GetIndependentInputIndex() < 0)
+            return false;
+    }
+    for (int i = 0; i < follower->GetNumberOfAssociations(); ++i) {
+        ZDataAssociation* association = follower->GetAssociation(i);
+        if (association && association->GetActualMeasurement() == followed)
+            return true;
+    }
+    return false;
+}
+
 } // namespace ZCalculationMeasurementNs
 
 struct ZCalculationMeasurement::NonEvaluatedDataSetRecord
@@ -170,6 +205,13 @@ ZCalculationMeasurement::~ZCalculationMeasurement()
     // What follows is announced now: the object will not be there to deliver a queue.
     mEventsSuspended = false;
     ReleaseAllCalculationProcessingInfo();
+    if (mFollowsManualSampling) {
+        if (ZData::IRepository* repository = ZData::Repository())
+            repository->ManualSamplingTargetsChanged.RemoveDelegate(ZCalculationMeasurementNs::TargetsHandler(
+                this, &ZCalculationMeasurement::OnManualSamplingTargetsChanged));
+        mFollowsManualSampling = false;
+    }
+    ClearIndependentDataDependency();
     RemoveAllDataAssociations();
     mRetiredAssociations.clear();
     UnsubscribeFromExpression();
@@ -199,8 +241,10 @@ void ZCalculationMeasurement::UnsubscribeFromExpression()
 void ZCalculationMeasurement::SetCalculationExpression(
     ZCalculationSupport::ICalculationExpression* expression, bool, bool)
 {
+    const IndependentType previousType = GetIndependentVariableType();
     // The same expression again is not subscribed again, but everything is computed anew.
     ReleaseAllCalculationProcessingInfo();
+    ClearIndependentDataDependency();
     if (expression != mExpression) {
         UnsubscribeFromExpression();
         mExpression = expression;
@@ -211,11 +255,13 @@ void ZCalculationMeasurement::SetCalculationExpression(
     RecomputeCalculations();
     if (CalculationExpressionChangedEvent.HasDelegates())
         CalculationExpressionChangedEvent.Fire(*this);
+    ZCalculationMeasurementNs::RaiseIndependentTypeChange(*this, previousType, GetIndependentVariableType());
 }
 
 void ZCalculationMeasurement::DetachCalculationExpression()
 {
     ReleaseAllCalculationProcessingInfo();
+    ClearIndependentDataDependency();
     UnsubscribeFromExpression();
     mExpression = nullptr;
 }
@@ -308,6 +354,19 @@ int ZCalculationMeasurement::AddCalculationReference()
     return ++mCalculationReferenceCount;
 }
 
+void ZCalculationMeasurement::ShowBundleDiagram(IDiagramScene* scene)
+{
+    if (!scene)
+        return;
+    for (const auto& entry : mCalculationProcessingInfo) {
+        if (entry.second.bundle) {
+            // Every input is drawn, in the bundle's own colours.
+            entry.second.bundle->ShowBundleDiagram(scene, 0u);
+            return;
+        }
+    }
+}
+
 int ZCalculationMeasurement::RemoveCalculationReference()
 {
     // A count of 0 stays 0; the answer tells the caller it had nothing to remove.
@@ -323,8 +382,12 @@ void ZCalculationMeasurement::OnExpressionChanged(
 {
     if (&expression != mExpression || args.mChangeType == ZExpressionChangedEventArgs::kChangeAssignedSymbol)
         return;
-    if (args.mChangeType == ZExpressionChangedEventArgs::kChangeConfiguration && !args.mRequiresReevaluation)
+    // A configuration change recomputes when asked to, and when the timer
+    // mode changed (the bundles then align by index, or by time again).
+    if (args.mChangeType == ZExpressionChangedEventArgs::kChangeConfiguration && !args.mRequiresReevaluation
+        && expression.GetExpressionTimerMode() == mExpressionTimerMode)
         return;
+    const IndependentType previousType = GetIndependentVariableType();
     // Snapshot sets stay out of the recomputation and edits are replayed
     // onto the new values.
     RemoveNonEvaluatedDataSets(true);
@@ -333,6 +396,7 @@ void ZCalculationMeasurement::OnExpressionChanged(
     RestoreNonEvaluatedDataSets();
     if (CalculationChangedEvent.HasDelegates())
         CalculationChangedEvent.Fire(*this);
+    ZCalculationMeasurementNs::RaiseIndependentTypeChange(*this, previousType, GetIndependentVariableType());
 }
 
 // ---- Bundle owner and thread owner ----
@@ -404,6 +468,8 @@ void ZCalculationMeasurement::RecomputeCalculations(bool keepEdited)
 
 void ZCalculationMeasurement::AnalyzeExpressionDependencies()
 {
+    ClearIndependentDataDependency();
+    mAlignmentMode = ZData::ZAlignmentMode::Index;
     mDependencies.clear();
     mFixedDependencyDataSetIDs.clear();
     mMasterDependencyIndex = -1;
@@ -490,9 +556,12 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         mFixedDependencyDataSetIDs.append(fixed);
         dependency.inputIndex = nextInput++;
     }
-    // Time-based dependencies give the calculation time as its independent variable.
-    if (allTime && !mExpressionTimerMode && mSingleValueDependencyCount < mDependencies.size())
+    // Time-based dependencies give the calculation time as its independent
+    // variable, read from a time input aligned with the others by time.
+    if (allTime && !mExpressionTimerMode && mSingleValueDependencyCount < mDependencies.size()) {
         mIndependentVariableType = 1;
+        IdentifyIndependentDataDependency(nextInput);
+    }
     // User-entered sets that do not follow runs are matched set by set when
     // nothing follows runs, else matched to the runs.
     mAlignsNonRunTrackedUserData = runTracked == 0 && nonRunMultiSet > 0 && userEntered == nonRunMultiSet;
@@ -508,6 +577,56 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
     }
     mExpression->DataDependencyInputIndicesReady(mDependencies);
     AddDataAssociations();
+}
+
+void ZCalculationMeasurement::IdentifyIndependentDataDependency(int& nextInput)
+{
+    ZData::IRepository* repository = ZData::Repository();
+    const ZDataToken time = repository ? repository->GetTimeDataToken() : ZDataToken();
+    // A repository without its time measurement has no time to align by.
+    ZData::IDataMeasurement* timeMeasurement
+        = time.GetDataSourceID().isNull() ? nullptr : repository->GetDataMeasurement(time.GetDataSourceID());
+    if (!timeMeasurement)
+        return;
+    // Nor has a calculation led by a measurement whose runs it does not
+    // time, or by a data set it names (named sets of several runs share no
+    // time: they are matched row by row).
+    const int master = qMax(0, mMasterDependencyIndex);
+    if (master >= mDependencies.size() || mDependencies.at(master).dataSetId != ZData::NullSetID
+        || !ZCalculationMeasurementNs::IsTimedBy(timeMeasurement, DependencyMeasurement(master)))
+        return;
+    mIndependentSourceID = time.GetDataSourceID();
+    int found = -1;
+    for (int j = 0; j < mDependencies.size() && found < 0; ++j) {
+        const ZExpressionDataDependencyInfo& dependency = mDependencies.at(j);
+        if (dependency.sourceId == mIndependentSourceID && dependency.dataSetId == ZData::NullSetID
+            && dependency.inputIndex >= 0)
+            found = j;
+    }
+    if (found < 0) {
+        // The measurement adds the time input itself, after the others.
+        mIndependentInputIndex = nextInput++;
+        mIndependentDependencyIndex = mDependencies.size();
+        mFixedDependencyDataSetIDs.append(ZData::NullSetID);
+    } else {
+        // Time is one of the expression's own inputs.
+        mIndependentInputIndex = mDependencies.at(found).inputIndex;
+        if (mDependencies.at(found).isIndependent)
+            mIndependentDependencyIndex = found;
+    }
+    mExpression->IndependentDataDependencyIdentified(
+        mIndependentDependencyIndex, mIndependentSourceID, unsigned(mIndependentInputIndex));
+    mAlignmentMode = ZData::ZAlignmentMode::Time_Interpolated;
+}
+
+void ZCalculationMeasurement::ClearIndependentDataDependency()
+{
+    if (mExpression && mIndependentInputIndex >= 0)
+        mExpression->ClearIndependentDataDependency(
+            mIndependentDependencyIndex, mIndependentSourceID, unsigned(mIndependentInputIndex));
+    mIndependentInputIndex = -1;
+    mIndependentDependencyIndex = -1;
+    mIndependentSourceID = ExperimentUID();
 }
 
 bool ZCalculationMeasurement::IsComputationDelayed()
@@ -1109,6 +1228,20 @@ bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
     ZData::IDataBundlenD* bundle = repository->CreateDataBundlenD(this);
     if (!bundle)
         return false;
+    // The time input added by the measurement reads the times of the
+    // master's data set; the time measurement must hold them.
+    const ZDataToken time = repository->GetTimeDataToken();
+    ZData::IDataMeasurement* timeMeasurement
+        = time.GetDataSourceID().isNull() ? nullptr : repository->GetDataMeasurement(time.GetDataSourceID());
+    const int master = qBound(0, mMasterDependencyIndex, mDependencies.size() - 1);
+    const ExperimentUID masterSet = mDependencies.isEmpty() ? id : DependencyDataSetID(master, id);
+    const bool addTime = mIndependentInputIndex >= 0 && mIndependentDependencyIndex == mDependencies.size()
+        && timeMeasurement && timeMeasurement->GetDataInfo(masterSet);
+    // Inputs over time are aligned by time, unless the expression runs on a timer.
+    const bool byTime = !mExpressionTimerMode && mAlignmentMode == ZData::ZAlignmentMode::Time_Interpolated
+        && (addTime || mIndependentDependencyIndex != mDependencies.size());
+    bundle->SetAlignmentMode(
+        byTime ? ZData::ZAlignmentMode::Time_Interpolated : ZData::ZAlignmentMode::Index);
     for (int j = 0; j < mDependencies.size(); ++j) {
         if (mDependencies.at(j).inputIndex == -2)
             continue;
@@ -1122,6 +1255,22 @@ bool ZCalculationMeasurement::PrepareCalculationDataBundle(ZDataSet* set)
         const int input = bundle->AddDataInput(token);
         if (input >= 0)
             bundle->LockInputDataSetTracking(unsigned(input));
+    }
+    if (addTime) {
+        const int input = bundle->AddDataInput(
+            ZDataToken(time.GetDataSourceID(), masterSet, time.GetDataSourceType(), time.GetUnitType()));
+        if (input >= 0) {
+            bundle->ChangeInputDataConnection(unsigned(input), masterSet);
+            bundle->LockInputDataSetTracking(unsigned(input));
+            if (input != mIndependentInputIndex) {
+                // The expression reads time where the bundle put it.
+                mExpression->ClearIndependentDataDependency(
+                    mIndependentDependencyIndex, mIndependentSourceID, unsigned(mIndependentInputIndex));
+                mIndependentInputIndex = input;
+                mExpression->IndependentDataDependencyIdentified(
+                    mIndependentDependencyIndex, mIndependentSourceID, unsigned(mIndependentInputIndex));
+            }
+        }
     }
     bundle->BundleDataChangedEvent.AddDelegate(
         ZCalculationMeasurementNs::BundleHandler(this, &ZCalculationMeasurement::OnBundleDataChanged));
@@ -1264,6 +1413,23 @@ void ZCalculationMeasurement::HandleDataSetDataChanged(const ExperimentUID& setI
         || action == ZData::DataValueChangeAction::Attribute_Preview;
     thread.StartWorkerThread(mExpression, found->second.bundle,
         removal ? QVector<ZDataValue>() : ConstructDataValueVectorIfNecessary(setID), set);
+    // New manual-sampling targets: the preview rows of the set being
+    // recorded belong to the old targets and go first.
+    if (mManualSamplingTargetsChanged) {
+        mManualSamplingTargetsChanged = false;
+        ZDataSet* collecting = mCurrentDataSet;
+        const auto entry = collecting ? mCalculationProcessingInfo.find(collecting->GetDataSetID())
+                                      : mCalculationProcessingInfo.end();
+        if (!realigning && entry != mCalculationProcessingInfo.end() && entry->second.thread
+            && (collecting->IsCollectingData() || collecting->IsUpdatingData())) {
+            const unsigned int kept = collecting->GetNonPreviewDataSize();
+            if (entry->second.thread.get() != &thread)
+                entry->second.thread->StartWorkerThread(
+                    mExpression, entry->second.bundle, QVector<ZDataValue>(), collecting);
+            entry->second.thread->OnNewWorkOrder(ZData::DataValueChangeAction::Deleted, kept,
+                kept + sPreviewWindowSize - 1, false, mExpressionTimerMode);
+        }
+    }
     // Lossy expressions (smoothing, derivatives) depend on every earlier point.
     bool lossy = false;
     unsigned long leading = 0;
@@ -1343,6 +1509,12 @@ void ZCalculationMeasurement::StartCollectingData(const ExperimentUID& runID, Da
     if (!DataSetsTrackRuns())
         return;
     ZDataMeasurement::StartCollectingData(runID, group, number, mode, leadTime, useLeadTime, stopTime, live);
+    ZData::IRepository* repository = ZData::Repository();
+    if (repository && !mFollowsManualSampling) {
+        repository->ManualSamplingTargetsChanged.AddDelegate(ZCalculationMeasurementNs::TargetsHandler(
+            this, &ZCalculationMeasurement::OnManualSamplingTargetsChanged));
+        mFollowsManualSampling = true;
+    }
     if (!mExpression || GetTearDownBegun())
         return;
     RealignWithDependencies();
@@ -1363,6 +1535,13 @@ void ZCalculationMeasurement::StopCollectingData(double stopTime)
 {
     if (!DataSetsTrackRuns())
         return;
+    if (mFollowsManualSampling) {
+        if (ZData::IRepository* repository = ZData::Repository())
+            repository->ManualSamplingTargetsChanged.RemoveDelegate(ZCalculationMeasurementNs::TargetsHandler(
+                this, &ZCalculationMeasurement::OnManualSamplingTargetsChanged));
+        mFollowsManualSampling = false;
+    }
+    mManualSamplingTargetsChanged = false;
     if (mCurrentDataSet) {
         mCurrentDataSet->SetCollectingData(false);
         mCurrentDataSet->StopDoubleBuffering();
@@ -1377,6 +1556,12 @@ void ZCalculationMeasurement::StopCollectingData(double stopTime)
         return;
     }
     ZDataMeasurement::StopCollectingData(stopTime);
+}
+
+void ZCalculationMeasurement::OnManualSamplingTargetsChanged(
+    ZData::IRepository&, const ZData::ManualSamplingTargetsChangedEventArgs&)
+{
+    mManualSamplingTargetsChanged = true;
 }
 
 bool ZCalculationMeasurement::ShouldProcessImmediately(const ExperimentUID& setID)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZRecordingEnums.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class IDiagramScene;
 class ZCalculationThread;
 class ZDataAssociation;
 class ZDataSetTransactionRecord;
@@ -28,6 +30,8 @@ struct ZExpressionDataDependencyInfo;
 
 namespace ZData {
 class IDataBundlenD;
+class IRepository;
+class ManualSamplingTargetsChangedEventArgs;
 class ZBundleDataChangedEventArgs;
 class ZInputUnitChangedEventArgs;
 class ZDataChangedEventArgs;
@@ -86,6 +90,8 @@ public:
     void NotifyDepenciesChanged() override;
     int AddCalculationReference() override;
     int RemoveCalculationReference() override;
+    // The first calculation bundle draws its inputs and adapter chains.
+    void ShowBundleDiagram(IDiagramScene* scene) override;
 
     // ---- Bundle owner and thread owner ----
     QString GetBundleOwnerDescription() const override;
@@ -146,6 +152,11 @@ public:
     void NotifyFrameStarted(ZDataAssociation& association, ZDataSet& set) override;
     void NotifyFrameEnded(ZDataAssociation& association, ZDataSet& set) override;
 
+    // New manual-sampling targets: the preview rows of the set being
+    // recorded go with the next change of its inputs.
+    void OnManualSamplingTargetsChanged(
+        ZData::IRepository& repository, const ZData::ManualSamplingTargetsChangedEventArgs& args);
+
     // A computed data set with deleted or excluded points or an offset
     // becomes Edited; once its edits are undone it is Computed again.
     void OnDataValuesHaveChanged(ZDataSet& set, ZData::ZDataChangedEventArgs& args);
@@ -157,6 +168,12 @@ public:
 
     // ---- Inspection ----
     int GetMasterDependencyIndex() const { return mMasterDependencyIndex; }
+    // The bundle input that carries time (-1: none), and the dependency it
+    // stands for (the dependency count when the measurement added it).
+    int GetIndependentInputIndex() const { return mIndependentInputIndex; }
+    int GetIndependentDependencyIndex() const { return mIndependentDependencyIndex; }
+    // How the calculation bundles align their inputs.
+    ZData::ZAlignmentMode::Enum GetAlignmentMode() const { return mAlignmentMode; }
     bool AlignsNonRunTrackedUserData() const { return mAlignsNonRunTrackedUserData; }
     bool RunAlignsNonRunTrackedUserData() const { return mRunAlignsNonRunTrackedUserData; }
     // The data set of each dependency that feeds the calculated data set.
@@ -252,6 +269,11 @@ private:
     // keepEdited: edited data sets keep their values and are not computed again.
     void RecomputeCalculations(bool keepEdited = false);
     void AnalyzeExpressionDependencies();
+    // Time as the independent variable: the input that carries it is found
+    // among the dependencies or added, and the expression is told.
+    void IdentifyIndependentDataDependency(int& nextInput);
+    // The expression forgets the time dependency it was told of.
+    void ClearIndependentDataDependency();
     // The calculation services ask to wait (an import is creating the inputs).
     bool IsComputationDelayed();
     // What the calculation services know of a dependency an import will create.
@@ -352,6 +374,9 @@ private:
     // added, removed, and computed again where their inputs changed.
     void RealignWithDependencies();
 
+    // Preview rows of a set being recorded, and rows deleted when the
+    // manual-sampling targets change.
+    static constexpr unsigned int sPreviewWindowSize = 1;
     static QString sModelDataSetDefaultName;
     static QString sSetDataSetDefaultName;
 
@@ -383,4 +408,13 @@ private:
     QMap<ExperimentUID, ExperimentUID> mCorrespondingUEDDataSetIDs;
     bool mRestoringCalculation = false;
     bool mExpressionTimerMode = false;
+    // Time as independent variable: its bundle input, the dependency it
+    // stands for, and the time measurement.
+    int mIndependentInputIndex = -1;
+    int mIndependentDependencyIndex = -1;
+    ExperimentUID mIndependentSourceID;
+    ZData::ZAlignmentMode::Enum mAlignmentMode = ZData::ZAlignmentMode::Index;
+    // Set by the repository's manual-sampling event while recording.
+    bool mManualSamplingTargetsChanged = false;
+    bool mFollowsManualSampling = false;
 };

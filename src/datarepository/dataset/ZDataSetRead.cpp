@@ -463,9 +463,14 @@ ZData::DataError::Enum ZDataSet::GetDefaultDataValue(ZDataValue& value)
 
 ZData::DataError::Enum ZDataSet::EvaluateAt(const ZDataValue& at, ZDataValue& result)
 {
-    Q_UNUSED(at);
     result.SetEmpty();
-    return ZData::DataError::InvalidOperation;
+    QReadLocker locker(&d->mLock);
+    IDataStorage* dependent = d->mSegments.isEmpty() ? nullptr : d->mSegments.first()->GetDependentStorage();
+    // Only a calculated model's evaluation storage answers between its
+    // points; stored values are never interpolated here.
+    if (!dependent || dependent->GetStorageType() != ZData::DataStorageType::EvaluationCache)
+        return ZData::DataError::InvalidOperation;
+    return dependent->EvaluateAt(at, result);
 }
 
 ZData::DataError::Enum ZDataSet::GetIndependentValueAtIndex(unsigned int index, ZDataValue& value)

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class IDiagramScene;
 class ZDataToken;
 
 namespace ZData {
@@ -31,6 +32,8 @@ public:
     // Count of other calculations reading this one, after the change.
     virtual int AddCalculationReference() = 0;
     virtual int RemoveCalculationReference() = 0;
+    // Draws how the calculation's inputs are aligned (diagnostics).
+    virtual void ShowBundleDiagram(IDiagramScene* scene) = 0;
 
     ZEvent<ICalculationMeasurement&, ZNullTypelist> CalculationChangedEvent;
 };

@@ -5,8 +5,11 @@
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
+#include "datarepository/calculations/ZExpressionEvaluationLock.h"
 
 #include <QDomElement>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace ZEvaluationCacheNs {
 
@@ -17,6 +20,7 @@ constexpr auto Refused = ZData::DataError::InvalidOperation;
 
 ZEvaluationCache::ZEvaluationCache(ZCalculationSupport::ICalculationExpression* expression)
     : mEvaluatedExpression(expression)
+    , mEvaluationLock(ZExpressionEvaluationLock::ForExpression(expression))
 { }
 
 ZEvaluationCache::~ZEvaluationCache() = default;
@@ -49,6 +53,7 @@ ZData::DataError::Enum ZEvaluationCache::EvaluateAt(const ZDataValue& at, ZDataV
     result.SetEmpty();
     if (!mEvaluatedExpression)
         return ZData::DataError::NoDataConnection;
+    QMutexLocker locker(mEvaluationLock.get());
     return mEvaluatedExpression->OnEvaluate(at, result) == 0 ? ZData::DataError::NoError
                                                              : ZData::DataError::InvalidValue;
 }

@@ -4,6 +4,10 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/storage/IDataStorage.h"
 
+#include <memory>
+
+class QMutex;
+
 namespace ZCalculationSupport {
 class ICalculationExpression;
 }
@@ -85,7 +89,9 @@ public:
 
     // Empties result, then evaluates the expression at a copy of at:
     // NoError when it wrote a value, InvalidValue when it could not,
-    // NoDataConnection without an expression.
+    // NoDataConnection without an expression. Holds the expression's
+    // evaluation lock: readers on several threads, and the calculation
+    // threads, never evaluate one expression at once.
     ZData::DataError::Enum EvaluateAt(const ZDataValue& at, ZDataValue& result) override;
 
     ZData::DataError::Enum ExcludeDataRange(
@@ -99,4 +105,5 @@ public:
 private:
     double mCacheEpsilon = 1e-7;
     ZCalculationSupport::ICalculationExpression* mEvaluatedExpression = nullptr;
+    std::shared_ptr<QMutex> mEvaluationLock;
 };

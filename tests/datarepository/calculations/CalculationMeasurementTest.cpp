@@ -5,17 +5,20 @@
 #include "support/ZEventSpy.h"
 
 #include "calculator/api/ZExpressionChangedEventArgs.h"
+#include "datarepository/api/IRepository.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/calculations/ZCalculationThread.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestCalculationExpression.h"
 #include "datarepository/sources/ZModelRangeMeasurement.h"
+#include "gui/api/IDiagramScene.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QElapsedTimer>
 #include <QSemaphore>
+#include <QStringList>
 #include <QThread>
 #include <QUuid>
 
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace CalculationMeasurementTestNs {
 
@@ -656,6 +660,100 @@ TEST_F(CalculationMeasurementTest, AReferencedCalculationComputesTheRecordedRunA
     EXPECT_FALSE(Calculation().IsProcessedImmediately(mRun2));
     ASSERT_EQ(recorded->SetDataAtIndex(0, ZDataValue(0.0), ZDataValue(70.0)), ZData::DataError::NoError);
     EXPECT_TRUE(ValuesBecome(mRun2, { 70, 8 }));
+}
+
+// New manual-sampling targets while a run is recorded: the preview row the
+// old targets left in the calculated run goes with the next change, even
+// one that computes no row near it.
+TEST_F(CalculationMeasurementTest, NewManualSamplingTargetsTakeThePreviewRowOfTheRecordedRun)
+{
+    RunSensor* a = NewSensor();
+    a->AddRun(1, { 1 }, mRun1);
+    Depend(a);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_TRUE(ValuesBecome(mRun1, { 1 }));
+    ZDataSet* recorded = a->AddRun(2, {}, mRun2);
+    Calculation().StartCollectingData(mRun2, ZData::DataParameter::DataGroup::Run, 2,
+        ZData::RecordingMode::Continuous, 0.0, false, 0.0, true);
+    recorded->AppendDataValue(ZDataValue(0.0), ZDataValue(7.0));
+    recorded->AppendDataValue(ZDataValue(1.0), ZDataValue(8.0));
+    ASSERT_TRUE(ValuesBecome(mRun2, { 7, 8 }));
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    ZDataSet* set = Calculation().GetDataSet(mRun2);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->_ModifyDataRangeAtIndex(
+                  2, { ZDataValue(2.0) }, { ZDataValue(ZDataValue::Preview, 9.0) }, true, true),
+        ZData::DataError::NoError);
+    ASSERT_EQ(set->GetNonPreviewDataSize(), 2u);
+
+    // A change without new targets leaves the preview row alone.
+    ASSERT_EQ(recorded->SetDataAtIndex(1, ZDataValue(1.0), ZDataValue(80.0)), ZData::DataError::NoError);
+    ASSERT_TRUE(ValuesBecome(mRun2, { 7, 80, 9 }));
+
+    ZData::ManualSamplingTargetsChangedEventArgs targets({}, {});
+    mScope.Repository().ManualSamplingTargetsChanged.Fire(mScope.Repository(), targets);
+    ASSERT_EQ(recorded->SetDataAtIndex(0, ZDataValue(0.0), ZDataValue(70.0)), ZData::DataError::NoError);
+    EXPECT_TRUE(ValuesBecome(mRun2, { 70, 80 }));
+
+    // After the run, new targets change nothing of it.
+    Calculation().StopCollectingData(2.0);
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Calculation().IsCalculationIdle(); }));
+    ASSERT_EQ(set->_ModifyDataRangeAtIndex(
+                  2, { ZDataValue(2.0) }, { ZDataValue(ZDataValue::Preview, 9.0) }, true, true),
+        ZData::DataError::NoError);
+    mScope.Repository().ManualSamplingTargetsChanged.Fire(mScope.Repository(), targets);
+    ASSERT_EQ(recorded->SetDataAtIndex(0, ZDataValue(0.0), ZDataValue(71.0)), ZData::DataError::NoError);
+    EXPECT_TRUE(ValuesBecome(mRun2, { 71, 80, 9 }));
+}
+
+// Counts the nodes a diagram gets.
+class CountingDiagramScene : public IDiagramScene
+{
+public:
+    struct Node final : IDiagramItem
+    {
+        void SetItemColor(int, int, int, int) override { }
+        void SetItemBorderColor(int, int, int, int) override { }
+        void SetItemColor(unsigned int) override { }
+        void SetItemBorderColor(unsigned int) override { }
+    };
+    IDiagramItem* AddDiagramItem(int level, DiagramShapes::Enum shape, IDiagramItem* parent) override
+    {
+        return AddDiagramItem(level, shape, QString(), parent);
+    }
+    IDiagramItem* AddDiagramItem(int, DiagramShapes::Enum, const QString& label, IDiagramItem*) override
+    {
+        mLabels.append(label);
+        mNodes.push_back(std::make_unique<Node>());
+        return mNodes.back().get();
+    }
+    IDiagramItem* AddDiagramItemConnection(IDiagramItem* child, IDiagramItem*) override { return child; }
+    QStringList mLabels;
+    std::vector<std::unique_ptr<Node>> mNodes;
+};
+
+TEST_F(CalculationMeasurementTest, TheBundleDiagramShowsTheFirstCalculationBundle)
+{
+    CountingDiagramScene scene;
+    Calculation().ShowBundleDiagram(&scene);
+    EXPECT_TRUE(scene.mLabels.isEmpty());
+    Calculation().ShowBundleDiagram(nullptr);
+
+    RunSensor* a = NewSensor();
+    RunSensor* b = NewSensor();
+    a->AddCachedRunSet({ 1, 2 }, mRun1);
+    b->AddCachedRunSet({ 3, 4 }, mRun1);
+    a->AddRun(2, { 5 }, mRun2);
+    b->AddRun(2, { 6 }, mRun2);
+    Depend(a);
+    Depend(b);
+    Calculation().SetCalculationExpression(&mExpression, true, false);
+    ASSERT_EQ(DataSetIDs().size(), 2);
+    static_cast<ZData::ICalculationMeasurement&>(Calculation()).ShowBundleDiagram(&scene);
+    // One bundle (of the two), with both of its inputs.
+    ASSERT_FALSE(scene.mLabels.isEmpty());
+    EXPECT_EQ(scene.mLabels.filter(QStringLiteral("Bundle(")).size(), 1);
+    EXPECT_GE(scene.mLabels.size(), 3);
 }
 
 } // namespace CalculationMeasurementTestNs

@@ -15,10 +15,10 @@
 
 namespace ZDataSetEvaluateTestNs {
 
-// Evaluating at an independent value is the calculation's business, not the
-// set's: a set answers InvalidOperation even when its dependent column is an
-// evaluation cache, and does not run the expression behind it.
-TEST(DataSetEvaluation, ASetDoesNotPassEvaluationToItsEvaluationCache)
+// A set answers a value between its points only through the evaluation
+// storage of a calculated model; a set of stored values answers
+// InvalidOperation and leaves the result empty.
+TEST(DataSetEvaluation, OnlyAnEvaluationCacheEvaluatesThroughTheSet)
 {
     TestCalculationExpression expression;
     expression.mEvaluate = [](const ZDataValue& x, ZDataValue& y) {
@@ -26,17 +26,28 @@ TEST(DataSetEvaluation, ASetDoesNotPassEvaluationToItsEvaluationCache)
         return 0;
     };
     auto* cache = new ZEvaluationCache(&expression);
-    ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, true,
+    ZDataSet model(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, true,
         ZData::IndependentVariableType::None, ZDataStorageFactory::CreateIndexDataStorage(), cache, nullptr);
 
     ZDataValue result(-1.0);
-    EXPECT_EQ(set.EvaluateAt(ZDataValue(3.0), result), ZData::DataError::InvalidOperation);
-    EXPECT_TRUE(result.IsEmpty());
-    EXPECT_EQ(expression.mEvaluateCalls, 0);
-
-    // The cache itself still evaluates.
-    ASSERT_EQ(cache->EvaluateAt(ZDataValue(3.0), result), ZData::DataError::NoError);
+    ASSERT_EQ(model.EvaluateAt(ZDataValue(3.0), result), ZData::DataError::NoError);
     EXPECT_DOUBLE_EQ(result.GetNumber(), 6.0);
+    EXPECT_EQ(expression.mEvaluateCalls, 1);
+
+    // The expression cannot answer: InvalidValue, nothing written.
+    expression.mEvaluate = [](const ZDataValue&, ZDataValue&) { return 3; };
+    EXPECT_EQ(model.EvaluateAt(ZDataValue(3.0), result), ZData::DataError::InvalidValue);
+    EXPECT_TRUE(result.IsEmpty());
+
+    ZDataSet stored(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::Run, false,
+        ZData::IndependentVariableType::Time,
+        ZDataStorageFactory::CreateBufferDataStorage(ZData::BufferStorageType::Enum(1), 0, 1e-9, true, false),
+        ZDataStorageFactory::CreateBufferDataStorage(ZData::BufferStorageType::Enum(1), 0, 1e-9, true, false),
+        nullptr);
+    result = ZDataValue(-1.0);
+    EXPECT_EQ(stored.EvaluateAt(ZDataValue(0.0), result), ZData::DataError::InvalidOperation);
+    EXPECT_TRUE(result.IsEmpty());
+    EXPECT_EQ(expression.mEvaluateCalls, 2);
 }
 
 } // namespace ZDataSetEvaluateTestNs

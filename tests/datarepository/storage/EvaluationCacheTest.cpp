@@ -7,13 +7,20 @@
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/ZEvaluationCache.h"
 
+#include "datarepository/calculations/ZExpressionEvaluationLock.h"
+
 #include <QDomDocument>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
 #include <QVector>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace EvaluationCacheTestNs {
 
@@ -201,6 +208,67 @@ TEST(EvaluationCache, HoldsNoValuesAndRefusesEveryIndexedReadAndEdit)
     EXPECT_FALSE(cache.HasExcludedData());
     EXPECT_FALSE(cache.HasExcludedDataInRange(0, 5));
     EXPECT_FALSE(cache.HasNonExcludedDataInRange(0, 5));
+}
+
+// Notes how many evaluations of the one expression overlap.
+class OverlapCountingExpression : public TestCalculationExpression
+{
+public:
+    int32_t OnEvaluate(ZDataValue independent, ZDataValue& dependent) override
+    {
+        const int inside = ++mInside;
+        int widest = mWidest.load();
+        while (inside > widest && !mWidest.compare_exchange_weak(widest, inside)) { }
+        // Gives the other readers every chance to come in.
+        QThread::yieldCurrentThread();
+        dependent = ZDataValue(independent.GetNumber() + 1.0);
+        ++mEvaluations;
+        --mInside;
+        return 0;
+    }
+    std::atomic<int> mInside { 0 };
+    std::atomic<int> mWidest { 0 };
+    std::atomic<int> mEvaluations { 0 };
+};
+
+// Caches over one expression read on several threads at once, beside a
+// calculation thread's hold of the same evaluation lock: the expression
+// is never evaluated by two threads at a time, and every answer is right.
+TEST(EvaluationCache, ReadersOnSeveralThreadsTakeTurnsWithTheExpression)
+{
+    OverlapCountingExpression expression;
+    constexpr int kThreads = 4;
+    constexpr int kReads = 2000;
+    std::atomic<int> wrong { 0 };
+    std::vector<std::unique_ptr<ZEvaluationCache>> caches;
+    std::vector<std::unique_ptr<QThread>> readers;
+    for (int t = 0; t < kThreads; ++t)
+        caches.push_back(std::make_unique<ZEvaluationCache>(&expression));
+    for (int t = 0; t < kThreads; ++t) {
+        ZEvaluationCache* cache = caches[std::size_t(t)].get();
+        readers.emplace_back(QThread::create([cache, &wrong] {
+            for (int i = 0; i < kReads; ++i) {
+                ZDataValue result;
+                if (cache->EvaluateAt(ZDataValue(double(i)), result) != Error::NoError
+                    || result.GetNumber() != double(i) + 1.0)
+                    ++wrong;
+            }
+        }));
+    }
+    for (auto& reader : readers)
+        reader->start();
+    // A calculation thread evaluating the same expression holds its lock.
+    std::shared_ptr<QMutex> lock = ZExpressionEvaluationLock::ForExpression(&expression);
+    for (int i = 0; i < 200; ++i) {
+        QMutexLocker locker(lock.get());
+        ZDataValue result;
+        expression.OnEvaluate(ZDataValue(-1.0), result);
+    }
+    for (auto& reader : readers)
+        ASSERT_TRUE(reader->wait());
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(expression.mEvaluations.load(), kThreads * kReads + 200);
+    EXPECT_EQ(expression.mWidest.load(), 1);
 }
 
 } // namespace EvaluationCacheTestNs
