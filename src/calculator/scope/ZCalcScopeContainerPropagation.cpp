@@ -42,6 +42,13 @@ QVector<int> ZCalcScopeContainer::SlotsWithUnassignedDependencyOn(symbol* sym) c
     return found;
 }
 
+std::shared_ptr<const ZCalcSymbolDependencyMap> ZCalcScopeContainer::PropagationMap()
+{
+    if (!mPropagationMap || !mPropagationMap->IsCurrent(mSymbols.get()))
+        mPropagationMap = std::make_shared<ZCalcSymbolDependencyMap>(mSymbols.get(), true);
+    return mPropagationMap;
+}
+
 void ZCalcScopeContainer::SymbolModified(
     symbol* sym, SymbolModificationReason reason, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
@@ -52,9 +59,9 @@ void ZCalcScopeContainer::SymbolModified(
         SymbolModified(sym->counterpart, reason, transaction);
     {
         // Cycles have no element, so they are never reached here.
-        ZCalcSymbolDependencyMap map(mSymbols.get(), true);
-        if (map.GetDependencyCount() > 0)
-            map.EvaluateDependentsInOrder(
+        const std::shared_ptr<const ZCalcSymbolDependencyMap> map = PropagationMap();
+        if (map->GetDependencyCount() > 0)
+            map->EvaluateDependentsInOrder(
                 sym, [&](symbol* dependent) { ReevaluateSymbol(dependent, sym, reason, transaction); });
     }
     for (int index : SlotsWithUnassignedDependencyOn(sym))
@@ -72,7 +79,7 @@ void ZCalcScopeContainer::ReevaluateSymbol(symbol* dependent, symbol* changed,
     if (slot == nullptr || slot->GetCalcExpression() == nullptr)
         return;
     ZCalcExpression* expression = slot->GetCalcExpression();
-    const ExpressionResultInfo old = expression->resultInfo;
+    const ExpressionValidity oldValidity = expression->resultInfo.validity;
 
     if ((reason == kModificationValueChanged || reason == kModificationRedefined) && changed != nullptr
         && changed->symbolType == kSymbolValue) {
@@ -143,7 +150,7 @@ void ZCalcScopeContainer::ReevaluateSymbol(symbol* dependent, symbol* changed,
         if (!IsValidExpression(slot->GetExpressionValidity()))
             dependent->symbolType = kSymbolUndefined;
     }
-    if (old.validity != kValidityValid && transaction != nullptr
+    if (oldValidity != kValidityValid && transaction != nullptr
         && slot->GetExpressionValidity() == kValidityValid)
         transaction->SetDependentExpressionChanged(true);
 }
