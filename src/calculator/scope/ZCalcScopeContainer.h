@@ -312,6 +312,11 @@ private:
     QVector<int> SlotsWithUnassignedDependencyOn(symbol* sym) const;
     // The propagation map, rebuilt when the symbols no longer give it.
     std::shared_ptr<const ZCalcSymbolDependencyMap> PropagationMap();
+    // GetAssignmentExpressionIndex(sym, false, ...), trying hint first.
+    int AssignmentSlotOf(symbol* sym, int hint);
+    // ReevaluateSymbol with the dependent's slot k already found.
+    void ReevaluateSymbolAt(int k, symbol* dependent, symbol* changed, SymbolModificationReason reason,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
     bool IsModified(int index) const
     {
         return index >= 0 && index < mModifiedFlags.size() && mModifiedFlags[index] != 0;
@@ -341,6 +346,9 @@ private:
     // The map changes are spread with, kept while the symbols give the same
     // map; shared so that a spread in progress keeps the one it started with.
     std::shared_ptr<ZCalcSymbolDependencyMap> mPropagationMap;
+    // Per changed symbol: the slot of each dependent in the map's order, as
+    // last found.
+    QHash<symbol*, QVector<int>> mPropagationSlots;
     bool mCreatesDataSources;
     std::unique_ptr<ZCalcSaveOpenHelper> mSaveOpenHelper;
     QStringList mOpenProblems;

@@ -44,9 +44,22 @@ QVector<int> ZCalcScopeContainer::SlotsWithUnassignedDependencyOn(symbol* sym) c
 
 std::shared_ptr<const ZCalcSymbolDependencyMap> ZCalcScopeContainer::PropagationMap()
 {
-    if (!mPropagationMap || !mPropagationMap->IsCurrent(mSymbols.get()))
+    if (!mPropagationMap || !mPropagationMap->IsCurrent(mSymbols.get())) {
         mPropagationMap = std::make_shared<ZCalcSymbolDependencyMap>(mSymbols.get(), true);
+        mPropagationSlots.clear();
+    }
     return mPropagationMap;
+}
+
+int ZCalcScopeContainer::AssignmentSlotOf(symbol* sym, int hint)
+{
+    // What GetAssignmentExpressionIndex answers: a tree is held by one slot.
+    if (sym != nullptr && sym->symbolType != ZCalcParserLib::kSymbolFunction && sym->definition != nullptr
+        && hint >= 0 && hint < mExpressions.size() && mExpressions[hint] != nullptr
+        && mExpressions[hint]->GetRootNode() == sym->definition)
+        return hint;
+    bool isDefinition = false;
+    return GetAssignmentExpressionIndex(sym, false, isDefinition);
 }
 
 void ZCalcScopeContainer::SymbolModified(
@@ -60,9 +73,18 @@ void ZCalcScopeContainer::SymbolModified(
     {
         // Cycles have no element, so they are never reached here.
         const std::shared_ptr<const ZCalcSymbolDependencyMap> map = PropagationMap();
-        if (map->GetDependencyCount() > 0)
-            map->EvaluateDependentsInOrder(
-                sym, [&](symbol* dependent) { ReevaluateSymbol(dependent, sym, reason, transaction); });
+        const QVector<symbol*> order = map->DependentsInOrder(sym);
+        if (!order.isEmpty()) {
+            // The slots the dependents were found in last time, checked
+            // before each use.
+            QVector<int> slotIndexes = mPropagationSlots.value(sym);
+            slotIndexes.resize(order.size());
+            for (int i = 0; i < order.size(); ++i) {
+                slotIndexes[i] = AssignmentSlotOf(order[i], slotIndexes[i]);
+                ReevaluateSymbolAt(slotIndexes[i], order[i], sym, reason, transaction);
+            }
+            mPropagationSlots.insert(sym, slotIndexes);
+        }
     }
     for (int index : SlotsWithUnassignedDependencyOn(sym))
         ReevaluateExpression(index, transaction);
@@ -72,9 +94,15 @@ void ZCalcScopeContainer::SymbolModified(
 void ZCalcScopeContainer::ReevaluateSymbol(symbol* dependent, symbol* changed,
     SymbolModificationReason reason, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
-    using namespace ZCalcParserLib;
     bool isDefinition = false;
-    const int k = GetAssignmentExpressionIndex(dependent, false, isDefinition);
+    ReevaluateSymbolAt(GetAssignmentExpressionIndex(dependent, false, isDefinition), dependent, changed,
+        reason, transaction);
+}
+
+void ZCalcScopeContainer::ReevaluateSymbolAt(int k, symbol* dependent, symbol* changed,
+    SymbolModificationReason reason, ZCalcParserLib::ICalculationTransactionInfo* transaction)
+{
+    using namespace ZCalcParserLib;
     ZCalcScopedExpression* slot = GetScopedExpression(k);
     if (slot == nullptr || slot->GetCalcExpression() == nullptr)
         return;

@@ -751,15 +751,26 @@ int ZCalcSymbolDependencyMap::IndexOf(symbol* sym) const
 void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     symbol* changed, const std::function<void(symbol*)>& evaluate) const
 {
-    if (mSymbols.isEmpty())
-        return;
-    auto it = mWaveOrders.constFind(changed);
-    if (it == mWaveOrders.constEnd())
-        it = mWaveOrders.insert(changed, WaveOrder(changed));
     // A copy: evaluate may ask this map for another order.
-    const QVector<int> order = it.value();
-    for (int index : order)
-        evaluate(mSymbols[index]);
+    const QVector<symbol*> order = DependentsInOrder(changed);
+    for (symbol* sym : order)
+        evaluate(sym);
+}
+
+QVector<symbol*> ZCalcSymbolDependencyMap::DependentsInOrder(symbol* changed) const
+{
+    if (mSymbols.isEmpty())
+        return {};
+    auto it = mWaveOrders.constFind(changed);
+    if (it == mWaveOrders.constEnd()) {
+        const QVector<int> indexes = WaveOrder(changed);
+        QVector<symbol*> order;
+        order.reserve(indexes.size());
+        for (int index : indexes)
+            order.append(mSymbols[index]);
+        it = mWaveOrders.insert(changed, order);
+    }
+    return it.value();
 }
 
 QVector<int> ZCalcSymbolDependencyMap::WaveOrder(symbol* changed) const

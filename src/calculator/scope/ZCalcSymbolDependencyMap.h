@@ -98,11 +98,13 @@ public:
     // Calls evaluate for every dependent of changed in an order in which
     // each comes after the calculations it reads, wave by wave, in the order
     // FindDependentSymbols and ReorderSymbolsByDependencies give; the waves'
-    // work lists live on the heap, whatever the length of the chain, and a
-    // call costs in proportion to the symbols and direct edges of the map.
-    // Symbols in a cycle have no element with excludeCircular and are never
-    // reached.
+    // work lists live on the heap, whatever the length of the chain. The
+    // first call for a symbol costs in proportion to the symbols and direct
+    // edges of the map; the order is kept for later calls. Symbols in a
+    // cycle have no element with excludeCircular and are never reached.
     void EvaluateDependentsInOrder(symbol* changed, const std::function<void(symbol*)>& evaluate) const;
+    // The symbols EvaluateDependentsInOrder calls, in its order.
+    QVector<symbol*> DependentsInOrder(symbol* changed) const;
 
 private:
     struct Graph;
@@ -145,5 +147,5 @@ private:
     // one AddDependencies into an empty map.
     QVector<quintptr> mTrace;
     // Evaluation order per changed symbol, kept while the map is unchanged.
-    mutable QHash<symbol*, QVector<int>> mWaveOrders;
+    mutable QHash<symbol*, QVector<symbol*>> mWaveOrders;
 };

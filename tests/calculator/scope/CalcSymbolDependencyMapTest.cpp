@@ -711,8 +711,9 @@ TEST_F(CalcSymbolDependencyMapTest, AKeptMapGivesTheOrdersOfAFreshOne)
             break; // nothing changed: the kept map must stay current
         }
         SCOPED_TRACE(testing::Message() << "step " << step << " change " << change);
-        if (change >= 6)
+        if (change >= 6) {
             ASSERT_TRUE(kept->IsCurrent(&table));
+        }
         if (!kept->IsCurrent(&table)) {
             kept = std::make_unique<ZCalcSymbolDependencyMap>(&table, true);
             ++rebuilt;
