@@ -401,6 +401,35 @@ TEST_F(CalcScopePropagationTest, DependantsAreEvaluatedAfterWhatTheyRead)
     EXPECT_EQ(delivered.First(), QVector<int>({ 3, 2 }));
 }
 
+TEST_F(CalcScopePropagationTest, ALaterChangeRaisesTheSameEventsInTheSameOrder)
+{
+    // The first change finds the order, later ones reuse it: each raises
+    // one value event per dependant, in order, and one delivery.
+    ZCalcScopedExpression* a = Define("a = 3");
+    ZCalcScopedExpression* e = Define("e = 5");
+    ZCalcScopedExpression* b = Define("b = 2 * a");
+    ZCalcScopedExpression* c = Define("c = b + a");
+    ZCalcScopedExpression* d = Define("d = c * b");
+    for (ZCalcScopedExpression* slot : { b, c, d, e })
+        ASSERT_TRUE(slot->IsExpressionValid(true));
+    Watch(b, "b");
+    Watch(c, "c");
+    Watch(d, "d");
+    Watch(e, "e");
+    LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+    symbol* symbolA = a->GetAssignedSymbol(false);
+    const double values[] = { 5.0, 7.0, 7.0 };
+    for (double value : values) {
+        symbolA->value = value;
+        container.SymbolModified(symbolA, ZCalcScopeContainer::kModificationRedefined, nullptr);
+    }
+    EXPECT_EQ(journal.Entries(),
+        QStringList({ "b=10", "c=15", "d=150", "b=14", "c=21", "d=294", "b=14", "c=21", "d=294" }));
+    EXPECT_EQ(delivered.Records(),
+        QList<QVector<int>>(
+            { QVector<int>({ 2, 3, 4 }), QVector<int>({ 2, 3, 4 }), QVector<int>({ 2, 3, 4 }) }));
+}
+
 TEST_F(CalcScopePropagationTest, CircularDefinitionsAreRefusedAndNeverPropagated)
 {
     ZCalcScopedExpression* x = Define("x = y + 1");
