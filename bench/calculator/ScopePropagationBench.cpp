@@ -14,6 +14,7 @@
 #include <QByteArray>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,12 @@
 // a chain (a1 = a0 + 1, a2 = a1 + 1, ...) and a fan-out (d_i = r * i), each
 // against evaluating the same calculations once in dependency order in a
 // plain loop in the same run; "ratio" is propagation time over loop time
-// (the goal is at most 3).
+// (the goal is at most 3). Both must give every calculation its new value:
+// evaluation keeps each node's value, references included, until the tree
+// is reset, so the loop resets each tree as a changed input does before
+// evaluating it, and a run whose values are wrong stops with an error.
+// "cpu_ratio" is the same ratio in the thread's processor time, which
+// others' load on a shared machine disturbs less.
 
 namespace ScopePropagationBenchNs {
 
@@ -81,9 +87,23 @@ struct Scope
     symbol* root = nullptr;
 };
 
+// The value the last calculation must have for a0 = value.
+double Expected(bool chain, double value)
+{
+    return chain ? value + kCount : value * kCount;
+}
+
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor time of the calling thread.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 void Run(benchmark::State& state, bool chain)
@@ -91,27 +111,44 @@ void Run(benchmark::State& state, bool chain)
     Scope scope(chain);
     double propagationSeconds = 0.0;
     double loopSeconds = 0.0;
+    double propagationCpu = 0.0;
+    double loopCpu = 0.0;
     double value = 1.0;
     for (auto _ : state) {
         value += 1.0;
         scope.root->value = value;
+        double cpu = ThreadSeconds();
         auto start = std::chrono::steady_clock::now();
         scope.container.SymbolModified(scope.root, ZCalcScopeContainer::kModificationRedefined, nullptr);
         propagationSeconds += Seconds(start);
+        propagationCpu += ThreadSeconds() - cpu;
+        if (scope.container.GetScopedExpression(kCount)->GetExpressionValue() != Expected(chain, value)) {
+            state.SkipWithError("propagation left a wrong value");
+            break;
+        }
 
         // The same calculations, once each, in dependency order.
         value += 1.0;
         scope.root->value = value;
+        cpu = ThreadSeconds();
         start = std::chrono::steady_clock::now();
-        for (int i = 1; i <= kCount; ++i)
-            scope.container.GetScopedExpression(i)->GetCalcExpression()->OnEvaluate();
+        ZCalcValidator reset;
+        for (int i = 1; i <= kCount; ++i) {
+            ZCalcExpression* expression = scope.container.GetScopedExpression(i)->GetCalcExpression();
+            reset.UnevaluateExpression(expression->root, true);
+            expression->OnEvaluate();
+        }
         loopSeconds += Seconds(start);
+        loopCpu += ThreadSeconds() - cpu;
+        if (scope.container.GetScopedExpression(kCount)->GetExpressionValue() != Expected(chain, value)) {
+            state.SkipWithError("the plain loop left a wrong value");
+            break;
+        }
     }
-    const double last = scope.container.GetScopedExpression(kCount)->GetExpressionValue();
-    benchmark::DoNotOptimize(last);
     state.counters["us_per_change"] = 1e6 * propagationSeconds / double(state.iterations());
     state.counters["loop_us"] = 1e6 * loopSeconds / double(state.iterations());
     state.counters["ratio"] = propagationSeconds / loopSeconds;
+    state.counters["cpu_ratio"] = propagationCpu / loopCpu;
 }
 
 void BM_ChainOf1000(benchmark::State& state)

@@ -350,7 +350,8 @@ void ZCalcScopeContainer::DeleteSlotAt(int index)
     mModifiedIndices.erase(std::remove_if(mModifiedIndices.begin(), mModifiedIndices.end(),
                                [count](int32_t entry) { return entry >= count; }),
         mModifiedIndices.end());
-    mModifiedSet.remove(count);
+    if (count < mModifiedFlags.size())
+        mModifiedFlags[count] = 0;
     delete slot;
 }
 
@@ -412,12 +413,14 @@ void ZCalcScopeContainer::ClearExpressions(bool removeDataSources)
 void ZCalcScopeContainer::MarkModified(int index)
 {
     mModifiedIndices.append(index);
-    mModifiedSet.insert(index);
+    if (index >= mModifiedFlags.size())
+        mModifiedFlags.resize(std::max(index + 1, static_cast<int>(mExpressions.size())));
+    mModifiedFlags[index] = 1;
 }
 
 void ZCalcScopeContainer::AddToDirtyList(int index, bool notify)
 {
-    if (index < 0 || index >= mExpressions.size() || mModifiedSet.contains(index))
+    if (index < 0 || index >= mExpressions.size() || IsModified(index))
         return;
     MarkModified(index);
     if (mExpressions[index] != nullptr)
@@ -432,7 +435,7 @@ void ZCalcScopeContainer::AddIndicesToDirtyList(int first, int last)
         return;
     const int end = std::min(last, static_cast<int>(mExpressions.size()) - 1);
     for (int i = std::max(first, 0); i <= end; ++i) {
-        if (!mModifiedSet.contains(i))
+        if (!IsModified(i))
             MarkModified(i);
         if (mExpressions[i] != nullptr)
             mExpressions[i]->ClearStrings();
@@ -456,8 +459,9 @@ bool ZCalcScopeContainer::NotifyDirtyListeners()
 
 void ZCalcScopeContainer::ClearModifiedExpressionIndices()
 {
+    for (int32_t index : qAsConst(mModifiedIndices))
+        mModifiedFlags[index] = 0;
     mModifiedIndices.clear();
-    mModifiedSet.clear();
 }
 
 // ---------------------------------------------------------------- orphans

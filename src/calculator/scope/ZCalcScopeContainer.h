@@ -310,6 +310,17 @@ private:
     symbol* FindDataSourceSymbol(const ExperimentUID& sourceId) const;
     // The slots reading sym among their unassigned dependencies.
     QVector<int> SlotsWithUnassignedDependencyOn(symbol* sym) const;
+    // The propagation map, rebuilt when the symbols no longer give it.
+    std::shared_ptr<const ZCalcSymbolDependencyMap> PropagationMap();
+    // GetAssignmentExpressionIndex(sym, false, ...), trying hint first.
+    int AssignmentSlotOf(symbol* sym, int hint);
+    // ReevaluateSymbol with the dependent's slot k already found.
+    void ReevaluateSymbolAt(int k, symbol* dependent, symbol* changed, SymbolModificationReason reason,
+        ZCalcParserLib::ICalculationTransactionInfo* transaction);
+    bool IsModified(int index) const
+    {
+        return index >= 0 && index < mModifiedFlags.size() && mModifiedFlags[index] != 0;
+    }
     void DeleteSlotAt(int index);
     int FindSlotOfRoot(const ASTNode* root);
     void MarkModified(int index);
@@ -324,7 +335,7 @@ private:
     std::unique_ptr<ZCalcSymbolContainer> mSymbols;
     QVector<ZCalcScopedExpression*> mExpressions; // owned
     QVector<int32_t> mModifiedIndices;
-    QSet<int32_t> mModifiedSet; // the same indexes, for lookups
+    QVector<char> mModifiedFlags; // per slot index: whether it is in mModifiedIndices
     // Slot of each root node as last seen; every hit is checked against the
     // slot and a miss rebuilds it, so it never answers a wrong slot.
     QHash<const ASTNode*, int> mRootSlots;
@@ -332,6 +343,12 @@ private:
     QVector<ScopedSymbolMemento*> mMementos; // owned; the newest last
     symbol* mSuspendingSymbol = nullptr;
     std::unique_ptr<ZCalcSymbolDependencyMap> mDependencyMap;
+    // The map changes are spread with, kept while the symbols give the same
+    // map; shared so that a spread in progress keeps the one it started with.
+    std::shared_ptr<ZCalcSymbolDependencyMap> mPropagationMap;
+    // Per changed symbol: the slot of each dependent in the map's order, as
+    // last found.
+    QHash<symbol*, QVector<int>> mPropagationSlots;
     bool mCreatesDataSources;
     std::unique_ptr<ZCalcSaveOpenHelper> mSaveOpenHelper;
     QStringList mOpenProblems;

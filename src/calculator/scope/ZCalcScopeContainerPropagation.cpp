@@ -42,6 +42,26 @@ QVector<int> ZCalcScopeContainer::SlotsWithUnassignedDependencyOn(symbol* sym) c
     return found;
 }
 
+std::shared_ptr<const ZCalcSymbolDependencyMap> ZCalcScopeContainer::PropagationMap()
+{
+    if (!mPropagationMap || !mPropagationMap->IsCurrent(mSymbols.get())) {
+        mPropagationMap = std::make_shared<ZCalcSymbolDependencyMap>(mSymbols.get(), true);
+        mPropagationSlots.clear();
+    }
+    return mPropagationMap;
+}
+
+int ZCalcScopeContainer::AssignmentSlotOf(symbol* sym, int hint)
+{
+    // What GetAssignmentExpressionIndex answers: a tree is held by one slot.
+    if (sym != nullptr && sym->symbolType != ZCalcParserLib::kSymbolFunction && sym->definition != nullptr
+        && hint >= 0 && hint < mExpressions.size() && mExpressions[hint] != nullptr
+        && mExpressions[hint]->GetRootNode() == sym->definition)
+        return hint;
+    bool isDefinition = false;
+    return GetAssignmentExpressionIndex(sym, false, isDefinition);
+}
+
 void ZCalcScopeContainer::SymbolModified(
     symbol* sym, SymbolModificationReason reason, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
@@ -52,10 +72,19 @@ void ZCalcScopeContainer::SymbolModified(
         SymbolModified(sym->counterpart, reason, transaction);
     {
         // Cycles have no element, so they are never reached here.
-        ZCalcSymbolDependencyMap map(mSymbols.get(), true);
-        if (map.GetDependencyCount() > 0)
-            map.EvaluateDependentsInOrder(
-                sym, [&](symbol* dependent) { ReevaluateSymbol(dependent, sym, reason, transaction); });
+        const std::shared_ptr<const ZCalcSymbolDependencyMap> map = PropagationMap();
+        const QVector<symbol*> order = map->DependentsInOrder(sym);
+        if (!order.isEmpty()) {
+            // The slots the dependents were found in last time, checked
+            // before each use.
+            QVector<int> slotIndexes = mPropagationSlots.value(sym);
+            slotIndexes.resize(order.size());
+            for (int i = 0; i < order.size(); ++i) {
+                slotIndexes[i] = AssignmentSlotOf(order[i], slotIndexes[i]);
+                ReevaluateSymbolAt(slotIndexes[i], order[i], sym, reason, transaction);
+            }
+            mPropagationSlots.insert(sym, slotIndexes);
+        }
     }
     for (int index : SlotsWithUnassignedDependencyOn(sym))
         ReevaluateExpression(index, transaction);
@@ -65,14 +94,20 @@ void ZCalcScopeContainer::SymbolModified(
 void ZCalcScopeContainer::ReevaluateSymbol(symbol* dependent, symbol* changed,
     SymbolModificationReason reason, ZCalcParserLib::ICalculationTransactionInfo* transaction)
 {
-    using namespace ZCalcParserLib;
     bool isDefinition = false;
-    const int k = GetAssignmentExpressionIndex(dependent, false, isDefinition);
+    ReevaluateSymbolAt(GetAssignmentExpressionIndex(dependent, false, isDefinition), dependent, changed,
+        reason, transaction);
+}
+
+void ZCalcScopeContainer::ReevaluateSymbolAt(int k, symbol* dependent, symbol* changed,
+    SymbolModificationReason reason, ZCalcParserLib::ICalculationTransactionInfo* transaction)
+{
+    using namespace ZCalcParserLib;
     ZCalcScopedExpression* slot = GetScopedExpression(k);
     if (slot == nullptr || slot->GetCalcExpression() == nullptr)
         return;
     ZCalcExpression* expression = slot->GetCalcExpression();
-    const ExpressionResultInfo old = expression->resultInfo;
+    const ExpressionValidity oldValidity = expression->resultInfo.validity;
 
     if ((reason == kModificationValueChanged || reason == kModificationRedefined) && changed != nullptr
         && changed->symbolType == kSymbolValue) {
@@ -143,7 +178,7 @@ void ZCalcScopeContainer::ReevaluateSymbol(symbol* dependent, symbol* changed,
         if (!IsValidExpression(slot->GetExpressionValidity()))
             dependent->symbolType = kSymbolUndefined;
     }
-    if (old.validity != kValidityValid && transaction != nullptr
+    if (oldValidity != kValidityValid && transaction != nullptr
         && slot->GetExpressionValidity() == kValidityValid)
         transaction->SetDependentExpressionChanged(true);
 }

@@ -41,6 +41,27 @@ bool CanHoldElement(const symbol* sym)
         && sym->symbolType != ZCalcParserLib::kSymbolUserFunction && sym->dependencies != nullptr;
 }
 
+// Marks in a trace; no symbol lives at these addresses.
+constexpr quintptr kTraceEnd = 1;
+constexpr quintptr kTraceNoElement = 2;
+constexpr quintptr kTraceElement = 3;
+constexpr quintptr kTraceAssignment = 4;
+constexpr quintptr kTraceSource = 5;
+constexpr quintptr kTraceFunction = 6;
+constexpr quintptr kTraceSkip = 7;
+
+// Which branch of ForEachExpansion a symbol takes.
+quintptr ExpansionKind(const symbol* d)
+{
+    if (d->symbolType == ZCalcParserLib::kSymbolFunction)
+        return kTraceFunction;
+    if (IsAssignment(d))
+        return kTraceAssignment;
+    if (d->scope == ZCalcParserLib::kScopeRepository && d->counterpart != nullptr)
+        return kTraceSource;
+    return kTraceElement;
+}
+
 } // namespace ZCalcSymbolDependencyMapNs
 
 // The symbols reachable from the elements, with the expansion edges in both
@@ -174,6 +195,47 @@ struct ZCalcSymbolDependencyMap::Graph
     }
 };
 
+// Records the values put, or checks them against a recorded trace.
+class ZCalcSymbolDependencyMap::Trace
+{
+public:
+    explicit Trace(QVector<quintptr>* record)
+        : mRecord(record)
+    { }
+    explicit Trace(const QVector<quintptr>& check)
+        : mCheck(&check)
+    { }
+    bool Put(quintptr value)
+    {
+        if (mRecord != nullptr) {
+            mRecord->append(value);
+            return true;
+        }
+        return mNext < mCheck->size() && (*mCheck)[mNext++] == value;
+    }
+    bool Put(const symbol* sym) { return Put(reinterpret_cast<quintptr>(sym)); }
+    // Records a skip, or whether the recorded trace has one here.
+    bool Skipped(bool skip)
+    {
+        if (mRecord != nullptr) {
+            if (skip)
+                mRecord->append(ZCalcSymbolDependencyMapNs::kTraceSkip);
+            return skip;
+        }
+        if (mNext < mCheck->size() && (*mCheck)[mNext] == ZCalcSymbolDependencyMapNs::kTraceSkip) {
+            ++mNext;
+            return true;
+        }
+        return false;
+    }
+    bool AtEnd() const { return mRecord != nullptr || mNext == mCheck->size(); }
+
+private:
+    QVector<quintptr>* mRecord = nullptr;
+    const QVector<quintptr>* mCheck = nullptr;
+    int mNext = 0;
+};
+
 ZCalcSymbolDependencyMap::ZCalcSymbolDependencyElement::ZCalcSymbolDependencyElement(
     const ZCalcSymbolDependencyElement& other)
     : sym(other.sym)
@@ -219,9 +281,17 @@ void ZCalcSymbolDependencyMap::AddDependencies(ZCalcSymbolContainer* symbols, bo
         return;
     QVector<symbol*> roots = mSymbols;
     const int held = roots.size();
+    // Only a map built in one go from a table can tell whether it is current.
+    const bool traced = held == 0 && mTrace.isEmpty();
+    mTrace.clear();
+    mWaveOrders.clear();
     for (symbol* sym = symbols->NextSymbol(nullptr); sym != nullptr; sym = symbols->NextSymbol(sym)) {
         if (ZCalcSymbolDependencyMapNs::CanHoldElement(sym) && IndexOf(sym) < 0)
             roots.append(sym);
+    }
+    if (traced) {
+        Trace trace(&mTrace);
+        TraceTable(symbols, trace);
     }
     if (roots.size() == held)
         return;
@@ -263,13 +333,80 @@ void ZCalcSymbolDependencyMap::AddDependencies(ZCalcSymbolContainer* symbols, bo
     graph->direct.reserve(mDirect.size());
     for (symbol* d : qAsConst(mDirect))
         graph->direct.append(graph->Id(d));
+    if (traced) {
+        // An assignment of the table expands to the list traced with it.
+        QVector<char> tableAssignments(graph->nodes.size(), 0);
+        for (symbol* root : qAsConst(roots)) {
+            if (ZCalcSymbolDependencyMapNs::IsAssignment(root))
+                tableAssignments[graph->Id(root)] = 1;
+        }
+        Trace trace(&mTrace);
+        TraceNodes(graph->nodes, &tableAssignments, trace);
+    }
     mGraph = std::move(graph);
+}
+
+bool ZCalcSymbolDependencyMap::TraceTable(ZCalcSymbolContainer* symbols, Trace& trace)
+{
+    using namespace ZCalcSymbolDependencyMapNs;
+    for (symbol* sym = symbols->NextSymbol(nullptr); sym != nullptr; sym = symbols->NextSymbol(sym)) {
+        if (!trace.Put(sym))
+            return false;
+        if (!CanHoldElement(sym)) {
+            if (!trace.Put(kTraceNoElement))
+                return false;
+            continue;
+        }
+        if (!trace.Put(IsAssignment(sym) ? kTraceAssignment : kTraceElement))
+            return false;
+        for (symlist* cell = sym->dependencies; cell != nullptr; cell = cell->next) {
+            if (cell->sym != nullptr && !trace.Put(cell->sym))
+                return false;
+        }
+        if (!trace.Put(kTraceEnd))
+            return false;
+    }
+    return trace.Put(kTraceEnd);
+}
+
+bool ZCalcSymbolDependencyMap::TraceNodes(
+    const QVector<symbol*>& nodes, const QVector<char>* skip, Trace& trace)
+{
+    // Each node after the elements' own was reached from an earlier one, so
+    // a node is read only once what leads to it has been found unchanged.
+    using namespace ZCalcSymbolDependencyMapNs;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (trace.Skipped(skip != nullptr && (*skip)[i] != 0))
+            continue;
+        symbol* node = nodes[i];
+        if (!trace.Put(ExpansionKind(node)))
+            return false;
+        bool same = true;
+        ForEachExpansion(node, [&](symbol* s) { same = same && trace.Put(s); });
+        if (!same || !trace.Put(kTraceEnd))
+            return false;
+    }
+    return true;
+}
+
+bool ZCalcSymbolDependencyMap::IsCurrent(ZCalcSymbolContainer* symbols) const
+{
+    if (symbols == nullptr || mTrace.isEmpty())
+        return false;
+    Trace trace(mTrace);
+    if (!TraceTable(symbols, trace))
+        return false;
+    if (mGraph && !TraceNodes(mGraph->nodes, nullptr, trace))
+        return false;
+    return trace.AtEnd();
 }
 
 void ZCalcSymbolDependencyMap::AddDependency(symbol* sym, bool excludeCircular)
 {
     if (!ZCalcSymbolDependencyMapNs::CanHoldElement(sym) || IndexOf(sym) >= 0)
         return;
+    mTrace.clear();
+    mWaveOrders.clear();
     const int start = mDirect.size();
     const QVector<symbol*> direct = mDirect.mid(start, AppendDirect(sym));
     bool circular = direct.contains(sym);
@@ -446,6 +583,8 @@ void ZCalcSymbolDependencyMap::ClearDependencies()
     mDirect.clear();
     mIndex.clear();
     mGraph.reset();
+    mTrace.clear();
+    mWaveOrders.clear();
 }
 
 int ZCalcSymbolDependencyMap::GetDependencyCount() const
@@ -612,12 +751,37 @@ int ZCalcSymbolDependencyMap::IndexOf(symbol* sym) const
 void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     symbol* changed, const std::function<void(symbol*)>& evaluate) const
 {
+    // A copy: evaluate may ask this map for another order.
+    const QVector<symbol*> order = DependentsInOrder(changed);
+    for (symbol* sym : order)
+        evaluate(sym);
+}
+
+QVector<symbol*> ZCalcSymbolDependencyMap::DependentsInOrder(symbol* changed) const
+{
+    if (mSymbols.isEmpty())
+        return {};
+    auto it = mWaveOrders.constFind(changed);
+    if (it == mWaveOrders.constEnd()) {
+        const QVector<int> indexes = WaveOrder(changed);
+        QVector<symbol*> order;
+        order.reserve(indexes.size());
+        for (int index : indexes)
+            order.append(mSymbols[index]);
+        it = mWaveOrders.insert(changed, order);
+    }
+    return it.value();
+}
+
+QVector<int> ZCalcSymbolDependencyMap::WaveOrder(symbol* changed) const
+{
     // The waves of FindDependentSymbols and ReorderSymbolsByDependencies,
     // found without rescanning: each candidate counts its direct inputs not
     // yet done, and a wave is the candidates whose count reached zero since
     // the last one. The rest keep their order from wave to wave.
+    QVector<int> order;
     if (mSymbols.isEmpty())
-        return;
+        return order;
     const Graph& graph = EnsureGraph();
     const QVector<char> reachers = ReachersOf(changed);
     QVector<int> candidates; // element indices, in map order
@@ -628,7 +792,8 @@ void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     }
     const int count = candidates.size();
     if (count == 0)
-        return;
+        return order;
+    order.reserve(count);
 
     // The candidates reading each node directly.
     QVector<int> readersStart(graph.nodes.size() + 1, 0);
@@ -672,9 +837,8 @@ void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
     auto take = [&](int p) {
         pending[p] = 0;
         --pendingCount;
-        symbol* sym = mSymbols[candidates[p]];
-        evaluate(sym);
-        return sym;
+        order.append(candidates[p]);
+        return mSymbols[candidates[p]];
     };
     settle(graph.Id(changed), ready);
 
@@ -697,14 +861,15 @@ void ZCalcSymbolDependencyMap::EvaluateDependentsInOrder(
             settle(graph.Id(take(first)), nextReady);
         }
         if (last)
-            return;
+            return order;
         if (pendingCount <= 1) {
             for (int p = first; pendingCount > 0; ++p) {
                 if (pending[p])
                     take(p);
             }
-            return;
+            return order;
         }
         ready.swap(nextReady);
     }
+    return order;
 }

@@ -13,16 +13,19 @@ class IDiagramScene;
 class ZCalcSymbolContainer;
 struct symbol;
 
-// A short-lived index over the symbols of one scope: for each symbol, the
-// symbols it reads directly and those it reaches through assignments and the
+// An index over the symbols of one scope: for each symbol, the symbols it
+// reads directly and those it reaches through assignments and the
 // calculations feeding data sources, and whether it reaches itself. It
 // orders the dependents of a changed symbol into waves that can be evaluated
-// one after the other. Built, used and dropped within one container
-// operation (or one suspension of dependent evaluation); never owns symbols.
+// one after the other. Never owns symbols.
 //
 // Only the direct edges are stored; what a symbol reaches indirectly is found
 // by walking them backwards from the symbol asked about, and an element's
 // indirect list is filled only when the element itself is asked for.
+//
+// A map built from a whole table can be kept across changes: IsCurrent
+// tells whether the table still gives the same map, and the evaluation order
+// found for a changed symbol is kept for the next change of it.
 class ZCalcSymbolDependencyMap
 {
 public:
@@ -59,6 +62,12 @@ public:
     // Whether the symbol has an element; requestEvaluation marks it.
     bool ContainsDependency(symbol* sym, bool requestEvaluation);
     void ClearDependencies();
+    // Whether AddDependencies into an empty map would now build this map
+    // from symbols: the table holds the same symbols in the same order, and
+    // their kinds and dependency lists, and those of everything they reach,
+    // are unchanged. Reads only what the map found when it was built, and
+    // costs in proportion to it. False for a map built any other way.
+    bool IsCurrent(ZCalcSymbolContainer* symbols) const;
 
     int GetDependencyCount() const;
     symbol* GetDependencySymbol(int index) const;
@@ -89,11 +98,13 @@ public:
     // Calls evaluate for every dependent of changed in an order in which
     // each comes after the calculations it reads, wave by wave, in the order
     // FindDependentSymbols and ReorderSymbolsByDependencies give; the waves'
-    // work lists live on the heap, whatever the length of the chain, and a
-    // call costs in proportion to the symbols and direct edges of the map.
-    // Symbols in a cycle have no element with excludeCircular and are never
-    // reached.
+    // work lists live on the heap, whatever the length of the chain. The
+    // first call for a symbol costs in proportion to the symbols and direct
+    // edges of the map; the order is kept for later calls. Symbols in a
+    // cycle have no element with excludeCircular and are never reached.
     void EvaluateDependentsInOrder(symbol* changed, const std::function<void(symbol*)>& evaluate) const;
+    // The symbols EvaluateDependentsInOrder calls, in its order.
+    QVector<symbol*> DependentsInOrder(symbol* changed) const;
 
 private:
     struct Graph;
@@ -106,6 +117,14 @@ private:
     // The element with its indirect list filled.
     const ZCalcSymbolDependencyElement* Filled(int index) const;
     const Graph& EnsureGraph() const;
+    // The elements in the order EvaluateDependentsInOrder calls them.
+    QVector<int> WaveOrder(symbol* changed) const;
+    // Appends (record) or compares against mTrace (check) what building
+    // reads of the table and of the graph's nodes; when recording, skip
+    // flags the nodes whose expansion the table's part already holds.
+    class Trace;
+    static bool TraceTable(ZCalcSymbolContainer* symbols, Trace& trace);
+    static bool TraceNodes(const QVector<symbol*>& nodes, const QVector<char>* skip, Trace& trace);
     // Per node of the graph: whether it reaches one of targets (itself
     // included).
     QVector<char> ReachersOf(const ZCalcSymbolArray& targets) const;
@@ -124,4 +143,9 @@ private:
     mutable QVector<ZCalcSymbolDependencyElement*> mFilled;
     QHash<symbol*, int> mIndex; // element of each symbol
     mutable std::unique_ptr<Graph> mGraph; // rebuilt on demand after a change
+    // What building read, for IsCurrent; empty unless the map was built by
+    // one AddDependencies into an empty map.
+    QVector<quintptr> mTrace;
+    // Evaluation order per changed symbol, kept while the map is unchanged.
+    mutable QHash<symbol*, QVector<symbol*>> mWaveOrders;
 };

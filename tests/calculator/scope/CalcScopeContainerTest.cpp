@@ -401,6 +401,35 @@ TEST_F(CalcScopePropagationTest, DependantsAreEvaluatedAfterWhatTheyRead)
     EXPECT_EQ(delivered.First(), QVector<int>({ 3, 2 }));
 }
 
+TEST_F(CalcScopePropagationTest, ALaterChangeRaisesTheSameEventsInTheSameOrder)
+{
+    // The first change finds the order, later ones reuse it: each raises
+    // one value event per dependant, in order, and one delivery.
+    ZCalcScopedExpression* a = Define("a = 3");
+    ZCalcScopedExpression* e = Define("e = 5");
+    ZCalcScopedExpression* b = Define("b = 2 * a");
+    ZCalcScopedExpression* c = Define("c = b + a");
+    ZCalcScopedExpression* d = Define("d = c * b");
+    for (ZCalcScopedExpression* slot : { b, c, d, e })
+        ASSERT_TRUE(slot->IsExpressionValid(true));
+    Watch(b, "b");
+    Watch(c, "c");
+    Watch(d, "d");
+    Watch(e, "e");
+    LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+    symbol* symbolA = a->GetAssignedSymbol(false);
+    const double values[] = { 5.0, 7.0, 7.0 };
+    for (double value : values) {
+        symbolA->value = value;
+        container.SymbolModified(symbolA, ZCalcScopeContainer::kModificationRedefined, nullptr);
+    }
+    EXPECT_EQ(journal.Entries(),
+        QStringList({ "b=10", "c=15", "d=150", "b=14", "c=21", "d=294", "b=14", "c=21", "d=294" }));
+    EXPECT_EQ(delivered.Records(),
+        QList<QVector<int>>(
+            { QVector<int>({ 2, 3, 4 }), QVector<int>({ 2, 3, 4 }), QVector<int>({ 2, 3, 4 }) }));
+}
+
 TEST_F(CalcScopePropagationTest, CircularDefinitionsAreRefusedAndNeverPropagated)
 {
     ZCalcScopedExpression* x = Define("x = y + 1");
@@ -556,6 +585,64 @@ TEST_F(CalcScopeAssignTest, RedefinitionsUpdateDependants)
     ASSERT_EQ(Assign(0, "b = 4", stored), 0);
     EXPECT_EQ(container.LookupSymbol("a")->symbolType, Calc::kSymbolUndefined);
     EXPECT_FALSE(c->IsExpressionValid(true) && c->GetExpressionValidity() == Calc::kValidityValid);
+}
+
+TEST_F(CalcScopeAssignTest, ChangesFollowTheDependenciesAsTheyAreNow)
+{
+    // Each change is spread through the dependencies the scope has at that
+    // moment, whatever was defined, renamed, deleted or tied in a cycle
+    // since the last one; the answer is the dirty list, in evaluation order.
+    auto change = [this](const char* name, double value) {
+        symbol* sym = container.LookupSymbol(name);
+        EXPECT_NE(sym, nullptr) << name;
+        if (sym == nullptr)
+            return QVector<int>({ -1 });
+        sym->value = value;
+        LvTest::ZEventSpy delivered(container.mExpressionsModifiedEvent, &CalcScopeContainerTest::Modified);
+        container.SymbolModified(sym, ZCalcScopeContainer::kModificationRedefined, nullptr);
+        return delivered.IsEmpty() ? QVector<int>() : delivered.First();
+    };
+    auto value = [this](const char* name) { return container.LookupSymbol(name)->value; };
+    int stored = -1;
+    for (const char* text : { "a = 1", "b = a * 2", "c = 5", "d = c + 1" })
+        ASSERT_EQ(Assign(-1, text, stored), 0) << text;
+    EXPECT_EQ(change("a", 10), QVector<int>({ 1 }));
+    EXPECT_EQ(value("b"), 20.0);
+
+    // d now reads b instead of c.
+    ASSERT_EQ(Assign(3, "d = b + 1", stored), 0);
+    EXPECT_EQ(change("a", 3), QVector<int>({ 1, 3 }));
+    EXPECT_EQ(value("d"), 7.0);
+    EXPECT_EQ(change("c", 9), QVector<int>());
+
+    // Renamed in place: b is gone, so d is no longer valid and not reached.
+    ASSERT_EQ(Assign(1, "e = a * 2", stored), 0);
+    EXPECT_EQ(change("a", 4), QVector<int>({ 1 }));
+    EXPECT_EQ(value("e"), 8.0);
+    EXPECT_EQ(value("d"), 7.0);
+
+    // Deleted, then defined again in its place.
+    ASSERT_TRUE(container.RemoveExpression(1, false, nullptr));
+    ASSERT_EQ(Texts().mid(0, 3), QStringList({ "a=1", "c=5", "d=b+1" }));
+    EXPECT_EQ(change("a", 5), QVector<int>());
+    ZCalcExpression* again = Staged("e = a * 2");
+    ASSERT_EQ(container.InsertExpression(1, again, nullptr, false, ExperimentUID(), nullptr, stored), 0);
+    ASSERT_EQ(Assign(3, "d = e + 1", stored), 0);
+    EXPECT_EQ(change("a", 6), QVector<int>({ 1, 3 }));
+    EXPECT_EQ(value("e"), 12.0);
+    EXPECT_EQ(value("d"), 13.0);
+
+    // A cycle forced between a and e leaves both out; d, which reads e,
+    // is still reached. Broken again, everything is.
+    symbol* symbolA = container.LookupSymbol("a");
+    symbol* symbolE = container.LookupSymbol("e");
+    ZCalcNodeHelper::AddSymbolDependency(symbolA, symbolE);
+    EXPECT_EQ(change("a", 7), QVector<int>({ 3 }));
+    EXPECT_EQ(value("e"), 12.0);
+    ZCalcNodeHelper::RemoveSymbolDependency(symbolA, symbolE);
+    EXPECT_EQ(change("a", 8), QVector<int>({ 1, 3 }));
+    EXPECT_EQ(value("e"), 16.0);
+    EXPECT_EQ(value("d"), 17.0);
 }
 
 TEST_F(CalcScopeAssignTest, ASecondAssignmentMovesOnlyWhenTheUserAgrees)

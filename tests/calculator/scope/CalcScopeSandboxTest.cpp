@@ -149,4 +149,34 @@ TEST_F(CalcScopeSandboxTest, ASandboxAppliedToAnEmptyScopeFillsIt)
     EXPECT_DOUBLE_EQ(Value("y"), 2.5);
 }
 
+TEST_F(CalcScopeSandboxTest, ChangesSpreadInTheScopeAsTheSandboxLeftIt)
+{
+    auto change = [](ZCalcScopeContainer* container, double value) {
+        symbol* sym = container->LookupSymbol("a");
+        sym->value = value;
+        container->SymbolModified(sym, ZCalcScopeContainer::kModificationRedefined, nullptr);
+    };
+    Fill(target, { "a = 1", "b = a * 3", "" });
+    change(target, 2.0);
+    EXPECT_DOUBLE_EQ(Value("b"), 6.0);
+
+    // A change in the copy stays in the copy.
+    ASSERT_TRUE(sandbox->CloneFrom(target));
+    change(sandbox, 5.0);
+    EXPECT_DOUBLE_EQ(sandbox->LookupSymbol("b")->value, 15.0);
+    EXPECT_DOUBLE_EQ(Value("b"), 6.0);
+
+    // Applied, the scope's b no longer reads a and c does.
+    sandbox->FreeScopedResources(false);
+    Fill(sandbox, { "a = 1", "b = 4", "c = a + 1", "" });
+    for (int i = 0; i < 2; ++i)
+        sandbox->GetExpressionAccess(i)->SetOriginIndex(i);
+    QMap<int, ExperimentUID> newIds;
+    ASSERT_TRUE(sandbox->ApplyChangesTo(target, {}, newIds));
+    ASSERT_EQ(Texts(target), QStringList({ "a=1", "b=4", "c=a+1", "" }));
+    change(target, 7.0);
+    EXPECT_DOUBLE_EQ(Value("b"), 4.0);
+    EXPECT_DOUBLE_EQ(Value("c"), 8.0);
+}
+
 } // namespace CalcScopeSandboxTestNs

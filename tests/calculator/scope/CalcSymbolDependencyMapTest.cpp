@@ -12,7 +12,9 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 
 namespace CalcSymbolDependencyMapTestNs {
 
@@ -531,6 +533,201 @@ TEST_F(CalcSymbolDependencyMapTest, RandomScopesAnswerAsTheirFullLists)
                 EXPECT_EQ(order, ReferenceWaves(map, changed)) << changed->name;
             }
         }
+    }
+}
+
+// The order a change of sym is evaluated in.
+QVector<symbol*> OrderOf(const ZCalcSymbolDependencyMap& map, symbol* changed)
+{
+    QVector<symbol*> order;
+    map.EvaluateDependentsInOrder(changed, [&](symbol* sym) { order.append(sym); });
+    return order;
+}
+
+// The names of what a change of sym reaches, sorted.
+QStringList DependentNames(const ZCalcSymbolDependencyMap& map, symbol* changed)
+{
+    QStringList names;
+    for (symbol* sym : OrderOf(map, changed))
+        names << QString::fromUtf8(sym->name);
+    names.sort();
+    return names;
+}
+
+TEST_F(CalcSymbolDependencyMapTest, AKeptMapIsCurrentUntilSomethingItReadChanges)
+{
+    // C = A + B, D = C, E = [D], where the data source [D] (held by another
+    // table, as the repository's symbols are) is fed by D's calculation.
+    symbol* a = Measurement("A");
+    symbol* b = Measurement("B");
+    symbol* g = Measurement("G");
+    symbol* c = Calculation("C", { a, b });
+    symbol* d = Calculation("D", { c });
+    ZCalcSymbolContainer repository;
+    bool created = false;
+    symbol* source = repository.Lookup("[D]", true, created);
+    source->symbolType = ZCalcParserLib::kSymbolSensorMeasurement;
+    source->scope = ZCalcParserLib::kScopeRepository;
+    source->counterpart = d;
+    symbol* e = Calculation("E", { source });
+    symbol* f = nullptr;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> undo;
+        symbol* changed;
+        QStringList before; // what a change of it reaches before and after
+        QStringList after;
+    };
+    const Case cases[] = {
+        { "a dependency added", [&] { ZCalcNodeHelper::AddSymbolDependency(e, g); },
+            [&] { ZCalcNodeHelper::RemoveSymbolDependency(e, g); }, g, {}, { "E" } },
+        { "a dependency removed", [&] { ZCalcNodeHelper::RemoveSymbolDependency(d, c); },
+            [&] { ZCalcNodeHelper::AddSymbolDependency(d, c); }, a, { "C", "D", "E" }, { "C" } },
+        // [D] leads to D, which no longer leads on.
+        { "no longer an assignment", [&] { d->definition->nodeType = ZCalcParserLib::kNodeBadAssignment; },
+            [&] { d->definition->nodeType = kNodeAssignment; }, a, { "C", "D", "E" }, { "C", "D" } },
+        { "a source fed by another calculation", [&] { source->counterpart = c; },
+            [&] { source->counterpart = d; }, d, { "E" }, {} },
+        // D still feeds [D], but is no calculation of the scope.
+        { "a symbol taken out of the table", [&] { table.RemoveSymbol(d); }, [&] { table.AddSymbol(d); }, a,
+            { "C", "D", "E" }, { "C", "E" } },
+        { "a new symbol in the table", [&] { f = Calculation("F", { a }); },
+            [&] { ZCalcSymbolContainer::DestroySymbol(table.RemoveSymbol(f)); }, a, { "C", "D", "E" },
+            { "C", "D", "E", "F" } },
+        { "a calculation turned into a function",
+            [&] { c->symbolType = ZCalcParserLib::kSymbolUserFunction; },
+            [&] { c->symbolType = ZCalcParserLib::kSymbolValue; }, a, { "C", "D", "E" }, { "D", "E" } },
+        // C = A + B + E closes C -> E -> [D] -> D -> C: all three drop out,
+        // and come back once it is broken.
+        { "a cycle formed", [&] { ZCalcNodeHelper::AddSymbolDependency(c, e); },
+            [&] { ZCalcNodeHelper::RemoveSymbolDependency(c, e); }, a, { "C", "D", "E" }, {} },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ZCalcSymbolDependencyMap kept(&table, true);
+        ASSERT_TRUE(kept.IsCurrent(&table));
+        ASSERT_EQ(DependentNames(kept, test.changed), test.before);
+        test.change();
+        EXPECT_FALSE(kept.IsCurrent(&table));
+        ZCalcSymbolDependencyMap changed(&table, true);
+        EXPECT_TRUE(changed.IsCurrent(&table));
+        EXPECT_EQ(DependentNames(changed, test.changed), test.after);
+        test.undo();
+        EXPECT_FALSE(changed.IsCurrent(&table));
+        EXPECT_EQ(DependentNames(ZCalcSymbolDependencyMap(&table, true), test.changed), test.before);
+    }
+
+    // Only a map built in one go from a table can tell.
+    ZCalcSymbolDependencyMap oneByOne;
+    oneByOne.AddDependency(c, true);
+    EXPECT_FALSE(oneByOne.IsCurrent(&table));
+    ZCalcSymbolDependencyMap twice(&table, true);
+    twice.AddDependencies(&table, true);
+    EXPECT_FALSE(twice.IsCurrent(&table));
+    ZCalcSymbolDependencyMap cleared(&table, true);
+    cleared.ClearDependencies();
+    EXPECT_FALSE(cleared.IsCurrent(&table));
+    EXPECT_FALSE(ZCalcSymbolDependencyMap(&table, true).IsCurrent(nullptr));
+    // An empty table gives an empty map, current until a calculation comes.
+    ZCalcSymbolContainer empty;
+    ZCalcSymbolDependencyMap none(&empty, true);
+    EXPECT_TRUE(none.IsCurrent(&empty));
+    EXPECT_FALSE(none.IsCurrent(&table));
+}
+
+TEST_F(CalcSymbolDependencyMapTest, AKeptMapGivesTheOrdersOfAFreshOne)
+{
+    // A map kept while it is current and rebuilt when it is not, through a
+    // run of random changes of lists, kinds, data sources and table entries,
+    // must order every change exactly as a map built afresh does.
+    unsigned int seed = 29;
+    auto next = [&seed](unsigned int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    ZCalcSymbolContainer repository;
+    QVector<symbol*> all;
+    QVector<symbol*> calculations;
+    QVector<symbol*> sources;
+    for (int i = 0; i < 3; ++i)
+        all.append(Measurement(QByteArray("in" + QByteArray::number(i)).constData()));
+    for (int i = 0; i < 24; ++i) {
+        symbol* sym = Calculation(QByteArray("c" + QByteArray::number(i)).constData(), {});
+        ZCalcNodeHelper::AddSymbolDependency(sym, all[int(next(unsigned(all.size())))]);
+        calculations.append(sym);
+        all.append(sym);
+        if (i % 4 == 0) {
+            bool created = false;
+            symbol* source = repository.Lookup(
+                QByteArray("[c" + QByteArray::number(i) + "]").constData(), true, created);
+            source->symbolType = ZCalcParserLib::kSymbolSensorMeasurement;
+            source->scope = ZCalcParserLib::kScopeRepository;
+            source->counterpart = sym;
+            sources.append(source);
+            all.append(source);
+        }
+    }
+
+    QVector<symbol*> outOfTable;
+    auto kept = std::make_unique<ZCalcSymbolDependencyMap>(&table, true);
+    int rebuilt = 0;
+    for (int step = 0; step < 300; ++step) {
+        symbol* sym = calculations[int(next(unsigned(calculations.size())))];
+        symbol* other = all[int(next(unsigned(all.size())))];
+        const unsigned int change = next(8);
+        switch (change) {
+        case 0:
+            ZCalcNodeHelper::AddSymbolDependency(sym, other);
+            break;
+        case 1:
+            if (sym->dependencies != nullptr && sym->dependencies->next != nullptr)
+                ZCalcNodeHelper::RemoveSymbolDependency(sym, sym->dependencies->sym);
+            break;
+        case 2:
+            sym->definition->nodeType = sym->definition->nodeType == kNodeAssignment
+                ? ZCalcParserLib::kNodeBadAssignment
+                : kNodeAssignment;
+            break;
+        case 3:
+            sources[int(next(unsigned(sources.size())))]->counterpart = sym;
+            break;
+        case 4:
+            if (outOfTable.isEmpty() || next(2) == 0) {
+                if (table.RemoveSymbol(sym) != nullptr)
+                    outOfTable.append(sym);
+            } else {
+                table.AddSymbol(outOfTable.takeLast());
+            }
+            break;
+        case 5:
+            sym->symbolType = sym->symbolType == ZCalcParserLib::kSymbolValue
+                ? ZCalcParserLib::kSymbolUserFunction
+                : ZCalcParserLib::kSymbolValue;
+            break;
+        default:
+            break; // nothing changed: the kept map must stay current
+        }
+        SCOPED_TRACE(testing::Message() << "step " << step << " change " << change);
+        if (change >= 6) {
+            ASSERT_TRUE(kept->IsCurrent(&table));
+        }
+        if (!kept->IsCurrent(&table)) {
+            kept = std::make_unique<ZCalcSymbolDependencyMap>(&table, true);
+            ++rebuilt;
+        }
+        const ZCalcSymbolDependencyMap fresh(&table, true);
+        for (symbol* changed : qAsConst(all))
+            ASSERT_EQ(OrderOf(*kept, changed), OrderOf(fresh, changed)) << changed->name;
+    }
+    EXPECT_GT(rebuilt, 0);
+    for (symbol* sym : qAsConst(outOfTable))
+        table.AddSymbol(sym);
+    for (symbol* sym : qAsConst(calculations)) {
+        sym->definition->nodeType = kNodeAssignment;
+        sym->symbolType = ZCalcParserLib::kSymbolValue;
     }
 }
 
