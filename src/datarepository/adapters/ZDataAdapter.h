@@ -56,6 +56,16 @@ public:
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     ZData::DataError::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
+    // The range read as plain numbers, into numbers (room for the count
+    // asked; count clipped as the range read clips it). plain is true when
+    // every value read is a real or text value, whose number is written;
+    // false, with the numbers not to be used, at an empty or imaginary value
+    // or wherever a link cannot tell: the caller reads the values instead.
+    // This default takes the numbers from this link's own GetDataRangeAtIndex,
+    // so every link answers as its range read does; links whose values are
+    // plain where they lie pass the call on instead.
+    virtual ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain);
     ZData::DataError::Enum GetDataRangeEmptyAtIndex(
         unsigned int first, unsigned int& count, bool& empty) override;
     ZData::DataError::Enum GetDataByIndependentVar(

@@ -255,6 +255,19 @@ ZData::DataError::Enum ZDataInput::GetDataRangeAtIndex(
     return ZDataAdapter::GetDataRangeAtIndex(first, count, values);
 }
 
+ZData::DataError::Enum ZDataInput::GetPlainDataRangeAtIndex(
+    unsigned int first, unsigned int& count, double* numbers, bool& plain)
+{
+    {
+        QReadLocker locker(mLock.get());
+        if (mFrontCache)
+            return mFrontCache->ResolvePlainRange(first, count, numbers, plain, mUpstreamAdapter);
+    }
+    if (mUpstreamAdapter)
+        return mUpstreamAdapter->GetPlainDataRangeAtIndex(first, count, numbers, plain);
+    return ZDataAdapter::GetPlainDataRangeAtIndex(first, count, numbers, plain);
+}
+
 ZData::DataError::Enum ZDataInput::GetCurrentDataValue(ZDataValue& value)
 {
     {

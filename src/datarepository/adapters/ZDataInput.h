@@ -79,6 +79,10 @@ public:
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    // The front cache's rows with their references read upstream as plain
+    // numbers, else the chain's plain read.
+    ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;
     // Texts: numeric values formatted with the input's formatter (an empty
     // value gives an empty text); text sources are read as text upstream.

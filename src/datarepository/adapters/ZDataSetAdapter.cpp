@@ -163,6 +163,14 @@ ZData::DataError::Enum ZDataSetAdapter::GetDataRangeAtIndex(
                         : ZData::DataError::NoDataConnection;
 }
 
+ZData::DataError::Enum ZDataSetAdapter::GetPlainDataRangeAtIndex(
+    unsigned int first, unsigned int& count, double* numbers, bool& plain)
+{
+    if (mDataSet && mCurrentView && mCurrentView->GetAccessMode() == ZDataSetAdapterAccessMode::DataSetAccess)
+        return mDataSet->GetPlainDataRangeAtIndex(first, count, numbers, plain);
+    return ZDataAdapter::GetPlainDataRangeAtIndex(first, count, numbers, plain);
+}
+
 ZData::DataError::Enum ZDataSetAdapter::GetDataRangeAtIndex(
     unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {

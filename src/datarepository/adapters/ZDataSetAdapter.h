@@ -53,6 +53,10 @@ public:
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     ZData::DataError::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
+    // From the set itself in the ordinary view; the other views as their
+    // range reads answer.
+    ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain) override;
     // From the set itself, whatever the view.
     ZData::DataError::Enum GetDataRangeEmptyAtIndex(
         unsigned int first, unsigned int& count, bool& empty) override;

@@ -105,6 +105,16 @@ void ZUnitConverter::ConvertDataValueOut(ZDataValue& value) const
     value += mOutOffset;
 }
 
+// Each operation rounds as the four steps on a value do, so real and text
+// values come out alike.
+void ZUnitConverter::ConvertNumbersOut(double* numbers, unsigned int count) const
+{
+    if (mInUnit == mOutUnit || mConverting != 1)
+        return;
+    for (unsigned int k = 0; k < count; ++k)
+        numbers[k] = (numbers[k] - mInOffset) / mInScale * mOutScale + mOutOffset;
+}
+
 void ZUnitConverter::ConvertDataValueIn(ZDataValue& value) const
 {
     if (!ConvertsValue(value))

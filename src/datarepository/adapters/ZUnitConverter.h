@@ -51,6 +51,9 @@ public:
     // attribute bits always stay.
     void ConvertDataValueOut(ZDataValue& value) const;
     void ConvertDataValueIn(ZDataValue& value) const;
+    // The numbers of real or text values, in place, as ConvertDataValueOut
+    // converts each value.
+    void ConvertNumbersOut(double* numbers, unsigned int count) const;
 
     // The single steps between a unit and the group's base unit, without the
     // guards of the two conversions above.

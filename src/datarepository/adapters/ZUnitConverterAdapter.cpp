@@ -44,6 +44,18 @@ ZData::DataError::Enum ZUnitConverterAdapter::GetDataRangeAtIndex(
     return result;
 }
 
+ZData::DataError::Enum ZUnitConverterAdapter::GetPlainDataRangeAtIndex(
+    unsigned int first, unsigned int& count, double* numbers, bool& plain)
+{
+    if (!mUpstreamAdapter)
+        return ZDataAdapter::GetPlainDataRangeAtIndex(first, count, numbers, plain);
+    const ZData::DataError::Enum result
+        = mUpstreamAdapter->GetPlainDataRangeAtIndex(first, count, numbers, plain);
+    if (result == ZData::DataError::NoError && plain)
+        mUnitConverter.ConvertNumbersOut(numbers, count);
+    return result;
+}
+
 ZData::DataError::Enum ZUnitConverterAdapter::GetDataByIndependentVar(
     const ZDataValue& independent, unsigned int& index, ZDataValue& value)
 {

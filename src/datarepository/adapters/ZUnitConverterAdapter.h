@@ -42,6 +42,8 @@ public:
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain) override;
     ZData::DataError::Enum GetDataByIndependentVar(
         const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
     ZData::DataError::Enum GetCurrentDataValue(ZDataValue& value) override;

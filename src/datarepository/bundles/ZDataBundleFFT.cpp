@@ -12,6 +12,7 @@
 #include "datarepository/adapters/ZUnitConverter.h"
 #include "datarepository/api/IRepository.h"
 #include "datarepository/api/ZBundleEventArgs.h"
+#include "datarepository/bundles/IBundleDetail.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataSource.h"
@@ -111,6 +112,8 @@ ZDataBundleFFT::ZDataBundleFFT(ZData::IDataBundleOwner* owner)
     if (ZData::IRepository* repository = ZData::Repository())
         mSource = repository->CreateDataBundle2D(this);
     if (mSource) {
+        if (ZData::IRepository* repository = ZData::Repository())
+            mSourceDetail = repository->GetIBundleDetailInterface(mSource);
         mSource->BundleDataChangedEvent.AddDelegate(
             Relay<ZData::ZBundleDataChangedEventArgs>(this, &Self::OnSourceDataChanged));
         LinkSourceEvents(true);
@@ -166,6 +169,7 @@ ZDataBundleFFT::~ZDataBundleFFT()
         if (ZData::IRepository* repository = ZData::Repository())
             repository->ReleaseBundleInterface(mSource);
         mSource = nullptr;
+        mSourceDetail = nullptr;
     }
 }
 
@@ -405,6 +409,31 @@ void ZDataBundleFFT::SetSamplingFrom(double t0, double t1)
     SetStat(mFrequencyStats, 1, mSamplingFrequency * 0.5);
 }
 
+bool ZDataBundleFFT::ReadPlainWindow(unsigned int first, unsigned int count)
+{
+    ZDataInput* input = mSourceDetail ? mSourceDetail->GetInput(1) : nullptr;
+    const unsigned int N = mIdealSamples;
+    if (!input || count > N || N >= BufferSize)
+        return false;
+    if (!mSpareBuffer) {
+        mSpareBuffer.reset(new (std::nothrow) double[BufferSize]);
+        if (!mSpareBuffer)
+            return false;
+    }
+    double* fresh = mSpareBuffer.get();
+    unsigned int read = count;
+    bool plain = false;
+    if (input->GetPlainDataRangeAtIndex(first, read, fresh + 1, plain) != ZData::DataError::NoError || !plain
+        || read != count)
+        return false;
+    // The rest of the transform's area stays as it was.
+    const double* old = mBuffer.get();
+    fresh[0] = old[0];
+    std::copy(old + 1 + count, old + 1 + N, fresh + 1 + count);
+    std::swap(mBuffer, mSpareBuffer);
+    return true;
+}
+
 bool ZDataBundleFFT::LoadSourceDataToBuffer()
 {
     using namespace ZDataBundleFFTNs;
@@ -417,17 +446,23 @@ bool ZDataBundleFFT::LoadSourceDataToBuffer()
     if (n >= N) {
         if (L < N)
             return false;
-        // One range read of the values straight into the work area; of the
-        // times only the last two are needed.
+        // One range read of the values into the work area; of the times
+        // only the last two are needed.
         const unsigned int first = L - N;
         const unsigned int rows = std::min(mSource->GetDataSizeForInput(0), mSource->GetDataSizeForInput(1));
         if (first >= rows)
             return false;
         const unsigned int count = std::min(N, rows - first);
         ZDataValue t0, t1;
-        if (count >= 2 && mSource->GetDataFromInput(0, first + count - 2, t0) == Error::NoError
-            && mSource->GetDataFromInput(0, first + count - 1, t1) == Error::NoError
-            && mSource->GetDataRangeAtIndexFromInput(1, first, count, mValues) == Error::NoError
+        const bool timed = count >= 2 && mSource->GetDataFromInput(0, first + count - 2, t0) == Error::NoError
+            && mSource->GetDataFromInput(0, first + count - 1, t1) == Error::NoError;
+        // Plain numbers need no conversion; a window with an empty value
+        // (whose sample stays as it is) is read as values below.
+        if (timed && ReadPlainWindow(first, count)) {
+            SetSamplingFrom(NumberOf(t0), NumberOf(t1));
+            return true;
+        }
+        if (timed && mSource->GetDataRangeAtIndexFromInput(1, first, count, mValues) == Error::NoError
             && unsigned(mValues.size()) == count) {
             const ZDataValue* values = mValues.constData();
             for (unsigned int i = 0; i < count; ++i)

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 
+class IBundleDetail;
 class ZNearestDataPoint;
 
 // The FFT bundle: the amplitude spectrum of the latest window (16 to 8192
@@ -332,6 +333,11 @@ private:
     void OnSourceSelectionUpdated(ZData::IDataBundle& source, ZData::ZSelectionUpdatedEventArgs& args);
     void OnSourceSelectionDeleted(ZData::IDataBundle& source, ZData::ZSelectionEventArgs& args);
     void OnSourceSelectionDeactivated(ZData::IDataBundle& source, ZData::ZSelectionEventArgs& args);
+    // The window's values, rows first .. first + count - 1 of the source's
+    // measurement input, as plain numbers in place of the work area's
+    // samples; false, with the work area unchanged, when they cannot all be
+    // read so (an empty value, a short read, no input, no memory).
+    bool ReadPlainWindow(unsigned int first, unsigned int count);
     bool LoadSourceDataToBuffer();
     void LoadSelectionSourceDataToBuffer();
     void SetSamplingFrom(double t0, double t1);
@@ -341,6 +347,10 @@ private:
     void OnFindNearestPointComplete(ZData::IDataBundle& bundle, ZData::ZFindNearestPointEventArgs& args);
 
     ZData::IDataBundle2D* mSource = nullptr;
+    // The source bundle as the repository holds it: its measurement input
+    // reads the window as plain numbers. Null where the repository does not
+    // hold the source (the window is then read as values).
+    IBundleDetail* mSourceDetail = nullptr;
     ZDataInput* mFrequencyInput = nullptr;
     ZDataInput* mAmplitudeInput = nullptr;
     std::unique_ptr<double[]> mBuffer;
@@ -348,6 +358,9 @@ private:
     // Reused window reads: the source's times and values.
     QVector<ZDataValue> mTimes;
     QVector<ZDataValue> mValues;
+    // A second work area the window is read into as plain numbers; it
+    // changes places with mBuffer once the whole window has been read.
+    std::unique_ptr<double[]> mSpareBuffer;
     // Reused spectrum rows, handed to the two inputs as one block each.
     QVector<ZDataValue> mSpectrumFrequencies;
     QVector<ZDataValue> mSpectrumAmplitudes;

@@ -239,6 +239,15 @@ ZData::DataError::Enum ZDataSegment::GetDataRangeAtIndex(
     return mDependentStorage->GetDataRangeAtIndex(index - mStartIndex, count, values);
 }
 
+ZData::DataError::Enum ZDataSegment::GetPlainDataRangeAtIndex(
+    ZData::ZDataIndex index, unsigned int& count, double* numbers, bool& plain)
+{
+    plain = false;
+    if (!IsIndexInSegment(index, true))
+        return ZData::DataError::InvalidIndex;
+    return mDependentStorage->GetPlainDataRangeAtIndex(index - mStartIndex, count, numbers, plain);
+}
+
 ZData::DataError::Enum ZDataSegment::GetDataRangeAtIndex(
     ZData::ZDataIndex index, unsigned int& count, QVector<ZStringValue>& values)
 {

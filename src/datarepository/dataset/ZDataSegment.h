@@ -81,6 +81,9 @@ public:
         ZData::ZDataIndex index, unsigned int& count, QVector<ZDataValue>& values);
     ZData::DataError::Enum GetDataRangeAtIndex(
         ZData::ZDataIndex index, unsigned int& count, QVector<ZStringValue>& values);
+    // The dependent values as plain numbers (IDataStorage::GetPlainDataRangeAtIndex).
+    ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        ZData::ZDataIndex index, unsigned int& count, double* numbers, bool& plain);
     ZData::DataError::Enum GetIndependentVarAtIndex(ZData::ZDataIndex index, ZDataValue& value);
     ZData::DataError::Enum GetIndependentDataRangeAtIndex(
         ZData::ZDataIndex index, unsigned int& count, QVector<ZDataValue>& values);

@@ -213,6 +213,10 @@ public:
         unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
     ZData::DataError::Enum GetDataRangeEmptyAtIndex(
         unsigned int first, unsigned int& count, bool& empty) override;
+    // The range read as plain numbers (IDataStorage::GetPlainDataRangeAtIndex),
+    // over the segments that hold it; not a part of ZData::IDataRead.
+    ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain);
     ZData::DataError::Enum GetDataByIndependentVar(
         const ZDataValue& independent, unsigned int& index, ZDataValue& value) override;
     ZData::DataError::Enum GetDataByIndependentVar(

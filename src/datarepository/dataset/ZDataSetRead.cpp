@@ -793,6 +793,65 @@ ZData::DataError::Enum ZDataSet::_GetDataRangeAtIndex(
         });
 }
 
+// Clipped and split over the segments as ReadRange does for the ordinary view.
+ZData::DataError::Enum ZDataSet::GetPlainDataRangeAtIndex(
+    unsigned int first, unsigned int& count, double* numbers, bool& plain)
+{
+    plain = false;
+    if (count == 0) {
+        plain = true;
+        return ZData::DataError::NoError;
+    }
+    const unsigned int requested = count;
+    count = 0;
+    QReadLocker locker(&d->mLock);
+    const unsigned int size = _GetDataSize(false);
+    if (first >= size)
+        return ZData::DataError::InvalidIndex;
+    const unsigned int wanted = qMin(requested, size - first);
+    QList<ZDataSegment*> range;
+    if (d->mSegments.size() != 1)
+        GetSegmentRange(first, first + wanted - 1, range);
+    const QList<ZDataSegment*>& segments = d->mSegments.size() == 1 ? d->mSegments : range;
+    if (segments.isEmpty())
+        return ZData::DataError::StorageBufferError;
+    if (segments.size() == 1) {
+        unsigned int read = wanted;
+        const ZData::DataError::Enum error
+            = segments.first()->GetPlainDataRangeAtIndex(first, read, numbers, plain);
+        if (error != ZData::DataError::NoError) {
+            plain = false;
+            return error;
+        }
+        count = read;
+        return ZData::DataError::NoError;
+    }
+    unsigned int index = first;
+    unsigned int remaining = wanted;
+    for (ZDataSegment* segment : segments) {
+        if (remaining == 0)
+            break;
+        if (ZDataSetReadNs::IsEmptySegment(segment))
+            continue;
+        unsigned int read = remaining;
+        bool partPlain = false;
+        const ZData::DataError::Enum error
+            = segment->GetPlainDataRangeAtIndex(index, read, numbers + (index - first), partPlain);
+        if (error != ZData::DataError::NoError) {
+            count = 0;
+            return error;
+        }
+        if (!partPlain)
+            return ZData::DataError::NoError;
+        read = qMin(read, remaining);
+        count += read;
+        index += read;
+        remaining -= read;
+    }
+    plain = true;
+    return ZData::DataError::NoError;
+}
+
 ZData::DataError::Enum ZDataSet::_GetDataRangeEmptyAtIndex(
     unsigned int first, unsigned int& count, bool& empty, bool full)
 {

@@ -53,6 +53,14 @@ public:
     virtual ZData::DataError::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
         = 0;
+    // The values first .. first + count - 1 (count clipped as the range
+    // read clips it) as plain numbers, into numbers (room for the count
+    // asked). plain is true when every value read is a real or text value,
+    // whose number is written; false, with the numbers not to be used, at an
+    // empty or imaginary value or a failed read: the caller reads the values
+    // instead. The default takes the numbers from GetDataRangeAtIndex.
+    virtual ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain);
     virtual unsigned int GetIndexOfData(const ZDataValue& value) = 0;
     virtual unsigned int GetIndexOfData(const ZStringValue& value) = 0;
     virtual unsigned int GetIndexOfAnyData(const ZDataValue& value) = 0;

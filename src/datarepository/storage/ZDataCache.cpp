@@ -185,6 +185,29 @@ ZData::DataError::Enum ZDataCache::GetDataRangeAtIndex(
     return ZData::DataError::NoError;
 }
 
+ZData::DataError::Enum ZDataCache::GetPlainDataRangeAtIndex(
+    unsigned int first, unsigned int& count, double* numbers, bool& plain)
+{
+    plain = false;
+    if (first >= mDataSize)
+        return ZData::DataError::InvalidIndex;
+    count = std::min(count, mDataSize - first);
+    const unsigned char* record = Record(first);
+    for (unsigned int k = 0; k < count; ++k, record += kRecord) {
+        const quint32 kind = ReadRecordFlags(record) & ZDataValue::KindMask;
+        if (kind != ZDataValue::RealKind && kind != ZDataValue::TextKind)
+            return ZData::DataError::NoError;
+        numbers[k] = ReadRecordNumber(record);
+    }
+    // Added only when set, as the range read adds it (so -0.0 stays -0.0).
+    if (mValueOffset != 0.0) {
+        for (unsigned int k = 0; k < count; ++k)
+            numbers[k] += mValueOffset;
+    }
+    plain = true;
+    return ZData::DataError::NoError;
+}
+
 unsigned int ZDataCache::GetIndexOfData(const ZDataValue& value)
 {
     const double wanted = value.ToDouble();

@@ -37,6 +37,9 @@ public:
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     ZData::DataError::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
+    // Straight from the records, with the value offset as the range read adds it.
+    ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain) override;
     unsigned int GetIndexOfData(const ZDataValue& value) override;
     unsigned int GetIndexOfData(const ZStringValue&) override { return NoIndex; }
     unsigned int GetIndexOfAnyData(const ZDataValue& value) override { return GetIndexOfData(value); }

@@ -4,15 +4,20 @@
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZStringValue.h"
+#include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/interfaces/IDataRead.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace ZReferenceCacheNs {
 constexpr unsigned int kRecordBytes = ZDataValue::kRecordLength;
 // Rows resolved per read while counting kept rows.
 constexpr unsigned int kNonPreviewBlock = 100000;
+// Referenced rows a plain read spans beyond its own rows before it leaves
+// the references to the range read.
+constexpr unsigned int kPlainSpanSlack = 1024;
 } // namespace ZReferenceCacheNs
 
 ZReferenceCache::ZReferenceCache(ZData::IDataRead* reader)
@@ -176,6 +181,78 @@ ZData::DataError::Enum ZReferenceCache::GetDataRangeAtIndex(
     int stop = 0;
     bool hasReference = false;
     return ResolveRange(first, count, values, stop, hasReference);
+}
+
+ZData::DataError::Enum ZReferenceCache::ResolvePlainRange(
+    unsigned int first, unsigned int& count, double* numbers, bool& plain, ZDataAdapter* upstream)
+{
+    plain = false;
+    if (first >= mDataSize)
+        return ZData::DataError::InvalidIndex;
+    count = qMin(count, mDataSize - first);
+    const unsigned char* records
+        = mMappedStart + static_cast<std::size_t>(first) * ZReferenceCacheNs::kRecordBytes;
+    // Own numbers are written now; references are checked and, when every
+    // row refers to the next row upstream, read straight into place.
+    bool anyReference = false;
+    bool consecutive = true;
+    unsigned int begin = 0;
+    unsigned int end = 0;
+    const unsigned char* record = records;
+    for (unsigned int k = 0; k < count; ++k, record += ZReferenceCacheNs::kRecordBytes) {
+        const quint32 flags = ReadRecordFlags(record);
+        const quint32 kind = flags & ZDataValue::KindMask;
+        const double number = ReadRecordNumber(record);
+        if ((flags & ZDataValue::Reference) == 0) {
+            if (kind != ZDataValue::RealKind && kind != ZDataValue::TextKind)
+                return ZData::DataError::NoError;
+            numbers[k] = number;
+            consecutive = false;
+            continue;
+        }
+        if (kind == ZDataValue::ImaginaryKind || !(number >= 0.0) || number >= 4294967295.0)
+            return ZData::DataError::NoError;
+        const unsigned int index = static_cast<unsigned int>(number);
+        if (!anyReference) {
+            anyReference = true;
+            begin = index;
+        }
+        consecutive = consecutive && index - begin == k && index >= begin;
+        end = index;
+    }
+    if (!anyReference) {
+        plain = true;
+        return ZData::DataError::NoError;
+    }
+    if (end < begin || upstream == nullptr || end - begin >= count + ZReferenceCacheNs::kPlainSpanSlack)
+        return ZData::DataError::NoError;
+    const unsigned int span = end - begin + 1;
+    if (consecutive) {
+        unsigned int read = span;
+        bool readPlain = false;
+        const ZData::DataError::Enum result
+            = upstream->GetPlainDataRangeAtIndex(begin, read, numbers, readPlain);
+        plain = result == ZData::DataError::NoError && readPlain && read == span;
+        return result;
+    }
+    std::vector<double> referenced(span);
+    unsigned int read = span;
+    bool readPlain = false;
+    const ZData::DataError::Enum result
+        = upstream->GetPlainDataRangeAtIndex(begin, read, referenced.data(), readPlain);
+    if (result != ZData::DataError::NoError || !readPlain || read != span)
+        return result;
+    record = records;
+    for (unsigned int k = 0; k < count; ++k, record += ZReferenceCacheNs::kRecordBytes) {
+        if ((ReadRecordFlags(record) & ZDataValue::Reference) == 0)
+            continue;
+        const unsigned int index = static_cast<unsigned int>(ReadRecordNumber(record));
+        if (index < begin || index > end)
+            return ZData::DataError::NoError;
+        numbers[k] = referenced[index - begin];
+    }
+    plain = true;
+    return ZData::DataError::NoError;
 }
 
 ZData::DataError::Enum ZReferenceCache::GetDataRangeAtIndex(

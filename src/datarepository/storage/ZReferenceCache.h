@@ -4,6 +4,8 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/storage/ZStorageCacheBase.h"
 
+class ZDataAdapter;
+
 namespace ZData {
 class IDataRead;
 }
@@ -82,6 +84,13 @@ public:
     // From the last row backward, the row of the first reference to value.
     unsigned int GetIndexOfValidReference(const ZDataValue& value);
     ZData::DataError::Enum GetDataRangeEmptyAtIndex(unsigned int first, unsigned int& count, bool& empty);
+    // The rows first .. first + count - 1 (count clipped) as plain numbers
+    // (IDataStorage::GetPlainDataRangeAtIndex), with references read as plain
+    // numbers through upstream, the link the reader reads. Not plain wherever
+    // the range read would leave a row empty or unresolved, and for
+    // references that jump far apart.
+    ZData::DataError::Enum ResolvePlainRange(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain, ZDataAdapter* upstream);
 
 private:
     ZDataValue RecordAt(unsigned int index) const;

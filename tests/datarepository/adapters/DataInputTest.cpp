@@ -78,6 +78,30 @@ QVector<double> Values(unsigned int first, unsigned int last)
     return values;
 }
 
+// A link's plain range read next to its range read of values: the same
+// answer, plain as expected, and where plain the values' numbers bit for bit
+// with nothing written past the count.
+void ExpectPlainReadMatchesValues(
+    ZDataAdapter& link, unsigned int first, unsigned int count, bool expectPlain)
+{
+    SCOPED_TRACE(testing::Message() << "rows " << first << " +" << count);
+    QVector<ZDataValue> values;
+    unsigned int valueCount = count;
+    const Error::Enum valuesResult = link.GetDataRangeAtIndex(first, valueCount, values);
+    constexpr double untouched = -777.25;
+    std::vector<double> numbers(count + 1, untouched);
+    unsigned int plainCount = count;
+    bool plain = !expectPlain;
+    EXPECT_EQ(link.GetPlainDataRangeAtIndex(first, plainCount, numbers.data(), plain), valuesResult);
+    EXPECT_EQ(plain, expectPlain);
+    if (!plain || !expectPlain)
+        return;
+    ASSERT_EQ(plainCount, static_cast<unsigned int>(values.size()));
+    for (unsigned int k = 0; k < plainCount; ++k)
+        EXPECT_EQ(numbers[k], values.at(static_cast<int>(k)).GetNumber()) << "row " << first + k;
+    EXPECT_EQ(numbers[plainCount], untouched);
+}
+
 // Debug lines written while it lives.
 class DebugLineCapture
 {
@@ -854,6 +878,86 @@ TEST_F(DataInputTest, RowsWaitingToBeStoredSurviveAChangeOfTheDataUpstream)
     ZDataValue value;
     ASSERT_EQ(input.GetDataAtIndex(2, value), Error::NoError);
     ExpectConvertedNear(value.GetNumber(), Fahrenheit(12.0));
+}
+
+// The fixture's points 0-3, 4-8 and 9-11 lie in three segments.
+TEST_F(DataInputTest, PlainRangeReadsGiveTheValuesNumbersAcrossSegmentsAndLinks)
+{
+    struct Range
+    {
+        unsigned int first;
+        unsigned int count;
+        bool plain;
+    };
+    const Range ranges[] = { { 0, 12, true }, { 2, 5, true }, { 7, 4, true }, { 4, 5, true }, { 10, 5, true },
+        { 11, 1, true }, { 0, 0, true }, { 12, 1, false }, { 40, 3, false } };
+    ZDataInput input(&owner);
+    ConnectWithConverter(input, *set);
+    for (const Range& r : ranges)
+        ExpectPlainReadMatchesValues(input, r.first, r.count, r.plain);
+
+    // A link without a plain form of its own answers from its values.
+    auto* shift = new TestShiftAdapter(QStringLiteral("offset"), 20, 100.0);
+    input.AddUpstreamAdapter(shift);
+    for (const Range& r : ranges)
+        ExpectPlainReadMatchesValues(input, r.first, r.count, r.plain);
+
+    // An empty value makes every range that holds it not plain.
+    ASSERT_EQ(set->ClearDataAtIndex(6), Error::NoError);
+    ExpectPlainReadMatchesValues(input, 0, 12, false);
+    ExpectPlainReadMatchesValues(input, 6, 1, false);
+    ExpectPlainReadMatchesValues(input, 4, 2, true);
+    ExpectPlainReadMatchesValues(input, 7, 5, true);
+    shift->RemoveAdapter();
+    delete shift;
+    ExpectPlainReadMatchesValues(input, 2, 4, true);
+    ExpectPlainReadMatchesValues(input, 5, 3, false);
+
+    // Other views of the set answer as their range reads do.
+    input.SetDataAccessMode(Mode::CompletedBufferAccess);
+    ExpectPlainReadMatchesValues(input, 0, 3, false);
+}
+
+TEST_F(DataInputTest, PlainRangeReadsOfBufferedRowsResolveReferencesWhereTheValuesDo)
+{
+    ZDataInput input(&owner);
+    ConnectWithConverter(input, *set);
+    input.CreateOrClearBufferedStorage(false);
+    // Rows 0-4 refer to points 3-7 in turn; then a kept value, references
+    // out of order, an empty row, references far apart and one past the data.
+    for (unsigned int point : { 3u, 4u, 5u, 6u, 7u })
+        input.AddBufferedData(ZDataValue(0.0), point);
+    input.AddBufferedData(ZDataValue(ZDataValue::KeepAsValue, 123.0), 9); // row 5
+    for (unsigned int point : { 9u, 8u, 11u })
+        input.AddBufferedData(ZDataValue(0.0), point); // rows 6-8
+    input.AddBufferedData(ZDataValue(), NoIndex); // row 9
+    for (unsigned int point : { 2u, 0u, 5000u, 20u })
+        input.AddBufferedData(ZDataValue(0.0), point); // rows 10-13
+    ASSERT_EQ(input.FlushCache(), Error::NoError);
+
+    struct Range
+    {
+        unsigned int first;
+        unsigned int count;
+        bool plain;
+    };
+    const Range ranges[] = {
+        { 0, 5, true }, // references one after another
+        { 2, 2, true }, { 0, 9, true }, // mixed: a kept value and references within the span
+        { 7, 2, true }, { 10, 1, true }, { 5, 4, false }, // row 7 refers before the first reference
+        { 6, 2, false }, // the last reference lies before the first
+        { 8, 2, false }, // the empty row
+        { 9, 5, false }, { 11, 2, false }, // references far apart
+        { 13, 1, false }, // past the data
+        { 14, 1, false }, // past the rows
+    };
+    for (const Range& r : ranges)
+        ExpectPlainReadMatchesValues(input, r.first, r.count, r.plain);
+
+    // References follow the chain as it is now.
+    input.AddUpstreamAdapter(new TestShiftAdapter(QStringLiteral("offset"), 20, 100.0));
+    for (const Range& r : ranges)
+        ExpectPlainReadMatchesValues(input, r.first, r.count, r.plain);
 }
 
 TEST_F(DataInputTest, AConstantConnectsThroughItsOwnRootWithoutADataSet)

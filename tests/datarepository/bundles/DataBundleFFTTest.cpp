@@ -1,4 +1,5 @@
 #include "StorageTestSupport.h"
+#include "base/numeric/FastFourierTransform.h"
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datarepository/adapters/ZDataInputEventArgs.h"
 #include "datarepository/api/ZBundleEventArgs.h"
@@ -23,6 +24,8 @@
 #include <QUuid>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace DataBundleFFTTestNs {
 
@@ -180,6 +183,79 @@ TEST_F(DataBundleFFTTest, ASineGivesItsFrequencyAndAmplitude)
         EXPECT_NEAR(x.GetNumber(), (c.bin - 0.5) * width, 1e-9);
         EXPECT_NEAR(y.GetNumber(), 2.5, 1e-9);
         EXPECT_EQ(fft.GetDataAtFrequency(fs, x, y), Error::InvalidIndex);
+    }
+}
+
+// The window is read as plain numbers where it can be. An empty value sends
+// it to the values, which leave that sample as the work area held it: the
+// last spectrum's number at its place.
+TEST_F(DataBundleFFTTest, AnEmptyValueLeavesItsSampleAsTheWorkAreaHeldIt)
+{
+    constexpr unsigned int N = 16;
+    const double dt = 0.01;
+    QVector<ZDataValue> times;
+    QVector<ZDataValue> values;
+    for (unsigned int i = 0; i <= N; ++i) {
+        times.append(ZDataValue(i * dt));
+        values.append(ZDataValue(2.0 * std::sin(2.0 * M_PI * 12.5 * i * dt) + 0.25 * i));
+    }
+    const ExperimentUID run(QUuid::createUuid());
+    mTime->AddTimedRunSet(1, times, times, run);
+    auto* sensor = new BundleMeasurement();
+    mScope.Repository().Install(sensor);
+    ZDataSet* set = sensor->AddTimedRunSet(1, times, values, run);
+    ZDataBundleFFT& fft = NewFFT();
+    fft.ConnectInputToData(1, sensor->Token(run));
+    ZData::IDataBundle2D* source = fft.GetSourceBundle();
+    ASSERT_TRUE(LvTest::SpinUntil(
+        [&] { return source->GetAlignedDataSize() == N + 1 && fft.GetLastBuffPos() > 0; }, 10000));
+    ASSERT_TRUE(fft.SetBinCount(N));
+
+    // The spectrum of the N rows up to the bundle's last row, with the
+    // samples in held in place of their rows' values.
+    const auto spectrum = [&](const std::map<unsigned int, double>& held) {
+        std::vector<double> work(N + 1, 0.0);
+        const unsigned int first = fft.GetLastBuffPos() - N;
+        for (unsigned int i = 0; i < N; ++i) {
+            ZDataValue value;
+            EXPECT_EQ(source->GetDataFromInput(1, first + i, value), Error::NoError);
+            work[i + 1] = held.count(i) != 0 ? held.at(i) : value.GetNumber();
+        }
+        FastFourierTransform::ComputeSpectrum(work.data(), N);
+        return work;
+    };
+    const auto expectRows = [&](const std::vector<double>& work) {
+        ASSERT_EQ(fft.GetAlignedDataSize(), N / 2 - 2);
+        for (unsigned int row = 0; row < N / 2 - 2; ++row) {
+            ZDataValue x, y;
+            ASSERT_EQ(fft.GetDataPoint(row, x, y), Error::NoError);
+            EXPECT_EQ(y.GetNumber(), work[row + 2]) << "row " << row;
+        }
+    };
+
+    fft.ResetBufferCounters();
+    {
+        SCOPED_TRACE("plain window");
+        expectRows(spectrum({}));
+    }
+
+    ASSERT_EQ(set->ClearDataAtIndex(5), Error::NoError);
+    ASSERT_TRUE(LvTest::SpinUntil(
+        [&] {
+            ZDataValue value;
+            return source->GetDataFromInput(1, 5, value) == Error::NoError && value.IsEmpty();
+        },
+        10000));
+    const unsigned int sample = 5 - (fft.GetLastBuffPos() - N);
+    // Sample s sits at place s + 1 of the work area, which spectrum row s - 1 read.
+    ASSERT_GE(sample, 1u);
+    ASSERT_LT(sample - 1, N / 2 - 2);
+    ZDataValue x, held;
+    ASSERT_EQ(fft.GetDataPoint(sample - 1, x, held), Error::NoError);
+    fft.ResetBufferCounters();
+    {
+        SCOPED_TRACE("window with an empty value");
+        expectRows(spectrum({ { sample, held.GetNumber() } }));
     }
 }
 

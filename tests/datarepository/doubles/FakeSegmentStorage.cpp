@@ -187,6 +187,28 @@ DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(
     return DataError::NoError;
 }
 
+DataError::Enum FakeSegmentStorage::GetPlainDataRangeAtIndex(
+    unsigned int first, unsigned int& count, double* numbers, bool& plain)
+{
+    plain = false;
+    if (Failure(Operation::Read) != DataError::NoError)
+        return Failure(Operation::Read);
+    if (mText)
+        return DataError::InvalidOperation;
+    if (first >= GetDataSize())
+        return DataError::InvalidIndex;
+    count = qMin(count, GetDataSize() - first);
+    const Cell* cells = mValues.constData() + first;
+    for (unsigned int i = 0; i < count; ++i) {
+        const ZDataValue::Kind kind = cells[i].number.GetKind();
+        if (kind != ZDataValue::RealKind && kind != ZDataValue::TextKind)
+            return DataError::NoError;
+        numbers[i] = cells[i].number.GetNumber();
+    }
+    plain = true;
+    return DataError::NoError;
+}
+
 DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(
     unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {

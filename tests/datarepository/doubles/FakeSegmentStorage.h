@@ -63,6 +63,10 @@ public:
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
     ZData::DataError::Enum GetDataRangeAtIndex(
         unsigned int first, unsigned int& count, QVector<ZStringValue>& values) override;
+    // Read failures and text storages as the range read has them; numbers
+    // are taken straight from the cells.
+    ZData::DataError::Enum GetPlainDataRangeAtIndex(
+        unsigned int first, unsigned int& count, double* numbers, bool& plain) override;
     unsigned int GetIndexOfData(const ZDataValue&) override { return NoIndex; }
     unsigned int GetIndexOfData(const ZStringValue&) override { return NoIndex; }
     unsigned int GetIndexOfAnyData(const ZDataValue&) override { return NoIndex; }

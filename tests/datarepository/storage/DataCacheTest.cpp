@@ -5,6 +5,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/storage/ZDataCache.h"
+#include "datarepository/storage/ZIndexCache.h"
 
 #include <cmath>
 #include <limits>
@@ -120,6 +121,76 @@ TEST_F(DataCacheTest, ReadsOutsideTheValuesAreRefused)
     EXPECT_EQ(mCache.GetDataRangeAtIndex(2, count, texts), ZData::DataError::NoError);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].GetText().startsWith(QLatin1Char('3')));
+}
+
+// Plain reads give the numbers of real and text values, with the offset as
+// the range read adds it; any other value makes the range not plain.
+TEST_F(DataCacheTest, PlainRangeReadsGiveTheNumbersOfRealAndTextValuesOnly)
+{
+    ZDataValue text(2.0);
+    text.SetFlags(ZDataValue::TextKind);
+    ZDataValue imaginary(5.0);
+    imaginary.SetFlags(ZDataValue::ImaginaryKind);
+    for (const ZDataValue& value : { ZDataValue(1.0), text, ZDataValue(-0.0), ZDataValue(kPreview, 4.0),
+             imaginary, ZDataValue(), ZDataValue(7.0) })
+        ASSERT_EQ(mCache.AddData(value), ZData::DataError::NoError);
+
+    struct Case
+    {
+        double offset;
+        unsigned int first;
+        unsigned int count;
+        ZData::DataError::Enum result;
+        bool plain;
+        std::vector<double> numbers;
+    };
+    const Case cases[] = {
+        { 0.0, 0, 4, ZData::DataError::NoError, true, { 1.0, 2.0, -0.0, 4.0 } },
+        { 0.0, 6, 3, ZData::DataError::NoError, true, { 7.0 } },
+        { 0.0, 3, 2, ZData::DataError::NoError, false, {} },
+        { 0.0, 5, 1, ZData::DataError::NoError, false, {} },
+        { 0.0, 7, 1, ZData::DataError::InvalidIndex, false, {} },
+        { 2.5, 0, 4, ZData::DataError::NoError, true, { 3.5, 4.5, 2.5, 6.5 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " +" << c.count << " offset " << c.offset);
+        mCache.OffsetValues(c.offset);
+        std::vector<double> numbers(c.count, -1.0);
+        unsigned int count = c.count;
+        bool plain = !c.plain;
+        EXPECT_EQ(mCache.GetPlainDataRangeAtIndex(c.first, count, numbers.data(), plain), c.result);
+        EXPECT_EQ(plain, c.plain);
+        if (!c.plain)
+            continue;
+        ASSERT_EQ(count, c.numbers.size());
+        for (std::size_t k = 0; k < c.numbers.size(); ++k) {
+            EXPECT_EQ(numbers[k], c.numbers[k]) << k;
+            EXPECT_EQ(std::signbit(numbers[k]), std::signbit(c.numbers[k])) << k;
+        }
+    }
+}
+
+// A storage without a plain form of its own answers from its range read.
+TEST(DataStoragePlainReadTest, TheDefaultTakesTheNumbersOfTheRangeRead)
+{
+    ZIndexCache indexes(5);
+    std::vector<double> numbers(4, -1.0);
+    unsigned int count = 4;
+    bool plain = false;
+    ASSERT_EQ(indexes.GetPlainDataRangeAtIndex(2, count, numbers.data(), plain), ZData::DataError::NoError);
+    EXPECT_TRUE(plain);
+    ASSERT_EQ(count, 3u);
+    QVector<ZDataValue> values;
+    unsigned int valueCount = 4;
+    ASSERT_EQ(indexes.GetDataRangeAtIndex(2, valueCount, values), ZData::DataError::NoError);
+    ASSERT_EQ(values.size(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(numbers[std::size_t(k)], values[k].GetNumber());
+    EXPECT_EQ(numbers[3], -1.0);
+    count = 1;
+    EXPECT_EQ(
+        indexes.GetPlainDataRangeAtIndex(5, count, numbers.data(), plain), ZData::DataError::InvalidIndex);
+    EXPECT_FALSE(plain);
 }
 
 TEST_F(DataCacheTest, TextsConvertOrAreRefused)
