@@ -302,6 +302,13 @@ int Run(int argc, char** argv, const QString& folder)
     }
     const QStringList savedPages = TabTexts(pages);
     Check(savedPages.size() == 2, QStringLiteral("pages before saving: ") + savedPages.join(','));
+    // Each page records with its own settings set, current while the page
+    // shows; the reopened experiment shows its first page, so save with the
+    // first page shown to compare the engine's sections as they were.
+    if (pages)
+        pages->setCurrentIndex(0);
+    const unsigned int firstPageSet = engine->GetCurrentSettingsID();
+    Check(firstPageSet != 0, QStringLiteral("the first page has a settings set of its own"));
 
     // Save.
     LorvantaDocument* document = app.GetDocument();
@@ -369,6 +376,15 @@ int Run(int argc, char** argv, const QString& folder)
         const QString second = SectionOfFile(again, section);
         Check(first == second && !first.trimmed().isEmpty(),
             QStringLiteral("section %1 differs after reopen:\n%2\n---\n%3").arg(section, first, second));
+    }
+    Check(engine->GetCurrentSettingsID() == firstPageSet,
+        QStringLiteral("the first page's settings set is current after reopen"));
+    if (QTabWidget* reopenedPages = PagesOf(app)) {
+        reopenedPages->setCurrentIndex(1);
+        const unsigned int secondPageSet = engine->GetCurrentSettingsID();
+        Check(secondPageSet != 0 && secondPageSet != firstPageSet,
+            QStringLiteral("the second page brings back a settings set of its own"));
+        reopenedPages->setCurrentIndex(0);
     }
 
     // A damaged file: refused with a message, a new untitled experiment,

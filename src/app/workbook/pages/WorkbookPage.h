@@ -142,6 +142,8 @@ private:
     QString mName;
     Namespaces::ZNumberedObjectID mPageNumber;
     bool mOwnsPageNumber = false;
+    // The engine's settings set under the page number was made by this page.
+    bool mOwnsSettings = false;
     ExperimentUID mPageID;
     QVBoxLayout* mVerticalLayout = nullptr;
     QHBoxLayout* mContentAreaLayout = nullptr;
