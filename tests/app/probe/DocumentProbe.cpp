@@ -324,6 +324,10 @@ int Run(int argc, char** argv, const QString& folder)
     Check(QDir(folder).entryList(QDir::Files | QDir::Hidden) == QStringList { QStringLiteral("Run.lvw") },
         QStringLiteral("nothing beside the file: ")
             + QDir(folder).entryList(QDir::Files | QDir::Hidden).join(','));
+    // Both pages' sets hold the sensor's settings.
+    const QString savedEngine = SectionOfFile(path, QStringLiteral("ExperimentControl"));
+    Check(savedEngine.count(QStringLiteral("SensorSettings SamplingRate=")) == 2,
+        QStringLiteral("each page's set saves its sensor settings:\n") + savedEngine);
 
     // Close. A new experiment empties the hub, so the device is set aside
     // (taken out of the hub, still holding its sensor) until the reopen.
@@ -385,6 +389,13 @@ int Run(int argc, char** argv, const QString& folder)
         Check(secondPageSet != 0 && secondPageSet != firstPageSet,
             QStringLiteral("the second page brings back a settings set of its own"));
         reopenedPages->setCurrentIndex(0);
+        // Switching pages keeps every set's sensor settings.
+        const QString switched = QDir(folder).filePath(QStringLiteral("Switched.lvw"));
+        document->SetPathName(switched);
+        Check(app.SaveExperiment(), QStringLiteral("saved after switching pages"));
+        Check(SectionOfFile(switched, QStringLiteral("ExperimentControl")) == savedEngine,
+            QStringLiteral("engine section differs after switching pages:\n")
+                + SectionOfFile(switched, QStringLiteral("ExperimentControl")));
     }
 
     // A damaged file: refused with a message, a new untitled experiment,
