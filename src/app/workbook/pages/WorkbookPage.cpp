@@ -134,6 +134,11 @@ void WorkbookPage::BuildLayout()
     mContentAreaLayout->addWidget(mView);
     mContentAreaLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     mVerticalLayout->addLayout(mContentAreaLayout);
+    // The control bar lives in its own library; its row stays empty.
+    mControlBarLayout = new QHBoxLayout();
+    mControlBarLayout->setObjectName(QStringLiteral("ControlBarLayout"));
+    mControlBarLayout->setSpacing(0);
+    mVerticalLayout->addLayout(mControlBarLayout);
     BuildPalettes();
 }
 

@@ -147,6 +147,8 @@ private:
     ExperimentUID mPageID;
     QVBoxLayout* mVerticalLayout = nullptr;
     QHBoxLayout* mContentAreaLayout = nullptr;
+    // The row beneath the view for the page's experiment control bar.
+    QHBoxLayout* mControlBarLayout = nullptr;
     QFrame* mToolPalettePlace = nullptr;
     WorkbookPageContentView* mView = nullptr;
     PageDisplayPalette* mDisplayPalette = nullptr;
