@@ -166,6 +166,7 @@ int LorvantaApp::InitInstance()
     // The main window's workbook is a workbook of tabbed pages.
     if (!IWorkbookPages::sFactory)
         Workbook::RegisterWithWorkspace();
+    Workbook::SetExperimentEngine(&ExperimentControls::ExperimentControl);
     // Run mode hides the bars' title buttons.
     ConfigurableToolBar::SetRunMode(mOptions.mRunMode);
     ZNumberFormatter::UpdateCurrentLocaleSettings();

@@ -302,6 +302,13 @@ int Run(int argc, char** argv, const QString& folder)
     }
     const QStringList savedPages = TabTexts(pages);
     Check(savedPages.size() == 2, QStringLiteral("pages before saving: ") + savedPages.join(','));
+    // Each page records with its own settings set, current while the page
+    // shows; the reopened experiment shows its first page, so save with the
+    // first page shown to compare the engine's sections as they were.
+    if (pages)
+        pages->setCurrentIndex(0);
+    const unsigned int firstPageSet = engine->GetCurrentSettingsID();
+    Check(firstPageSet != 0, QStringLiteral("the first page has a settings set of its own"));
 
     // Save.
     LorvantaDocument* document = app.GetDocument();
@@ -317,6 +324,10 @@ int Run(int argc, char** argv, const QString& folder)
     Check(QDir(folder).entryList(QDir::Files | QDir::Hidden) == QStringList { QStringLiteral("Run.lvw") },
         QStringLiteral("nothing beside the file: ")
             + QDir(folder).entryList(QDir::Files | QDir::Hidden).join(','));
+    // Both pages' sets hold the sensor's settings.
+    const QString savedEngine = SectionOfFile(path, QStringLiteral("ExperimentControl"));
+    Check(savedEngine.count(QStringLiteral("SensorSettings SamplingRate=")) == 2,
+        QStringLiteral("each page's set saves its sensor settings:\n") + savedEngine);
 
     // Close. A new experiment empties the hub, so the device is set aside
     // (taken out of the hub, still holding its sensor) until the reopen.
@@ -369,6 +380,22 @@ int Run(int argc, char** argv, const QString& folder)
         const QString second = SectionOfFile(again, section);
         Check(first == second && !first.trimmed().isEmpty(),
             QStringLiteral("section %1 differs after reopen:\n%2\n---\n%3").arg(section, first, second));
+    }
+    Check(engine->GetCurrentSettingsID() == firstPageSet,
+        QStringLiteral("the first page's settings set is current after reopen"));
+    if (QTabWidget* reopenedPages = PagesOf(app)) {
+        reopenedPages->setCurrentIndex(1);
+        const unsigned int secondPageSet = engine->GetCurrentSettingsID();
+        Check(secondPageSet != 0 && secondPageSet != firstPageSet,
+            QStringLiteral("the second page brings back a settings set of its own"));
+        reopenedPages->setCurrentIndex(0);
+        // Switching pages keeps every set's sensor settings.
+        const QString switched = QDir(folder).filePath(QStringLiteral("Switched.lvw"));
+        document->SetPathName(switched);
+        Check(app.SaveExperiment(), QStringLiteral("saved after switching pages"));
+        Check(SectionOfFile(switched, QStringLiteral("ExperimentControl")) == savedEngine,
+            QStringLiteral("engine section differs after switching pages:\n")
+                + SectionOfFile(switched, QStringLiteral("ExperimentControl")));
     }
 
     // A damaged file: refused with a message, a new untitled experiment,

@@ -62,7 +62,16 @@ public:
         mSensors.append(sensor);
     }
     bool IsConnectedToHardware() override { return mConnected; }
-    Drovek::SensorCollection GetSensors() const override { return mSensors; }
+    // The sensors the test listed, then those the interface put on its own
+    // ports (as an opened file's interface does).
+    Drovek::SensorCollection GetSensors() const override
+    {
+        Drovek::SensorCollection sensors = mSensors;
+        for (Drovek::ISensor* sensor : TalvoInterface::GetSensors())
+            if (!sensors.contains(sensor))
+                sensors.append(sensor);
+        return sensors;
+    }
     QString GetSerialPortName() override { return mPortName; }
     void PollForConnections() override { Note("PollForConnections"); }
     void PollForData() override

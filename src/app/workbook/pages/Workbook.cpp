@@ -46,6 +46,12 @@ void Push(QUndoCommand* command)
     }
 }
 
+Workbook::EngineSource& EngineSourceHook()
+{
+    static Workbook::EngineSource source = nullptr;
+    return source;
+}
+
 Workbook::LegacyQuestion& LegacyQuestionHook()
 {
     static Workbook::LegacyQuestion question;
@@ -150,6 +156,17 @@ void Workbook::RegisterWithWorkspace()
     IWorkbookPages::sFactory = [](QWidget* parent, bool addFirstPage) -> IWorkbookPages* {
         return new Workbook(parent, addFirstPage);
     };
+}
+
+void Workbook::SetExperimentEngine(EngineSource source)
+{
+    WorkbookNs::EngineSourceHook() = source;
+}
+
+ExperimentControls::IExperimentControl* Workbook::GetExperimentEngine()
+{
+    const EngineSource source = WorkbookNs::EngineSourceHook();
+    return source ? source() : nullptr;
 }
 
 void Workbook::SetLegacyQuestion(LegacyQuestion question)

@@ -16,7 +16,14 @@
 
 #include <functional>
 
+namespace ExperimentControls {
+class IExperimentControl;
+}
+
+class DisplayPluginSpec;
+class DisplayPluginTemplateSpec;
 class QLabel;
+class QMimeData;
 class QMessageBox;
 class QToolBar;
 class WorkBookTabBar;
@@ -62,6 +69,11 @@ public:
     static void RegisterWithWorkspace();
     // Replaces the legacy page-size question (tests); null restores the box.
     static void SetLegacyQuestion(LegacyQuestion question);
+    // The experiment engine that keeps each page's settings set, asked for
+    // when a page needs it; while none is set pages keep no settings.
+    using EngineSource = ExperimentControls::IExperimentControl* (*)();
+    static void SetExperimentEngine(EngineSource source);
+    static ExperimentControls::IExperimentControl* GetExperimentEngine();
 
     // IWorkbookPages
     QWidget* GetWidget() override { return this; }
@@ -84,6 +96,11 @@ public:
 
     // Queries.
     WorkbookPage* GetCurrentPage() const;
+    // A new display of the type on the current page, as one undo step (a
+    // drop on the experiment's data); nothing without a current page.
+    void AddNewDisplayToCurrentPage(const DisplayPluginSpec& spec, const QMimeData& tokenData);
+    // The template's displays over the current page, as one undo step.
+    void AddTemplateToCurrentPage(const DisplayPluginTemplateSpec& spec, const QMimeData& tokenData);
     WorkbookPage* GetPage(int index) const;
     WorkbookPage* GetMasterPage() const { return mMasterPage; }
     WorkbookPageContentView* GetMasterView() const { return mMasterView; }
@@ -180,6 +197,12 @@ protected:
     void tabRemoved(int index) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The current page's menu, for a click over its view.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+protected slots:
+    // A second instance of the program in run mode, started detached.
+    void StartPreview();
 
 private:
     void CreateMasterPage();

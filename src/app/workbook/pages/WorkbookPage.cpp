@@ -12,6 +12,7 @@
 #include "base/settings/ZSettings.h"
 #include "base/text/ZResourceManager.h"
 #include "base/xml/DomUtils.h"
+#include "experimentcontrol/api/IExperimentControl.h"
 #include "gui/widgets/ZToolButton.h"
 #include "propertybrowser/metadata/PropertyFlags.h"
 #include "propertybrowser/metadata/ZPropertyMetaData.h"
@@ -35,6 +36,14 @@ QString Text(unsigned int id)
 bool DocumentOpening()
 {
     return IWorkspace::sInstance && IWorkspace::sInstance->IsDocumentOpening();
+}
+
+// Makes the settings set of that id the engine's current one (0: the
+// engine's base set); nothing while no engine is set.
+void MakeSettingsCurrent(unsigned int id)
+{
+    if (ExperimentControls::IExperimentControl* engine = Workbook::GetExperimentEngine())
+        engine->SetCurrentSettings(id);
 }
 
 // "0"/"1" integers as written by Save; any non-zero integer is true.
@@ -63,9 +72,18 @@ WorkbookPage::WorkbookPage(Workbook* workbook, bool master)
     mName = WorkbookPageNs::Text(10168).arg(number);
     mDefaultName = mName;
     // A page made while a file opens takes its number from the file.
+    // Each ordinary page records with its own settings set, a copy of the
+    // current one, kept under the page number.
     if (!mMaster && !WorkbookPageNs::DocumentOpening()) {
         mPageNumber = Namespaces::ZNumberedObjectID::Create(WorkbookPageNs::kNamespace);
         mOwnsPageNumber = true;
+        ExperimentControls::IExperimentControl* engine = Workbook::GetExperimentEngine();
+        if (engine && mPageNumber.GetValue() != 0) {
+            engine->CreateSettings(mPageNumber.GetValue(), true);
+            mOwnsSettings = true;
+        }
+    } else {
+        WorkbookPageNs::MakeSettingsCurrent(0);
     }
     BuildLayout();
 }
@@ -73,6 +91,12 @@ WorkbookPage::WorkbookPage(Workbook* workbook, bool master)
 WorkbookPage::~WorkbookPage()
 {
     ReleaseMasterUnderlay();
+    // Only a settings set this page made goes: never the engine's base set
+    // (0) nor one that came with an opened file.
+    if (mOwnsSettings && mPageNumber.GetValue() != 0 && !WorkbookPageNs::DocumentOpening()) {
+        if (ExperimentControls::IExperimentControl* engine = Workbook::GetExperimentEngine())
+            engine->DeleteSettings(mPageNumber.GetValue(), false);
+    }
     // Only a number this page took out is given back; 0 is nobody's.
     if (mOwnsPageNumber && mPageNumber.GetValue() != 0 && !WorkbookPageNs::DocumentOpening())
         Namespaces::ZNumberedObjectID::Delete(WorkbookPageNs::kNamespace, mPageNumber.GetValue(), false);
@@ -110,6 +134,11 @@ void WorkbookPage::BuildLayout()
     mContentAreaLayout->addWidget(mView);
     mContentAreaLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     mVerticalLayout->addLayout(mContentAreaLayout);
+    // The control bar lives in its own library; its row stays empty.
+    mControlBarLayout = new QHBoxLayout();
+    mControlBarLayout->setObjectName(QStringLiteral("ControlBarLayout"));
+    mControlBarLayout->setSpacing(0);
+    mVerticalLayout->addLayout(mControlBarLayout);
     BuildPalettes();
 }
 
@@ -410,6 +439,7 @@ void WorkbookPage::ReleaseMasterUnderlay()
 
 void WorkbookPage::showEvent(QShowEvent* event)
 {
+    WorkbookPageNs::MakeSettingsCurrent(mPageNumber.GetValue());
     if (!mMaster) {
         if (mUseMasterPage)
             ShowMasterUnderlay();
@@ -455,11 +485,18 @@ void WorkbookPage::Open(QDomElement& element)
     bool ok = false;
     const unsigned int number = element.attribute(QStringLiteral("PageID")).toUInt(&ok);
     if (ok && number != mPageNumber.GetValue()) {
+        if (mOwnsSettings && mPageNumber.GetValue() != 0) {
+            if (ExperimentControls::IExperimentControl* engine = Workbook::GetExperimentEngine())
+                engine->DeleteSettings(mPageNumber.GetValue(), false);
+        }
+        mOwnsSettings = false;
         if (mOwnsPageNumber && mPageNumber.GetValue() != 0)
             Namespaces::ZNumberedObjectID::Delete(WorkbookPageNs::kNamespace, mPageNumber.GetValue(), false);
         mPageNumber = Namespaces::ZNumberedObjectID(WorkbookPageNs::kNamespace, number);
         mOwnsPageNumber = false;
     }
+    // The engine opened its settings sets before the pages.
+    WorkbookPageNs::MakeSettingsCurrent(mPageNumber.GetValue());
     const ExperimentUID id(QUuid(element.attribute(QStringLiteral("EUID"))));
     mPageID = id.isNull() ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id;
 

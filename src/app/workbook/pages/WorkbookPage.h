@@ -142,9 +142,13 @@ private:
     QString mName;
     Namespaces::ZNumberedObjectID mPageNumber;
     bool mOwnsPageNumber = false;
+    // The engine's settings set under the page number was made by this page.
+    bool mOwnsSettings = false;
     ExperimentUID mPageID;
     QVBoxLayout* mVerticalLayout = nullptr;
     QHBoxLayout* mContentAreaLayout = nullptr;
+    // The row beneath the view for the page's experiment control bar.
+    QHBoxLayout* mControlBarLayout = nullptr;
     QFrame* mToolPalettePlace = nullptr;
     WorkbookPageContentView* mView = nullptr;
     PageDisplayPalette* mDisplayPalette = nullptr;

@@ -30,13 +30,14 @@ bool DisplayPluginTemplateSpec::SupportsDataType(int dataSourceType) const
 
 bool DisplayPluginTemplateSpec::IsSensibleBounds(const QRectF& bounds)
 {
-    const double slack = 0.001;
+    // As a page's saved displays: a display snapped to the grid or dragged
+    // past the edge reaches a little beyond the page.
+    const double limit = 4.0;
     const double values[] = { bounds.x(), bounds.y(), bounds.width(), bounds.height() };
     for (double value : values)
-        if (!std::isfinite(value))
+        if (!std::isfinite(value) || std::fabs(value) > limit)
             return false;
-    return bounds.width() > 0 && bounds.height() > 0 && bounds.x() >= -slack && bounds.y() >= -slack
-        && bounds.x() + bounds.width() <= 1 + slack && bounds.y() + bounds.height() <= 1 + slack;
+    return bounds.width() > 0 && bounds.height() > 0;
 }
 
 void DisplayPluginTemplateSpec::WriteToMimeData(QMimeData& data) const

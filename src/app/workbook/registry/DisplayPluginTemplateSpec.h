@@ -33,9 +33,9 @@ struct DisplayPluginTemplateSpec
     // True when at least one placement's type accepts the data-source type.
     bool SupportsDataType(int dataSourceType) const;
 
-    // True when the fractions describe a place on the page: finite, a
-    // positive width and height and inside the area (a small rounding slack
-    // allowed). Placements from files and drags are checked with it.
+    // True when the fractions describe a place near the page: finite, a
+    // positive width and height, at most a few pages away and a few pages
+    // large. Placements from files and drags are checked with it.
     static bool IsSensibleBounds(const QRectF& bounds);
 
     // The drag payload: a big-endian QDataStream of the name, the type, the

@@ -2,8 +2,9 @@
 
 #include "app/api/IWorkspace.h"
 
-// A workspace that records the property pop-ups asked of it; registers itself
-// for its lifetime.
+// A workspace that records the property pop-ups asked of it and says a
+// document is opening while mOpening is set; registers itself for its
+// lifetime.
 class RecordingWorkspace final : public IWorkspace
 {
 public:
@@ -27,7 +28,10 @@ public:
         return true;
     }
 
+    bool IsDocumentOpening() override { return mOpening; }
+
     QGraphicsItem* mAnchor = nullptr;
+    bool mOpening = false;
     PropertyObjects mObjects;
     QRectF mRect;
     int mPopups = 0;

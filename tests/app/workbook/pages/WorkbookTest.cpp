@@ -6,9 +6,11 @@
 #include "gui/widgets/ZLineEdit.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace LvTest {
 
@@ -20,6 +22,28 @@ TEST_F(WorkbookTest, ANewWorkbookHasOneNumberedPageAndNoMasterTab)
     EXPECT_EQ(mWorkbook->GetCurrentPage(), mWorkbook->GetPage(0));
     EXPECT_EQ(mWorkbook->GetPage(0)->GetCanvasListenerService(), mWorkbook.get());
     EXPECT_EQ(UndoSteps(), 0);
+}
+
+// The view between the tool palette's place and the display palette, above
+// the control bar's row; the tool palette and the control bar come from
+// their own libraries, so their place and row stay empty.
+TEST_F(WorkbookTest, APageHoldsItsViewBetweenThePalettesAboveTheControlBarRow)
+{
+    WorkbookPage* page = mWorkbook->GetPage(0);
+    auto* column = page->findChild<QVBoxLayout*>(QStringLiteral("verticalLayout"));
+    auto* content = page->findChild<QHBoxLayout*>(QStringLiteral("ContentAreaLayout"));
+    auto* controls = page->findChild<QHBoxLayout*>(QStringLiteral("ControlBarLayout"));
+    auto* place = page->findChild<QWidget*>(QStringLiteral("ToolPalette"));
+    ASSERT_TRUE(column && content && controls && place);
+    EXPECT_LT(column->indexOf(content), column->indexOf(controls));
+    EXPECT_EQ(controls->count(), 0);
+    EXPECT_LT(content->indexOf(place), content->indexOf(page->GetContentView()));
+    EXPECT_LT(content->indexOf(page->GetContentView()), content->indexOf(page->GetDisplayPalette()));
+    EXPECT_FALSE(place->isVisible());
+    EXPECT_TRUE(page->GetContentView()->isVisible());
+    EXPECT_TRUE(page->GetDisplayPalette()->isVisible());
+    EXPECT_EQ(page->GetToolPalette(), nullptr);
+    EXPECT_EQ(page->GetControlBar(), nullptr);
 }
 
 TEST_F(WorkbookTest, AddsRenamesAndDeletesPagesAsUndoSteps)

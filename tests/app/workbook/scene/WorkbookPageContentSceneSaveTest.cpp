@@ -142,6 +142,9 @@ TEST_F(SceneSaveTest, WritesATemplateThatReadsBackAsTheSameArrangement)
     mScene->setSceneRect(0, 0, 1000, 500);
     Add("LVLineGraph");
     Add("LVDataTable");
+    // Snapped to the grid or dragged, a display may reach past the page's
+    // edge; the template keeps it there.
+    Add("LVDataDigits")->setGeometry(QRectF(900, 420, 120, 90));
     QTemporaryDir dir;
     QDomDocument document;
     QDomElement root = document.createElement(QStringLiteral("LorvantaPageTemplate"));
