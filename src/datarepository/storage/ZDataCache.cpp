@@ -372,7 +372,7 @@ ZData::DataError::Enum ZDataCache::AddDataRange(QVector<ZDataValue>& values)
     for (unsigned int k = 0; k < n; ++k)
         kept += IsPreview(in[k].GetFlags()) ? 0 : 1;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    std::memcpy(mWritePosition, static_cast<const void*>(in), static_cast<std::size_t>(n) * kRecord);
+    CopyIntoMapping(mWritePosition, static_cast<const void*>(in), static_cast<std::size_t>(n) * kRecord);
 #else
     for (unsigned int k = 0; k < n; ++k)
         WriteRecord(
@@ -544,7 +544,7 @@ ZData::DataError::Enum ZDataCache::ModifyDataRangeAtIndex(unsigned int index, QV
                 mWritePosition != nullptr && bytes <= static_cast<std::size_t>(mMappedEnd - mWritePosition)))
             return ZData::DataError::FileSystemError;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-        std::memcpy(mWritePosition, static_cast<const void*>(in), bytes);
+        CopyIntoMapping(mWritePosition, static_cast<const void*>(in), bytes);
 #else
         for (unsigned int j = 0; j < rest; ++j)
             WriteRecord(
