@@ -15,7 +15,6 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -78,9 +77,10 @@ struct MergeCursor
 // Merge steps while the output has room and every cursor with values left
 // is inside its block: the smallest key is taken (the first of equals
 // wins) and every source whose key lies within the epsilon of it moves on.
-// Two sources take a two-pointer walk and one source a straight copy; more
-// sources take the general step. Stops where the general loop has something
-// else to do (a block load, a full output, a NaN key), leaving that to it.
+// Two sources take a two-pointer walk that copies runs of one source, one
+// source left is copied, and more sources take the general step. Stops
+// where the general loop has something else to do (a block load, a full
+// output, a NaN key), leaving that to it.
 void MergeWithinBlocks(
     QVector<MergeCursor>& cursors, ZDataValue* output, int& filled, int room, double epsilon)
 {
@@ -131,16 +131,37 @@ void MergeWithinBlocks(
             while (at < room && i < aEnd && j < bEnd) {
                 const double x = aKeys[i];
                 const double y = bKeys[j];
+                // A run of one source's values that are taken before the
+                // other's current value and lie beyond the epsilon of it:
+                // each one moves only its own source on, so the run is one
+                // copy.
+                const unsigned int space = unsigned(room - at);
+                unsigned int run = i;
+                while (run < aEnd && run - i < space && !std::isnan(aKeys[run]) && !(y < aKeys[run])
+                    && !(std::fabs(aKeys[run] - y) < epsilon))
+                    ++run;
+                if (run > i) {
+                    std::copy(aValues + i, aValues + run, output + at);
+                    at += int(run - i);
+                    i = run;
+                    continue;
+                }
+                run = j;
+                while (
+                    run < bEnd && run - j < space && bKeys[run] < x && !(std::fabs(bKeys[run] - x) < epsilon))
+                    ++run;
+                if (run > j) {
+                    std::copy(bValues + j, bValues + run, output + at);
+                    at += int(run - j);
+                    j = run;
+                    continue;
+                }
+                // Values within the epsilon of each other, or a NaN key.
                 const bool takeB = y < x;
                 const double key = takeB ? y : x;
                 if (std::isnan(key))
                     break;
-                // The taken value is chosen without a branch: which source
-                // comes next follows no pattern a predictor could learn.
-                const auto select = std::uintptr_t(0) - std::uintptr_t(takeB);
-                const auto from = (reinterpret_cast<std::uintptr_t>(aValues + i) & ~select)
-                    | (reinterpret_cast<std::uintptr_t>(bValues + j) & select);
-                output[at++] = *reinterpret_cast<const ZDataValue*>(from);
+                output[at++] = takeB ? bValues[j] : aValues[i];
                 i += std::fabs(key - x) < epsilon ? 1u : 0u;
                 j += std::fabs(key - y) < epsilon ? 1u : 0u;
             }
@@ -461,7 +482,8 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                 continue;
             if (!cursor.InBlock()) {
                 cursor.mBlockBase = cursor.mPosition;
-                cursor.mBlock.clear();
+                // Not emptied first: every read replaces the values, and a
+                // block of the same size is then reused without a fill.
                 unsigned int count = std::min(BlockSize, cursor.mSize - cursor.mPosition);
                 ZData::DataError::Enum error = cursor.mSet->_GetIndependentDataRangeAtIndex(
                     cursor.mPosition, count, cursor.mBlock, true);
