@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace ZIndependentMeasurementFillNs {
 
@@ -43,8 +42,7 @@ inline double MergeKey(const ZDataValue& value)
                                                     : value.GetNumber();
 }
 
-// One source's read position in the merge, with its current block and the
-// block's merge keys.
+// One source's read position in the merge, with its current block.
 struct MergeCursor
 {
     ZDataSet* mSet = nullptr;
@@ -52,7 +50,6 @@ struct MergeCursor
     unsigned int mPosition = 0;
     unsigned int mBlockBase = 0;
     QVector<ZDataValue> mBlock;
-    std::vector<double> mKeys;
 
     bool Exhausted() const { return mPosition >= mSize; }
     bool InBlock() const
@@ -64,14 +61,6 @@ struct MergeCursor
     // of the source.
     unsigned int Offset() const { return mPosition - mBlockBase; }
     unsigned int BlockEnd() const { return std::min(unsigned(mBlock.size()), mSize - mBlockBase); }
-    // Called after each block load.
-    void SetKeys()
-    {
-        mKeys.resize(std::size_t(mBlock.size()));
-        const ZDataValue* values = mBlock.constData();
-        for (std::size_t i = 0; i < mKeys.size(); ++i)
-            mKeys[i] = MergeKey(values[i]);
-    }
 };
 
 // Merge steps while the output has room and every cursor with values left
@@ -109,9 +98,9 @@ void MergeWithinBlocks(
             MergeCursor& only = *active[0];
             const unsigned int from = only.Offset();
             const unsigned int end = std::min(only.BlockEnd(), from + unsigned(room - filled));
-            const double* keys = only.mKeys.data();
+            const ZDataValue* values = only.mBlock.constData();
             unsigned int at = from;
-            while (at < end && !std::isnan(keys[at]))
+            while (at < end && !std::isnan(MergeKey(values[at])))
                 ++at;
             std::copy(only.mBlock.constData() + from, only.mBlock.constData() + at, output + filled);
             filled += int(at - from);
@@ -119,8 +108,6 @@ void MergeWithinBlocks(
         } else if (activeCount == 2) {
             MergeCursor& a = *active[0];
             MergeCursor& b = *active[1];
-            const double* aKeys = a.mKeys.data();
-            const double* bKeys = b.mKeys.data();
             const ZDataValue* aValues = a.mBlock.constData();
             const ZDataValue* bValues = b.mBlock.constData();
             unsigned int i = a.Offset();
@@ -129,33 +116,30 @@ void MergeWithinBlocks(
             const unsigned int bEnd = b.BlockEnd();
             int at = filled;
             while (at < room && i < aEnd && j < bEnd) {
-                const double x = aKeys[i];
-                const double y = bKeys[j];
                 // A run of one source's values that are taken before the
                 // other's current value and lie beyond the epsilon of it:
-                // each one moves only its own source on, so the run is one
-                // copy.
-                const unsigned int space = unsigned(room - at);
-                unsigned int run = i;
-                while (run < aEnd && run - i < space && !std::isnan(aKeys[run]) && !(y < aKeys[run])
-                    && !(std::fabs(aKeys[run] - y) < epsilon))
-                    ++run;
-                if (run > i) {
-                    std::copy(aValues + i, aValues + run, output + at);
-                    at += int(run - i);
-                    i = run;
-                    continue;
+                // each one moves only its own source on, so the run is
+                // copied as it is found.
+                const double y = MergeKey(bValues[j]);
+                const unsigned int aFrom = i;
+                while (i < aEnd && at < room) {
+                    const double key = MergeKey(aValues[i]);
+                    if (std::isnan(key) || y < key || std::fabs(key - y) < epsilon)
+                        break;
+                    output[at++] = aValues[i++];
                 }
-                run = j;
-                while (
-                    run < bEnd && run - j < space && bKeys[run] < x && !(std::fabs(bKeys[run] - x) < epsilon))
-                    ++run;
-                if (run > j) {
-                    std::copy(bValues + j, bValues + run, output + at);
-                    at += int(run - j);
-                    j = run;
+                if (i != aFrom)
                     continue;
+                const double x = MergeKey(aValues[i]);
+                const unsigned int bFrom = j;
+                while (j < bEnd && at < room) {
+                    const double key = MergeKey(bValues[j]);
+                    if (!(key < x) || std::fabs(key - x) < epsilon)
+                        break;
+                    output[at++] = bValues[j++];
                 }
+                if (j != bFrom)
+                    continue;
                 // Values within the epsilon of each other, or a NaN key.
                 const bool takeB = y < x;
                 const double key = takeB ? y : x;
@@ -174,7 +158,7 @@ void MergeWithinBlocks(
             for (int i = 0; i < count; ++i) {
                 if (cursor[i].Exhausted())
                     continue;
-                const double key = cursor[i].mKeys[cursor[i].Offset()];
+                const double key = MergeKey(cursor[i].Current());
                 if (smallest < 0 || key < smallestKey) {
                     smallest = i;
                     smallestKey = key;
@@ -185,7 +169,7 @@ void MergeWithinBlocks(
             output[filled++] = cursor[smallest].Current();
             for (int i = 0; i < count; ++i) {
                 if (!cursor[i].Exhausted()
-                    && std::fabs(smallestKey - cursor[i].mKeys[cursor[i].Offset()]) < epsilon)
+                    && std::fabs(smallestKey - MergeKey(cursor[i].Current())) < epsilon)
                     ++cursor[i].mPosition;
             }
         }
@@ -443,7 +427,6 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                     .arg(ErrorText(error)));
             continue;
         }
-        cursor.SetKeys();
         cursors.append(cursor);
     }
 
@@ -495,7 +478,6 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                         "of data into work buffer, error = %1");
                     return error;
                 }
-                cursor.SetKeys();
             }
             if (smallest < 0
                 || DataSetCache::CompareValues(cursor.Current(), cursors[smallest].Current(), 0.0) < 0)
