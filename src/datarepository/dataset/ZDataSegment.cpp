@@ -20,6 +20,9 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace ZDataSegmentNs {
 
@@ -147,7 +150,8 @@ template<typename Value> bool AllEmpty(const QVector<Value>& values)
 
 ZDataSegment::ZDataSegment(IDataStorage* dependent, IDataStorage* independent, ZDataSegmentOwner* owner)
     : mDependentStorage(dependent)
-    , mIndependentStorage(independent)
+    , mIndependentStorage(independent != dependent ? independent : nullptr)
+    , mShared(dependent != nullptr && independent == dependent)
     , mOwner(owner)
 { }
 
@@ -180,14 +184,83 @@ void ZDataSegment::ReplaceDependentStorage(IDataStorage* storage)
 {
     if (storage == mDependentStorage.get())
         return;
+    if (mShared) {
+        // The independent side keeps the old storage.
+        mShared = false;
+        mIndependentStorage = std::move(mDependentStorage);
+    } else if (storage != nullptr && storage == mIndependentStorage.get()) {
+        mShared = true;
+        mDependentStorage = std::move(mIndependentStorage);
+        return;
+    }
     mDependentStorage.reset(storage);
 }
 
 void ZDataSegment::ReplaceIndependentStorage(IDataStorage* storage)
 {
+    if (mShared) {
+        // The dependent side keeps the old storage.
+        if (storage == mDependentStorage.get())
+            return;
+        mShared = false;
+        mIndependentStorage.reset(storage);
+        return;
+    }
     if (storage == mIndependentStorage.get())
         return;
+    if (storage != nullptr && storage == mDependentStorage.get()) {
+        mIndependentStorage.reset();
+        mShared = true;
+        return;
+    }
     mIndependentStorage.reset(storage);
+}
+
+IDataStorage* ZDataSegment::GetIndependentStorage()
+{
+    if (mShared && !SeparateStorages())
+        return nullptr;
+    return mIndependentStorage.get();
+}
+
+bool ZDataSegment::SeparateStorages()
+{
+    if (!mShared)
+        return true;
+    std::unique_ptr<IDataStorage> copy(mDependentStorage->Clone());
+    if (!copy) {
+        qCWarning(lcDataRepository).noquote()
+            << QStringLiteral("ZDataSegment: the independent values could not get a storage of their own");
+        return false;
+    }
+    // A copy starts with a fresh storage's settings: it takes the shared
+    // storage's, as a storage made for that side would have had them.
+    copy->SetEpsilon(mDependentStorage->GetEpsilon());
+    auto* from = dynamic_cast<ZStorageCacheBase*>(mDependentStorage.get());
+    auto* to = dynamic_cast<ZStorageCacheBase*>(copy.get());
+    if (from && to)
+        to->SetDeleteFileOnDelete(from->GetDeleteFileOnDelete());
+    mIndependentStorage = std::move(copy);
+    mShared = false;
+    return true;
+}
+
+ZData::DataError::Enum ZDataSegment::SeparateForEdit()
+{
+    return SeparateStorages() ? ZData::DataError::NoError : ZData::DataError::FileSystemError;
+}
+
+bool ZDataSegment::SameValues(const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents)
+{
+    if (independents.size() != dependents.size())
+        return false;
+    if (independents.constData() == dependents.constData())
+        return true;
+    static_assert(std::is_trivially_copyable<ZDataValue>::value, "values compare as bytes");
+    return std::memcmp(static_cast<const void*>(independents.constData()),
+               static_cast<const void*>(dependents.constData()),
+               static_cast<std::size_t>(independents.size()) * sizeof(ZDataValue))
+        == 0;
 }
 
 void ZDataSegment::ClearAllData()
@@ -210,7 +283,7 @@ bool ZDataSegment::IsIndexInSegment(ZData::ZDataIndex index, bool checkEnd) cons
 
 void ZDataSegment::ResynchroniseIndependentSize()
 {
-    if (HasBothStorages())
+    if (!mShared && HasBothStorages())
         mIndependentStorage->SetDataSize(mDependentStorage->GetDataSize());
 }
 
@@ -260,7 +333,7 @@ ZData::DataError::Enum ZDataSegment::GetIndependentVarAtIndex(ZData::ZDataIndex 
 {
     if (!IsIndexInSegment(index, true))
         return ZData::DataError::InvalidIndex;
-    return mIndependentStorage->GetDataAtIndex(index - mStartIndex, value);
+    return GetIndependentStorageForReading()->GetDataAtIndex(index - mStartIndex, value);
 }
 
 ZData::DataError::Enum ZDataSegment::GetIndependentDataRangeAtIndex(
@@ -268,7 +341,7 @@ ZData::DataError::Enum ZDataSegment::GetIndependentDataRangeAtIndex(
 {
     if (!IsIndexInSegment(index, true))
         return ZData::DataError::InvalidIndex;
-    return mIndependentStorage->GetDataRangeAtIndex(index - mStartIndex, count, values);
+    return GetIndependentStorageForReading()->GetDataRangeAtIndex(index - mStartIndex, count, values);
 }
 
 ZData::DataError::Enum ZDataSegment::GetDataRangeEmptyAtIndex(
@@ -303,6 +376,8 @@ ZData::DataError::Enum ZDataSegment::AppendPair(
 {
     if (!HasBothStorages())
         return ZData::DataError::UnitializedStorage;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
     ZData::DataError::Enum error = mDependentStorage->AddData(dependent);
@@ -340,6 +415,15 @@ ZData::DataError::Enum ZDataSegment::AppendRanges(
         return ZData::DataError::InvalidOperation;
     if (dependents.isEmpty())
         return ZData::DataError::NoError;
+    if (mShared && SameValues(independents, dependents)) {
+        const unsigned int size = mDependentStorage->GetDataSize();
+        const ZData::DataError::Enum error = mDependentStorage->AddDataRange(dependents);
+        if (error != ZData::DataError::NoError)
+            ZDataSegmentNs::RestoreSize(mDependentStorage.get(), size);
+        return error;
+    }
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
     ZData::DataError::Enum error = mDependentStorage->AddDataRange(dependents);
@@ -374,6 +458,8 @@ ZData::DataError::Enum ZDataSegment::AppendRawDataRange(
         return ZData::DataError::UnitializedStorage;
     if (!first || !end || end <= first)
         return ZData::DataError::NoError;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
     ZData::DataError::Enum error
@@ -391,6 +477,8 @@ ZData::DataError::Enum ZDataSegment::SetIntervalEndValue(const ZDataValue& end, 
 {
     if (!HasBothStorages())
         return ZData::DataError::UnitializedStorage;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
     ZData::DataError::Enum error = mDependentStorage->SetIntervalEndValue(end, preview);
@@ -412,6 +500,8 @@ ZData::DataError::Enum ZDataSegment::InsertPair(
 {
     if (!IsIndexInSegment(index, false))
         return ZData::DataError::InvalidIndex;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int p = index - mStartIndex;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
@@ -449,6 +539,8 @@ ZData::DataError::Enum ZDataSegment::InsertDataRangeAtIndex(
         return ZData::DataError::InvalidIndex;
     if (independents.size() != dependents.size())
         return ZData::DataError::InvalidOperation;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int p = index - mStartIndex;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
@@ -475,6 +567,8 @@ ZData::DataError::Enum ZDataSegment::ModifyPair(
 {
     if (!IsIndexInSegment(index, true))
         return ZData::DataError::InvalidIndex;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int p = index - mStartIndex;
     ZDataSegmentNs::ValueBackup backup;
     ZDataSegmentNs::ValueBackup independentBackup;
@@ -524,6 +618,10 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
     }
     const unsigned int p = index - mStartIndex;
     const unsigned int count = static_cast<unsigned int>(dependents.size());
+    if (mShared && SameValues(independents, dependents))
+        return ModifySharedRange(p, dependents);
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
     const unsigned int independentSize = mIndependentStorage->GetDataSize();
 
@@ -596,6 +694,24 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
     return error;
 }
 
+ZData::DataError::Enum ZDataSegment::ModifySharedRange(unsigned int p, QVector<ZDataValue>& values)
+{
+    const unsigned int size = mDependentStorage->GetDataSize();
+    ZDataSegmentNs::ValueBackup backup;
+    if (p < size) {
+        const unsigned int count = static_cast<unsigned int>(values.size());
+        const ZData::DataError::Enum error = backup.Read(mDependentStorage.get(), p, count);
+        if (error != ZData::DataError::NoError)
+            return error;
+    }
+    const ZData::DataError::Enum error = mDependentStorage->ModifyDataRangeAtIndex(p, values);
+    if (error != ZData::DataError::NoError) {
+        ZDataSegmentNs::RestoreSize(mDependentStorage.get(), size);
+        ZDataSegmentNs::Rollback("restore modified values", backup.WriteInto(mDependentStorage.get(), p));
+    }
+    return error;
+}
+
 ZData::DataError::Enum ZDataSegment::ModifyDataRangeAtIndex(
     ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents)
 {
@@ -615,6 +731,8 @@ ZData::DataError::Enum ZDataSegment::ModifyDependentDataRangeAtIndex(
         return ZData::DataError::InvalidIndex;
     if (dependents.isEmpty())
         return ZData::DataError::NoError;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int p = index - mStartIndex;
     const unsigned int count = static_cast<unsigned int>(dependents.size());
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
@@ -660,6 +778,8 @@ ZData::DataError::Enum ZDataSegment::DeleteDataRange(ZData::ZDataIndex first, ZD
 {
     if (last < first || !IsIndexInSegment(first, true) || !IsIndexInSegment(last, true))
         return ZData::DataError::InvalidIndex;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const unsigned int p = first - mStartIndex;
     const unsigned int q = last - mStartIndex;
     const unsigned int count = q - p + 1;
@@ -711,8 +831,10 @@ ZData::DataError::Enum ZDataSegment::DeleteDataRange(ZData::ZDataIndex first, ZD
 
 ZData::DataError::Enum ZDataSegment::OffsetIndependentValues(double offset)
 {
-    if (!mIndependentStorage.get())
+    if (!mShared && !mIndependentStorage.get())
         return ZData::DataError::UnitializedStorage;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     mIndependentStorage->OffsetValues(offset);
     return ZData::DataError::NoError;
 }
@@ -721,6 +843,8 @@ ZData::DataError::Enum ZDataSegment::OffsetDependentValues(double offset)
 {
     if (!mDependentStorage.get())
         return ZData::DataError::UnitializedStorage;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     mDependentStorage->OffsetValues(offset);
     return ZData::DataError::NoError;
 }
@@ -730,6 +854,8 @@ ZData::DataError::Enum ZDataSegment::ExcludeOrInclude(
 {
     if (!IsIndexInSegment(first, true))
         return ZData::DataError::InvalidIndex;
+    if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
+        return separated;
     const int before = records.size();
     const unsigned int p = first - mStartIndex;
     const ZData::DataError::Enum error = exclude ? mDependentStorage->ExcludeDataRange(p, count, records)
@@ -780,7 +906,7 @@ bool ZDataSegment::HasNonExcludedDataInRange(ZData::ZDataIndex first, ZData::ZDa
 void ZDataSegment::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last)
 {
     first = last = NoIndex;
-    if (!HasBothStorages())
+    if (!HasBothStorages() || !SeparateStorages())
         return;
     unsigned int independentFirst = NoIndex;
     unsigned int independentLast = NoIndex;
@@ -791,7 +917,7 @@ void ZDataSegment::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned
 void ZDataSegment::DeleteAllPreviewData(unsigned int& first, unsigned int& last)
 {
     first = last = NoIndex;
-    if (!HasBothStorages())
+    if (!HasBothStorages() || !SeparateStorages())
         return;
     unsigned int independentFirst = NoIndex;
     unsigned int independentLast = NoIndex;
@@ -806,6 +932,8 @@ void ZDataSegment::DeleteAllPreviewData(unsigned int& first, unsigned int& last)
 
 void ZDataSegment::Save(QDomElement& element)
 {
+    // Each side is saved with a file of its own.
+    SeparateStorages();
     QDomDocument document = element.ownerDocument();
     const auto saveSide = [&](IDataStorage* storage, const QString& name) {
         if (!storage)
@@ -823,6 +951,9 @@ void ZDataSegment::Save(QDomElement& element)
 void ZDataSegment::Open(QDomElement& element)
 {
     mOpenResult = ZData::DataError::NoError;
+    // A side that cannot be opened keeps its old storage, which must then
+    // be its own.
+    SeparateStorages();
     const ZData::DataError::Enum dependentResult = OpenSide(element, ZDataSegmentNs::kDependentElement, true);
     const ZData::DataError::Enum independentResult
         = OpenSide(element, ZDataSegmentNs::kIndependentElement, false);

@@ -27,11 +27,19 @@ class ZStringValue;
 // index - start. Every paired edit either succeeds on both storages or is
 // rolled back on both, so the two lengths stay equal. All calls come from the
 // owning data set under its read-write lock; the segment has no lock.
+//
+// A segment made with one storage for both sides (an independent set, whose
+// two columns hold the same values) keeps a single storage while every edit
+// writes the same values to both sides. Anything else (an edit of one side,
+// different values, a save, a caller asking for the independent storage
+// itself) first gives the independent side its own copy, and from then on
+// the segment holds two storages as any other.
 class ZDataSegment : public ISavable, public ZEventHandlerHost
 {
 public:
     static constexpr ZData::ZDataIndex NoIndex = 0xFFFFFFFFu;
 
+    // dependent == independent: one storage for both sides.
     ZDataSegment(IDataStorage* dependent, IDataStorage* independent, ZDataSegmentOwner* owner);
     ~ZDataSegment() override;
     ZDataSegment(const ZDataSegment&) = delete;
@@ -55,12 +63,26 @@ public:
     ZDataSegmentOwner* GetOwner() const { return mOwner; }
 
     IDataStorage* GetDependentStorage() const { return mDependentStorage.get(); }
-    IDataStorage* GetIndependentStorage() const { return mIndependentStorage.get(); }
+    // The independent side's own storage, for any use: a shared storage is
+    // separated first (null when its copy cannot be made).
+    IDataStorage* GetIndependentStorage();
+    // The storage holding the independent values, for reading only: the
+    // shared one while the sides share.
+    IDataStorage* GetIndependentStorageForReading() const
+    {
+        return mShared ? mDependentStorage.get() : mIndependentStorage.get();
+    }
+    bool SharesStorage() const { return mShared; }
+    // Gives the independent side a copy of a shared storage; false (and
+    // still shared) when the copy cannot be made. True when not shared.
+    bool SeparateStorages();
     // Start + dependent size - 1; NoIndex when unplaced, empty or without a
     // dependent storage.
     ZData::ZDataIndex GetEndIndex() const;
 
-    // Delete the storage of that side and take the new one.
+    // Delete the storage of that side and take the new one. While shared,
+    // the other side keeps the old storage; a storage that the other side
+    // holds becomes shared.
     void ReplaceDependentStorage(IDataStorage* storage);
     void ReplaceIndependentStorage(IDataStorage* storage);
     void ClearAllData();
@@ -158,7 +180,21 @@ private:
 
     // Whether index lies in the segment (checkEnd) or at or after its start.
     bool IsIndexInSegment(ZData::ZDataIndex index, bool checkEnd) const;
-    bool HasBothStorages() const { return mDependentStorage && mIndependentStorage; }
+    bool HasBothStorages() const { return mDependentStorage && (mShared || mIndependentStorage); }
+    // Separates a shared storage before an edit that may treat the sides
+    // differently; FileSystemError when the copy cannot be made.
+    ZData::DataError::Enum SeparateForEdit();
+    // The same values for both sides: the edit then needs one write while
+    // the sides share.
+    static bool SameValues(const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents);
+    static bool SameValues(const QVector<ZDataValue>&, const QVector<ZStringValue>&) { return false; }
+    // The write of both sides' values while they share one storage,
+    // rolled back on failure.
+    ZData::DataError::Enum ModifySharedRange(unsigned int p, QVector<ZDataValue>& values);
+    ZData::DataError::Enum ModifySharedRange(unsigned int, QVector<ZStringValue>&)
+    {
+        return ZData::DataError::InvalidOperation;
+    }
     // Gives the independent storage the dependent size; only computed
     // storages heed it.
     void ResynchroniseIndependentSize();
@@ -182,7 +218,9 @@ private:
         QVector<DependentValue>& dependents, bool allowIndependentFirst);
 
     std::unique_ptr<IDataStorage> mDependentStorage;
+    // Null while shared.
     std::unique_ptr<IDataStorage> mIndependentStorage;
+    bool mShared = false;
     ZData::ZDataIndex mStartIndex = NoIndex;
     ZDataSegmentOwner* mOwner = nullptr;
     quint64 mFrameNumber = 0;

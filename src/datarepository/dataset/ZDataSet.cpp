@@ -569,7 +569,7 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
         {
             QReadLocker locker(&d->mLock);
             const IDataStorage* independent
-                = d->mAppendSegment ? d->mAppendSegment->GetIndependentStorage() : nullptr;
+                = d->mAppendSegment ? d->mAppendSegment->GetIndependentStorageForReading() : nullptr;
             intervalAxis
                 = independent && independent->GetStorageType() == ZData::DataStorageType::IntervalCache;
         }
@@ -623,7 +623,7 @@ void ZDataSet::OnNewData(Drovek::IDataStreamProvider& provider, Drovek::ZNewData
         // first point this block adds.
         before = segment->GetEndIndex();
         if (resetInterval && std::isfinite(newInterval) && newInterval > 0.0) {
-            if (auto* intervals = dynamic_cast<ZIntervalCache*>(segment->GetIndependentStorage()))
+            if (auto* intervals = dynamic_cast<ZIntervalCache*>(segment->GetIndependentStorageForReading()))
                 intervals->SetInterval(newInterval);
         }
         if (accepted > 0) {
@@ -726,8 +726,9 @@ void ZDataSet::CopyDataSet(
         for (const ZDataSegment* from : source.d->mSegments) {
             IDataStorage* dependent
                 = from->GetDependentStorage() ? from->GetDependentStorage()->Clone() : nullptr;
-            IDataStorage* independent
-                = from->GetIndependentStorage() ? from->GetIndependentStorage()->Clone() : nullptr;
+            IDataStorage* independent = from->GetIndependentStorageForReading()
+                ? from->GetIndependentStorageForReading()->Clone()
+                : nullptr;
             if (!dependent || !independent) {
                 delete dependent;
                 delete independent;
@@ -781,7 +782,7 @@ unsigned int ZDataSet::GetIndexOfAnyIndependentData(const ZDataValue& value)
         QReadLocker locker(&d->mLock);
         if (d->mSegments.isEmpty())
             return ZDataSetNs::NoIndex;
-        IDataStorage* independent = d->mSegments.first()->GetIndependentStorage();
+        IDataStorage* independent = d->mSegments.first()->GetIndependentStorageForReading();
         if (!independent)
             return ZDataSetNs::NoIndex;
         if (independent->IsComputedStorage())

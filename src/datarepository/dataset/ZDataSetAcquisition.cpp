@@ -99,7 +99,7 @@ void ZDataSet::StartDataFrame()
             }
         }
         if (d->mAppendSegment) {
-            IDataStorage* independent = d->mAppendSegment->GetIndependentStorage();
+            IDataStorage* independent = d->mAppendSegment->GetIndependentStorageForReading();
             if (d->mContainer && independent
                 && independent->GetStorageType() == ZData::DataStorageType::IntervalCache) {
                 const double interval = d->mContainer->_GetRegularInterval();
@@ -120,7 +120,7 @@ void ZDataSet::StartDataFrame()
 
 ZDataSegment* ZDataSet::CreateLikeSegment(ZDataSegment& model)
 {
-    IDataStorage* modelIndependent = model.GetIndependentStorage();
+    IDataStorage* modelIndependent = model.GetIndependentStorageForReading();
     IDataStorage* dependent = ZDataStorageFactory::CreateDataStorageFromStorage(model.GetDependentStorage());
     IDataStorage* independent = nullptr;
     bool madeIndependent = false;
@@ -253,10 +253,10 @@ ZData::DataError::Enum ZDataSet::GetDataByIndependentVarCompletedBuffer(
     index = NoIndex;
     value.SetEmpty();
     QReadLocker locker(&d->mLock);
-    if (!d->mCompletedFrameSegment || !d->mCompletedFrameSegment->GetIndependentStorage())
+    if (!d->mCompletedFrameSegment || !d->mCompletedFrameSegment->GetIndependentStorageForReading())
         return ZData::DataError::UnitializedStorage;
     const unsigned int found
-        = d->mCompletedFrameSegment->GetIndependentStorage()->GetIndexOfAnyData(independent);
+        = d->mCompletedFrameSegment->GetIndependentStorageForReading()->GetIndexOfAnyData(independent);
     if (found == NoIndex || found >= GetDataSizeCompletedBuffer())
         return ZData::DataError::ValueNotFound;
     const ZData::DataError::Enum error = d->mCompletedFrameSegment->GetDataAtIndex(found, value);
@@ -320,7 +320,7 @@ void ZDataSet::DoDeletePreviewDataTask()
     {
         QWriteLocker locker(&d->mLock);
         ZDataSegment* segment = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
-        IDataStorage* independentStorage = segment ? segment->GetIndependentStorage() : nullptr;
+        IDataStorage* independentStorage = segment ? segment->GetIndependentStorageForReading() : nullptr;
         IDataStorage* dependentStorage = segment ? segment->GetDependentStorage() : nullptr;
         countAtStart = dependentStorage ? dependentStorage->GetDataSize() : 0;
         const double start = d->mPendingKeepRequest->mStartTime;

@@ -75,7 +75,9 @@ bool IsIntervalStorage(const IDataStorage* storage)
 // middle breaks the spacing, so that side becomes a numeric storage first.
 Error ConvertSideToNumeric(ZDataSegment* segment, bool dependentSide)
 {
-    IDataStorage* storage = dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorage();
+    // A shared storage is never an interval storage: it is only looked at.
+    IDataStorage* storage
+        = dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorageForReading();
     auto* interval = dynamic_cast<ZIntervalCache*>(storage);
     if (!interval)
         return ZData::DataError::NoError;
@@ -95,7 +97,7 @@ Error ConvertForMiddleDeletion(ZDataSegment* segment, unsigned int p, unsigned i
 {
     for (bool dependentSide : { false, true }) {
         IDataStorage* storage
-            = dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorage();
+            = dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorageForReading();
         if (!IsIntervalStorage(storage) || p == 0 || storage->GetDataSize() == 0
             || q == storage->GetDataSize() - 1)
             continue;
@@ -322,7 +324,7 @@ IDataStorage* ZDataSet::FirstStorageOfSide(bool dependentSide) const
     if (d->mSegments.isEmpty() || !d->mSegments.first())
         return nullptr;
     return dependentSide ? d->mSegments.first()->GetDependentStorage()
-                         : d->mSegments.first()->GetIndependentStorage();
+                         : d->mSegments.first()->GetIndependentStorageForReading();
 }
 
 bool ZDataSet::CanOffsetSide(bool dependentSide) const
@@ -1174,6 +1176,9 @@ ZData::DataError::Enum ZDataSet::RecoverKeptPart(
         segment = d->mSegments.isEmpty() ? nullptr : d->mSegments.last();
     if (!segment)
         return ZData::DataError::StorageBufferError;
+    // The part goes into one side only.
+    if (!segment->SeparateStorages())
+        return ZData::DataError::FileSystemError;
     IDataStorage* target = dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorage();
     if (!target)
         return ZData::DataError::UnitializedStorage;

@@ -161,7 +161,8 @@ ZData::DataError::Enum ZDataSet::GetBase64EncodedDataRange(
     const unsigned int localFirst = first - segmentStart;
     const unsigned int localPreview = size - previews - segmentStart;
     const unsigned int length = (count + previews) * kRecordChars;
-    ZDataCache* independent = withIndependent ? NumericCache(segment->GetIndependentStorage()) : nullptr;
+    ZDataCache* independent
+        = withIndependent ? NumericCache(segment->GetIndependentStorageForReading()) : nullptr;
 
     const unsigned char* rangeBytes = RecordRange(dependent, localFirst, count);
     const unsigned char* previewBytes
@@ -265,6 +266,11 @@ ZData::DataError::Enum ZDataSet::SetBase64DecodedDataRange(
                     result = lastSegment->AppendDataValue(ZDataValue(), ZDataValue());
                 segment = result == ZData::DataError::NoError ? lastSegment : nullptr;
             }
+        }
+        // The records go into each side on its own.
+        if (segment && !segment->SeparateStorages()) {
+            result = ZData::DataError::FileSystemError;
+            segment = nullptr;
         }
         if (segment) {
             const unsigned int localFirst = first - segment->GetStartIndex();

@@ -99,7 +99,7 @@ bool SegmentsHaveRegularInterval(const QList<ZDataSegment*>& segments, bool depe
     if (segments.isEmpty())
         return false;
     auto storageOf = [dependentSide](const ZDataSegment* segment) {
-        return dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorage();
+        return dependentSide ? segment->GetDependentStorage() : segment->GetIndependentStorageForReading();
     };
     const IDataStorage* first = storageOf(segments.first());
     if (!first || !first->HasRegularInterval())
@@ -141,19 +141,20 @@ unsigned int NearestIndexAcrossSegments(
     constexpr unsigned int NoIndex = ZDataSegment::NoIndex;
     QList<ZDataSegment*> filled;
     for (ZDataSegment* segment : segments) {
-        IDataStorage* independent = segment->GetIndependentStorage();
+        IDataStorage* independent = segment->GetIndependentStorageForReading();
         if (!independent || !independent->IsSortedAscending())
             return NoIndex;
         if (!IsEmptySegment(segment) && independent->GetDataSize() != 0)
             filled.append(segment);
     }
     if (filled.isEmpty())
-        return segments.first()->GetIndependentStorage()->GetNearestIndexOfAnyData(x, next, mustExist);
+        return segments.first()->GetIndependentStorageForReading()->GetNearestIndexOfAnyData(
+            x, next, mustExist);
 
     const double target = x.ToDouble();
     for (int k = 0; k < filled.size(); ++k) {
         ZDataSegment* segment = filled.at(k);
-        IDataStorage* independent = segment->GetIndependentStorage();
+        IDataStorage* independent = segment->GetIndependentStorageForReading();
         ZDataValue last;
         const bool lastSegment = k == filled.size() - 1;
         const bool readable
@@ -169,7 +170,8 @@ unsigned int NearestIndexAcrossSegments(
         // x lies after this segment: in the gap before the next one, or further on.
         ZDataSegment* following = filled.at(k + 1);
         ZDataValue first;
-        if (following->GetIndependentStorage()->GetDataAtIndex(0, first) != ZData::DataError::NoError)
+        if (following->GetIndependentStorageForReading()->GetDataAtIndex(0, first)
+            != ZData::DataError::NoError)
             return NoIndex;
         if (ZDoubleHelper::Compare(target, first.ToDouble(), ZData::MaxMeasurementEpsilon) < 0)
             return next ? following->GetStartIndex() : segment->GetEndIndex();
@@ -271,7 +273,7 @@ double ZDataSet::GetIndependentDataInterval()
     QReadLocker locker(&d->mLock);
     if (!ZDataSetReadNs::SegmentsHaveRegularInterval(d->mSegments, false))
         return 0.0;
-    return d->mSegments.first()->GetIndependentStorage()->GetInterval();
+    return d->mSegments.first()->GetIndependentStorageForReading()->GetInterval();
 }
 
 bool ZDataSet::IsDependentDataSortedAscending()
@@ -626,7 +628,7 @@ ZData::DataError::Enum ZDataSet::_CopyDataStorageRangeAtIndex(unsigned int first
 
     QReadLocker locker(&d->mLock);
     ZDataSegment* segment = fromCompletedFrame ? d->mCompletedFrameSegment : d->mAppendSegment;
-    if (!segment || !segment->GetDependentStorage() || !segment->GetIndependentStorage())
+    if (!segment || !segment->GetDependentStorage() || !segment->GetIndependentStorageForReading())
         return ZData::DataError::StorageBufferError;
     // first and count are positions in the segment's storages.
     const unsigned int size = segment->GetDependentStorage()->GetDataSize();
@@ -638,7 +640,7 @@ ZData::DataError::Enum ZDataSet::_CopyDataStorageRangeAtIndex(unsigned int first
 
     ZData::DataError::Enum error = ZData::DataError::NoError;
     IDataStorage* independentCopy
-        = ZDataSetReadNs::CopyStorageRange(segment->GetIndependentStorage(), first, copied, error);
+        = ZDataSetReadNs::CopyStorageRange(segment->GetIndependentStorageForReading(), first, copied, error);
     if (!independentCopy)
         return error;
     IDataStorage* dependentCopy
@@ -661,7 +663,7 @@ unsigned int ZDataSet::GetMaxIndexOfAnyTime(const ZDataValue& time)
     QReadLocker locker(&d->mLock);
     if (d->mSegments.isEmpty())
         return NoIndex;
-    const IDataStorage* firstIndependent = d->mSegments.first()->GetIndependentStorage();
+    const IDataStorage* firstIndependent = d->mSegments.first()->GetIndependentStorageForReading();
     const double interval = firstIndependent ? firstIndependent->GetInterval() : 0.0;
 
     if (std::isfinite(interval) && interval > 0.0) {
@@ -909,7 +911,7 @@ ZData::DataError::Enum ZDataSet::_GetDataByIndependentVar(
     const unsigned int size = _GetDataSize(full);
     unsigned int found = NoIndex;
 
-    IDataStorage* firstIndependent = d->mSegments.first()->GetIndependentStorage();
+    IDataStorage* firstIndependent = d->mSegments.first()->GetIndependentStorageForReading();
     if (firstIndependent && firstIndependent->IsComputedStorage() && firstIndependent->HasRegularInterval()) {
         // The index follows from the value; nothing is searched.
         found = firstIndependent->GetIndexOfAnyData(independent);
@@ -917,7 +919,7 @@ ZData::DataError::Enum ZDataSet::_GetDataByIndependentVar(
             return ZData::DataError::ValueNotFound;
     } else {
         for (ZDataSegment* segment : qAsConst(d->mSegments)) {
-            IDataStorage* storage = segment->GetIndependentStorage();
+            IDataStorage* storage = segment->GetIndependentStorageForReading();
             if (!storage || segment->GetStartIndex() == NoIndex)
                 continue;
             const unsigned int position = storage->GetIndexOfData(independent);
@@ -985,7 +987,7 @@ unsigned int ZDataSet::_GetIndexOfNearestIndependentValue(
         return NoIndex;
     unsigned int index = NoIndex;
     if (d->mSegments.size() == 1) {
-        IDataStorage* independent = d->mSegments.first()->GetIndependentStorage();
+        IDataStorage* independent = d->mSegments.first()->GetIndependentStorageForReading();
         if (!independent || !independent->IsSortedAscending())
             return NoIndex;
         index = independent->GetNearestIndexOfAnyData(value, next, mustExist);
@@ -1007,7 +1009,7 @@ unsigned int ZDataSet::_GetIndexOfIndependentData(const ZDataValue& value, bool 
     QReadLocker locker(&d->mLock);
     const unsigned int size = _GetDataSize(full);
     for (ZDataSegment* segment : qAsConst(d->mSegments)) {
-        IDataStorage* storage = segment->GetIndependentStorage();
+        IDataStorage* storage = segment->GetIndependentStorageForReading();
         if (!storage || segment->GetStartIndex() == NoIndex)
             continue;
         const unsigned int position = storage->GetIndexOfData(value);

@@ -23,7 +23,9 @@
 #include <QString>
 #include <QUuid>
 #include <QWriteLocker>
+
 #include <QtDebug>
+#include <algorithm>
 
 namespace ZDataSetXmlNs {
 
@@ -103,6 +105,16 @@ bool KeptPartMatches(const ZDataSet::TransactionStorage* part, unsigned int coun
 void ZDataSet::Save(QDomElement& element)
 {
     SaveAttributes(element);
+    // Each side is saved with a file of its own. A segment that keeps one
+    // storage for both gives the independent side its copy here, under the
+    // write lock, since readers on other threads may be looking at it.
+    const bool shared = std::any_of(d->mSegments.cbegin(), d->mSegments.cend(),
+        [](const ZDataSegment* segment) { return segment->SharesStorage(); });
+    if (shared) {
+        QWriteLocker locker(&d->mLock);
+        for (ZDataSegment* segment : qAsConst(d->mSegments))
+            segment->SeparateStorages();
+    }
     for (ZDataSegment* segment : qAsConst(d->mSegments)) {
         QDomElement child = ZDataSetXmlNs::AppendChild(element, ZDataSetXmlNs::kSegment);
         segment->Save(child);

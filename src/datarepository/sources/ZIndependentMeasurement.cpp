@@ -570,10 +570,12 @@ void ZIndependentMeasurement::CreateDataSet(
         if (capacity == 0 && smallestInterval > 0.0)
             capacity = unsigned(
                 std::min(2.0 / smallestInterval, double(std::numeric_limits<unsigned int>::max())));
+        // One storage for both columns: they hold the same values. The set's
+        // segment gives the independent column a copy of its own once an edit
+        // or a save needs one.
         independent = ZDataStorageFactory::CreateBufferDataStorage(
             GetBufferStorageType(), capacity, ZData::MaxMeasurementResolution / 10.0, false, true);
-        dependent = ZDataStorageFactory::CreateBufferDataStorage(
-            GetBufferStorageType(), capacity, ZData::MaxMeasurementResolution / 10.0, false, true);
+        dependent = independent;
         mRegularInterval = 0.0;
     }
     if (!independent != !dependent) {

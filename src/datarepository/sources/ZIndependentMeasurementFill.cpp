@@ -34,6 +34,14 @@ bool IsManualOrPrediction(ZDataSet& set)
         || set.GetDataGroup() == ZData::DataParameter::DataGroup::Prediction;
 }
 
+// The number the merge orders by: NaN for empty and imaginary values, as
+// DataSetCache::CompareValues counts them.
+inline double MergeKey(const ZDataValue& value)
+{
+    return (value.IsEmpty() || value.IsImaginary()) ? std::numeric_limits<double>::quiet_NaN()
+                                                    : value.GetNumber();
+}
+
 // One source's read position in the merge, with its current block.
 struct MergeCursor
 {
@@ -49,47 +57,124 @@ struct MergeCursor
         return mPosition >= mBlockBase && mPosition - mBlockBase < unsigned(mBlock.size());
     }
     const ZDataValue& Current() const { return mBlock.at(int(mPosition - mBlockBase)); }
+    // Block offsets: the current one, and the end of what the block holds
+    // of the source.
+    unsigned int Offset() const { return mPosition - mBlockBase; }
+    unsigned int BlockEnd() const { return std::min(unsigned(mBlock.size()), mSize - mBlockBase); }
 };
 
-// The number the merge orders by: NaN for empty and imaginary values, as
-// DataSetCache::CompareValues counts them.
-inline double MergeKey(const ZDataValue& value)
-{
-    return (value.IsEmpty() || value.IsImaginary()) ? std::numeric_limits<double>::quiet_NaN()
-                                                    : value.GetNumber();
-}
-
-// Takes merge steps while every cursor with values left is inside its block
-// and the output holds fewer than room values: the same choice of the
-// smallest value (the first of equals wins) and the same skipping of values
-// within the epsilon as the general loop, on plain numbers, with no block
-// loads. Stops where the general loop has something else to do.
-void MergeWithinBlocks(QVector<MergeCursor>& cursors, QVector<ZDataValue>& output, int room, double epsilon)
+// Merge steps while the output has room and every cursor with values left
+// is inside its block: the smallest key is taken (the first of equals
+// wins) and every source whose key lies within the epsilon of it moves on.
+// Two sources take a two-pointer walk that copies runs of one source, one
+// source left is copied, and more sources take the general step. Stops
+// where the general loop has something else to do (a block load, a full
+// output, a NaN key), leaving that to it.
+void MergeWithinBlocks(
+    QVector<MergeCursor>& cursors, ZDataValue* output, int& filled, int room, double epsilon)
 {
     const int count = cursors.size();
     MergeCursor* cursor = cursors.data();
-    while (output.size() < room) {
-        int smallest = -1;
-        double smallestKey = 0.0;
+    // A zero epsilon would move no source on; the general loop decides.
+    if (!(epsilon > 0.0))
+        return;
+    while (filled < room) {
+        MergeCursor* active[2] = { nullptr, nullptr };
+        int activeCount = 0;
         for (int i = 0; i < count; ++i) {
             if (cursor[i].Exhausted())
                 continue;
             if (!cursor[i].InBlock())
                 return;
-            const double key = MergeKey(cursor[i].Current());
-            if (smallest < 0 || key < smallestKey) {
-                smallest = i;
-                smallestKey = key;
+            if (activeCount < 2)
+                active[activeCount] = &cursor[i];
+            ++activeCount;
+        }
+        if (activeCount == 0)
+            return;
+        const int before = filled;
+        if (activeCount == 1) {
+            // A key moves its own source on: a run of keys is a copy.
+            MergeCursor& only = *active[0];
+            const unsigned int from = only.Offset();
+            const unsigned int end = std::min(only.BlockEnd(), from + unsigned(room - filled));
+            const ZDataValue* values = only.mBlock.constData();
+            unsigned int at = from;
+            while (at < end && !std::isnan(MergeKey(values[at])))
+                ++at;
+            std::copy(only.mBlock.constData() + from, only.mBlock.constData() + at, output + filled);
+            filled += int(at - from);
+            only.mPosition += at - from;
+        } else if (activeCount == 2) {
+            MergeCursor& a = *active[0];
+            MergeCursor& b = *active[1];
+            const ZDataValue* aValues = a.mBlock.constData();
+            const ZDataValue* bValues = b.mBlock.constData();
+            unsigned int i = a.Offset();
+            unsigned int j = b.Offset();
+            const unsigned int aEnd = a.BlockEnd();
+            const unsigned int bEnd = b.BlockEnd();
+            int at = filled;
+            while (at < room && i < aEnd && j < bEnd) {
+                // A run of one source's values that are taken before the
+                // other's current value and lie beyond the epsilon of it:
+                // each one moves only its own source on, so the run is
+                // copied as it is found.
+                const double y = MergeKey(bValues[j]);
+                const unsigned int aFrom = i;
+                while (i < aEnd && at < room) {
+                    const double key = MergeKey(aValues[i]);
+                    if (std::isnan(key) || y < key || std::fabs(key - y) < epsilon)
+                        break;
+                    output[at++] = aValues[i++];
+                }
+                if (i != aFrom)
+                    continue;
+                const double x = MergeKey(aValues[i]);
+                const unsigned int bFrom = j;
+                while (j < bEnd && at < room) {
+                    const double key = MergeKey(bValues[j]);
+                    if (!(key < x) || std::fabs(key - x) < epsilon)
+                        break;
+                    output[at++] = bValues[j++];
+                }
+                if (j != bFrom)
+                    continue;
+                // Values within the epsilon of each other, or a NaN key.
+                const bool takeB = y < x;
+                const double key = takeB ? y : x;
+                if (std::isnan(key))
+                    break;
+                output[at++] = takeB ? bValues[j] : aValues[i];
+                i += std::fabs(key - x) < epsilon ? 1u : 0u;
+                j += std::fabs(key - y) < epsilon ? 1u : 0u;
+            }
+            filled = at;
+            a.mPosition = a.mBlockBase + i;
+            b.mPosition = b.mBlockBase + j;
+        } else {
+            int smallest = -1;
+            double smallestKey = 0.0;
+            for (int i = 0; i < count; ++i) {
+                if (cursor[i].Exhausted())
+                    continue;
+                const double key = MergeKey(cursor[i].Current());
+                if (smallest < 0 || key < smallestKey) {
+                    smallest = i;
+                    smallestKey = key;
+                }
+            }
+            if (std::isnan(smallestKey))
+                return;
+            output[filled++] = cursor[smallest].Current();
+            for (int i = 0; i < count; ++i) {
+                if (!cursor[i].Exhausted()
+                    && std::fabs(smallestKey - MergeKey(cursor[i].Current())) < epsilon)
+                    ++cursor[i].mPosition;
             }
         }
-        if (smallest < 0)
+        if (filled == before)
             return;
-        output.append(cursor[smallest].Current());
-        for (int i = 0; i < count; ++i) {
-            if (!cursor[i].Exhausted() && cursor[i].InBlock()
-                && std::fabs(smallestKey - MergeKey(cursor[i].Current())) < epsilon)
-                ++cursor[i].mPosition;
-        }
     }
 }
 
@@ -345,20 +430,22 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
         cursors.append(cursor);
     }
 
-    QVector<ZDataValue> output;
-    output.reserve(int(BlockSize));
+    // The output block is sized once; filled counts the merged values in it.
+    QVector<ZDataValue> output(static_cast<int>(BlockSize));
+    int filled = 0;
     unsigned int writeIndex = NoIndex;
     const auto settleWriteIndex = [&]() {
         if (writeIndex != NoIndex)
             return;
         writeIndex = 0;
-        if (targetSize > 0 && !output.isEmpty()) {
+        if (targetSize > 0 && filled > 0) {
             const unsigned int nearest
                 = target._GetIndexOfNearestIndependentValue(output.first(), true, false, true);
             writeIndex = nearest == NoIndex ? 0 : nearest;
         }
     };
     const auto write = [&](bool truncate) {
+        output.resize(filled);
         settleWriteIndex();
         const ZData::DataError::Enum error
             = target._ModifyDataRangeAtIndex(writeIndex, output, output, truncate, true);
@@ -378,7 +465,8 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                 continue;
             if (!cursor.InBlock()) {
                 cursor.mBlockBase = cursor.mPosition;
-                cursor.mBlock.clear();
+                // Not emptied first: every read replaces the values, and a
+                // block of the same size is then reused without a fill.
                 unsigned int count = std::min(BlockSize, cursor.mSize - cursor.mPosition);
                 ZData::DataError::Enum error = cursor.mSet->_GetIndependentDataRangeAtIndex(
                     cursor.mPosition, count, cursor.mBlock, true);
@@ -396,25 +484,26 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                 smallest = i;
         }
         if (smallest < 0) {
-            if (!output.isEmpty())
+            if (filled > 0)
                 return write(true);
             return ZData::DataError::NoError;
         }
-        if (output.size() >= int(BlockSize)) {
+        if (filled >= int(BlockSize)) {
             const ZData::DataError::Enum error = write(false);
             if (error != ZData::DataError::NoError)
                 return error;
-            writeIndex += unsigned(output.size());
-            output.clear();
+            writeIndex += unsigned(filled);
+            filled = 0;
+            output.resize(int(BlockSize));
         }
         const ZDataValue next = cursors[smallest].Current();
-        output.append(next);
+        output.data()[filled++] = next;
         for (MergeCursor& cursor : cursors) {
             if (!cursor.Exhausted() && cursor.InBlock()
                 && DataSetCache::CompareValues(cursor.Current(), next, mEpsilon) == 0)
                 ++cursor.mPosition;
         }
-        MergeWithinBlocks(cursors, output, int(BlockSize), mEpsilon);
+        MergeWithinBlocks(cursors, output.data(), filled, int(BlockSize), mEpsilon);
     }
 }
 

@@ -46,6 +46,18 @@ public:
         Q_UNUSED(address);
         Q_UNUSED(length);
     }
+    // Writes length bytes at offset through the file itself, which gives
+    // fresh pages without a fault each; a mapping of the file shares its
+    // pages and sees the bytes. Only inside the file's size. False when it
+    // cannot: the caller then copies through the mapping, which overwrites
+    // whatever part was written.
+    virtual bool WriteAt(quint64 offset, const void* data, quint64 length)
+    {
+        Q_UNUSED(offset);
+        Q_UNUSED(data);
+        Q_UNUSED(length);
+        return false;
+    }
     // Unmaps whatever is still mapped and closes.
     virtual void Close() = 0;
     // Closes and deletes the file.

@@ -31,6 +31,23 @@ inline ZDataValue MakeValue(quint32 flags, double number)
     return value;
 }
 
+// How many of the values are not preview values. Two running counts: with
+// one, gcc vectorises the loop by packing the 12-byte values through the
+// stack, which stalls on every group and runs about four times slower.
+inline unsigned int CountKept(const ZDataValue* values, unsigned int n)
+{
+    unsigned int even = 0;
+    unsigned int odd = 0;
+    unsigned int k = 0;
+    for (; k + 2 <= n; k += 2) {
+        even += (values[k].GetFlags() & kPreview) != 0 ? 1u : 0u;
+        odd += (values[k + 1].GetFlags() & kPreview) != 0 ? 1u : 0u;
+    }
+    if (k < n)
+        even += (values[k].GetFlags() & kPreview) != 0 ? 1u : 0u;
+    return n - even - odd;
+}
+
 } // namespace ZDataCacheNs
 
 ZDataCache::ZDataCache() = default;
@@ -391,11 +408,9 @@ ZData::DataError::Enum ZDataCache::AddDataRange(QVector<ZDataValue>& values)
     if (quint64(mDataSize) + n > ZDataCacheNs::kMaxIndex || !EnsureStorageForIndex(mDataSize + n))
         return ZData::DataError::FileSystemError;
     const ZDataValue* in = values.constData();
-    unsigned int kept = 0;
-    for (unsigned int k = 0; k < n; ++k)
-        kept += IsPreview(in[k].GetFlags()) ? 0 : 1;
+    const unsigned int kept = ZDataCacheNs::CountKept(in, n);
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    std::memcpy(mWritePosition, static_cast<const void*>(in), static_cast<std::size_t>(n) * kRecord);
+    CopyIntoMapping(mWritePosition, static_cast<const void*>(in), static_cast<std::size_t>(n) * kRecord);
 #else
     for (unsigned int k = 0; k < n; ++k)
         WriteRecord(
@@ -559,15 +574,13 @@ ZData::DataError::Enum ZDataCache::ModifyDataRangeAtIndex(unsigned int index, QV
         // The rest is appended in one copy: a data value is its record.
         const ZDataValue* in = values.constData() + k;
         const unsigned int rest = n - k;
-        unsigned int kept = 0;
-        for (unsigned int j = 0; j < rest; ++j)
-            kept += IsPreview(in[j].GetFlags()) ? 0 : 1;
+        const unsigned int kept = ZDataCacheNs::CountKept(in, rest);
         const std::size_t bytes = static_cast<std::size_t>(rest) * kRecord;
         if (!Z_EXPECTS(
                 mWritePosition != nullptr && bytes <= static_cast<std::size_t>(mMappedEnd - mWritePosition)))
             return ZData::DataError::FileSystemError;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-        std::memcpy(mWritePosition, static_cast<const void*>(in), bytes);
+        CopyIntoMapping(mWritePosition, static_cast<const void*>(in), bytes);
 #else
         for (unsigned int j = 0; j < rest; ++j)
             WriteRecord(

@@ -177,6 +177,34 @@ void ZMappedFile::PrepareWrite(uchar* address, quint64 length)
 #endif
 }
 
+bool ZMappedFile::WriteAt(quint64 offset, const void* data, quint64 length)
+{
+#if defined(Q_OS_LINUX)
+    // Within the file only: a write past its end would grow it under the
+    // storage's bookkeeping.
+    if (!mFile.isOpen() || offset > Size() || length > Size() - offset)
+        return false;
+    const char* from = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t written
+            = ::pwrite(mFile.handle(), from, static_cast<std::size_t>(length), static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        from += written;
+        offset += static_cast<quint64>(written);
+        length -= static_cast<quint64>(written);
+    }
+    return true;
+#else
+    Q_UNUSED(offset);
+    Q_UNUSED(data);
+    Q_UNUSED(length);
+    return false;
+#endif
+}
+
 void ZMappedFile::UnmapAll()
 {
     for (auto it = mMappings.cbegin(); it != mMappings.cend(); ++it)

@@ -28,6 +28,7 @@ public:
     bool CanRemap() const override;
     uchar* Remap(uchar* address, quint64 oldSize, quint64 newSize) override;
     void PrepareWrite(uchar* address, quint64 length) override;
+    bool WriteAt(quint64 offset, const void* data, quint64 length) override;
     void Close() override;
     bool Remove() override;
     QFileDevice::FileError GetError() const override;

@@ -345,7 +345,7 @@ ZData::DataError::Enum ZReferenceCache::AddDataRange(QVector<ZDataValue>& values
         // A data value is its little-endian record: the rows go in one copy.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     const std::size_t bytes = static_cast<std::size_t>(values.size()) * ZReferenceCacheNs::kRecordBytes;
-    std::memcpy(mWritePosition, static_cast<const void*>(values.constData()), bytes);
+    CopyIntoMapping(mWritePosition, static_cast<const void*>(values.constData()), bytes);
     mWritePosition += bytes;
 #else
     for (const ZDataValue& value : qAsConst(values)) {

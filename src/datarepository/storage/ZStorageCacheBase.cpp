@@ -23,6 +23,8 @@ constexpr unsigned int kNumericRecordWidth = 12;
 constexpr quint64 kSmallestRetryStep = 999;
 // Names of generated files tried before giving up on finding a free one.
 constexpr int kNameAttempts = 1000;
+// Copies of at least this many bytes go through the file, not the mapping.
+constexpr std::size_t kFileWriteBytes = 16 * 1024;
 
 const QString kFileNameAttribute = QStringLiteral("FileName");
 const QString kDataSizeAttribute = QStringLiteral("DataCacheDataSize");
@@ -72,6 +74,15 @@ IMappedFile& ZStorageCacheBase::File()
     if (!mFile)
         mFile = sMappedFileFactory ? sMappedFileFactory() : std::make_unique<ZMappedFile>();
     return *mFile;
+}
+
+void ZStorageCacheBase::CopyIntoMapping(unsigned char* at, const void* data, std::size_t bytes)
+{
+    if (bytes >= ZStorageCacheBaseNs::kFileWriteBytes && mFile && mMappedStart != nullptr
+        && at >= mMappedStart && at <= mMappedEnd && bytes <= static_cast<std::size_t>(mMappedEnd - at)
+        && mFile->WriteAt(static_cast<quint64>(at - mMappedStart), data, bytes))
+        return;
+    std::memcpy(at, data, bytes);
 }
 
 // ---- names ---------------------------------------------------------------
@@ -552,7 +563,7 @@ ZStorageCacheBase* ZStorageCacheBase::CloneBase()
     if (used > copy->GetMappedSize())
         return nullptr;
     if (used > 0)
-        std::memcpy(copy->mMappedStart, mMappedStart, used);
+        copy->CopyIntoMapping(copy->mMappedStart, mMappedStart, used);
     copy->mDataSize = mDataSize;
     copy->mWritePosition = copy->GetDataEndPointer();
     copy->SetDeleteFileOnDelete(false);

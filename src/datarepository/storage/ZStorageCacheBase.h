@@ -146,6 +146,10 @@ protected:
     }
 
     IMappedFile& File();
+    // Copies bytes to at, inside the mapping. A large copy goes through the
+    // file: fresh pages then cost no page fault each, and the mapping shares
+    // the file's pages. Small copies, and a file that cannot, copy directly.
+    void CopyIntoMapping(unsigned char* at, const void* data, std::size_t bytes);
     // Copies this storage's used bytes into a fresh like storage, grown to
     // hold them; null when the copy cannot get room.
     ZStorageCacheBase* CloneBase();

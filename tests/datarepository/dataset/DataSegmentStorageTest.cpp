@@ -4,15 +4,19 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/dataset/ZDataSegment.h"
+#include "datarepository/storage/IncludeExcludeRecoveryRec.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZIndexCache.h"
 #include "datarepository/storage/ZIntervalCache.h"
 #include "datarepository/storage/ZModelRangeCache.h"
 #include "datarepository/storage/ZStringCache.h"
 
+#include <QDomElement>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 // Segments over the real storages: creation by saved type code, the saved
@@ -188,6 +192,206 @@ TEST_F(DataSegmentStorageTest, DroppedEmptySegmentsTakeTheirStorageFilesWithThem
     qDeleteAll(segments);
     // An ordinary deletion leaves the file for the saved experiment.
     EXPECT_TRUE(QFileInfo::exists(keptFile));
+}
+
+// ---------------------------------------------------------------------------
+// One storage for both sides
+
+// The numbers a side reads, -1 for an empty value.
+QVector<double> SideNumbers(ZDataSegment& segment, bool dependentSide)
+{
+    QVector<double> numbers;
+    const unsigned int size = segment.GetDependentStorage()->GetDataSize();
+    for (unsigned int i = 0; i < size; ++i) {
+        ZDataValue value;
+        const DataError::Enum error
+            = dependentSide ? segment.GetDataAtIndex(i, value) : segment.GetIndependentVarAtIndex(i, value);
+        EXPECT_EQ(error, DataError::NoError);
+        numbers.append(value.IsEmpty() ? -1.0 : value.GetNumber());
+    }
+    return numbers;
+}
+
+QVector<ZDataValue> ValuesOf(std::initializer_list<double> numbers)
+{
+    QVector<ZDataValue> values;
+    for (double n : numbers)
+        values.append(ZDataValue(n));
+    return values;
+}
+
+TEST_F(DataSegmentStorageTest, ASharedStorageServesBothSidesWhileBothGetTheSameValues)
+{
+    ZDataCache* cache = NewNumbers(0, 0.0);
+    ZDataSegment segment(cache, cache, nullptr);
+    segment.SetStartIndex(0);
+    ASSERT_TRUE(segment.SharesStorage());
+    EXPECT_EQ(segment.GetIndependentStorageForReading(), cache);
+
+    QVector<ZDataValue> appended = ValuesOf({ 0.0, 1.0, 2.0 });
+    ASSERT_EQ(segment.AppendDataRange(appended, appended), DataError::NoError);
+    // Two vectors with equal values, past the end.
+    QVector<ZDataValue> independents = ValuesOf({ 1.5, 2.5, 3.5 });
+    QVector<ZDataValue> dependents = ValuesOf({ 1.5, 2.5, 3.5 });
+    ASSERT_EQ(segment.ModifyDataRangeAtIndex(1, independents, dependents), DataError::NoError);
+    EXPECT_TRUE(segment.SharesStorage());
+    const QVector<double> expected { 0.0, 1.5, 2.5, 3.5 };
+    EXPECT_EQ(SideNumbers(segment, true), expected);
+    EXPECT_EQ(SideNumbers(segment, false), expected);
+    EXPECT_EQ(segment.GetEndIndex(), 3u);
+
+    segment.ClearAllData();
+    EXPECT_TRUE(segment.SharesStorage());
+    EXPECT_EQ(cache->GetDataSize(), 0u);
+}
+
+// Every edit that may treat the sides differently first gives the
+// independent side a copy: afterwards each side holds its own values.
+TEST_F(DataSegmentStorageTest, AnEditOfOneSideGivesTheIndependentSideACopyOfItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<DataError::Enum(ZDataSegment&)> edit;
+        QVector<double> dependent;
+        QVector<double> independent;
+    };
+    const Case cases[] = {
+        { "append a pair",
+            [](ZDataSegment& s) { return s.AppendDataValue(ZDataValue(5.0), ZDataValue(50.0)); },
+            { 0, 1, 2, 3, 4, 50 }, { 0, 1, 2, 3, 4, 5 } },
+        { "append different ranges",
+            [](ZDataSegment& s) {
+                QVector<ZDataValue> x = ValuesOf({ 5.0, 6.0 });
+                QVector<ZDataValue> y = ValuesOf({ 50.0, 60.0 });
+                return s.AppendDataRange(x, y);
+            },
+            { 0, 1, 2, 3, 4, 50, 60 }, { 0, 1, 2, 3, 4, 5, 6 } },
+        { "modify a pair",
+            [](ZDataSegment& s) { return s.ModifyDataAtIndex(2, ZDataValue(2.0), ZDataValue(20.0)); },
+            { 0, 1, 20, 3, 4 }, { 0, 1, 2, 3, 4 } },
+        { "modify different ranges",
+            [](ZDataSegment& s) {
+                QVector<ZDataValue> x = ValuesOf({ 1.0, 2.0 });
+                QVector<ZDataValue> y = ValuesOf({ 10.0, 20.0 });
+                return s.ModifyDataRangeAtIndex(1, x, y);
+            },
+            { 0, 10, 20, 3, 4 }, { 0, 1, 2, 3, 4 } },
+        { "modify dependent values only",
+            [](ZDataSegment& s) {
+                QVector<ZDataValue> y = ValuesOf({ 7.0 });
+                return s.ModifyDependentDataRangeAtIndex(0, y);
+            },
+            { 7, 1, 2, 3, 4 }, { 0, 1, 2, 3, 4 } },
+        { "insert", [](ZDataSegment& s) { return s.InsertDataAtIndex(1, ZDataValue(0.5), ZDataValue(0.5)); },
+            { 0, 0.5, 1, 2, 3, 4 }, { 0, 0.5, 1, 2, 3, 4 } },
+        { "delete", [](ZDataSegment& s) { return s.DeleteDataRange(1, 2); }, { 0, 3, 4 }, { 0, 3, 4 } },
+        { "offset dependent values", [](ZDataSegment& s) { return s.OffsetDependentValues(100.0); },
+            { 100, 101, 102, 103, 104 }, { 0, 1, 2, 3, 4 } },
+        { "offset independent values", [](ZDataSegment& s) { return s.OffsetIndependentValues(-1.0); },
+            { 0, 1, 2, 3, 4 }, { -1, 0, 1, 2, 3 } },
+        { "exclude",
+            [](ZDataSegment& s) {
+                QVector<IncludeExcludeRecoveryRec> records;
+                return s.ExcludeDataRange(1, 2, records);
+            },
+            { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3, 4 } },
+        { "ask for the independent storage",
+            [](ZDataSegment& s) {
+                return s.GetIndependentStorage() ? DataError::NoError : DataError::UnitializedStorage;
+            },
+            { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3, 4 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZDataCache* cache = NewNumbers(5, 0.0);
+        cache->SetEpsilon(1e-7);
+        cache->SetDeleteFileOnDelete(true);
+        ZDataSegment segment(cache, cache, nullptr);
+        segment.SetStartIndex(0);
+        ASSERT_EQ(c.edit(segment), DataError::NoError);
+        EXPECT_FALSE(segment.SharesStorage());
+        ASSERT_NE(segment.GetIndependentStorageForReading(), nullptr);
+        EXPECT_NE(segment.GetIndependentStorageForReading(), segment.GetDependentStorage());
+        EXPECT_EQ(segment.GetDependentStorage(), cache);
+        EXPECT_EQ(SideNumbers(segment, true), c.dependent);
+        EXPECT_EQ(SideNumbers(segment, false), c.independent);
+        auto* copy = dynamic_cast<ZDataCache*>(segment.GetIndependentStorageForReading());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_DOUBLE_EQ(copy->GetEpsilon(), 1e-7);
+        EXPECT_TRUE(copy->GetDeleteFileOnDelete());
+        EXPECT_NE(copy->GetAbsolutePath(), cache->GetAbsolutePath());
+        EXPECT_EQ(copy->HasExcludedData(), false) << "exclusion marks the dependent side only";
+    }
+}
+
+TEST_F(DataSegmentStorageTest, ASharedSegmentSavesEachSideWithAFileOfItsOwnAndOpensBack)
+{
+    QDomElement element = NewElement();
+    QString files[2];
+    {
+        ZDataCache* cache = NewNumbers(0, 0.0);
+        ZDataSegment segment(cache, cache, nullptr);
+        segment.SetStartIndex(0);
+        // Over 16 KiB, so the values go into the file in one write.
+        QVector<ZDataValue> values;
+        for (int i = 0; i < 3000; ++i)
+            values.append(ZDataValue(0.25 * i));
+        ASSERT_EQ(segment.AppendDataRange(values, values), DataError::NoError);
+        segment.Save(element);
+        EXPECT_FALSE(segment.SharesStorage());
+        const QDomElement dependent = element.firstChildElement(QStringLiteral("DependentStorageElement"));
+        const QDomElement independent
+            = element.firstChildElement(QStringLiteral("IndependentStorageElement"));
+        ASSERT_FALSE(dependent.isNull());
+        ASSERT_FALSE(independent.isNull());
+        for (const QDomElement& side : { dependent, independent }) {
+            EXPECT_EQ(side.attribute(QStringLiteral("StorageType")), QStringLiteral("0"));
+            EXPECT_EQ(side.attribute(QStringLiteral("DataCacheDataSize")), QStringLiteral("3000"));
+        }
+        files[0] = dependent.attribute(QStringLiteral("FileName"));
+        files[1] = independent.attribute(QStringLiteral("FileName"));
+        EXPECT_NE(files[0], files[1]);
+        const QByteArray dependentBytes = ReadFile(AbsolutePath(files[0])).left(3000 * 12);
+        EXPECT_EQ(dependentBytes.size(), 3000 * 12);
+        EXPECT_EQ(ReadFile(AbsolutePath(files[1])).left(3000 * 12), dependentBytes);
+    }
+    ZDataSegment reopened(nullptr, nullptr, nullptr);
+    reopened.Open(element);
+    ASSERT_EQ(reopened.GetOpenResult(), DataError::NoError);
+    reopened.SetStartIndex(0);
+    EXPECT_FALSE(reopened.SharesStorage());
+    const QVector<double> dependent = SideNumbers(reopened, true);
+    ASSERT_EQ(dependent.size(), 3000);
+    EXPECT_EQ(SideNumbers(reopened, false), dependent);
+    EXPECT_DOUBLE_EQ(dependent.last(), 0.25 * 2999);
+}
+
+TEST_F(DataSegmentStorageTest, ReplacingASideOfASharedSegmentLeavesTheOldStorageToTheOther)
+{
+    {
+        ZDataCache* shared = NewNumbers(2, 0.0);
+        ZDataSegment segment(shared, shared, nullptr);
+        segment.SetStartIndex(0);
+        segment.ReplaceDependentStorage(NewNumbers(2, 10.0));
+        EXPECT_FALSE(segment.SharesStorage());
+        EXPECT_EQ(segment.GetIndependentStorageForReading(), shared);
+        EXPECT_EQ(SideNumbers(segment, true), (QVector<double> { 10, 11 }));
+        EXPECT_EQ(SideNumbers(segment, false), (QVector<double> { 0, 1 }));
+    }
+    {
+        ZDataCache* shared = NewNumbers(2, 0.0);
+        ZDataSegment segment(shared, shared, nullptr);
+        segment.SetStartIndex(0);
+        segment.ReplaceIndependentStorage(NewNumbers(2, 5.0));
+        EXPECT_FALSE(segment.SharesStorage());
+        EXPECT_EQ(segment.GetDependentStorage(), shared);
+        EXPECT_EQ(SideNumbers(segment, false), (QVector<double> { 5, 6 }));
+        // Handing a side the other side's storage shares it.
+        segment.ReplaceIndependentStorage(shared);
+        EXPECT_TRUE(segment.SharesStorage());
+        EXPECT_EQ(SideNumbers(segment, false), (QVector<double> { 0, 1 }));
+    }
 }
 
 } // namespace DataSegmentStorageTestNs

@@ -254,6 +254,62 @@ TEST_F(DataSetEditTest, EveryEditKindIsTakenBackToTheOriginalValues)
     }
 }
 
+// A set whose two columns share one storage, as an independent measurement
+// makes them: every edit and its undo leave the columns as a set with two
+// storages would have them.
+TEST_F(DataSetEditTest, ASetWithOneStorageForBothColumnsTakesEveryEditBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<Error::Enum(ZDataSet&, ExperimentUID&)> edit;
+        std::function<Error::Enum(ZDataSet&, const ExperimentUID&)> takeBack;
+        // The independent column after the edit, and whether the dependent
+        // column still equals it.
+        QVector<double> independentAfter;
+        bool columnsEqualAfter;
+    };
+    const QVector<double> all { 0, 0.5, 1, 1.5, 2, 2.5 };
+    const Case cases[] = {
+        { "delete a middle block",
+            [](ZDataSet& set, ExperimentUID& id) { return set.DeleteDataRange(id, 1, 3, true); },
+            [](ZDataSet& set, const ExperimentUID& id) { return set.RecoverDeletedDataBlock(id); },
+            { 0, 2, 2.5 }, true },
+        { "exclude", [](ZDataSet& set, ExperimentUID& id) { return set.ExcludeDataRange(id, 1, 2); },
+            [](ZDataSet& set, const ExperimentUID& id) { return set.ReverseIncludeExcludeTransaction(id); },
+            all, false },
+        { "offset independent values",
+            [](ZDataSet& set, ExperimentUID&) { return set._OffsetIndependentValues(2.5, false); },
+            [](ZDataSet& set, const ExperimentUID&) { return set._OffsetIndependentValues(0.0, true); },
+            { 2.5, 3, 3.5, 4, 4.5, 5 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* shared = new ZDataCache(true);
+        QVector<ZDataValue> values = Numbers(6, 0.0, 0.5);
+        ASSERT_EQ(shared->AddDataRange(values), Error::NoError);
+        ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, ZData::DataParameter::DataGroup::NoGroup, false,
+            ZData::IndependentVariableType::Time, shared, shared, nullptr);
+        const Snapshot original = Read(set, false);
+        ASSERT_EQ(original.independents.size(), 6);
+
+        ExperimentUID id;
+        ASSERT_EQ(c.edit(set, id), Error::NoError);
+        const Snapshot edited = Read(set, false);
+        QVector<double> independents;
+        for (const ZDataValue& value : edited.independents)
+            independents.append(value.GetNumber());
+        EXPECT_EQ(independents, c.independentAfter);
+        Snapshot independentOnly = edited;
+        independentOnly.dependents = edited.independents;
+        EXPECT_EQ(edited == independentOnly, c.columnsEqualAfter);
+
+        ASSERT_EQ(set.HasTransaction(), true);
+        ASSERT_EQ(c.takeBack(set, id), Error::NoError);
+        EXPECT_TRUE(Read(set, false) == original);
+    }
+}
+
 TEST_F(DataSetEditTest, RecordsReplayedOntoFreshDataGiveTheSameResult)
 {
     for (SetKind kind : { SetKind::Numeric, SetKind::Interval, SetKind::Text }) {

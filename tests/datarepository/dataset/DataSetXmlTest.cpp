@@ -162,6 +162,41 @@ TEST_F(DataSetXmlTest, SegmentsAndAttributesSurviveSaveAndOpen)
     EXPECT_DOUBLE_EQ(x.GetNumber(), 3.0);
 }
 
+// A time column whose two columns share one storage is saved as any other
+// set: a segment element with both storage elements, each naming a file of
+// its own, and it opens back with both columns.
+TEST_F(DataSetXmlTest, ASetWithOneStorageForBothColumnsSavesBothAndOpensBack)
+{
+    IDataStorage* shared = ZDataStorageFactory::CreateBufferDataStorage(
+        ZData::BufferStorageType::Numeric, 10, 1e-10, false, true);
+    ASSERT_NE(shared, nullptr);
+    ZDataSet set(ExperimentUID(QUuid::createUuid()), 1u, Group::Run, true,
+        ZData::IndependentVariableType::Time, shared, shared, &mContainer);
+    QVector<ZDataValue> times { ZDataValue(0.0), ZDataValue(0.01), ZDataValue(1.0 / 30), ZDataValue(0.02) };
+    ASSERT_EQ(set._ModifyDataRangeAtIndex(0, times, times, true, true), Error::NoError);
+
+    QDomElement element = NewNamed(QStringLiteral("DataSet"));
+    set.Save(element);
+    const QDomElement segment = element.firstChildElement(QStringLiteral("DataSegmentElement"));
+    ASSERT_FALSE(segment.isNull());
+    const QDomElement dependent = segment.firstChildElement(QStringLiteral("DependentStorageElement"));
+    const QDomElement independent = segment.firstChildElement(QStringLiteral("IndependentStorageElement"));
+    ASSERT_FALSE(dependent.isNull());
+    ASSERT_FALSE(independent.isNull());
+    EXPECT_NE(
+        dependent.attribute(QStringLiteral("FileName")), independent.attribute(QStringLiteral("FileName")));
+    EXPECT_EQ(independent.attribute(QStringLiteral("DataCacheDataSize")), QStringLiteral("4"));
+
+    ZDataSet opened(&mContainer);
+    opened.Open(element);
+    EXPECT_EQ(Dependents(opened), QVector<double>({ 0, 0.01, 1.0 / 30, 0.02 }));
+    for (unsigned int i = 0; i < 4; ++i) {
+        ZDataValue x;
+        ASSERT_EQ(opened.GetIndependentValueAtIndexFullAccess(i, x), Error::NoError);
+        EXPECT_EQ(x.GetNumber(), times.at(int(i)).GetNumber());
+    }
+}
+
 TEST_F(DataSetXmlTest, AnElementWithoutSegmentsOpensToOneEmptyTextSegment)
 {
     QDomElement element

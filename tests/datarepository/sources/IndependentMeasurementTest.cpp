@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace IndependentMeasurementTestNs {
@@ -203,6 +204,88 @@ TEST_F(IndependentMeasurementTest, LongSourcesMergeAcrossBlocksAsAPlainMergeDoes
     ASSERT_EQ(actual.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         ASSERT_EQ(actual.at(i), expected.at(i)) << "at " << i;
+}
+
+// The merge of sorted sources as the measurement defines it: the smallest
+// time (the first source on a tie), every source's time within the epsilon
+// of it skipped.
+QVector<double> PlainMerge(const QVector<QVector<double>>& times, double epsilon)
+{
+    QVector<double> merged;
+    QVector<int> at(times.size(), 0);
+    for (;;) {
+        int smallest = -1;
+        for (int i = 0; i < times.size(); ++i) {
+            if (at[i] < times[i].size() && (smallest < 0 || times[i][at[i]] < times[smallest][at[smallest]]))
+                smallest = i;
+        }
+        if (smallest < 0)
+            return merged;
+        const double next = times[smallest][at[smallest]];
+        merged.append(next);
+        for (int i = 0; i < times.size(); ++i) {
+            if (at[i] < times[i].size() && std::fabs(next - times[i][at[i]]) < epsilon)
+                ++at[i];
+        }
+    }
+}
+
+// Two long sources in the layouts the two-source walk meets: unrelated
+// rates with one source going on alone, the same times, a later start, and
+// times within the epsilon of the other source's. Both columns of the
+// merged set hold exactly the plain merge.
+TEST_F(IndependentMeasurementTest, TwoLongSourcesMergeAsAPlainMergeDoesInEveryLayout)
+{
+    struct Layout
+    {
+        const char* name;
+        std::function<double(int)> first;
+        int firstCount;
+        std::function<double(int)> second;
+        int secondCount;
+    };
+    const Layout layouts[] = {
+        { "unrelated rates, the second going on alone", [](int i) { return i * 0.01; }, 130000,
+            [](int i) { return i / 30.0; }, 45000 },
+        { "the same times", [](int i) { return i * 0.01; }, 120000, [](int i) { return i * 0.01; }, 120000 },
+        { "the second starting later", [](int i) { return i * 0.01; }, 110000,
+            [](int i) { return 500.0 + i * 0.02; }, 40000 },
+        { "times within the epsilon", [](int i) { return i * 0.01 + (i % 4) * 3e-10; }, 105000,
+            [](int i) { return i * 0.02; }, 60000 },
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        mIndependent.reset();
+        QVector<QVector<double>> times(2);
+        for (int i = 0; i < layout.firstCount; ++i)
+            times[0].append(layout.first(i));
+        for (int i = 0; i < layout.secondCount; ++i)
+            times[1].append(layout.second(i));
+
+        const ExperimentUID run = NewID();
+        TestIndependentMeasurement& independent = Independent();
+        independent.BeginBatchAddRemove();
+        for (const QVector<double>& source : times) {
+            FollowedTestMeasurement* measurement = NewSource();
+            AddBufferedSet(*measurement, run, 1, source);
+            independent.AddAssociation(TokenOf(*measurement));
+        }
+        independent.EndBatchAddRemove();
+
+        const QVector<double> expected = PlainMerge(times, independent.GetEpsilon());
+        ZDataSet* set = independent.GetDataSet(run);
+        ASSERT_NE(set, nullptr);
+        const QVector<double> actual = IndependentsOf(set);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(actual.at(i), expected.at(i)) << "at " << i;
+        unsigned int count = set->GetDataSizeFullAccess();
+        QVector<ZDataValue> dependents;
+        ASSERT_EQ(set->GetDataRangeAtIndexFullAccess(0, count, dependents), ZData::DataError::NoError);
+        ASSERT_EQ(dependents.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(dependents.at(i).GetNumber(), expected.at(i)) << "dependent at " << i;
+    }
 }
 
 TEST_F(IndependentMeasurementTest, EachRunGetsTheStorageItsOwnRatesAllow)

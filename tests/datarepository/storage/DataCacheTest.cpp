@@ -322,6 +322,33 @@ TEST_F(DataCacheTest, ModifyingRangesOverwritesThenAppends)
     EXPECT_EQ(mCache.ModifyDataAtIndex(13, ZDataValue(1.0)), ZData::DataError::InvalidIndex);
 }
 
+// Range appends count the values that are not preview values, whether the
+// preview values lie at odd or even places and the range is odd or even.
+TEST_F(DataCacheTest, RangeAppendsCountEveryPreviewValueWhereverItLies)
+{
+    for (unsigned int n = 1; n <= 5; ++n) {
+        for (unsigned int mask = 0; mask < (1u << n); ++mask) {
+            SCOPED_TRACE(testing::Message() << n << " values, preview mask " << mask);
+            QVector<ZDataValue> values;
+            unsigned int previews = 0;
+            for (unsigned int k = 0; k < n; ++k) {
+                const bool preview = (mask >> k) & 1u;
+                previews += preview ? 1u : 0u;
+                values.append(ZDataValue(preview ? kPreview : 0u, double(k)));
+            }
+            ZDataCache appended(false);
+            ASSERT_TRUE(appended.Initialize(0));
+            ASSERT_EQ(appended.AddDataRange(values), ZData::DataError::NoError);
+            EXPECT_EQ(appended.GetNonPreviewDataSize(), n - previews);
+            ZDataCache modified(false);
+            ASSERT_TRUE(modified.Initialize(0));
+            ASSERT_EQ(modified.AddData(ZDataValue(9.0)), ZData::DataError::NoError);
+            ASSERT_EQ(modified.ModifyDataRangeAtIndex(1, values), ZData::DataError::NoError);
+            EXPECT_EQ(modified.GetNonPreviewDataSize(), 1 + n - previews);
+        }
+    }
+}
+
 TEST_F(DataCacheTest, EmptiedLastValueTakesTrailingEmptiesWithIt)
 {
     for (bool keep : { false, true }) {

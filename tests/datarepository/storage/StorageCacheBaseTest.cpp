@@ -3,6 +3,7 @@
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/storage/ZDataCache.h"
+#include "datarepository/storage/ZMappedFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -117,6 +118,65 @@ TEST_F(StorageCacheBaseTest, AppendingPastTheMappingDoublesTheFile)
     EXPECT_EQ(QFileInfo(cache.GetAbsolutePath()).size(), 24000);
     EXPECT_DOUBLE_EQ(ValueAt(cache, 1000), 1000.0);
     EXPECT_DOUBLE_EQ(ValueAt(cache, 0), 0.0);
+}
+
+// Large copies go into the file with a write and small ones through the
+// mapping; either way the mapping, the file and a reopened storage hold the
+// same records. The in-memory files take the mapping path throughout.
+TEST_F(StorageCacheBaseTest, LargeCopiesGoThroughTheFileAndReadBackThroughTheMapping)
+{
+    for (bool fakeFiles : { false, true }) {
+        SCOPED_TRACE(fakeFiles ? "in-memory files" : "real files");
+        if (fakeFiles)
+            UseFakeFiles();
+        ZDataCache cache(false);
+        ASSERT_TRUE(cache.Initialize(1000));
+        QVector<ZDataValue> first;
+        for (int i = 0; i < 3000; ++i)
+            first.append(ZDataValue(0.5 * i));
+        ASSERT_EQ(cache.AddDataRange(first), ZData::DataError::NoError);
+        // Overwrites the last 1,000 and appends 2,000 past the end.
+        QVector<ZDataValue> second;
+        for (int i = 0; i < 3000; ++i)
+            second.append(ZDataValue(-1.0 - i));
+        ASSERT_EQ(cache.ModifyDataRangeAtIndex(2000, second), ZData::DataError::NoError);
+        // A small append goes through the mapping.
+        QVector<ZDataValue> small { ZDataValue(7.0) };
+        ASSERT_EQ(cache.AddDataRange(small), ZData::DataError::NoError);
+
+        ASSERT_EQ(cache.GetDataSize(), 5001u);
+        EXPECT_DOUBLE_EQ(ValueAt(cache, 0), 0.0);
+        EXPECT_DOUBLE_EQ(ValueAt(cache, 1999), 999.5);
+        EXPECT_DOUBLE_EQ(ValueAt(cache, 2000), -1.0);
+        EXPECT_DOUBLE_EQ(ValueAt(cache, 4999), -3000.0);
+        EXPECT_DOUBLE_EQ(ValueAt(cache, 5000), 7.0);
+        if (fakeFiles)
+            continue;
+        const QByteArray bytes = ReadFile(cache.GetAbsolutePath());
+        ASSERT_GE(bytes.size(), 5001 * 12);
+        EXPECT_EQ(bytes.mid(1999 * 12, 24), Records({ 999.5, -1.0 }));
+        EXPECT_EQ(bytes.mid(4999 * 12, 24), Records({ -3000.0, 7.0 }));
+    }
+}
+
+TEST_F(StorageCacheBaseTest, FileWritesStayInsideTheFileAndShowInItsMapping)
+{
+    ZMappedFile file;
+    file.SetFileName(DataFolder() + QStringLiteral("/Z_1_1.tmp"));
+    ASSERT_TRUE(file.OpenReadWrite());
+    ASSERT_TRUE(file.Resize(8192));
+    uchar* mapped = file.Map(8192);
+    ASSERT_NE(mapped, nullptr);
+    const QByteArray bytes(5000, 'x');
+    ASSERT_TRUE(file.WriteAt(3000, bytes.constData(), quint64(bytes.size())));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(mapped) + 3000, bytes.size()), bytes);
+    EXPECT_EQ(mapped[2999], 0);
+    // Past the end, or a file not open: refused, and the file keeps its size.
+    EXPECT_FALSE(file.WriteAt(4000, bytes.constData(), quint64(bytes.size())));
+    EXPECT_FALSE(file.WriteAt(9000, bytes.constData(), 1));
+    EXPECT_EQ(file.Size(), 8192u);
+    file.Close();
+    EXPECT_FALSE(file.WriteAt(0, bytes.constData(), 1));
 }
 
 TEST_F(StorageCacheBaseTest, GrowthRetriesWithSmallerSteps)
