@@ -1023,8 +1023,10 @@ void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetI
     // edits go with them); snapshot and prediction sets stay, and so do
     // edited sets when keepEdited.
     QList<ExperimentUID> unwanted;
-    for (ZDataSet* set : qAsConst(mDataSets)) {
-        const ExperimentUID id = set->GetDataSetID();
+    QList<DataSetInfo> held;
+    GetDataSetInfoList(held);
+    for (const DataSetInfo& heldInfo : qAsConst(held)) {
+        const ExperimentUID id = heldInfo.id;
         bool wanted = false;
         for (const DataSetInfo& info : sets)
             wanted = wanted || info.id == id;
@@ -1050,6 +1052,13 @@ void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetI
     }
     if (mDataSets.isEmpty())
         mCurrentDataSet = nullptr;
+}
+
+void ZCalculationMeasurement::GetDataSetInfoList(QList<DataSetInfo>& sets)
+{
+    sets.clear();
+    for (ZDataSet* set : qAsConst(mDataSets))
+        sets.append({ set->GetDataSetID(), DataGroup(set->GetDataGroup()), set->GetDataGroupNumber() });
 }
 
 void ZCalculationMeasurement::NameDataSet(ZDataSet* set, const DataSetInfo& info)

@@ -212,7 +212,7 @@ public:
     ZDataSet* CreatePredictionDataSet(
         ExperimentUID& setID, const QString& pattern, unsigned int number, IndependentType type) override;
     // Every data set, computed or not (kept recoverable when keep).
-    void RemoveAllDataSets(bool keep = false);
+    virtual void RemoveAllDataSets(bool keep = false);
 
     // The data-source attributes, "DataGroup", "MeasurementIndVarType", the
     // attributes of every computed data set ("DataSetAttributes") and whole
@@ -233,6 +233,18 @@ protected:
     // Stops following the expression without computing anything again
     // (for a subclass that owns its expression and is going away).
     void DetachCalculationExpression();
+    // The computed data sets the calculation holds, which a new list of data
+    // sets to compute replaces; every data set of the list unless a subclass
+    // keeps data sets of its own beside them.
+    virtual void GetDataSetInfoList(QList<DataSetInfo>& sets);
+    // The independent-variable type the analysis gave the computed data sets.
+    int GetCalculationIndependentVariableType() const { return mIndependentVariableType; }
+    void SetCalculationIndependentVariableType(int type) { mIndependentVariableType = type; }
+
+    // Data-set list with the edit subscription.
+    void AddEvaluatedDataSetToList(ZDataSet* set);
+    void RecoverEvaluatedDataSet(const ExperimentUID& setID);
+    void DeleteEvaluatedDataSetFromList(const ExperimentUID& setID, bool keep);
 
 private:
     struct ProcessingInfo
@@ -303,10 +315,6 @@ private:
     void ReleaseAllCalculationProcessingInfo();
     static IDataStorage* NewBufferStorage(ZData::BufferStorageType::Enum type);
 
-    // Data-set list with the edit subscription.
-    void AddEvaluatedDataSetToList(ZDataSet* set);
-    void RecoverEvaluatedDataSet(const ExperimentUID& setID);
-    void DeleteEvaluatedDataSetFromList(const ExperimentUID& setID, bool keep);
     void RestoreDataSetEvents(ZDataSet* set);
     void ReleaseDataSetEvents();
     bool IsDataSetEvaluated(const ExperimentUID& setID, bool otherwise) const;
