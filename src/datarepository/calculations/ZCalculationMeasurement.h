@@ -311,6 +311,9 @@ private:
     QVector<ZDataValue> ConstructDataValueVectorIfNecessary(const ExperimentUID& setID) const;
     // The first value of the dependency's data set; false when it has none.
     bool GetDataSetValue(const ExperimentUID& sourceID, const ExperimentUID& setID, ZDataValue& value) const;
+    // A trial parameter read by a calculation that does not give one value
+    // per trial: each run reads the value of its trial.
+    bool IsTrialParameterDependencyForNonTrialParameterCalculation(int index) const;
     void ReleaseCalculationProcessingInfo(const ExperimentUID& setID);
     void ReleaseAllCalculationProcessingInfo();
     static IDataStorage* NewBufferStorage(ZData::BufferStorageType::Enum type);

@@ -29,7 +29,8 @@ QList<ExperimentUID> ZCalculationMeasurement::FindCommonRuns(int master) const
     // Only the runs every other run-following dependency has, in its order;
     // dependencies that do not follow runs do not narrow them.
     for (int j = 0; j < mDependencies.size(); ++j) {
-        if (j == master || DependencyDataSetID(j, ZData::NullSetID) != ZData::NullSetID)
+        if (j == master || DependencyDataSetID(j, ZData::NullSetID) != ZData::NullSetID
+            || IsTrialParameterDependencyForNonTrialParameterCalculation(j))
             continue;
         ZData::IDataMeasurement* other = DependencyMeasurement(j);
         if (!other || !other->DataSetsTrackRuns())

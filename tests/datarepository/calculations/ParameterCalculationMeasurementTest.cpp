@@ -174,6 +174,23 @@ TEST_F(ParameterCalculationMeasurementTest, RunResultsGoIntoTheTableAndFollowThe
     EXPECT_NE(calculation->GetDataSet(mTrials[1]), nullptr);
 }
 
+// A run reads the value its trial has of a trial parameter, and a new trial
+// value is computed again for each run of the trial.
+TEST_F(ParameterCalculationMeasurementTest, RunResultsReadTheTrialValuesOfTheirTrials)
+{
+    ScaledParameterExpression& expression = NewExpression(mMass);
+    expression.mFactor = 1.0;
+    expression.AddInput(mHeight);
+    ZDataParameterCalculationMeasurement* calculation
+        = AddCalculation(Type::RunParameterCalculation, expression);
+    ASSERT_NE(calculation, nullptr);
+    const ExperimentUID id = calculation->GetDataSourceEUID();
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return Column(id, false) == QVariantList({ 15.0, 30.0, 75.0 }); }));
+
+    SetTrialValue(1, mHeight, 2.0);
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return Column(id, false) == QVariantList({ 20.0, 40.0, 75.0 }); }));
+}
+
 TEST_F(ParameterCalculationMeasurementTest, TrialResultsGoIntoTheTableAndAnEmptyResultClearsTheValue)
 {
     ScaledParameterExpression& expression = NewExpression(mHeight);

@@ -4,12 +4,13 @@
 #include "datacommon/values/ZDataPoint2D.h"
 #include "datarepository/doubles/TestCalculationExpression.h"
 
-// Each value of its one parameter input times a factor; an input without a
-// value gives no value.
+// The product of its parameter inputs' values times a factor; an input
+// without a value gives no value.
 class ScaledParameterExpression : public TestCalculationExpression
 {
 public:
-    explicit ScaledParameterExpression(const ExperimentUID& input)
+    explicit ScaledParameterExpression(const ExperimentUID& input) { AddInput(input); }
+    void AddInput(const ExperimentUID& input)
     {
         ZExpressionDataDependencyInfo dependency;
         dependency.sourceId = input;
@@ -19,8 +20,14 @@ public:
         QVector<ZDataValue>* values, bool, ZDataPoint2D& point) override
     {
         ZDataValue result;
-        if (values && !values->isEmpty() && !values->first().IsEmpty())
-            result = ZDataValue(values->first().GetNumber() * mFactor);
+        double product = mFactor;
+        bool complete = values && !values->isEmpty();
+        for (int i = 0; complete && i < values->size(); ++i) {
+            complete = !values->at(i).IsEmpty();
+            product *= values->at(i).GetNumber();
+        }
+        if (complete)
+            result = ZDataValue(product);
         point = ZDataPoint2D(ZDataValue(double(index)), result);
         return 0;
     }
