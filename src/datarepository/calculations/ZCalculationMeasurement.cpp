@@ -435,7 +435,10 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         ExperimentUID fixed = ZData::NullSetID;
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
         // One value per data set: handed to the expression beside the bundle.
-        if (measurement && measurement->ExpectsOneValuePerDataSet()) {
+        const ZData::DataSetFilter::Enum filter = measurement
+            ? GetPreferredDependencyDataSetFilter(measurement)
+            : ZData::DataSetFilter::AllButAuto;
+        if (measurement && measurement->ExpectsOneValuePerDataSet() && (filter & 0x10000) == 0) {
             dependency.inputIndex = -2;
             ++mSingleValueDependencyCount;
             mFixedDependencyDataSetIDs.append(fixed);
@@ -464,7 +467,7 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         }
         if (measurement && dependency.dataSetId == ZData::NullSetID) {
             QList<ExperimentUID> ids;
-            measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+            measurement->GetDataSetIDList(ids, filter);
             if (measurement->DataSetsTrackRuns()) {
                 ++runTracked;
                 // The first dependency that follows runs leads.
@@ -1044,7 +1047,7 @@ void ZCalculationMeasurement::IdentifyOldDataSetsToCompute(QList<DataSetInfo>& s
     if (mDataSetsTrackRuns)
         ids = FindCommonRuns(master);
     else
-        leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+        leader->GetDataSetIDList(ids, GetPreferredDependencyDataSetFilter(leader));
     for (const ExperimentUID& id : qAsConst(ids)) {
         ZData::IDataInfo* info = leader->GetDataInfo(id);
         if (!info || ZCalculationMeasurementNs::IsCrossRunGroup(info->GetDataGroup()))
@@ -1095,6 +1098,12 @@ void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetI
     }
     if (mDataSets.isEmpty())
         mCurrentDataSet = nullptr;
+}
+
+ZData::DataSetFilter::Enum ZCalculationMeasurement::GetPreferredDependencyDataSetFilter(
+    ZData::IDataMeasurement*) const
+{
+    return ZData::DataSetFilter::AllButAuto;
 }
 
 void ZCalculationMeasurement::GetDataSetInfoList(QList<DataSetInfo>& sets)

@@ -237,6 +237,10 @@ protected:
     // sets to compute replaces; every data set of the list unless a subclass
     // keeps data sets of its own beside them.
     virtual void GetDataSetInfoList(QList<DataSetInfo>& sets);
+    // The filter a dependency's data sets are listed by; a subclass may read
+    // other data sets of a dependency than its runs (per-trial data sets).
+    virtual ZData::DataSetFilter::Enum GetPreferredDependencyDataSetFilter(
+        ZData::IDataMeasurement* dependency) const;
     // The independent-variable type the analysis gave the computed data sets.
     int GetCalculationIndependentVariableType() const { return mIndependentVariableType; }
     void SetCalculationIndependentVariableType(int type) { mIndependentVariableType = type; }

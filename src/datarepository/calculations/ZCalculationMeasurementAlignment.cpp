@@ -25,7 +25,7 @@ QList<ExperimentUID> ZCalculationMeasurement::FindCommonRuns(int master) const
     ZData::IDataMeasurement* leader = DependencyMeasurement(master);
     if (!leader)
         return ids;
-    leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+    leader->GetDataSetIDList(ids, GetPreferredDependencyDataSetFilter(leader));
     // Only the runs every other run-following dependency has, in its order;
     // dependencies that do not follow runs do not narrow them.
     for (int j = 0; j < mDependencies.size(); ++j) {
@@ -36,7 +36,7 @@ QList<ExperimentUID> ZCalculationMeasurement::FindCommonRuns(int master) const
         if (!other || !other->DataSetsTrackRuns())
             continue;
         QList<ExperimentUID> theirs;
-        other->GetDataSetIDList(theirs, ZData::DataSetFilter::AllButAuto);
+        other->GetDataSetIDList(theirs, GetPreferredDependencyDataSetFilter(other));
         QList<ExperimentUID> kept;
         for (const ExperimentUID& id : qAsConst(theirs)) {
             if (ids.contains(id))

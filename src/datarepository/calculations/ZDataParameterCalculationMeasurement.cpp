@@ -336,6 +336,15 @@ void ZDataParameterCalculationMeasurement::GetDataSetInfoList(QList<DataSetInfo>
     }
 }
 
+ZData::DataSetFilter::Enum ZDataParameterCalculationMeasurement::GetPreferredDependencyDataSetFilter(
+    ZData::IDataMeasurement* dependency) const
+{
+    if (IsTrialForm() && dependency
+        && ZData::DataSourceType::IsRunParameterDataSource(dependency->GetDataSourceType()))
+        return ZData::DataSetFilter::Enum(TrialDataSetFilter | ZData::DataSetFilter::AllButAuto);
+    return ZData::DataSetFilter::AllButAuto;
+}
+
 // ---- Runs come and go ------------------------------------------------------------------------
 
 void ZDataParameterCalculationMeasurement::StartCollectingData(const ExperimentUID& runID, DataGroup group,

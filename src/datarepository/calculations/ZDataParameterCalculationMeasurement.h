@@ -185,6 +185,10 @@ public:
 protected:
     // The computed data sets: those of the per-run or per-trial entries.
     void GetDataSetInfoList(QList<DataSetInfo>& sets) override;
+    // The trial form reads a run parameter trial by trial: each trial's data
+    // set of its runs' values (filter 0x10001).
+    ZData::DataSetFilter::Enum GetPreferredDependencyDataSetFilter(
+        ZData::IDataMeasurement* dependency) const override;
 
 private:
     void MakeReferenceDataSets();

@@ -5,6 +5,7 @@
 
 #include "calculator/api/ZExpressionDataDependencyInfo.h"
 #include "datacommon/enums/ZDataConstants.h"
+#include "datarepository/bundles/IDataBundlenD.h"
 #include "datarepository/calculations/ZDataParameterCalculationMeasurement.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataInfo.h"
@@ -21,6 +22,28 @@
 namespace ParameterCalculationMeasurementTestNs {
 
 using Type = ZData::DataSourceType;
+
+// The total of its one input's rows: a trial's value over the values of its runs.
+class TotalExpression : public ScaledParameterExpression
+{
+public:
+    using ScaledParameterExpression::ScaledParameterExpression;
+    int32_t OnEvaluate(const ExperimentUID&, unsigned int index, ZData::IDataBundlenD* bundle,
+        QVector<ZDataValue>*, bool, ZDataPoint2D& point) override
+    {
+        if (!bundle || bundle->GetNumberOfInputs() == 0)
+            return 3;
+        double total = 0.0;
+        for (unsigned int row = 0; row <= index; ++row) {
+            ZDataValue value;
+            if (bundle->GetDataFromInput(0, row, value) != ZData::DataError::NoError)
+                return 3;
+            total += value.GetNumber();
+        }
+        point = ZDataPoint2D(ZDataValue(0.0), ZDataValue(total));
+        return 2;
+    }
+};
 
 // Trials 1 (runs 1 and 2), 2 (run 3) and 3 (no runs); a run parameter
 // "Mass" (run n reads n x 10) and a trial parameter "Height" (trial 1 1.5,
@@ -213,6 +236,27 @@ TEST_F(ParameterCalculationMeasurementTest, TrialResultsGoIntoTheTableAndAnEmpty
     SetTrialValue(2, mHeight, QVariant());
     EXPECT_TRUE(LvTest::SpinUntil([&] {
         return Column(id, true) == QVariantList({ 3.0, QVariant(), QVariant() });
+    }));
+}
+
+// A trial calculation over a run parameter reads each trial's runs at once.
+TEST_F(ParameterCalculationMeasurementTest, TrialResultsOverARunParameterReadTheRunsOfEachTrial)
+{
+    mExpressions.push_back(std::make_unique<TotalExpression>(mMass));
+    ScaledParameterExpression& expression = *mExpressions.back();
+    ZDataParameterCalculationMeasurement* calculation
+        = AddCalculation(Type::TrialParameterCalculation, expression);
+    ASSERT_NE(calculation, nullptr);
+    const ExperimentUID id = calculation->GetDataSourceEUID();
+    EXPECT_TRUE(LvTest::SpinUntil([&] {
+        return Column(id, true) == QVariantList({ 30.0, 30.0, QVariant() });
+    })) << Column(id, true).value(0).toDouble()
+        << " " << Column(id, true).value(1).toDouble();
+
+    // A run's new value changes its trial's result.
+    SetRunValue(1, mMass, 15);
+    EXPECT_TRUE(LvTest::SpinUntil([&] {
+        return Column(id, true) == QVariantList({ 35.0, 30.0, QVariant() });
     }));
 }
 
