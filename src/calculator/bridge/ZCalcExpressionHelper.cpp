@@ -11,7 +11,6 @@
 #include "calculator/parser/ZCalcValidator.h"
 #include "datacommon/enums/ZDataConstants.h"
 #include "datarepository/api/IRepository.h"
-#include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/interfaces/ICommonCalculationSource.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
 #include "datarepository/interfaces/IDataSource.h"
@@ -20,7 +19,6 @@
 #include "datarepository/interfaces/ISingleValueDataSource.h"
 #include "datarepository/repository/ZDataRepository.h"
 
-#include "base/application/ZExperimentUIDManager.h"
 #include "base/format/ZNumberFormatter.h"
 
 namespace ZCalcExpressionHelperNs {
@@ -61,18 +59,15 @@ ZData::IDataSource* ZCalcExpressionHelper::CreateCalculationDataSource(const QSt
         = (behaviorFlags & 0x80u) != 0 || ZCalcExpressionInfoFlags::OwnsAnyMeasurement(measurementFlags);
     ZData::IDataSource* source = nullptr;
     if (ownsMeasurements) {
-        if (resultType == kResultRunParameter || resultType == kResultRunParameterCalc
-            || resultType == kResultTrialParameter || resultType == kResultTrialParameterCalc) {
-            // Parameter calculations have no measurement class yet.
-            qCWarning(lcCalculator) << "no parameter calculation can be created for" << name;
-        } else {
-            // Not listed until committed, as the repository's other
-            // calculated sources.
-            auto* calculation
-                = new ZCalculationMeasurement(ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID());
-            calculation->SetLongName(name);
-            source = calculation;
-        }
+        // Not listed until committed, as the repository's other calculated sources.
+        ZData::DataSourceType::Enum type = ZData::DataSourceType::Calculation;
+        if (resultType == kResultRunParameter || resultType == kResultRunParameterCalc)
+            type = ZData::DataSourceType::RunParameterCalculation;
+        else if (resultType == kResultTrialParameter || resultType == kResultTrialParameterCalc)
+            type = ZData::DataSourceType::TrialParameterCalculation;
+        source = repository->CreateCalculationMeasurement(name, type, ZData::NullDataSourceID);
+        if (source == nullptr)
+            qCWarning(lcCalculator) << "no calculation can be created for" << name;
     } else if (behaviorFlags & kBehaviorModelRange) {
         source = repository->CreateModelRange(name, 0.0, 0.0, 0);
     } else {

@@ -403,6 +403,15 @@ public:
     // A measurement of a run or trial parameter the tables know and do not
     // hide, named after the parameter; the empty token otherwise.
     virtual ZDataToken AddParameterReferenceMeasurement(const ExperimentUID& parameter) = 0;
+    // A calculation under the name, not registered (the caller registers
+    // it): type 1007 an ordinary calculation with that identifier, 1016 or
+    // 1017 a run- or trial-parameter calculation whose identifier is the
+    // parameter's; null for any other type. A null identifier draws a new
+    // one (a parameter calculation without a parameter in the tables keeps
+    // its results in its own reference data sets when internal).
+    virtual IDataMeasurement* CreateCalculationMeasurement(
+        const QString& name, DataSourceType::Enum type, const ExperimentUID& id)
+        = 0;
     // ---- Calculation services ----
     // The calculator's services: the repository keeps the one registered
     // object (not owned; Reset keeps it) and hands it out, null before

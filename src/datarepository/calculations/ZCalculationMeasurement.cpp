@@ -20,6 +20,7 @@
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/ICommonCalculationSource.h"
 #include "datarepository/interfaces/IDataInfo.h"
+#include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/IDataRead.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/ZDataAssociation.h"
@@ -500,7 +501,10 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         ExperimentUID fixed = ZData::NullSetID;
         ZData::IDataMeasurement* measurement = DependencyMeasurement(j);
         // One value per data set: handed to the expression beside the bundle.
-        if (measurement && measurement->ExpectsOneValuePerDataSet()) {
+        const ZData::DataSetFilter::Enum filter = measurement
+            ? GetPreferredDependencyDataSetFilter(measurement)
+            : ZData::DataSetFilter::AllButAuto;
+        if (measurement && measurement->ExpectsOneValuePerDataSet() && (filter & 0x10000) == 0) {
             dependency.inputIndex = -2;
             ++mSingleValueDependencyCount;
             mFixedDependencyDataSetIDs.append(fixed);
@@ -529,7 +533,7 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
         }
         if (measurement && dependency.dataSetId == ZData::NullSetID) {
             QList<ExperimentUID> ids;
-            measurement->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+            measurement->GetDataSetIDList(ids, filter);
             if (measurement->DataSetsTrackRuns()) {
                 ++runTracked;
                 // The first dependency that follows runs leads.
@@ -566,9 +570,14 @@ void ZCalculationMeasurement::AnalyzeExpressionDependencies()
     // nothing follows runs, else matched to the runs.
     mAlignsNonRunTrackedUserData = runTracked == 0 && nonRunMultiSet > 0 && userEntered == nonRunMultiSet;
     if (mSingleValueDependencyCount == mDependencies.size()) {
-        // Only single values: one computed value per run of the first.
+        // Only single values: one computed value per run of the first that
+        // has runs (a trial parameter has one value per trial).
         mDataSetsTrackRuns = true;
         mMasterDependencyIndex = 0;
+        for (int j = mDependencies.size() - 1; j >= 0; --j) {
+            if (!IsTrialParameterDependencyForNonTrialParameterCalculation(j))
+                mMasterDependencyIndex = j;
+        }
     } else if (nonRunMultiSet > 0 && userEntered != nonRunMultiSet) {
         mDataSetsTrackRuns = false;
     } else {
@@ -766,8 +775,22 @@ void ZCalculationMeasurement::NotifyDataSetSingletonValueChanged(
     const int index = DependencyIndexOf(association);
     if (index < 0 || !mExpression || mDependencies.at(index).inputIndex != -2)
         return;
-    if (mCalculationProcessingInfo.find(args.mDataSetID) != mCalculationProcessingInfo.end())
-        RecomputeDataSet(args.mDataSetID);
+    QList<ExperimentUID> sets { args.mDataSetID };
+    // A trial's value is read by each of its runs.
+    ZData::IDataParameterControl* control = ZData::DataParameterControl();
+    if (control && IsTrialParameterDependencyForNonTrialParameterCalculation(index)) {
+        sets.clear();
+        const unsigned int trial = control->GetCorrespondingTrialNumber(args.mDataSetID);
+        for (unsigned int run : control->GetCorrespondingRunNumbersForTrialNumber(trial)) {
+            const ExperimentUID runID = control->GetUniqueRunGroupID(run);
+            if (!runID.isNull())
+                sets.append(runID);
+        }
+    }
+    for (const ExperimentUID& id : qAsConst(sets)) {
+        if (mCalculationProcessingInfo.find(id) != mCalculationProcessingInfo.end())
+            RecomputeDataSet(id);
+    }
 }
 
 void ZCalculationMeasurement::NotifyTrialAdded(ZDataAssociation&, ZData::TrialEventArgs&) { }
@@ -1037,10 +1060,33 @@ bool ZCalculationMeasurement::GetDataSetValue(
 {
     ZData::IRepository* repository = ZData::Repository();
     ZData::IDataMeasurement* measurement = repository ? repository->GetDataMeasurement(sourceID) : nullptr;
-    ZData::IDataRead* read = measurement ? measurement->GetData(setID) : nullptr;
+    ExperimentUID readID = setID;
+    // A run reads a trial parameter's value of its trial (unless this
+    // calculation gives one value per trial itself).
+    ZData::IDataParameterControl* control = ZData::DataParameterControl();
+    if (measurement && control
+        && ZData::DataSourceType::IsTrialParameterDataSource(measurement->GetDataSourceType())
+        && !ZData::DataSourceType::IsTrialParameterDataSource(
+            const_cast<ZCalculationMeasurement*>(this)->GetDataSourceType())) {
+        const unsigned int run = control->GetCorrespondingRunNumber(setID);
+        const unsigned int trial = run != 0 ? control->GetCorrespondingTrialNumberForRunNumber(run) : 0;
+        if (trial != 0)
+            readID = control->GetTrialID(trial);
+    }
+    ZData::IDataRead* read = measurement ? measurement->GetData(readID) : nullptr;
     if (!read || read->GetDataSize() == 0)
         return false;
     return read->GetDataAtIndex(0, value) == ZData::DataError::NoError;
+}
+
+bool ZCalculationMeasurement::IsTrialParameterDependencyForNonTrialParameterCalculation(int index) const
+{
+    if (index < 0 || index >= mDependencies.size() || mDependencies.at(index).inputIndex != -2
+        || ZData::DataSourceType::IsTrialParameterDataSource(
+            const_cast<ZCalculationMeasurement*>(this)->GetDataSourceType()))
+        return false;
+    ZData::IDataMeasurement* measurement = DependencyMeasurement(index);
+    return measurement && ZData::DataSourceType::IsTrialParameterDataSource(measurement->GetDataSourceType());
 }
 
 ExperimentUID ZCalculationMeasurement::DependencyDataSetID(int index, const ExperimentUID& setID) const
@@ -1120,7 +1166,7 @@ void ZCalculationMeasurement::IdentifyOldDataSetsToCompute(QList<DataSetInfo>& s
     if (mDataSetsTrackRuns)
         ids = FindCommonRuns(master);
     else
-        leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+        leader->GetDataSetIDList(ids, GetPreferredDependencyDataSetFilter(leader));
     for (const ExperimentUID& id : qAsConst(ids)) {
         ZData::IDataInfo* info = leader->GetDataInfo(id);
         if (!info || ZCalculationMeasurementNs::IsCrossRunGroup(info->GetDataGroup()))
@@ -1142,8 +1188,10 @@ void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetI
     // edits go with them); snapshot and prediction sets stay, and so do
     // edited sets when keepEdited.
     QList<ExperimentUID> unwanted;
-    for (ZDataSet* set : qAsConst(mDataSets)) {
-        const ExperimentUID id = set->GetDataSetID();
+    QList<DataSetInfo> held;
+    GetDataSetInfoList(held);
+    for (const DataSetInfo& heldInfo : qAsConst(held)) {
+        const ExperimentUID id = heldInfo.id;
         bool wanted = false;
         for (const DataSetInfo& info : sets)
             wanted = wanted || info.id == id;
@@ -1169,6 +1217,19 @@ void ZCalculationMeasurement::PrepareDataSetsForComputation(const QList<DataSetI
     }
     if (mDataSets.isEmpty())
         mCurrentDataSet = nullptr;
+}
+
+ZData::DataSetFilter::Enum ZCalculationMeasurement::GetPreferredDependencyDataSetFilter(
+    ZData::IDataMeasurement*) const
+{
+    return ZData::DataSetFilter::AllButAuto;
+}
+
+void ZCalculationMeasurement::GetDataSetInfoList(QList<DataSetInfo>& sets)
+{
+    sets.clear();
+    for (ZDataSet* set : qAsConst(mDataSets))
+        sets.append({ set->GetDataSetID(), DataGroup(set->GetDataGroup()), set->GetDataGroupNumber() });
 }
 
 void ZCalculationMeasurement::NameDataSet(ZDataSet* set, const DataSetInfo& info)

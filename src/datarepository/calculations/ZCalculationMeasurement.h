@@ -229,7 +229,7 @@ public:
     ZDataSet* CreatePredictionDataSet(
         ExperimentUID& setID, const QString& pattern, unsigned int number, IndependentType type) override;
     // Every data set, computed or not (kept recoverable when keep).
-    void RemoveAllDataSets(bool keep = false);
+    virtual void RemoveAllDataSets(bool keep = false);
 
     // The data-source attributes, "DataGroup", "MeasurementIndVarType", the
     // attributes of every computed data set ("DataSetAttributes") and whole
@@ -250,6 +250,22 @@ protected:
     // Stops following the expression without computing anything again
     // (for a subclass that owns its expression and is going away).
     void DetachCalculationExpression();
+    // The computed data sets the calculation holds, which a new list of data
+    // sets to compute replaces; every data set of the list unless a subclass
+    // keeps data sets of its own beside them.
+    virtual void GetDataSetInfoList(QList<DataSetInfo>& sets);
+    // The filter a dependency's data sets are listed by; a subclass may read
+    // other data sets of a dependency than its runs (per-trial data sets).
+    virtual ZData::DataSetFilter::Enum GetPreferredDependencyDataSetFilter(
+        ZData::IDataMeasurement* dependency) const;
+    // The independent-variable type the analysis gave the computed data sets.
+    int GetCalculationIndependentVariableType() const { return mIndependentVariableType; }
+    void SetCalculationIndependentVariableType(int type) { mIndependentVariableType = type; }
+
+    // Data-set list with the edit subscription.
+    void AddEvaluatedDataSetToList(ZDataSet* set);
+    void RecoverEvaluatedDataSet(const ExperimentUID& setID);
+    void DeleteEvaluatedDataSetFromList(const ExperimentUID& setID, bool keep);
 
 private:
     struct ProcessingInfo
@@ -321,14 +337,13 @@ private:
     QVector<ZDataValue> ConstructDataValueVectorIfNecessary(const ExperimentUID& setID) const;
     // The first value of the dependency's data set; false when it has none.
     bool GetDataSetValue(const ExperimentUID& sourceID, const ExperimentUID& setID, ZDataValue& value) const;
+    // A trial parameter read by a calculation that does not give one value
+    // per trial: each run reads the value of its trial.
+    bool IsTrialParameterDependencyForNonTrialParameterCalculation(int index) const;
     void ReleaseCalculationProcessingInfo(const ExperimentUID& setID);
     void ReleaseAllCalculationProcessingInfo();
     static IDataStorage* NewBufferStorage(ZData::BufferStorageType::Enum type);
 
-    // Data-set list with the edit subscription.
-    void AddEvaluatedDataSetToList(ZDataSet* set);
-    void RecoverEvaluatedDataSet(const ExperimentUID& setID);
-    void DeleteEvaluatedDataSetFromList(const ExperimentUID& setID, bool keep);
     void RestoreDataSetEvents(ZDataSet* set);
     void ReleaseDataSetEvents();
     bool IsDataSetEvaluated(const ExperimentUID& setID, bool otherwise) const;

@@ -25,17 +25,18 @@ QList<ExperimentUID> ZCalculationMeasurement::FindCommonRuns(int master) const
     ZData::IDataMeasurement* leader = DependencyMeasurement(master);
     if (!leader)
         return ids;
-    leader->GetDataSetIDList(ids, ZData::DataSetFilter::AllButAuto);
+    leader->GetDataSetIDList(ids, GetPreferredDependencyDataSetFilter(leader));
     // Only the runs every other run-following dependency has, in its order;
     // dependencies that do not follow runs do not narrow them.
     for (int j = 0; j < mDependencies.size(); ++j) {
-        if (j == master || DependencyDataSetID(j, ZData::NullSetID) != ZData::NullSetID)
+        if (j == master || DependencyDataSetID(j, ZData::NullSetID) != ZData::NullSetID
+            || IsTrialParameterDependencyForNonTrialParameterCalculation(j))
             continue;
         ZData::IDataMeasurement* other = DependencyMeasurement(j);
         if (!other || !other->DataSetsTrackRuns())
             continue;
         QList<ExperimentUID> theirs;
-        other->GetDataSetIDList(theirs, ZData::DataSetFilter::AllButAuto);
+        other->GetDataSetIDList(theirs, GetPreferredDependencyDataSetFilter(other));
         QList<ExperimentUID> kept;
         for (const ExperimentUID& id : qAsConst(theirs)) {
             if (ids.contains(id))

@@ -319,6 +319,10 @@ public:
     // for a null identifier); as with a model range, the caller registers it.
     ZData::IImmediateCalculation* CreateImmediateCalculation(
         const QString& name, const ExperimentUID& id) override;
+    // A calculation (1007) or a run- or trial-parameter calculation (1016,
+    // 1017) under the name, not registered; it joins a running replay.
+    ZData::IDataMeasurement* CreateCalculationMeasurement(
+        const QString& name, ZData::DataSourceType::Enum type, const ExperimentUID& id) override;
     // The name of every new range data set.
     void SetCalculationRangeDataSetDefaultName(const QString& text) override;
     void SetCalculationModelDataSetDefaultName(const QString& text) override;

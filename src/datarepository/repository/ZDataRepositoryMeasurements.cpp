@@ -6,8 +6,10 @@
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/calculations/ZCrossRunMeasurement.h"
+#include "datarepository/calculations/ZDataParameterCalculationMeasurement.h"
 #include "datarepository/calculations/ZImmediateCalculation.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
+#include "datarepository/parameters/ZDataParameterManager.h"
 #include "datarepository/parameters/ZDataParameterMeasurement.h"
 #include "datarepository/repository/ZDataRepositoryPrivate.h"
 #include "datarepository/sources/ZDataMeasurement.h"
@@ -124,6 +126,28 @@ ZData::IImmediateCalculation* ZDataRepository::CreateImmediateCalculation(
     auto* calculation = new ZImmediateCalculation(
         id.isNull() ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id);
     calculation->SetLongName(name);
+    return calculation;
+}
+
+ZData::IDataMeasurement* ZDataRepository::CreateCalculationMeasurement(
+    const QString& name, ZData::DataSourceType::Enum type, const ExperimentUID& id)
+{
+    const ExperimentUID identifier
+        = id.isNull() ? ZExperimentUIDManager::Instance()->GetNextExperimentUniqueID() : id;
+    ZCalculationMeasurement* calculation = nullptr;
+    if (type == ZData::DataSourceType::Calculation) {
+        calculation = new ZCalculationMeasurement(identifier);
+    } else if (ZData::DataSourceType::IsParameterBasedCalculation(type)) {
+        // Its results go to the parameter of that identifier when the tables
+        // have it; a calculator's internal one keeps them in its reference sets.
+        calculation = new ZDataParameterCalculationMeasurement(identifier, type);
+    } else {
+        return nullptr;
+    }
+    calculation->SetLongName(name);
+    // A calculation made during a replay joins it at once.
+    if (d->runs.mCollectionKind == CollectionKind::Replay)
+        calculation->StartDataReplay(d->runs.mRunGroupID, GetDataReplayControl());
     return calculation;
 }
 

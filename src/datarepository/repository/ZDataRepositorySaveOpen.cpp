@@ -9,6 +9,7 @@
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/api/ISelectionManager.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
+#include "datarepository/calculations/ZDataParameterCalculationMeasurement.h"
 #include "datarepository/calculations/ZImmediateCalculation.h"
 #include "datarepository/interfaces/IDataInfo.h"
 #include "datarepository/interfaces/IDataMeasurement.h"
@@ -388,6 +389,15 @@ void ZDataRepository::OpenDataSources(QDomElement& element)
             auto* parameter = new ZDataParameterMeasurement();
             parameter->Open(child);
             RegisterOpenedSource(parameter);
+            break;
+        }
+        case SourceType::RunParameterCalculation:
+        case SourceType::TrialParameterCalculation: {
+            // Its entries come from the parameter tables; the calculator
+            // attaches the expression again, which computes the values.
+            auto* calculation = new ZDataParameterCalculationMeasurement();
+            calculation->Open(child);
+            RegisterOpenedSource(calculation);
             break;
         }
         case SourceType::UserEnteredData:

@@ -1,4 +1,5 @@
 #include "datarepository/BundleEditTestSupport.h"
+#include "datarepository/ParameterManagerTestSupport.h"
 #include "support/SpinUntil.h"
 
 #include "calculator/api/ICalculationExpressionAccess.h"
@@ -11,6 +12,7 @@
 #include "calculator/scope/ZCalcScopeContainer.h"
 #include "datarepository/calculations/ZCalculationMeasurement.h"
 #include "datarepository/interfaces/ISingleValueDataSource.h"
+#include "datarepository/parameters/ZDataParameterManager.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <cmath>
@@ -64,12 +67,12 @@ protected:
         return sensor;
     }
     // Stores the text as the calculator page does: its slot, or -1.
-    int Define(const QString& text, int index = -1)
+    // A source identifier stores it as the text of that existing source.
+    int Define(const QString& text, int index = -1, const ExperimentUID& source = ExperimentUID())
     {
         parser->ClearParseState(true);
         parser->ParseFromString(text, false);
-        return parser->SaveExpressionToContainer(
-            Calc::kScopeCalculator, index, false, ExperimentUID(), nullptr);
+        return parser->SaveExpressionToContainer(Calc::kScopeCalculator, index, false, source, nullptr);
     }
     ZCalcScopeContainer* Calculator() { return parser->GetCalculationScopeContainer(Calc::kScopeCalculator); }
     // The slot's text without blanks (the writer keeps the typed spacing).
@@ -430,6 +433,60 @@ TEST_F(CalcManagerRoadTest, ASingleValueBecomesACalculatedConstantThatFollowsIts
     ASSERT_EQ(Define(QStringLiteral("k = 2*4"), slot), slot);
     EXPECT_EQ(Calculator()->GetExpressionAccess(slot)->GetExpressionDataSourceID(), id);
     EXPECT_EQ(value(slot), 8.0);
+}
+
+// A run-parameter calculation is a column of the run table: the table makes
+// its parameter and its calculation; what the user types for it in the
+// calculator is computed run by run into that parameter.
+TEST_F(CalcManagerRoadTest, AParameterCalculationTypedInTheCalculatorWritesIntoTheParameterTable)
+{
+    ZDataParameterManager* tables = ZDataParameterManager::Instance();
+    ASSERT_NE(tables, nullptr);
+    const ExperimentUID trial = ParameterManagerTestSupport::AddTrial(*tables, 1);
+    for (unsigned int n = 1; n <= 2; ++n)
+        ParameterManagerTestSupport::AddRun(*tables, n, trial);
+    tables->ReconstructTrialNumberToRunNumberMap();
+    const ExperimentUID mass(QUuid::createUuid());
+    ASSERT_EQ(
+        tables->AddRunParameter(mass, QStringLiteral("Mass"), ZData::DataParameter::Attribute::UserParameter),
+        0u);
+    const auto setMass = [&](unsigned int n, double value) {
+        QVariant text(value);
+        ASSERT_EQ(tables->SetRunParameterValue(n, mass, text), 0u);
+    };
+    setMass(1, 10.0);
+    setMass(2, 20.0);
+    ASSERT_FALSE(mScope.Repository().AddParameterReferenceMeasurement(mass).GetDataSourceID().isNull());
+
+    const ExperimentUID doubled(QUuid::createUuid());
+    ASSERT_EQ(tables->AddRunParameter(doubled, QStringLiteral("Doubled"),
+                  ZData::DataParameter::Attribute::Enum(ZData::DataParameter::Attribute::UserParameter
+                      | ZData::DataParameter::Attribute::ReadOnly)),
+        0u);
+    ZData::IDataMeasurement* column = mScope.Repository().CreateCalculationMeasurement(
+        QStringLiteral("Doubled"), ZData::DataSourceType::RunParameterCalculation, doubled);
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(mScope.Repository().AddDataSource(column));
+
+    // Typed in the calculator for the table's column.
+    const int slot = Define(QStringLiteral("Doubled = 2*[Mass]"), -1, doubled);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(Valid(slot)) << Text(slot).toStdString();
+    EXPECT_EQ(Calculator()->GetExpressionAccess(slot)->GetExpressionDataSourceID(), doubled);
+    const auto table = [&] {
+        QVector<double> values;
+        for (unsigned int n = 1; n <= 2; ++n) {
+            QVariant value;
+            tables->GetRunParameterValue(value, n, doubled);
+            values.append(value.isValid() ? value.toDouble() : std::numeric_limits<double>::quiet_NaN());
+        }
+        return values;
+    };
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return table() == QVector<double> { 20.0, 40.0 }; }));
+
+    // A new value of the input is computed into the table too.
+    setMass(2, 25.0);
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return table() == QVector<double> { 20.0, 50.0 }; }));
 }
 
 } // namespace CalcManagerRoadTestNs

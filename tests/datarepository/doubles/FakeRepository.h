@@ -209,6 +209,11 @@ public:
         return nullptr;
     }
     ZDataToken AddParameterReferenceMeasurement(const ExperimentUID&) override { return ZDataToken(); }
+    ZData::IDataMeasurement* CreateCalculationMeasurement(
+        const QString&, ZData::DataSourceType::Enum, const ExperimentUID&) override
+    {
+        return nullptr;
+    }
 
     // ---- Snapshot measurements: none are made ----
     ZDataToken AddSnapshotMeasurement(ZData::GenericMeasurementType::Enum, const QString&,
