@@ -107,6 +107,9 @@ struct ASTNode
     // Blanks typed before the node's tokens; for kNodeExpressionString byte 3
     // holds the error length, for kNodeArgumentList the separator character.
     uint8_t spacing[4] = { 0, 0, 0, 0 };
+    // Nesting depth recorded while the parser built the node; 0 when none was
+    // recorded (a leaf, or a node made outside a parse), which counts as 1.
+    int32_t parseDepth = 0;
     ZCalcNodeSlot left = { nullptr };
     ZCalcNodeSlot right = { nullptr };
 };

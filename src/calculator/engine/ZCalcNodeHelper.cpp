@@ -109,7 +109,7 @@ ASTNode* ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::NodeType type, ZCalcNodeAr
     auto* node = new ASTNode();
     node->nodeType = type;
     if (owner != nullptr)
-        owner->AddNode(node);
+        owner->AddCreatedNode(node);
     return node;
 }
 

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -81,6 +82,30 @@ public:
 
 private:
     ZCalcParser* mPrevious;
+};
+
+// Marks the driver's own grammar busy for the length of a parse that runs it.
+class GrammarInUse
+{
+public:
+    GrammarInUse(bool& flag, bool owns)
+        : mFlag(flag)
+        , mOwns(owns)
+    {
+        if (mOwns)
+            mFlag = true;
+    }
+    ~GrammarInUse()
+    {
+        if (mOwns)
+            mFlag = false;
+    }
+    GrammarInUse(const GrammarInUse&) = delete;
+    GrammarInUse& operator=(const GrammarInUse&) = delete;
+
+private:
+    bool& mFlag;
+    bool mOwns;
 };
 
 } // namespace ZCalcParserNs
@@ -494,9 +519,21 @@ int ZCalcParser::ParseString(const char* text)
     int result = 1;
     {
         const ZCalcParserNs::CurrentParserScope current(this);
-        yy::CalculationParser parser(*this);
+        // The grammar keeps its stack's room from one parse to the next; a
+        // parse started while it runs gets a grammar of its own.
+        std::unique_ptr<yy::CalculationParser> nested;
+        yy::CalculationParser* grammar = nullptr;
+        if (!mGrammarInUse) {
+            if (!mGrammar)
+                mGrammar = std::make_unique<yy::CalculationParser>(*this);
+            grammar = mGrammar.get();
+        } else {
+            nested = std::make_unique<yy::CalculationParser>(*this);
+            grammar = nested.get();
+        }
+        const ZCalcParserNs::GrammarInUse inUse(mGrammarInUse, grammar == mGrammar.get());
         try {
-            result = parser.parse();
+            result = grammar->parse();
         } catch (const std::bad_alloc&) {
             // Running out of memory fails this parse only.
             SetErrorSpan(1, 1, 1, 2);

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class ZCalcContainerManager;
@@ -24,6 +25,10 @@ class ZCalcScopeContainer;
 
 namespace ZCalcParserLib {
 class ICalcSymbolLookup;
+}
+
+namespace yy {
+class CalculationParser;
 }
 
 // The calculator's parser driver: reads one line of the calculator language
@@ -350,4 +355,7 @@ private:
     // Symbols found through another typed form, with the text as typed.
     QMap<symbol*, char*> mSymbolAliasMap;
     ZCalcScanner mScanner;
+    // The grammar run by ParseString, made once and kept with its stack.
+    std::unique_ptr<yy::CalculationParser> mGrammar;
+    bool mGrammarInUse = false;
 };
