@@ -3,6 +3,7 @@
 #include "base/application/ExperimentUID.h"
 #include "calculator/engine/CalcEnumerations.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct ASTNode;
@@ -112,6 +113,12 @@ struct ASTNode
     int32_t parseDepth = 0;
     ZCalcNodeSlot left = { nullptr };
     ZCalcNodeSlot right = { nullptr };
+
+    // Node blocks come from a per-thread cache of freed blocks, so building
+    // and freeing trees (a parse on every keystroke) bypasses the general
+    // allocator. A node may be freed on any thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 };
 
 namespace ZCalcParserLib {
