@@ -288,20 +288,42 @@ symbol* ZCalcParser::LookupFunctionHandlingCaseSensitivity(const char* name)
 
 symbol* ZCalcParser::LookupFunction(const char* name)
 {
+    symbol* inScope = nullptr;
+    bool searched = false;
+    return LookupFunction(name, inScope, searched);
+}
+
+symbol* ZCalcParser::LookupFunction(const char* name, symbol*& inScope, bool& searched)
+{
+    searched = false;
     if (!name)
         return nullptr;
     symbol* found = mFunctionTable.Lookup(name);
     if (!found)
         found = LookupFunctionHandlingCaseSensitivity(name);
     if (!found && mLookup) {
-        symbol* user = mLookup->FindSymbol(name, mCurrentScope);
-        if (user && user->symbolType == ZCalcParserLib::kSymbolUserFunction)
-            found = user;
+        inScope = mLookup->FindSymbol(name, mCurrentScope);
+        searched = true;
+        if (inScope && inScope->symbolType == ZCalcParserLib::kSymbolUserFunction)
+            found = inScope;
     }
     if (found && found->symbolType == ZCalcParserLib::kSymbolFunction
         && mDisabledFunctions.contains(found->functionType))
         return nullptr;
     return found;
+}
+
+symbol* ZCalcParser::LookupName(const char* name, bool& isFunction)
+{
+    symbol* inScope = nullptr;
+    bool searched = false;
+    symbol* function = LookupFunction(name, inScope, searched);
+    isFunction = function != nullptr;
+    if (isFunction)
+        return function;
+    // The function search already asked the lookup for the name in the
+    // current scope; nothing changed the tables since.
+    return LookupSymbol(name, mCurrentScope, true, searched ? &inScope : nullptr);
 }
 
 bool ZCalcParser::IsUserFunctionSymbol(symbol* sym)
@@ -311,6 +333,12 @@ bool ZCalcParser::IsUserFunctionSymbol(symbol* sym)
 
 symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement)
 {
+    return LookupSymbol(name, scope, asMeasurement, nullptr);
+}
+
+symbol* ZCalcParser::LookupSymbol(
+    const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement, symbol* const* foundByName)
+{
     using namespace ZCalcParserLib;
     if (!mLookup || !name)
         return nullptr;
@@ -319,7 +347,7 @@ symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType sc
     const char* letter = GetSymbolAlias(name, isAlias);
     char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(name, use);
     const char* key = letter ? letter : converted ? converted : name;
-    symbol* found = mLookup->FindSymbol(key, scope);
+    symbol* found = foundByName && key == name ? *foundByName : mLookup->FindSymbol(key, scope);
     if (!found) {
         if (scope == kScopeScratch)
             found = mLookup->FindSymbol(key, kScopeGlobal);

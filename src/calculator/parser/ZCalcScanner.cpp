@@ -613,14 +613,15 @@ int ZCalcScanner::Lex(
                 token = kTokenMeasurement;
                 break;
             case kRuleName:
-            case kRuleQuotedName:
-                if (symbol* function = driver.LookupFunction(text))
-                    token = driver.IsUserFunctionSymbol(function) ? kTokenUserFunction : kTokenFunction;
-                else {
-                    driver.LookupSymbol(text, driver.GetCurrentScope(), true);
+            case kRuleQuotedName: {
+                bool isFunction = false;
+                symbol* named = driver.LookupName(text, isFunction);
+                if (isFunction)
+                    token = driver.IsUserFunctionSymbol(named) ? kTokenUserFunction : kTokenFunction;
+                else
                     token = kTokenSymbol;
-                }
                 break;
+            }
             default:
                 continue;
             }
@@ -707,14 +708,14 @@ int ZCalcScanner::Lex(
             value->measurement = driver.LookupMeasurement(text);
             return signFlag(false, kTokenMeasurement);
         case kRuleName:
-        case kRuleQuotedName:
+        case kRuleQuotedName: {
             span();
-            if (symbol* function = driver.LookupFunction(text)) {
-                value->sym = function;
-                return driver.IsUserFunctionSymbol(function) ? kTokenUserFunction : kTokenFunction;
-            }
-            value->sym = driver.LookupSymbol(text, driver.GetCurrentScope(), true);
+            bool isFunction = false;
+            value->sym = driver.LookupName(text, isFunction);
+            if (isFunction)
+                return driver.IsUserFunctionSymbol(value->sym) ? kTokenUserFunction : kTokenFunction;
             return signFlag(false, kTokenSymbol);
+        }
         case kRuleUnterminatedReference:
         case kRuleUnterminatedName:
         case kRuleInvalidByte:
