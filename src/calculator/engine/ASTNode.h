@@ -3,6 +3,7 @@
 #include "base/application/ExperimentUID.h"
 #include "calculator/engine/CalcEnumerations.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct ASTNode;
@@ -107,8 +108,17 @@ struct ASTNode
     // Blanks typed before the node's tokens; for kNodeExpressionString byte 3
     // holds the error length, for kNodeArgumentList the separator character.
     uint8_t spacing[4] = { 0, 0, 0, 0 };
+    // Nesting depth recorded while the parser built the node; 0 when none was
+    // recorded (a leaf, or a node made outside a parse), which counts as 1.
+    int32_t parseDepth = 0;
     ZCalcNodeSlot left = { nullptr };
     ZCalcNodeSlot right = { nullptr };
+
+    // Node blocks come from a per-thread cache of freed blocks, so building
+    // and freeing trees (a parse on every keystroke) bypasses the general
+    // allocator. A node may be freed on any thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 };
 
 namespace ZCalcParserLib {

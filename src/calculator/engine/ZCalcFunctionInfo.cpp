@@ -4,6 +4,7 @@
 #include "calculator/engine/CalcText.h"
 
 #include <cstring>
+#include <string>
 
 namespace ZCalcFunctionInfoNs {
 
@@ -122,6 +123,9 @@ struct GreekRow
     char* localizedName; // owned copy (new[]), null until set
     const char* lower;
     const char* upper;
+    // Bytes of the name in use (the localized one when set): a lookup
+    // compares only names of the typed length.
+    size_t nameLength = std::char_traits<char>::length(name);
 };
 
 // Shared by the whole program, like the letters themselves; the localized
@@ -210,6 +214,7 @@ ZCalcFunctionInfo::~ZCalcFunctionInfo()
     for (ZCalcFunctionInfoNs::GreekRow& row : ZCalcFunctionInfoNs::gGreekRows) {
         FreeCalcText(row.localizedName);
         row.localizedName = nullptr;
+        row.nameLength = std::strlen(row.name);
     }
 }
 
@@ -392,6 +397,7 @@ void ZCalcFunctionInfo::LocalizeGreekLetterName(ZCalcParserLib::GreekLetter lett
     row->localizedName = nullptr;
     if (!name.isEmpty())
         row->localizedName = DuplicateCalcText(name.toUtf8().constData());
+    row->nameLength = std::strlen(ZCalcFunctionInfoNs::GreekName(*row));
 }
 
 const char* ZCalcFunctionInfo::GetGreekSymbolAsUTF8(int index, bool upperCase) const
@@ -406,7 +412,11 @@ const char* ZCalcFunctionInfo::GetGreekSymbolAsUTF8(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
+    // Folding ASCII case keeps the length: other lengths cannot match.
+    const size_t length = std::strlen(name);
     for (const auto& row : ZCalcFunctionInfoNs::gGreekRows) {
+        if (row.nameLength != length)
+            continue;
         const char* rowName = ZCalcFunctionInfoNs::GreekName(row);
         if (std::strcmp(name, rowName) == 0)
             return row.lower;

@@ -26,38 +26,47 @@ bool MeasurementNodeSource(const ASTNode* node, ExperimentUID& id)
 
 } // namespace ZCalcNodeArrayNs
 
+void ZCalcNodeArray::CatchUpMembers() const
+{
+    for (; mMemberCount < mNodes.size(); ++mMemberCount)
+        mMembers.insert(mNodes[mMemberCount]);
+}
+
 bool ZCalcNodeArray::AddNode(ASTNode* node)
 {
+    CatchUpMembers();
     if (!mMembers.contains(node)) {
         mMembers.insert(node);
-        mNodes.append(node);
+        mNodes.push_back(node);
+        ++mMemberCount;
     }
     return true;
 }
 
 bool ZCalcNodeArray::ContainsNode(ASTNode* node) const
 {
+    CatchUpMembers();
     return mMembers.contains(node);
 }
 
 bool ZCalcNodeArray::IsEmpty() const
 {
-    return mNodes.isEmpty();
+    return mNodes.empty();
 }
 
 int ZCalcNodeArray::GetNodeCount() const
 {
-    return mNodes.size();
+    return static_cast<int>(mNodes.size());
 }
 
 ASTNode* ZCalcNodeArray::operator[](int index)
 {
-    return index >= 0 && index < mNodes.size() ? mNodes[index] : nullptr;
+    return index >= 0 && index < GetNodeCount() ? mNodes[static_cast<size_t>(index)] : nullptr;
 }
 
 const ASTNode* ZCalcNodeArray::operator[](int index) const
 {
-    return index >= 0 && index < mNodes.size() ? mNodes[index] : nullptr;
+    return index >= 0 && index < GetNodeCount() ? mNodes[static_cast<size_t>(index)] : nullptr;
 }
 
 int ZCalcNodeArray::GetNodeTypeCount(ZCalcParserLib::NodeType type) const
@@ -73,12 +82,14 @@ int ZCalcNodeArray::GetNodeTypeCount(ZCalcParserLib::NodeType type) const
 void ZCalcNodeArray::ClearNodes()
 {
     mNodes.clear();
-    mMembers.clear();
+    if (mMemberCount != 0)
+        mMembers.clear();
+    mMemberCount = 0;
 }
 
 void ZCalcNodeArray::DestroyNodes()
 {
-    for (ASTNode* node : qAsConst(mNodes))
+    for (ASTNode* node : mNodes)
         ZCalcNodeHelper::DestroyCalcNode(node, false);
     ClearNodes();
 }
@@ -100,7 +111,7 @@ bool ZCalcNodeArray::AssignNodesMeasurementInputIds(
     if (ids.size() != inputs.size())
         return false;
     bool allBound = true;
-    for (ASTNode* node : qAsConst(mNodes)) {
+    for (ASTNode* node : mNodes) {
         ExperimentUID id;
         const bool named = ZCalcNodeArrayNs::MeasurementNodeSource(node, id);
         // A transform that has no data source of its own is not an input.

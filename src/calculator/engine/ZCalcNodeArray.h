@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <vector>
+
 // An ordered set of nodes: the owner of every node one parse creates, and the
 // result set of tree searches. A node is held once, in order of first
 // addition. Copying an array copies the pointers, never the nodes.
@@ -14,6 +16,9 @@ class ZCalcNodeArray
 {
 public:
     bool AddNode(ASTNode* node);
+    // Appends a node just made, which the array cannot hold yet: no
+    // duplicate check, so building a tree costs one append per node.
+    void AddCreatedNode(ASTNode* node) { mNodes.push_back(node); }
     bool ContainsNode(ASTNode* node) const;
     bool IsEmpty() const;
     int GetNodeCount() const;
@@ -22,7 +27,8 @@ public:
     const ASTNode* operator[](int index) const;
     int GetNodeTypeCount(ZCalcParserLib::NodeType type) const;
 
-    // Forgets the nodes without freeing them.
+    // Forgets the nodes without freeing them; the room stays for the next
+    // nodes.
     void ClearNodes();
     // Frees every held node singly (not its children), then forgets them.
     void DestroyNodes();
@@ -36,6 +42,12 @@ public:
     bool AssignNodesMeasurementInputIds(const QList<ExperimentUID>& ids, const QVector<unsigned int>& inputs);
 
 private:
-    QVector<ASTNode*> mNodes;
-    QSet<ASTNode*> mMembers; // the same nodes, for the no-duplicate rule
+    // Brings the member set up to date with the nodes appended without it.
+    void CatchUpMembers() const;
+
+    std::vector<ASTNode*> mNodes;
+    // The first mMemberCount nodes, for the no-duplicate rule; built only
+    // when a check needs it.
+    mutable QSet<ASTNode*> mMembers;
+    mutable size_t mMemberCount = 0;
 };

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -104,12 +105,99 @@ void SetNodeInputIndex(ASTNode* node, uint32_t index)
 
 } // namespace ZCalcParserLib
 
+namespace ZCalcNodeHelperNs {
+
+// The blocks of freed nodes one thread keeps for its next nodes: a bounded
+// list threaded through the blocks themselves. Sanitizer builds use the
+// general allocator, which checks every block.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kCacheNodeBlocks = false;
+#else
+constexpr bool kCacheNodeBlocks = true;
+#endif
+
+class NodeBlockCache
+{
+public:
+    NodeBlockCache() = default;
+    NodeBlockCache(const NodeBlockCache&) = delete;
+    NodeBlockCache& operator=(const NodeBlockCache&) = delete;
+    ~NodeBlockCache()
+    {
+        mClosed = true;
+        while (mHead != nullptr) {
+            FreeBlock* next = mHead->next;
+            ::operator delete(mHead);
+            mHead = next;
+        }
+        mCount = 0;
+    }
+
+    void* Take()
+    {
+        if (mHead == nullptr)
+            return ::operator new(sizeof(ASTNode));
+        FreeBlock* block = mHead;
+        mHead = block->next;
+        --mCount;
+        return block;
+    }
+
+    void Give(void* block)
+    {
+        // A node freed while the thread ends, after its cache went, goes
+        // straight back.
+        if (mClosed || mCount >= kMaxBlocks) {
+            ::operator delete(block);
+            return;
+        }
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = mHead;
+        mHead = freed;
+        ++mCount;
+    }
+
+private:
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+    static_assert(sizeof(FreeBlock) <= sizeof(ASTNode), "a free block lives in a node's room");
+    static constexpr int kMaxBlocks = 4096;
+
+    FreeBlock* mHead = nullptr;
+    int mCount = 0;
+    bool mClosed = false;
+};
+
+thread_local NodeBlockCache tNodeBlocks;
+
+} // namespace ZCalcNodeHelperNs
+
+void* ASTNode::operator new(std::size_t size)
+{
+    if (!ZCalcNodeHelperNs::kCacheNodeBlocks || size != sizeof(ASTNode))
+        return ::operator new(size);
+    return ZCalcNodeHelperNs::tNodeBlocks.Take();
+}
+
+void ASTNode::operator delete(void* block) noexcept
+{
+    if (block == nullptr)
+        return;
+    if (!ZCalcNodeHelperNs::kCacheNodeBlocks) {
+        ::operator delete(block);
+        return;
+    }
+    ZCalcNodeHelperNs::tNodeBlocks.Give(block);
+}
+
 ASTNode* ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::NodeType type, ZCalcNodeArray* owner)
 {
     auto* node = new ASTNode();
     node->nodeType = type;
     if (owner != nullptr)
-        owner->AddNode(node);
+        owner->AddCreatedNode(node);
     return node;
 }
 

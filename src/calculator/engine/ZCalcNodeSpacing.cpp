@@ -46,7 +46,11 @@ public:
         : mText(text)
         , mLength(std::strlen(text))
         , mTypedNames(typedNames)
-    { }
+    {
+        // Room for the pending steps of a typical line at once (it grows
+        // for deeper trees).
+        mSteps.reserve(24);
+    }
 
     bool Run(ASTNode* root)
     {

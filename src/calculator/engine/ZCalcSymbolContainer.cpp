@@ -22,7 +22,10 @@ symbol* ZCalcSymbolContainer::Lookup(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    return mTable.value(QByteArray(name), nullptr);
+    // The probe key is set over the caller's bytes: a lookup copies and
+    // allocates nothing once the probe exists.
+    mProbe.setRawData(name, static_cast<uint>(std::strlen(name)));
+    return mTable.value(mProbe, nullptr);
 }
 
 symbol* ZCalcSymbolContainer::Lookup(const char* name, bool create, bool& created)

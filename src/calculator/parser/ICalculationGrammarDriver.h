@@ -59,6 +59,19 @@ public:
     virtual bool IsUserFunctionSymbol(symbol* sym) = 0;
     virtual symbol* LookupSymbol(const char* name, ScopeType scope, bool asMeasurement) = 0;
     virtual ScopeType GetCurrentScope() = 0;
+    // What a typed name stands for: the function LookupFunction finds
+    // (isFunction set), else the symbol LookupSymbol gives in the current
+    // scope, as a measurement where none is found. A driver may answer both
+    // questions with one search of its tables.
+    virtual symbol* LookupName(const char* name, bool& isFunction)
+    {
+        isFunction = false;
+        if (symbol* function = LookupFunction(name)) {
+            isFunction = true;
+            return function;
+        }
+        return LookupSymbol(name, GetCurrentScope(), true);
+    }
 
     // Node builders called by the grammar's actions.
     virtual ASTNode* CreateNewNode(NodeType type, ASTNode* left, ASTNode* right) = 0;

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QChar>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 namespace ZCalcNumberTextNs {
 
@@ -50,7 +53,14 @@ double LeadingNumberValue(const std::string& text)
         if (exponentEnd > exponent)
             at = exponentEnd;
     }
-    const QByteArray number = QByteArray::fromStdString(text.substr(0, at));
+    // Both conversions round correctly; the quick one answers for normal
+    // non-zero values only, so zeros, overflow and underflow keep Qt's answers.
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    double quick = 0.0;
+    const auto read = std::from_chars(first, text.data() + at, quick);
+    if (read.ec == std::errc() && read.ptr == text.data() + at && std::isnormal(quick))
+        return quick;
+    const QByteArray number = QByteArray::fromRawData(text.data(), static_cast<int>(at));
     bool ok = false;
     const double value = number.toDouble(&ok);
     return ok ? value : 0.0;

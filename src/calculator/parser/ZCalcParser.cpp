@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -81,6 +82,30 @@ public:
 
 private:
     ZCalcParser* mPrevious;
+};
+
+// Marks the driver's own grammar busy for the length of a parse that runs it.
+class GrammarInUse
+{
+public:
+    GrammarInUse(bool& flag, bool owns)
+        : mFlag(flag)
+        , mOwns(owns)
+    {
+        if (mOwns)
+            mFlag = true;
+    }
+    ~GrammarInUse()
+    {
+        if (mOwns)
+            mFlag = false;
+    }
+    GrammarInUse(const GrammarInUse&) = delete;
+    GrammarInUse& operator=(const GrammarInUse&) = delete;
+
+private:
+    bool& mFlag;
+    bool mOwns;
 };
 
 } // namespace ZCalcParserNs
@@ -263,20 +288,42 @@ symbol* ZCalcParser::LookupFunctionHandlingCaseSensitivity(const char* name)
 
 symbol* ZCalcParser::LookupFunction(const char* name)
 {
+    symbol* inScope = nullptr;
+    bool searched = false;
+    return LookupFunction(name, inScope, searched);
+}
+
+symbol* ZCalcParser::LookupFunction(const char* name, symbol*& inScope, bool& searched)
+{
+    searched = false;
     if (!name)
         return nullptr;
     symbol* found = mFunctionTable.Lookup(name);
     if (!found)
         found = LookupFunctionHandlingCaseSensitivity(name);
     if (!found && mLookup) {
-        symbol* user = mLookup->FindSymbol(name, mCurrentScope);
-        if (user && user->symbolType == ZCalcParserLib::kSymbolUserFunction)
-            found = user;
+        inScope = mLookup->FindSymbol(name, mCurrentScope);
+        searched = true;
+        if (inScope && inScope->symbolType == ZCalcParserLib::kSymbolUserFunction)
+            found = inScope;
     }
     if (found && found->symbolType == ZCalcParserLib::kSymbolFunction
         && mDisabledFunctions.contains(found->functionType))
         return nullptr;
     return found;
+}
+
+symbol* ZCalcParser::LookupName(const char* name, bool& isFunction)
+{
+    symbol* inScope = nullptr;
+    bool searched = false;
+    symbol* function = LookupFunction(name, inScope, searched);
+    isFunction = function != nullptr;
+    if (isFunction)
+        return function;
+    // The function search already asked the lookup for the name in the
+    // current scope; nothing changed the tables since.
+    return LookupSymbol(name, mCurrentScope, true, searched ? &inScope : nullptr);
 }
 
 bool ZCalcParser::IsUserFunctionSymbol(symbol* sym)
@@ -286,6 +333,12 @@ bool ZCalcParser::IsUserFunctionSymbol(symbol* sym)
 
 symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement)
 {
+    return LookupSymbol(name, scope, asMeasurement, nullptr);
+}
+
+symbol* ZCalcParser::LookupSymbol(
+    const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement, symbol* const* foundByName)
+{
     using namespace ZCalcParserLib;
     if (!mLookup || !name)
         return nullptr;
@@ -294,7 +347,7 @@ symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType sc
     const char* letter = GetSymbolAlias(name, isAlias);
     char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(name, use);
     const char* key = letter ? letter : converted ? converted : name;
-    symbol* found = mLookup->FindSymbol(key, scope);
+    symbol* found = foundByName && key == name ? *foundByName : mLookup->FindSymbol(key, scope);
     if (!found) {
         if (scope == kScopeScratch)
             found = mLookup->FindSymbol(key, kScopeGlobal);
@@ -494,9 +547,21 @@ int ZCalcParser::ParseString(const char* text)
     int result = 1;
     {
         const ZCalcParserNs::CurrentParserScope current(this);
-        yy::CalculationParser parser(*this);
+        // The grammar keeps its stack's room from one parse to the next; a
+        // parse started while it runs gets a grammar of its own.
+        std::unique_ptr<yy::CalculationParser> nested;
+        yy::CalculationParser* grammar = nullptr;
+        if (!mGrammarInUse) {
+            if (!mGrammar)
+                mGrammar = std::make_unique<yy::CalculationParser>(*this);
+            grammar = mGrammar.get();
+        } else {
+            nested = std::make_unique<yy::CalculationParser>(*this);
+            grammar = nested.get();
+        }
+        const ZCalcParserNs::GrammarInUse inUse(mGrammarInUse, grammar == mGrammar.get());
         try {
-            result = parser.parse();
+            result = grammar->parse();
         } catch (const std::bad_alloc&) {
             // Running out of memory fails this parse only.
             SetErrorSpan(1, 1, 1, 2);

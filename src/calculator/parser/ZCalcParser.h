@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class ZCalcContainerManager;
@@ -24,6 +25,10 @@ class ZCalcScopeContainer;
 
 namespace ZCalcParserLib {
 class ICalcSymbolLookup;
+}
+
+namespace yy {
+class CalculationParser;
 }
 
 // The calculator's parser driver: reads one line of the calculator language
@@ -264,6 +269,9 @@ public:
     symbol* LookupFunctionHandlingCaseSensitivity(const char* name);
     bool IsUserFunctionSymbol(symbol* sym) override;
     symbol* LookupSymbol(const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement) override;
+    // One search of the current scope serves both the user-function check
+    // and the symbol lookup.
+    symbol* LookupName(const char* name, bool& isFunction) override;
     // The Greek letter (UTF-8) a name stands for, or null.
     const char* GetSymbolAlias(const char* name, bool& isAlias) const;
     // Symbols found through a Greek letter's name, with the name as typed.
@@ -316,6 +324,13 @@ private:
     void FreeParseLeftovers();
     void ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& findings);
     void AddUndefinedSymbol(symbol* sym);
+    // LookupFunction that also hands out what the lookup found for the name
+    // in the current scope (searched tells whether it was asked).
+    symbol* LookupFunction(const char* name, symbol*& inScope, bool& searched);
+    // LookupSymbol with the lookup's answer for the name in the scope
+    // already known (null: not known).
+    symbol* LookupSymbol(
+        const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement, symbol* const* foundByName);
     void RemoveUndefinedSymbol(symbol* sym);
 
     ZCalcParserLib::ExpressionConfigurationInfo mConfig;
@@ -350,4 +365,7 @@ private:
     // Symbols found through another typed form, with the text as typed.
     QMap<symbol*, char*> mSymbolAliasMap;
     ZCalcScanner mScanner;
+    // The grammar run by ParseString, made once and kept with its stack.
+    std::unique_ptr<yy::CalculationParser> mGrammar;
+    bool mGrammarInUse = false;
 };

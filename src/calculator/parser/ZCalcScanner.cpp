@@ -227,7 +227,6 @@ void ZCalcScanner::ClearInput()
     mPosition = 0;
     mStartState = StartState::Normal;
     mKeptTexts.clear();
-    mNodeDepths.clear();
     mNextBracketClose = -1;
     mNextQuote = -1;
     mNextLineBreak = -1;
@@ -450,21 +449,20 @@ ZCalcScanner::Match ZCalcScanner::LongestMatchOfAllRules(bool listing, bool deci
     return best;
 }
 
-int ZCalcScanner::DepthOf(const ASTNode* node) const
+int ZCalcScanner::DepthOf(const ASTNode* node)
 {
     if (!node)
         return 0;
-    const auto found = mNodeDepths.find(node);
-    return found != mNodeDepths.end() ? found->second : 1;
+    return node->parseDepth > 0 ? node->parseDepth : 1;
 }
 
 bool ZCalcScanner::RecordNodeDepth(
-    const ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third)
+    ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third)
 {
     if (!made || made == first || made == second || made == third)
         return !made || DepthOf(made) <= ZCalcParserLib::kMaxExpressionDepth;
     const int depth = 1 + std::max({ DepthOf(first), DepthOf(second), DepthOf(third) });
-    mNodeDepths[made] = depth;
+    made->parseDepth = depth;
     return depth <= ZCalcParserLib::kMaxExpressionDepth;
 }
 
@@ -615,14 +613,15 @@ int ZCalcScanner::Lex(
                 token = kTokenMeasurement;
                 break;
             case kRuleName:
-            case kRuleQuotedName:
-                if (symbol* function = driver.LookupFunction(text))
-                    token = driver.IsUserFunctionSymbol(function) ? kTokenUserFunction : kTokenFunction;
-                else {
-                    driver.LookupSymbol(text, driver.GetCurrentScope(), true);
+            case kRuleQuotedName: {
+                bool isFunction = false;
+                symbol* named = driver.LookupName(text, isFunction);
+                if (isFunction)
+                    token = driver.IsUserFunctionSymbol(named) ? kTokenUserFunction : kTokenFunction;
+                else
                     token = kTokenSymbol;
-                }
                 break;
+            }
             default:
                 continue;
             }
@@ -709,14 +708,14 @@ int ZCalcScanner::Lex(
             value->measurement = driver.LookupMeasurement(text);
             return signFlag(false, kTokenMeasurement);
         case kRuleName:
-        case kRuleQuotedName:
+        case kRuleQuotedName: {
             span();
-            if (symbol* function = driver.LookupFunction(text)) {
-                value->sym = function;
-                return driver.IsUserFunctionSymbol(function) ? kTokenUserFunction : kTokenFunction;
-            }
-            value->sym = driver.LookupSymbol(text, driver.GetCurrentScope(), true);
+            bool isFunction = false;
+            value->sym = driver.LookupName(text, isFunction);
+            if (isFunction)
+                return driver.IsUserFunctionSymbol(value->sym) ? kTokenUserFunction : kTokenFunction;
             return signFlag(false, kTokenSymbol);
+        }
         case kRuleUnterminatedReference:
         case kRuleUnterminatedName:
         case kRuleInvalidByte:

@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <string>
-#include <unordered_map>
 
 struct ASTNode;
 
@@ -51,11 +50,11 @@ public:
     // token number, 0 at the end of the input.
     int Lex(void* value, yy::location* location, ZCalcParserLib::ICalculationGrammarDriver& driver);
 
-    // Records the depth of a node built from up to three children; false
-    // when the tree would be deeper than the calculator accepts. A node that
-    // is one of its children (a builder that folded) keeps its depth.
-    bool RecordNodeDepth(
-        const ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third);
+    // Records the depth of a node built from up to three children in the
+    // node; false when the tree would be deeper than the calculator accepts.
+    // A node that is one of its children (a builder that folded) keeps its
+    // depth.
+    bool RecordNodeDepth(ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third);
 
     // The grammar's error report: writes the message with the location to
     // the calculator's debug output and records the span with the driver.
@@ -73,7 +72,7 @@ private:
     // all the rules' match lengths.
     Match LongestMatch(bool listing, bool decimalComma);
     Match LongestMatchOfAllRules(bool listing, bool decimalComma);
-    int DepthOf(const ASTNode* node) const;
+    static int DepthOf(const ASTNode* node);
     // A NUL-terminated copy of input bytes that lives until the input changes.
     char* KeepText(int start, int length);
     int NextOffsetOf(char wanted, int from, int& cache) const;
@@ -85,7 +84,6 @@ private:
     std::string mFileName;
     std::deque<std::string> mKeptTexts;
     std::string mScratch;
-    std::unordered_map<const ASTNode*, int> mNodeDepths;
     // Where the next "]", double quote and line break lie (searches move
     // forward only, so long unterminated texts stay linear).
     mutable int mNextBracketClose = -1;

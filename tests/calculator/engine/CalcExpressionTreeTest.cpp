@@ -705,6 +705,53 @@ TEST_F(CalcTree, ModelRangeParameters)
     ZCalcNodeHelper::RecFreeCalcNode(range);
 }
 
+TEST_F(CalcTree, NodesMadeOnOneThreadAreFreedOnAnotherAndNewNodesStayZeroed)
+{
+    // Node blocks are kept per thread for reuse: trees cross threads both
+    // ways, and a node made from a reused block is as new.
+    std::vector<ASTNode*> fromWorker;
+    QThread* worker = QThread::create([&fromWorker]() {
+        for (int i = 0; i < 500; ++i)
+            fromWorker.push_back(Node(kNodeAdd, Number(i), Number(-i)));
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(60000));
+    delete worker;
+    ASSERT_EQ(fromWorker.size(), 500u);
+    for (ASTNode* tree : fromWorker) {
+        EXPECT_EQ(tree->left.node->left.number + tree->right.node->left.number, 0.0);
+        ZCalcNodeHelper::RecFreeCalcNode(tree);
+    }
+
+    std::vector<ASTNode*> fromMain;
+    for (int i = 0; i < 500; ++i) {
+        ASTNode* tree = Node(kNodeMultiply, Number(i), Number(2));
+        tree->spacing[1] = 3;
+        tree->value = 7.0;
+        tree->evalState = kEvalVarying;
+        fromMain.push_back(tree);
+    }
+    QThread* freeing = QThread::create([&fromMain]() {
+        for (ASTNode* tree : fromMain)
+            ZCalcNodeHelper::RecFreeCalcNode(tree);
+    });
+    freeing->start();
+    ASSERT_TRUE(freeing->wait(60000));
+    delete freeing;
+
+    for (int i = 0; i < 2000; ++i) {
+        ZCalcNodeArray owner;
+        ASTNode* node = ZCalcNodeHelper::NewCalcNode(kNodeQuantity, &owner);
+        ASSERT_EQ(node->evalState, kEvalNone);
+        ASSERT_EQ(node->value, 0.0);
+        ASSERT_EQ(node->spacing[0] | node->spacing[1] | node->spacing[2] | node->spacing[3], 0);
+        ASSERT_EQ(node->parseDepth, 0);
+        ASSERT_EQ(node->left.node, nullptr);
+        ASSERT_EQ(node->right.node, nullptr);
+        owner.DestroyNodes();
+    }
+}
+
 TEST(CalcDeepTree, NestingAtTheLimitClonesSearchesAndFreesOnASmallStack)
 {
     // Nested brackets and negations at the parser's limit, and a long sum and

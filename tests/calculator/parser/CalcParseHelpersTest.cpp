@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QUuid>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +84,25 @@ TEST(CalcParseHelpersTest, NumberTextsGiveTheirValues)
     const std::string huge(100000, '9');
     EXPECT_TRUE(std::isinf(ZCalcNumberText::utf8ToFloat(huge.c_str(), false))
         || ZCalcNumberText::utf8ToFloat(huge.c_str(), false) == 0.0);
+}
+
+TEST(CalcParseHelpersTest, NumberValuesAreBitForBitQtsReading)
+{
+    // The value of a plain number text is Qt's reading of it (0 when Qt
+    // refuses it), whichever way the conversion goes: at the edges of the
+    // double range, for zeros and for digits beyond a double's precision.
+    const char* const texts[] = { "0", "0.0", "00.000e5", "0.1", "2.5", "1.25e3", "10", ".5", "5.",
+        "123456789012345678901234567890", "9007199254740993", "0.30000000000000004", "1.7976931348623157e308",
+        "1.7976931348623159e308", "1e309", "2.2250738585072014e-308", "2.2250738585072011e-308", "4.9e-324",
+        "1e-330", "1e-400", "3.14159265358979323846264338327950288" };
+    for (const char* text : texts) {
+        bool ok = false;
+        const double qtValue = QByteArray(text).toDouble(&ok);
+        const double expected = ok ? qtValue : 0.0;
+        const double value = ZCalcNumberText::utf8ToFloat(text, false);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+            << "text: " << text << " value " << value << " expected " << expected;
+    }
 }
 
 TEST(CalcParseHelpersTest, SuperscriptsBecomeAsciiNumbers)
