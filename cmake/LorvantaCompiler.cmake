@@ -9,6 +9,11 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# Every library is linked statically; -fPIC (which Qt asks for) would
+# otherwise keep the compiler from inlining a library's own small functions
+# into each other.
+add_compile_options(-fno-semantic-interposition)
+
 # Qt: no implicit casts from char*, no foreach keyword; the code base spells things out.
 add_compile_definitions(
   QT_NO_CAST_FROM_BYTEARRAY
