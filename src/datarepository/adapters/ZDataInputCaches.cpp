@@ -285,6 +285,32 @@ ZData::DataError::Enum ZDataInput::AddBufferedRows(const ZDataValue* rows, unsig
     return Error::NoError;
 }
 
+ZData::DataError::Enum ZDataInput::TakeBufferedRows(QVector<ZDataValue>& rows)
+{
+    if (rows.isEmpty())
+        return Error::NoError;
+    if (mRealignmentPending) {
+        rows.clear();
+        return Error::StorageBufferError;
+    }
+    // A full write cache is stored before the next row, as AddBufferedRows does.
+    if (static_cast<unsigned int>(mWriteCache.size()) >= sBlockReadSize) {
+        const ZData::DataError::Enum result = FlushCache();
+        if (result != Error::NoError) {
+            rows.clear();
+            return result;
+        }
+    }
+    ZData::DataError::Enum result = Error::NoError;
+    if (mWriteCache.isEmpty() && static_cast<unsigned int>(rows.size()) <= sBlockReadSize)
+        mWriteCache.swap(rows);
+    else
+        result = AddBufferedRows(rows.constData(), static_cast<unsigned int>(rows.size()));
+    // The caller gets the write cache's old room back, when it had any.
+    rows.clear();
+    return result;
+}
+
 ZData::DataError::Enum ZDataInput::FlushCache()
 {
     int rolledBackTo = 0;

@@ -59,8 +59,11 @@ double ComparableNumber(const ZDataValue& value)
     return value.IsImaginary() ? std::numeric_limits<double>::quiet_NaN() : value.GetNumber();
 }
 
-// Rows aligned between two looks at the pass's time budget.
+// Rows aligned between two looks at the pass's time budget, one by one.
 constexpr unsigned int kRowsPerBudgetCheck = 32;
+// Rows at most in one block-wise run; the budget is looked at before each
+// run, so a run ends on a look's row.
+constexpr unsigned int kRowsPerWalk = 8 * kRowsPerBudgetCheck;
 
 // ZDoubleHelper::Compare, where the row walk can inline it.
 inline int CompareWithin(double a, double b, double tolerance)
@@ -227,8 +230,9 @@ public:
     // moving position instead of a search per row. It stops before the
     // first row the block cannot answer as Find and Interpolate would, or
     // that this input does not cover; the row loop then takes that row.
-    // The rows walked are collected; alignmentAfter[k] is the alignment
-    // index after row k. Returns the rows walked: KeepRows settles them.
+    // The rows walked are collected (count must fit in RoomBeforeHandOver);
+    // alignmentAfter[k] is the alignment index after row k. Returns the
+    // rows walked: KeepRows settles them.
     unsigned int Walk(
         const ZDataValue* at, unsigned int count, bool interleaved, double resolution, int* alignmentAfter)
     {
@@ -241,9 +245,22 @@ public:
         const double first = firstKnown ? mFirst.GetNumber() : 0.0;
         int alignment = mInput->GetAlignmentIndex();
         int p = std::max(0, std::min(mHint, n - 1));
+        // Room for every row first; the rows not walked are cut off below.
+        const int base = mPending.size();
+        mPending.resize(base + int(count));
+        ZDataValue* out = mPending.data() + base;
         unsigned int k = 0;
         for (; k < count; ++k) {
             const double t = at[k].GetNumber();
+            // A time equal to the block's next one is found there: the
+            // block's times rise by the tolerance or more, so every time
+            // before that one lies below t and that one does not.
+            if (p + 1 < n && times[p + 1].GetNumber() == t) {
+                ++p;
+                Collect(out[k], values[p], unsigned(mStart + p));
+                alignmentAfter[k] = alignment;
+                continue;
+            }
             // The first time not below t, as Find's search gives it: "below"
             // holds for a leading run of the rising times.
             while (p > 0 && !Below(times[p - 1], t))
@@ -254,7 +271,7 @@ public:
                 break;
             const int found = CompareTimes(times[p].GetNumber(), t);
             if (found == 0) {
-                Collect(values[p], unsigned(mStart + p));
+                Collect(out[k], values[p], unsigned(mStart + p));
                 alignmentAfter[k] = alignment;
                 continue;
             }
@@ -264,7 +281,7 @@ public:
             if (!lastKnown || CompareWithin(t, last, resolution) > 0)
                 break;
             if (interleaved) {
-                mPending.push_back(ZDataValue());
+                out[k] = ZDataValue();
                 alignmentAfter[k] = alignment;
                 continue;
             }
@@ -277,9 +294,10 @@ public:
             const ZDataValue result = ZInterpolationHelper::DoLinearInterpolation(
                 at[k], times[p - 1], times[p], values[p - 1], values[p]);
             alignment = mStart + p - 1;
-            Collect(result, unsigned(alignment));
+            Collect(out[k], result, unsigned(alignment));
             alignmentAfter[k] = alignment;
         }
+        mPending.resize(base + int(k));
         if (p < n)
             mHint = p;
         return k;
@@ -288,25 +306,28 @@ public:
     // ZDataInput::BufferedForm(value, sourceIndex) for a row index, built in
     // place: a value built aside and copied would be read back as one word
     // across its two fields, which stalls the store.
-    void Collect(const ZDataValue& value, unsigned int sourceIndex)
+    static void Collect(ZDataValue& out, const ZDataValue& value, unsigned int sourceIndex)
     {
         const quint32 flags = value.GetFlags();
         if ((flags & ZDataValue::KeepAsValue) != 0)
-            mPending.push_back(value);
+            out = value;
         else
-            mPending.emplace_back(ZDataValue::Reference | (flags & ZDataValue::Preview), double(sourceIndex));
+            out = ZDataValue(ZDataValue::Reference | (flags & ZDataValue::Preview), double(sourceIndex));
     }
 
     // Keeps the first kept of the walked rows (their alignment index too),
     // drops the rest, and hands a full block of rows over.
     void KeepRows(unsigned int kept, unsigned int walked, const int* alignmentAfter)
     {
-        mPending.resize(mPending.size() - (walked - kept));
+        mPending.resize(mPending.size() - int(walked - kept));
         if (kept > 0 && alignmentAfter[kept - 1] != mInput->GetAlignmentIndex())
             mInput->SetAlignmentIndex(alignmentAfter[kept - 1]);
-        if (mPending.size() >= kHandOverRows)
+        if (unsigned(mPending.size()) >= kHandOverRows)
             HandOver();
     }
+
+    // Rows a walk may collect before the next hand-over.
+    unsigned int RoomBeforeHandOver() const { return kHandOverRows - unsigned(mPending.size()); }
 
     // The input's stored aligned rows when the pass began. The pass adds
     // rows only from that row on, one per row at most, so its own stores
@@ -325,17 +346,20 @@ public:
     // input in blocks (HandOver) with the same stores and refusals.
     void Add(const ZDataValue& value, unsigned int sourceIndex)
     {
-        mPending.push_back(ZDataInput::BufferedForm(value, sourceIndex));
-        if (mPending.size() >= kHandOverRows)
+        mPending.append(ZDataInput::BufferedForm(value, sourceIndex));
+        if (unsigned(mPending.size()) >= kHandOverRows)
             HandOver();
     }
 
+    // A full block goes over without a copy while the input holds no
+    // waiting rows (the pass stores what it holds when it ends).
     void HandOver()
     {
-        if (mPending.empty())
+        if (mPending.isEmpty())
             return;
-        mInput->AddBufferedRows(mPending.data(), unsigned(mPending.size()));
-        mPending.clear();
+        mInput->TakeBufferedRows(mPending);
+        if (unsigned(mPending.capacity()) < kHandOverRows)
+            mPending.reserve(int(kHandOverRows));
     }
 
 private:
@@ -364,20 +388,22 @@ private:
 
     // Usable numbers, each above the one before by the tolerance or more:
     // then the binary search of the stream read and the walk here agree.
+    // One pass without early exits, so that it runs without branches: a
+    // rise of the tolerance or more is CompareTimes(a, b) < 0.
     bool InStrictOrder() const
     {
         const ZDataValue* times = mTimesData;
         const int n = mCount;
-        for (int i = 0; i < n; ++i) {
-            if (!times[i].IsUsableNumber())
-                return false;
-        }
+        const double tolerance = ZInterpolationHelper::sEpsilon;
+        bool ordered = n > 0 && times[0].IsUsableNumber();
         for (int i = 1; i < n; ++i) {
-            if (CompareTimes(times[i - 1].GetNumber(), times[i].GetNumber()) >= 0)
-                return false;
+            const double a = times[i - 1].GetNumber();
+            const double b = times[i].GetNumber();
+            ordered &= times[i].IsUsableNumber() & (a < b) & !(b - a < tolerance);
         }
-        mHint = 0;
-        return true;
+        if (ordered)
+            mHint = 0;
+        return ordered;
     }
 
     bool First()
@@ -410,12 +436,13 @@ private:
     ZDataValue mLast;
     bool mSizeKnown = false;
     unsigned int mAlignedSize = 0;
-    std::vector<ZDataValue> mPending;
-    static constexpr std::size_t kHandOverRows = 4096;
+    // Rows collected for the input; a hand-over takes one store's worth.
+    QVector<ZDataValue> mPending;
+    static constexpr unsigned int kHandOverRows = ZDataInput::sBlockReadSize;
 };
 
-// Aligns rows [row, end), at most kRowsPerBudgetCheck of them, block-wise
-// while the aligning input's block holds their times and every taking part
+// Aligns rows [row, end), at most kRowsPerWalk of them, block-wise while
+// the aligning input's block holds their times and every taking part
 // input's block answers them as the row loop would: each input walks the
 // rows in turn, and all keep the rows that every one of them walked. Each
 // row kept is covered by every input. Returns the rows aligned; 0 leaves
@@ -438,24 +465,29 @@ unsigned int WalkRows(std::vector<AlignCursor>& cursors, AlignCursor& aligning, 
     if (count == 0)
         return 0;
     for (AlignCursor& cursor : cursors) {
-        if (cursor.TakesPart() && (!cursor.Walkable() || row < cursor.AlignedSize()))
+        if (!cursor.TakesPart())
+            continue;
+        if (!cursor.Walkable() || row < cursor.AlignedSize())
             return 0;
+        count = std::min(count, cursor.RoomBeforeHandOver());
     }
+    if (count == 0)
+        return 0;
     walked.assign(cursors.size(), 0u);
-    alignmentAfter.resize(cursors.size() * kRowsPerBudgetCheck);
+    alignmentAfter.resize(cursors.size() * kRowsPerWalk);
     unsigned int kept = count;
     std::size_t walkers = 0;
     for (std::size_t i = 0; i < cursors.size() && kept > 0; ++i) {
         if (!cursors[i].TakesPart())
             continue;
-        walked[i] = cursors[i].Walk(
-            at, kept, interleaved, resolution, alignmentAfter.data() + i * kRowsPerBudgetCheck);
+        walked[i]
+            = cursors[i].Walk(at, kept, interleaved, resolution, alignmentAfter.data() + i * kRowsPerWalk);
         kept = walked[i];
         walkers = i + 1;
     }
     for (std::size_t i = 0; i < walkers; ++i) {
         if (cursors[i].TakesPart())
-            cursors[i].KeepRows(kept, walked[i], alignmentAfter.data() + i * kRowsPerBudgetCheck);
+            cursors[i].KeepRows(kept, walked[i], alignmentAfter.data() + i * kRowsPerWalk);
     }
     return kept;
 }
@@ -1000,10 +1032,10 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         if ((row - start) % kRowsPerCheck == 0
             && d->mPassStopwatch.GetElapsedTimeInMs() >= d->mPassTimeBudget)
             break;
-        // Runs of rows the blocks answer go block-wise, up to the next look
-        // at the budget; the loop below takes any other row.
+        // Runs of rows the blocks answer go block-wise, up to a look at the
+        // budget; the loop below takes any other row.
         const unsigned long long walkEnd = std::min<unsigned long long>((unsigned long long)last + 1,
-            (unsigned long long)row + kRowsPerCheck - (row - start) % kRowsPerCheck);
+            (unsigned long long)row + ZDataBundleAlignmentNs::kRowsPerWalk - (row - start) % kRowsPerCheck);
         const unsigned int walkedRows = ZDataBundleAlignmentNs::WalkRows(cursors, *aligningCursor, row,
             unsigned(walkEnd), interleaved, d->mMeasurementResolution, walked, alignmentAfter);
         if (walkedRows > 0) {
