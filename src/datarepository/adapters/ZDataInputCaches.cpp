@@ -133,7 +133,10 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVarFromDataStream(
         searched = false;
         if (mReadBlockIndependents.isEmpty() || mReadBlockStart < 0)
             return Error::ValueNotFound;
-        if (independent < mReadBlockIndependents.first() || mReadBlockIndependents.last() < independent)
+        // Const reads: a reader may share the block (ShareReadBlock), and a
+        // detaching read would copy all of it.
+        if (independent < mReadBlockIndependents.constFirst()
+            || mReadBlockIndependents.constLast() < independent)
             return Error::ValueNotFound;
         searched = true;
         // The first cached independent value not less than the one asked for.

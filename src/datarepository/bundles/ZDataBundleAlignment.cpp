@@ -230,9 +230,9 @@ public:
     // moving position instead of a search per row. It stops before the
     // first row the block cannot answer as Find and Interpolate would, or
     // that this input does not cover; the row loop then takes that row.
-    // The rows walked are collected (count must fit in RoomBeforeHandOver);
-    // alignmentAfter[k] is the alignment index after row k. Returns the
-    // rows walked: KeepRows settles them.
+    // The rows walked are written after the collected ones (count must fit
+    // in RoomBeforeHandOver); alignmentAfter[k] is the alignment index
+    // after row k. Returns the rows walked: KeepRows settles them.
     unsigned int Walk(
         const ZDataValue* at, unsigned int count, bool interleaved, double resolution, int* alignmentAfter)
     {
@@ -245,10 +245,7 @@ public:
         const double first = firstKnown ? mFirst.GetNumber() : 0.0;
         int alignment = mInput->GetAlignmentIndex();
         int p = std::max(0, std::min(mHint, n - 1));
-        // Room for every row first; the rows not walked are cut off below.
-        const int base = mPending.size();
-        mPending.resize(base + int(count));
-        ZDataValue* out = mPending.data() + base;
+        ZDataValue* out = Room(count);
         unsigned int k = 0;
         for (; k < count; ++k) {
             const double t = at[k].GetNumber();
@@ -297,7 +294,6 @@ public:
             Collect(out[k], result, unsigned(alignment));
             alignmentAfter[k] = alignment;
         }
-        mPending.resize(base + int(k));
         if (p < n)
             mHint = p;
         return k;
@@ -315,19 +311,19 @@ public:
             out = ZDataValue(ZDataValue::Reference | (flags & ZDataValue::Preview), double(sourceIndex));
     }
 
-    // Keeps the first kept of the walked rows (their alignment index too),
-    // drops the rest, and hands a full block of rows over.
-    void KeepRows(unsigned int kept, unsigned int walked, const int* alignmentAfter)
+    // Keeps the first kept of the walked rows (their alignment index too;
+    // the rest are written over) and hands a full block of rows over.
+    void KeepRows(unsigned int kept, const int* alignmentAfter)
     {
-        mPending.resize(mPending.size() - int(walked - kept));
+        mCollected += kept;
         if (kept > 0 && alignmentAfter[kept - 1] != mInput->GetAlignmentIndex())
             mInput->SetAlignmentIndex(alignmentAfter[kept - 1]);
-        if (unsigned(mPending.size()) >= kHandOverRows)
+        if (mCollected >= kHandOverRows)
             HandOver();
     }
 
     // Rows a walk may collect before the next hand-over.
-    unsigned int RoomBeforeHandOver() const { return kHandOverRows - unsigned(mPending.size()); }
+    unsigned int RoomBeforeHandOver() const { return kHandOverRows - mCollected; }
 
     // The input's stored aligned rows when the pass began. The pass adds
     // rows only from that row on, one per row at most, so its own stores
@@ -346,8 +342,8 @@ public:
     // input in blocks (HandOver) with the same stores and refusals.
     void Add(const ZDataValue& value, unsigned int sourceIndex)
     {
-        mPending.append(ZDataInput::BufferedForm(value, sourceIndex));
-        if (unsigned(mPending.size()) >= kHandOverRows)
+        *Room(1) = ZDataInput::BufferedForm(value, sourceIndex);
+        if (++mCollected >= kHandOverRows)
             HandOver();
     }
 
@@ -355,17 +351,28 @@ public:
     // waiting rows (the pass stores what it holds when it ends).
     void HandOver()
     {
-        if (mPending.isEmpty())
+        if (mCollected == 0)
             return;
+        mPending.resize(int(mCollected));
+        mCollected = 0;
         mInput->TakeBufferedRows(mPending);
-        if (unsigned(mPending.capacity()) < kHandOverRows)
-            mPending.reserve(int(kHandOverRows));
     }
 
 private:
     // a below b by more than the tolerance.
     static bool Below(const ZDataValue& a, double b) { return CompareTimes(a.GetNumber(), b) < 0; }
     static bool Below(double a, const ZDataValue& b) { return CompareTimes(a, b.GetNumber()) < 0; }
+
+    // Where the next count rows go. The vector only grows between
+    // hand-overs, a run at a time, so its new rows are built in the cache
+    // just before they are written.
+    ZDataValue* Room(unsigned int count)
+    {
+        const int needed = int(mCollected + count);
+        if (mPending.size() < needed)
+            mPending.resize(needed);
+        return mPending.data() + mCollected;
+    }
 
     bool Share()
     {
@@ -388,18 +395,24 @@ private:
 
     // Usable numbers, each above the one before by the tolerance or more:
     // then the binary search of the stream read and the walk here agree.
-    // One pass without early exits, so that it runs without branches: a
-    // rise of the tolerance or more is CompareTimes(a, b) < 0.
+    // One pass without early exits, so that it runs without branches. A
+    // rise b - a of the tolerance or more is CompareTimes(a, b) < 0, and
+    // fails for a NaN; the kind and the marks settle the rest of
+    // IsUsableNumber.
     bool InStrictOrder() const
     {
         const ZDataValue* times = mTimesData;
         const int n = mCount;
         const double tolerance = ZInterpolationHelper::sEpsilon;
         bool ordered = n > 0 && times[0].IsUsableNumber();
+        double a = n > 0 ? times[0].GetNumber() : 0.0;
         for (int i = 1; i < n; ++i) {
-            const double a = times[i - 1].GetNumber();
+            const quint32 flags = times[i].GetFlags();
+            const quint32 kind = flags & ZDataValue::KindMask;
             const double b = times[i].GetNumber();
-            ordered &= times[i].IsUsableNumber() & (a < b) & !(b - a < tolerance);
+            ordered &= (kind != ZDataValue::EmptyKind) & (kind != ZDataValue::ImaginaryKind)
+                & ((flags & ZDataValue::InvalidMarks) == 0) & (b - a >= tolerance);
+            a = b;
         }
         if (ordered)
             mHint = 0;
@@ -437,7 +450,10 @@ private:
     bool mSizeKnown = false;
     unsigned int mAlignedSize = 0;
     // Rows collected for the input; a hand-over takes one store's worth.
+    // The rows collected are mPending[0, mCollected); rows past them were
+    // walked but not kept, and are written over.
     QVector<ZDataValue> mPending;
+    unsigned int mCollected = 0;
     static constexpr unsigned int kHandOverRows = ZDataInput::sBlockReadSize;
 };
 
@@ -448,18 +464,20 @@ private:
 // row kept is covered by every input. Returns the rows aligned; 0 leaves
 // the next row to the row loop.
 unsigned int WalkRows(std::vector<AlignCursor>& cursors, AlignCursor& aligning, unsigned int row,
-    unsigned int end, bool interleaved, double resolution, std::vector<unsigned int>& walked,
-    std::vector<int>& alignmentAfter)
+    unsigned int end, bool interleaved, double resolution, std::vector<int>& alignmentAfter)
 {
     unsigned int held = 0;
     const ZDataValue* at = aligning.TimesFrom(row, held);
     if (!at)
         return 0;
     unsigned int count = std::min(end - row, held);
-    for (unsigned int k = 0; k < count; ++k) {
-        if (!at[k].IsUsableNumber()) {
-            count = k;
-            break;
+    // A searchable block holds usable times only.
+    if (!aligning.Walkable()) {
+        for (unsigned int k = 0; k < count; ++k) {
+            if (!at[k].IsUsableNumber()) {
+                count = k;
+                break;
+            }
         }
     }
     if (count == 0)
@@ -473,21 +491,18 @@ unsigned int WalkRows(std::vector<AlignCursor>& cursors, AlignCursor& aligning, 
     }
     if (count == 0)
         return 0;
-    walked.assign(cursors.size(), 0u);
     alignmentAfter.resize(cursors.size() * kRowsPerWalk);
     unsigned int kept = count;
     std::size_t walkers = 0;
     for (std::size_t i = 0; i < cursors.size() && kept > 0; ++i) {
         if (!cursors[i].TakesPart())
             continue;
-        walked[i]
-            = cursors[i].Walk(at, kept, interleaved, resolution, alignmentAfter.data() + i * kRowsPerWalk);
-        kept = walked[i];
+        kept = cursors[i].Walk(at, kept, interleaved, resolution, alignmentAfter.data() + i * kRowsPerWalk);
         walkers = i + 1;
     }
     for (std::size_t i = 0; i < walkers; ++i) {
         if (cursors[i].TakesPart())
-            cursors[i].KeepRows(kept, walked[i], alignmentAfter.data() + i * kRowsPerWalk);
+            cursors[i].KeepRows(kept, alignmentAfter.data() + i * kRowsPerWalk);
     }
     return kept;
 }
@@ -1025,7 +1040,6 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
 
     unsigned int row = start;
     bool rowsEnded = false;
-    std::vector<unsigned int> walked;
     std::vector<int> alignmentAfter;
     while (!complete) {
         constexpr unsigned int kRowsPerCheck = ZDataBundleAlignmentNs::kRowsPerBudgetCheck;
@@ -1037,7 +1051,7 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
         const unsigned long long walkEnd = std::min<unsigned long long>((unsigned long long)last + 1,
             (unsigned long long)row + ZDataBundleAlignmentNs::kRowsPerWalk - (row - start) % kRowsPerCheck);
         const unsigned int walkedRows = ZDataBundleAlignmentNs::WalkRows(cursors, *aligningCursor, row,
-            unsigned(walkEnd), interleaved, d->mMeasurementResolution, walked, alignmentAfter);
+            unsigned(walkEnd), interleaved, d->mMeasurementResolution, alignmentAfter);
         if (walkedRows > 0) {
             row += walkedRows;
             d->mLastCommonRow = row - 1;
