@@ -277,8 +277,10 @@ ZData::DataError::Enum ZDataInput::AddBufferedRows(const ZDataValue* rows, unsig
             if (result != Error::NoError)
                 return result;
         }
-        const unsigned int room = sBlockReadSize - static_cast<unsigned int>(mWriteCache.size());
-        const unsigned int n = std::min(room, count);
+        // Without a back cache a flush stores nothing and the rows go on
+        // waiting, as they do with AddBufferedData.
+        const unsigned int size = static_cast<unsigned int>(mWriteCache.size());
+        const unsigned int n = size < sBlockReadSize ? std::min(sBlockReadSize - size, count) : count;
         const int at = mWriteCache.size();
         mWriteCache.resize(at + static_cast<int>(n));
         std::copy(rows, rows + n, mWriteCache.begin() + at);

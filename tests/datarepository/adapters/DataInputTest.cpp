@@ -817,6 +817,25 @@ TEST_F(DataInputTest, TakenRowsAreStoredAsOneAddPerRowStoresThem)
     }
 }
 
+// Without buffered storage nothing is stored and rows go on waiting, as
+// with one add per row, also once a whole store's worth is waiting (a batch
+// then used to find no room and loop for ever).
+TEST_F(DataInputTest, RowsWaitWithoutBufferedStorageWhateverTheBatch)
+{
+    ZDataInput input(&owner);
+    ConnectWithConverter(input, *set);
+    const unsigned int block = ZDataInput::sBlockReadSize;
+    const QVector<ZDataValue> full(int(block), ZDataInput::BufferedForm(ZDataValue(0.0), 1));
+    ASSERT_EQ(input.AddBufferedRows(full.constData(), block), Error::NoError);
+    const ZDataValue more[] = { ZDataValue(1.0), ZDataValue(2.0) };
+    EXPECT_EQ(input.AddBufferedRows(more, 2), Error::NoError);
+    EXPECT_EQ(input.GetPendingBufferedRowCount(), block + 2);
+    QVector<ZDataValue> rows(3, ZDataValue(3.0));
+    EXPECT_EQ(input.TakeBufferedRows(rows), Error::NoError);
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_EQ(input.GetPendingBufferedRowCount(), block + 5);
+}
+
 // A store that fails while rows are handed over ends as with one add per
 // row: that store's rows go, the owner hears of it, and rows are refused
 // (the caller's vector still comes back empty) until the owner aligns again.
