@@ -160,6 +160,11 @@ private:
 
 static_assert(sizeof(ZDataValue) == ZDataValue::kRecordLength, "a data value is its 12-byte record");
 
+// Any bit pattern is a value, and the default one (empty, 0.0) is all zero
+// bits: Qt's containers may copy values with memcpy and make default ones
+// with memset, which block reads and writes of values rely on for speed.
+Q_DECLARE_TYPEINFO(ZDataValue, Q_PRIMITIVE_TYPE);
+
 // Absolute tolerance of 1e-9 between usable numbers. Two empty values are
 // equal; a real and an imaginary value are neither equal nor unequal.
 bool operator==(const ZDataValue& a, const ZDataValue& b);

@@ -241,6 +241,9 @@ public:
     // failed store's refusals) of one call per row; the first failure is
     // returned.
     ZData::DataError::Enum AddBufferedRows(const ZDataValue* rows, unsigned int count);
+    // AddBufferedRows of all rows, which are left empty; where no rows are
+    // waiting, up to sBlockReadSize rows are taken over rather than copied.
+    ZData::DataError::Enum TakeBufferedRows(QVector<ZDataValue>& rows);
     // Rows collected and not yet stored; once sBlockReadSize are waiting,
     // the next AddBufferedData stores them first.
     unsigned int GetPendingBufferedRowCount() const { return static_cast<unsigned int>(mWriteCache.size()); }

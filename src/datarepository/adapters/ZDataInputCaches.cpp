@@ -133,7 +133,10 @@ ZData::DataError::Enum ZDataInput::GetDataByIndependentVarFromDataStream(
         searched = false;
         if (mReadBlockIndependents.isEmpty() || mReadBlockStart < 0)
             return Error::ValueNotFound;
-        if (independent < mReadBlockIndependents.first() || mReadBlockIndependents.last() < independent)
+        // Const reads: a reader may share the block (ShareReadBlock), and a
+        // detaching read would copy all of it.
+        if (independent < mReadBlockIndependents.constFirst()
+            || mReadBlockIndependents.constLast() < independent)
             return Error::ValueNotFound;
         searched = true;
         // The first cached independent value not less than the one asked for.
@@ -274,8 +277,10 @@ ZData::DataError::Enum ZDataInput::AddBufferedRows(const ZDataValue* rows, unsig
             if (result != Error::NoError)
                 return result;
         }
-        const unsigned int room = sBlockReadSize - static_cast<unsigned int>(mWriteCache.size());
-        const unsigned int n = std::min(room, count);
+        // Without a back cache a flush stores nothing and the rows go on
+        // waiting, as they do with AddBufferedData.
+        const unsigned int size = static_cast<unsigned int>(mWriteCache.size());
+        const unsigned int n = size < sBlockReadSize ? std::min(sBlockReadSize - size, count) : count;
         const int at = mWriteCache.size();
         mWriteCache.resize(at + static_cast<int>(n));
         std::copy(rows, rows + n, mWriteCache.begin() + at);
@@ -283,6 +288,32 @@ ZData::DataError::Enum ZDataInput::AddBufferedRows(const ZDataValue* rows, unsig
         count -= n;
     }
     return Error::NoError;
+}
+
+ZData::DataError::Enum ZDataInput::TakeBufferedRows(QVector<ZDataValue>& rows)
+{
+    if (rows.isEmpty())
+        return Error::NoError;
+    if (mRealignmentPending) {
+        rows.clear();
+        return Error::StorageBufferError;
+    }
+    // A full write cache is stored before the next row, as AddBufferedRows does.
+    if (static_cast<unsigned int>(mWriteCache.size()) >= sBlockReadSize) {
+        const ZData::DataError::Enum result = FlushCache();
+        if (result != Error::NoError) {
+            rows.clear();
+            return result;
+        }
+    }
+    ZData::DataError::Enum result = Error::NoError;
+    if (mWriteCache.isEmpty() && static_cast<unsigned int>(rows.size()) <= sBlockReadSize)
+        mWriteCache.swap(rows);
+    else
+        result = AddBufferedRows(rows.constData(), static_cast<unsigned int>(rows.size()));
+    // The caller gets the write cache's old room back, when it had any.
+    rows.clear();
+    return result;
 }
 
 ZData::DataError::Enum ZDataInput::FlushCache()

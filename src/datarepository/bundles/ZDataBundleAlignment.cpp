@@ -59,8 +59,11 @@ double ComparableNumber(const ZDataValue& value)
     return value.IsImaginary() ? std::numeric_limits<double>::quiet_NaN() : value.GetNumber();
 }
 
-// Rows aligned between two looks at the pass's time budget.
+// Rows aligned between two looks at the pass's time budget, one by one.
 constexpr unsigned int kRowsPerBudgetCheck = 32;
+// Rows at most in one block-wise run; the budget is looked at before each
+// run, so a run ends on a look's row.
+constexpr unsigned int kRowsPerWalk = 8 * kRowsPerBudgetCheck;
 
 // ZDoubleHelper::Compare, where the row walk can inline it.
 inline int CompareWithin(double a, double b, double tolerance)
@@ -227,8 +230,9 @@ public:
     // moving position instead of a search per row. It stops before the
     // first row the block cannot answer as Find and Interpolate would, or
     // that this input does not cover; the row loop then takes that row.
-    // The rows walked are collected; alignmentAfter[k] is the alignment
-    // index after row k. Returns the rows walked: KeepRows settles them.
+    // The rows walked are written after the collected ones (count must fit
+    // in RoomBeforeHandOver); alignmentAfter[k] is the alignment index
+    // after row k. Returns the rows walked: KeepRows settles them.
     unsigned int Walk(
         const ZDataValue* at, unsigned int count, bool interleaved, double resolution, int* alignmentAfter)
     {
@@ -241,9 +245,19 @@ public:
         const double first = firstKnown ? mFirst.GetNumber() : 0.0;
         int alignment = mInput->GetAlignmentIndex();
         int p = std::max(0, std::min(mHint, n - 1));
+        ZDataValue* out = Room(count);
         unsigned int k = 0;
         for (; k < count; ++k) {
             const double t = at[k].GetNumber();
+            // A time equal to the block's next one is found there: the
+            // block's times rise by the tolerance or more, so every time
+            // before that one lies below t and that one does not.
+            if (p + 1 < n && times[p + 1].GetNumber() == t) {
+                ++p;
+                Collect(out[k], values[p], unsigned(mStart + p));
+                alignmentAfter[k] = alignment;
+                continue;
+            }
             // The first time not below t, as Find's search gives it: "below"
             // holds for a leading run of the rising times.
             while (p > 0 && !Below(times[p - 1], t))
@@ -254,7 +268,7 @@ public:
                 break;
             const int found = CompareTimes(times[p].GetNumber(), t);
             if (found == 0) {
-                Collect(values[p], unsigned(mStart + p));
+                Collect(out[k], values[p], unsigned(mStart + p));
                 alignmentAfter[k] = alignment;
                 continue;
             }
@@ -264,7 +278,7 @@ public:
             if (!lastKnown || CompareWithin(t, last, resolution) > 0)
                 break;
             if (interleaved) {
-                mPending.push_back(ZDataValue());
+                out[k] = ZDataValue();
                 alignmentAfter[k] = alignment;
                 continue;
             }
@@ -277,7 +291,7 @@ public:
             const ZDataValue result = ZInterpolationHelper::DoLinearInterpolation(
                 at[k], times[p - 1], times[p], values[p - 1], values[p]);
             alignment = mStart + p - 1;
-            Collect(result, unsigned(alignment));
+            Collect(out[k], result, unsigned(alignment));
             alignmentAfter[k] = alignment;
         }
         if (p < n)
@@ -288,25 +302,28 @@ public:
     // ZDataInput::BufferedForm(value, sourceIndex) for a row index, built in
     // place: a value built aside and copied would be read back as one word
     // across its two fields, which stalls the store.
-    void Collect(const ZDataValue& value, unsigned int sourceIndex)
+    static void Collect(ZDataValue& out, const ZDataValue& value, unsigned int sourceIndex)
     {
         const quint32 flags = value.GetFlags();
         if ((flags & ZDataValue::KeepAsValue) != 0)
-            mPending.push_back(value);
+            out = value;
         else
-            mPending.emplace_back(ZDataValue::Reference | (flags & ZDataValue::Preview), double(sourceIndex));
+            out = ZDataValue(ZDataValue::Reference | (flags & ZDataValue::Preview), double(sourceIndex));
     }
 
-    // Keeps the first kept of the walked rows (their alignment index too),
-    // drops the rest, and hands a full block of rows over.
-    void KeepRows(unsigned int kept, unsigned int walked, const int* alignmentAfter)
+    // Keeps the first kept of the walked rows (their alignment index too;
+    // the rest are written over) and hands a full block of rows over.
+    void KeepRows(unsigned int kept, const int* alignmentAfter)
     {
-        mPending.resize(mPending.size() - (walked - kept));
+        mCollected += kept;
         if (kept > 0 && alignmentAfter[kept - 1] != mInput->GetAlignmentIndex())
             mInput->SetAlignmentIndex(alignmentAfter[kept - 1]);
-        if (mPending.size() >= kHandOverRows)
+        if (mCollected >= kHandOverRows)
             HandOver();
     }
+
+    // Rows a walk may collect before the next hand-over.
+    unsigned int RoomBeforeHandOver() const { return kHandOverRows - mCollected; }
 
     // The input's stored aligned rows when the pass began. The pass adds
     // rows only from that row on, one per row at most, so its own stores
@@ -325,23 +342,37 @@ public:
     // input in blocks (HandOver) with the same stores and refusals.
     void Add(const ZDataValue& value, unsigned int sourceIndex)
     {
-        mPending.push_back(ZDataInput::BufferedForm(value, sourceIndex));
-        if (mPending.size() >= kHandOverRows)
+        *Room(1) = ZDataInput::BufferedForm(value, sourceIndex);
+        if (++mCollected >= kHandOverRows)
             HandOver();
     }
 
+    // A full block goes over without a copy while the input holds no
+    // waiting rows (the pass stores what it holds when it ends).
     void HandOver()
     {
-        if (mPending.empty())
+        if (mCollected == 0)
             return;
-        mInput->AddBufferedRows(mPending.data(), unsigned(mPending.size()));
-        mPending.clear();
+        mPending.resize(int(mCollected));
+        mCollected = 0;
+        mInput->TakeBufferedRows(mPending);
     }
 
 private:
     // a below b by more than the tolerance.
     static bool Below(const ZDataValue& a, double b) { return CompareTimes(a.GetNumber(), b) < 0; }
     static bool Below(double a, const ZDataValue& b) { return CompareTimes(a, b.GetNumber()) < 0; }
+
+    // Where the next count rows go. The vector only grows between
+    // hand-overs, a run at a time, so its new rows are built in the cache
+    // just before they are written.
+    ZDataValue* Room(unsigned int count)
+    {
+        const int needed = int(mCollected + count);
+        if (mPending.size() < needed)
+            mPending.resize(needed);
+        return mPending.data() + mCollected;
+    }
 
     bool Share()
     {
@@ -364,20 +395,28 @@ private:
 
     // Usable numbers, each above the one before by the tolerance or more:
     // then the binary search of the stream read and the walk here agree.
+    // One pass without early exits, so that it runs without branches. A
+    // rise b - a of the tolerance or more is CompareTimes(a, b) < 0, and
+    // fails for a NaN; the kind and the marks settle the rest of
+    // IsUsableNumber.
     bool InStrictOrder() const
     {
         const ZDataValue* times = mTimesData;
         const int n = mCount;
-        for (int i = 0; i < n; ++i) {
-            if (!times[i].IsUsableNumber())
-                return false;
-        }
+        const double tolerance = ZInterpolationHelper::sEpsilon;
+        bool ordered = n > 0 && times[0].IsUsableNumber();
+        double a = n > 0 ? times[0].GetNumber() : 0.0;
         for (int i = 1; i < n; ++i) {
-            if (CompareTimes(times[i - 1].GetNumber(), times[i].GetNumber()) >= 0)
-                return false;
+            const quint32 flags = times[i].GetFlags();
+            const quint32 kind = flags & ZDataValue::KindMask;
+            const double b = times[i].GetNumber();
+            ordered &= (kind != ZDataValue::EmptyKind) & (kind != ZDataValue::ImaginaryKind)
+                & ((flags & ZDataValue::InvalidMarks) == 0) & (b - a >= tolerance);
+            a = b;
         }
-        mHint = 0;
-        return true;
+        if (ordered)
+            mHint = 0;
+        return ordered;
     }
 
     bool First()
@@ -410,52 +449,60 @@ private:
     ZDataValue mLast;
     bool mSizeKnown = false;
     unsigned int mAlignedSize = 0;
-    std::vector<ZDataValue> mPending;
-    static constexpr std::size_t kHandOverRows = 4096;
+    // Rows collected for the input; a hand-over takes one store's worth.
+    // The rows collected are mPending[0, mCollected); rows past them were
+    // walked but not kept, and are written over.
+    QVector<ZDataValue> mPending;
+    unsigned int mCollected = 0;
+    static constexpr unsigned int kHandOverRows = ZDataInput::sBlockReadSize;
 };
 
-// Aligns rows [row, end), at most kRowsPerBudgetCheck of them, block-wise
-// while the aligning input's block holds their times and every taking part
+// Aligns rows [row, end), at most kRowsPerWalk of them, block-wise while
+// the aligning input's block holds their times and every taking part
 // input's block answers them as the row loop would: each input walks the
 // rows in turn, and all keep the rows that every one of them walked. Each
 // row kept is covered by every input. Returns the rows aligned; 0 leaves
 // the next row to the row loop.
 unsigned int WalkRows(std::vector<AlignCursor>& cursors, AlignCursor& aligning, unsigned int row,
-    unsigned int end, bool interleaved, double resolution, std::vector<unsigned int>& walked,
-    std::vector<int>& alignmentAfter)
+    unsigned int end, bool interleaved, double resolution, std::vector<int>& alignmentAfter)
 {
     unsigned int held = 0;
     const ZDataValue* at = aligning.TimesFrom(row, held);
     if (!at)
         return 0;
     unsigned int count = std::min(end - row, held);
-    for (unsigned int k = 0; k < count; ++k) {
-        if (!at[k].IsUsableNumber()) {
-            count = k;
-            break;
+    // A searchable block holds usable times only.
+    if (!aligning.Walkable()) {
+        for (unsigned int k = 0; k < count; ++k) {
+            if (!at[k].IsUsableNumber()) {
+                count = k;
+                break;
+            }
         }
     }
     if (count == 0)
         return 0;
     for (AlignCursor& cursor : cursors) {
-        if (cursor.TakesPart() && (!cursor.Walkable() || row < cursor.AlignedSize()))
+        if (!cursor.TakesPart())
+            continue;
+        if (!cursor.Walkable() || row < cursor.AlignedSize())
             return 0;
+        count = std::min(count, cursor.RoomBeforeHandOver());
     }
-    walked.assign(cursors.size(), 0u);
-    alignmentAfter.resize(cursors.size() * kRowsPerBudgetCheck);
+    if (count == 0)
+        return 0;
+    alignmentAfter.resize(cursors.size() * kRowsPerWalk);
     unsigned int kept = count;
     std::size_t walkers = 0;
     for (std::size_t i = 0; i < cursors.size() && kept > 0; ++i) {
         if (!cursors[i].TakesPart())
             continue;
-        walked[i] = cursors[i].Walk(
-            at, kept, interleaved, resolution, alignmentAfter.data() + i * kRowsPerBudgetCheck);
-        kept = walked[i];
+        kept = cursors[i].Walk(at, kept, interleaved, resolution, alignmentAfter.data() + i * kRowsPerWalk);
         walkers = i + 1;
     }
     for (std::size_t i = 0; i < walkers; ++i) {
         if (cursors[i].TakesPart())
-            cursors[i].KeepRows(kept, walked[i], alignmentAfter.data() + i * kRowsPerBudgetCheck);
+            cursors[i].KeepRows(kept, alignmentAfter.data() + i * kRowsPerWalk);
     }
     return kept;
 }
@@ -993,19 +1040,18 @@ void ZDataBundle::AlignDataByTime(bool interleaved, bool commonRows)
 
     unsigned int row = start;
     bool rowsEnded = false;
-    std::vector<unsigned int> walked;
     std::vector<int> alignmentAfter;
     while (!complete) {
         constexpr unsigned int kRowsPerCheck = ZDataBundleAlignmentNs::kRowsPerBudgetCheck;
         if ((row - start) % kRowsPerCheck == 0
             && d->mPassStopwatch.GetElapsedTimeInMs() >= d->mPassTimeBudget)
             break;
-        // Runs of rows the blocks answer go block-wise, up to the next look
-        // at the budget; the loop below takes any other row.
+        // Runs of rows the blocks answer go block-wise, up to a look at the
+        // budget; the loop below takes any other row.
         const unsigned long long walkEnd = std::min<unsigned long long>((unsigned long long)last + 1,
-            (unsigned long long)row + kRowsPerCheck - (row - start) % kRowsPerCheck);
+            (unsigned long long)row + ZDataBundleAlignmentNs::kRowsPerWalk - (row - start) % kRowsPerCheck);
         const unsigned int walkedRows = ZDataBundleAlignmentNs::WalkRows(cursors, *aligningCursor, row,
-            unsigned(walkEnd), interleaved, d->mMeasurementResolution, walked, alignmentAfter);
+            unsigned(walkEnd), interleaved, d->mMeasurementResolution, alignmentAfter);
         if (walkedRows > 0) {
             row += walkedRows;
             d->mLastCommonRow = row - 1;

@@ -801,6 +801,100 @@ TEST_F(DataInputTest, ReplacingBufferedRowsStoresThemInOneGoAndAFailedStoreLeave
     EXPECT_EQ(input.GetAlignedDataSize(), ZDataInput::sBlockReadSize + 1);
 }
 
+// Rows handed over a batch at a time are stored as one AddBufferedData per
+// row stores them: a full write cache goes to storage when the next row
+// comes, rows already waiting are added to, and a batch larger than one
+// store goes in several. The caller's vector comes back empty each time.
+TEST_F(DataInputTest, TakenRowsAreStoredAsOneAddPerRowStoresThem)
+{
+    ZDataInput input(&owner);
+    ConnectWithConverter(input, *set);
+    input.CreateOrClearBufferedStorage(false);
+    const unsigned int block = ZDataInput::sBlockReadSize;
+    unsigned int total = 0;
+    for (const unsigned int batch :
+        { 5u, 3u, block - 8, 1u, block - 1, block, block + 1, 0u, 2 * block + 7 }) {
+        SCOPED_TRACE(batch);
+        QVector<ZDataValue> rows;
+        for (unsigned int k = 0; k < batch; ++k) {
+            const unsigned int row = total + k;
+            rows.append(row % 1000 == 999 ? ZDataValue(ZDataValue::KeepAsValue, -double(row))
+                                          : ZDataInput::BufferedForm(ZDataValue(0.0), row % 12));
+        }
+        ASSERT_EQ(input.TakeBufferedRows(rows), Error::NoError);
+        EXPECT_TRUE(rows.isEmpty());
+        total += batch;
+        const unsigned int stored = total == 0 ? 0 : (total - 1) / block * block;
+        EXPECT_EQ(input.GetAlignedDataSize(), stored);
+        EXPECT_EQ(input.GetPendingBufferedRowCount(), total - stored);
+    }
+    ASSERT_EQ(input.FlushCache(), Error::NoError);
+    ASSERT_EQ(input.GetAlignedDataSize(), total);
+    for (unsigned int row = 0; row < total; row += row % 1000 == 998 ? 1 : 331) {
+        SCOPED_TRACE(row);
+        ZDataValue value;
+        ASSERT_EQ(input.GetDataAtIndex(row, value), Error::NoError);
+        if (row % 1000 == 999)
+            EXPECT_EQ(value.GetNumber(), -double(row));
+        else
+            ExpectConvertedNear(value.GetNumber(), Fahrenheit(10.0 + row % 12));
+    }
+}
+
+// Without buffered storage nothing is stored and rows go on waiting, as
+// with one add per row, also once a whole store's worth is waiting (a batch
+// then used to find no room and loop for ever).
+TEST_F(DataInputTest, RowsWaitWithoutBufferedStorageWhateverTheBatch)
+{
+    ZDataInput input(&owner);
+    ConnectWithConverter(input, *set);
+    const unsigned int block = ZDataInput::sBlockReadSize;
+    const QVector<ZDataValue> full(int(block), ZDataInput::BufferedForm(ZDataValue(0.0), 1));
+    ASSERT_EQ(input.AddBufferedRows(full.constData(), block), Error::NoError);
+    const ZDataValue more[] = { ZDataValue(1.0), ZDataValue(2.0) };
+    EXPECT_EQ(input.AddBufferedRows(more, 2), Error::NoError);
+    EXPECT_EQ(input.GetPendingBufferedRowCount(), block + 2);
+    QVector<ZDataValue> rows(3, ZDataValue(3.0));
+    EXPECT_EQ(input.TakeBufferedRows(rows), Error::NoError);
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_EQ(input.GetPendingBufferedRowCount(), block + 5);
+}
+
+// A store that fails while rows are handed over ends as with one add per
+// row: that store's rows go, the owner hears of it, and rows are refused
+// (the caller's vector still comes back empty) until the owner aligns again.
+TEST_F(DataInputTest, AFailedStoreOfTakenRowsRollsBackAndRefusesLaterRows)
+{
+    UseFakeFiles();
+    ZDataInput input(&owner);
+    ConnectWithConverter(input, *set);
+    input.CreateOrClearBufferedStorage(false);
+    QVector<ZDataValue> rows(900, ZDataInput::BufferedForm(ZDataValue(0.0), 3));
+    ASSERT_EQ(input.TakeBufferedRows(rows), Error::NoError);
+    ASSERT_EQ(input.FlushCache(), Error::NoError);
+    input.SetLastAlignedIndex(899);
+
+    ASSERT_FALSE(mFakeFiles.resizesTried.isEmpty());
+    mFakeFiles.failResizeAbove = mFakeFiles.resizesTried.last();
+    rows = QVector<ZDataValue>(int(ZDataInput::sBlockReadSize), ZDataInput::BufferedForm(ZDataValue(0.0), 4));
+    ASSERT_EQ(input.TakeBufferedRows(rows), Error::NoError); // waiting, not stored yet
+    EXPECT_EQ(input.GetPendingBufferedRowCount(), ZDataInput::sBlockReadSize);
+    rows = QVector<ZDataValue>(3, ZDataInput::BufferedForm(ZDataValue(0.0), 5));
+    EXPECT_NE(input.TakeBufferedRows(rows), Error::NoError);
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_EQ(input.GetAlignedDataSize(), 900u);
+    EXPECT_EQ(input.GetPendingBufferedRowCount(), 0u);
+    EXPECT_TRUE(input.IsRealignmentPending());
+    EXPECT_EQ(owner.lastRolledBackRow, 899);
+
+    rows = QVector<ZDataValue>(2, ZDataInput::BufferedForm(ZDataValue(0.0), 6));
+    EXPECT_EQ(input.TakeBufferedRows(rows), Error::StorageBufferError);
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_EQ(input.GetPendingBufferedRowCount(), 0u);
+    ASSERT_EQ(input.FlushCache(), Error::NoError);
+    EXPECT_EQ(input.GetAlignedDataSize(), 900u);
+}
+
 TEST_F(DataInputTest, UserEnteredRangesCountAsFilledAndInformationOnlyInputsRefuseEdits)
 {
     ScriptedMeasurement table(ZData::DataSourceType::UserEnteredData);

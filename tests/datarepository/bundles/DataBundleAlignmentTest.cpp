@@ -359,6 +359,125 @@ TEST_F(DataBundleAlignmentTest, RunsOfRowsAroundGapsBlockEndsAndBackwardTimesMat
     }
 }
 
+// What a row at time at holds for an input with the rising times and values
+// given, times within the comparison tolerance counting as the same: the
+// sample there, or else the line through the samples either side (the
+// first two before the first sample) when interpolated, or an empty value
+// when interleaved.
+ZDataValue ExpectedRowWithin(
+    const QVector<double>& times, const QVector<ZDataValue>& values, double at, bool interleaved)
+{
+    const double tolerance = ZInterpolationHelper::sEpsilon;
+    const auto below = [&](double t) { return t < at && !(at - t < tolerance); };
+    const int next = int(std::partition_point(times.cbegin(), times.cend(), below) - times.cbegin());
+    if (next < times.size() && std::fabs(times.at(next) - at) < tolerance)
+        return values.at(next);
+    if (interleaved)
+        return ZDataValue();
+    const int x1 = std::max(next, 1);
+    return ZInterpolationHelper::DoLinearInterpolation(ZDataValue(at), ZDataValue(times.at(x1 - 1)),
+        ZDataValue(times.at(x1)), values.at(x1 - 1), values.at(x1));
+}
+
+// The second input's times equal the rows' times, or lie within the
+// comparison tolerance of them on either side (ties: found, not
+// interpolated), or just beyond it (interpolated), in bands, and some of
+// its values are empty, also across the 10,000-row read blocks and stores.
+// Aligned in one pass, in the chunks of a forced alignment (runs cut at
+// chunk ends) and by timed passes (which stop at their budget), every row
+// must equal the plain reference bit for bit and the row events must
+// follow each other without gaps. Ties stay clear of the rows where a
+// block ends: there the input asks its upstream, whose search in the test
+// storage takes only equal times.
+TEST_F(DataBundleAlignmentTest, TiesWithinTheToleranceEmptyValuesChunksAndTimedPassesMatchThePlainReference)
+{
+    constexpr int kPoints = 25000;
+    const QVector<double> aTimes = Times(kPoints, 0.25);
+    QVector<double> bTimes = aTimes;
+    struct Band
+    {
+        int first;
+        int end;
+        double shift;
+    };
+    const Band bands[] = { { 1000, 2500, 4e-10 }, { 2500, 4000, -4e-10 }, { 4000, 5500, 2e-9 },
+        { 10500, 12000, 4e-10 }, { 12000, 13500, -4e-10 }, { 13500, 15000, 2e-9 } };
+    for (const Band& band : bands) {
+        for (int i = band.first; i < band.end; ++i)
+            bTimes[i] += band.shift;
+    }
+    QVector<ZDataValue> aValues;
+    QVector<ZDataValue> bValues;
+    for (int i = 0; i < kPoints; ++i) {
+        aValues.append(ZDataValue(LineA(aTimes.at(i))));
+        const bool empty = i % 97 == 0 || (i >= 9995 && i < 10005) || (i >= 19890 && i < 20010);
+        bValues.append(empty ? ZDataValue() : ZDataValue(LineB(bTimes.at(i))));
+    }
+    enum class Way { OnePass, Chunks, TimedPasses };
+    for (const ZData::ZAlignmentMode::Enum mode :
+        { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
+        for (const Way way : { Way::OnePass, Way::Chunks, Way::TimedPasses }) {
+            const bool interleaved = mode == ZData::ZAlignmentMode::Time_Interleaved;
+            SCOPED_TRACE(QStringLiteral("mode %1, way %2").arg(int(mode)).arg(int(way)).toStdString());
+            TestDataBundle bundle;
+            if (interleaved)
+                AdoptTime(bundle, aTimes);
+            auto* a = new BundleMeasurement();
+            mScope.Repository().Install(a);
+            a->AddTimedRunSet(1, Values(aTimes), aValues, mRun);
+            auto* b = new BundleMeasurement();
+            mScope.Repository().Install(b);
+            b->AddTimedRunSet(1, Values(bTimes), bValues, mRun);
+            ASSERT_EQ(bundle.AddDataInput(a->Token()), 0);
+            ASSERT_EQ(bundle.AddDataInput(b->Token()), 1);
+            switch (way) {
+            case Way::OnePass:
+                AlignNow(bundle, mode);
+                break;
+            case Way::Chunks:
+                bundle.SetAlignmentMode(mode);
+                bundle.ClearAligningTasks();
+                bundle.mRowEvents.clear();
+                bundle.CompleteAlignment(unsigned(kPoints), false);
+                break;
+            case Way::TimedPasses:
+                bundle.mRowEvents.clear();
+                bundle.SetAlignmentMode(mode);
+                ASSERT_TRUE(LvTest::SpinUntil([&] { return bundle.IsAlignmentComplete(); }, 60000));
+                break;
+            }
+
+            ASSERT_EQ(bundle.GetAlignedDataSize(), unsigned(kPoints));
+            unsigned int next = 0;
+            for (const RowEvent& e : bundle.mRowEvents) {
+                if (e.rowChange == int(ZData::DataValueChangeAction::Deleted))
+                    continue;
+                EXPECT_EQ(e.first, next);
+                next = e.last + 1;
+            }
+            EXPECT_EQ(next, unsigned(kPoints));
+
+            unsigned int mismatches = 0;
+            for (int r = 0; r < kPoints && mismatches < 5; ++r) {
+                const double at = aTimes.at(r);
+                for (unsigned int input = 0; input < 2; ++input) {
+                    const ZDataValue expected = input == 0
+                        ? ExpectedRowWithin(aTimes, aValues, at, interleaved)
+                        : ExpectedRowWithin(bTimes, bValues, at, interleaved);
+                    const ZDataValue got = Row(bundle, input, unsigned(r));
+                    if (got.GetFlags() != expected.GetFlags()
+                        || (!expected.IsEmpty() && got.GetNumber() != expected.GetNumber())) {
+                        ADD_FAILURE() << "row " << r << " of input " << input << ": " << got.GetNumber()
+                                      << " flags " << got.GetFlags() << ", expected " << expected.GetNumber()
+                                      << " flags " << expected.GetFlags();
+                        ++mismatches;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(DataBundleAlignmentTest, RowExtentBeyondCommonRowsFollowsTheLongerInput)
 {
     TestDataBundle bundle;
