@@ -50,6 +50,9 @@ public:
     // rectangle (anchor coordinates) when fade is set.
     virtual void ExecWithFade(QDialog* /*dialog*/, QWidget* /*anchor*/, const QRect& /*rect*/, bool /*fade*/)
     { }
+    // Whether the two calls below can show a property dialog; commands that
+    // only open one are disabled while it is false.
+    virtual bool HasPropertyDialog() const { return false; }
     // The property dialog anchored to a widget's or an item's rectangle; the
     // undo constraint holds while it is open. False when nothing was shown or
     // the hardware with that identifier was removed meanwhile.

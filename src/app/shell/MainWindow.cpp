@@ -361,7 +361,8 @@ void MainWindow::CreateMenus()
         Command { checked(10449), triggeredBool, "SlotShowPageDisplayPalette(bool)", Qt::QueuedConnection },
         Command { checked(10451), triggeredBool, "SlotShowPageControlPalette(bool)", Qt::QueuedConnection },
         Command { checked(12965), triggeredBool, "SlotShowAllPagePalettes(bool)", Qt::QueuedConnection },
-        Command { command(10916, "general_Options.ico"), triggered, "ShowOptions()", Qt::QueuedConnection },
+        Command {
+            command(10916, "general_Options.ico"), triggered, "ShowOptions()", Qt::QueuedConnection, true },
         Command { d->mActionDelete, triggered, "SlotDeleteCurrentlySelectedDisplay()", Qt::AutoConnection } };
 
     // The Display menu lists the current page's display properties; it is
@@ -453,7 +454,10 @@ void MainWindow::UpdateCommandStates()
     for (const Private::WorkbookCommand& command : d->mWorkbookCommands) {
         if (command.action == d->mActionDelete)
             continue; // follows the page's selection
-        command.action->setEnabled(target && target->metaObject()->indexOfMethod(command.slot) >= 0);
+        // A command that only opens the property dialog is grey while the
+        // workspace has none, rather than doing nothing when chosen.
+        command.action->setEnabled(target && target->metaObject()->indexOfMethod(command.slot) >= 0
+            && (!command.needsPropertyDialog || HasPropertyDialog()));
     }
     if (d->mDisplayMenuAction)
         d->mDisplayMenuAction->setEnabled(false);

@@ -72,6 +72,8 @@ public:
         const char* signal;
         const char* slot;
         Qt::ConnectionType type;
+        // Only opens the workspace's property dialog.
+        bool needsPropertyDialog = false;
     };
     QVector<WorkbookCommand> mWorkbookCommands;
 

@@ -297,6 +297,54 @@ TEST_F(MainWindowTest, CommandsAreEnabledOnlyWithTheServicesTheyNeed)
     EXPECT_FALSE(workbookCommand(10900)->isEnabled());
 }
 
+// The workbook's options command only opens the workspace's property
+// dialog: it is grey while the window has none, though the workbook offers
+// the command, and works once there is one.
+TEST_F(MainWindowTest, WorkbookOptionsAreEnabledOnlyWithAPropertyDialog)
+{
+    class DialogWindow : public MainWindow
+    {
+    public:
+        using MainWindow::MainWindow;
+        bool HasPropertyDialog() const override { return mHasDialog; }
+        bool mHasDialog = false;
+    };
+    auto optionsCommand = [](MainWindow& window) -> QAction* {
+        for (QAction* action : window.menuBar()->actions().at(2)->menu()->actions())
+            if (action->text() == MainWindowTestNs::Text(10916))
+                return action;
+        return nullptr;
+    };
+    QPointer<FakeWorkbook> workbook;
+    IWorkbookPages::sFactory = [&workbook](QWidget* parent, bool addFirstPage) {
+        workbook = new FakeWorkbook(parent, addFirstPage);
+        return workbook.data();
+    };
+    struct Case
+    {
+        bool hasDialog;
+        const char* text;
+    };
+    const Case cases[] = { { false, "no property dialog" }, { true, "a property dialog" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        mWindow.reset();
+        auto window = std::make_unique<DialogWindow>(QString(), nullptr, Qt::WindowFlags());
+        window->mHasDialog = c.hasDialog;
+        window->SetFileCommands(std::make_unique<RecordingFileCommands>());
+        window->CreateWorkspace(true);
+        ASSERT_FALSE(workbook.isNull());
+        QAction* options = optionsCommand(*window);
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->isEnabled(), c.hasDialog);
+        if (c.hasDialog) {
+            options->trigger();
+            EXPECT_TRUE(LvTest::SpinUntil([&] { return workbook->mOptionsShown == 1; }));
+        }
+        window->CloseWorkspace();
+    }
+}
+
 TEST_F(MainWindowTest, RecentFilesKeepSevenMostRecentFirst)
 {
     int removals = 0;

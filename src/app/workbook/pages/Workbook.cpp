@@ -201,6 +201,9 @@ void Workbook::BuildCornerToolBar()
     connect(master, &QAction::triggered, this, &Workbook::SlotEditMasterPage);
     connect(this, &Workbook::SignalMasterPageVisible, master, &QAction::setChecked);
     QAction* options = add("general_Options.ico", 10118, 11726, "PageProperties");
+    options->setObjectName(QStringLiteral("PagePropertiesAction"));
+    // It only opens the workspace's property dialog: grey without one.
+    options->setEnabled(IWorkspace::sInstance && IWorkspace::sInstance->HasPropertyDialog());
     connect(options, &QAction::triggered, this, &Workbook::ShowOptions, Qt::QueuedConnection);
     QAction* addPage = add("WBAddPage.ico", 10900, 10900, "CreateNewPage");
     connect(addPage, &QAction::triggered, this, &Workbook::SlotAddNewPage);

@@ -10,7 +10,8 @@
 #include <QWidget>
 
 // A workbook of a chosen number of pages that prints each page as its number
-// and records what was printed. It offers only the add-page command.
+// and records what was printed. It offers only the add-page and the
+// options commands.
 class FakeWorkbook : public QWidget, public IWorkbookPages
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     int mCurrent = 0;
     bool mSelection = false;
     int mAddedPages = 0;
+    int mOptionsShown = 0;
     int mReleased = 0;
     QList<int> mPrinted;
     QList<QSize> mRendered;
@@ -65,4 +67,5 @@ public slots:
         ++mAddedPages;
         ++mPages;
     }
+    void ShowOptions() { ++mOptionsShown; }
 };

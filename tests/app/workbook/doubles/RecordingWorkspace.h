@@ -2,9 +2,9 @@
 
 #include "app/api/IWorkspace.h"
 
-// A workspace that records the property pop-ups asked of it and says a
-// document is opening while mOpening is set; registers itself for its
-// lifetime.
+// A workspace that records the property pop-ups asked of it, has a property
+// dialog while mHasDialog is set and says a document is opening while
+// mOpening is set; registers itself for its lifetime.
 class RecordingWorkspace final : public IWorkspace
 {
 public:
@@ -17,6 +17,18 @@ public:
     void TaskStarted(ZProgressTask*) override { }
     void TaskCompleted(ZProgressTask*) override { }
     void TaskUpdated(ZProgressTask*) override { }
+
+    bool HasPropertyDialog() const override { return mHasDialog; }
+
+    bool ShowWidgetPropertyDialog(
+        QWidget* anchor, const PropertyObjects& objects, const QRect& rect, const ExperimentUID&) override
+    {
+        mWidgetAnchor = anchor;
+        mObjects = objects;
+        mRect = rect;
+        ++mPopups;
+        return true;
+    }
 
     bool ShowItemPropertyDialog(QGraphicsItem* anchor, const PropertyObjects& objects, const QRectF& rect,
         const ExperimentUID&) override
@@ -31,6 +43,8 @@ public:
     bool IsDocumentOpening() override { return mOpening; }
 
     QGraphicsItem* mAnchor = nullptr;
+    QWidget* mWidgetAnchor = nullptr;
+    bool mHasDialog = true;
     bool mOpening = false;
     PropertyObjects mObjects;
     QRectF mRect;

@@ -3,8 +3,11 @@
 #include "app/workbook/commands/WorkbookPageCommands.h"
 #include "app/workbook/pages/WorkBookTabBar.h"
 #include "app/workbook/toolbars/PageDisplayPalette.h"
+#include "doubles/RecordingWorkspace.h"
 #include "gui/widgets/ZLineEdit.h"
+#include "support/SpinUntil.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -44,6 +47,41 @@ TEST_F(WorkbookTest, APageHoldsItsViewBetweenThePalettesAboveTheControlBarRow)
     EXPECT_TRUE(page->GetDisplayPalette()->isVisible());
     EXPECT_EQ(page->GetToolPalette(), nullptr);
     EXPECT_EQ(page->GetControlBar(), nullptr);
+}
+
+// The page-properties button only opens the workspace's property dialog:
+// grey without a workspace or while it has no dialog, and opening the dialog
+// over the current page and the workbook where it has one.
+TEST_F(WorkbookTest, PagePropertiesButtonIsEnabledOnlyWithAPropertyDialog)
+{
+    struct Case
+    {
+        bool workspace;
+        bool hasDialog;
+        const char* text;
+    };
+    const Case cases[] = { { false, false, "no workspace" }, { true, false, "workspace without dialog" },
+        { true, true, "workspace with dialog" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<RecordingWorkspace> workspace;
+        if (c.workspace) {
+            workspace = std::make_unique<RecordingWorkspace>();
+            workspace->mHasDialog = c.hasDialog;
+        }
+        const std::unique_ptr<Workbook> workbook = MakeWorkbook(true);
+        auto* options = workbook->findChild<QAction*>(QStringLiteral("PagePropertiesAction"));
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->isEnabled(), c.hasDialog);
+        if (!c.hasDialog)
+            continue;
+        options->trigger();
+        ASSERT_TRUE(SpinUntil([&] { return workspace->mPopups == 1; }));
+        EXPECT_EQ(workspace->mWidgetAnchor, workbook.get());
+        ASSERT_EQ(workspace->mObjects.size(), 2);
+        EXPECT_EQ(workspace->mObjects.at(0).first, workbook->GetCurrentPage());
+        EXPECT_EQ(workspace->mObjects.at(1).first, workbook.get());
+    }
 }
 
 TEST_F(WorkbookTest, AddsRenamesAndDeletesPagesAsUndoSteps)
