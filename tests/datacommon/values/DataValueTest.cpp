@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace DataValueTestNs {
@@ -432,6 +433,31 @@ TEST(DataValueTest, RunOfRecordsIsOneMemoryCopy)
     std::memcpy(copied.data(), run, sizeof run);
     for (int i = 0; i < 3; ++i)
         ExpectSame(copied[i], values[i]);
+}
+
+// Qt's containers treat a data value as a primitive type: they make default
+// values with memset and copy with memcpy. That holds only while a default
+// value is all zero bits and every byte of it is the record.
+TEST(DataValueTest, DefaultValueIsAllZeroBitsAsQtContainersAssume)
+{
+    static_assert(
+        !QTypeInfo<ZDataValue>::isComplex && !QTypeInfo<ZDataValue>::isStatic, "declared a primitive type");
+    const unsigned char zeros[sizeof(ZDataValue)] = {};
+    // Built over bytes that are not zero, so every byte must be written.
+    alignas(ZDataValue) unsigned char room[sizeof(ZDataValue)];
+    std::memset(room, 0xA5, sizeof room);
+    const ZDataValue* made = new (room) ZDataValue();
+    EXPECT_EQ(std::memcmp(made, zeros, sizeof zeros), 0);
+    ExpectSame(*made, Empty());
+
+    // A grown vector's new values come from memset and are default values.
+    QVector<ZDataValue> values(2, Real(5, kSelected));
+    values.resize(5);
+    for (int i = 2; i < values.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&values[i], zeros, sizeof zeros), 0) << i;
+        ExpectSame(values[i], ZDataValue());
+    }
+    ExpectSame(values[1], Real(5, kSelected));
 }
 
 TEST(DataValueTest, XmlRoundTripKeepsEveryDigit)
