@@ -77,8 +77,11 @@ WorkbookPage::WorkbookPage(Workbook* workbook, bool master)
     if (!mMaster && !WorkbookPageNs::DocumentOpening()) {
         mPageNumber = Namespaces::ZNumberedObjectID::Create(WorkbookPageNs::kNamespace);
         mOwnsPageNumber = true;
+        // A set the engine already holds under the number (an opened file
+        // that did not list its pages' numbers) is not this page's to make
+        // or to delete.
         ExperimentControls::IExperimentControl* engine = Workbook::GetExperimentEngine();
-        if (engine && mPageNumber.GetValue() != 0) {
+        if (engine && mPageNumber.GetValue() != 0 && !engine->HasSettings(mPageNumber.GetValue())) {
             engine->CreateSettings(mPageNumber.GetValue(), true);
             mOwnsSettings = true;
         }

@@ -1,5 +1,6 @@
 #include "WorkbookTestFixture.h"
 
+#include "datacommon/naming/ZNumberedObjectID.h"
 #include "doubles/FakeExperimentEngine.h"
 #include "doubles/RecordingWorkspace.h"
 
@@ -75,6 +76,27 @@ TEST_F(WorkbookPageSettingsTest, APageGivesBackItsSetOnlyWhenItIsDestroyed)
     EXPECT_EQ(CallsOf("delete"),
         (QStringList { QStringLiteral("delete %1").arg(number), QStringLiteral("delete %1").arg(first) }));
     EXPECT_TRUE(mEngine->mSets.isEmpty());
+}
+
+// A file whose list of page numbers lacks one its settings sets use lets a
+// new page take that number. The set is the opened page's: the new page
+// neither makes it anew nor deletes it when it goes.
+TEST_F(WorkbookPageSettingsTest, ANewPageNeverTakesOverASetTheEngineAlreadyHolds)
+{
+    const unsigned int next
+        = Namespaces::ZNumberedObjectID::GetNextObjectNumber(QStringLiteral("WorkbookPage"));
+    mEngine->mSets.insert(next);
+    mEngine->mCalls.clear();
+
+    mWorkbook->SlotAddNewPage();
+    QPointer<WorkbookPage> added = mWorkbook->GetPage(1);
+    ASSERT_EQ(Number(added), next);
+    EXPECT_TRUE(CallsOf("create").isEmpty());
+    Undo();
+    mWorkbook->SlotLockAllPages(); // discards the undone addition
+    ASSERT_TRUE(added.isNull());
+    EXPECT_TRUE(CallsOf("delete").isEmpty());
+    EXPECT_TRUE(mEngine->mSets.contains(next));
 }
 
 // Sets of an opened file belong to the engine, which opened them before the
