@@ -662,7 +662,9 @@ ZDataToken ZDataParameterCalculationMeasurement::CreateAggregateDataSet(
 
 unsigned int ZDataParameterCalculationMeasurement::DeleteAggregateDataSet(const ExperimentUID& aggregate)
 {
-    if (!mDataSets.contains(aggregate))
+    // Only an aggregate goes: the reference, per-trial and computed data sets
+    // are held elsewhere as well.
+    if (!dynamic_cast<ZAggregateDataSet*>(mDataSets.value(aggregate, nullptr)))
         return ZDataParameterMeasurementSupport::NoSuchAggregate;
     DeleteDataSetFromList(aggregate, false);
     return 0;

@@ -197,6 +197,33 @@ TEST_F(ParameterCalculationMeasurementTest, RunResultsGoIntoTheTableAndFollowThe
     EXPECT_NE(calculation->GetDataSet(mTrials[1]), nullptr);
 }
 
+// Only an aggregate data set goes as one: given the identifier of the
+// reference data set, a run's computed data set or a trial's data set,
+// nothing is deleted, and the calculation goes on writing its results.
+TEST_F(ParameterCalculationMeasurementTest, DeletingAnAggregateLeavesTheOtherDataSetsAlone)
+{
+    ScaledParameterExpression& expression = NewExpression(mMass);
+    ZDataParameterCalculationMeasurement* calculation
+        = AddCalculation(Type::RunParameterCalculation, expression);
+    ASSERT_NE(calculation, nullptr);
+    const ExperimentUID id = calculation->GetDataSourceEUID();
+    ASSERT_TRUE(LvTest::SpinUntil([&] { return Column(id, false) == QVariantList({ 20.0, 40.0, 60.0 }); }));
+
+    const ExperimentUID others[] = { ZData::RunParamReferenceDataSetID, mRuns[1], mTrials[1] };
+    for (const ExperimentUID& other : others) {
+        SCOPED_TRACE(other.toString().toStdString());
+        ZDataSet* set = calculation->GetDataSet(other);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(calculation->DeleteAggregateDataSet(other), 16u);
+        EXPECT_EQ(calculation->GetDataSet(other), set);
+    }
+    SetRunValue(1, mMass, 15);
+    EXPECT_TRUE(LvTest::SpinUntil([&] { return Column(id, false) == QVariantList({ 30.0, 40.0, 60.0 }); }));
+    EXPECT_TRUE(LvTest::SpinUntil([&] {
+        return Values(calculation->GetDataSet(mTrials[1])) == QVector<double> { 30.0, 40.0 };
+    }));
+}
+
 // A run reads the value its trial has of a trial parameter, and a new trial
 // value is computed again for each run of the trial.
 TEST_F(ParameterCalculationMeasurementTest, RunResultsReadTheTrialValuesOfTheirTrials)

@@ -315,6 +315,27 @@ TEST_F(ParameterMeasurementTest, AggregatesAreNumberedAndDeletedByEUID)
     EXPECT_EQ(measurement->GetDataSet(second.GetDataSetID()), nullptr);
 }
 
+// Only an aggregate data set goes as one: given the identifier of the
+// reference data set or of a trial's data set, nothing is deleted, and the
+// reference data set goes on following the runs.
+TEST_F(ParameterMeasurementTest, DeletingAnAggregateLeavesTheOtherDataSetsAlone)
+{
+    auto measurement = RunForm();
+    const ExperimentUID others[] = { ZData::RunParamReferenceDataSetID, mTrials[1] };
+    for (const ExperimentUID& id : others) {
+        SCOPED_TRACE(id.toString().toStdString());
+        ZDataSet* set = measurement->GetDataSet(id);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(measurement->DeleteAggregateDataSet(id), 16u);
+        EXPECT_EQ(measurement->GetDataSet(id), set);
+    }
+    const ExperimentUID run4 = ParameterManagerTestSupport::AddRun(*mManager, 4, mTrials[1]);
+    mManager->ReconstructTrialNumberToRunNumberMap();
+    measurement->StartCollectingData(
+        run4, DataGroup::Run, 4, ZData::RecordingMode::Enum(0), 0, false, 0, true);
+    EXPECT_TRUE(Independents(measurement->GetDataSet(ZData::RunParamReferenceDataSetID)).contains(4));
+}
+
 TEST_F(ParameterMeasurementTest, SaveAndOpenKeepFormSymbolsAndAggregates)
 {
     QDomDocument document;
