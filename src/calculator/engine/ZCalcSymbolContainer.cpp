@@ -23,9 +23,11 @@ symbol* ZCalcSymbolContainer::Lookup(const char* name)
     if (name == nullptr)
         return nullptr;
     // The probe key is set over the caller's bytes: a lookup copies and
-    // allocates nothing once the probe exists.
-    mProbe.setRawData(name, static_cast<uint>(std::strlen(name)));
-    return mTable.value(mProbe, nullptr);
+    // allocates nothing once the thread's probe exists. One probe per thread,
+    // so lookups from several threads never share it.
+    thread_local QByteArray probe;
+    probe.setRawData(name, static_cast<uint>(std::strlen(name)));
+    return mTable.value(probe, nullptr);
 }
 
 symbol* ZCalcSymbolContainer::Lookup(const char* name, bool create, bool& created)

@@ -73,9 +73,6 @@ private:
     void DestroyHeld(symbol* sym);
 
     QHash<QByteArray, symbol*> mTable;
-    // The key of the last lookup, over the looked-up bytes (never read after
-    // the lookup).
-    QByteArray mProbe;
     // The table's symbols, in table order, when the current walk started.
     QVector<symbol*> mWalkSnapshot;
     int mWalkNext = 0;

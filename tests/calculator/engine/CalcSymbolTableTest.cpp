@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace CalcSymbolTableTestNs {
 
@@ -78,6 +81,33 @@ TEST(CalcSymbolTable, LookupWithCreationMakesOneSymbolPerName)
     symbol* theta = table.Lookup("\xCE\xB8", true, created);
     EXPECT_EQ(table.Lookup("\xCE\xB8"), theta);
     EXPECT_EQ(table.GetNumSymbols(), 2);
+}
+
+TEST(CalcSymbolTable, LookupsFromSeveralThreadsEachFindTheirOwnName)
+{
+    // Reading a table that no thread changes is safe from any number of
+    // threads: each lookup's key is its own.
+    ZCalcSymbolContainer table;
+    bool created = false;
+    std::vector<std::string> names;
+    std::vector<symbol*> symbols;
+    for (int i = 0; i < 4; ++i) {
+        names.push_back("name" + std::to_string(i) + std::string(static_cast<size_t>(i) * 7, 'x'));
+        symbols.push_back(table.Lookup(names.back().c_str(), true, created));
+    }
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 20000; ++round) {
+                if (table.Lookup(names[static_cast<size_t>(i)].c_str()) != symbols[static_cast<size_t>(i)])
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(CalcSymbolTable, AddingASecondSymbolOfANameReplacesAndFreesTheFirst)
