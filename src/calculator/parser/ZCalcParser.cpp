@@ -17,6 +17,7 @@
 #include "calculator/expression/ZCalcExpression.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalcSymbolLookup.h"
+#include "calculator/parser/ZCalcStatementReader.h"
 #include "calculator/parser/ZCalcStringGenerator.h"
 #include "calculator/parser/ZCalcValidator.h"
 #include "datacommon/enums/ZDataConstants.h"
@@ -547,6 +548,13 @@ int ZCalcParser::ParseString(const char* text)
     int result = 1;
     {
         const ZCalcParserNs::CurrentParserScope current(this);
+        mLastParseRead = ReadWithStatementReader(input);
+        if (mLastParseRead) {
+            mScanner.ClearInput();
+            mNodes.DestroyNodes();
+            FreeParseLeftovers();
+            return 0;
+        }
         // The grammar keeps its stack's room from one parse to the next; a
         // parse started while it runs gets a grammar of its own.
         std::unique_ptr<yy::CalculationParser> nested;
@@ -574,6 +582,51 @@ int ZCalcParser::ParseString(const char* text)
     mNodes.DestroyNodes();
     FreeParseLeftovers();
     return result;
+}
+
+bool ZCalcParser::ReadWithStatementReader(const QByteArray& input)
+{
+    using namespace ZCalcParserLib;
+    if (!mUsesStatementReader || mErrorDetected || mResultInfo.validity != kValidityValid
+        || mScanner.GetStartState() != ZCalcScanner::StartState::Normal)
+        return false;
+    if (!mReader)
+        mReader = std::make_unique<ZCalcStatementReader>(*this);
+    if (mReader->IsReading())
+        return false;
+    // What reading may change before it gives up: put back for the grammar.
+    const ExpressionResultInfo resultInfo = mResultInfo;
+    int errorSpan[4];
+    std::copy(std::begin(mErrorSpan), std::end(mErrorSpan), std::begin(errorSpan));
+    const int openParenthesisCount = mOpenParenthesisCount;
+    const bool signAllowed = mSignAllowed;
+    const int modelRangeState = mModelRangeState;
+    const int invalidCharacterLength = mInvalidCharacterLength;
+    const QByteArray invalidBytes = mInvalidBytes;
+    const int undefinedCount = mUndefinedSymbols.size();
+    symbol* const newAssignmentSymbol = mNewAssignmentSymbol;
+    const int nodeCount = mNodes.GetNodeCount();
+
+    ASTNode* root = nullptr;
+    if (mReader->Read(root)) {
+        ExpressionComplete(root);
+        return true;
+    }
+    // Only the nodes the reader made are freed.
+    mNodes.DestroyNodesFrom(nodeCount);
+    mResultInfo = resultInfo;
+    mErrorDetected = false;
+    std::copy(std::begin(errorSpan), std::end(errorSpan), std::begin(mErrorSpan));
+    mOpenParenthesisCount = openParenthesisCount;
+    mSignAllowed = signAllowed;
+    mModelRangeState = modelRangeState;
+    mInvalidCharacterLength = invalidCharacterLength;
+    mInvalidBytes = invalidBytes;
+    while (mUndefinedSymbols.size() > undefinedCount)
+        mUndefinedSymbols.removeLast();
+    mNewAssignmentSymbol = newAssignmentSymbol;
+    mScanner.SetInput(input);
+    return false;
 }
 
 int ZCalcParser::ReparseString(const char* text, int leftLength)
