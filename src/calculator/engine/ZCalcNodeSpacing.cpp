@@ -96,11 +96,29 @@ private:
         return true;
     }
 
+    // Where piece first occurs from the position on, as strstr finds it.
+    // A piece typed right after blanks is found without a search: no earlier
+    // occurrence can start among blanks when the piece starts otherwise.
+    const char* FirstOccurrence(const char* piece) const
+    {
+        const char* at = mText + mPosition;
+        if (piece[0] != ' ' && piece[0] != '\0') {
+            while (*at == ' ')
+                ++at;
+            size_t i = 0;
+            while (piece[i] != '\0' && at[i] == piece[i])
+                ++i;
+            if (piece[i] == '\0')
+                return at;
+        }
+        return std::strstr(mText + mPosition, piece);
+    }
+
     bool MatchText(const char* piece, uint8_t* spacing)
     {
         if (piece == nullptr || mPosition > mLength)
             return false;
-        const char* found = std::strstr(mText + mPosition, piece);
+        const char* found = FirstOccurrence(piece);
         if (found == nullptr)
             return false;
         size_t distance = static_cast<size_t>(found - (mText + mPosition));
@@ -119,8 +137,11 @@ private:
     {
         if (mPosition > mLength || character == '\0')
             return false;
-        const char* found = std::strchr(mText + mPosition, character);
-        if (found == nullptr)
+        // The first occurrence, as strchr finds it.
+        const char* found = mText + mPosition;
+        while (*found != character && *found != '\0')
+            ++found;
+        if (*found == '\0')
             return false;
         Record(spacing, static_cast<size_t>(found - (mText + mPosition)));
         mPosition = static_cast<size_t>(found - mText) + 1;
