@@ -235,9 +235,12 @@ void ZCalcNodeHelper::RecFreeCalcNode(ASTNode* node)
         } else {
             current = inPlace[--count];
         }
-        if (UsesRightNode(current) && current->right.node != nullptr)
+        // A reference without a symbol keeps its name in the right slot.
+        const NodeType type = current->nodeType;
+        if ((type == kNodeReference ? current->left.sym != nullptr : UsesRightNode(type))
+            && current->right.node != nullptr)
             push(current->right.node);
-        if (UsesLeftNode(current) && current->left.node != nullptr)
+        if (UsesLeftNode(type) && current->left.node != nullptr)
             push(current->left.node);
         FreeCalcNode(current);
     }

@@ -46,10 +46,13 @@ public:
         : mText(text)
         , mLength(std::strlen(text))
         , mTypedNames(typedNames)
+        , mSteps(sRoom.steps)
+        , mCheckpoints(sRoom.checkpoints)
+        , mOwnedTexts(sRoom.ownedTexts)
     {
-        // Room for the pending steps of a typical line at once (it grows
-        // for deeper trees).
-        mSteps.reserve(24);
+        mSteps.clear();
+        mCheckpoints.clear();
+        mOwnedTexts.clear();
     }
 
     bool Run(ASTNode* root)
@@ -416,6 +419,7 @@ public:
     {
         for (char* text : mOwnedTexts)
             ZCalcParserLib::FreeCalcText(text);
+        mOwnedTexts.clear();
     }
 
 private:
@@ -423,10 +427,21 @@ private:
     size_t mLength;
     size_t mPosition = 0;
     const QMap<symbol*, char*>& mTypedNames;
-    std::vector<Step> mSteps;
-    std::vector<Checkpoint> mCheckpoints;
-    std::vector<char*> mOwnedTexts;
+    // The lists' room is kept per thread from one pass to the next (a pass
+    // runs to its end before another starts on the thread).
+    struct Room
+    {
+        std::vector<Step> steps;
+        std::vector<Checkpoint> checkpoints;
+        std::vector<char*> ownedTexts;
+    };
+    static thread_local Room sRoom;
+    std::vector<Step>& mSteps;
+    std::vector<Checkpoint>& mCheckpoints;
+    std::vector<char*>& mOwnedTexts;
 };
+
+thread_local SpacingPass::Room SpacingPass::sRoom;
 
 } // namespace ZCalcNodeSpacingNs
 

@@ -64,6 +64,21 @@ bool HasUpperAscii(const char* name)
     return false;
 }
 
+// The text with the left side of its assignment, [start, end) of its first
+// length bytes, trimmed of the blanks around it.
+QByteArray TrimmedLeftSide(const char* text, int length, int start, int end)
+{
+    const int textLength = static_cast<int>(std::strlen(text));
+    length = qMin(length, textLength);
+    start = qBound(0, start, length);
+    end = qBound(start, end, length);
+    QByteArray trimmed;
+    trimmed.reserve(end - start + textLength - length);
+    trimmed.append(text + start, end - start);
+    trimmed.append(text + length, textLength - length);
+    return trimmed;
+}
+
 // The parser whose parse runs on this thread, for the error report of the
 // parts of the calculator that run during a parse.
 thread_local ZCalcParser* tCurrentParser = nullptr;
@@ -128,6 +143,7 @@ void yyerror(const char* format, ...)
 ZCalcParser::ZCalcParser()
 {
     mConfig.allowData = true;
+    mScanInput.reserve(256);
     ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
     ClearParseState(true);
 }
@@ -406,20 +422,22 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
     bool trimmed = false;
     int start = 0;
     int end = 0;
-    char* prepared = nullptr;
-    if (LHSRequiresDelimiterAndOrTrim(text, length, trimmed, start, end) != kDelimiterNotNeeded)
-        prepared = GetDelimitedString(text, length, start, end, false);
-    else if (trimmed)
-        prepared = GetTrimmedString(text, length, start, end, false);
-    QByteArray parsed(prepared ? prepared : text);
-    FreeCalcText(prepared);
+    QByteArray parsed;
+    if (LHSRequiresDelimiterAndOrTrim(text, length, trimmed, start, end) != kDelimiterNotNeeded) {
+        char* prepared = GetDelimitedString(text, length, start, end, false);
+        parsed = QByteArray(prepared);
+        FreeCalcText(prepared);
+    } else if (trimmed)
+        parsed = ZCalcParserNs::TrimmedLeftSide(text, length, start, end);
+    else
+        parsed = QByteArray(text);
 
     mMode = verbose ? (verboseMode ? 1 : 0) : 2;
     if (verbose)
         qCDebug(lcCalculator).noquote() << QString::fromUtf8(parsed);
 
     mResultInfo.validity = kValidityValid;
-    ParseString(parsed.constData());
+    ParseString(parsed);
 
     if (!mErrorDetected) {
         if (!mStagedExpression) {
@@ -466,7 +484,7 @@ bool ZCalcParser::StageFailedParse(QByteArray& parsed)
             char* quoted = GetDelimitedString(parsed.constData(), leftLength, 0, leftLength, false);
             const QByteArray requoted(quoted);
             FreeCalcText(quoted);
-            ParseString(requoted.constData());
+            ParseString(requoted);
             if (!mErrorDetected)
                 return false;
         }
@@ -541,9 +559,18 @@ int ZCalcParser::ParseString(const char* text)
 {
     if (!text)
         return 0;
-    QByteArray input(text);
-    input += '\n';
-    mParsedText = QByteArray(text);
+    return ParseString(QByteArray(text));
+}
+
+int ZCalcParser::ParseString(const QByteArray& text)
+{
+    // The scanner's input is the text and the line break that ends the
+    // statement, written into room kept from one parse to the next.
+    QByteArray& input = mScanInput;
+    input.resize(0);
+    input.append(text);
+    input.append('\n');
+    mParsedText = text;
     mScanner.SetInput(input);
     int result = 1;
     {

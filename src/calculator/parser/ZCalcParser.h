@@ -333,6 +333,8 @@ private:
     const ZCalcParserLib::ExpressionResultInfo* StagedInfo() const;
     // Binds and validates the staged tree again after it was changed.
     void RevalidateStaged(bool allowData);
+    // ParseString of a text that holds no NUL.
+    int ParseString(const QByteArray& text);
     // Frees the parameter lists and empty symbols the parse made.
     void FreeParseLeftovers();
     void ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& findings);
@@ -356,6 +358,8 @@ private:
     ZCalcExpression* mStagedExpression = nullptr;
     // The text the last scanner run read (after quoting), for the spacing pass.
     QByteArray mParsedText;
+    // The scanner's input of the last parse, its room kept for the next.
+    QByteArray mScanInput;
     symbol* mNewAssignmentSymbol = nullptr;
     int mOpenParenthesisCount = 0;
     int mInvalidCharacterLength = 0;

@@ -82,7 +82,7 @@ bool ZCalcStatementReader::StartsExpression(int kind)
     return StartsPrimary(kind) || kind == Tok::TOK_UNARY_PLUS || kind == Tok::TOK_UNARY_MINUS;
 }
 
-int ZCalcStatementReader::PeekAt(size_t index)
+int ZCalcStatementReader::ScanUpTo(size_t index)
 {
     // Tokens are scanned only as far as the grammar would read them, so the
     // scanner's lookups and reports stop where the grammar's would.
@@ -91,7 +91,7 @@ int ZCalcStatementReader::PeekAt(size_t index)
             return ZCalcStatementReaderNs::Tok::TOK_YYEOF;
         Token token;
         token.value.text = nullptr;
-        token.kind = mDriver.GetScanner().Lex(&token.value, &mLocation, mDriver);
+        token.kind = mDriver.mScanner.Lex(&token.value, &mLocation, mDriver);
         mTokens.push_back(token);
         // A reported lexical error (an invalid byte, an unterminated text,
         // an unbalanced parenthesis) is the grammar's to handle.
@@ -148,7 +148,7 @@ ASTNode* ZCalcStatementReader::Fail()
 
 ASTNode* ZCalcStatementReader::Checked(ASTNode* made, const ASTNode* first, const ASTNode* second)
 {
-    if (!mDriver.GetScanner().RecordNodeDepth(made, first, second, nullptr))
+    if (!mDriver.mScanner.RecordNodeDepth(made, first, second, nullptr))
         return Fail();
     return made;
 }
@@ -180,7 +180,7 @@ bool ZCalcStatementReader::Read(ASTNode*& root)
             return false;
         }
         if (target) {
-            expression = Checked(mDriver.CreateNewAssignment(target, expression), expression);
+            expression = Checked(mDriver.ZCalcParser::CreateNewAssignment(target, expression), expression);
             if (mFailed) {
                 FreeUnusedTokens();
                 return false;
@@ -214,8 +214,9 @@ ASTNode* ZCalcStatementReader::ReadFullExpression()
         if (mFailed)
             break;
         ASTNode* made = kind == Tok::TOK_COMPARE
-            ? mDriver.CreateNewComparison(static_cast<NodeType>(compare), left, right)
-            : mDriver.CreateNewNode(kind == Tok::TOK_PLUS ? kNodeAdd : kNodeSubtract, left, right);
+            ? mDriver.ZCalcParser::CreateNewComparison(static_cast<NodeType>(compare), left, right)
+            : mDriver.ZCalcParser::CreateNewNode(
+                kind == Tok::TOK_PLUS ? kNodeAdd : kNodeSubtract, left, right);
         left = Checked(made, left, right);
     }
     return mFailed ? nullptr : left;
@@ -239,9 +240,10 @@ ASTNode* ZCalcStatementReader::ReadJuxtaposition()
         ASTNode* inner = ReadJuxtaposition();
         if (mFailed)
             return nullptr;
-        ASTNode* made = Checked(
-            mDriver.CreateNewNode(kind == Tok::TOK_UNARY_PLUS ? kNodeUnaryPlus : kNodeNegate, inner, nullptr),
-            inner);
+        ASTNode* made
+            = Checked(mDriver.ZCalcParser::CreateNewNode(
+                          kind == Tok::TOK_UNARY_PLUS ? kNodeUnaryPlus : kNodeNegate, inner, nullptr),
+                inner);
         return mFailed ? nullptr : ReadProductTail(made);
     }
     if (!StartsPrimary(kind))
@@ -255,7 +257,8 @@ ASTNode* ZCalcStatementReader::ReadJuxtaposition()
         ASTNode* rest = ReadJuxtaposition();
         if (mFailed)
             return nullptr;
-        return Checked(mDriver.CreateNewNode(kNodeImpliedMultiply, primary, rest), primary, rest);
+        return Checked(
+            mDriver.ZCalcParser::CreateNewNode(kNodeImpliedMultiply, primary, rest), primary, rest);
     }
     if (next == Tok::TOK_POWER || next == Tok::TOK_SUPERSCRIPT) {
         ASTNode* power = ReadPowerTail(primary);
@@ -267,7 +270,8 @@ ASTNode* ZCalcStatementReader::ReadJuxtaposition()
             ASTNode* rest = ReadFullExpression();
             if (mFailed)
                 return nullptr;
-            ASTNode* made = Checked(mDriver.CreateNewNode(kNodeMultiply, power, rest), power, rest);
+            ASTNode* made
+                = Checked(mDriver.ZCalcParser::CreateNewNode(kNodeMultiply, power, rest), power, rest);
             return mFailed ? nullptr : ReadProductTail(made);
         }
         return ReadProductTail(power);
@@ -287,21 +291,23 @@ ASTNode* ZCalcStatementReader::ReadProductTail(ASTNode* product)
             ASTNode* right = ReadJuxtaposition();
             if (mFailed)
                 return nullptr;
-            product = Checked(mDriver.CreateNewNode(kNodeMultiply, product, right), product, right);
+            product
+                = Checked(mDriver.ZCalcParser::CreateNewNode(kNodeMultiply, product, right), product, right);
         } else if (kind == Tok::TOK_DIVIDE) {
             ++mAt;
             ASTNode* divisor = ReadDivisor();
             if (mFailed)
                 return nullptr;
-            ASTNode* quotient
-                = Checked(mDriver.CreateNewNode(kNodeDivide, product, divisor), product, divisor);
+            ASTNode* quotient = Checked(
+                mDriver.ZCalcParser::CreateNewNode(kNodeDivide, product, divisor), product, divisor);
             if (mFailed)
                 return nullptr;
             if (StartsExpression(Peek())) {
                 ASTNode* rest = ReadJuxtaposition();
                 if (mFailed)
                     return nullptr;
-                product = Checked(mDriver.CreateNewNode(kNodeMultiply, quotient, rest), quotient, rest);
+                product = Checked(
+                    mDriver.ZCalcParser::CreateNewNode(kNodeMultiply, quotient, rest), quotient, rest);
             } else {
                 product = quotient;
             }
@@ -323,17 +329,17 @@ ASTNode* ZCalcStatementReader::ReadPowerTail(ASTNode* base)
     ASTNode* exponent = ReadBase();
     if (mFailed)
         return nullptr;
-    return Checked(mDriver.CreateNewNode(kNodePower, base, exponent), base, exponent);
+    return Checked(mDriver.ZCalcParser::CreateNewNode(kNodePower, base, exponent), base, exponent);
 }
 
 // The superscript token at the position raising base.
 ASTNode* ZCalcStatementReader::SuperscriptOf(ASTNode* base)
 {
-    ASTNode* exponent = Checked(mDriver.CreateNewNumber(TakeText(mAt++), false, true));
+    ASTNode* exponent = Checked(mDriver.ZCalcParser::CreateNewNumber(TakeText(mAt++), false, true));
     if (mFailed)
         return nullptr;
-    return Checked(
-        mDriver.CreateNewNode(ZCalcParserLib::kNodeSuperscriptPower, base, exponent), base, exponent);
+    return Checked(mDriver.ZCalcParser::CreateNewNode(ZCalcParserLib::kNodeSuperscriptPower, base, exponent),
+        base, exponent);
 }
 
 // base: a primary under any number of signs.
@@ -350,8 +356,8 @@ ASTNode* ZCalcStatementReader::ReadBase()
         ASTNode* inner = ReadBase();
         if (mFailed)
             return nullptr;
-        return Checked(
-            mDriver.CreateNewNode(kind == Tok::TOK_UNARY_PLUS ? kNodeUnaryPlus : kNodeNegate, inner, nullptr),
+        return Checked(mDriver.ZCalcParser::CreateNewNode(
+                           kind == Tok::TOK_UNARY_PLUS ? kNodeUnaryPlus : kNodeNegate, inner, nullptr),
             inner);
     }
     if (!StartsPrimary(kind))
@@ -381,15 +387,15 @@ ASTNode* ZCalcStatementReader::ReadPrimary()
     const bool superscript = Peek() == Tok::TOK_SUPERSCRIPT;
     switch (kind) {
     case Tok::TOK_NUMBER: {
-        ASTNode* number = Checked(mDriver.CreateNewNumber(TakeText(at), false, false));
+        ASTNode* number = Checked(mDriver.ZCalcParser::CreateNewNumber(TakeText(at), false, false));
         if (mFailed || !superscript)
             return number;
         return SuperscriptOf(number);
     }
     case Tok::TOK_DEGREE_NUMBER:
-        return Checked(mDriver.CreateNewNumber(TakeText(at), true, false));
+        return Checked(mDriver.ZCalcParser::CreateNewNumber(TakeText(at), true, false));
     case Tok::TOK_SYMBOL: {
-        ASTNode* reference = Checked(mDriver.CreateNewRef(mTokens[at].value.sym));
+        ASTNode* reference = Checked(mDriver.ZCalcParser::CreateNewRef(mTokens[at].value.sym));
         if (mFailed || !superscript)
             return reference;
         return SuperscriptOf(reference);
@@ -397,7 +403,7 @@ ASTNode* ZCalcStatementReader::ReadPrimary()
     case Tok::TOK_MEASUREMENT: {
         meassymref* measurement = mTokens[at].value.measurement;
         mTokens[at].value.measurement = nullptr;
-        ASTNode* reference = Checked(mDriver.CreateNewMeasRef(measurement));
+        ASTNode* reference = Checked(mDriver.ZCalcParser::CreateNewMeasRef(measurement));
         if (mFailed || !superscript)
             return reference;
         return SuperscriptOf(reference);
@@ -412,7 +418,7 @@ ASTNode* ZCalcStatementReader::ReadPrimary()
         if (mFailed || Peek() != Tok::TOK_CLOSE_PAREN)
             return Fail();
         ++mAt;
-        ASTNode* call = Checked(mDriver.CreateNewFunctionCall(function, arguments), arguments);
+        ASTNode* call = Checked(mDriver.ZCalcParser::CreateNewFunctionCall(function, arguments), arguments);
         if (mFailed || Peek() != Tok::TOK_SUPERSCRIPT)
             return call;
         return SuperscriptOf(call);
@@ -424,7 +430,7 @@ ASTNode* ZCalcStatementReader::ReadPrimary()
         ++mAt;
         // A closing parenthesis takes no superscript of its own: a
         // superscript after it raises the primary as a power.
-        return Checked(mDriver.CreateNewQuantity(inner), inner);
+        return Checked(mDriver.ZCalcParser::CreateNewQuantity(inner), inner);
     }
     default:
         return Fail();
@@ -446,10 +452,10 @@ ASTNode* ZCalcStatementReader::ReadArguments()
         ASTNode* rest = ReadArguments();
         if (mFailed)
             return nullptr;
-        ASTNode* empty = Checked(mDriver.CreateEmptyParameter());
+        ASTNode* empty = Checked(mDriver.ZCalcParser::CreateEmptyParameter());
         if (mFailed)
             return nullptr;
-        return Checked(mDriver.CreateNewNode(kNodeArgumentList, empty, rest), empty, rest);
+        return Checked(mDriver.ZCalcParser::CreateNewNode(kNodeArgumentList, empty, rest), empty, rest);
     }
     if (!StartsExpression(kind))
         return nullptr; // no argument: the caller checks for ")"
@@ -463,5 +469,5 @@ ASTNode* ZCalcStatementReader::ReadArguments()
     ASTNode* rest = ReadArguments();
     if (mFailed)
         return nullptr;
-    return Checked(mDriver.CreateNewNode(kNodeArgumentList, first, rest), first, rest);
+    return Checked(mDriver.ZCalcParser::CreateNewNode(kNodeArgumentList, first, rest), first, rest);
 }

@@ -48,8 +48,9 @@ private:
     };
 
     // The kind of the token at index, scanned when not yet read.
-    int PeekAt(size_t index);
+    int PeekAt(size_t index) { return index < mTokens.size() ? mTokens[index].kind : ScanUpTo(index); }
     int Peek() { return PeekAt(mAt); }
+    int ScanUpTo(size_t index);
     static void FreeToken(Token& token);
     void FreeUnusedTokens();
     static bool StartsExpression(int kind);
