@@ -709,7 +709,8 @@ void ZCalcParser::ClearParseState(bool freeTokenList)
     mOpenParenthesisCount = 0;
     mInvalidCharacterLength = 0;
     mInvalidBytes.clear();
-    mUndefinedSymbols.clear();
+    // Emptied in place: the list's room serves the next parse.
+    mUndefinedSymbols.erase(mUndefinedSymbols.begin(), mUndefinedSymbols.end());
     if (freeTokenList)
         FreeTokenList();
     for (char* text : qAsConst(mSymbolAliasMap))

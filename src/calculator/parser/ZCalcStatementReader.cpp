@@ -89,10 +89,12 @@ int ZCalcStatementReader::ScanUpTo(size_t index)
     while (index >= mTokens.size()) {
         if (!mTokens.empty() && mTokens.back().kind == ZCalcStatementReaderNs::Tok::TOK_YYEOF)
             return ZCalcStatementReaderNs::Tok::TOK_YYEOF;
-        Token token;
+        // Scanned in place: a token copied right after the scanner wrote
+        // it would be read back before the writes reach memory.
+        mTokens.emplace_back();
+        Token& token = mTokens.back();
         token.value.text = nullptr;
         token.kind = mDriver.mScanner.Lex(&token.value, &mLocation, mDriver);
-        mTokens.push_back(token);
         // A reported lexical error (an invalid byte, an unterminated text,
         // an unbalanced parenthesis) is the grammar's to handle.
         if (mDriver.mErrorDetected) {
