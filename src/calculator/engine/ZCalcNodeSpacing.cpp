@@ -211,7 +211,7 @@ private:
     // Where piece first occurs from the position on, as strstr finds it.
     // A piece typed right after blanks is found without a search: no earlier
     // occurrence can start among blanks when the piece starts otherwise.
-    const char* FirstOccurrence(const char* piece) const
+    const char* FirstOccurrence(const char* piece, size_t& pieceLength) const
     {
         const char* at = mText + mPosition;
         if (piece[0] != ' ' && piece[0] != '\0') {
@@ -220,9 +220,12 @@ private:
             size_t i = 0;
             while (piece[i] != '\0' && at[i] == piece[i])
                 ++i;
-            if (piece[i] == '\0')
+            if (piece[i] == '\0') {
+                pieceLength = i;
                 return at;
+            }
         }
+        pieceLength = std::strlen(piece);
         return std::strstr(mText + mPosition, piece);
     }
 
@@ -230,11 +233,12 @@ private:
     {
         if (piece == nullptr || mPosition > mLength)
             return false;
-        const char* found = FirstOccurrence(piece);
+        size_t pieceLength = 0;
+        const char* found = FirstOccurrence(piece, pieceLength);
         if (found == nullptr)
             return false;
         size_t distance = static_cast<size_t>(found - (mText + mPosition));
-        size_t next = static_cast<size_t>(found - mText) + std::strlen(piece);
+        size_t next = static_cast<size_t>(found - mText) + pieceLength;
         // A name typed between double quotes: the opening quote is not a blank.
         if (distance != 0 && found[-1] == '"' && next < mLength && mText[next] == '"') {
             --distance;
