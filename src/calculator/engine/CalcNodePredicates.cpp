@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <string>
 
 namespace ZCalcParserLib {
 
@@ -49,20 +50,6 @@ bool IsFactorOperation(NodeType type)
 {
     return type == kNodeMultiply || type == kNodeDivide || type == kNodeImpliedMultiply || type == kNodePower
         || type == kNodeSuperscriptPower;
-}
-
-bool UsesLeftNode(NodeType type)
-{
-    return (type >= kNodeAdd && type <= kNodeLessEqual) || type == kNodeArgumentList
-        || type == kNodeStatementList || type == kNodeQuantity
-        || (type >= kNodeModelRange && type <= kNodeBranches);
-}
-
-bool UsesRightNode(NodeType type)
-{
-    return (type >= kNodeRunQualifier && type <= kNodeImpliedMultiply)
-        || (type >= kNodePower && type <= kNodeAssignment)
-        || (type >= kNodeBadAssignment && type <= kNodeBranches);
 }
 
 bool UsesLeftNode(const ASTNode* node)
@@ -285,8 +272,8 @@ int LHSRequiresDelimiterAndOrTrim(const char* text, int& length, bool& trimmed, 
     if (!FindLHSLength(text, length))
         return kDelimiterNotNeeded;
     trimmed = RequiresLHSTrimming(text, length, start, end);
-    const QByteArray name(text + start, end - start);
-    return NameRequiresDelimiter(name.constData());
+    const std::string name(text + start, static_cast<size_t>(end - start));
+    return NameRequiresDelimiter(name.c_str());
 }
 
 char* GetDelimitedString(const char* text, int length, int start, int end, bool addNewline)

@@ -22,9 +22,19 @@ bool IsSimpleOperation(NodeType type); // 5 to 9
 bool IsUnaryOperation(NodeType type); // 10, 11, 12, 28
 bool IsBinaryOperation(NodeType type); // 5 to 9, 13 to 20
 bool IsFactorOperation(NodeType type); // 7, 8, 9, 13, 14
-// Which slots hold child nodes for a kind.
-bool UsesLeftNode(NodeType type);
-bool UsesRightNode(NodeType type);
+// Which slots hold child nodes for a kind (inline: every tree walk asks).
+inline bool UsesLeftNode(NodeType type)
+{
+    return (type >= kNodeAdd && type <= kNodeLessEqual) || type == kNodeArgumentList
+        || type == kNodeStatementList || type == kNodeQuantity
+        || (type >= kNodeModelRange && type <= kNodeBranches);
+}
+inline bool UsesRightNode(NodeType type)
+{
+    return (type >= kNodeRunQualifier && type <= kNodeImpliedMultiply)
+        || (type >= kNodePower && type <= kNodeAssignment)
+        || (type >= kNodeBadAssignment && type <= kNodeBranches);
+}
 // The kind rule applied to a node (false for null); a reference uses its
 // right slot only when its symbol is set (else the slot holds the name text).
 bool UsesLeftNode(const ASTNode* node);

@@ -4,6 +4,8 @@
 #include "calculator/engine/symbol.h"
 #include "datacommon/enums/ZDataConstants.h"
 
+#include <algorithm>
+
 namespace ZCalcNodeArrayNs {
 
 // The data source a measurement node reads: a transform's recorded source,
@@ -92,6 +94,24 @@ void ZCalcNodeArray::DestroyNodes()
     for (ASTNode* node : mNodes)
         ZCalcNodeHelper::DestroyCalcNode(node, false);
     ClearNodes();
+}
+
+void ZCalcNodeArray::DestroyNodesFrom(int count)
+{
+    const size_t kept = static_cast<size_t>(std::max(count, 0));
+    if (kept >= mNodes.size())
+        return;
+    if (kept == 0) {
+        DestroyNodes();
+        return;
+    }
+    for (size_t i = kept; i < mNodes.size(); ++i)
+        ZCalcNodeHelper::DestroyCalcNode(mNodes[i], false);
+    mNodes.resize(kept);
+    if (mMemberCount > kept) {
+        mMembers.clear();
+        mMemberCount = 0;
+    }
 }
 
 bool ZCalcNodeArray::IdentifyContainedMeasurements(QList<ExperimentUID>& ids) const

@@ -32,6 +32,8 @@ public:
     void ClearNodes();
     // Frees every held node singly (not its children), then forgets them.
     void DestroyNodes();
+    // Frees the nodes held after the first count singly, then forgets them.
+    void DestroyNodesFrom(int count);
 
     // Appends the data-source identity of each held measurement node that the
     // list lacks; true when the list is then not empty.

@@ -211,14 +211,37 @@ void ZCalcNodeHelper::DestroyCalcNode(ASTNode* node, bool recursive)
 
 void ZCalcNodeHelper::RecFreeCalcNode(ASTNode* node)
 {
-    // Heap-held pending list: a tree of any depth frees without deep recursion.
-    std::vector<ASTNode*> pending;
+    using namespace ZCalcParserLib;
+    // Pending nodes on a list, not the call stack, so a tree of any depth
+    // frees without deep recursion; the list lives in place until a tree
+    // is wider than a typed line's, then on the heap.
+    constexpr size_t kInPlace = 64;
+    ASTNode* inPlace[kInPlace];
+    size_t count = 0;
+    std::vector<ASTNode*> spilled;
+    const auto push = [&](ASTNode* child) {
+        if (count < kInPlace)
+            inPlace[count++] = child;
+        else
+            spilled.push_back(child);
+    };
     if (node != nullptr)
-        pending.push_back(node);
-    while (!pending.empty()) {
-        ASTNode* current = pending.back();
-        pending.pop_back();
-        ZCalcNodeHelperNs::PushChildren(pending, current);
+        push(node);
+    while (count != 0) {
+        ASTNode* current = nullptr;
+        if (!spilled.empty()) {
+            current = spilled.back();
+            spilled.pop_back();
+        } else {
+            current = inPlace[--count];
+        }
+        // A reference without a symbol keeps its name in the right slot.
+        const NodeType type = current->nodeType;
+        if ((type == kNodeReference ? current->left.sym != nullptr : UsesRightNode(type))
+            && current->right.node != nullptr)
+            push(current->right.node);
+        if (UsesLeftNode(type) && current->left.node != nullptr)
+            push(current->left.node);
         FreeCalcNode(current);
     }
 }

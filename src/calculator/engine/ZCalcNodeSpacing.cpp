@@ -46,14 +46,25 @@ public:
         : mText(text)
         , mLength(std::strlen(text))
         , mTypedNames(typedNames)
+        , mSteps(sRoom.steps)
+        , mCheckpoints(sRoom.checkpoints)
+        , mOwnedTexts(sRoom.ownedTexts)
     {
-        // Room for the pending steps of a typical line at once (it grows
-        // for deeper trees).
-        mSteps.reserve(24);
+        mSteps.clear();
+        mCheckpoints.clear();
+        mOwnedTexts.clear();
     }
 
     bool Run(ASTNode* root)
     {
+        // The shapes a typed line gives are matched by a direct walk; a
+        // comparison (which may need a second attempt), a rarer kind or a
+        // deep tree starts over with the step list, which then records
+        // the same counts in the same order.
+        const Walk walked = DirectWalk(root, 0);
+        if (walked != Walk::Unsuited)
+            return walked == Walk::Matched;
+        mPosition = 0;
         mSteps.push_back(VisitStep(root));
         while (!mSteps.empty()) {
             const Step step = mSteps.back();
@@ -65,6 +76,107 @@ public:
     }
 
 private:
+    enum class Walk { Matched, Failed, Unsuited };
+
+    // The steps Expand would push for the node, taken at once in their
+    // order.
+    Walk DirectWalk(ASTNode* node, int depth)
+    {
+        using namespace ZCalcParserLib;
+        constexpr int kDeepest = 200;
+        if (node == nullptr)
+            return Walk::Failed;
+        if (depth > kDeepest)
+            return Walk::Unsuited;
+        const auto matched = [](bool found) { return found ? Walk::Matched : Walk::Failed; };
+        uint8_t* s = node->spacing;
+        switch (node->nodeType) {
+        case kNodeNumber:
+        case kNodeDegreeNumber:
+            return matched(MatchText(node->right.text, &s[0]));
+        case kNodeReference:
+            return matched(MatchSymbol(node->left.sym, &s[0]));
+        case kNodeExpressionString:
+            return matched(MatchText(node->left.text, &s[0]));
+        case kNodeAdd:
+        case kNodeSubtract:
+        case kNodeMultiply:
+        case kNodeDivide:
+        case kNodePower:
+        case kNodeGreater:
+        case kNodeLess: {
+            static const char operators[] = { '+', '-', '*', '/', 0, 0, 0, 0, '^', 0, '>', '<' };
+            const Walk left = DirectWalk(node->left.node, depth + 1);
+            if (left != Walk::Matched)
+                return left;
+            if (!MatchCharacter(operators[node->nodeType - kNodeAdd], &s[0]))
+                return Walk::Failed;
+            return node->right.node != nullptr ? DirectWalk(node->right.node, depth + 1) : Walk::Matched;
+        }
+        case kNodeImpliedMultiply: {
+            const Walk left = DirectWalk(node->left.node, depth + 1);
+            return left != Walk::Matched ? left : DirectWalk(node->right.node, depth + 1);
+        }
+        case kNodeUnaryPlus:
+        case kNodeNegate:
+            if (!MatchCharacter(node->nodeType == kNodeUnaryPlus ? '+' : '-', &s[0]))
+                return Walk::Failed;
+            return node->left.node != nullptr ? DirectWalk(node->left.node, depth + 1) : Walk::Matched;
+        case kNodeSuperscriptPower: {
+            const Walk base = DirectWalk(node->left.node, depth + 1);
+            ASTNode* exponent = node->right.node;
+            if (base != Walk::Matched || exponent == nullptr || exponent->nodeType != kNodeNumber)
+                return base;
+            bool allConverted = false;
+            char* superscript = ConvertNumberStringToSuperscript(exponent->right.text, allConverted);
+            const bool found = MatchText(superscript, &exponent->spacing[0]);
+            FreeCalcText(superscript);
+            return matched(found);
+        }
+        case kNodeFunctionCall:
+        case kNodeUserFunctionCall: {
+            symbol* function = node->left.sym;
+            if (function == nullptr || function->name == nullptr)
+                return Walk::Failed;
+            if (!MatchText(function->name, &s[0]) || !MatchCharacter('(', &s[1]))
+                return Walk::Failed;
+            if (node->right.node != nullptr) {
+                const Walk arguments = DirectWalk(node->right.node, depth + 1);
+                if (arguments != Walk::Matched)
+                    return arguments;
+            }
+            return matched(MatchCharacter(')', &s[2]));
+        }
+        case kNodeArgumentList: {
+            const Walk left = DirectWalk(node->left.node, depth + 1);
+            if (left != Walk::Matched)
+                return left;
+            if (!MatchSeparator(node))
+                return Walk::Failed;
+            return node->right.node != nullptr ? DirectWalk(node->right.node, depth + 1) : Walk::Matched;
+        }
+        case kNodeAssignment:
+        case kNodeBadAssignment:
+            if (node->left.sym == nullptr || node->left.sym->name == nullptr)
+                return Walk::Failed;
+            if (!MatchText(node->left.sym->name, &s[0]) || !MatchCharacter('=', &s[1]))
+                return Walk::Failed;
+            return DirectWalk(node->right.node, depth + 1);
+        case kNodeQuantity: {
+            if (!MatchCharacter('(', &s[0]))
+                return Walk::Failed;
+            const Walk inner = DirectWalk(node->left.node, depth + 1);
+            if (inner != Walk::Matched)
+                return inner;
+            return matched(MatchCharacter(')', &s[1]));
+        }
+        case kNodeEmptyParameter:
+            return Walk::Matched;
+        default:
+            return Walk::Unsuited;
+        }
+    }
+
     static Step VisitStep(ASTNode* node) { return Step { StepKind::Visit, node }; }
 
     static void Record(uint8_t* spacing, size_t distance)
@@ -96,15 +208,37 @@ private:
         return true;
     }
 
+    // Where piece first occurs from the position on, as strstr finds it.
+    // A piece typed right after blanks is found without a search: no earlier
+    // occurrence can start among blanks when the piece starts otherwise.
+    const char* FirstOccurrence(const char* piece, size_t& pieceLength) const
+    {
+        const char* at = mText + mPosition;
+        if (piece[0] != ' ' && piece[0] != '\0') {
+            while (*at == ' ')
+                ++at;
+            size_t i = 0;
+            while (piece[i] != '\0' && at[i] == piece[i])
+                ++i;
+            if (piece[i] == '\0') {
+                pieceLength = i;
+                return at;
+            }
+        }
+        pieceLength = std::strlen(piece);
+        return std::strstr(mText + mPosition, piece);
+    }
+
     bool MatchText(const char* piece, uint8_t* spacing)
     {
         if (piece == nullptr || mPosition > mLength)
             return false;
-        const char* found = std::strstr(mText + mPosition, piece);
+        size_t pieceLength = 0;
+        const char* found = FirstOccurrence(piece, pieceLength);
         if (found == nullptr)
             return false;
         size_t distance = static_cast<size_t>(found - (mText + mPosition));
-        size_t next = static_cast<size_t>(found - mText) + std::strlen(piece);
+        size_t next = static_cast<size_t>(found - mText) + pieceLength;
         // A name typed between double quotes: the opening quote is not a blank.
         if (distance != 0 && found[-1] == '"' && next < mLength && mText[next] == '"') {
             --distance;
@@ -119,8 +253,11 @@ private:
     {
         if (mPosition > mLength || character == '\0')
             return false;
-        const char* found = std::strchr(mText + mPosition, character);
-        if (found == nullptr)
+        // The first occurrence, as strchr finds it.
+        const char* found = mText + mPosition;
+        while (*found != character && *found != '\0')
+            ++found;
+        if (*found == '\0')
             return false;
         Record(spacing, static_cast<size_t>(found - (mText + mPosition)));
         mPosition = static_cast<size_t>(found - mText) + 1;
@@ -395,6 +532,7 @@ public:
     {
         for (char* text : mOwnedTexts)
             ZCalcParserLib::FreeCalcText(text);
+        mOwnedTexts.clear();
     }
 
 private:
@@ -402,10 +540,21 @@ private:
     size_t mLength;
     size_t mPosition = 0;
     const QMap<symbol*, char*>& mTypedNames;
-    std::vector<Step> mSteps;
-    std::vector<Checkpoint> mCheckpoints;
-    std::vector<char*> mOwnedTexts;
+    // The lists' room is kept per thread from one pass to the next (a pass
+    // runs to its end before another starts on the thread).
+    struct Room
+    {
+        std::vector<Step> steps;
+        std::vector<Checkpoint> checkpoints;
+        std::vector<char*> ownedTexts;
+    };
+    static thread_local Room sRoom;
+    std::vector<Step>& mSteps;
+    std::vector<Checkpoint>& mCheckpoints;
+    std::vector<char*>& mOwnedTexts;
 };
+
+thread_local SpacingPass::Room SpacingPass::sRoom;
 
 } // namespace ZCalcNodeSpacingNs
 

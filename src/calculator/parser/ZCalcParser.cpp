@@ -17,6 +17,7 @@
 #include "calculator/expression/ZCalcExpression.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalcSymbolLookup.h"
+#include "calculator/parser/ZCalcStatementReader.h"
 #include "calculator/parser/ZCalcStringGenerator.h"
 #include "calculator/parser/ZCalcValidator.h"
 #include "datacommon/enums/ZDataConstants.h"
@@ -61,6 +62,21 @@ bool HasUpperAscii(const char* name)
             return true;
     }
     return false;
+}
+
+// The text with the left side of its assignment, [start, end) of its first
+// length bytes, trimmed of the blanks around it.
+QByteArray TrimmedLeftSide(const char* text, int length, int start, int end)
+{
+    const int textLength = static_cast<int>(std::strlen(text));
+    length = qMin(length, textLength);
+    start = qBound(0, start, length);
+    end = qBound(start, end, length);
+    QByteArray trimmed;
+    trimmed.reserve(end - start + textLength - length);
+    trimmed.append(text + start, end - start);
+    trimmed.append(text + length, textLength - length);
+    return trimmed;
 }
 
 // The parser whose parse runs on this thread, for the error report of the
@@ -127,6 +143,7 @@ void yyerror(const char* format, ...)
 ZCalcParser::ZCalcParser()
 {
     mConfig.allowData = true;
+    mScanInput.reserve(256);
     ZCalcParserLib::InitializeExpressionResultInfo(mResultInfo);
     ClearParseState(true);
 }
@@ -405,20 +422,22 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
     bool trimmed = false;
     int start = 0;
     int end = 0;
-    char* prepared = nullptr;
-    if (LHSRequiresDelimiterAndOrTrim(text, length, trimmed, start, end) != kDelimiterNotNeeded)
-        prepared = GetDelimitedString(text, length, start, end, false);
-    else if (trimmed)
-        prepared = GetTrimmedString(text, length, start, end, false);
-    QByteArray parsed(prepared ? prepared : text);
-    FreeCalcText(prepared);
+    QByteArray parsed;
+    if (LHSRequiresDelimiterAndOrTrim(text, length, trimmed, start, end) != kDelimiterNotNeeded) {
+        char* prepared = GetDelimitedString(text, length, start, end, false);
+        parsed = QByteArray(prepared);
+        FreeCalcText(prepared);
+    } else if (trimmed)
+        parsed = ZCalcParserNs::TrimmedLeftSide(text, length, start, end);
+    else
+        parsed = QByteArray(text);
 
     mMode = verbose ? (verboseMode ? 1 : 0) : 2;
     if (verbose)
         qCDebug(lcCalculator).noquote() << QString::fromUtf8(parsed);
 
     mResultInfo.validity = kValidityValid;
-    ParseString(parsed.constData());
+    ParseString(parsed);
 
     if (!mErrorDetected) {
         if (!mStagedExpression) {
@@ -465,7 +484,7 @@ bool ZCalcParser::StageFailedParse(QByteArray& parsed)
             char* quoted = GetDelimitedString(parsed.constData(), leftLength, 0, leftLength, false);
             const QByteArray requoted(quoted);
             FreeCalcText(quoted);
-            ParseString(requoted.constData());
+            ParseString(requoted);
             if (!mErrorDetected)
                 return false;
         }
@@ -540,13 +559,29 @@ int ZCalcParser::ParseString(const char* text)
 {
     if (!text)
         return 0;
-    QByteArray input(text);
-    input += '\n';
-    mParsedText = QByteArray(text);
+    return ParseString(QByteArray(text));
+}
+
+int ZCalcParser::ParseString(const QByteArray& text)
+{
+    // The scanner's input is the text and the line break that ends the
+    // statement, written into room kept from one parse to the next.
+    QByteArray& input = mScanInput;
+    input.resize(0);
+    input.append(text);
+    input.append('\n');
+    mParsedText = text;
     mScanner.SetInput(input);
     int result = 1;
     {
         const ZCalcParserNs::CurrentParserScope current(this);
+        mLastParseRead = ReadWithStatementReader(input);
+        if (mLastParseRead) {
+            mScanner.ClearInput();
+            mNodes.DestroyNodes();
+            FreeParseLeftovers();
+            return 0;
+        }
         // The grammar keeps its stack's room from one parse to the next; a
         // parse started while it runs gets a grammar of its own.
         std::unique_ptr<yy::CalculationParser> nested;
@@ -574,6 +609,51 @@ int ZCalcParser::ParseString(const char* text)
     mNodes.DestroyNodes();
     FreeParseLeftovers();
     return result;
+}
+
+bool ZCalcParser::ReadWithStatementReader(const QByteArray& input)
+{
+    using namespace ZCalcParserLib;
+    if (!mUsesStatementReader || mErrorDetected || mResultInfo.validity != kValidityValid
+        || mScanner.GetStartState() != ZCalcScanner::StartState::Normal)
+        return false;
+    if (!mReader)
+        mReader = std::make_unique<ZCalcStatementReader>(*this);
+    if (mReader->IsReading())
+        return false;
+    // What reading may change before it gives up: put back for the grammar.
+    const ExpressionResultInfo resultInfo = mResultInfo;
+    int errorSpan[4];
+    std::copy(std::begin(mErrorSpan), std::end(mErrorSpan), std::begin(errorSpan));
+    const int openParenthesisCount = mOpenParenthesisCount;
+    const bool signAllowed = mSignAllowed;
+    const int modelRangeState = mModelRangeState;
+    const int invalidCharacterLength = mInvalidCharacterLength;
+    const QByteArray invalidBytes = mInvalidBytes;
+    const int undefinedCount = mUndefinedSymbols.size();
+    symbol* const newAssignmentSymbol = mNewAssignmentSymbol;
+    const int nodeCount = mNodes.GetNodeCount();
+
+    ASTNode* root = nullptr;
+    if (mReader->Read(root)) {
+        ExpressionComplete(root);
+        return true;
+    }
+    // Only the nodes the reader made are freed.
+    mNodes.DestroyNodesFrom(nodeCount);
+    mResultInfo = resultInfo;
+    mErrorDetected = false;
+    std::copy(std::begin(errorSpan), std::end(errorSpan), std::begin(mErrorSpan));
+    mOpenParenthesisCount = openParenthesisCount;
+    mSignAllowed = signAllowed;
+    mModelRangeState = modelRangeState;
+    mInvalidCharacterLength = invalidCharacterLength;
+    mInvalidBytes = invalidBytes;
+    while (mUndefinedSymbols.size() > undefinedCount)
+        mUndefinedSymbols.removeLast();
+    mNewAssignmentSymbol = newAssignmentSymbol;
+    mScanner.SetInput(input);
+    return false;
 }
 
 int ZCalcParser::ReparseString(const char* text, int leftLength)
@@ -629,7 +709,8 @@ void ZCalcParser::ClearParseState(bool freeTokenList)
     mOpenParenthesisCount = 0;
     mInvalidCharacterLength = 0;
     mInvalidBytes.clear();
-    mUndefinedSymbols.clear();
+    // Emptied in place: the list's room serves the next parse.
+    mUndefinedSymbols.erase(mUndefinedSymbols.begin(), mUndefinedSymbols.end());
     if (freeTokenList)
         FreeTokenList();
     for (char* text : qAsConst(mSymbolAliasMap))

@@ -22,6 +22,7 @@ class ZCalcDataSourceManager;
 class ZCalcExpression;
 class ZCalcFunctionInfo;
 class ZCalcScopeContainer;
+class ZCalcStatementReader;
 
 namespace ZCalcParserLib {
 class ICalcSymbolLookup;
@@ -118,6 +119,12 @@ public:
     // (after a "> " prompt), or the whole of a file. The parser's answer
     // (0 accepted, 1 syntax error); 0 for a file that cannot be read.
     int ParseFromConsole(bool verbose);
+    // Whether the common statements are read by the hand-written statement
+    // reader before the grammar (on by default). Off, every text goes to the
+    // grammar alone: the reference the reader's trees are compared with.
+    void SetUsesStatementReader(bool on) { mUsesStatementReader = on; }
+    // Whether the statement reader read the last statement.
+    bool LastParseUsedStatementReader() const { return mLastParseRead; }
     int ParseFromFile(const char* path);
     // One scanner and grammar run over the text with a line break added:
     // 0 accepted, 1 syntax error; 0 for null.
@@ -303,6 +310,12 @@ public:
     void ExpressionComplete(ASTNode* root) override;
 
 private:
+    friend class ZCalcStatementReader;
+    // Reads the scanner's input with the statement reader and completes the
+    // statement; false when the reader gave up, with the parse state put
+    // back as it was before it started (the input must be set again).
+    bool ReadWithStatementReader(const QByteArray& input);
+
     // Validates and stages the root of a complete statement; true when the
     // validity counts as valid.
     bool Evaluate(ASTNode* root, uint64_t behaviorFlags);
@@ -320,6 +333,8 @@ private:
     const ZCalcParserLib::ExpressionResultInfo* StagedInfo() const;
     // Binds and validates the staged tree again after it was changed.
     void RevalidateStaged(bool allowData);
+    // ParseString of a text that holds no NUL.
+    int ParseString(const QByteArray& text);
     // Frees the parameter lists and empty symbols the parse made.
     void FreeParseLeftovers();
     void ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& findings);
@@ -343,6 +358,8 @@ private:
     ZCalcExpression* mStagedExpression = nullptr;
     // The text the last scanner run read (after quoting), for the spacing pass.
     QByteArray mParsedText;
+    // The scanner's input of the last parse, its room kept for the next.
+    QByteArray mScanInput;
     symbol* mNewAssignmentSymbol = nullptr;
     int mOpenParenthesisCount = 0;
     int mInvalidCharacterLength = 0;
@@ -368,4 +385,7 @@ private:
     // The grammar run by ParseString, made once and kept with its stack.
     std::unique_ptr<yy::CalculationParser> mGrammar;
     bool mGrammarInUse = false;
+    std::unique_ptr<ZCalcStatementReader> mReader;
+    bool mUsesStatementReader = true;
+    bool mLastParseRead = false;
 };
