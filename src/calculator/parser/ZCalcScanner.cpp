@@ -303,7 +303,7 @@ void ZCalcScanner::SetInput(const QByteArray& text, StartState state)
     ClearInput();
     mText.assign(text.constData(), static_cast<size_t>(text.size()));
     mSize = text.size();
-    mKeptTexts.reserve(2 * static_cast<size_t>(mSize) + 1);
+    ReserveKeptTexts(static_cast<size_t>(mSize));
     mStartState = state;
 }
 
@@ -316,7 +316,7 @@ void ZCalcScanner::SetInput(const char* text, StartState state)
             throw std::bad_alloc();
         mText.assign(text, length);
         mSize = static_cast<int>(length);
-        mKeptTexts.reserve(2 * length + 1);
+        ReserveKeptTexts(length);
     }
     mStartState = state;
 }
@@ -329,10 +329,12 @@ void ZCalcScanner::ClearInput()
         std::string().swap(mText);
     else
         mText.clear();
-    if (mKeptTexts.capacity() > kKeptCapacity)
-        std::string().swap(mKeptTexts);
-    else
-        mKeptTexts.clear();
+    if (mKeptCapacity > kKeptCapacity) {
+        mKeptTexts.reset();
+        mKeptCapacity = 0;
+    }
+    mKeptSize = 0;
+    mDecimalCommaKnown = false;
     mOverflowTexts.clear();
     mSize = 0;
     mPosition = 0;
@@ -342,19 +344,31 @@ void ZCalcScanner::ClearInput()
     mNextLineBreak = -1;
 }
 
+void ZCalcScanner::ReserveKeptTexts(size_t inputLength)
+{
+    // Each token keeps at most its own bytes and a NUL.
+    const size_t needed = 2 * inputLength + 1;
+    if (mKeptCapacity >= needed)
+        return;
+    mKeptTexts.reset(new char[needed]);
+    mKeptCapacity = needed;
+}
+
 char* ZCalcScanner::KeepText(int start, int length)
 {
-    const size_t at = mKeptTexts.size();
-    // Each token keeps at most its own bytes and a NUL, so the reserve made
-    // for the input holds every kept text; should it not, a text of its own
-    // keeps the ones already handed out in place.
-    if (!Z_EXPECTS(at + static_cast<size_t>(length) + 1 <= mKeptTexts.capacity())) {
-        mOverflowTexts.emplace_back(mText.data() + start, static_cast<size_t>(length));
+    const size_t at = mKeptSize;
+    const auto size = static_cast<size_t>(length);
+    // The reserve made for the input holds every kept text; should it not,
+    // a text of its own keeps the ones already handed out in place.
+    if (!Z_EXPECTS(at + size + 1 <= mKeptCapacity)) {
+        mOverflowTexts.emplace_back(mText.data() + start, size);
         return mOverflowTexts.back().data();
     }
-    mKeptTexts.append(mText.data() + start, static_cast<size_t>(length));
-    mKeptTexts.push_back('\0');
-    return &mKeptTexts[at];
+    char* kept = mKeptTexts.get() + at;
+    std::memcpy(kept, mText.data() + start, size);
+    kept[size] = '\0';
+    mKeptSize = at + size + 1;
+    return kept;
 }
 
 char* ZCalcScanner::NumberText(int start, int length) const
@@ -510,7 +524,7 @@ ZCalcScanner::Match ZCalcScanner::NonAsciiMatch(bool decimalComma) const
     return { kRuleInvalidByte, 1 };
 }
 
-ZCalcScanner::Match ZCalcScanner::NextMatch(bool listing, bool decimalComma)
+Q_ALWAYS_INLINE ZCalcScanner::Match ZCalcScanner::NextMatch(bool listing, bool decimalComma)
 {
     using namespace ZCalcScannerNs;
     const auto* s = reinterpret_cast<const unsigned char*>(mText.data());
@@ -654,7 +668,11 @@ int ZCalcScanner::Lex(
         store();
         return 0;
     }
-    const bool decimalComma = driver.GetUsesDecimalComma();
+    if (!mDecimalCommaKnown) {
+        mDecimalComma = driver.GetUsesDecimalComma();
+        mDecimalCommaKnown = true;
+    }
+    const bool decimalComma = mDecimalComma;
     const bool listing = mStartState == StartState::TokenListing;
     const char* const bytes = mText.data();
     while (mPosition < mSize) {

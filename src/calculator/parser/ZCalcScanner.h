@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 
 struct ASTNode;
@@ -78,6 +80,7 @@ private:
     static int DepthOf(const ASTNode* node);
     // A NUL-terminated copy of input bytes that lives until the input changes.
     char* KeepText(int start, int length);
+    void ReserveKeptTexts(size_t inputLength);
     char* NumberText(int start, int length) const;
     char* SuperscriptText(int start, int length) const;
     int NextOffsetOf(char wanted, int from, int& cache) const;
@@ -92,8 +95,13 @@ private:
     // Kept texts of one input, one after the other; reserved for the whole
     // input when it is set (each text is a part of the input plus its NUL),
     // so it never moves while texts are handed out.
-    std::string mKeptTexts;
+    std::unique_ptr<char[]> mKeptTexts;
+    size_t mKeptCapacity = 0;
+    size_t mKeptSize = 0;
     std::deque<std::string> mOverflowTexts;
+    // The driver's decimal-comma setting, asked once per input.
+    bool mDecimalCommaKnown = false;
+    bool mDecimalComma = false;
     // Where the next "]", double quote and line break lie (searches move
     // forward only, so long unterminated texts stay linear).
     mutable int mNextBracketClose = -1;
