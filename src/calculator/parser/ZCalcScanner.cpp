@@ -290,6 +290,38 @@ inline int SuperscriptDigitsEnd(const unsigned char* s, int end)
 
 constexpr int kSearchedNone = -2;
 
+// A text the driver reads only during one call: the input bytes themselves,
+// ended for the call by a NUL written over the byte that follows them (the
+// input's own end is a NUL already) and put back afterwards. The byte is put
+// back by its offset, so even an input replaced during the call is written
+// only within its bounds.
+class TerminatedText
+{
+public:
+    TerminatedText(std::string& input, int start, int length)
+        : mInput(input)
+        , mStart(static_cast<size_t>(start))
+        , mEnd(static_cast<size_t>(start) + static_cast<size_t>(length))
+        , mSaved(input[mEnd])
+    {
+        mInput[mEnd] = '\0';
+    }
+    ~TerminatedText()
+    {
+        if (mEnd < mInput.size())
+            mInput[mEnd] = mSaved;
+    }
+    TerminatedText(const TerminatedText&) = delete;
+    TerminatedText& operator=(const TerminatedText&) = delete;
+    char* Get() { return &mInput[mStart]; }
+
+private:
+    std::string& mInput;
+    size_t mStart;
+    size_t mEnd;
+    char mSaved;
+};
+
 } // namespace ZCalcScannerNs
 
 ZCalcScanner::ZCalcScanner()
@@ -882,15 +914,22 @@ int ZCalcScanner::Lex(
         case kRuleComment:
         case kRuleContinuation:
             continue;
-        case kRuleReference:
+        case kRuleReference: {
             span();
-            value->measurement = driver.LookupMeasurement(KeepText(start, consumed));
+            {
+                TerminatedText reference(mText, start, consumed);
+                value->measurement = driver.LookupMeasurement(reference.Get());
+            }
             return signFlag(false, kTokenMeasurement);
+        }
         case kRuleName:
         case kRuleQuotedName: {
             span();
             bool isFunction = false;
-            value->sym = driver.LookupName(KeepText(start, consumed), isFunction);
+            {
+                TerminatedText name(mText, start, consumed);
+                value->sym = driver.LookupName(name.Get(), isFunction);
+            }
             if (isFunction)
                 return driver.IsUserFunctionSymbol(value->sym) ? kTokenUserFunction : kTokenFunction;
             return signFlag(false, kTokenSymbol);
