@@ -335,7 +335,6 @@ void ZCalcScanner::SetInput(const QByteArray& text, StartState state)
     ClearInput();
     mText.assign(text.constData(), static_cast<size_t>(text.size()));
     mSize = text.size();
-    ReserveKeptTexts(static_cast<size_t>(mSize));
     mStartState = state;
 }
 
@@ -344,11 +343,10 @@ void ZCalcScanner::SetInput(const char* text, StartState state)
     ClearInput();
     if (text) {
         const size_t length = std::strlen(text);
-        if (length > static_cast<size_t>(std::numeric_limits<int>::max() / 2))
+        if (length > static_cast<size_t>(std::numeric_limits<int>::max()))
             throw std::bad_alloc();
         mText.assign(text, length);
         mSize = static_cast<int>(length);
-        ReserveKeptTexts(length);
     }
     mStartState = state;
 }
@@ -388,10 +386,14 @@ void ZCalcScanner::ReserveKeptTexts(size_t inputLength)
 
 char* ZCalcScanner::KeepText(int start, int length)
 {
+    // The first kept text of an input reserves room for all of them (most
+    // inputs keep none), before any text of the buffer is handed out.
+    if (mKeptSize == 0)
+        ReserveKeptTexts(static_cast<size_t>(mSize));
     const size_t at = mKeptSize;
     const auto size = static_cast<size_t>(length);
-    // The reserve made for the input holds every kept text; should it not,
-    // a text of its own keeps the ones already handed out in place.
+    // The reserve holds every kept text of the input; should it not, a text
+    // of its own keeps the ones already handed out in place.
     if (!Z_EXPECTS(at + size + 1 <= mKeptCapacity)) {
         mOverflowTexts.emplace_back(mText.data() + start, size);
         return mOverflowTexts.back().data();

@@ -93,8 +93,8 @@ private:
     int mLineNumber = 0;
     std::string mFileName;
     // Kept texts of one input, one after the other; reserved for the whole
-    // input when it is set (each text is a part of the input plus its NUL),
-    // so it never moves while texts are handed out.
+    // input by its first kept text (each text is a part of the input plus
+    // its NUL), so it never moves while texts are handed out.
     std::unique_ptr<char[]> mKeptTexts;
     size_t mKeptCapacity = 0;
     size_t mKeptSize = 0;
