@@ -1,15 +1,17 @@
 #include "calculator/parser/ZCalcScanner.h"
 
+#include "base/log/ZAssert.h"
 #include "calculator/ZCalculatorLog.h"
 #include "calculator/engine/ASTNode.h"
 #include "calculator/engine/CalcEnumerations.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalculationGrammarDriver.h"
-#include "calculator/parser/ZCalcNumberText.h"
 
 #include <QDebug>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <new>
 
 namespace ZCalcScannerNs {
@@ -85,43 +87,41 @@ constexpr int kTokenRangeDots = 291;
 constexpr int kTokenReals = 292;
 
 // One decoded character: its code point and byte length; code point -1 for
-// a byte that starts no well-formed character of the basic plane.
+// a byte that starts no well-formed character of the basic plane. The text
+// ends with a NUL, which is no continuation byte, so a character cut short by
+// the end of the input decodes as -1 without a length check.
 struct CodePoint
 {
     int value = -1;
     int length = 1;
 };
 
-CodePoint DecodeAt(const QByteArray& text, int at)
+inline CodePoint DecodeAt(const unsigned char* s)
 {
-    const int size = text.size();
-    const auto byte = [&](int i) { return static_cast<unsigned char>(text.at(i)); };
-    const unsigned char b0 = byte(at);
+    const unsigned char b0 = s[0];
     if (b0 < 0x80)
         return { b0, 1 };
-    if (b0 >= 0xC2 && b0 <= 0xDF && at + 1 < size && (byte(at + 1) & 0xC0) == 0x80)
-        return { ((b0 & 0x1F) << 6) | (byte(at + 1) & 0x3F), 2 };
-    if (b0 >= 0xE0 && b0 <= 0xEF && at + 2 < size && (byte(at + 1) & 0xC0) == 0x80
-        && (byte(at + 2) & 0xC0) == 0x80) {
-        const int value = ((b0 & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) | (byte(at + 2) & 0x3F);
+    if (b0 >= 0xC2 && b0 <= 0xDF && (s[1] & 0xC0) == 0x80)
+        return { ((b0 & 0x1F) << 6) | (s[1] & 0x3F), 2 };
+    if (b0 >= 0xE0 && b0 <= 0xEF && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+        const int value = ((b0 & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
         if (value >= 0x800 && (value < 0xD800 || value > 0xDFFF))
             return { value, 3 };
     }
     return { -1, 1 };
 }
 
-bool IsDigit(int c)
+inline bool IsNonAsciiDigit(int c)
 {
-    return (c >= '0' && c <= '9') || (c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9)
-        || (c >= 0xFF10 && c <= 0xFF19);
+    return (c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9) || (c >= 0xFF10 && c <= 0xFF19);
 }
 
-bool IsSuperscriptDigit(int c)
+inline bool IsSuperscriptDigit(int c)
 {
     return c == 0x2070 || c == 0xB9 || c == 0xB2 || c == 0xB3 || (c >= 0x2074 && c <= 0x2079);
 }
 
-bool IsExcluded(int c)
+inline bool IsExcluded(int c)
 {
     switch (c) {
     case 0xA0:
@@ -141,65 +141,186 @@ bool IsExcluded(int c)
         || (c >= 0x2700 && c <= 0x27FF);
 }
 
-bool IsNameStart(int c)
+// A decoded character beyond ASCII (or -1) that starts or continues a name.
+inline bool IsNonAsciiNameCharacter(int c)
 {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-        return true;
     return c >= 0x80 && c <= 0xFFFF && !IsExcluded(c);
 }
 
-bool IsNameCharacter(int c)
+// What the first byte of a token decides.
+enum ByteClass : unsigned char {
+    kClassInvalid = 0,
+    kClassLetter,
+    kClassDigit,
+    kClassBlank,
+    kClassLineBreak,
+    kClassSingle, // a one-byte operator whose rule nothing else matches
+    kClassEquals,
+    kClassLess,
+    kClassGreater,
+    kClassComma,
+    kClassSign,
+    kClassSlash,
+    kClassDot,
+    kClassBracket,
+    kClassQuote,
+    kClassBackslash,
+    kClassNonAscii, // the lead byte of a two- or three-byte character
+};
+
+// How a byte continues a name: not at all, as one ASCII byte, or as the lead
+// of a character to decode.
+enum NameByte : unsigned char { kNameEnds = 0, kNameAscii, kNameDecode };
+
+struct ByteTables
 {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '.';
+    unsigned char first[256];
+    unsigned char single[256];
+    unsigned char name[256];
+
+    constexpr ByteTables()
+        : first()
+        , single()
+        , name()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+            const bool digit = b >= '0' && b <= '9';
+            first[b] = letter            ? kClassLetter
+                : digit                  ? kClassDigit
+                : b >= 0xC2 && b <= 0xEF ? kClassNonAscii
+                                         : kClassInvalid;
+            name[b] = letter || digit || b == '_' || b == '.' ? kNameAscii
+                : b >= 0x80                                   ? kNameDecode
+                                                              : kNameEnds;
+        }
+        first[static_cast<unsigned char>(' ')] = kClassBlank;
+        first[static_cast<unsigned char>('\t')] = kClassBlank;
+        first[static_cast<unsigned char>('\n')] = kClassLineBreak;
+        first[static_cast<unsigned char>('=')] = kClassEquals;
+        first[static_cast<unsigned char>('<')] = kClassLess;
+        first[static_cast<unsigned char>('>')] = kClassGreater;
+        first[static_cast<unsigned char>(',')] = kClassComma;
+        first[static_cast<unsigned char>('+')] = kClassSign;
+        first[static_cast<unsigned char>('-')] = kClassSign;
+        first[static_cast<unsigned char>('/')] = kClassSlash;
+        first[static_cast<unsigned char>('.')] = kClassDot;
+        first[static_cast<unsigned char>('[')] = kClassBracket;
+        first[static_cast<unsigned char>('"')] = kClassQuote;
+        first[static_cast<unsigned char>('\\')] = kClassBackslash;
+        const char singles[] = "*^(){};";
+        const int rules[] = { kRuleTimes, kRulePower, kRuleOpenParen, kRuleCloseParen, kRuleOpenBrace,
+            kRuleCloseBrace, kRuleSemicolon };
+        for (int i = 0; i < 7; ++i) {
+            first[static_cast<unsigned char>(singles[i])] = kClassSingle;
+            single[static_cast<unsigned char>(singles[i])] = static_cast<unsigned char>(rules[i]);
+        }
+    }
+};
+
+constexpr ByteTables kBytes;
+
+// End of the name whose first character ends before `end`.
+inline int NameEnd(const unsigned char* s, int end)
+{
+    for (;;) {
+        const unsigned char kind = kBytes.name[s[end]];
+        if (kind == kNameAscii) {
+            ++end;
+            continue;
+        }
+        if (kind == kNameEnds)
+            return end;
+        const CodePoint c = DecodeAt(s + end);
+        if (!IsNonAsciiNameCharacter(c.value))
+            return end;
+        end += c.length;
+    }
 }
 
-bool IsBlank(int c)
+// End of a run of digits, decimal marks and Arabic decimal separators.
+inline int MantissaEnd(const unsigned char* s, int end, unsigned char mark)
 {
-    return c == '\t' || c == ' ' || c == 0xA0;
+    for (;;) {
+        const unsigned char b = s[end];
+        if ((b >= '0' && b <= '9') || b == mark) {
+            ++end;
+            continue;
+        }
+        if (b < 0x80)
+            return end;
+        const CodePoint c = DecodeAt(s + end);
+        if (!IsNonAsciiDigit(c.value) && c.value != 0x66B)
+            return end;
+        end += c.length;
+    }
 }
 
 // Length of the number at `at` whose decimal mark is `mark` (digits, marks
 // and the Arabic decimal separator, then an optional exponent); 0 for none.
-int NumberLength(const QByteArray& text, int at, char mark)
+inline int NumberLength(const unsigned char* s, int at, unsigned char mark)
 {
-    const int size = text.size();
-    const auto mantissa = [&](int from) {
-        int end = from;
-        while (end < size) {
-            const CodePoint c = DecodeAt(text, end);
-            if (!(IsDigit(c.value) || c.value == mark || c.value == 0x66B))
-                break;
-            end += c.length;
-        }
-        return end;
-    };
-    const int end = mantissa(at);
+    const int end = MantissaEnd(s, at, mark);
     if (end == at)
         return 0;
-    if (end < size && (text.at(end) == 'e' || text.at(end) == 'E')) {
+    if (s[end] == 'e' || s[end] == 'E') {
         int exponent = end + 1;
-        if (exponent < size && (text.at(exponent) == '+' || text.at(exponent) == '-'))
+        if (s[exponent] == '+' || s[exponent] == '-')
             ++exponent;
-        const int exponentEnd = mantissa(exponent);
+        const int exponentEnd = MantissaEnd(s, exponent, mark);
         if (exponentEnd > exponent)
             return exponentEnd - at;
     }
     return end - at;
 }
 
-bool HasDegreeSignAt(const QByteArray& text, int at)
+// End of a run of superscript digits.
+inline int SuperscriptDigitsEnd(const unsigned char* s, int end)
 {
-    return at + 1 < text.size() && static_cast<unsigned char>(text.at(at)) == 0xC2
-        && static_cast<unsigned char>(text.at(at + 1)) == 0xB0;
-}
-
-// Length of a run of the given code points (any of them) at `at`, one only.
-int OneOf(const CodePoint& c, std::initializer_list<int> members)
-{
-    return std::find(members.begin(), members.end(), c.value) != members.end() ? c.length : 0;
+    for (;;) {
+        if (s[end] == 0xC2 && (s[end + 1] == 0xB9 || s[end + 1] == 0xB2 || s[end + 1] == 0xB3))
+            end += 2;
+        else if (s[end] == 0xE2 && s[end + 1] == 0x81
+            && (s[end + 2] == 0xB0 || (s[end + 2] >= 0xB4 && s[end + 2] <= 0xB9)))
+            end += 3;
+        else
+            return end;
+    }
 }
 
 constexpr int kSearchedNone = -2;
+
+// A text the driver reads only during one call: the input bytes themselves,
+// ended for the call by a NUL written over the byte that follows them (the
+// input's own end is a NUL already) and put back afterwards. The byte is put
+// back by its offset, so even an input replaced during the call is written
+// only within its bounds.
+class TerminatedText
+{
+public:
+    TerminatedText(std::string& input, int start, int length)
+        : mInput(input)
+        , mStart(static_cast<size_t>(start))
+        , mEnd(static_cast<size_t>(start) + static_cast<size_t>(length))
+        , mSaved(input[mEnd])
+    {
+        mInput[mEnd] = '\0';
+    }
+    ~TerminatedText()
+    {
+        if (mEnd < mInput.size())
+            mInput[mEnd] = mSaved;
+    }
+    TerminatedText(const TerminatedText&) = delete;
+    TerminatedText& operator=(const TerminatedText&) = delete;
+    char* Get() { return &mInput[mStart]; }
+
+private:
+    std::string& mInput;
+    size_t mStart;
+    size_t mEnd;
+    char mSaved;
+};
 
 } // namespace ZCalcScannerNs
 
@@ -212,30 +333,109 @@ ZCalcScanner::~ZCalcScanner() = default;
 void ZCalcScanner::SetInput(const QByteArray& text, StartState state)
 {
     ClearInput();
-    mInput = text;
+    mText.assign(text.constData(), static_cast<size_t>(text.size()));
+    mSize = text.size();
     mStartState = state;
 }
 
 void ZCalcScanner::SetInput(const char* text, StartState state)
 {
-    SetInput(text ? QByteArray(text) : QByteArray(), state);
+    ClearInput();
+    if (text) {
+        const size_t length = std::strlen(text);
+        if (length > static_cast<size_t>(std::numeric_limits<int>::max()))
+            throw std::bad_alloc();
+        mText.assign(text, length);
+        mSize = static_cast<int>(length);
+    }
+    mStartState = state;
 }
 
 void ZCalcScanner::ClearInput()
 {
-    mInput.clear();
+    // A long input's buffers are given back; the usual short ones are reused.
+    constexpr size_t kKeptCapacity = 1 << 16;
+    if (mText.capacity() > kKeptCapacity)
+        std::string().swap(mText);
+    else
+        mText.clear();
+    if (mKeptCapacity > kKeptCapacity) {
+        mKeptTexts.reset();
+        mKeptCapacity = 0;
+    }
+    mKeptSize = 0;
+    mDecimalCommaKnown = false;
+    mOverflowTexts.clear();
+    mSize = 0;
     mPosition = 0;
     mStartState = StartState::Normal;
-    mKeptTexts.clear();
     mNextBracketClose = -1;
     mNextQuote = -1;
     mNextLineBreak = -1;
 }
 
+void ZCalcScanner::ReserveKeptTexts(size_t inputLength)
+{
+    // Each token keeps at most its own bytes and a NUL.
+    const size_t needed = 2 * inputLength + 1;
+    if (mKeptCapacity >= needed)
+        return;
+    mKeptTexts.reset(new char[needed]);
+    mKeptCapacity = needed;
+}
+
 char* ZCalcScanner::KeepText(int start, int length)
 {
-    mKeptTexts.emplace_back(mInput.constData() + start, static_cast<size_t>(length));
-    return mKeptTexts.back().data();
+    // The first kept text of an input reserves room for all of them (most
+    // inputs keep none), before any text of the buffer is handed out.
+    if (mKeptSize == 0)
+        ReserveKeptTexts(static_cast<size_t>(mSize));
+    const size_t at = mKeptSize;
+    const auto size = static_cast<size_t>(length);
+    // The reserve holds every kept text of the input; should it not, a text
+    // of its own keeps the ones already handed out in place.
+    if (!Z_EXPECTS(at + size + 1 <= mKeptCapacity)) {
+        mOverflowTexts.emplace_back(mText.data() + start, size);
+        return mOverflowTexts.back().data();
+    }
+    char* kept = mKeptTexts.get() + at;
+    std::memcpy(kept, mText.data() + start, size);
+    kept[size] = '\0';
+    mKeptSize = at + size + 1;
+    return kept;
+}
+
+char* ZCalcScanner::NumberText(int start, int length) const
+{
+    // The grammar's number node takes the text over (new[]).
+    char* copy = new char[static_cast<size_t>(length) + 1];
+    std::memcpy(copy, mText.data() + start, static_cast<size_t>(length));
+    copy[length] = '\0';
+    return copy;
+}
+
+char* ZCalcScanner::SuperscriptText(int start, int length) const
+{
+    // The ASCII number the superscript writes: its sign, then one digit per
+    // superscript digit. The text is a whole superscript token, so it holds
+    // nothing else.
+    static const char kLastByteDigits[] = "0123456789";
+    char* copy = new char[static_cast<size_t>(length) + 1];
+    int written = 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(mText.data()) + start;
+    for (int i = 0; i < length;) {
+        if (s[i] == 0xC2) {
+            copy[written++] = s[i + 1] == 0xB9 ? '1' : s[i + 1] == 0xB2 ? '2' : '3';
+            i += 2;
+            continue;
+        }
+        // E2 81 xx: B0 and B4..B9 are digits, BA plus, BB minus.
+        const unsigned char last = s[i + 2];
+        copy[written++] = last == 0xBA ? '+' : last == 0xBB ? '-' : kLastByteDigits[last - 0xB0];
+        i += 3;
+    }
+    copy[written] = '\0';
+    return copy;
 }
 
 int ZCalcScanner::NextOffsetOf(char wanted, int from, int& cache) const
@@ -245,208 +445,188 @@ int ZCalcScanner::NextOffsetOf(char wanted, int from, int& cache) const
         return cache;
     if (cache == kSearchedNone)
         return -1;
-    const int found = mInput.indexOf(wanted, from);
-    cache = found >= 0 ? found : kSearchedNone;
-    return found;
+    const void* found = from < mSize
+        ? std::memchr(mText.data() + from, wanted, static_cast<size_t>(mSize - from))
+        : nullptr;
+    const int offset = found ? static_cast<int>(static_cast<const char*>(found) - mText.data()) : -1;
+    cache = offset >= 0 ? offset : kSearchedNone;
+    return offset;
 }
 
-ZCalcScanner::Match ZCalcScanner::LongestMatch(bool listing, bool decimalComma)
+ZCalcScanner::Match ZCalcScanner::NumberMatch(int at, bool decimalComma) const
 {
     using namespace ZCalcScannerNs;
-    // One look at the first byte settles the common ASCII cases: for each of
-    // them only the rules named below can match, and the longest of those
-    // (the earlier rule on equal length) is what the full comparison of
-    // every rule below would choose. Every other byte takes that comparison.
-    const char* const text = mInput.constData();
+    // A number rule that the decimal-comma setting refuses never accepts, so
+    // only the setting's own mark is measured.
+    const auto* s = reinterpret_cast<const unsigned char*>(mText.data());
+    const int length = NumberLength(s, at, decimalComma ? ',' : '.');
+    if (length > 0 && s[at + length] == 0xC2 && s[at + length + 1] == 0xB0)
+        return { decimalComma ? kRuleCommaDegrees : kRuleDotDegrees, length + 2 };
+    return { decimalComma ? kRuleCommaNumber : kRuleDotNumber, length };
+}
+
+ZCalcScanner::Match ZCalcScanner::BracketMatch()
+{
+    using namespace ZCalcScannerNs;
+    // The first "]" closes the reference, across line breaks; without one,
+    // the reference runs to the line break, and without that it is one
+    // invalid byte.
     const int at = mPosition;
-    const int size = mInput.size();
-    const char b = text[at];
-    const char following = at + 1 < size ? text[at + 1] : '\0';
-    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
-        // A name, whatever follows (the invalid-byte rule only ties at 1 and comes later).
-        int end = at + 1;
-        while (end < size) {
-            const unsigned char n = static_cast<unsigned char>(text[end]);
-            if (n < 0x80) {
-                if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z') || (n >= '0' && n <= '9') || n == '_'
-                    || n == '.') {
-                    ++end;
-                    continue;
-                }
-                break;
-            }
-            const CodePoint c = DecodeAt(mInput, end);
-            if (!IsNameCharacter(c.value))
-                break;
-            end += c.length;
-        }
-        return { kRuleName, end - at };
+    const int close = NextOffsetOf(']', at + 1, mNextBracketClose);
+    if (close >= 0)
+        return { kRuleReference, close - at + 1 };
+    const int lineBreak = NextOffsetOf('\n', at + 1, mNextLineBreak);
+    if (lineBreak >= 0)
+        return { kRuleUnterminatedReference, lineBreak - at + 1 };
+    return { kRuleInvalidByte, 1 };
+}
+
+ZCalcScanner::Match ZCalcScanner::QuoteMatch()
+{
+    using namespace ZCalcScannerNs;
+    // A quoted name ends on its line; otherwise it runs to the line break,
+    // and without one it is one invalid byte.
+    const int at = mPosition;
+    const int quote = NextOffsetOf('"', at + 1, mNextQuote);
+    const int lineBreak = NextOffsetOf('\n', at + 1, mNextLineBreak);
+    if (quote >= 0 && (lineBreak < 0 || quote < lineBreak))
+        return { kRuleQuotedName, quote - at + 1 };
+    if (lineBreak >= 0)
+        return { kRuleUnterminatedName, lineBreak - at + 1 };
+    return { kRuleInvalidByte, 1 };
+}
+
+ZCalcScanner::Match ZCalcScanner::NonAsciiMatch(bool decimalComma) const
+{
+    using namespace ZCalcScannerNs;
+    const auto* s = reinterpret_cast<const unsigned char*>(mText.data());
+    const int at = mPosition;
+    const CodePoint c = DecodeAt(s + at);
+    switch (c.value) {
+    case -1:
+        return { kRuleInvalidByte, 1 };
+    case 0x2D6:
+        return { kRulePlus, c.length };
+    case 0x2D7:
+    case 0x2212:
+        return { kRuleMinus, c.length };
+    case 0xD7:
+    case 0x2715:
+    case 0x2716:
+        return { kRuleTimes, c.length };
+    case 0xF7:
+    case 0x2044:
+    case 0x2215:
+        return { kRuleDivide, c.length };
+    case 0x2264:
+        return { kRuleLessEqual, c.length };
+    case 0x2265:
+        return { kRuleGreaterEqual, c.length };
+    case 0x2260:
+        return { kRuleNotEqual, c.length };
+    case 0x2261:
+        return { kRuleEqual, c.length };
+    case 0x221E:
+        return { kRuleInfinity, c.length };
+    case 0xA0:
+        return { kRuleBlank, c.length };
+    case 0x211D: {
+        // The reals sign is also a name character: a longer name wins.
+        const int name = NameEnd(s, at + c.length) - at;
+        return name > c.length ? Match { kRuleName, name } : Match { kRuleReals, c.length };
     }
-    if (b >= '0' && b <= '9') {
-        // A number of the setting's mark, with its degree sign when one follows.
-        const int numberRule = decimalComma ? kRuleCommaNumber : kRuleDotNumber;
-        const int degreesRule = decimalComma ? kRuleCommaDegrees : kRuleDotDegrees;
-        const int length = NumberLength(mInput, at, decimalComma ? ',' : '.');
-        if (HasDegreeSignAt(mInput, at + length))
-            return { degreesRule, length + 2 };
-        return { numberRule, length };
+    case 0x207A:
+    case 0x207B: {
+        // A superscript sign needs superscript digits after it.
+        const int end = SuperscriptDigitsEnd(s, at + c.length);
+        return end > at + c.length ? Match { kRuleSuperscript, end - at } : Match { kRuleInvalidByte, 1 };
     }
-    switch (b) {
-    case ' ':
-    case '\t':
-        return { kRuleBlank, 1 };
-    case '\n':
-        return { kRuleLineBreak, 1 };
-    case '*':
-        return { kRuleTimes, 1 };
-    case '^':
-        return { kRulePower, 1 };
-    case '(':
-        return { kRuleOpenParen, 1 };
-    case ')':
-        return { kRuleCloseParen, 1 };
-    case '{':
-        return { kRuleOpenBrace, 1 };
-    case '}':
-        return { kRuleCloseBrace, 1 };
-    case ';':
-        return { kRuleSemicolon, 1 };
-    case '=':
-        return following == '=' ? Match { kRuleEqual, 2 } : Match { kRuleAssign, 1 };
-    case '>':
-        return following == '=' ? Match { kRuleGreaterEqual, 2 } : Match { kRuleGreater, 1 };
-    case '<':
-        if (following == '=')
-            return { kRuleLessEqual, 2 };
-        return following == '>' ? Match { kRuleNotEqual, 2 } : Match { kRuleLess, 1 };
-    case ',':
-        if (!decimalComma)
-            return { kRuleComma, 1 };
-        break;
-    case '+':
-    case '-':
-        // A sign alone unless the infinity sign follows.
-        if (at + 1 >= size || static_cast<unsigned char>(following) < 0x80)
-            return { b == '+' ? kRulePlus : kRuleMinus, 1 };
-        break;
-    case '/':
-        if (following != '/')
-            return { kRuleDivide, 1 };
-        break;
     default:
         break;
     }
-    return LongestMatchOfAllRules(listing, decimalComma);
+    if (IsSuperscriptDigit(c.value))
+        return { kRuleSuperscript, SuperscriptDigitsEnd(s, at) - at };
+    if (IsNonAsciiDigit(c.value) || c.value == 0x66B) {
+        // These digits are name characters too: the number wins unless the
+        // name is longer.
+        const Match number = NumberMatch(at, decimalComma);
+        const int name = NameEnd(s, at + c.length) - at;
+        return name > number.length ? Match { kRuleName, name } : number;
+    }
+    if (IsNonAsciiNameCharacter(c.value))
+        return { kRuleName, NameEnd(s, at + c.length) - at };
+    return { kRuleInvalidByte, 1 };
 }
 
-ZCalcScanner::Match ZCalcScanner::LongestMatchOfAllRules(bool listing, bool decimalComma)
+Q_ALWAYS_INLINE ZCalcScanner::Match ZCalcScanner::NextMatch(bool listing, bool decimalComma)
 {
     using namespace ZCalcScannerNs;
-    const QByteArray& text = mInput;
+    const auto* s = reinterpret_cast<const unsigned char*>(mText.data());
     const int at = mPosition;
-    const int size = text.size();
-    int length[kRuleCount] = {};
-    const CodePoint c = DecodeAt(text, at);
-    const char b = text.at(at);
-    const auto next = [&](int offset) { return at + offset < size ? text.at(at + offset) : '\0'; };
-
-    length[kRulePlus] = b == '+' ? 1 : OneOf(c, { 0x2D6 });
-    length[kRuleMinus] = b == '-' ? 1 : OneOf(c, { 0x2D7, 0x2212 });
-    length[kRuleTimes] = b == '*' ? 1 : OneOf(c, { 0xD7, 0x2715, 0x2716 });
-    length[kRuleDivide] = b == '/' ? 1 : OneOf(c, { 0xF7, 0x2044, 0x2215 });
-    length[kRulePower] = b == '^' ? 1 : 0;
-    length[kRuleOpenParen] = b == '(' ? 1 : 0;
-    length[kRuleCloseParen] = b == ')' ? 1 : 0;
-    length[kRuleOpenBrace] = b == '{' ? 1 : 0;
-    length[kRuleCloseBrace] = b == '}' ? 1 : 0;
-    length[kRuleAssign] = b == '=' ? 1 : 0;
-    length[kRuleComma] = b == ',' ? 1 : 0;
-    length[kRuleSemicolon] = b == ';' ? 1 : 0;
-    length[kRuleRangeDots] = b == '.' && next(1) == '.' ? 2 : 0;
-    length[kRuleGreater] = b == '>' ? 1 : 0;
-    length[kRuleLess] = b == '<' ? 1 : 0;
-    length[kRuleLessEqual] = b == '<' && next(1) == '=' ? 2 : OneOf(c, { 0x2264 });
-    length[kRuleGreaterEqual] = b == '>' && next(1) == '=' ? 2 : OneOf(c, { 0x2265 });
-    length[kRuleNotEqual] = b == '<' && next(1) == '>' ? 2 : OneOf(c, { 0x2260 });
-    length[kRuleEqual] = b == '=' && next(1) == '=' ? 2 : OneOf(c, { 0x2261 });
-    length[kRuleReals] = OneOf(c, { 0x211D });
-    {
-        const int sign = (b == '+' || b == '-') ? 1 : 0;
-        if (at + sign < size && DecodeAt(text, at + sign).value == 0x221E)
-            length[kRuleInfinity] = sign + 3;
+    const unsigned char b = s[at];
+    const unsigned char following = s[at + 1];
+    switch (kBytes.first[b]) {
+    case kClassLetter:
+        return { kRuleName, NameEnd(s, at + 1) - at };
+    case kClassDigit:
+        return NumberMatch(at, decimalComma);
+    case kClassBlank:
+        return { kRuleBlank, 1 };
+    case kClassLineBreak:
+        return { kRuleLineBreak, 1 };
+    case kClassSingle:
+        return { kBytes.single[b], 1 };
+    case kClassEquals:
+        return following == '=' ? Match { kRuleEqual, 2 } : Match { kRuleAssign, 1 };
+    case kClassLess:
+        if (following == '=')
+            return { kRuleLessEqual, 2 };
+        return following == '>' ? Match { kRuleNotEqual, 2 } : Match { kRuleLess, 1 };
+    case kClassGreater:
+        return following == '=' ? Match { kRuleGreaterEqual, 2 } : Match { kRuleGreater, 1 };
+    case kClassComma: {
+        // Under the decimal comma a comma also starts a number, which wins
+        // when it is longer than the comma alone.
+        if (!decimalComma)
+            return { kRuleComma, 1 };
+        const Match number = NumberMatch(at, true);
+        return number.length > 1 ? number : Match { kRuleComma, 1 };
     }
-    // A number rule that the decimal-comma setting refuses never accepts, so
-    // leaving it out gives the shorter or later match the refusal hands on to.
-    if (!decimalComma) {
-        length[kRuleDotNumber] = NumberLength(text, at, '.');
-        if (length[kRuleDotNumber] > 0 && HasDegreeSignAt(text, at + length[kRuleDotNumber]))
-            length[kRuleDotDegrees] = length[kRuleDotNumber] + 2;
-    } else {
-        length[kRuleCommaNumber] = NumberLength(text, at, ',');
-        if (length[kRuleCommaNumber] > 0 && HasDegreeSignAt(text, at + length[kRuleCommaNumber]))
-            length[kRuleCommaDegrees] = length[kRuleCommaNumber] + 2;
-    }
-    {
-        int end = at;
-        const CodePoint first = DecodeAt(text, at);
-        if (first.value == 0x207A || first.value == 0x207B)
-            end += first.length;
-        int digitsEnd = end;
-        while (digitsEnd < size) {
-            const CodePoint d = DecodeAt(text, digitsEnd);
-            if (!IsSuperscriptDigit(d.value))
-                break;
-            digitsEnd += d.length;
-        }
-        if (digitsEnd > end)
-            length[kRuleSuperscript] = digitsEnd - at;
-    }
-    // In the listing state a line break only passes by (no token).
-    length[kRuleLineBreak] = b == '\n' ? 1 : 0;
-    if (!listing) {
-        if (b == '/' && next(1) == '/') {
+    case kClassSign:
+        // A sign followed by the infinity sign is signed infinity.
+        if (following == 0xE2 && s[at + 2] == 0x88 && s[at + 3] == 0x9E)
+            return { kRuleInfinity, 4 };
+        return { b == '+' ? kRulePlus : kRuleMinus, 1 };
+    case kClassSlash:
+        if (!listing && following == '/') {
             const int lineBreak = NextOffsetOf('\n', at, mNextLineBreak);
-            length[kRuleComment] = (lineBreak >= 0 ? lineBreak : size) - at;
+            return { kRuleComment, (lineBreak >= 0 ? lineBreak : mSize) - at };
         }
-        length[kRuleContinuation] = b == '\\' && next(1) == '\n' ? 2 : 0;
-    }
-    length[kRuleBlank] = IsBlank(c.value) ? c.length : 0;
-    if (b == '[') {
-        const int close = NextOffsetOf(']', at + 1, mNextBracketClose);
-        if (close >= 0)
-            length[kRuleReference] = close - at + 1;
-        const int lineBreak = NextOffsetOf('\n', at + 1, mNextLineBreak);
-        if (lineBreak >= 0 && (close < 0 || lineBreak < close))
-            length[kRuleUnterminatedReference] = lineBreak - at + 1;
-    }
-    if (IsNameStart(c.value)) {
-        int end = at + c.length;
-        while (end < size) {
-            const CodePoint n = DecodeAt(text, end);
-            if (!IsNameCharacter(n.value))
-                break;
-            end += n.length;
+        return { kRuleDivide, 1 };
+    case kClassDot: {
+        // ".." is the range unless a number with the point is longer.
+        Match best = following == '.' ? Match { kRuleRangeDots, 2 } : Match { kRuleInvalidByte, 1 };
+        if (!decimalComma) {
+            const Match number = NumberMatch(at, false);
+            if (number.length > best.length
+                || (number.length == best.length && best.rule == kRuleInvalidByte))
+                best = number;
         }
-        length[kRuleName] = end - at;
+        return best;
     }
-    if (b == '"') {
-        const int quote = NextOffsetOf('"', at + 1, mNextQuote);
-        const int lineBreak = NextOffsetOf('\n', at + 1, mNextLineBreak);
-        if (quote >= 0 && (lineBreak < 0 || quote < lineBreak))
-            length[kRuleQuotedName] = quote - at + 1;
-        else if (lineBreak >= 0)
-            length[kRuleUnterminatedName] = lineBreak - at + 1;
+    case kClassBracket:
+        return BracketMatch();
+    case kClassQuote:
+        return QuoteMatch();
+    case kClassBackslash:
+        if (!listing && following == '\n')
+            return { kRuleContinuation, 2 };
+        return { kRuleInvalidByte, 1 };
+    case kClassNonAscii:
+        return NonAsciiMatch(decimalComma);
+    default:
+        return { kRuleInvalidByte, 1 };
     }
-    length[kRuleInvalidByte] = b != '\n' ? 1 : 0;
-
-    Match best;
-    for (int rule = 1; rule < kRuleCount; ++rule) {
-        if (length[rule] > best.length)
-            best = { rule, length[rule] };
-    }
-    if (best.length == 0)
-        best = { kRuleInvalidByte, 1 };
-    return best;
 }
 
 int ZCalcScanner::DepthOf(const ASTNode* node)
@@ -495,44 +675,80 @@ int ZCalcScanner::Lex(
     auto* value = static_cast<yy::CalculationParser::value_type*>(valueSlot);
     if (location->begin.filename == nullptr)
         location->initialize(&mFileName);
-    location->step();
-
+    // The location lives in locals while the bytes pass (as bison's position
+    // arithmetic: lines and columns never drop below 1) and is stored before
+    // every driver call and return.
+    location->begin.filename = location->end.filename;
+    int endLine = location->end.line;
+    int endColumn = location->end.column;
+    int beginLine = endLine;
+    int beginColumn = endColumn;
+    const auto store = [&]() {
+        location->begin.line = beginLine;
+        location->begin.column = beginColumn;
+        location->end.line = endLine;
+        location->end.column = endColumn;
+    };
     const auto span = [&]() {
-        driver.SetLocationSpan(static_cast<unsigned>(location->begin.line),
-            static_cast<unsigned>(location->begin.column), static_cast<unsigned>(location->end.line),
-            static_cast<unsigned>(location->end.column));
+        driver.SetLocationSpan(static_cast<unsigned>(beginLine), static_cast<unsigned>(beginColumn),
+            static_cast<unsigned>(endLine), static_cast<unsigned>(endColumn));
     };
     const auto signFlag = [&](bool flag, int token) {
         driver.SetInterpretNextTokenAsUnaryOperatorIsOk(flag, token);
         return token;
     };
 
-    while (mPosition < mInput.size()) {
-        const bool decimalComma = driver.GetUsesDecimalComma();
-        const bool listing = mStartState == StartState::TokenListing;
-        const Match match = LongestMatch(listing, decimalComma);
+    if (mPosition >= mSize) {
+        store();
+        return 0;
+    }
+    if (!mDecimalCommaKnown) {
+        mDecimalComma = driver.GetUsesDecimalComma();
+        mDecimalCommaKnown = true;
+    }
+    const bool decimalComma = mDecimalComma;
+    const bool listing = mStartState == StartState::TokenListing;
+    const char* const bytes = mText.data();
+    while (mPosition < mSize) {
+        if (bytes[mPosition] == ' ' || bytes[mPosition] == '\t') {
+            // A run of plain blanks: each one only moves the location on.
+            do {
+                ++mPosition;
+                endColumn = endColumn + 1 < 1 ? 1 : endColumn + 1;
+            } while (bytes[mPosition] == ' ' || bytes[mPosition] == '\t');
+            beginLine = endLine;
+            beginColumn = endColumn;
+            continue;
+        }
+        const Match match = NextMatch(listing, decimalComma);
         const int start = mPosition;
         // Unterminated texts give their line break back to the input.
         const bool givesBackLineBreak
             = match.rule == kRuleUnterminatedReference || match.rule == kRuleUnterminatedName;
         const int consumed = givesBackLineBreak ? match.length - 1 : match.length;
         mPosition += consumed;
-        if (match.rule == kRuleLineBreak || match.rule == kRuleContinuation)
-            location->lines(1);
-        else
-            location->columns(consumed);
-        // Listed texts live until the input changes; the others only during the call.
-        mScratch.assign(mInput.constData() + start, static_cast<size_t>(consumed));
-        char* text = listing || match.rule == kRuleInfinity ? KeepText(start, consumed) : mScratch.data();
+        if (match.rule == kRuleLineBreak || match.rule == kRuleContinuation) {
+            endLine = endLine + 1 < 1 ? 1 : endLine + 1;
+            endColumn = 1;
+        } else {
+            endColumn = endColumn + consumed < 1 ? 1 : endColumn + consumed;
+        }
+        // What passes without a token and without a driver call.
+        if (match.rule == kRuleBlank) {
+            beginLine = endLine;
+            beginColumn = endColumn;
+            continue;
+        }
+        if (match.rule == kRuleComment || match.rule == kRuleContinuation
+            || (listing && match.rule == kRuleLineBreak))
+            continue;
+        store();
 
         if (listing) {
+            // Listed texts live until the input changes.
+            char* text = KeepText(start, consumed);
             int token = 0;
             switch (match.rule) {
-            case kRuleBlank:
-                location->step();
-                continue;
-            case kRuleLineBreak: // not a listing rule; a line break in listed text is passed over
-                continue;
             case kRuleUnterminatedReference:
             case kRuleUnterminatedName:
             case kRuleInvalidByte:
@@ -540,9 +756,8 @@ int ZCalcScanner::Lex(
                         ? kValidityUnterminatedReference
                         : match.rule == kRuleUnterminatedName ? kValidityUnterminatedName
                                                               : kValidityLexicalError,
-                    text, start, static_cast<unsigned>(location->begin.line),
-                    static_cast<unsigned>(location->begin.column), static_cast<unsigned>(location->end.line),
-                    static_cast<unsigned>(location->end.column));
+                    text, start, static_cast<unsigned>(beginLine), static_cast<unsigned>(beginColumn),
+                    static_cast<unsigned>(endLine), static_cast<unsigned>(endColumn));
                 value->text = text;
                 return kTokenListed;
             case kRulePlus:
@@ -644,10 +859,10 @@ int ZCalcScanner::Lex(
         case kRulePower:
             return signFlag(true, kTokenPower);
         case kRuleOpenParen:
-            driver.FoundOpenParen(location->begin.column);
+            driver.FoundOpenParen(beginColumn);
             return signFlag(true, kTokenOpenParen);
         case kRuleCloseParen:
-            driver.FoundCloseParen(location->begin.column);
+            driver.FoundCloseParen(beginColumn);
             return signFlag(false, kTokenCloseParen);
         case kRuleOpenBrace:
             return signFlag(true, kTokenOpenBrace);
@@ -679,20 +894,21 @@ int ZCalcScanner::Lex(
         case kRuleReals:
             return signFlag(false, kTokenReals);
         case kRuleInfinity:
-            value->text = text;
+            // The grammar reads the text after later tokens were scanned.
+            value->text = KeepText(start, consumed);
             return signFlag(false, kTokenInfinity);
         case kRuleDotNumber:
         case kRuleCommaNumber:
         case kRuleDotDegrees:
         case kRuleCommaDegrees: {
             span();
-            value->text = ZCalcNumberText::utf8ToNumString(text);
+            value->text = NumberText(start, consumed);
             const bool degrees = match.rule == kRuleDotDegrees || match.rule == kRuleCommaDegrees;
             return signFlag(false, degrees ? kTokenDegreeNumber : kTokenNumber);
         }
         case kRuleSuperscript:
             span();
-            value->text = ZCalcNumberText::superscriptToNumString(text);
+            value->text = SuperscriptText(start, consumed);
             return signFlag(false, kTokenSuperscript);
         case kRuleLineBreak:
             ++mLineNumber;
@@ -700,18 +916,22 @@ int ZCalcScanner::Lex(
         case kRuleComment:
         case kRuleContinuation:
             continue;
-        case kRuleBlank:
-            location->step();
-            continue;
-        case kRuleReference:
+        case kRuleReference: {
             span();
-            value->measurement = driver.LookupMeasurement(text);
+            {
+                TerminatedText reference(mText, start, consumed);
+                value->measurement = driver.LookupMeasurement(reference.Get());
+            }
             return signFlag(false, kTokenMeasurement);
+        }
         case kRuleName:
         case kRuleQuotedName: {
             span();
             bool isFunction = false;
-            value->sym = driver.LookupName(text, isFunction);
+            {
+                TerminatedText name(mText, start, consumed);
+                value->sym = driver.LookupName(name.Get(), isFunction);
+            }
             if (isFunction)
                 return driver.IsUserFunctionSymbol(value->sym) ? kTokenUserFunction : kTokenFunction;
             return signFlag(false, kTokenSymbol);
@@ -723,14 +943,15 @@ int ZCalcScanner::Lex(
                     ? kValidityUnterminatedReference
                     : match.rule == kRuleUnterminatedName ? kValidityUnterminatedName
                                                           : kValidityLexicalError,
-                text, static_cast<unsigned>(location->begin.line),
-                static_cast<unsigned>(location->begin.column), static_cast<unsigned>(location->end.line),
-                static_cast<unsigned>(location->end.column));
+                KeepText(start, consumed), static_cast<unsigned>(beginLine),
+                static_cast<unsigned>(beginColumn), static_cast<unsigned>(endLine),
+                static_cast<unsigned>(endColumn));
             continue;
         default:
             continue;
         }
     }
+    store();
     return 0;
 }
 

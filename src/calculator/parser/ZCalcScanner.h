@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 
 struct ASTNode;
@@ -17,9 +19,9 @@ class ICalculationGrammarDriver;
 
 // The calculator language's scanner: longest match over UTF-8 bytes, the
 // earlier rule winning among matches of equal length, number rules refused by
-// the decimal-comma setting. It has two start states: the normal one, whose
-// tokens feed the grammar, and the token-listing one, which reports every
-// token to the driver and hands the grammar only listed-token markers.
+// the decimal-comma setting, decided in one pass over each token. It has two start states: the normal one,
+// whose tokens feed the grammar, and the token-listing one, which reports every token to the driver and hands
+// the grammar only listed-token markers.
 //
 // Each parse sets the input anew, which also resets the start state, the
 // position and the nesting record; no text can switch the start state.
@@ -67,23 +69,39 @@ private:
         int rule = 0;
         int length = 0;
     };
-    // The rule that matches at the position: one pass that decides the
-    // common bytes at once and hands every other byte to the comparison of
-    // all the rules' match lengths.
-    Match LongestMatch(bool listing, bool decimalComma);
-    Match LongestMatchOfAllRules(bool listing, bool decimalComma);
+    // The rule that matches at the position, in one pass: the first byte
+    // picks the only rules that can match there and their own loops measure
+    // them (the longest match, the earlier rule on equal length).
+    Match NextMatch(bool listing, bool decimalComma);
+    Match NonAsciiMatch(bool decimalComma) const;
+    Match NumberMatch(int at, bool decimalComma) const;
+    Match BracketMatch();
+    Match QuoteMatch();
     static int DepthOf(const ASTNode* node);
     // A NUL-terminated copy of input bytes that lives until the input changes.
     char* KeepText(int start, int length);
+    void ReserveKeptTexts(size_t inputLength);
+    char* NumberText(int start, int length) const;
+    char* SuperscriptText(int start, int length) const;
     int NextOffsetOf(char wanted, int from, int& cache) const;
 
-    QByteArray mInput;
+    // The input bytes followed by a NUL that ends every rule's loop.
+    std::string mText;
+    int mSize = 0;
     int mPosition = 0;
     StartState mStartState = StartState::Normal;
     int mLineNumber = 0;
     std::string mFileName;
-    std::deque<std::string> mKeptTexts;
-    std::string mScratch;
+    // Kept texts of one input, one after the other; reserved for the whole
+    // input by its first kept text (each text is a part of the input plus
+    // its NUL), so it never moves while texts are handed out.
+    std::unique_ptr<char[]> mKeptTexts;
+    size_t mKeptCapacity = 0;
+    size_t mKeptSize = 0;
+    std::deque<std::string> mOverflowTexts;
+    // The driver's decimal-comma setting, asked once per input.
+    bool mDecimalCommaKnown = false;
+    bool mDecimalComma = false;
     // Where the next "]", double quote and line break lie (searches move
     // forward only, so long unterminated texts stay linear).
     mutable int mNextBracketClose = -1;
