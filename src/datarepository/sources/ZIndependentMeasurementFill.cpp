@@ -128,6 +128,8 @@ public:
             cursor.mBlock = std::move(mBlocks.mReads.back());
             mBlocks.mReads.pop_back();
         }
+        // Exactly one block: a vector grown by the reads would keep more.
+        cursor.mBlock.reserve(int(ReadBlockSize));
         return cursor;
     }
     // A cursor left out: its block is kept.
@@ -501,6 +503,7 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
 
     // The output block is sized once; filled counts the merged values in it.
     QVector<ZDataValue>& output = work.Output();
+    output.reserve(int(BlockSize));
     output.resize(int(BlockSize));
     int filled = 0;
     unsigned int writeIndex = NoIndex;
