@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace IndependentMeasurementTestNs {
@@ -366,11 +367,12 @@ TEST_F(IndependentMeasurementTest, TwoLongSourcesMergeAsAPlainMergeDoesInEveryLa
 // A time that is empty, imaginary or not a number has no place in the
 // order: it is written once, as soon as its source reaches it, and the
 // merge goes on past it (it used to stop there and fill the set with it
-// without end).
+// without end, as it did at two infinite times).
 TEST_F(IndependentMeasurementTest, TimesThatAreNotNumbersAreTakenWhereTheirSourceReachesThem)
 {
     const ZDataValue empty;
     const ZDataValue nan(std::nan(""));
+    const double inf = std::numeric_limits<double>::infinity();
     const auto v = [](double time) { return ZDataValue(time); };
     struct Case
     {
@@ -391,6 +393,8 @@ TEST_F(IndependentMeasurementTest, TimesThatAreNotNumbersAreTakenWhereTheirSourc
             { empty, empty, v(0), v(0.1), v(0.2) } },
         { "a source of empty times only", { { v(0), v(0.1) }, { empty, empty } },
             { empty, empty, v(0), v(0.1) } },
+        { "infinite times in both sources, which are not within the epsilon of each other",
+            { { v(0), v(inf) }, { v(0.1), v(inf) } }, { v(0), v(0.1), v(inf), v(inf) } },
         { "three sources, one with a NaN time",
             { { v(0), v(0.3) }, { v(0.1), nan, v(0.4) }, { v(0.2), v(0.35) } },
             { v(0), v(0.1), nan, v(0.2), v(0.3), v(0.35), v(0.4) } },
