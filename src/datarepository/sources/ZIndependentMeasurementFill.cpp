@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace ZIndependentMeasurementFillNs {
 
@@ -42,6 +44,10 @@ inline double MergeKey(const ZDataValue& value)
                                                     : value.GetNumber();
 }
 
+// Values a source read brings in at a time: small enough for the walk to
+// take them while they are still in the cache. Writes keep BlockSize.
+constexpr unsigned int ReadBlockSize = 16384;
+
 // One source's read position in the merge, with its current block.
 struct MergeCursor
 {
@@ -61,23 +67,94 @@ struct MergeCursor
     // of the source.
     unsigned int Offset() const { return mPosition - mBlockBase; }
     unsigned int BlockEnd() const { return std::min(unsigned(mBlock.size()), mSize - mBlockBase); }
+    // Reads the block at the position.
+    ZData::DataError::Enum LoadBlock()
+    {
+        mBlockBase = mPosition;
+        // Not emptied first: every read replaces the values, and a block
+        // of the same size is then reused without a fill.
+        unsigned int count = std::min(ReadBlockSize, mSize - mPosition);
+        return mSet->GetIndependentDataRangeAtIndexFullAccess(mPosition, count, mBlock);
+    }
+};
+
+// The merge's blocks, kept per thread from one update to the next: fresh
+// blocks of a megabyte fault in every page again on each update, which
+// took longer than the merge itself.
+struct MergeBlocks
+{
+    QVector<ZDataValue> mOutput;
+    std::vector<QVector<ZDataValue>> mReads;
+};
+
+MergeBlocks& ThreadMergeBlocks()
+{
+    thread_local MergeBlocks blocks;
+    return blocks;
+}
+
+// The cursors and the output block of one update. It borrows the thread's
+// blocks and gives them back when it ends; an update nested in it (through
+// an event of its writes) finds none and makes its own.
+class MergeWork
+{
+public:
+    MergeWork()
+        : mHome(ThreadMergeBlocks())
+    {
+        std::swap(mBlocks.mOutput, mHome.mOutput);
+        std::swap(mBlocks.mReads, mHome.mReads);
+    }
+    ~MergeWork()
+    {
+        for (MergeCursor& cursor : mCursors)
+            mBlocks.mReads.push_back(std::move(cursor.mBlock));
+        if (mHome.mOutput.capacity() == 0)
+            std::swap(mBlocks.mOutput, mHome.mOutput);
+        if (mHome.mReads.empty())
+            std::swap(mBlocks.mReads, mHome.mReads);
+    }
+    MergeWork(const MergeWork&) = delete;
+    MergeWork& operator=(const MergeWork&) = delete;
+
+    std::vector<MergeCursor>& Cursors() { return mCursors; }
+    QVector<ZDataValue>& Output() { return mBlocks.mOutput; }
+    // A cursor on the set with a kept read block, when there is one.
+    MergeCursor NewCursor(ZDataSet& set)
+    {
+        MergeCursor cursor;
+        cursor.mSet = &set;
+        if (!mBlocks.mReads.empty()) {
+            cursor.mBlock = std::move(mBlocks.mReads.back());
+            mBlocks.mReads.pop_back();
+        }
+        // Exactly one block: a vector grown by the reads would keep more.
+        cursor.mBlock.reserve(int(ReadBlockSize));
+        return cursor;
+    }
+    // A cursor left out: its block is kept.
+    void Drop(MergeCursor& cursor) { mBlocks.mReads.push_back(std::move(cursor.mBlock)); }
+
+private:
+    MergeBlocks& mHome;
+    MergeBlocks mBlocks;
+    std::vector<MergeCursor> mCursors;
 };
 
 // Merge steps while the output has room and every cursor with values left
-// is inside its block: the smallest key is taken (the first of equals
-// wins) and every source whose key lies within the epsilon of it moves on.
+// is inside its block. A step takes the smallest key, the first cursor's
+// on a tie; a value that is not a number (a NaN key) is taken as soon as
+// its cursor reaches it, the first cursor's first, so it neither stops the
+// merge nor holds its source back. The taken cursor moves on, and so does
+// every other cursor whose key lies within the epsilon of the taken one.
 // Two sources take a two-pointer walk that copies runs of one source, one
-// source left is copied, and more sources take the general step. Stops
-// where the general loop has something else to do (a block load, a full
-// output, a NaN key), leaving that to it.
+// source left is copied, and more sources take the general step. Returns
+// when a cursor needs its next block or the output is full.
 void MergeWithinBlocks(
-    QVector<MergeCursor>& cursors, ZDataValue* output, int& filled, int room, double epsilon)
+    std::vector<MergeCursor>& cursors, ZDataValue* output, int& filled, int room, double epsilon)
 {
-    const int count = cursors.size();
+    const int count = int(cursors.size());
     MergeCursor* cursor = cursors.data();
-    // A zero epsilon would move no source on; the general loop decides.
-    if (!(epsilon > 0.0))
-        return;
     while (filled < room) {
         MergeCursor* active[2] = { nullptr, nullptr };
         int activeCount = 0;
@@ -92,19 +169,14 @@ void MergeWithinBlocks(
         }
         if (activeCount == 0)
             return;
-        const int before = filled;
         if (activeCount == 1) {
-            // A key moves its own source on: a run of keys is a copy.
+            // Every value is taken in turn: the rest of the block is a copy.
             MergeCursor& only = *active[0];
             const unsigned int from = only.Offset();
             const unsigned int end = std::min(only.BlockEnd(), from + unsigned(room - filled));
-            const ZDataValue* values = only.mBlock.constData();
-            unsigned int at = from;
-            while (at < end && !std::isnan(MergeKey(values[at])))
-                ++at;
-            std::copy(only.mBlock.constData() + from, only.mBlock.constData() + at, output + filled);
-            filled += int(at - from);
-            only.mPosition += at - from;
+            std::copy(only.mBlock.constData() + from, only.mBlock.constData() + end, output + filled);
+            filled += int(end - from);
+            only.mPosition += end - from;
         } else if (activeCount == 2) {
             MergeCursor& a = *active[0];
             MergeCursor& b = *active[1];
@@ -116,38 +188,36 @@ void MergeWithinBlocks(
             const unsigned int bEnd = b.BlockEnd();
             int at = filled;
             while (at < room && i < aEnd && j < bEnd) {
-                // A run of one source's values that are taken before the
-                // other's current value and lie beyond the epsilon of it:
-                // each one moves only its own source on, so the run is
-                // copied as it is found.
+                // A run of one source's values that lie at least the epsilon
+                // before the other's current value: each is taken alone, so
+                // the run is copied as it is found. The one test fails for a
+                // NaN on either side, which the step below takes.
                 const double y = MergeKey(bValues[j]);
+                const unsigned int aStop = std::min(aEnd, i + unsigned(room - at));
                 const unsigned int aFrom = i;
-                while (i < aEnd && at < room) {
-                    const double key = MergeKey(aValues[i]);
-                    if (std::isnan(key) || y < key || std::fabs(key - y) < epsilon)
-                        break;
+                while (i < aStop && y - MergeKey(aValues[i]) >= epsilon)
                     output[at++] = aValues[i++];
-                }
                 if (i != aFrom)
                     continue;
                 const double x = MergeKey(aValues[i]);
+                const unsigned int bStop = std::min(bEnd, j + unsigned(room - at));
                 const unsigned int bFrom = j;
-                while (j < bEnd && at < room) {
-                    const double key = MergeKey(bValues[j]);
-                    if (!(key < x) || std::fabs(key - x) < epsilon)
+                while (j < bStop) {
+                    // Strictly before: a tie goes to the first source.
+                    const double gap = x - MergeKey(bValues[j]);
+                    if (!(gap > 0.0 && gap >= epsilon))
                         break;
                     output[at++] = bValues[j++];
                 }
                 if (j != bFrom)
                     continue;
-                // Values within the epsilon of each other, or a NaN key.
-                const bool takeB = y < x;
+                // Values within the epsilon of each other, or a NaN key,
+                // which is taken at once (the first source's first).
+                const bool takeB = y < x || (std::isnan(y) && !std::isnan(x));
                 const double key = takeB ? y : x;
-                if (std::isnan(key))
-                    break;
                 output[at++] = takeB ? bValues[j] : aValues[i];
-                i += std::fabs(key - x) < epsilon ? 1u : 0u;
-                j += std::fabs(key - y) < epsilon ? 1u : 0u;
+                i += unsigned(!takeB || std::fabs(key - x) < epsilon);
+                j += unsigned(takeB || std::fabs(key - y) < epsilon);
             }
             filled = at;
             a.mPosition = a.mBlockBase + i;
@@ -159,22 +229,21 @@ void MergeWithinBlocks(
                 if (cursor[i].Exhausted())
                     continue;
                 const double key = MergeKey(cursor[i].Current());
-                if (smallest < 0 || key < smallestKey) {
+                if (smallest < 0 || key < smallestKey || std::isnan(key)) {
                     smallest = i;
                     smallestKey = key;
                 }
+                if (std::isnan(key))
+                    break;
             }
-            if (std::isnan(smallestKey))
-                return;
             output[filled++] = cursor[smallest].Current();
             for (int i = 0; i < count; ++i) {
-                if (!cursor[i].Exhausted()
-                    && std::fabs(smallestKey - MergeKey(cursor[i].Current())) < epsilon)
+                if (i == smallest
+                    || (!cursor[i].Exhausted()
+                        && std::fabs(smallestKey - MergeKey(cursor[i].Current())) < epsilon))
                     ++cursor[i].mPosition;
             }
         }
-        if (filled == before)
-            return;
     }
 }
 
@@ -402,36 +471,40 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
     }
 
     // A cursor on every non-empty source, with its first block.
-    QVector<MergeCursor> cursors;
+    MergeWork work;
+    std::vector<MergeCursor>& cursors = work.Cursors();
+    cursors.reserve(std::size_t(sources.size()));
     for (ZDataSet* source : sources) {
-        MergeCursor cursor;
-        cursor.mSet = source;
-        cursor.mSize = source->GetDataSizeFullAccess();
-        if (cursor.mSize == 0)
+        const unsigned int size = source->GetDataSizeFullAccess();
+        if (size == 0)
             continue;
+        unsigned int position = 0;
         if (!start.IsEmpty()) {
             const unsigned int nearest
                 = source->_GetIndexOfNearestIndependentValue(start, false, false, true);
-            cursor.mPosition = nearest == NoIndex ? 0 : nearest;
+            position = nearest == NoIndex ? 0 : nearest;
         }
-        if (cursor.Exhausted())
+        if (position >= size)
             continue;
-        cursor.mBlockBase = cursor.mPosition;
-        unsigned int count = std::min(BlockSize, cursor.mSize - cursor.mPosition);
-        const ZData::DataError::Enum error
-            = source->_GetIndependentDataRangeAtIndex(cursor.mPosition, count, cursor.mBlock, true);
+        MergeCursor cursor = work.NewCursor(*source);
+        cursor.mSize = size;
+        cursor.mPosition = position;
+        const ZData::DataError::Enum error = cursor.LoadBlock();
         if (error != ZData::DataError::NoError || cursor.mBlock.isEmpty()) {
             LogDebugMessage(
                 QStringLiteral("ZIndependentMeasurement::FillDataSet: Error loading first block of data "
                                "into work buffer, error = %1")
                     .arg(ErrorText(error)));
+            work.Drop(cursor);
             continue;
         }
-        cursors.append(cursor);
+        cursors.push_back(std::move(cursor));
     }
 
     // The output block is sized once; filled counts the merged values in it.
-    QVector<ZDataValue> output(static_cast<int>(BlockSize));
+    QVector<ZDataValue>& output = work.Output();
+    output.reserve(int(BlockSize));
+    output.resize(int(BlockSize));
     int filled = 0;
     unsigned int writeIndex = NoIndex;
     const auto settleWriteIndex = [&]() {
@@ -457,37 +530,26 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
     };
 
     for (;;) {
-        // The smallest current value over every cursor with values left.
-        int smallest = -1;
-        for (int i = 0; i < cursors.size(); ++i) {
-            MergeCursor& cursor = cursors[i];
+        // Every cursor with values left gets a block that holds its position.
+        bool anyLeft = false;
+        for (MergeCursor& cursor : cursors) {
             if (cursor.Exhausted())
                 continue;
-            if (!cursor.InBlock()) {
-                cursor.mBlockBase = cursor.mPosition;
-                // Not emptied first: every read replaces the values, and a
-                // block of the same size is then reused without a fill.
-                unsigned int count = std::min(BlockSize, cursor.mSize - cursor.mPosition);
-                ZData::DataError::Enum error = cursor.mSet->_GetIndependentDataRangeAtIndex(
-                    cursor.mPosition, count, cursor.mBlock, true);
-                if (error == ZData::DataError::NoError && cursor.mBlock.isEmpty())
-                    error = ZData::DataError::InvalidIndex;
-                if (error != ZData::DataError::NoError) {
-                    message = QStringLiteral(
-                        "ZIndependentMeasurement::UpdateDataSet: Error loading subsequent block "
-                        "of data into work buffer, error = %1");
-                    return error;
-                }
+            anyLeft = true;
+            if (cursor.InBlock())
+                continue;
+            ZData::DataError::Enum error = cursor.LoadBlock();
+            if (error == ZData::DataError::NoError && cursor.mBlock.isEmpty())
+                error = ZData::DataError::InvalidIndex;
+            if (error != ZData::DataError::NoError) {
+                message
+                    = QStringLiteral("ZIndependentMeasurement::UpdateDataSet: Error loading subsequent block "
+                                     "of data into work buffer, error = %1");
+                return error;
             }
-            if (smallest < 0
-                || DataSetCache::CompareValues(cursor.Current(), cursors[smallest].Current(), 0.0) < 0)
-                smallest = i;
         }
-        if (smallest < 0) {
-            if (filled > 0)
-                return write(true);
-            return ZData::DataError::NoError;
-        }
+        if (!anyLeft)
+            return filled > 0 ? write(true) : ZData::DataError::NoError;
         if (filled >= int(BlockSize)) {
             const ZData::DataError::Enum error = write(false);
             if (error != ZData::DataError::NoError)
@@ -495,13 +557,6 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
             writeIndex += unsigned(filled);
             filled = 0;
             output.resize(int(BlockSize));
-        }
-        const ZDataValue next = cursors[smallest].Current();
-        output.data()[filled++] = next;
-        for (MergeCursor& cursor : cursors) {
-            if (!cursor.Exhausted() && cursor.InBlock()
-                && DataSetCache::CompareValues(cursor.Current(), next, mEpsilon) == 0)
-                ++cursor.mPosition;
         }
         MergeWithinBlocks(cursors, output.data(), filled, int(BlockSize), mEpsilon);
     }

@@ -236,7 +236,10 @@ ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(
     ZDataValue* out = values.data();
     const double start = StartNumber();
     const double interval = mInterval;
-    for (unsigned int k = 0; k < count; ++k)
+    // A local count: the stores through out could otherwise change the
+    // caller's count, which the loop would read again on every value.
+    const unsigned int n = count;
+    for (unsigned int k = 0; k < n; ++k)
         out[k] = ZDataValue(static_cast<double>(first + k) * interval + start);
     mExceptions.ApplyAttributes(first, values);
     return ZData::DataError::NoError;

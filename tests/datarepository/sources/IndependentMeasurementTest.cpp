@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace IndependentMeasurementTestNs {
@@ -206,26 +207,101 @@ TEST_F(IndependentMeasurementTest, LongSourcesMergeAcrossBlocksAsAPlainMergeDoes
         ASSERT_EQ(actual.at(i), expected.at(i)) << "at " << i;
 }
 
-// The merge of sorted sources as the measurement defines it: the smallest
-// time (the first source on a tie), every source's time within the epsilon
-// of it skipped.
-QVector<double> PlainMerge(const QVector<QVector<double>>& times, double epsilon)
+// The number a time is ordered by: NaN for an empty or imaginary time.
+double KeyOf(const ZDataValue& time)
 {
-    QVector<double> merged;
+    return time.IsEmpty() || time.IsImaginary() ? std::nan("") : time.GetNumber();
+}
+
+// The merge of sorted sources as the measurement defines it: the smallest
+// time (the first source on a tie), every other source's time within the
+// epsilon of it skipped. A time that is not a number is taken as soon as
+// its source reaches it (the first such source's first) and moves only its
+// own source on.
+QVector<ZDataValue> PlainMerge(const QVector<QVector<ZDataValue>>& times, double epsilon)
+{
+    QVector<ZDataValue> merged;
     QVector<int> at(times.size(), 0);
     for (;;) {
         int smallest = -1;
         for (int i = 0; i < times.size(); ++i) {
-            if (at[i] < times[i].size() && (smallest < 0 || times[i][at[i]] < times[smallest][at[smallest]]))
+            if (at[i] >= times[i].size())
+                continue;
+            const double key = KeyOf(times[i][at[i]]);
+            if (std::isnan(key)) {
+                smallest = i;
+                break;
+            }
+            if (smallest < 0 || key < KeyOf(times[smallest][at[smallest]]))
                 smallest = i;
         }
         if (smallest < 0)
             return merged;
-        const double next = times[smallest][at[smallest]];
+        const ZDataValue next = times[smallest][at[smallest]];
         merged.append(next);
         for (int i = 0; i < times.size(); ++i) {
-            if (at[i] < times[i].size() && std::fabs(next - times[i][at[i]]) < epsilon)
+            if (i == smallest
+                || (at[i] < times[i].size() && std::fabs(KeyOf(next) - KeyOf(times[i][at[i]])) < epsilon))
                 ++at[i];
+        }
+    }
+}
+
+QVector<double> PlainMerge(const QVector<QVector<double>>& times, double epsilon)
+{
+    QVector<QVector<ZDataValue>> values;
+    for (const QVector<double>& source : times) {
+        values.append(QVector<ZDataValue>());
+        for (double time : source)
+            values.last().append(ZDataValue(time));
+    }
+    QVector<double> merged;
+    for (const ZDataValue& value : PlainMerge(values, epsilon))
+        merged.append(value.GetNumber());
+    return merged;
+}
+
+// A followed set whose times are the given values, whatever their kind.
+ZDataSet* AddValueSet(FollowedTestMeasurement& measurement, const ExperimentUID& run, unsigned int number,
+    const QVector<ZDataValue>& times)
+{
+    IDataStorage* independent = IndependentTestSets::NewNumbers();
+    IDataStorage* dependent = IndependentTestSets::NewNumbers();
+    for (int i = 0; i < times.size(); ++i) {
+        independent->AddData(times.at(i));
+        dependent->AddData(ZDataValue(double(i)));
+    }
+    auto* set = new ZDataSet(run, number, Group::Run, false, ZData::IndependentVariableType::Time,
+        independent, dependent, &measurement);
+    measurement.AddDataSetToList(set);
+    return set;
+}
+
+ZDataValue Imaginary(double number)
+{
+    ZDataValue value(number);
+    value.SetFlags(ZDataValue::ImaginaryKind);
+    return value;
+}
+
+// Every independent value of the set, read whole.
+QVector<ZDataValue> TimesOf(ZDataSet* set)
+{
+    QVector<ZDataValue> values;
+    unsigned int count = set->GetDataSizeFullAccess();
+    if (count > 0) {
+        EXPECT_EQ(set->GetIndependentDataRangeAtIndexFullAccess(0, count, values), ZData::DataError::NoError);
+    }
+    return values;
+}
+
+void ExpectSameTimes(const QVector<ZDataValue>& actual, const QVector<ZDataValue>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(actual.at(i).GetFlags(), expected.at(i).GetFlags()) << "at " << i;
+        if (!std::isnan(expected.at(i).GetNumber()) || !std::isnan(actual.at(i).GetNumber())) {
+            ASSERT_EQ(actual.at(i).GetNumber(), expected.at(i).GetNumber()) << "at " << i;
         }
     }
 }
@@ -285,6 +361,117 @@ TEST_F(IndependentMeasurementTest, TwoLongSourcesMergeAsAPlainMergeDoesInEveryLa
         ASSERT_EQ(dependents.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             ASSERT_EQ(dependents.at(i).GetNumber(), expected.at(i)) << "dependent at " << i;
+    }
+}
+
+// A time that is empty, imaginary or not a number has no place in the
+// order: it is written once, as soon as its source reaches it, and the
+// merge goes on past it (it used to stop there and fill the set with it
+// without end, as it did at two infinite times).
+TEST_F(IndependentMeasurementTest, TimesThatAreNotNumbersAreTakenWhereTheirSourceReachesThem)
+{
+    const ZDataValue empty;
+    const ZDataValue nan(std::nan(""));
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto v = [](double time) { return ZDataValue(time); };
+    struct Case
+    {
+        const char* name;
+        QVector<QVector<ZDataValue>> sources;
+        QVector<ZDataValue> expected;
+    };
+    const Case cases[] = {
+        { "an empty time in the second source",
+            { { v(0), v(0.1), v(0.2), v(0.3) }, { v(0.05), empty, v(0.25) } },
+            { v(0), v(0.05), empty, v(0.1), v(0.2), v(0.25), v(0.3) } },
+        { "an imaginary time in the first source",
+            { { v(0), Imaginary(0.12), v(0.2) }, { v(0.05), v(0.15) } },
+            { v(0), Imaginary(0.12), v(0.05), v(0.15), v(0.2) } },
+        { "empty times in both sources", { { v(0), empty, v(0.2) }, { v(0.1), empty, v(0.3) } },
+            { v(0), empty, v(0.1), empty, v(0.2), v(0.3) } },
+        { "empty first times, the first source's first", { { empty, v(0.1) }, { empty, v(0), v(0.2) } },
+            { empty, empty, v(0), v(0.1), v(0.2) } },
+        { "a source of empty times only", { { v(0), v(0.1) }, { empty, empty } },
+            { empty, empty, v(0), v(0.1) } },
+        { "infinite times in both sources, which are not within the epsilon of each other",
+            { { v(0), v(inf) }, { v(0.1), v(inf) } }, { v(0), v(0.1), v(inf), v(inf) } },
+        { "three sources, one with a NaN time",
+            { { v(0), v(0.3) }, { v(0.1), nan, v(0.4) }, { v(0.2), v(0.35) } },
+            { v(0), v(0.1), nan, v(0.2), v(0.3), v(0.35), v(0.4) } },
+        { "equal times, a source with an empty run and an empty time",
+            { { v(0), v(0.1), v(0.2) }, {}, { v(0.1), v(0.2), empty, v(0.3) } },
+            { v(0), v(0.1), v(0.2), empty, v(0.3) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mIndependent.reset();
+        const ExperimentUID run = NewID();
+        TestIndependentMeasurement& independent = Independent();
+        independent.BeginBatchAddRemove();
+        for (const QVector<ZDataValue>& times : c.sources) {
+            FollowedTestMeasurement* source = NewSource();
+            AddValueSet(*source, run, 1, times);
+            independent.AddAssociation(TokenOf(*source));
+        }
+        independent.EndBatchAddRemove();
+
+        ZDataSet* set = independent.GetDataSet(run);
+        ASSERT_NE(set, nullptr);
+        ASSERT_FALSE(set->DependentDataHasRegularInterval());
+        ExpectSameTimes(PlainMerge(c.sources, independent.GetEpsilon()), c.expected);
+        ExpectSameTimes(TimesOf(set), c.expected);
+    }
+}
+
+// Long sources with times that are not numbers here and there, so that
+// such a time meets the ends of read and write blocks, with equal times
+// and a source whose run is empty: the merged set equals the plain merge.
+TEST_F(IndependentMeasurementTest, LongSourcesWithTimesThatAreNotNumbersMergeAsAPlainMergeDoes)
+{
+    struct Layout
+    {
+        const char* name;
+        std::function<ZDataValue(int)> first;
+        int firstCount;
+        std::function<ZDataValue(int)> second;
+        int secondCount;
+        bool withEmptyRun;
+    };
+    const Layout layouts[] = {
+        { "empty times among the first source's",
+            [](int i) { return i % 7919 == 11 ? ZDataValue() : ZDataValue(i * 0.01); }, 130000,
+            [](int i) { return ZDataValue(i / 30.0); }, 45000, false },
+        { "imaginary times among the second source's, on the first's times",
+            [](int i) { return ZDataValue(i * 0.01); }, 120000,
+            [](int i) { return i % 5003 == 0 ? Imaginary(i * 0.02) : ZDataValue(i * 0.02); }, 60000, false },
+        { "a third source with an empty run",
+            [](int i) { return i % 16384 == 16383 ? ZDataValue() : ZDataValue(i * 0.01); }, 110000,
+            [](int i) { return ZDataValue(500.0 + i * 0.02); }, 40000, true },
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        mIndependent.reset();
+        QVector<QVector<ZDataValue>> times(2);
+        for (int i = 0; i < layout.firstCount; ++i)
+            times[0].append(layout.first(i));
+        for (int i = 0; i < layout.secondCount; ++i)
+            times[1].append(layout.second(i));
+        if (layout.withEmptyRun)
+            times.insert(1, QVector<ZDataValue>());
+
+        const ExperimentUID run = NewID();
+        TestIndependentMeasurement& independent = Independent();
+        independent.BeginBatchAddRemove();
+        for (const QVector<ZDataValue>& source : times) {
+            FollowedTestMeasurement* measurement = NewSource();
+            AddValueSet(*measurement, run, 1, source);
+            independent.AddAssociation(TokenOf(*measurement));
+        }
+        independent.EndBatchAddRemove();
+
+        ZDataSet* set = independent.GetDataSet(run);
+        ASSERT_NE(set, nullptr);
+        ExpectSameTimes(TimesOf(set), PlainMerge(times, independent.GetEpsilon()));
     }
 }
 
