@@ -6,6 +6,7 @@
 #include "base/text/ZLocaleSettings.h"
 #include "hwresource/DatasheetManager.h"
 #include "hwresource/api/IHWResourceInfo.h"
+#include "support/ScopeExit.h"
 
 #include <QDir>
 
@@ -107,7 +108,19 @@ TEST_F(HWResourceInfoTest, ByteOrderMarksSwitchTheEncoding)
 
 TEST_F(HWResourceInfoTest, AnotherLanguageFillsTheLocalizedMapsAndEnglishOnlyTheEnglishOnes)
 {
-    // A French interface, from the language test's string files.
+    // A French interface, from the language test's string files; the
+    // process's language, module and resource folder are put back after.
+    ZLocaleSettings& locale = ZLocaleSettings::sLocaleSettingsInstance;
+    const QString language = locale.GetApplicationLanguageAbbreviation();
+    const int primary = locale.GetApplicationPrimaryLanguageID();
+    const int sub = locale.GetApplicationSubLanguageID();
+    const QString module = ZModuleInstance::GetModuleName();
+    const QDir resources = ZModuleInstance::GetResourcePath();
+    const LvTest::ScopeExit restore([&] {
+        locale.ForceLanguageCode(language, primary, sub);
+        ZModuleInstance::SetModuleName(module);
+        ZModuleInstance::SetResourcePath(resources);
+    });
     ZModuleInstance::SetModuleName(QStringLiteral("Lorvanta"));
     ZModuleInstance::SetResourcePath(
         QDir(QStringLiteral(LORVANTA_SOURCE_DIR "/tests/base/fixtures/language")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/application/ZModuleInstance.h"
+#include "hwresource/DatasheetManagerTestAccess.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,18 +14,28 @@
 namespace LvTest {
 
 // A temporary common resource folder with a "Sensors" folder for a
-// datasheet library and its strings files. Each test runs in its own
-// process, so the library singletons start empty in every test.
+// datasheet library and its strings files. The process-wide library starts
+// empty with the folder and is emptied again when the folder goes, so the
+// next test in the process loads its own library.
 class LibraryFolder
 {
 public:
     LibraryFolder()
     {
+        DatasheetManagerTestAccess::Reset();
         EXPECT_TRUE(mFolder.isValid());
         EXPECT_TRUE(QDir(mFolder.path()).mkpath(QStringLiteral("Sensors")));
         EXPECT_TRUE(QDir(mFolder.path()).mkpath(QStringLiteral("Hardware")));
         ZModuleInstance::SetCommonResourcePath(mFolder.path());
     }
+    ~LibraryFolder()
+    {
+        ZModuleInstance::SetCommonResourcePath(mPreviousCommonResourcePath);
+        DatasheetManagerTestAccess::Reset();
+    }
+
+    LibraryFolder(const LibraryFolder&) = delete;
+    LibraryFolder& operator=(const LibraryFolder&) = delete;
 
     QString Path() const { return mFolder.path(); }
     QString SensorsPath() const { return mFolder.path() + QStringLiteral("/Sensors/"); }
@@ -57,6 +68,8 @@ public:
     }
 
 private:
+    // Put back when the folder goes (empty: the resources are looked for as the program does).
+    const QString mPreviousCommonResourcePath = ZModuleInstance::GetCommonResourcePath();
     QTemporaryDir mFolder;
 };
 

@@ -288,6 +288,11 @@ void ZQuickCalcAdapter::SetUnitDelimiterFormatString(const QString& format)
     ZQuickCalcAdapterNs::TheNaming().unitDelimiterFormat = format;
 }
 
+void ZQuickCalcAdapter::ClearQuickCalcNames()
+{
+    ZQuickCalcAdapterNs::TheNaming() = ZQuickCalcAdapterNs::Naming();
+}
+
 QString ZQuickCalcAdapter::FormatQuickCalcName(
     ZData::QuickCalcType::Enum type, const QString& text, bool isUnit)
 {

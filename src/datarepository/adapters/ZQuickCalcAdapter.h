@@ -106,6 +106,9 @@ public:
     static void SetQuickCalcFormat(ZData::QuickCalcType::Enum type, const QString& format);
     static void SetUnitCharsRequiringDelimiter(const QString& characters);
     static void SetUnitDelimiterFormatString(const QString& format);
+    // Forgets every format and the delimiter: names and units come back
+    // unchanged until they are registered again.
+    static void ClearQuickCalcNames();
     // The name (or unit) of the measurement seen through the type. A unit of
     // the natural log is empty and one of the negation unchanged; a type
     // without a format leaves the text unchanged; a unit holding one of the

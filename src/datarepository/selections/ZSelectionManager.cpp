@@ -267,7 +267,7 @@ void ZSelectionManager::UpdateSelections(const ZSelection& source, const ZSelect
             << "ZSelectionManager: no message queue on this thread; selections not updated";
         return;
     }
-    set->GetOrCreateSelectionThread()->UpdateSelections(source, target, sourceRead, targetRead, 0, 1);
+    set->GetOrCreateSelectionThread(*this)->UpdateSelections(source, target, sourceRead, targetRead, 0, 1);
 }
 
 void ZSelectionManager::DeleteSelection(const ExperimentUID& selectionID)

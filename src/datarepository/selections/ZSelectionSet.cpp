@@ -404,10 +404,10 @@ void ZSelectionSet::UpdateSelectionIndicesForInput(ZDataInput* input)
 
 // ---- Selection thread --------------------------------------------------------------------------------
 
-ZSelectionThread* ZSelectionSet::GetOrCreateSelectionThread()
+ZSelectionThread* ZSelectionSet::GetOrCreateSelectionThread(ZSelectionManager& manager)
 {
     if (!mThread)
-        mThread = std::make_unique<ZSelectionThread>();
+        mThread = std::make_unique<ZSelectionThread>(manager);
     return mThread.get();
 }
 

@@ -13,6 +13,7 @@
 
 class QDomElement;
 class ZDataInput;
+class ZSelectionManager;
 class ZSelectionThread;
 
 // The key of a selection set: the data token its selections were made on.
@@ -98,7 +99,8 @@ public:
 
     // ---- The set's selection thread (created by the manager) --------------
     ZSelectionThread* GetSelectionThread() const { return mThread.get(); }
-    ZSelectionThread* GetOrCreateSelectionThread();
+    // The thread works for the manager that owns this set.
+    ZSelectionThread* GetOrCreateSelectionThread(ZSelectionManager& manager);
     void StopSelectionThread() override;
 
     // ---- Events, the set as sender --------------------------------------

@@ -51,10 +51,11 @@ ZDataToken TokenOfDataSet(const ZDataToken& token)
 
 } // namespace ZSelectionThreadNs
 
-ZSelectionThread::ZSelectionThread()
-    : mCompletionCallback(std::make_unique<ZThreadCompletionCallback<ZUpdateSelectionArgs>>(
-        new ZSelectionThreadNs::DoneHandler(this, &ZSelectionThread::OnUpdateSelection),
-        new ZThreadMessenger(), false))
+ZSelectionThread::ZSelectionThread(ZSelectionManager& manager)
+    : mManager(manager)
+    , mCompletionCallback(std::make_unique<ZThreadCompletionCallback<ZUpdateSelectionArgs>>(
+          new ZSelectionThreadNs::DoneHandler(this, &ZSelectionThread::OnUpdateSelection),
+          new ZThreadMessenger(), false))
 { }
 
 ZSelectionThread::~ZSelectionThread()
@@ -153,8 +154,7 @@ bool ZSelectionThread::CheckForSelections()
     }
     if (source.GetSelectionType() != ZSelection::DataRange || !source.IsActive() || !target.IsActive())
         return false;
-    ZSelectionManager* manager = ZSelectionManager::Existing();
-    if (!manager || !manager->FindSelectionSet(source.GetID()) || !manager->FindSelectionSet(target.GetID())
+    if (!mManager.FindSelectionSet(source.GetID()) || !mManager.FindSelectionSet(target.GetID())
         || !sourceRead || !targetRead)
         return false;
 
@@ -356,19 +356,16 @@ void ZSelectionThread::DoUpdateSelection(ZSelection source, ZSelection target, Z
         if (!isRunning() || mStop)
             return;
     }
-    ZSelectionManager* manager = ZSelectionManager::Existing();
-    if (!manager)
-        return;
     if (ZDataBundle* bundle = target.GetOwnerBundle()) {
         ZDataInput* input = bundle->FindMatchingInput(target.GetDataToken(), kSelectionMatch);
-        ZSelectionSet* set = manager->FindSelectionSet(target.GetID());
+        ZSelectionSet* set = mManager.FindSelectionSet(target.GetID());
         if (input && set) {
             set->DeleteAllSelectionsInSet();
             QMutexLocker locker(&mMutex);
             StoreDerivedSelections(target, *set, *input);
         }
         ZDataInput* sourceInput = bundle->FindMatchingInput(source.GetDataToken(), kSelectionMatch);
-        ZSelectionSet* sourceSet = manager->FindSelectionSet(source.GetID());
+        ZSelectionSet* sourceSet = mManager.FindSelectionSet(source.GetID());
         const bool timeOrIndex = sourceInput && sourceInput->GetDataSource()
             && IsTimeOrIndexType(sourceInput->GetDataSource()->GetDataSourceType());
         if (sourceInput && !timeOrIndex && sourceSet) {
@@ -377,6 +374,6 @@ void ZSelectionThread::DoUpdateSelection(ZSelection source, ZSelection target, Z
             StoreDerivedSelections(source, *sourceSet, *sourceInput);
         }
     }
-    manager->UpdateSelection(target, !target.IsInternal(), true, result);
-    manager->UpdateSelection(source, !source.IsInternal(), true, result);
+    mManager.UpdateSelection(target, !target.IsInternal(), true, result);
+    mManager.UpdateSelection(source, !source.IsInternal(), true, result);
 }

@@ -11,6 +11,7 @@
 
 template<class Args> class ZThreadCompletionCallback;
 class ZDataInput;
+class ZSelectionManager;
 class ZSelectionSet;
 namespace ZData {
 class IDataRead;
@@ -20,7 +21,9 @@ class IDataRead;
 // input (for a graph, the horizontal range) and a value range on a second
 // input into index-range selections over the points whose two values both
 // lie inside, and hands the outcome back to the thread that created it.
-// Owned by its set. Each request restarts the pass; a pass that is stopped,
+// Owned by its set; asks and updates the manager that owns the set (never
+// another one that happens to be the process's instance). Each request
+// restarts the pass; a pass that is stopped,
 // restarted or fails to read reports nothing. The destructor stops the pass
 // and waits for the thread to end before anything is freed.
 class ZSelectionThread : public QThread
@@ -40,7 +43,8 @@ public:
     };
 
     // The completion callback posts to the creating thread's message queue.
-    ZSelectionThread();
+    // The manager owns the set that owns the thread, so it outlives it.
+    explicit ZSelectionThread(ZSelectionManager& manager);
     ~ZSelectionThread() override;
 
     ZSelectionThread(const ZSelectionThread&) = delete;
@@ -77,6 +81,7 @@ private:
     // selection itself, stored in its set (under the thread's lock).
     void StoreDerivedSelections(ZSelection& selection, ZSelectionSet& set, ZDataInput& input);
 
+    ZSelectionManager& mManager;
     ZSelection mSource;
     ZSelection mTarget;
     ZData::IDataRead* mSourceRead = nullptr;

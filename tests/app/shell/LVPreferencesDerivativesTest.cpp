@@ -4,6 +4,7 @@
 #include "base/application/ZModuleInstance.h"
 #include "interface/api/IDrovek.h"
 #include "interface/hub/DrovekLifecycle.h"
+#include "support/FreshSettings.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,9 @@ protected:
         QCoreApplication::setOrganizationName(QStringLiteral("TALVO Scientific"));
         ZModuleInstance::SetModuleName(QStringLiteral("Lorvanta"));
     }
+
+    // Each test starts with an empty store and leaves the process's store as it was.
+    LvTest::FreshSettings mSettings;
 };
 
 TEST_F(LVPreferencesDerivativesTest, EmptyStoreReadsDefaultsAndRestoreRemovesTheKeys)

@@ -3,6 +3,7 @@
 #include "base/application/ZModuleInstance.h"
 #include "base/settings/ZSettings.h"
 #include "support/EnglishTexts.h"
+#include "support/FreshSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,9 @@ protected:
         ZModuleInstance::SetModuleName(QStringLiteral("Lorvanta"));
     }
     void TearDown() override { LorvantaInfo::DeleteInstance(); }
+
+    // Each test starts with an empty store and leaves the process's store as it was.
+    LvTest::FreshSettings mSettings;
 
     static QString DefaultDocuments()
     {

@@ -1,4 +1,5 @@
 #include "base/application/ZModuleInstance.h"
+#include "support/OwnProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,8 +122,11 @@ TEST(ModuleInstanceTest, SettersLogTheirPaths)
     EXPECT_EQ(ZModuleInstance::GetModuleName(), QStringLiteral("Lorvanta"));
 }
 
+// The flags start with the process: the test runs in a process of its own.
 TEST(ModuleInstanceTest, FlagsStartAsDocumentedAndKeepWhatIsSet)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     EXPECT_TRUE(ZModuleInstance::GetModuleRequiresHardReset());
     EXPECT_FALSE(ZModuleInstance::GetAnotherInstanceIsRunning());
     ZModuleInstance::SetModuleRequiresHardReset(false);

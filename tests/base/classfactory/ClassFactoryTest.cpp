@@ -1,4 +1,5 @@
 #include "base/classfactory/ZClassFactory.h"
+#include "support/OwnProcess.h"
 
 #include <QObject>
 
@@ -66,8 +67,11 @@ TEST(ClassFactoryTest, PlainClassesAreKeptApartFromDisplayClasses)
     EXPECT_EQ(factory->CreateClassObject(QStringLiteral("Other")), nullptr);
 }
 
+// A registration lasts for the process: the test runs in a process of its own.
 TEST(ClassFactoryTest, NullCreatorIsNotRegisteredAndDoesNotBlockALaterOne)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     ZClassFactory* factory = ZClassFactory::Instance();
     factory->RegisterDisplayClass(QStringLiteral("LVLateDisplay"), nullptr);
     EXPECT_EQ(factory->CreateDisplayClassObject(QStringLiteral("LVLateDisplay")), nullptr);

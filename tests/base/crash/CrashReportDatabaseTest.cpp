@@ -3,6 +3,7 @@
 #include "base/application/ZVersion.h"
 
 #include "doubles/FolderCrashReporter.h"
+#include "support/OwnProcess.h"
 
 #include <QCoreApplication>
 #include <QOperatingSystemVersion>
@@ -29,12 +30,17 @@ bool Initialize(const char* product = "Lorvanta")
         "https://crash.example.invalid/submit", "/logs/Lorvanta.Log", false);
 }
 
-// Installs the folder-backed reporter; each test runs in its own process, so
-// the database starts out unopened.
+// Installs the folder-backed reporter. The program opens its database once,
+// at start-up, and nothing closes it: each test runs in a process of its own
+// (RunInOwnProcess), so the database starts out unopened and its folder empty.
 class CrashReportDatabaseTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CrashpadDatabase::SetCrashReporter(std::make_unique<FolderCrashReporter>(mLog)); }
+    void SetUp() override
+    {
+        if (LvTest::IsOwnProcess())
+            CrashpadDatabase::SetCrashReporter(std::make_unique<FolderCrashReporter>(mLog));
+    }
 
     // Reports of the Lorvanta database in order, as "P" (pending) or "U"
     // (uploaded), with "+" for an upload request.
@@ -59,6 +65,8 @@ using LvTest::FolderCrashReportFiles;
 
 TEST_F(CrashReportDatabaseTest, InitializeStartsTheHandlerOnTheProductsDatabase)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const QString folder = DatabaseFolder(QStringLiteral("Lorvanta"));
     FolderCrashReportFiles::WriteSettings(folder, QStringLiteral("uploads=1"));
 
@@ -94,6 +102,8 @@ TEST_F(CrashReportDatabaseTest, InitializeStartsTheHandlerOnTheProductsDatabase)
 
 TEST_F(CrashReportDatabaseTest, HasPendingReportDeletesUploadedReportsUpToTheFirstPendingOne)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     struct Case
     {
         const char* product;
@@ -120,6 +130,8 @@ TEST_F(CrashReportDatabaseTest, HasPendingReportDeletesUploadedReportsUpToTheFir
 
 TEST_F(CrashReportDatabaseTest, SendRequestsEveryUploadAndDeleteRemovesEveryReport)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const QString folder = DatabaseFolder(QStringLiteral("Lorvanta"));
     const QUuid first = FolderCrashReportFiles::AddReport(folder, false);
     FolderCrashReportFiles::AddReport(folder, false);
@@ -137,6 +149,8 @@ TEST_F(CrashReportDatabaseTest, SendRequestsEveryUploadAndDeleteRemovesEveryRepo
 
 TEST_F(CrashReportDatabaseTest, BeforeInitializeEveryOperationDoesNothing)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const QString folder = DatabaseFolder(QStringLiteral("Lorvanta"));
     FolderCrashReportFiles::AddReport(folder, true);
     FolderCrashReportFiles::AddReport(folder, false);
@@ -153,6 +167,8 @@ TEST_F(CrashReportDatabaseTest, BeforeInitializeEveryOperationDoesNothing)
 
 TEST_F(CrashReportDatabaseTest, InitializeFailsWithoutDatabaseSettingsClientOrHandler)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     struct Case
     {
         const char* what;
@@ -196,6 +212,8 @@ TEST_F(CrashReportDatabaseTest, InitializeFailsWithoutDatabaseSettingsClientOrHa
 
 TEST_F(CrashReportDatabaseTest, SecondInitializeReplacesTheDatabaseAndStartsAnotherClient)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     FolderCrashReportFiles::AddReport(DatabaseFolder(QStringLiteral("First")), false);
     ASSERT_TRUE(Initialize("First"));
     EXPECT_TRUE(CrashpadDatabase::HasPendnigCrashReport());
@@ -211,6 +229,8 @@ TEST_F(CrashReportDatabaseTest, SecondInitializeReplacesTheDatabaseAndStartsAnot
 // records nothing and no report is ever pending.
 TEST(CrashReportDatabaseDefaultTest, WithoutACrashClientNothingIsRecorded)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const QString folder = DatabaseFolder(QStringLiteral("Lorvanta"));
     FolderCrashReportFiles::AddReport(folder, false);
 

@@ -3,12 +3,14 @@
 #include "base/text/ZLocaleSettings.h"
 
 #include "FormatTestTexts.h"
+#include "support/OwnProcess.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,10 @@ class DateTimeTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(FormatTestTexts::UseEnglish()); }
+    // The display time zone is class-wide: the next test in the process finds it as it was.
+    void TearDown() override { ZDateTime::sTimeZone = mTimeZone; }
+
+    const QTimeZone mTimeZone = ZDateTime::sTimeZone;
 };
 
 TEST_F(DateTimeTest, FormatCodesWriteDatesAndTimes)
@@ -103,6 +109,8 @@ TEST(DateTimeParseTest, FormatStringsSplitIntoCodesAndLiterals)
 
 TEST(DateTimeNamesTest, DefaultNamesUntilTheInterfaceTextsReplaceThem)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const ZDateTime thursday = DtAt(2024, 3, 7, 9, 0);
     EXPECT_EQ(DtUtf8(thursday.ToString(QStringLiteral("ddd dddd MMM MMMM A a"))),
         "!Thur !Thursday !Mar! !March! !AM! !am!");
@@ -122,6 +130,8 @@ TEST(DateTimeNamesTest, DefaultNamesUntilTheInterfaceTextsReplaceThem)
 
 TEST(DateTimeNamesTest, NamesSetBeforeTheFirstValueStayFirst)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     QStringList days;
     for (int i = 0; i < 7; ++i)
         days << QStringLiteral("D%1").arg(i);

@@ -2,6 +2,7 @@
 #include "base/text/ZLocaleSettings.h"
 
 #include "FormatTestTexts.h"
+#include "support/OwnProcess.h"
 
 #include <QLocale>
 #include <QString>
@@ -737,6 +738,8 @@ TEST_F(NumberFormatterTest, SharedTextsComeFromTheLanguage)
 
 TEST(NumberFormatterStartupTest, FirstFormatterBuildsTheLocaleTextsAndEmptyFormsWriteNothing)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     // Before the application loads its numbered texts.
     ZNumberFormatter::sDateTimeFormatStrings.clear();
     ZNumberFormatter::mScientificX10ToTheFormat.clear();
@@ -753,6 +756,8 @@ TEST(NumberFormatterStartupTest, FirstFormatterBuildsTheLocaleTextsAndEmptyForms
 // and reads back with a decimal point rather than turning 2.5 into 25.
 TEST(NumberFormatterBeforeStartUpTest, NumbersKeepTheirDecimalPoint)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     ZNumberFormatter::UpdateCurrentLocaleSettings();
     ZNumberFormatter formatter;
     formatter.SetNumericOutputFormatMode(FixedDecimalsOutput);

@@ -1,5 +1,6 @@
 #include "base/application/ZModuleInstance.h"
 #include "base/settings/ZSettings.h"
+#include "support/OwnProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +13,8 @@
 #include <ostream>
 #include <string>
 
-// Every case runs in its own process, so the once-per-process redirection and
-// Qt's settings paths start fresh in each.
+// Every case runs in a process of its own, also when the binary runs whole: the
+// once-per-process redirection and Qt's settings paths start fresh in each.
 namespace SettingsTestNs {
 
 QStringList& CapturedLines()
@@ -61,13 +62,19 @@ class SettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (!LvTest::IsOwnProcess())
+            return;
         QCoreApplication::setOrganizationName(QStringLiteral("Talvo"));
         ZModuleInstance::SetModuleName(QStringLiteral("Lorvanta"));
         mConfigHome = QDir::cleanPath(QFile::decodeName(qgetenv("XDG_CONFIG_HOME")));
         mPreviousHandler = qInstallMessageHandler(SettingsTestNs::CaptureSettingsLog);
     }
 
-    void TearDown() override { qInstallMessageHandler(mPreviousHandler); }
+    void TearDown() override
+    {
+        if (LvTest::IsOwnProcess())
+            qInstallMessageHandler(mPreviousHandler);
+    }
 
     QString DefaultFile() const { return mConfigHome + QStringLiteral("/Talvo/Lorvanta.ini"); }
 
@@ -93,6 +100,8 @@ protected:
 
 TEST_F(SettingsTest, DefaultStoreIsTheUsersIniFileAndSharesWrites)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     {
         ZSettings settings;
         EXPECT_EQ(settings.format(), QSettings::IniFormat);
@@ -109,6 +118,8 @@ TEST_F(SettingsTest, DefaultStoreIsTheUsersIniFileAndSharesWrites)
 
 TEST_F(SettingsTest, DefaultPathFollowsQtWhenXdgConfigHomeIsElsewhere)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     // Must happen before the first store: Qt reads the variable once.
     const QString elsewhere = QDir::homePath() + QStringLiteral("/elsewhere/config");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(elsewhere + QStringLiteral("/")));
@@ -122,6 +133,8 @@ TEST_F(SettingsTest, DefaultPathFollowsQtWhenXdgConfigHomeIsElsewhere)
 
 TEST_F(SettingsTest, InitWithoutRedirectionLogsTheDefaultFileOnlyOnce)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     ZSettings::InitExternalIniFile();
     EXPECT_EQ(SettingsTestNs::SettingsLines(),
         QStringList { QStringLiteral("Default settings file: ") + QDir::toNativeSeparators(DefaultFile()) });
@@ -133,6 +146,8 @@ TEST_F(SettingsTest, InitWithoutRedirectionLogsTheDefaultFileOnlyOnce)
 
 TEST_F(SettingsTest, EmptyExternalPathKeepsTheDefaultFile)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     StoreRedirection(true, QString());
     QString path = QStringLiteral("untouched");
     EXPECT_FALSE(ZSettings::FindExternalIniFile(path));
@@ -149,6 +164,8 @@ TEST_F(SettingsTest, EmptyExternalPathKeepsTheDefaultFile)
 
 TEST_F(SettingsTest, MissingExternalFileKeepsTheDefaultFile)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const QString folder = QDir::homePath() + QStringLiteral("/shared/cfg");
     const QString expectedPath = QDir::toNativeSeparators(folder + QStringLiteral("/Talvo/Lorvanta.ini"));
     StoreRedirection(true, folder);
@@ -165,6 +182,8 @@ TEST_F(SettingsTest, MissingExternalFileKeepsTheDefaultFile)
 
 TEST_F(SettingsTest, FolderWhereTheFileShouldBeIsNotUsed)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const QString folder = QDir::homePath() + QStringLiteral("/shared/cfg");
     const QString filePath = folder + QStringLiteral("/Talvo/Lorvanta.ini");
     ASSERT_TRUE(QDir().mkpath(filePath));
@@ -183,6 +202,8 @@ TEST_F(SettingsTest, FolderWhereTheFileShouldBeIsNotUsed)
 
 TEST_F(SettingsTest, RedirectionNeedsUseExternalIni)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const QString folder = QDir::homePath() + QStringLiteral("/shared/cfg");
     CreateExternalFile(folder);
     StoreRedirection(false, folder);
@@ -198,6 +219,8 @@ class SettingsRedirectTest : public SettingsTest, public ::testing::WithParamInt
 
 TEST_P(SettingsRedirectTest, LaterStoresUseTheExternalFile)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     const QString folder = QDir::homePath() + QLatin1Char('/') + QString::fromUtf8(GetParam().baseFolder);
     const QString externalFile = folder + QStringLiteral("/Talvo/Lorvanta.ini");
     CreateExternalFile(folder);

@@ -115,7 +115,12 @@ protected:
         qInstallMessageHandler(nullptr);
         ZLocaleSettings::ClearPreferredLanguagesOverride();
         ZLocaleSettings::ClearSystemLocaleOverride();
+        ZLocaleSettings::sLocaleSettingsInstance.SetReadSavedSensorMeasurementNamesFromFile(mReadSavedNames);
     }
+
+    // Changed by a test on the process's settings; put back for the next test.
+    const bool mReadSavedNames
+        = ZLocaleSettings::sLocaleSettingsInstance.ReadSavedSensorMeasurementNamesFromFile();
 
     // A resource folder whose Strings folder holds the given files.
     QString MakeResources(const QVector<QPair<QString, QByteArray>>& files)

@@ -9,6 +9,7 @@
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "base/timers/ZSystemUtility.h"
 #include "doubles/TimersLogCapture.h"
+#include "support/OwnProcess.h"
 #include "support/SpinUntil.h"
 
 #include <QThread>
@@ -137,7 +138,13 @@ protected:
         ZThreadMessengerManager::SetCleanupIntervalMs(20);
         mMainQueue.AdoptThread(QThread::currentThread());
         mWorker.start(QThread::InheritPriority);
+        // Messengers cancelled by earlier tests in this process are swept
+        // first: the tests count the ones they cancel.
+        ASSERT_TRUE(LvTest::SpinUntil(
+            [] { return ZThreadMessengerManager::GetInstance()->GetCleanupListSize() == 0; }));
     }
+    // The program's interval again for the tests that follow in this process.
+    void TearDown() override { ZThreadMessengerManager::SetCleanupIntervalMs(1000); }
 
     // Runs the function on the worker and returns once it has run there,
     // without running the main thread's event loop meanwhile.
@@ -434,8 +441,11 @@ TEST(ThreadsTest, OwnerThreadWithoutQueueHandlesResultsOnTheWorker)
     EXPECT_EQ(log.Calls()[0].thread, worker.GetThread());
 }
 
+// Blocking is for the rest of the run, so the test runs in a process of its own.
 TEST(ThreadsTest, BlockedCleanupKeepsCancelledMessengersOutOfTheList)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     ZThreadMessengerManager::HandleCleanup();
     auto* messenger = new ZThreadMessenger();
     messenger->CancelWork();

@@ -1,6 +1,7 @@
 #include "base/network/IFileDownloader.h"
 #include "base/update/ZUpdateManager.h"
 #include "doubles/LoopbackHttpServer.h"
+#include "support/OwnProcess.h"
 #include "support/SpinUntil.h"
 #include "support/ZEventSpy.h"
 
@@ -561,8 +562,11 @@ TEST_F(UpdateManagerTest, SettingTheCurrentStateRaisesNothing)
     EXPECT_EQ(mRecorder->Senders(), (std::vector<ZUpdateManager*> { mManager.get() }));
 }
 
+// The instance lasts for the process: the test runs in a process of its own.
 TEST(UpdateManagerInstanceTest, InitializeCreatesTheInstanceOnce)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     ASSERT_EQ(ZUpdateManager::sInstance, nullptr);
     const QUrl feed(QStringLiteral("https://127.0.0.1/updates/SoftwareUpdates.xml"));
     ZUpdateManager::Initialize(

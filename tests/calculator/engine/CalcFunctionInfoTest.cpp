@@ -308,7 +308,10 @@ TEST(CalcFunctionInfo, FunctionsAreFoundByTheirNameInTheTokenFileLanguages)
 TEST(CalcFunctionInfo, ProgramTokenFileAndEnglishTextsNameTableFunctions)
 {
     ASSERT_TRUE(LvTest::LoadEnglishTexts());
-    ZResourceManager& resources = ZResourceManager::sInstance;
+    const ZResourceManager& texts = ZResourceManager::sInstance;
+    // A manager of the test's own: loading tokens adds to those loaded
+    // before, and the process's manager may hold them already.
+    ZResourceManager resources;
     ASSERT_TRUE(resources.LoadCalculatorTokenResources(QStringLiteral("Lorvanta")));
     ASSERT_EQ(resources.GetLanguageIDList(), (QList<unsigned short> { kEnglish }));
     ASSERT_EQ(resources.GetNumCalculatorTokenIDs(), 60);
@@ -321,7 +324,7 @@ TEST(CalcFunctionInfo, ProgramTokenFileAndEnglishTextsNameTableFunctions)
         ASSERT_EQ(names.size(), 1);
         EXPECT_NE(TableFunctionNamed(info, names.first()), kFuncNone) << names.first().toStdString();
         // The interface text of the same number holds the same name.
-        EXPECT_EQ(resources.LoadStringResource(tokenId), names.first());
+        EXPECT_EQ(texts.LoadStringResource(tokenId), names.first());
     }
     // The English Greek letter names, pi left out.
     QString name;
@@ -331,7 +334,7 @@ TEST(CalcFunctionInfo, ProgramTokenFileAndEnglishTextsNameTableFunctions)
         if (n == kGreekPi)
             continue;
         ASSERT_TRUE(info.GetGreekSymbolInfo(n, name, lower, upper));
-        EXPECT_EQ(resources.LoadStringResource(9073u + static_cast<unsigned int>(n)), name);
+        EXPECT_EQ(texts.LoadStringResource(9073u + static_cast<unsigned int>(n)), name);
     }
 }
 

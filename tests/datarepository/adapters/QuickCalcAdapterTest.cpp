@@ -340,7 +340,15 @@ TEST(QuickCalcAdapterTest, DescribesCopiesAndSavesItself)
     EXPECT_EQ(adapter.GetQuickCalcType(), 6);
 }
 
-TEST(QuickCalcAdapterNamingTest, NamesAndUnitsFollowTheRegisteredFormats)
+// The names are class-wide: each test starts and ends without any registered.
+class QuickCalcAdapterNamingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZQuickCalcAdapter::ClearQuickCalcNames(); }
+    void TearDown() override { ZQuickCalcAdapter::ClearQuickCalcNames(); }
+};
+
+TEST_F(QuickCalcAdapterNamingTest, NamesAndUnitsFollowTheRegisteredFormats)
 {
     // Nothing registered: every text comes back, except the units the
     // natural log has none of.
@@ -382,7 +390,24 @@ TEST(QuickCalcAdapterNamingTest, NamesAndUnitsFollowTheRegisteredFormats)
     }
 }
 
-TEST(QuickCalcAdapterNamingTest, TheShippedEnglishTextsNameTheSixFunctions)
+TEST_F(QuickCalcAdapterNamingTest, ClearingForgetsEveryFormatAndTheDelimiter)
+{
+    ZQuickCalcAdapter::SetQuickCalcFormat(QC::Squared, QStringLiteral("%1^2"));
+    ZQuickCalcAdapter::SetUnitCharsRequiringDelimiter(QStringLiteral("/"));
+    ZQuickCalcAdapter::SetUnitDelimiterFormatString(QStringLiteral("(%1)"));
+    EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("m/s"), true),
+        QStringLiteral("(m/s)^2"));
+
+    ZQuickCalcAdapter::ClearQuickCalcNames();
+    EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("m/s"), true),
+        QStringLiteral("m/s"));
+    // A format registered again does not bring the old delimiter back.
+    ZQuickCalcAdapter::SetQuickCalcFormat(QC::Squared, QStringLiteral("%1^2"));
+    EXPECT_EQ(ZQuickCalcAdapter::FormatQuickCalcName(QC::Squared, QStringLiteral("m/s"), true),
+        QStringLiteral("m/s^2"));
+}
+
+TEST_F(QuickCalcAdapterNamingTest, TheShippedEnglishTextsNameTheSixFunctions)
 {
     ASSERT_TRUE(LvTest::LoadEnglishTexts());
     for (int type = 1; type <= 6; ++type)

@@ -10,6 +10,7 @@
 #include "datarepository/statistics/ZDataStats.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
+#include "support/ScopeExit.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,12 @@ TEST_F(BundleInputUnitsTest, UnitTextIsTheLocalizedNameOrTheSourcesOwnTextForACu
 
 TEST_F(BundleInputUnitsTest, QualifiedNamesFollowTheQualifierAndQuickCalculationBits)
 {
+    // Both texts are class-wide: put back for the next test in the process.
+    const QString channelFormat = QStringHelper::mMeasNameWithChannelFormat;
+    const LvTest::ScopeExit restore([&] {
+        QStringHelper::mMeasNameWithChannelFormat = channelFormat;
+        ZQuickCalcAdapter::ClearQuickCalcNames();
+    });
     QStringHelper::mMeasNameWithChannelFormat = QStringLiteral("%1 [%2]");
     ZQuickCalcAdapter::SetQuickCalcFormat(ZData::QuickCalcType::Squared, QStringLiteral("%1²"));
     mUnitNames.SetName(ZData::UnitType::Centimeters, QStringLiteral("cm"));

@@ -3,6 +3,7 @@
 #include "datarepository/doubles/TestRepository.h"
 #include "interface/doubles/FakeHub.h"
 #include "interface/doubles/FakeMeasurement.h"
+#include "support/ScopeExit.h"
 #include "support/SpinUntil.h"
 
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -380,6 +381,9 @@ TEST(RepositoryLifecycle, StartsWithoutAHub)
 
 TEST(RepositoryLifecycle, CalibrationRunNameIsTheOneDataSetsRead)
 {
+    // The text outlives the repository: put back for the next test in the process.
+    const QString before = ZDataRepository::GetCalibrationRunNameTemplate();
+    const LvTest::ScopeExit restore([&] { ZDataRepository::SetCalibrationRunNameTemplate(before); });
     ZData::StartRepository();
     ZData::Repository()->SetCalibrationRunName(QStringLiteral("Calibration %1"));
     EXPECT_EQ(ZDataRepository::GetCalibrationRunNameTemplate(), QStringLiteral("Calibration %1"));

@@ -11,6 +11,7 @@
 #include "datarepository/storage/ZModelRangeCache.h"
 #include "datarepository/storage/ZReferenceCache.h"
 #include "datarepository/storage/ZStringCache.h"
+#include "support/ScopeExit.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,9 @@ TEST_F(DataRepositoryFactoryTest, StorageFromStorageCopiesKindAndSettingsButNoVa
 TEST_F(DataRepositoryFactoryTest, CalibrationRunTemplateDefaultsToItsKey)
 {
     EXPECT_EQ(ZDataRepository::GetCalibrationRunNameTemplate(), QStringLiteral("!CalibrationRun!"));
+    // The template is class-wide: the next test in the process finds it as it was.
+    const LvTest::ScopeExit restore(
+        [] { ZDataRepository::SetCalibrationRunNameTemplate(QStringLiteral("!CalibrationRun!")); });
     ZDataRepository::SetCalibrationRunNameTemplate(QStringLiteral("Kalibrierung %1"));
     EXPECT_EQ(ZDataRepository::GetCalibrationRunNameTemplate(), QStringLiteral("Kalibrierung %1"));
 }

@@ -203,17 +203,23 @@ protected:
     // Selects x in [x0, x1] and y in [y0, y1]; answers the target's result.
     ZSelectionResult Run(double x0, double x1, double y0, double y1)
     {
-        const ExperimentUID sourceID = manager.CreateSelection(token, scopeID);
-        const ExperimentUID targetID = manager.CreateSelection(token, scopeID);
-        ZSelection source = manager.GetSelection(sourceID);
+        return RunOn(manager, x0, x1, y0, y1);
+    }
+
+    // The same with the selections made on the given manager.
+    ZSelectionResult RunOn(ZSelectionManager& on, double x0, double x1, double y0, double y1)
+    {
+        const ExperimentUID sourceID = on.CreateSelection(token, scopeID);
+        const ExperimentUID targetID = on.CreateSelection(token, scopeID);
+        ZSelection source = on.GetSelection(sourceID);
         source.SetDataRange(ZDataValue(x0), ZDataValue(x1));
-        ZSelection target = manager.GetSelection(targetID);
+        ZSelection target = on.GetSelection(targetID);
         target.SetDataRange(ZDataValue(y0), ZDataValue(y1));
-        ZSelectionSet* targetSet = manager.FindSelectionSet(targetID);
+        ZSelectionSet* targetSet = on.FindSelectionSet(targetID);
         LvTest::ZEventSpy<ISelectionSet&, ZData::ZSelectionUpdatedEventArgs&, ZSelectionResult> results(
             targetSet->SelectionUpdatedEvent,
             [](ISelectionSet&, ZData::ZSelectionUpdatedEventArgs& args) { return args.mResult; });
-        manager.UpdateSelections(source, target, &xRead, &yRead);
+        on.UpdateSelections(source, target, &xRead, &yRead);
         EXPECT_TRUE(LvTest::SpinUntil([&] { return results.Count() > 0; }));
         thread = targetSet->GetSelectionThread();
         return results.Count() > 0 ? results.At(0) : ZSelectionResult();
@@ -266,6 +272,22 @@ TEST_F(SelectionThreadTest, IndexesPastTheFirstBlockAreTrueIndexesAndRunsJoinAcr
     EXPECT_EQ(found.mLastIndex, 15000);
     EXPECT_EQ(found.mCount, 5011);
     EXPECT_EQ(Derived(), QVector<Range>({ { 9990, 15000 } }));
+}
+
+// One process may hold several managers (the fixture's is made first here):
+// a selection thread asks and updates the manager that owns its set.
+TEST_F(SelectionThreadTest, EachManagersThreadsWorkForThatManager)
+{
+    Fill(10);
+    ZSelectionManager second;
+    const ZSelectionResult found = RunOn(second, 2.0, 4.0, -1000.0, 1000.0);
+    EXPECT_EQ(found.mCount, 3);
+    EXPECT_EQ(found.mMidpointIndex, 3);
+    EXPECT_EQ(Derived(), QVector<Range>({ { 2, 4 } }));
+
+    const ZSelectionResult own = Run(5.0, 6.0, -1000.0, 1000.0);
+    EXPECT_EQ(own.mCount, 2);
+    EXPECT_EQ(Derived(), QVector<Range>({ { 5, 6 } }));
 }
 
 } // namespace SelectionManagerTestNs

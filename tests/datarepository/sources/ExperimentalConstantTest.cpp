@@ -1,4 +1,5 @@
 #include "UnitTestSupport.h"
+#include "support/ScopeExit.h"
 #include "support/ZEventSpy.h"
 
 #include "base/events/ZTwoArgDelegate.h"
@@ -8,6 +9,7 @@
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
 #include "datacommon/enums/ZUnitEnums.h"
+#include "datacommon/symbols/ZDataSymbol.h"
 #include "datarepository/adapters/ZConstantDataAdapter.h"
 #include "datarepository/interfaces/ZDataEventArgs.h"
 #include "datarepository/sources/ZExperimentalConstant.h"
@@ -158,6 +160,13 @@ TEST(ExperimentalConstantTest, ValuesThatCannotBeSetAreIgnored)
 
 TEST(ExperimentalConstantTest, SymbolIsTheNextStandardOneUntilGiven)
 {
+    // The standard colours and the sequence are process-wide: put back for the next test.
+    const QVector<ZColor> colors = ZDataSymbol::sStandardColors;
+    const ZDataSymbol::State state = ZDataSymbol::SaveState();
+    const LvTest::ScopeExit restore([&] {
+        ZDataSymbol::sStandardColors = colors;
+        ZDataSymbol::RestoreState(state);
+    });
     ZDataSymbol::InitializeStandardColors();
     ZDataSymbol::Reset();
     ZExperimentalConstant constant(ExperimentUID(QUuid::createUuid()), true);
@@ -250,6 +259,8 @@ protected:
     {
         ZLocaleSettings::sLocaleSettingsInstance.SetReadSavedSensorMeasurementNamesFromFile(
             mSavedNamesSetting);
+        ZDataSymbol::sStandardColors = mStandardColors;
+        ZDataSymbol::RestoreState(mSymbolState);
     }
     QDomElement NewElement()
     {
@@ -259,6 +270,9 @@ protected:
     }
     QDomDocument mDocument;
     bool mSavedNamesSetting = true;
+    // The standard colours and the symbol sequence, process-wide.
+    const QVector<ZColor> mStandardColors = ZDataSymbol::sStandardColors;
+    const ZDataSymbol::State mSymbolState = ZDataSymbol::SaveState();
 };
 
 TEST_F(ExperimentalConstantXmlTest, RoundTripKeepsValueSymbolAndTheConstantsOwnSettings)

@@ -4,6 +4,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datarepository/storage/ZDataCache.h"
 #include "datarepository/storage/ZMappedFile.h"
+#include "support/OwnProcess.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -42,8 +43,11 @@ class StorageCacheBaseTest : public StorageStagingFixture
 {
 };
 
+// The counter starts with the process: the test runs in a process of its own.
 TEST_F(StorageCacheBaseTest, FileNamesCarryAddressAndProcessCounter)
 {
+    if (LvTest::RunInOwnProcess())
+        return;
     ZDataCache first(false);
     ZDataCache second(true);
     ASSERT_TRUE(first.Initialize(0));

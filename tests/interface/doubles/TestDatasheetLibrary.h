@@ -2,6 +2,7 @@
 
 #include "base/application/ZModuleInstance.h"
 #include "hwresource/DatasheetManager.h"
+#include "hwresource/DatasheetManagerTestAccess.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,14 +12,15 @@
 #include <gtest/gtest.h>
 
 // A sensor library written into a temporary common resource folder and
-// loaded by the process-wide datasheet manager. The manager loads once per
-// process (every test runs in its own), so a test writes its library first.
+// loaded by the process-wide datasheet manager, which is emptied first (it
+// keeps the first library it loads) and again when the library goes.
 class TestDatasheetLibrary
 {
 public:
     // The sections go inside the document element as given.
     explicit TestDatasheetLibrary(const QByteArray& sections)
     {
+        DatasheetManagerTestAccess::Reset();
         EXPECT_TRUE(mFolder.isValid());
         QDir(mFolder.path()).mkpath(QStringLiteral("Sensors"));
         QDir(mFolder.path()).mkpath(QStringLiteral("Hardware"));
@@ -28,6 +30,14 @@ public:
         Write(QStringLiteral("DatasheetStrings_enu.txt"), "[SensorStrings]\n");
         DatasheetManager::instance()->SummarizeSensors();
     }
+    ~TestDatasheetLibrary()
+    {
+        ZModuleInstance::SetCommonResourcePath(mPreviousCommonResourcePath);
+        DatasheetManagerTestAccess::Reset();
+    }
+
+    TestDatasheetLibrary(const TestDatasheetLibrary&) = delete;
+    TestDatasheetLibrary& operator=(const TestDatasheetLibrary&) = delete;
 
 private:
     void Write(const QString& name, const QByteArray& bytes)
@@ -37,5 +47,7 @@ private:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
+    // Put back when the folder goes (empty: the resources are looked for as the program does).
+    const QString mPreviousCommonResourcePath = ZModuleInstance::GetCommonResourcePath();
     QTemporaryDir mFolder;
 };
