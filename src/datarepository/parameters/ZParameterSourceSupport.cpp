@@ -287,11 +287,7 @@ ZData::DataError::Enum ZParameterSourceSupport::GetValueForRun(
 ZData::DataError::Enum ZParameterSourceSupport::GetValueForRun(
     unsigned int runNumber, ZStringValue& value) const
 {
-    QVariant raw;
-    const ZData::DataError::Enum result = mOwner.ReadParameterValue(runNumber, false, raw);
-    if (result == ZData::DataError::NoError)
-        value = ZStringValue(raw.toString());
-    return result;
+    return ReadText(runNumber, false, value);
 }
 
 ZData::DataError::Enum ZParameterSourceSupport::GetValueForTrial(
@@ -311,8 +307,14 @@ ZData::DataError::Enum ZParameterSourceSupport::GetValueForTrial(
 ZData::DataError::Enum ZParameterSourceSupport::GetValueForTrial(
     unsigned int trialNumber, ZStringValue& value) const
 {
+    return ReadText(trialNumber, true, value);
+}
+
+ZData::DataError::Enum ZParameterSourceSupport::ReadText(
+    unsigned int runOrTrial, bool isTrial, ZStringValue& value) const
+{
     QVariant raw;
-    const ZData::DataError::Enum result = mOwner.ReadParameterValue(trialNumber, true, raw);
+    const ZData::DataError::Enum result = mOwner.ReadParameterValue(runOrTrial, isTrial, raw);
     if (result == ZData::DataError::NoError)
         value = ZStringValue(raw.toString());
     return result;

@@ -223,6 +223,8 @@ private:
     // The row's trial from its "TrialID" value; null and 0 without one.
     static void ReadRowTrial(
         ZData::ZDataParameterRowChangedEventArgs& args, ExperimentUID& trial, unsigned int& number);
+    // The table value as text; the value is left as it was when the read fails.
+    ZData::DataError::Enum ReadText(unsigned int runOrTrial, bool isTrial, ZStringValue& value) const;
     void OnRunRowDeletedOrRestored(ZData::ZDataParameterRowChangedEventArgs& args, bool restored);
     void OnValueChanged(
         ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args);
