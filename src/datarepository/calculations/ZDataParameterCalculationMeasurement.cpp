@@ -1,14 +1,11 @@
 #include "datarepository/calculations/ZDataParameterCalculationMeasurement.h"
 
-#include "base/events/ZTwoArgDelegate.h"
 #include "base/format/ZNumberFormatter.h"
-#include "base/text/QStringHelper.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataParameterBaseAdapter.h"
 #include "datarepository/api/IRepository.h"
-#include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/dataset/ZAggregateDataSet.h"
 #include "datarepository/dataset/ZDataSet.h"
@@ -22,7 +19,6 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QUuid>
 #include <QVariant>
 
 #include <cmath>

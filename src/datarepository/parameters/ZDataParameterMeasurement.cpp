@@ -1,8 +1,6 @@
 #include "datarepository/parameters/ZDataParameterMeasurement.h"
 
-#include "base/events/ZTwoArgDelegate.h"
 #include "base/format/ZNumberFormatter.h"
-#include "base/text/QStringHelper.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
@@ -11,7 +9,6 @@
 #include "datarepository/adapters/ZDataParameterBaseAdapter.h"
 #include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
-#include "datarepository/dataset/ZAggregateDataSet.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/ITrialInfo.h"
@@ -21,7 +18,6 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QUuid>
 #include <QVariant>
 
 namespace ZDataParameterMeasurementNs {

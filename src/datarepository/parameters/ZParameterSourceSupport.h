@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/application/ExperimentUID.h"
+#include "base/events/ZEvent.h"
 #include "base/events/ZEventHandlerHost.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
