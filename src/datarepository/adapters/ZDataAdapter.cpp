@@ -7,6 +7,7 @@
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
+#include "datarepository/storage/PlainNumbers.h"
 
 #include <QDebug>
 #include <QDomElement>
@@ -86,19 +87,9 @@ ZData::DataError::Enum ZDataAdapter::GetDataRangeAtIndex(
 ZData::DataError::Enum ZDataAdapter::GetPlainDataRangeAtIndex(
     unsigned int first, unsigned int& count, double* numbers, bool& plain)
 {
-    plain = false;
     QVector<ZDataValue> values;
     const ZData::DataError::Enum result = GetDataRangeAtIndex(first, count, values);
-    if (result != ZData::DataError::NoError || static_cast<unsigned int>(values.size()) != count)
-        return result;
-    const ZDataValue* value = values.constData();
-    for (unsigned int k = 0; k < count; ++k) {
-        const ZDataValue::Kind kind = value[k].GetKind();
-        if (kind != ZDataValue::RealKind && kind != ZDataValue::TextKind)
-            return result;
-        numbers[k] = value[k].GetNumber();
-    }
-    plain = true;
+    plain = result == ZData::DataError::NoError && PlainNumbers::Copy(values, count, numbers);
     return result;
 }
 

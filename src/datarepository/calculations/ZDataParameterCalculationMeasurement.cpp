@@ -1,14 +1,11 @@
 #include "datarepository/calculations/ZDataParameterCalculationMeasurement.h"
 
-#include "base/events/ZTwoArgDelegate.h"
 #include "base/format/ZNumberFormatter.h"
-#include "base/text/QStringHelper.h"
 #include "datacommon/values/ZDataValue.h"
 #include "datacommon/values/ZStringValue.h"
 #include "datarepository/ZDataRepositoryLog.h"
 #include "datarepository/adapters/ZDataParameterBaseAdapter.h"
 #include "datarepository/api/IRepository.h"
-#include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
 #include "datarepository/dataset/ZAggregateDataSet.h"
 #include "datarepository/dataset/ZDataSet.h"
@@ -22,7 +19,6 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QUuid>
 #include <QVariant>
 
 #include <cmath>
@@ -30,18 +26,7 @@
 
 namespace ZDataParameterCalculationMeasurementNs {
 
-using Self = ZDataParameterCalculationMeasurement;
-using ValueDelegate
-    = ZTwoArgDelegate<Self, Self, ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs&>;
-using RowDelegate
-    = ZTwoArgDelegate<Self, Self, ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs&>;
-using TrialDelegate = ZTwoArgDelegate<Self, Self, ZData::IRepository&, ZData::TrialEventArgs&>;
-using MovedDelegate = ZTwoArgDelegate<Self, Self, ZData::IRepository&, ZData::ZRunMovedToTrialEventArgs&>;
-
-const QString kDataGroup = QStringLiteral("DataGroup");
-const QString kSourceType = QStringLiteral("DataMeasSourceType");
 const QString kIndVarType = QStringLiteral("MeasurementIndVarType");
-const QString kDataSet = QStringLiteral("DataSet");
 
 int ReadInt(const QDomElement& element, const QString& name)
 {
@@ -50,17 +35,19 @@ int ReadInt(const QDomElement& element, const QString& name)
     return ok ? value : 0;
 }
 
-ZData::DataError::Enum ToNumber(const QVariant& raw, ZDataValue& value)
-{
-    bool error = false;
-    const double number = ZNumberFormatter::StringToNumber(raw.toString(), &error);
-    if (error) {
-        value = ZDataValue();
-        return ZData::DataError::InvalidValue;
-    }
-    value = ZDataValue(number);
-    return ZData::DataError::NoError;
-}
+// The entries are the table's, written by the calculation: row events
+// refresh the reference sets in both forms, the calculation's dependencies
+// refresh them on trial events, and a deleted trial's set stays, refilled.
+const ZParameterSourceSupport::Options kSourceOptions {
+    ZData::DataSourceType::RunParameterCalculation,
+    ZData::DataSourceType::TrialParameterCalculation,
+    "Parameter calculation",
+    /* nameRunReferenceSet */ false,
+    /* rowEventsRefreshInBothForms */ true,
+    /* trialEventsRefreshReferenceSets */ false,
+    /* deletedTrialKeepsItsSet */ true,
+    /* emptyTrialValueIsMissing */ false,
+};
 
 // A computed value as the parameter table keeps it: a number (NaN for an
 // imaginary one), or no value.
@@ -79,17 +66,19 @@ QVariant ToVariant(const ZDataValue& value)
 
 ZDataParameterCalculationMeasurement::ZDataParameterCalculationMeasurement()
     : ZCalculationMeasurement(ZData::NullDataSourceID)
+    , mSupport(*this, ZDataParameterCalculationMeasurementNs::kSourceOptions)
 { }
 
 ZDataParameterCalculationMeasurement::ZDataParameterCalculationMeasurement(
     const ExperimentUID& parameter, ZData::DataSourceType::Enum type)
     : ZCalculationMeasurement(parameter)
+    , mSupport(*this, ZDataParameterCalculationMeasurementNs::kSourceOptions)
 {
     mDataMeasSourceType = type == ZData::DataSourceType::TrialParameterCalculation
         ? ZData::DataSourceType::TrialParameterCalculation
         : ZData::DataSourceType::RunParameterCalculation;
-    MakeReferenceDataSets();
-    PopulateMaps();
+    mSupport.MakeReferenceDataSets();
+    mSupport.PopulateEntries();
     ConnectToEvents();
     RefreshAllRunParameterTrialDataSets();
 }
@@ -102,45 +91,10 @@ ZDataParameterCalculationMeasurement::~ZDataParameterCalculationMeasurement()
     AbortExpressionEvaluation();
 }
 
-void ZDataParameterCalculationMeasurement::PopulateMaps()
-{
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    if (!control)
-        return;
-    auto attributes = ZData::DataParameter::Attribute::Enum(0);
-    if (control->GetDataParameterAttributes(mIdentifier, attributes) != 0)
-        return;
-    if (IsTrialForm())
-        mTrialMap.PopulateFromExistingTrialParameters(this, mIdentifier);
-    else
-        mRunMap.PopulateFromExistingRunParameters(this, mIdentifier);
-}
-
-ZData::DataParameterCacheType::Enum ZDataParameterCalculationMeasurement::CacheType() const
+ZData::DataParameterCacheType::Enum ZDataParameterCalculationMeasurement::GetReferenceCacheType() const
 {
     return ZDataSource::GetInternal() ? ZData::DataParameterCacheType::InternalCalculation
                                       : ZData::DataParameterCacheType::VisibleCalculation;
-}
-
-void ZDataParameterCalculationMeasurement::MakeReferenceDataSets()
-{
-    mRunParamReferenceDataSet
-        = ZDataParameterMeasurementSupport::CreateDataParameterReferenceDataSet(this, true, CacheType());
-    if (mRunParamReferenceDataSet)
-        AddDataSetToList(mRunParamReferenceDataSet);
-    if (!IsTrialForm())
-        return;
-    mTrialParamReferenceDataSet
-        = ZDataParameterMeasurementSupport::CreateDataParameterReferenceDataSet(this, false, CacheType());
-    if (mTrialParamReferenceDataSet) {
-        mTrialParamReferenceDataSet->SetName(QStringHelper::mTrialParamReferenceDataSetName);
-        AddDataSetToList(mTrialParamReferenceDataSet);
-    }
-}
-
-bool ZDataParameterCalculationMeasurement::IsReferenceSet(const ExperimentUID& setID) const
-{
-    return setID == ZData::RunParamReferenceDataSetID || setID == ZData::TrialParamReferenceDataSetID;
 }
 
 // ---- Kind answers ----------------------------------------------------------------------------
@@ -148,19 +102,13 @@ bool ZDataParameterCalculationMeasurement::IsReferenceSet(const ExperimentUID& s
 ZData::IndependentVariableType::Enum ZDataParameterCalculationMeasurement::GetNaturalIndependentVariableType(
     const ExperimentUID& setID, ExperimentUID& sourceID)
 {
-    sourceID = ZData::NullDataSourceID;
-    if (setID == ZData::RunParamReferenceDataSetID)
-        return IndependentType(7);
-    if (setID == ZData::TrialParamReferenceDataSetID)
-        return IndependentType(8);
-    return IndependentType(2);
+    return mSupport.GetNaturalIndependentVariableType(setID, sourceID);
 }
 
 void ZDataParameterCalculationMeasurement::SetLongName(const QString& name)
 {
     ZDataSource::SetLongName(name);
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl())
-        control->SetDataParameterName(mIdentifier, name);
+    mSupport.RenameParameter(name);
 }
 
 void ZDataParameterCalculationMeasurement::SetInternal(bool internal)
@@ -170,7 +118,7 @@ void ZDataParameterCalculationMeasurement::SetInternal(bool internal)
         // them only while the calculation is internal.
         const auto type = internal ? ZData::DataParameterCacheType::InternalCalculation
                                    : ZData::DataParameterCacheType::VisibleCalculation;
-        for (ZDataSet* set : { mRunParamReferenceDataSet, mTrialParamReferenceDataSet }) {
+        for (ZDataSet* set : { mSupport.GetRunReferenceDataSet(), mSupport.GetTrialReferenceDataSet() }) {
             if (!set)
                 continue;
             auto* cache = new ZParameterReferenceCache(mIdentifier, GetDataSourceType(), type);
@@ -187,14 +135,12 @@ void ZDataParameterCalculationMeasurement::SetInternal(bool internal)
 
 ZData::IDataRead* ZDataParameterCalculationMeasurement::GetData(const ExperimentUID& setID)
 {
-    ZData::IDataRead* read = IsTrialForm() ? mTrialMap.GetData(setID) : mRunMap.GetData(setID);
-    return read ? read : ZDataMeasurement::GetData(setID);
+    return mSupport.GetData(setID);
 }
 
 ZData::IDataRead* ZDataParameterCalculationMeasurement::GetLatestData(DataGroup group)
 {
-    ZData::IDataRead* read = IsTrialForm() ? mTrialMap.GetLatestData(group) : mRunMap.GetLatestData(group);
-    return read ? read : ZDataMeasurement::GetLatestData(group);
+    return mSupport.GetLatestData(group);
 }
 
 ExperimentUID ZDataParameterCalculationMeasurement::GetLatestDataSetID()
@@ -208,24 +154,19 @@ ExperimentUID ZDataParameterCalculationMeasurement::GetLatestDataSetID(DataGroup
         return ZData::RunParamReferenceDataSetID;
     if (IsTrialForm())
         return ZData::NullSetID;
-    return mRunMap.GetLatestDataSetID(group);
+    return mSupport.RunEntries().GetLatestDataSetID(group);
 }
 
 ZData::IDataInfo* ZDataParameterCalculationMeasurement::GetDataInfo(DataGroup group, unsigned int number)
 {
-    if (ZData::IDataInfo* info = mRunMap.GetDataInfo(group, number))
+    if (ZData::IDataInfo* info = mSupport.RunEntries().GetDataInfo(group, number))
         return info;
     return ZDataMeasurement::GetDataInfo(group, number);
 }
 
 ZData::IDataInfo* ZDataParameterCalculationMeasurement::GetDataInfo(const ExperimentUID& setID)
 {
-    if (!IsReferenceSet(setID)) {
-        ZData::IDataInfo* info = IsTrialForm() ? mTrialMap.GetTrialInfo(setID) : mRunMap.GetDataInfo(setID);
-        if (info)
-            return info;
-    }
-    return ZDataMeasurement::GetDataInfo(setID);
+    return mSupport.GetDataInfo(setID);
 }
 
 void ZDataParameterCalculationMeasurement::GetDataSetList(
@@ -244,10 +185,7 @@ void ZDataParameterCalculationMeasurement::GetDataSetList(
     }
     if ((filter & ZData::DataSetFilter::AllButAuto) == 0)
         return;
-    if (IsTrialForm())
-        mTrialMap.GetDataSetList(sets);
-    else
-        mRunMap.GetDataSetList(sets);
+    mSupport.GetEntryList(sets);
 }
 
 void ZDataParameterCalculationMeasurement::GetDataSetIDList(
@@ -257,7 +195,7 @@ void ZDataParameterCalculationMeasurement::GetDataSetIDList(
     ZData::IDataParameterControl* control = ZData::DataParameterControl();
     if ((filter & TrialDataSetFilter) != 0) {
         if (IsTrialForm()) {
-            if (mTrialParamReferenceDataSet)
+            if (mSupport.GetTrialReferenceDataSet())
                 ids.append(ZData::TrialParamReferenceDataSetID);
             return;
         }
@@ -272,23 +210,21 @@ void ZDataParameterCalculationMeasurement::GetDataSetIDList(
     }
     if ((filter & ZData::DataSetFilter::AllButAuto) == 0)
         return;
-    if (IsTrialForm()) {
-        mTrialMap.GetDataSetIDList(ids);
-    } else if (GetInternal() && control) {
+    if (!IsTrialForm() && GetInternal() && control) {
         for (unsigned int run : control->GetListOfRunParameterIDs()) {
             const ExperimentUID id = control->GetUniqueRunGroupID(run);
             if (mDataSets.contains(id))
                 ids.append(id);
         }
     } else {
-        mRunMap.GetDataSetIDList(ids);
+        mSupport.GetEntryIDList(ids);
     }
 }
 
 unsigned int ZDataParameterCalculationMeasurement::GetNumberOfDataSets(ZData::DataSetFilter::Enum filter)
 {
     if ((filter & TrialDataSetFilter) != 0) {
-        if (IsTrialForm() && mTrialParamReferenceDataSet)
+        if (IsTrialForm() && mSupport.GetTrialReferenceDataSet())
             return 1;
         if (IsTrialForm())
             return ZDataMeasurement::GetNumberOfDataSets(filter);
@@ -301,7 +237,7 @@ unsigned int ZDataParameterCalculationMeasurement::GetNumberOfDataSets(ZData::Da
 
 ZDataAdapter* ZDataParameterCalculationMeasurement::GetDataSetAdapter(const ExperimentUID& setID)
 {
-    if (IsReferenceSet(setID) || mDataSets.contains(setID))
+    if (ZParameterSourceSupport::IsReferenceSet(setID) || mDataSets.contains(setID))
         return ZDataMeasurement::GetDataSetAdapter(setID);
     ZData::IDataParameterControl* control = ZData::DataParameterControl();
     if (IsTrialForm()) {
@@ -319,7 +255,7 @@ void ZDataParameterCalculationMeasurement::GetDataSetInfoList(QList<DataSetInfo>
     GetDataSetList(entries, ZData::DataSetFilter::AllButAuto);
     for (ZData::IDataInfo* entry : qAsConst(entries)) {
         const ExperimentUID id = entry->GetDataSetID();
-        if (mDataSets.contains(id) && !IsReferenceSet(id))
+        if (mDataSets.contains(id) && !ZParameterSourceSupport::IsReferenceSet(id))
             sets.append({ id, DataGroup(entry->GetDataGroup()), entry->GetDataGroupNumber() });
     }
     // Computed sets whose entry went (a run deleted from the table) are still computed sets.
@@ -329,7 +265,7 @@ void ZDataParameterCalculationMeasurement::GetDataSetInfoList(QList<DataSetInfo>
         bool listed = false;
         for (const DataSetInfo& info : qAsConst(sets))
             listed = listed || info.id == id;
-        if (listed || IsReferenceSet(id) || dynamic_cast<ZAggregateDataSet*>(set)
+        if (listed || ZParameterSourceSupport::IsReferenceSet(id) || dynamic_cast<ZAggregateDataSet*>(set)
             || (group == ZData::DataParameter::DataGroup::Trial && !IsTrialForm()))
             continue;
         sets.append({ id, group, set->GetDataGroupNumber() });
@@ -359,31 +295,20 @@ void ZDataParameterCalculationMeasurement::StartCollectingData(const ExperimentU
 
 void ZDataParameterCalculationMeasurement::NotifyPendingActionExecuted(int kind)
 {
-    if (kind > ZPendingActionItem::DataSetUndeleted)
-        return;
-    RefreshParameterReferenceDataSets();
-    if (kind != ZPendingActionItem::DataSetAdded)
-        return;
-    ZData::IRepositoryTrialControl* trials = ZData::Repository() ? ZData::RepositoryTrialControl() : nullptr;
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    const unsigned int trial = trials ? trials->GetCurrentTrial() : 0;
-    const ExperimentUID trialID = control ? control->GetTrialID(trial) : ExperimentUID();
-    RefreshRunParameterTrialDataSet(trialID, trial);
-    RaiseTrialEvent(TrialRunAddedEvent, trialID, trial, nullptr, false);
+    mSupport.NotifyPendingActionExecuted(kind);
 }
 
 void ZDataParameterCalculationMeasurement::DeleteDataSet(
     const ExperimentUID& setID, bool keep, ZData::DeleteRunReason::Enum reason)
 {
     Q_UNUSED(reason);
-    ZRunParameterDataInfo* info = mRunMap.RemoveDataInfo(setID, keep);
-    if (ZDataSet* set = mDataSets.value(setID, nullptr); set && !IsReferenceSet(setID)) {
+    ZRunParameterDataInfo* info = mSupport.RunEntries().RemoveDataInfo(setID, keep);
+    if (ZDataSet* set = mDataSets.value(setID, nullptr);
+        set && !ZParameterSourceSupport::IsReferenceSet(setID)) {
         set->ClearAllData();
         DeleteEvaluatedDataSetFromList(setID, keep);
-    } else if (info && DataSetDeletedEvent.HasDelegates()) {
-        ZData::ZDataSetDeletedEventArgs args(setID, nullptr, keep);
-        args.mDataInfo = info;
-        RaiseDataSetRemovedEvent(args);
+    } else {
+        mSupport.AnnounceEntryDeleted(setID, info, keep);
     }
     if (!keep)
         delete info;
@@ -391,23 +316,7 @@ void ZDataParameterCalculationMeasurement::DeleteDataSet(
 
 void ZDataParameterCalculationMeasurement::RecoverDataSet(const ExperimentUID& setID)
 {
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    const unsigned int run = control ? control->GetCorrespondingRunNumber(setID) : 0;
-    if (run == 0 || mRunMap.ContainsRun(run)) {
-        if (FindIndexOfDeletedDataSet(setID) >= 0)
-            RecoverDeletedDataSet(setID);
-        return;
-    }
-    ZRunParameterDataInfo* info = mRunMap.RecoverDataInfo(run);
-    if (!info) {
-        info = new ZRunParameterDataInfo(this, setID, run);
-        mRunMap.AssignDataInfo(run, info);
-    }
-    if (DataSetUndeletedEvent.HasDelegates()) {
-        ZData::ZDataSetUndeletedEventArgs args(setID, nullptr);
-        args.mDataInfo = info;
-        RaiseDataSetRecoveredEvent(args);
-    }
+    mSupport.RecoverDataSet(setID);
 }
 
 void ZDataParameterCalculationMeasurement::_NotifyDataReadFilterChanged(const ExperimentUID&)
@@ -420,7 +329,7 @@ void ZDataParameterCalculationMeasurement::RemoveAllDataSets(bool)
     QList<ExperimentUID> ids;
     GetDataSetIDList(ids, ZData::DataSetFilter::Enum(0x1 | 0x4 | 0x8));
     for (const ExperimentUID& id : qAsConst(ids)) {
-        if (!IsReferenceSet(id) && mDataSets.contains(id))
+        if (!ZParameterSourceSupport::IsReferenceSet(id) && mDataSets.contains(id))
             DeleteEvaluatedDataSetFromList(id, false);
     }
     // Computed sets whose entry is gone go as well.
@@ -503,12 +412,12 @@ void ZDataParameterCalculationMeasurement::OnCalculationDataBundleCompleted(cons
         if (set->GetDataSize() != 0)
             return;
         if (GetInternal()) {
-            if (IsTrialForm() && mTrialParamReferenceDataSet)
-                WriteIntoReferenceDataSet(
-                    mTrialParamReferenceDataSet, manager->GetCorrespondingTrialNumber(setID), ZDataValue());
+            if (IsTrialForm() && mSupport.GetTrialReferenceDataSet())
+                WriteIntoReferenceDataSet(mSupport.GetTrialReferenceDataSet(),
+                    manager->GetCorrespondingTrialNumber(setID), ZDataValue());
         } else if (!IsTrialForm()) {
             WriteIntoReferenceDataSet(
-                mRunParamReferenceDataSet, manager->GetCorrespondingRunNumber(setID), ZDataValue());
+                mSupport.GetRunReferenceDataSet(), manager->GetCorrespondingRunNumber(setID), ZDataValue());
         } else {
             QVariant none;
             manager->ForceSetDataParameterValue(setID, mIdentifier, none);
@@ -528,10 +437,10 @@ void ZDataParameterCalculationMeasurement::OnCalculationDataBundleCompleted(cons
         return;
     if (IsTrialForm())
         WriteIntoReferenceDataSet(
-            mTrialParamReferenceDataSet, manager->GetCorrespondingTrialNumber(setID), value);
+            mSupport.GetTrialReferenceDataSet(), manager->GetCorrespondingTrialNumber(setID), value);
     else
         WriteIntoReferenceDataSet(
-            mRunParamReferenceDataSet, manager->GetCorrespondingRunNumber(setID), value);
+            mSupport.GetRunReferenceDataSet(), manager->GetCorrespondingRunNumber(setID), value);
 }
 
 // ---- Trials ------------------------------------------------------------------------------------
@@ -543,30 +452,19 @@ ZData::IDataMeasurement* ZDataParameterCalculationMeasurement::GetCorrespondingD
 
 ZData::ITrialInfo* ZDataParameterCalculationMeasurement::GetTrialInfo(const ExperimentUID& trial) const
 {
-    return mTrialMap.GetTrialInfo(trial);
+    return mSupport.GetTrialInfo(trial);
 }
 
 void ZDataParameterCalculationMeasurement::GetTrialList(QList<ZData::ITrialInfo*>& trials) const
 {
-    trials.clear();
-    mTrialMap.GetTrialList(trials);
-}
-
-void ZDataParameterCalculationMeasurement::RaiseTrialEvent(
-    ZEvent<ZData::ITrialMeasurement&, ZData::TrialEventArgs&>& event, const ExperimentUID& trial,
-    unsigned int number, ZData::ITrialInfo* info, bool keep)
-{
-    if (!event.HasDelegates())
-        return;
-    ZData::TrialEventArgs args(trial, number, info, keep);
-    event.Fire(*this, args);
+    mSupport.GetTrialList(trials);
 }
 
 // ---- Values ------------------------------------------------------------------------------------
 
 ZDataToken ZDataParameterCalculationMeasurement::GetMeasurementToken() const
 {
-    return const_cast<ZDataParameterCalculationMeasurement*>(this)->GetDataToken();
+    return mSupport.GetMeasurementToken();
 }
 
 ZData::IDataMeasurement* ZDataParameterCalculationMeasurement::GetDataMeasurement() const
@@ -576,15 +474,15 @@ ZData::IDataMeasurement* ZDataParameterCalculationMeasurement::GetDataMeasuremen
 
 ZData::IDataInfo* ZDataParameterCalculationMeasurement::GetRunDataInfo(unsigned int runNumber) const
 {
-    return mRunMap.GetDataInfo(ZData::DataParameter::DataGroup::Run, runNumber);
+    return mSupport.GetRunDataInfo(runNumber);
 }
 
 ZData::IDataInfo* ZDataParameterCalculationMeasurement::GetTrialDataInfo(unsigned int trialNumber) const
 {
-    return mTrialMap.GetTrialInfo(ZData::DataParameter::DataGroup::Trial, trialNumber);
+    return mSupport.GetTrialDataInfo(trialNumber);
 }
 
-ZData::DataError::Enum ZDataParameterCalculationMeasurement::ReadValue(
+ZData::DataError::Enum ZDataParameterCalculationMeasurement::ReadParameterValue(
     unsigned int runOrTrial, bool isTrial, QVariant& value) const
 {
     ZData::IDataParameterControl* control = ZData::DataParameterControl();
@@ -601,43 +499,25 @@ ZData::DataError::Enum ZDataParameterCalculationMeasurement::ReadValue(
 ZData::DataError::Enum ZDataParameterCalculationMeasurement::GetValueForRun(
     unsigned int runNumber, ZDataValue& value) const
 {
-    QVariant raw;
-    const ZData::DataError::Enum result = ReadValue(runNumber, false, raw);
-    return result == ZData::DataError::NoError ? ZDataParameterCalculationMeasurementNs::ToNumber(raw, value)
-                                               : result;
+    return mSupport.GetValueForRun(runNumber, value);
 }
 
 ZData::DataError::Enum ZDataParameterCalculationMeasurement::GetValueForRun(
     unsigned int runNumber, ZStringValue& value) const
 {
-    QVariant raw;
-    const ZData::DataError::Enum result = ReadValue(runNumber, false, raw);
-    if (result == ZData::DataError::NoError)
-        value = ZStringValue(raw.toString());
-    return result;
+    return mSupport.GetValueForRun(runNumber, value);
 }
 
 ZData::DataError::Enum ZDataParameterCalculationMeasurement::GetValueForTrial(
     unsigned int trialNumber, ZDataValue& value) const
 {
-    if (!IsTrialForm())
-        return ZData::DataError::NoDataConnection;
-    QVariant raw;
-    const ZData::DataError::Enum result = ReadValue(trialNumber, true, raw);
-    return result == ZData::DataError::NoError ? ZDataParameterCalculationMeasurementNs::ToNumber(raw, value)
-                                               : result;
+    return mSupport.GetValueForTrial(trialNumber, value);
 }
 
 ZData::DataError::Enum ZDataParameterCalculationMeasurement::GetValueForTrial(
     unsigned int trialNumber, ZStringValue& value) const
 {
-    if (!IsTrialForm())
-        return ZData::DataError::NoDataConnection;
-    QVariant raw;
-    const ZData::DataError::Enum result = ReadValue(trialNumber, true, raw);
-    if (result == ZData::DataError::NoError)
-        value = ZStringValue(raw.toString());
-    return result;
+    return mSupport.GetValueForTrial(trialNumber, value);
 }
 
 // ---- Aggregate data sets ----------------------------------------------------------------------
@@ -650,195 +530,112 @@ ZData::IDataMeasurement* ZDataParameterCalculationMeasurement::GetAggregateDataS
 ZDataToken ZDataParameterCalculationMeasurement::CreateAggregateDataSet(
     const ExperimentUID& aggregate, bool hidden)
 {
-    ++mLastAggregateNumber;
-    ZAggregateDataSet* set = ZDataParameterMeasurementSupport::CreateAggregateDataSet(
-        this, aggregate, mLastAggregateNumber, hidden);
-    if (!set)
-        return ZDataToken(ZData::NullDataSourceID, ZData::NullSetID, ZData::DataSourceType::Enum(0),
-            ZData::UnitType::Enum(-1));
-    AddDataSetToList(set);
-    return set->GetDataToken();
+    return mSupport.CreateAggregateDataSet(aggregate, hidden);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::DeleteAggregateDataSet(const ExperimentUID& aggregate)
 {
-    // Only an aggregate goes: the reference, per-trial and computed data sets
-    // are held elsewhere as well.
-    if (!dynamic_cast<ZAggregateDataSet*>(mDataSets.value(aggregate, nullptr)))
-        return ZDataParameterMeasurementSupport::NoSuchAggregate;
-    DeleteDataSetFromList(aggregate, false);
-    return 0;
+    return mSupport.DeleteAggregateDataSet(aggregate);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::SetAggregateDataSetUsesRunMappingForTrialData(
     const ExperimentUID& aggregate, bool use)
 {
-    return ZDataParameterMeasurementSupport::SetAggregateDataSetUsesRunMappingForTrialData(
-        this, aggregate, use);
+    return mSupport.SetAggregateDataSetUsesRunMappingForTrialData(aggregate, use);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::AddDataSetToAggregateDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set)
 {
-    return ZDataParameterMeasurementSupport::AddDataSetToAggregateDataSet(this, aggregate, set);
+    return mSupport.AddDataSetToAggregateDataSet(aggregate, set);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::AddDataSetsToAggregateDataSet(
     const ExperimentUID& aggregate, const QList<ExperimentUID>& sets)
 {
-    return ZDataParameterMeasurementSupport::AddDataSetsToAggregateDataSet(this, aggregate, sets);
+    return mSupport.AddDataSetsToAggregateDataSet(aggregate, sets);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::AddGroupDataSetsToAggregateDataSet(
     const ExperimentUID& aggregate, DataGroup group)
 {
-    return ZDataParameterMeasurementSupport::AddGroupDataSetsToAggregateDataSet(this, aggregate, group);
+    return mSupport.AddGroupDataSetsToAggregateDataSet(aggregate, group);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::RemoveDataSetFromAggregateDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set, bool keepForRecovery)
 {
-    return ZDataParameterMeasurementSupport::RemoveDataSetFromAggregateDataSet(
-        this, aggregate, set, keepForRecovery);
+    return mSupport.RemoveDataSetFromAggregateDataSet(aggregate, set, keepForRecovery);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::RemoveDataSetsFromAggregateDataSet(
     const ExperimentUID& aggregate, const QList<ExperimentUID>& sets, bool keepForRecovery)
 {
-    return ZDataParameterMeasurementSupport::RemoveDataSetsFromAggregateDataSet(
-        this, aggregate, sets, keepForRecovery);
+    return mSupport.RemoveDataSetsFromAggregateDataSet(aggregate, sets, keepForRecovery);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::RemoveAllDataSetsFromAggregateDataSet(
     const ExperimentUID& aggregate)
 {
-    return ZDataParameterMeasurementSupport::RemoveAllDataSetsFromAggregateDataSet(this, aggregate);
+    return mSupport.RemoveAllDataSetsFromAggregateDataSet(aggregate);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::RecoverDataSetFromAggregateDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set)
 {
-    return ZDataParameterMeasurementSupport::RecoverDataSetFromAggregateDataSet(this, aggregate, set);
+    return mSupport.RecoverDataSetFromAggregateDataSet(aggregate, set);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::UpdateDataSetOfAggregateDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set)
 {
-    return ZDataParameterMeasurementSupport::UpdateDataSetOfAggregateDataSet(this, aggregate, set);
+    return mSupport.UpdateDataSetOfAggregateDataSet(aggregate, set);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::SetAggregateDataSetRemoved(
     const ExperimentUID& aggregate, bool removed)
 {
-    return ZDataParameterMeasurementSupport::SetAggregateDataSetRemoved(this, aggregate, removed);
+    return mSupport.SetAggregateDataSetRemoved(aggregate, removed);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::AggregateDataSetContainsDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set) const
 {
-    return ZDataParameterMeasurementSupport::AggregateDataSetContainsDataSet(this, aggregate, set);
+    return mSupport.AggregateDataSetContainsDataSet(aggregate, set);
 }
 
 unsigned int ZDataParameterCalculationMeasurement::GetAggregateDataSetList(
     const ExperimentUID& aggregate, QList<ExperimentUID>& sets) const
 {
-    return ZDataParameterMeasurementSupport::GetAggregateDataSetList(this, aggregate, sets);
+    return mSupport.GetAggregateDataSetList(aggregate, sets);
 }
 
 // ---- Keeping the data sets in step -------------------------------------------------------------
 
 void ZDataParameterCalculationMeasurement::RefreshParameterReferenceDataSets()
 {
-    if (mRunParamReferenceDataSet)
-        ZDataParameterMeasurementSupport::RefreshDataParameterReferenceDataSet(
-            this, mRunParamReferenceDataSet);
-    if (mTrialParamReferenceDataSet)
-        ZDataParameterMeasurementSupport::RefreshDataParameterReferenceDataSet(
-            this, mTrialParamReferenceDataSet);
+    mSupport.RefreshParameterReferenceDataSets();
 }
 
 void ZDataParameterCalculationMeasurement::RefreshRunParameterTrialDataSet(
     const ExperimentUID& trial, unsigned int trialNumber)
 {
-    if (ZDataSet* set = mDataSets.value(trial, nullptr)) {
-        ZDataParameterMeasurementSupport::RefreshRunParameterTrialDataSet(this, set, trialNumber);
-        return;
-    }
-    if (trial.isNull())
-        return;
-    ZDataSet* set = ZDataParameterMeasurementSupport::CreateRunParameterTrialDataSet(
-        this, trial, trialNumber, CacheType());
-    if (set)
-        AddDataSetToList(set);
+    mSupport.RefreshRunParameterTrialDataSet(trial, trialNumber);
 }
 
 void ZDataParameterCalculationMeasurement::RefreshAllRunParameterTrialDataSets()
 {
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    if (!control)
-        return;
-    for (unsigned int trial : control->GetListOfTrialNumbers())
-        RefreshRunParameterTrialDataSet(control->GetTrialID(trial), trial);
+    mSupport.RefreshAllRunParameterTrialDataSets();
 }
 
 void ZDataParameterCalculationMeasurement::ConnectToEvents()
 {
-    using namespace ZDataParameterCalculationMeasurementNs;
-    if (mConnected)
-        return;
-    mConnected = true;
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl()) {
-        control->RunParameterValueChangedEvent.AddDelegate(
-            ValueDelegate(this, &Self::OnDataParameterValueChanged));
-        control->RunParameterRowDeletedEvent.AddDelegate(RowDelegate(this, &Self::OnDataParameterRowChanged));
-        control->RunParameterRowRestoredEvent.AddDelegate(
-            RowDelegate(this, &Self::OnDataParameterRowChanged));
-        if (IsTrialForm()) {
-            control->TrialParameterValueChangedEvent.AddDelegate(
-                ValueDelegate(this, &Self::OnDataParameterValueChanged));
-        } else {
-            control->RunParameterRowDeletedEvent.AddDelegate(
-                RowDelegate(this, &Self::OnRunParameterRowDeleted));
-            control->RunParameterRowRestoredEvent.AddDelegate(
-                RowDelegate(this, &Self::OnRunParameterRowRestored));
-        }
-    }
-    if (ZData::IRepositoryTrialControl* trials
-        = ZData::Repository() ? ZData::RepositoryTrialControl() : nullptr) {
-        trials->TrialAdded.AddDelegate(TrialDelegate(this, &Self::OnTrialAdded));
-        trials->PreTrialDeleted.AddDelegate(TrialDelegate(this, &Self::OnPreTrialDeleted));
-        trials->TrialDeleted.AddDelegate(TrialDelegate(this, &Self::OnTrialDeleted));
-        trials->TrialUndeleted.AddDelegate(TrialDelegate(this, &Self::OnTrialUndeleted));
-        trials->RunMovedToTrial.AddDelegate(MovedDelegate(this, &Self::OnRunMovedToTrial));
-    }
+    mSupport.ConnectToEvents();
 }
 
 void ZDataParameterCalculationMeasurement::DisconnectFromEvents()
 {
-    using namespace ZDataParameterCalculationMeasurementNs;
-    if (!mConnected)
-        return;
-    mConnected = false;
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl()) {
-        control->RunParameterValueChangedEvent.RemoveDelegate(
-            ValueDelegate(this, &Self::OnDataParameterValueChanged));
-        control->TrialParameterValueChangedEvent.RemoveDelegate(
-            ValueDelegate(this, &Self::OnDataParameterValueChanged));
-        for (auto* event :
-            { &control->RunParameterRowDeletedEvent, &control->RunParameterRowRestoredEvent }) {
-            event->RemoveDelegate(RowDelegate(this, &Self::OnDataParameterRowChanged));
-            event->RemoveDelegate(RowDelegate(this, &Self::OnRunParameterRowDeleted));
-            event->RemoveDelegate(RowDelegate(this, &Self::OnRunParameterRowRestored));
-        }
-    }
-    if (ZData::IRepositoryTrialControl* trials
-        = ZData::Repository() ? ZData::RepositoryTrialControl() : nullptr) {
-        trials->TrialAdded.RemoveDelegate(TrialDelegate(this, &Self::OnTrialAdded));
-        trials->PreTrialDeleted.RemoveDelegate(TrialDelegate(this, &Self::OnPreTrialDeleted));
-        trials->TrialDeleted.RemoveDelegate(TrialDelegate(this, &Self::OnTrialDeleted));
-        trials->TrialUndeleted.RemoveDelegate(TrialDelegate(this, &Self::OnTrialUndeleted));
-        trials->RunMovedToTrial.RemoveDelegate(MovedDelegate(this, &Self::OnRunMovedToTrial));
-    }
+    mSupport.DisconnectFromEvents();
 }
 
 // ---- Parameter events ----------------------------------------------------------------------
@@ -849,137 +646,62 @@ void ZDataParameterCalculationMeasurement::OnDataParameterValueChanged(
     Q_UNUSED(control);
     if (args.mParameterID != mIdentifier)
         return;
+    ZDataParameterMeasurementRunToDataInfoMap& runs = mSupport.RunEntries();
     if (!args.mOldValue.isValid() && args.mDataGroup != ZData::DataParameter::DataGroup::Trial
-        && !mRunMap.ContainsRun(args.mGroupNumber))
-        mRunMap.AssignDataInfo(
+        && !runs.ContainsRun(args.mGroupNumber))
+        runs.AssignDataInfo(
             args.mGroupNumber, new ZRunParameterDataInfo(this, args.mRowID, args.mGroupNumber));
-    if (!DataSetSingletonValueChangedEvent.HasDelegates())
-        return;
-    if (args.mDataGroup == ZData::DataParameter::DataGroup::Trial)
-        mTrialMap.NotifyDataSetSingletonValueChanged(
-            ZData::DataParameter::DataGroup::Trial, args.mGroupNumber);
-    else
-        mRunMap.NotifyDataSetSingletonValueChanged(args.mDataGroup, args.mGroupNumber);
+    mSupport.NotifySingletonValueChanged(args);
 }
 
 void ZDataParameterCalculationMeasurement::OnDataParameterRowChanged(
-    ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs&)
+    ZData::IDataParameterControl& control, ZData::ZDataParameterRowChangedEventArgs& args)
 {
-    RefreshParameterReferenceDataSets();
-}
-
-void ZDataParameterCalculationMeasurement::ReadRowTrial(
-    ZData::ZDataParameterRowChangedEventArgs& args, ExperimentUID& trial, unsigned int& number)
-{
-    trial = ExperimentUID();
-    number = 0;
-    QVariant value;
-    if (!args.mRowAccessor
-        || args.mRowAccessor->GetDataParameterRowValue(ZData::DataParameter::TrialID, value) != 0)
-        return;
-    trial = ExperimentUID(QUuid(value.toString()));
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl())
-        number = control->GetCorrespondingTrialNumber(trial);
+    mSupport.OnDataParameterRowChanged(control, args);
 }
 
 void ZDataParameterCalculationMeasurement::OnRunParameterRowDeleted(
-    ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& args)
+    ZData::IDataParameterControl& control, ZData::ZDataParameterRowChangedEventArgs& args)
 {
-    ExperimentUID trial;
-    unsigned int trialNumber = 0;
-    ReadRowTrial(args, trial, trialNumber);
-    if (!trial.isNull())
-        RefreshRunParameterTrialDataSet(trial, trialNumber);
-    RefreshParameterReferenceDataSets();
-    if (trialNumber != 0)
-        RaiseTrialEvent(TrialRunDeletedEvent, trial, trialNumber, nullptr, true);
+    mSupport.OnRunParameterRowDeleted(control, args);
 }
 
 void ZDataParameterCalculationMeasurement::OnRunParameterRowRestored(
-    ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs& args)
+    ZData::IDataParameterControl& control, ZData::ZDataParameterRowChangedEventArgs& args)
 {
-    ExperimentUID trial;
-    unsigned int trialNumber = 0;
-    ReadRowTrial(args, trial, trialNumber);
-    if (!trial.isNull())
-        RefreshRunParameterTrialDataSet(trial, trialNumber);
-    RefreshParameterReferenceDataSets();
-    RaiseTrialEvent(TrialRunAddedEvent, trial, trialNumber, nullptr, false);
+    mSupport.OnRunParameterRowRestored(control, args);
 }
 
 // ---- Trial events ---------------------------------------------------------------------------
 
-void ZDataParameterCalculationMeasurement::OnTrialAdded(ZData::IRepository&, ZData::TrialEventArgs& args)
+void ZDataParameterCalculationMeasurement::OnTrialAdded(
+    ZData::IRepository& repository, ZData::TrialEventArgs& args)
 {
-    if (IsTrialForm()) {
-        if (mTrialMap.ContainsTrial(args.mTrialNumber))
-            return;
-        auto* info = new ZTrialParameterTrialInfo(this, args.mTrialID, args.mTrialNumber);
-        mTrialMap.AssignDataInfo(args.mTrialNumber, info);
-        RaiseTrialEvent(TrialAddedEvent, args.mTrialID, args.mTrialNumber, info, args.mRecoverable);
-        return;
-    }
-    RefreshRunParameterTrialDataSet(args.mTrialID, args.mTrialNumber);
-    if (TrialAddedEvent.HasDelegates())
-        TrialAddedEvent.Fire(*this, args);
+    mSupport.OnTrialAdded(repository, args);
 }
 
-void ZDataParameterCalculationMeasurement::OnPreTrialDeleted(ZData::IRepository&, ZData::TrialEventArgs& args)
+void ZDataParameterCalculationMeasurement::OnPreTrialDeleted(
+    ZData::IRepository& repository, ZData::TrialEventArgs& args)
 {
-    if (!PreTrialDeletedEvent.HasDelegates())
-        return;
-    if (IsTrialForm()) {
-        if (ZData::ITrialInfo* info = mTrialMap.GetTrialInfo(args.mTrialID))
-            RaiseTrialEvent(PreTrialDeletedEvent, args.mTrialID, args.mTrialNumber, info, args.mRecoverable);
-        return;
-    }
-    PreTrialDeletedEvent.Fire(*this, args);
+    mSupport.OnPreTrialDeleted(repository, args);
 }
 
-void ZDataParameterCalculationMeasurement::OnTrialDeleted(ZData::IRepository&, ZData::TrialEventArgs& args)
+void ZDataParameterCalculationMeasurement::OnTrialDeleted(
+    ZData::IRepository& repository, ZData::TrialEventArgs& args)
 {
-    if (IsTrialForm()) {
-        ZTrialParameterTrialInfo* info = mTrialMap.RemoveTrialInfo(args.mTrialID, args.mRecoverable);
-        if (!info)
-            return;
-        RaiseTrialEvent(TrialDeletedEvent, args.mTrialID, args.mTrialNumber, info, args.mRecoverable);
-        if (!args.mRecoverable)
-            delete info;
-        return;
-    }
-    RefreshRunParameterTrialDataSet(args.mTrialID, args.mTrialNumber);
-    RefreshParameterReferenceDataSets();
-    RaiseTrialEvent(TrialDeletedEvent, args.mTrialID, args.mTrialNumber, nullptr, args.mRecoverable);
+    mSupport.OnTrialDeleted(repository, args);
 }
 
-void ZDataParameterCalculationMeasurement::OnTrialUndeleted(ZData::IRepository&, ZData::TrialEventArgs& args)
+void ZDataParameterCalculationMeasurement::OnTrialUndeleted(
+    ZData::IRepository& repository, ZData::TrialEventArgs& args)
 {
-    if (IsTrialForm()) {
-        ZTrialParameterTrialInfo* info = mTrialMap.RecoverTrialInfo(args.mTrialNumber);
-        if (!info) {
-            info = new ZTrialParameterTrialInfo(this, args.mTrialID, args.mTrialNumber);
-            mTrialMap.AssignDataInfo(args.mTrialNumber, info);
-        }
-        RaiseTrialEvent(TrialUndeletedEvent, args.mTrialID, args.mTrialNumber, info, false);
-        return;
-    }
-    RefreshRunParameterTrialDataSet(args.mTrialID, args.mTrialNumber);
-    RaiseTrialEvent(TrialUndeletedEvent, args.mTrialID, args.mTrialNumber, nullptr, false);
+    mSupport.OnTrialUndeleted(repository, args);
 }
 
 void ZDataParameterCalculationMeasurement::OnRunMovedToTrial(
-    ZData::IRepository&, ZData::ZRunMovedToTrialEventArgs& args)
+    ZData::IRepository& repository, ZData::ZRunMovedToTrialEventArgs& args)
 {
-    RefreshParameterReferenceDataSets();
-    if (IsTrialForm())
-        return;
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    if (!control)
-        return;
-    for (unsigned int trial : { args.mPreviousTrialNumber, args.mNewTrialNumber }) {
-        if (trial != 0)
-            RefreshRunParameterTrialDataSet(control->GetTrialID(trial), trial);
-    }
+    mSupport.OnRunMovedToTrial(repository, args);
 }
 
 // ---- Saving and opening -------------------------------------------------------------------------
@@ -988,54 +710,23 @@ void ZDataParameterCalculationMeasurement::Save(QDomElement& element)
 {
     using namespace ZDataParameterCalculationMeasurementNs;
     ZDataSource::Save(element);
-    element.setAttribute(kDataGroup, int(mDataGroup));
-    element.setAttribute(kSourceType, mDataMeasSourceType);
+    mSupport.SaveKind(element, mDataGroup, mDataMeasSourceType);
     element.setAttribute(kIndVarType, GetCalculationIndependentVariableType());
-    if (IsTrialForm())
-        mTrialMap.Save(element);
-    else
-        mRunMap.Save(element);
-    ZDataParameterMeasurementSupport::SaveAggregateDataSets(this, element);
+    mSupport.SaveEntries(element);
 }
 
 void ZDataParameterCalculationMeasurement::Open(QDomElement& element)
 {
     using namespace ZDataParameterCalculationMeasurementNs;
     ZDataSource::Open(element);
-    mDataGroup = DataGroup(ReadInt(element, kDataGroup));
-    const int type = ReadInt(element, kSourceType);
-    mDataMeasSourceType = type == ZData::DataSourceType::TrialParameterCalculation
-        ? ZData::DataSourceType::TrialParameterCalculation
-        : ZData::DataSourceType::RunParameterCalculation;
-    if (type != mDataMeasSourceType)
-        qCWarning(lcDataRepository) << "Parameter calculation" << mLongName << "has kind" << type
-                                    << "in the file; it opens as a run-parameter calculation";
+    mDataMeasSourceType = mSupport.OpenKind(element, mDataGroup);
     const int independent = ReadInt(element, kIndVarType);
     SetCalculationIndependentVariableType(independent == 1 || independent == 2 ? independent : 2);
     mPersistent = true;
-    if (IsTrialForm()) {
-        mTrialMap.PopulateFromExistingTrialParameters(this, mIdentifier);
-        mTrialMap.Open(element);
-    } else {
-        mRunMap.PopulateFromExistingRunParameters(this, mIdentifier);
-        mRunMap.Open(element);
-    }
-    if (!mRunParamReferenceDataSet)
-        MakeReferenceDataSets();
+    mSupport.OpenEntries(element);
+    if (!mSupport.GetRunReferenceDataSet())
+        mSupport.MakeReferenceDataSets();
     ConnectToEvents();
     RefreshAllRunParameterTrialDataSets();
-    for (QDomElement child = element.firstChildElement(kDataSet); !child.isNull();
-         child = child.nextSiblingElement(kDataSet)) {
-        auto* set = new ZAggregateDataSet(this);
-        set->Open(child);
-        if (set->GetDataSetID().isNull() || mDataSets.contains(set->GetDataSetID())) {
-            qCWarning(lcDataRepository)
-                << "Parameter calculation" << mLongName
-                << ": a saved aggregate data set without a usable identifier is left out";
-            delete set;
-            continue;
-        }
-        mLastAggregateNumber = qMax(mLastAggregateNumber, set->GetDataGroupNumber());
-        AddDataSetToList(set);
-    }
+    mSupport.OpenAggregates(element);
 }

@@ -4,8 +4,7 @@
 #include "datarepository/interfaces/IAggregateDataSetOwner.h"
 #include "datarepository/interfaces/IDataParameterReferenceMeasurementAccess.h"
 #include "datarepository/interfaces/ITrialMeasurement.h"
-#include "datarepository/parameters/ZDataParameterMeasurementMaps.h"
-#include "datarepository/parameters/ZParameterReferenceCache.h"
+#include "datarepository/parameters/ZParameterSourceSupport.h"
 
 class QVariant;
 
@@ -26,15 +25,17 @@ class ZRunMovedToTrialEventArgs;
 // reference data sets holding every value, per-trial data sets of the runs'
 // values, trial events and aggregate data sets. A value the table refuses
 // goes into the reference data sets when the calculation is internal, and is
-// dropped otherwise. Main thread only.
+// dropped otherwise. What it shares with the parameter measurements lives
+// in its ZParameterSourceSupport. Main thread only.
 class ZDataParameterCalculationMeasurement : public ZCalculationMeasurement,
                                              public ZData::ITrialMeasurement,
                                              public ZData::IDataParameterReferenceMeasurementAccess,
-                                             public ZData::IAggregateDataSetOwner
+                                             public ZData::IAggregateDataSetOwner,
+                                             public ZParameterSourceSupport::Owner
 {
 public:
     // Data-set filter bit of the per-trial data sets (and, in the trial form, entries).
-    static constexpr int TrialDataSetFilter = 0x10000;
+    static constexpr int TrialDataSetFilter = ZParameterSourceSupport::TrialDataSetFilter;
 
     // Empty, for Open (the run form until the file says otherwise).
     ZDataParameterCalculationMeasurement();
@@ -163,7 +164,7 @@ public:
 
     // ---- Handlers ------------------------------------------------------------------------
     void OnDataParameterValueChanged(
-        ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args);
+        ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args) override;
     void OnDataParameterRowChanged(
         ZData::IDataParameterControl& control, ZData::ZDataParameterRowChangedEventArgs& args);
     void OnRunParameterRowDeleted(
@@ -191,25 +192,18 @@ protected:
         ZData::IDataMeasurement* dependency) const override;
 
 private:
-    void MakeReferenceDataSets();
-    void PopulateMaps();
-    ZData::DataParameterCacheType::Enum CacheType() const;
-    bool IsReferenceSet(const ExperimentUID& setID) const;
-    // The row's trial from its "TrialID" value; null and 0 without one.
-    void ReadRowTrial(
-        ZData::ZDataParameterRowChangedEventArgs& args, ExperimentUID& trial, unsigned int& number);
-    void RaiseTrialEvent(ZEvent<ZData::ITrialMeasurement&, ZData::TrialEventArgs&>& event,
-        const ExperimentUID& trial, unsigned int number, ZData::ITrialInfo* info, bool keep);
-    ZData::DataError::Enum ReadValue(unsigned int runOrTrial, bool isTrial, QVariant& value) const;
+    // ---- ZParameterSourceSupport::Owner ------------------------------------------------
+    // Internal calculations keep refused values in their reference storages.
+    ZData::DataParameterCacheType::Enum GetReferenceCacheType() const override;
+    // The trial form reads the trial table for runs as well.
+    ZData::DataError::Enum ReadParameterValue(
+        unsigned int runOrTrial, bool isTrial, QVariant& value) const override;
+    void OnRunRowChanged(unsigned int, bool) override { }
+
     // Puts a value the parameter table did not take at index number - 1 of the reference set.
     void WriteIntoReferenceDataSet(ZDataSet* set, unsigned int number, const ZDataValue& value);
     void RefreshTrialOfRun(const ExperimentUID& runID);
 
     int mDataMeasSourceType = ZData::DataSourceType::RunParameterCalculation;
-    unsigned int mLastAggregateNumber = 0;
-    ZDataParameterMeasurementRunToDataInfoMap mRunMap;
-    ZDataSet* mRunParamReferenceDataSet = nullptr;
-    ZDataSet* mTrialParamReferenceDataSet = nullptr;
-    ZDataParameterMeasurementTrialNumberToInfoMap mTrialMap;
-    bool mConnected = false;
+    ZParameterSourceSupport mSupport;
 };

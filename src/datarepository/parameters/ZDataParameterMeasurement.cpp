@@ -1,8 +1,6 @@
 #include "datarepository/parameters/ZDataParameterMeasurement.h"
 
-#include "base/events/ZTwoArgDelegate.h"
 #include "base/format/ZNumberFormatter.h"
-#include "base/text/QStringHelper.h"
 #include "base/xml/DomUtils.h"
 #include "datacommon/enums/ZUnitEnums.h"
 #include "datacommon/values/ZDataValue.h"
@@ -11,7 +9,6 @@
 #include "datarepository/adapters/ZDataParameterBaseAdapter.h"
 #include "datarepository/api/IRepositoryTrialControl.h"
 #include "datarepository/api/ZDataSourceEventArgs.h"
-#include "datarepository/dataset/ZAggregateDataSet.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/interfaces/IDataParameterControl.h"
 #include "datarepository/interfaces/ITrialInfo.h"
@@ -21,24 +18,11 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QUuid>
 #include <QVariant>
 
 namespace ZDataParameterMeasurementNs {
 
-using ValueDelegate = ZTwoArgDelegate<ZDataParameterMeasurement, ZDataParameterMeasurement,
-    ZData::IDataParameterControl&, ZData::ZDataParameterValueChangedEventArgs&>;
-using RowDelegate = ZTwoArgDelegate<ZDataParameterMeasurement, ZDataParameterMeasurement,
-    ZData::IDataParameterControl&, ZData::ZDataParameterRowChangedEventArgs&>;
-using TrialDelegate = ZTwoArgDelegate<ZDataParameterMeasurement, ZDataParameterMeasurement,
-    ZData::IRepository&, ZData::TrialEventArgs&>;
-using MovedDelegate = ZTwoArgDelegate<ZDataParameterMeasurement, ZDataParameterMeasurement,
-    ZData::IRepository&, ZData::ZRunMovedToTrialEventArgs&>;
-
-const QString kDataGroup = QStringLiteral("DataGroup");
-const QString kSourceType = QStringLiteral("DataMeasSourceType");
 const QString kAutoDetect = QStringLiteral("AutoDetectNumberFormat");
-const QString kDataSet = QStringLiteral("DataSet");
 
 // The first user-defined unit type.
 constexpr int FirstUserUnit = 0x8000;
@@ -46,24 +30,19 @@ constexpr int FirstUserUnit = 0x8000;
 constexpr unsigned int UserParameterBit = ZData::DataParameter::Attribute::UserParameter;
 constexpr unsigned int NumericBit = ZData::DataParameter::Attribute::Numeric;
 
-int ReadInt(const QDomElement& element, const QString& name)
-{
-    bool ok = false;
-    const int value = element.attribute(name).trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-ZData::DataError::Enum ToNumber(const QVariant& raw, ZDataValue& value)
-{
-    bool error = false;
-    const double number = ZNumberFormatter::StringToNumber(raw.toString(), &error);
-    if (error) {
-        value = ZDataValue();
-        return ZData::DataError::InvalidValue;
-    }
-    value = ZDataValue(number);
-    return ZData::DataError::NoError;
-}
+// The entries are the parameter's own: row events refresh the reference
+// sets only in the trial form, trial events refresh them first, and a
+// deleted trial takes its set along.
+const ZParameterSourceSupport::Options kSourceOptions {
+    ZData::DataSourceType::RunParameterMeasurement,
+    ZData::DataSourceType::TrialParameterMeasurement,
+    "Parameter measurement",
+    /* nameRunReferenceSet */ true,
+    /* rowEventsRefreshInBothForms */ false,
+    /* trialEventsRefreshReferenceSets */ true,
+    /* deletedTrialKeepsItsSet */ false,
+    /* emptyTrialValueIsMissing */ true,
+};
 
 } // namespace ZDataParameterMeasurementNs
 
@@ -71,25 +50,19 @@ ZData::DataError::Enum ToNumber(const QVariant& raw, ZDataValue& value)
 
 ZDataParameterMeasurement::ZDataParameterMeasurement()
     : ZDataMeasurementFace(ZData::NullDataSourceID)
+    , mSupport(*this, ZDataParameterMeasurementNs::kSourceOptions)
 {
     CommonInit(ZData::DataParameter::DataGroup::NoGroup, false);
 }
 
 ZDataParameterMeasurement::ZDataParameterMeasurement(DataGroup group, const ExperimentUID& parameter)
     : ZDataMeasurementFace(parameter)
+    , mSupport(*this, ZDataParameterMeasurementNs::kSourceOptions)
 {
     CommonInit(group, true);
     mBaseUnit = ZData::UnitType::Enum(ZDataParameterMeasurementNs::FirstUserUnit);
     mDefaultUnit = ZData::UnitType::Enum(ZDataParameterMeasurementNs::FirstUserUnit);
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl()) {
-        auto attributes = ZData::DataParameter::Attribute::Enum(0);
-        if (control->GetDataParameterAttributes(parameter, attributes) == 0) {
-            if (IsTrialForm())
-                mTrialMap.PopulateFromExistingTrialParameters(this, parameter);
-            else
-                mRunMap.PopulateFromExistingRunParameters(this, parameter);
-        }
-    }
+    mSupport.PopulateEntries();
     ConnectToEvents();
     RefreshAllRunParameterTrialDataSets();
 }
@@ -98,8 +71,7 @@ ZDataParameterMeasurement::~ZDataParameterMeasurement()
 {
     mEventsSuspended = false;
     ClearDataSetList();
-    mRunParamReferenceDataSet = nullptr;
-    mTrialParamReferenceDataSet = nullptr;
+    mSupport.ForgetReferenceDataSets();
     RaiseFinalDeletedEvent();
     DisconnectFromEvents();
 }
@@ -121,25 +93,7 @@ void ZDataParameterMeasurement::CommonInit(DataGroup group, bool makeReferenceDa
     if (group == ZData::DataParameter::DataGroup::Trial)
         mDataMeasSourceType = ZData::DataSourceType::TrialParameterMeasurement;
     if (makeReferenceDataSets)
-        MakeReferenceDataSets();
-}
-
-void ZDataParameterMeasurement::MakeReferenceDataSets()
-{
-    mRunParamReferenceDataSet = ZDataParameterMeasurementSupport::CreateDataParameterReferenceDataSet(
-        this, true, ZData::DataParameterCacheType::ParameterMeasurement);
-    if (mRunParamReferenceDataSet) {
-        mRunParamReferenceDataSet->SetName(QStringHelper::mRunParamReferenceDataSetName);
-        AddDataSetToList(mRunParamReferenceDataSet);
-    }
-    if (!IsTrialForm())
-        return;
-    mTrialParamReferenceDataSet = ZDataParameterMeasurementSupport::CreateDataParameterReferenceDataSet(
-        this, false, ZData::DataParameterCacheType::ParameterMeasurement);
-    if (mTrialParamReferenceDataSet) {
-        mTrialParamReferenceDataSet->SetName(QStringHelper::mTrialParamReferenceDataSetName);
-        AddDataSetToList(mTrialParamReferenceDataSet);
-    }
+        mSupport.MakeReferenceDataSets();
 }
 
 // ---- Kind answers ----------------------------------------------------------------------------
@@ -155,30 +109,19 @@ ZData::DataType::Enum ZDataParameterMeasurement::GetDataType()
 ZData::IndependentVariableType::Enum ZDataParameterMeasurement::GetNaturalIndependentVariableType(
     const ExperimentUID& setID, ExperimentUID& sourceID)
 {
-    sourceID = ZData::NullDataSourceID;
-    if (setID == ZData::RunParamReferenceDataSetID)
-        return IndependentType(7);
-    if (setID == ZData::TrialParamReferenceDataSetID)
-        return IndependentType(8);
-    return IndependentType(2);
+    return mSupport.GetNaturalIndependentVariableType(setID, sourceID);
 }
 
 void ZDataParameterMeasurement::SetLongName(const QString& name)
 {
     ZDataSource::SetLongName(name);
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl())
-        control->SetDataParameterName(mIdentifier, name);
+    mSupport.RenameParameter(name);
 }
 
 void ZDataParameterMeasurement::SetNumberFormatter(const ZNumberFormatter& formatter)
 {
     mAutoDetectNumberFormat = false;
     ZDataSource::SetNumberFormatter(formatter);
-}
-
-bool ZDataParameterMeasurement::IsReferenceSet(const ExperimentUID& setID) const
-{
-    return setID == ZData::RunParamReferenceDataSetID || setID == ZData::TrialParamReferenceDataSetID;
 }
 
 // ---- Data-set lookups -------------------------------------------------------------------------
@@ -191,14 +134,12 @@ ZData::IDataEdit* ZDataParameterMeasurement::GetDataEdit(const ExperimentUID& se
 
 ZData::IDataRead* ZDataParameterMeasurement::GetData(const ExperimentUID& setID)
 {
-    ZData::IDataRead* read = IsTrialForm() ? mTrialMap.GetData(setID) : mRunMap.GetData(setID);
-    return read ? read : ZDataMeasurement::GetData(setID);
+    return mSupport.GetData(setID);
 }
 
 ZData::IDataRead* ZDataParameterMeasurement::GetLatestData(DataGroup group)
 {
-    ZData::IDataRead* read = IsTrialForm() ? mTrialMap.GetLatestData(group) : mRunMap.GetLatestData(group);
-    return read ? read : ZDataMeasurement::GetLatestData(group);
+    return mSupport.GetLatestData(group);
 }
 
 ExperimentUID ZDataParameterMeasurement::GetLatestDataSetID()
@@ -211,10 +152,10 @@ ExperimentUID ZDataParameterMeasurement::GetLatestDataSetID(DataGroup group)
     if (group == ZData::DataParameter::DataGroup::RunControlParameter)
         return ZData::RunParamReferenceDataSetID;
     if (IsTrialForm())
-        return mTrialMap.GetLatestTrialID();
+        return mSupport.TrialEntries().GetLatestTrialID();
     if (group == ZData::DataParameter::DataGroup::Trial)
         return ZDataMeasurement::GetLatestDataSetID(group);
-    return mRunMap.GetLatestDataSetID(group);
+    return mSupport.RunEntries().GetLatestDataSetID(group);
 }
 
 ZData::IDataInfo* ZDataParameterMeasurement::GetDataInfo(DataGroup group, unsigned int number)
@@ -223,19 +164,14 @@ ZData::IDataInfo* ZDataParameterMeasurement::GetDataInfo(DataGroup group, unsign
         if (ZData::IDataInfo* info = GetTrialDataInfo(number))
             return info;
     }
-    if (ZData::IDataInfo* info = mRunMap.GetDataInfo(group, number))
+    if (ZData::IDataInfo* info = mSupport.RunEntries().GetDataInfo(group, number))
         return info;
     return ZDataMeasurement::GetDataInfo(group, number);
 }
 
 ZData::IDataInfo* ZDataParameterMeasurement::GetDataInfo(const ExperimentUID& setID)
 {
-    if (!IsReferenceSet(setID)) {
-        ZData::IDataInfo* info = IsTrialForm() ? mTrialMap.GetTrialInfo(setID) : mRunMap.GetDataInfo(setID);
-        if (info)
-            return info;
-    }
-    return ZDataMeasurement::GetDataInfo(setID);
+    return mSupport.GetDataInfo(setID);
 }
 
 void ZDataParameterMeasurement::GetDataSetList(
@@ -249,7 +185,7 @@ void ZDataParameterMeasurement::GetDataSetList(
         for (unsigned int trial : control->GetListOfTrialNumbers()) {
             if (IsTrialForm()) {
                 if (ZData::ITrialInfo* info
-                    = mTrialMap.GetTrialInfo(ZData::DataParameter::DataGroup::Trial, trial))
+                    = mSupport.TrialEntries().GetTrialInfo(ZData::DataParameter::DataGroup::Trial, trial))
                     sets.append(info);
             } else if (ZDataSet* set = mDataSets.value(control->GetTrialID(trial), nullptr)) {
                 sets.append(set);
@@ -259,10 +195,7 @@ void ZDataParameterMeasurement::GetDataSetList(
     }
     if ((filter & ZData::DataSetFilter::AllButAuto) == 0)
         return;
-    if (IsTrialForm())
-        mTrialMap.GetDataSetList(sets);
-    else
-        mRunMap.GetDataSetList(sets);
+    mSupport.GetEntryList(sets);
 }
 
 void ZDataParameterMeasurement::GetDataSetIDList(QList<ExperimentUID>& ids, ZData::DataSetFilter::Enum filter)
@@ -281,10 +214,7 @@ void ZDataParameterMeasurement::GetDataSetIDList(QList<ExperimentUID>& ids, ZDat
     }
     if ((filter & ZData::DataSetFilter::AllButAuto) == 0)
         return;
-    if (IsTrialForm())
-        mTrialMap.GetDataSetIDList(ids);
-    else
-        mRunMap.GetDataSetIDList(ids);
+    mSupport.GetEntryIDList(ids);
 }
 
 unsigned int ZDataParameterMeasurement::GetNumberOfDataSets(ZData::DataSetFilter::Enum filter)
@@ -297,13 +227,13 @@ unsigned int ZDataParameterMeasurement::GetNumberOfDataSets(ZData::DataSetFilter
         return unsigned(ids.size());
     }
     if ((filter & ZData::DataSetFilter::AllButAuto) != 0)
-        return mRunMap.GetNumberOfDataSets();
+        return mSupport.RunEntries().GetNumberOfDataSets();
     return ZDataMeasurement::GetNumberOfDataSets(filter);
 }
 
 ZDataAdapter* ZDataParameterMeasurement::GetDataSetAdapter(const ExperimentUID& setID)
 {
-    if (IsReferenceSet(setID))
+    if (ZParameterSourceSupport::IsReferenceSet(setID))
         return ZDataMeasurement::GetDataSetAdapter(setID);
     ZData::IDataParameterControl* control = ZData::DataParameterControl();
     if (IsTrialForm()) {
@@ -325,10 +255,10 @@ void ZDataParameterMeasurement::StartCollectingData(const ExperimentUID& runID, 
     bool live)
 {
     ZDataMeasurement::StartCollectingData(runID, group, number, mode, leadTime, useLeadTime, stopTime, live);
-    if (mRunMap.ContainsRun(number))
+    if (mSupport.RunEntries().ContainsRun(number))
         return;
     auto* info = new ZRunParameterDataInfo(this, runID, number);
-    mRunMap.AssignDataInfo(number, info);
+    mSupport.RunEntries().AssignDataInfo(number, info);
     if (mEventsSuspended) {
         auto* args = new ZData::ZDataSetAddedEventArgs(runID, group, number, nullptr);
         args->mDataInfo = info;
@@ -350,55 +280,22 @@ void ZDataParameterMeasurement::StartCollectingData(const ExperimentUID& runID, 
 
 void ZDataParameterMeasurement::NotifyPendingActionExecuted(int kind)
 {
-    if (kind > ZPendingActionItem::DataSetUndeleted)
-        return;
-    RefreshParameterReferenceDataSets();
-    if (kind != ZPendingActionItem::DataSetAdded)
-        return;
-    ZData::IRepositoryTrialControl* trials = ZData::Repository() ? ZData::RepositoryTrialControl() : nullptr;
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    const unsigned int trial = trials ? trials->GetCurrentTrial() : 0;
-    const ExperimentUID trialID = control ? control->GetTrialID(trial) : ExperimentUID();
-    RefreshRunParameterTrialDataSet(trialID, trial);
-    RaiseTrialEvent(TrialRunAddedEvent, trialID, trial, nullptr, false);
+    mSupport.NotifyPendingActionExecuted(kind);
 }
 
 void ZDataParameterMeasurement::DeleteDataSet(
     const ExperimentUID& setID, bool keep, ZData::DeleteRunReason::Enum reason)
 {
     Q_UNUSED(reason);
-    ZRunParameterDataInfo* info = mRunMap.RemoveDataInfo(setID, keep);
-    if (!info)
-        return;
-    if (DataSetDeletedEvent.HasDelegates()) {
-        ZData::ZDataSetDeletedEventArgs args(setID, nullptr, keep);
-        args.mDataInfo = info;
-        RaiseDataSetRemovedEvent(args);
-    }
+    ZRunParameterDataInfo* info = mSupport.RunEntries().RemoveDataInfo(setID, keep);
+    mSupport.AnnounceEntryDeleted(setID, info, keep);
     if (!keep)
         delete info;
 }
 
 void ZDataParameterMeasurement::RecoverDataSet(const ExperimentUID& setID)
 {
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    const unsigned int run = control ? control->GetCorrespondingRunNumber(setID) : 0;
-    if (run == 0 || mRunMap.ContainsRun(run)) {
-        // A per-trial data set kept for recovery comes back through the base.
-        if (FindIndexOfDeletedDataSet(setID) >= 0)
-            RecoverDeletedDataSet(setID);
-        return;
-    }
-    ZRunParameterDataInfo* info = mRunMap.RecoverDataInfo(run);
-    if (!info) {
-        info = new ZRunParameterDataInfo(this, setID, run);
-        mRunMap.AssignDataInfo(run, info);
-    }
-    if (DataSetUndeletedEvent.HasDelegates()) {
-        ZData::ZDataSetUndeletedEventArgs args(setID, nullptr);
-        args.mDataInfo = info;
-        RaiseDataSetRecoveredEvent(args);
-    }
+    mSupport.RecoverDataSet(setID);
 }
 
 void ZDataParameterMeasurement::_NotifyDataReadFilterChanged(const ExperimentUID& setID)
@@ -416,30 +313,19 @@ ZData::IDataMeasurement* ZDataParameterMeasurement::GetCorrespondingDataMeasurem
 
 ZData::ITrialInfo* ZDataParameterMeasurement::GetTrialInfo(const ExperimentUID& trial) const
 {
-    return mTrialMap.GetTrialInfo(trial);
+    return mSupport.GetTrialInfo(trial);
 }
 
 void ZDataParameterMeasurement::GetTrialList(QList<ZData::ITrialInfo*>& trials) const
 {
-    trials.clear();
-    mTrialMap.GetTrialList(trials);
-}
-
-void ZDataParameterMeasurement::RaiseTrialEvent(
-    ZEvent<ZData::ITrialMeasurement&, ZData::TrialEventArgs&>& event, const ExperimentUID& trial,
-    unsigned int number, ZData::ITrialInfo* info, bool keep)
-{
-    if (!event.HasDelegates())
-        return;
-    ZData::TrialEventArgs args(trial, number, info, keep);
-    event.Fire(*this, args);
+    mSupport.GetTrialList(trials);
 }
 
 // ---- Values ------------------------------------------------------------------------------------
 
 ZDataToken ZDataParameterMeasurement::GetMeasurementToken() const
 {
-    return const_cast<ZDataParameterMeasurement*>(this)->GetDataToken();
+    return mSupport.GetMeasurementToken();
 }
 
 ZData::IDataMeasurement* ZDataParameterMeasurement::GetDataMeasurement() const
@@ -449,15 +335,15 @@ ZData::IDataMeasurement* ZDataParameterMeasurement::GetDataMeasurement() const
 
 ZData::IDataInfo* ZDataParameterMeasurement::GetRunDataInfo(unsigned int runNumber) const
 {
-    return mRunMap.GetDataInfo(ZData::DataParameter::DataGroup::Run, runNumber);
+    return mSupport.GetRunDataInfo(runNumber);
 }
 
 ZData::IDataInfo* ZDataParameterMeasurement::GetTrialDataInfo(unsigned int trialNumber) const
 {
-    return mTrialMap.GetTrialInfo(ZData::DataParameter::DataGroup::Trial, trialNumber);
+    return mSupport.GetTrialDataInfo(trialNumber);
 }
 
-ZData::DataError::Enum ZDataParameterMeasurement::ReadValue(
+ZData::DataError::Enum ZDataParameterMeasurement::ReadParameterValue(
     unsigned int runOrTrial, bool isTrial, QVariant& value) const
 {
     ZData::IDataParameterControl* control = ZData::DataParameterControl();
@@ -479,43 +365,25 @@ ZData::DataError::Enum ZDataParameterMeasurement::ReadValue(
 ZData::DataError::Enum ZDataParameterMeasurement::GetValueForRun(
     unsigned int runNumber, ZDataValue& value) const
 {
-    QVariant raw;
-    const ZData::DataError::Enum result = ReadValue(runNumber, false, raw);
-    return result == ZData::DataError::NoError ? ZDataParameterMeasurementNs::ToNumber(raw, value) : result;
+    return mSupport.GetValueForRun(runNumber, value);
 }
 
 ZData::DataError::Enum ZDataParameterMeasurement::GetValueForRun(
     unsigned int runNumber, ZStringValue& value) const
 {
-    QVariant raw;
-    const ZData::DataError::Enum result = ReadValue(runNumber, false, raw);
-    if (result == ZData::DataError::NoError)
-        value = ZStringValue(raw.toString());
-    return result;
+    return mSupport.GetValueForRun(runNumber, value);
 }
 
 ZData::DataError::Enum ZDataParameterMeasurement::GetValueForTrial(
     unsigned int trialNumber, ZDataValue& value) const
 {
-    QVariant raw;
-    const ZData::DataError::Enum result = ReadValue(trialNumber, true, raw);
-    if (result != ZData::DataError::NoError)
-        return result;
-    if (raw.isNull()) {
-        value = ZDataValue();
-        return ZData::DataError::NoDataConnection;
-    }
-    return ZDataParameterMeasurementNs::ToNumber(raw, value);
+    return mSupport.GetValueForTrial(trialNumber, value);
 }
 
 ZData::DataError::Enum ZDataParameterMeasurement::GetValueForTrial(
     unsigned int trialNumber, ZStringValue& value) const
 {
-    QVariant raw;
-    const ZData::DataError::Enum result = ReadValue(trialNumber, true, raw);
-    if (result == ZData::DataError::NoError)
-        value = ZStringValue(raw.toString());
-    return result;
+    return mSupport.GetValueForTrial(trialNumber, value);
 }
 
 // ---- Aggregate data sets ----------------------------------------------------------------------
@@ -527,200 +395,116 @@ ZData::IDataMeasurement* ZDataParameterMeasurement::GetAggregateDataSetMeasureme
 
 ZDataToken ZDataParameterMeasurement::CreateAggregateDataSet(const ExperimentUID& aggregate, bool hidden)
 {
-    ++mLastAggregateNumber;
-    ZAggregateDataSet* set = ZDataParameterMeasurementSupport::CreateAggregateDataSet(
-        this, aggregate, mLastAggregateNumber, hidden);
-    if (!set)
-        return ZDataToken(ZData::NullDataSourceID, ZData::NullSetID, ZData::DataSourceType::Enum(0),
-            ZData::UnitType::Enum(-1));
-    AddDataSetToList(set);
-    return set->GetDataToken();
+    return mSupport.CreateAggregateDataSet(aggregate, hidden);
 }
 
 unsigned int ZDataParameterMeasurement::DeleteAggregateDataSet(const ExperimentUID& aggregate)
 {
-    // Only an aggregate goes: the reference, per-trial and computed data sets
-    // are held elsewhere as well.
-    if (!dynamic_cast<ZAggregateDataSet*>(mDataSets.value(aggregate, nullptr)))
-        return ZDataParameterMeasurementSupport::NoSuchAggregate;
-    DeleteDataSetFromList(aggregate, false);
-    return 0;
+    return mSupport.DeleteAggregateDataSet(aggregate);
 }
 
 unsigned int ZDataParameterMeasurement::SetAggregateDataSetUsesRunMappingForTrialData(
     const ExperimentUID& aggregate, bool use)
 {
-    return ZDataParameterMeasurementSupport::SetAggregateDataSetUsesRunMappingForTrialData(
-        this, aggregate, use);
+    return mSupport.SetAggregateDataSetUsesRunMappingForTrialData(aggregate, use);
 }
 
 unsigned int ZDataParameterMeasurement::AddDataSetToAggregateDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set)
 {
-    return ZDataParameterMeasurementSupport::AddDataSetToAggregateDataSet(this, aggregate, set);
+    return mSupport.AddDataSetToAggregateDataSet(aggregate, set);
 }
 
 unsigned int ZDataParameterMeasurement::AddDataSetsToAggregateDataSet(
     const ExperimentUID& aggregate, const QList<ExperimentUID>& sets)
 {
-    return ZDataParameterMeasurementSupport::AddDataSetsToAggregateDataSet(this, aggregate, sets);
+    return mSupport.AddDataSetsToAggregateDataSet(aggregate, sets);
 }
 
 unsigned int ZDataParameterMeasurement::AddGroupDataSetsToAggregateDataSet(
     const ExperimentUID& aggregate, DataGroup group)
 {
-    return ZDataParameterMeasurementSupport::AddGroupDataSetsToAggregateDataSet(this, aggregate, group);
+    return mSupport.AddGroupDataSetsToAggregateDataSet(aggregate, group);
 }
 
 unsigned int ZDataParameterMeasurement::RemoveDataSetFromAggregateDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set, bool keepForRecovery)
 {
-    return ZDataParameterMeasurementSupport::RemoveDataSetFromAggregateDataSet(
-        this, aggregate, set, keepForRecovery);
+    return mSupport.RemoveDataSetFromAggregateDataSet(aggregate, set, keepForRecovery);
 }
 
 unsigned int ZDataParameterMeasurement::RemoveDataSetsFromAggregateDataSet(
     const ExperimentUID& aggregate, const QList<ExperimentUID>& sets, bool keepForRecovery)
 {
-    return ZDataParameterMeasurementSupport::RemoveDataSetsFromAggregateDataSet(
-        this, aggregate, sets, keepForRecovery);
+    return mSupport.RemoveDataSetsFromAggregateDataSet(aggregate, sets, keepForRecovery);
 }
 
 unsigned int ZDataParameterMeasurement::RemoveAllDataSetsFromAggregateDataSet(const ExperimentUID& aggregate)
 {
-    return ZDataParameterMeasurementSupport::RemoveAllDataSetsFromAggregateDataSet(this, aggregate);
+    return mSupport.RemoveAllDataSetsFromAggregateDataSet(aggregate);
 }
 
 unsigned int ZDataParameterMeasurement::RecoverDataSetFromAggregateDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set)
 {
-    return ZDataParameterMeasurementSupport::RecoverDataSetFromAggregateDataSet(this, aggregate, set);
+    return mSupport.RecoverDataSetFromAggregateDataSet(aggregate, set);
 }
 
 unsigned int ZDataParameterMeasurement::UpdateDataSetOfAggregateDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set)
 {
-    return ZDataParameterMeasurementSupport::UpdateDataSetOfAggregateDataSet(this, aggregate, set);
+    return mSupport.UpdateDataSetOfAggregateDataSet(aggregate, set);
 }
 
 unsigned int ZDataParameterMeasurement::SetAggregateDataSetRemoved(
     const ExperimentUID& aggregate, bool removed)
 {
-    return ZDataParameterMeasurementSupport::SetAggregateDataSetRemoved(this, aggregate, removed);
+    return mSupport.SetAggregateDataSetRemoved(aggregate, removed);
 }
 
 unsigned int ZDataParameterMeasurement::AggregateDataSetContainsDataSet(
     const ExperimentUID& aggregate, const ExperimentUID& set) const
 {
-    return ZDataParameterMeasurementSupport::AggregateDataSetContainsDataSet(this, aggregate, set);
+    return mSupport.AggregateDataSetContainsDataSet(aggregate, set);
 }
 
 unsigned int ZDataParameterMeasurement::GetAggregateDataSetList(
     const ExperimentUID& aggregate, QList<ExperimentUID>& sets) const
 {
-    return ZDataParameterMeasurementSupport::GetAggregateDataSetList(this, aggregate, sets);
+    return mSupport.GetAggregateDataSetList(aggregate, sets);
 }
 
 // ---- Keeping the data sets in step -------------------------------------------------------------
 
 void ZDataParameterMeasurement::RefreshParameterReferenceDataSets()
 {
-    if (mRunParamReferenceDataSet)
-        ZDataParameterMeasurementSupport::RefreshDataParameterReferenceDataSet(
-            this, mRunParamReferenceDataSet);
-    if (mTrialParamReferenceDataSet)
-        ZDataParameterMeasurementSupport::RefreshDataParameterReferenceDataSet(
-            this, mTrialParamReferenceDataSet);
+    mSupport.RefreshParameterReferenceDataSets();
 }
 
 void ZDataParameterMeasurement::RefreshRunParameterTrialDataSet(
     const ExperimentUID& trial, unsigned int trialNumber)
 {
-    if (ZDataSet* set = mDataSets.value(trial, nullptr)) {
-        ZDataParameterMeasurementSupport::RefreshRunParameterTrialDataSet(this, set, trialNumber);
-        return;
-    }
-    if (trial.isNull())
-        return;
-    ZDataSet* set = ZDataParameterMeasurementSupport::CreateRunParameterTrialDataSet(
-        this, trial, trialNumber, ZData::DataParameterCacheType::ParameterMeasurement);
-    if (set)
-        AddDataSetToList(set);
+    mSupport.RefreshRunParameterTrialDataSet(trial, trialNumber);
 }
 
 void ZDataParameterMeasurement::RefreshAllRunParameterTrialDataSets()
 {
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    if (!control)
-        return;
-    for (unsigned int trial : control->GetListOfTrialNumbers())
-        RefreshRunParameterTrialDataSet(control->GetTrialID(trial), trial);
+    mSupport.RefreshAllRunParameterTrialDataSets();
 }
 
 void ZDataParameterMeasurement::ConnectToEvents()
 {
-    using namespace ZDataParameterMeasurementNs;
-    if (mConnected)
-        return;
-    mConnected = true;
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl()) {
-        control->RunParameterValueChangedEvent.AddDelegate(
-            ValueDelegate(this, &ZDataParameterMeasurement::OnDataParameterValueChanged));
-        if (IsTrialForm()) {
-            control->RunParameterRowDeletedEvent.AddDelegate(
-                RowDelegate(this, &ZDataParameterMeasurement::OnDataParameterRowChanged));
-            control->RunParameterRowRestoredEvent.AddDelegate(
-                RowDelegate(this, &ZDataParameterMeasurement::OnDataParameterRowChanged));
-            control->TrialParameterValueChangedEvent.AddDelegate(
-                ValueDelegate(this, &ZDataParameterMeasurement::OnDataParameterValueChanged));
-        } else {
-            control->RunParameterRowDeletedEvent.AddDelegate(
-                RowDelegate(this, &ZDataParameterMeasurement::OnRunParameterRowDeleted));
-            control->RunParameterRowRestoredEvent.AddDelegate(
-                RowDelegate(this, &ZDataParameterMeasurement::OnRunParameterRowRestored));
-        }
-    }
-    if (ZData::IRepositoryTrialControl* trials
-        = ZData::Repository() ? ZData::RepositoryTrialControl() : nullptr) {
-        trials->TrialAdded.AddDelegate(TrialDelegate(this, &ZDataParameterMeasurement::OnTrialAdded));
-        trials->PreTrialDeleted.AddDelegate(
-            TrialDelegate(this, &ZDataParameterMeasurement::OnPreTrialDeleted));
-        trials->TrialDeleted.AddDelegate(TrialDelegate(this, &ZDataParameterMeasurement::OnTrialDeleted));
-        trials->TrialUndeleted.AddDelegate(TrialDelegate(this, &ZDataParameterMeasurement::OnTrialUndeleted));
-        trials->RunMovedToTrial.AddDelegate(
-            MovedDelegate(this, &ZDataParameterMeasurement::OnRunMovedToTrial));
-    }
+    mSupport.ConnectToEvents();
 }
 
 void ZDataParameterMeasurement::DisconnectFromEvents()
 {
-    using namespace ZDataParameterMeasurementNs;
-    if (!mConnected)
-        return;
-    mConnected = false;
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl()) {
-        control->RunParameterValueChangedEvent.RemoveDelegate(
-            ValueDelegate(this, &ZDataParameterMeasurement::OnDataParameterValueChanged));
-        control->TrialParameterValueChangedEvent.RemoveDelegate(
-            ValueDelegate(this, &ZDataParameterMeasurement::OnDataParameterValueChanged));
-        for (auto* event :
-            { &control->RunParameterRowDeletedEvent, &control->RunParameterRowRestoredEvent }) {
-            event->RemoveDelegate(RowDelegate(this, &ZDataParameterMeasurement::OnDataParameterRowChanged));
-            event->RemoveDelegate(RowDelegate(this, &ZDataParameterMeasurement::OnRunParameterRowDeleted));
-            event->RemoveDelegate(RowDelegate(this, &ZDataParameterMeasurement::OnRunParameterRowRestored));
-        }
-    }
-    if (ZData::IRepositoryTrialControl* trials
-        = ZData::Repository() ? ZData::RepositoryTrialControl() : nullptr) {
-        trials->TrialAdded.RemoveDelegate(TrialDelegate(this, &ZDataParameterMeasurement::OnTrialAdded));
-        trials->PreTrialDeleted.RemoveDelegate(
-            TrialDelegate(this, &ZDataParameterMeasurement::OnPreTrialDeleted));
-        trials->TrialDeleted.RemoveDelegate(TrialDelegate(this, &ZDataParameterMeasurement::OnTrialDeleted));
-        trials->TrialUndeleted.RemoveDelegate(
-            TrialDelegate(this, &ZDataParameterMeasurement::OnTrialUndeleted));
-        trials->RunMovedToTrial.RemoveDelegate(
-            MovedDelegate(this, &ZDataParameterMeasurement::OnRunMovedToTrial));
-    }
+    mSupport.DisconnectFromEvents();
+}
+
+ZData::DataParameterCacheType::Enum ZDataParameterMeasurement::GetReferenceCacheType() const
+{
+    return ZData::DataParameterCacheType::ParameterMeasurement;
 }
 
 // ---- Parameter events ----------------------------------------------------------------------
@@ -739,17 +523,10 @@ void ZDataParameterMeasurement::OnDataParameterValueChanged(
         ZNumberFormatter::StringToNumber(args.mNewValue.toString(), &error, &decimals);
         UpdateFixedPrecision(qMax(0, decimals), oldState == 0);
     }
-    if (DataSetSingletonValueChangedEvent.HasDelegates()) {
-        if (args.mDataGroup == ZData::DataParameter::DataGroup::Trial)
-            mTrialMap.NotifyDataSetSingletonValueChanged(
-                ZData::DataParameter::DataGroup::Trial, args.mGroupNumber);
-        else
-            mRunMap.NotifyDataSetSingletonValueChanged(args.mDataGroup, args.mGroupNumber);
-    }
+    mSupport.NotifySingletonValueChanged(args);
     if (IsTrialForm()) {
-        if (mTrialParamReferenceDataSet)
-            ZDataParameterMeasurementSupport::RefreshDataParameterReferenceDataSet(
-                this, mTrialParamReferenceDataSet);
+        if (ZDataSet* reference = mSupport.GetTrialReferenceDataSet())
+            ZDataParameterMeasurementSupport::RefreshDataParameterReferenceDataSet(this, reference);
         return;
     }
     const unsigned int trial = control.GetCorrespondingTrialNumberForRunNumber(args.mGroupNumber);
@@ -760,140 +537,57 @@ void ZDataParameterMeasurement::OnDataParameterValueChanged(
 void ZDataParameterMeasurement::OnDataParameterRowChanged(
     ZData::IDataParameterControl& control, ZData::ZDataParameterRowChangedEventArgs& args)
 {
-    Q_UNUSED(control);
-    Q_UNUSED(args);
-    RefreshParameterReferenceDataSets();
-}
-
-void ZDataParameterMeasurement::ReadRowTrial(
-    ZData::ZDataParameterRowChangedEventArgs& args, ExperimentUID& trial, unsigned int& number)
-{
-    trial = ExperimentUID();
-    number = 0;
-    QVariant value;
-    if (!args.mRowAccessor
-        || args.mRowAccessor->GetDataParameterRowValue(ZData::DataParameter::TrialID, value) != 0)
-        return;
-    trial = ExperimentUID(QUuid(value.toString()));
-    if (ZData::IDataParameterControl* control = ZData::DataParameterControl())
-        number = control->GetCorrespondingTrialNumber(trial);
+    mSupport.OnDataParameterRowChanged(control, args);
 }
 
 void ZDataParameterMeasurement::OnRunParameterRowDeleted(
     ZData::IDataParameterControl& control, ZData::ZDataParameterRowChangedEventArgs& args)
 {
-    Q_UNUSED(control);
-    ExperimentUID trial;
-    unsigned int trialNumber = 0;
-    ReadRowTrial(args, trial, trialNumber);
-    if (!trial.isNull())
-        RefreshRunParameterTrialDataSet(trial, trialNumber);
-    RefreshParameterReferenceDataSets();
-    if (mDataTypeState > 0 && unsigned(mDataTypeState) == args.mGroupNumber)
-        DetermineDataTypeBasedOnNewValue(QVariant(QStringLiteral("0")), args.mGroupNumber);
-    else if (mDataTypeState == 0)
-        DetermineDataTypeBasedOnNewValue(args.mGroupNumber, ZData::DataType::Numbers);
-    if (trialNumber != 0)
-        RaiseTrialEvent(TrialRunDeletedEvent, trial, trialNumber, nullptr, true);
+    mSupport.OnRunParameterRowDeleted(control, args);
 }
 
 void ZDataParameterMeasurement::OnRunParameterRowRestored(
     ZData::IDataParameterControl& control, ZData::ZDataParameterRowChangedEventArgs& args)
 {
-    Q_UNUSED(control);
-    ExperimentUID trial;
-    unsigned int trialNumber = 0;
-    ReadRowTrial(args, trial, trialNumber);
-    if (!trial.isNull())
-        RefreshRunParameterTrialDataSet(trial, trialNumber);
-    RefreshParameterReferenceDataSets();
-    DetermineDataTypeBasedOnNewValue(args.mGroupNumber, ZData::DataType::Numbers);
-    RaiseTrialEvent(TrialRunAddedEvent, trial, trialNumber, nullptr, false);
+    mSupport.OnRunParameterRowRestored(control, args);
+}
+
+void ZDataParameterMeasurement::OnRunRowChanged(unsigned int run, bool restored)
+{
+    if (restored)
+        DetermineDataTypeBasedOnNewValue(run, ZData::DataType::Numbers);
+    else if (mDataTypeState > 0 && unsigned(mDataTypeState) == run)
+        DetermineDataTypeBasedOnNewValue(QVariant(QStringLiteral("0")), run);
+    else if (mDataTypeState == 0)
+        DetermineDataTypeBasedOnNewValue(run, ZData::DataType::Numbers);
 }
 
 // ---- Trial events ---------------------------------------------------------------------------
 
 void ZDataParameterMeasurement::OnTrialAdded(ZData::IRepository& repository, ZData::TrialEventArgs& args)
 {
-    Q_UNUSED(repository);
-    RefreshParameterReferenceDataSets();
-    if (IsTrialForm()) {
-        if (mTrialMap.ContainsTrial(args.mTrialNumber))
-            return;
-        auto* info = new ZTrialParameterTrialInfo(this, args.mTrialID, args.mTrialNumber);
-        mTrialMap.AssignDataInfo(args.mTrialNumber, info);
-        RaiseTrialEvent(TrialAddedEvent, args.mTrialID, args.mTrialNumber, info, args.mRecoverable);
-        return;
-    }
-    RefreshRunParameterTrialDataSet(args.mTrialID, args.mTrialNumber);
-    if (TrialAddedEvent.HasDelegates())
-        TrialAddedEvent.Fire(*this, args);
+    mSupport.OnTrialAdded(repository, args);
 }
 
 void ZDataParameterMeasurement::OnPreTrialDeleted(ZData::IRepository& repository, ZData::TrialEventArgs& args)
 {
-    Q_UNUSED(repository);
-    if (!PreTrialDeletedEvent.HasDelegates())
-        return;
-    if (IsTrialForm()) {
-        if (ZData::ITrialInfo* info = mTrialMap.GetTrialInfo(args.mTrialID))
-            RaiseTrialEvent(PreTrialDeletedEvent, args.mTrialID, args.mTrialNumber, info, args.mRecoverable);
-        return;
-    }
-    PreTrialDeletedEvent.Fire(*this, args);
+    mSupport.OnPreTrialDeleted(repository, args);
 }
 
 void ZDataParameterMeasurement::OnTrialDeleted(ZData::IRepository& repository, ZData::TrialEventArgs& args)
 {
-    Q_UNUSED(repository);
-    RefreshParameterReferenceDataSets();
-    if (IsTrialForm()) {
-        ZTrialParameterTrialInfo* info = mTrialMap.RemoveTrialInfo(args.mTrialID, args.mRecoverable);
-        if (!info)
-            return;
-        RaiseTrialEvent(TrialDeletedEvent, args.mTrialID, args.mTrialNumber, info, args.mRecoverable);
-        if (!args.mRecoverable)
-            delete info;
-        return;
-    }
-    if (mDataSets.contains(args.mTrialID))
-        DeleteDataSetFromList(args.mTrialID, args.mRecoverable);
-    RaiseTrialEvent(TrialDeletedEvent, args.mTrialID, args.mTrialNumber, nullptr, args.mRecoverable);
+    mSupport.OnTrialDeleted(repository, args);
 }
 
 void ZDataParameterMeasurement::OnTrialUndeleted(ZData::IRepository& repository, ZData::TrialEventArgs& args)
 {
-    Q_UNUSED(repository);
-    RefreshParameterReferenceDataSets();
-    if (IsTrialForm()) {
-        ZTrialParameterTrialInfo* info = mTrialMap.RecoverTrialInfo(args.mTrialNumber);
-        if (!info) {
-            info = new ZTrialParameterTrialInfo(this, args.mTrialID, args.mTrialNumber);
-            mTrialMap.AssignDataInfo(args.mTrialNumber, info);
-        }
-        RaiseTrialEvent(TrialUndeletedEvent, args.mTrialID, args.mTrialNumber, info, false);
-        return;
-    }
-    if (FindIndexOfDeletedDataSet(args.mTrialID) >= 0)
-        RecoverDeletedDataSet(args.mTrialID);
-    RefreshRunParameterTrialDataSet(args.mTrialID, args.mTrialNumber);
-    RaiseTrialEvent(TrialUndeletedEvent, args.mTrialID, args.mTrialNumber, nullptr, false);
+    mSupport.OnTrialUndeleted(repository, args);
 }
 
 void ZDataParameterMeasurement::OnRunMovedToTrial(
     ZData::IRepository& repository, ZData::ZRunMovedToTrialEventArgs& args)
 {
-    Q_UNUSED(repository);
-    RefreshParameterReferenceDataSets();
-    if (IsTrialForm())
-        return;
-    ZData::IDataParameterControl* control = ZData::DataParameterControl();
-    if (!control)
-        return;
-    for (unsigned int trial : { args.mPreviousTrialNumber, args.mNewTrialNumber }) {
-        if (trial != 0)
-            RefreshRunParameterTrialDataSet(control->GetTrialID(trial), trial);
-    }
+    mSupport.OnRunMovedToTrial(repository, args);
 }
 
 // ---- Numbers or text ------------------------------------------------------------------------
@@ -984,43 +678,25 @@ void ZDataParameterMeasurement::Save(QDomElement& element)
 {
     using namespace ZDataParameterMeasurementNs;
     ZDataSource::Save(element);
-    element.setAttribute(kDataGroup, int(mDataGroup));
-    element.setAttribute(kSourceType, mDataMeasSourceType);
+    mSupport.SaveKind(element, mDataGroup, mDataMeasSourceType);
     element.setAttribute(
         kAutoDetect, mAutoDetectNumberFormat ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    if (IsTrialForm())
-        mTrialMap.Save(element);
-    else
-        mRunMap.Save(element);
-    ZDataParameterMeasurementSupport::SaveAggregateDataSets(this, element);
+    mSupport.SaveEntries(element);
 }
 
 void ZDataParameterMeasurement::Open(QDomElement& element)
 {
     using namespace ZDataParameterMeasurementNs;
     ZDataSource::Open(element);
-    mDataGroup = DataGroup(ReadInt(element, kDataGroup));
-    const int type = ReadInt(element, kSourceType);
-    mDataMeasSourceType = type == ZData::DataSourceType::TrialParameterMeasurement
-        ? ZData::DataSourceType::TrialParameterMeasurement
-        : ZData::DataSourceType::RunParameterMeasurement;
-    if (type != mDataMeasSourceType)
-        qCWarning(lcDataRepository) << "Parameter measurement" << mLongName << "has kind" << type
-                                    << "in the file; it opens as a run parameter";
+    mDataMeasSourceType = mSupport.OpenKind(element, mDataGroup);
     mPersistent = true;
-    if (IsTrialForm()) {
-        mTrialMap.PopulateFromExistingTrialParameters(this, mIdentifier);
-        mTrialMap.Open(element);
-    } else {
-        mRunMap.PopulateFromExistingRunParameters(this, mIdentifier);
-        mRunMap.Open(element);
-    }
+    mSupport.OpenEntries(element);
     bool autoDetect = true;
     if (element.hasAttribute(kAutoDetect) && DomUtils::ReadBool(element, kAutoDetect, autoDetect))
         mAutoDetectNumberFormat = autoDetect;
     else
         mAutoDetectNumberFormat = true;
-    MakeReferenceDataSets();
+    mSupport.MakeReferenceDataSets();
     if (ZData::IDataParameterControl* control = ZData::DataParameterControl()) {
         auto attributes = ZData::DataParameter::Attribute::Enum(0);
         control->GetDataParameterAttributes(mIdentifier, attributes);
@@ -1031,17 +707,5 @@ void ZDataParameterMeasurement::Open(QDomElement& element)
     ConnectToEvents();
     DetermineDataTypeBasedOnNewValue(0u, ZData::DataType::Numbers);
     RefreshAllRunParameterTrialDataSets();
-    for (QDomElement child = element.firstChildElement(kDataSet); !child.isNull();
-         child = child.nextSiblingElement(kDataSet)) {
-        auto* set = new ZAggregateDataSet(this);
-        set->Open(child);
-        if (set->GetDataSetID().isNull()) {
-            qCWarning(lcDataRepository) << "Parameter measurement" << mLongName
-                                        << ": a saved aggregate data set without an identifier is left out";
-            delete set;
-            continue;
-        }
-        mLastAggregateNumber = qMax(mLastAggregateNumber, set->GetDataGroupNumber());
-        AddDataSetToList(set);
-    }
+    mSupport.OpenAggregates(element);
 }

@@ -6,7 +6,7 @@
 #include "datarepository/interfaces/IAggregateDataSetOwner.h"
 #include "datarepository/interfaces/IDataParameterReferenceMeasurementAccess.h"
 #include "datarepository/interfaces/ITrialMeasurement.h"
-#include "datarepository/parameters/ZDataParameterMeasurementMaps.h"
+#include "datarepository/parameters/ZParameterSourceSupport.h"
 #include "datarepository/sources/ZDataMeasurement.h"
 #include "datarepository/sources/ZDataMeasurementFace.h"
 
@@ -30,18 +30,20 @@ class ZRunMovedToTrialEventArgs;
 // set per trial with the values of that trial's runs, decides whether the
 // values are numbers or text, widens or narrows the fixed precision of its
 // number format to fit the values, and owns aggregate data sets. Its EUID is
-// the parameter's. Main thread only.
+// the parameter's. What it shares with the parameter calculations lives in
+// its ZParameterSourceSupport. Main thread only.
 class ZDataParameterMeasurement : public ZDataMeasurementFace<ZDataMeasurement, ZData::IDataMeasurement>,
                                   public ZData::ITrialMeasurement,
                                   public ZData::IDataParameterReferenceMeasurementAccess,
-                                  public ZData::IAggregateDataSetOwner
+                                  public ZData::IAggregateDataSetOwner,
+                                  public ZParameterSourceSupport::Owner
 {
 public:
     using DataGroup = ZData::DataParameter::DataGroup::Enum;
     using IndependentType = ZData::IndependentVariableType::Enum;
 
     // Data-set filter bit of the per-trial data sets (and, in the trial form, entries).
-    static constexpr int TrialDataSetFilter = 0x10000;
+    static constexpr int TrialDataSetFilter = ZParameterSourceSupport::TrialDataSetFilter;
 
     // Empty, for Open.
     ZDataParameterMeasurement();
@@ -183,7 +185,7 @@ public:
 
     // ---- Handlers ------------------------------------------------------------------------
     void OnDataParameterValueChanged(
-        ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args);
+        ZData::IDataParameterControl& control, ZData::ZDataParameterValueChangedEventArgs& args) override;
     void OnDataParameterRowChanged(
         ZData::IDataParameterControl& control, ZData::ZDataParameterRowChangedEventArgs& args);
     void OnRunParameterRowDeleted(
@@ -208,24 +210,18 @@ public:
 
 private:
     void CommonInit(DataGroup group, bool makeReferenceDataSets);
-    void MakeReferenceDataSets();
     void RaiseTypeChanged(int oldType, int newType);
-    // The row's trial from its "TrialID" value; null and 0 without one.
-    void ReadRowTrial(
-        ZData::ZDataParameterRowChangedEventArgs& args, ExperimentUID& trial, unsigned int& number);
-    void RaiseTrialEvent(ZEvent<ZData::ITrialMeasurement&, ZData::TrialEventArgs&>& event,
-        const ExperimentUID& trial, unsigned int number, ZData::ITrialInfo* info, bool keep);
-    bool IsReferenceSet(const ExperimentUID& setID) const;
-    ZData::DataError::Enum ReadValue(unsigned int runOrTrial, bool isTrial, QVariant& value) const;
+
+    // ---- ZParameterSourceSupport::Owner ------------------------------------------------
+    ZData::DataParameterCacheType::Enum GetReferenceCacheType() const override;
+    ZData::DataError::Enum ReadParameterValue(
+        unsigned int runOrTrial, bool isTrial, QVariant& value) const override;
+    // The run's row decides again whether the values are numbers.
+    void OnRunRowChanged(unsigned int run, bool restored) override;
 
     bool mUserParameter = false;
     bool mAutoDetectNumberFormat = true;
-    unsigned int mLastAggregateNumber = 0;
     int mDataMeasSourceType = ZData::DataSourceType::RunParameterMeasurement;
     int mDataTypeState = -2;
-    ZDataParameterMeasurementRunToDataInfoMap mRunMap;
-    ZDataParameterMeasurementTrialNumberToInfoMap mTrialMap;
-    ZDataSet* mRunParamReferenceDataSet = nullptr;
-    ZDataSet* mTrialParamReferenceDataSet = nullptr;
-    bool mConnected = false;
+    ZParameterSourceSupport mSupport;
 };

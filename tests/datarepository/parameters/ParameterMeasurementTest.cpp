@@ -375,4 +375,33 @@ TEST_F(ParameterMeasurementTest, SaveAndOpenKeepFormSymbolsAndAggregates)
     EXPECT_TRUE(older.GetAutoDetectNumberFormat());
 }
 
+// A file whose aggregate claims the identifier of a set the source keeps
+// (its reference set) opens without it: the reference set stays and follows
+// the tables.
+TEST_F(ParameterMeasurementTest, ASavedAggregateUnderATakenIdentifierIsLeftOut)
+{
+    QDomDocument document;
+    QDomElement element;
+    {
+        auto measurement = TrialForm();
+        measurement->CreateAggregateDataSet(QUuid::createUuid(), false);
+        element = SaveToElement(*measurement, document);
+    }
+    QDomElement aggregate = element.firstChildElement(QStringLiteral("DataSet"));
+    ASSERT_FALSE(aggregate.isNull());
+    aggregate.setAttribute(QStringLiteral("DataSetID"), ZData::TrialParamReferenceDataSetID.toString());
+
+    ZDataParameterMeasurement opened;
+    opened.Open(element);
+    ZDataSet* reference = opened.GetDataSet(ZData::TrialParamReferenceDataSetID);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->GetDataGroup(), DataGroup::RunControlParameter);
+    SetTrialValue(2, mHeight, QStringLiteral("3.5"));
+    EXPECT_EQ(
+        Independents(opened.GetDataSet(ZData::TrialParamReferenceDataSetID)), (QVector<double> { 1, 2, 3 }));
+    // The next aggregate is numbered as if the file had none.
+    const ZDataToken next = opened.CreateAggregateDataSet(QUuid::createUuid(), false);
+    EXPECT_EQ(opened.GetDataSet(next.GetDataSetID())->GetDataGroupNumber(), 1u);
+}
+
 } // namespace ParameterMeasurementTestNs
