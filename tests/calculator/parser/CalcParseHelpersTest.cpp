@@ -99,9 +99,26 @@ TEST(CalcParseHelpersTest, NumberValuesAreBitForBitQtsReading)
         bool ok = false;
         const double qtValue = QByteArray(text).toDouble(&ok);
         const double expected = ok ? qtValue : 0.0;
-        const double value = ZCalcNumberText::utf8ToFloat(text, false);
-        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
-            << "text: " << text << " value " << value << " expected " << expected;
+        // The same number with a sign, with text after it, and with a decimal
+        // comma where the comma is the decimal mark.
+        std::string comma = text;
+        for (char& c : comma) {
+            if (c == '.')
+                c = ',';
+        }
+        struct Form
+        {
+            std::string text;
+            bool decimalComma;
+        };
+        const Form forms[] = { { text, false }, { std::string("+") + text, false },
+            { std::string(text) + ";7", false }, { std::string(text) + "\xC2\xB0", false }, { comma, true },
+            { comma + ";1,5", true }, { std::string(text) + ",5", false } };
+        for (const Form& form : forms) {
+            const double value = ZCalcNumberText::utf8ToFloat(form.text.c_str(), form.decimalComma);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+                << "text: " << form.text << " value " << value << " expected " << expected;
+        }
     }
 }
 
