@@ -374,17 +374,32 @@ char* ZCalcSymbolContainer::GetConvertedSymbol(const char* typed, ZCalcParserLib
     use = ZCalcParserLib::kDelimiterNotNeeded;
     if (typed == nullptr)
         return nullptr;
-    const size_t length = std::strlen(typed);
-    const char* underscore = std::strchr(typed, '_');
     if (typed[0] == '"') {
-        if (length < 2 || typed[length - 1] != '"' || underscore != nullptr)
+        const size_t length = std::strlen(typed);
+        if (length < 2 || typed[length - 1] != '"' || std::strchr(typed, '_') != nullptr)
             return nullptr;
         char* inner = ZCalcParserLib::DuplicateCalcText(typed + 1, static_cast<int>(length - 2));
         use = static_cast<ZCalcParserLib::DelimiterUse>(ZCalcParserLib::NameRequiresDelimiter(inner));
         return inner;
     }
-    if (underscore == nullptr || std::strchr(underscore + 1, '_') != nullptr) {
-        if (length > 1 && std::strchr(typed + 1, ' ') != nullptr)
+    // One pass over a plain name: its first underscore, whether another
+    // follows, and whether a blank comes after the first byte.
+    const char* underscore = nullptr;
+    bool secondUnderscore = false;
+    bool blank = false;
+    for (const char* p = typed; *p != '\0'; ++p) {
+        if (*p == '_') {
+            secondUnderscore = underscore != nullptr;
+            if (underscore == nullptr)
+                underscore = p;
+            else
+                break;
+        } else if (*p == ' ' && p != typed) {
+            blank = true;
+        }
+    }
+    if (underscore == nullptr || secondUnderscore) {
+        if (blank || (secondUnderscore && std::strchr(typed + 1, ' ') != nullptr))
             use = ZCalcParserLib::kDelimiterNeeded;
         return nullptr;
     }

@@ -342,6 +342,9 @@ TEST(CalcSymbolTable, ConvertingTypedNames)
         { " lead", "<null>", kDelimiterNotNeeded }, // a blank counts only after the first byte
         { "a_b_1", "<null>", kDelimiterNotNeeded },
         { "a b_c_d", "<null>", kDelimiterNeeded },
+        { "a_b_c d", "<null>", kDelimiterNeeded }, // the blank after a second underscore
+        { "a_1 2", "<null>", kDelimiterNotNeeded },
+        { "a _1", "a \xE2\x82\x81", kDelimiterNotNeeded },
         { nullptr, "<null>", kDelimiterNotNeeded },
     };
     for (const Case& c : cases) {
