@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +18,63 @@ char* CopyNumberText(const std::string& text)
     char* copy = new char[text.size() + 1];
     std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
+}
+
+// The value of a number text of the form [sign] digits [. digits]
+// [e [sign] digits] whose digits make an integer below 2^53 and whose power of
+// ten is at most 22 either way: both are exact doubles, so one multiplication
+// or division rounds the value correctly, the same value any correct reading
+// gives. False for others and for zero (whose sign the full reading keeps).
+bool ExactlyRepresentedValue(const char* text, size_t size, bool commaIsPoint, double& value)
+{
+    static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    constexpr uint64_t kExactLimit = uint64_t(1) << 53;
+    size_t at = 0;
+    const bool negative = at < size && text[at] == '-';
+    if (at < size && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    uint64_t digits = 0;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    for (; at < size; ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            if (digits >= kExactLimit)
+                return false;
+            fractionDigits += inFraction ? 1 : 0;
+        } else if (!inFraction && (c == '.' || (commaIsPoint && c == ','))) {
+            inFraction = true;
+        } else {
+            break;
+        }
+    }
+    int exponent = 0;
+    if (at < size) {
+        // Only an exponent can follow here: the caller measured the number.
+        ++at;
+        const bool negativeExponent = at < size && text[at] == '-';
+        if (at < size && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        for (; at < size; ++at) {
+            exponent = exponent * 10 + (text[at] - '0');
+            if (exponent > 100)
+                return false;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (digits == 0)
+        return false;
+    const int power = exponent - fractionDigits;
+    if (power < -22 || power > 22)
+        return false;
+    const auto mantissa = static_cast<double>(digits);
+    value = power >= 0 ? mantissa * kPowersOfTen[power] : mantissa / kPowersOfTen[-power];
+    if (negative)
+        value = -value;
+    return true;
 }
 
 // The value of the leading number of an ASCII text, read with "." (and ","
@@ -56,6 +114,9 @@ double LeadingNumberValue(const char* text, size_t size, bool commaIsPoint)
         if (exponentEnd > exponent)
             at = exponentEnd;
     }
+    double exact = 0.0;
+    if (ExactlyRepresentedValue(text, at, commaIsPoint, exact))
+        return exact;
     // Only a decimal comma needs a copy of the number, with "." for it.
     std::string pointed;
     const char* number = text;
