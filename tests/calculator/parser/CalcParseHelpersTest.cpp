@@ -203,6 +203,11 @@ TEST(CalcParseHelpersTest, MeasurementReferencesSplitIntoNameUnitAndRun)
         { "[a,b]", false, "", "", "" },
         { "[Plain]", false, "", "", "" },
         { "[v (m/s]", false, "", "", "" },
+        { "[Temp  (K)]", true, "[Temp ]", "K", "<null>" }, // one blank before the unit goes
+        { "[v ()]", true, "[v]", "", "<null>" },
+        { "[a, b", true, "[a]", "<null>", "b" },
+        { "[m (x)), Run 1]", true, "[m]", "x", "Run 1" },
+        { "[m ((x)), Run 1]", true, "[m]", "(x)", "Run 1" },
     };
     for (const SplitCase& splitCase : cases) {
         char* name = nullptr;
