@@ -3,6 +3,7 @@
 #include "base/log/ZAssert.h"
 #include "calculator/engine/CalcText.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -160,6 +161,23 @@ GreekRow gGreekRows[] = {
 constexpr int kGreekCount = static_cast<int>(sizeof(gGreekRows) / sizeof(gGreekRows[0]));
 static_assert(kGreekCount == 24, "one row per Greek letter");
 
+// Bit n set when some name in use is n bytes long (bit 63: 63 or more), so a
+// lookup of a length no name has, such as every one-letter name, reads no row.
+uint64_t LengthBit(size_t length)
+{
+    return uint64_t(1) << (length < 63 ? length : 63);
+}
+
+uint64_t GreekNameLengths()
+{
+    uint64_t lengths = 0;
+    for (const GreekRow& row : gGreekRows)
+        lengths |= LengthBit(row.nameLength);
+    return lengths;
+}
+
+uint64_t gGreekNameLengths = GreekNameLengths();
+
 const FunctionRow* Row(unsigned int index)
 {
     return index < kFunctionCount ? &kFunctionRows[index] : nullptr;
@@ -216,6 +234,7 @@ ZCalcFunctionInfo::~ZCalcFunctionInfo()
         row.localizedName = nullptr;
         row.nameLength = std::strlen(row.name);
     }
+    ZCalcFunctionInfoNs::gGreekNameLengths = ZCalcFunctionInfoNs::GreekNameLengths();
 }
 
 int ZCalcFunctionInfo::GetFunctionCount() const
@@ -398,6 +417,7 @@ void ZCalcFunctionInfo::LocalizeGreekLetterName(ZCalcParserLib::GreekLetter lett
     if (!name.isEmpty())
         row->localizedName = DuplicateCalcText(name.toUtf8().constData());
     row->nameLength = std::strlen(ZCalcFunctionInfoNs::GreekName(*row));
+    ZCalcFunctionInfoNs::gGreekNameLengths = ZCalcFunctionInfoNs::GreekNameLengths();
 }
 
 const char* ZCalcFunctionInfo::GetGreekSymbolAsUTF8(int index, bool upperCase) const
@@ -414,6 +434,8 @@ const char* ZCalcFunctionInfo::GetGreekSymbolAsUTF8(const char* name) const
         return nullptr;
     // Folding ASCII case keeps the length: other lengths cannot match.
     const size_t length = std::strlen(name);
+    if ((ZCalcFunctionInfoNs::gGreekNameLengths & ZCalcFunctionInfoNs::LengthBit(length)) == 0)
+        return nullptr;
     for (const auto& row : ZCalcFunctionInfoNs::gGreekRows) {
         if (row.nameLength != length)
             continue;

@@ -20,14 +20,102 @@ int ZCalcSymbolContainer::GetNumSymbols() const
 
 symbol* ZCalcSymbolContainer::Lookup(const char* name)
 {
-    if (name == nullptr)
+    if (name == nullptr || mIndex.empty())
         return nullptr;
-    // The probe key is set over the caller's bytes: a lookup copies and
-    // allocates nothing once the thread's probe exists. One probe per thread,
-    // so lookups from several threads never share it.
-    thread_local QByteArray probe;
-    probe.setRawData(name, static_cast<uint>(std::strlen(name)));
-    return mTable.value(probe, nullptr);
+    // One pass gives both the length and the hash; nothing is copied, and
+    // concurrent lookups only read.
+    uint32_t hash = 2166136261u;
+    const char* end = name;
+    for (; *end != '\0'; ++end)
+        hash = (hash ^ static_cast<unsigned char>(*end)) * 16777619u;
+    const int slot = FindIndexSlot(name, static_cast<uint32_t>(end - name), hash);
+    return slot >= 0 ? mIndex[static_cast<size_t>(slot)].sym : nullptr;
+}
+
+uint32_t ZCalcSymbolContainer::IndexHash(const char* bytes, uint32_t length)
+{
+    // FNV-1a, the same as the lookup's loop.
+    uint32_t hash = 2166136261u;
+    for (uint32_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
+    return hash;
+}
+
+int ZCalcSymbolContainer::FindIndexSlot(const char* bytes, uint32_t length, uint32_t hash) const
+{
+    if (mIndex.empty())
+        return -1;
+    const size_t mask = mIndex.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const IndexSlot& slot = mIndex[at];
+        if (slot.key == nullptr)
+            return -1;
+        if (slot.hash == hash && slot.length == length && std::memcmp(slot.key, bytes, length) == 0)
+            return static_cast<int>(at);
+    }
+}
+
+void ZCalcSymbolContainer::IndexInsert(const QByteArray& storedKey, symbol* sym)
+{
+    const auto length = static_cast<uint32_t>(storedKey.size());
+    const uint32_t hash = IndexHash(storedKey.constData(), length);
+    const int existing = FindIndexSlot(storedKey.constData(), length, hash);
+    if (existing >= 0) {
+        IndexSlot& slot = mIndex[static_cast<size_t>(existing)];
+        slot.key = storedKey.constData();
+        slot.sym = sym;
+        return;
+    }
+    // At most half the slots in use keeps probe runs short. The table
+    // already holds the new entry, so a rebuild takes it in too.
+    if (static_cast<size_t>(mTable.size()) * 2 > mIndex.size()) {
+        size_t slotCount = 16;
+        while (static_cast<size_t>(mTable.size()) * 2 > slotCount)
+            slotCount *= 2;
+        RebuildIndex(slotCount);
+        return;
+    }
+    const size_t mask = mIndex.size() - 1;
+    size_t at = hash & mask;
+    while (mIndex[at].key != nullptr)
+        at = (at + 1) & mask;
+    mIndex[at] = { storedKey.constData(), length, hash, sym };
+}
+
+void ZCalcSymbolContainer::IndexRemove(const QByteArray& key)
+{
+    const auto length = static_cast<uint32_t>(key.size());
+    const int found = FindIndexSlot(key.constData(), length, IndexHash(key.constData(), length));
+    if (found < 0)
+        return;
+    // Linear probing without markers: later slots of the run move back into
+    // the hole unless their home lies between the hole and them.
+    const size_t mask = mIndex.size() - 1;
+    size_t hole = static_cast<size_t>(found);
+    for (size_t at = (hole + 1) & mask; mIndex[at].key != nullptr; at = (at + 1) & mask) {
+        const size_t home = mIndex[at].hash & mask;
+        const bool homeBetween = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+        if (homeBetween)
+            continue;
+        mIndex[hole] = mIndex[at];
+        hole = at;
+    }
+    mIndex[hole] = IndexSlot();
+}
+
+void ZCalcSymbolContainer::RebuildIndex(size_t slotCount)
+{
+    mIndex.assign(slotCount, IndexSlot());
+    const size_t mask = slotCount - 1;
+    for (auto it = mTable.constBegin(); it != mTable.constEnd(); ++it) {
+        const QByteArray& key = it.key();
+        const auto length = static_cast<uint32_t>(key.size());
+        const uint32_t hash = IndexHash(key.constData(), length);
+        size_t at = hash & mask;
+        while (mIndex[at].key != nullptr)
+            at = (at + 1) & mask;
+        mIndex[at] = { key.constData(), length, hash, it.value() };
+    }
 }
 
 symbol* ZCalcSymbolContainer::Lookup(const char* name, bool create, bool& created)
@@ -109,10 +197,12 @@ symbol* ZCalcSymbolContainer::AddSymbol(symbol* sym)
     if (held == sym)
         return sym;
     if (held != nullptr) {
+        IndexRemove(key);
         mTable.remove(key);
         DestroyHeld(held);
     }
-    mTable.insert(key, sym);
+    const auto stored = mTable.insert(key, sym);
+    IndexInsert(stored.key(), sym);
     return sym;
 }
 
@@ -127,7 +217,9 @@ symbol* ZCalcSymbolContainer::RemoveSymbol(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    return mTable.take(QByteArray(name));
+    const QByteArray key(name);
+    IndexRemove(key);
+    return mTable.take(key);
 }
 
 symbol* ZCalcSymbolContainer::RemoveSymbol(const ExperimentUID& dataSourceId)
@@ -135,6 +227,7 @@ symbol* ZCalcSymbolContainer::RemoveSymbol(const ExperimentUID& dataSourceId)
     for (auto it = mTable.begin(); it != mTable.end(); ++it) {
         if (it.value()->dataSourceId == dataSourceId) {
             symbol* sym = it.value();
+            IndexRemove(it.key());
             mTable.erase(it);
             return sym;
         }
@@ -150,6 +243,7 @@ void ZCalcSymbolContainer::DeleteSymbol(symbol* sym, bool freeIfAbsent)
     // same name stays held rather than being lost.
     const QByteArray key(sym->name != nullptr ? sym->name : "");
     if (sym->name != nullptr && mTable.value(key, nullptr) == sym) {
+        IndexRemove(key);
         mTable.remove(key);
         DestroyHeld(sym);
     } else if (freeIfAbsent) {
@@ -211,6 +305,7 @@ void ZCalcSymbolContainer::FreeSymbolData(symbol* sym)
 void ZCalcSymbolContainer::ClearSymbols()
 {
     const QList<symbol*> held = mTable.values();
+    mIndex.clear();
     mTable.clear();
     for (symbol* sym : held)
         DestroyHeld(sym);
@@ -279,17 +374,32 @@ char* ZCalcSymbolContainer::GetConvertedSymbol(const char* typed, ZCalcParserLib
     use = ZCalcParserLib::kDelimiterNotNeeded;
     if (typed == nullptr)
         return nullptr;
-    const size_t length = std::strlen(typed);
-    const char* underscore = std::strchr(typed, '_');
     if (typed[0] == '"') {
-        if (length < 2 || typed[length - 1] != '"' || underscore != nullptr)
+        const size_t length = std::strlen(typed);
+        if (length < 2 || typed[length - 1] != '"' || std::strchr(typed, '_') != nullptr)
             return nullptr;
         char* inner = ZCalcParserLib::DuplicateCalcText(typed + 1, static_cast<int>(length - 2));
         use = static_cast<ZCalcParserLib::DelimiterUse>(ZCalcParserLib::NameRequiresDelimiter(inner));
         return inner;
     }
-    if (underscore == nullptr || std::strchr(underscore + 1, '_') != nullptr) {
-        if (length > 1 && std::strchr(typed + 1, ' ') != nullptr)
+    // One pass over a plain name: its first underscore, whether another
+    // follows, and whether a blank comes after the first byte.
+    const char* underscore = nullptr;
+    bool secondUnderscore = false;
+    bool blank = false;
+    for (const char* p = typed; *p != '\0'; ++p) {
+        if (*p == '_') {
+            secondUnderscore = underscore != nullptr;
+            if (underscore == nullptr)
+                underscore = p;
+            else
+                break;
+        } else if (*p == ' ' && p != typed) {
+            blank = true;
+        }
+    }
+    if (underscore == nullptr || secondUnderscore) {
+        if (blank || (secondUnderscore && std::strchr(typed + 1, ' ') != nullptr))
             use = ZCalcParserLib::kDelimiterNeeded;
         return nullptr;
     }

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QVector>
 
+#include <cstdint>
+#include <vector>
+
 // The table that owns symbols by name (the name's UTF-8 bytes). Symbols taken
 // out with RemoveSymbol belong to the caller until inserted again or freed with
 // DestroySymbol. Used from one thread.
@@ -72,7 +75,25 @@ private:
     void ForgetInWalk(symbol* sym);
     void DestroyHeld(symbol* sym);
 
+    // The name index: every entry of mTable, found by its bytes without
+    // building a key. Slots point at the bytes of the table's own keys, which
+    // stay in place while their entry exists, so each change of mTable updates
+    // the index in the same step (remove before the key goes).
+    struct IndexSlot
+    {
+        const char* key = nullptr;
+        uint32_t length = 0;
+        uint32_t hash = 0;
+        symbol* sym = nullptr;
+    };
+    static uint32_t IndexHash(const char* bytes, uint32_t length);
+    int FindIndexSlot(const char* bytes, uint32_t length, uint32_t hash) const;
+    void IndexInsert(const QByteArray& storedKey, symbol* sym);
+    void IndexRemove(const QByteArray& key);
+    void RebuildIndex(size_t slotCount);
+
     QHash<QByteArray, symbol*> mTable;
+    std::vector<IndexSlot> mIndex;
     // The table's symbols, in table order, when the current walk started.
     QVector<symbol*> mWalkSnapshot;
     int mWalkNext = 0;

@@ -10,18 +10,37 @@
 
 namespace ZCalcMeasurementTextNs {
 
-// The text up to end with one trailing blank dropped, then "]".
-std::string BracketedNameUpTo(const std::string& text, size_t end)
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+// Index of the last c in text[0, end), kNone when there is none.
+size_t LastOf(const char* text, size_t end, char c)
 {
-    std::string name = text.substr(0, end);
-    if (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name + "]";
+    while (end > 0) {
+        if (text[--end] == c)
+            return end;
+    }
+    return kNone;
 }
 
-char* Owned(const std::string& text)
+// Length of text[0, end) with one trailing blank dropped.
+size_t NameLengthUpTo(const char* text, size_t end)
 {
-    return ZCalcParserLib::DuplicateCalcText(text.c_str(), static_cast<int>(text.size()));
+    return end > 0 && text[end - 1] == ' ' ? end - 1 : end;
+}
+
+// A new text: the bytes text[0, length), then "]".
+char* OwnedBracketed(const char* text, size_t length)
+{
+    char* owned = new char[length + 2];
+    std::memcpy(owned, text, length);
+    owned[length] = ']';
+    owned[length + 1] = '\0';
+    return owned;
+}
+
+char* Owned(const char* text, size_t length)
+{
+    return ZCalcParserLib::DuplicateCalcText(text, static_cast<int>(length));
 }
 
 } // namespace ZCalcMeasurementTextNs
@@ -32,50 +51,51 @@ bool ZCalcMeasurementText::ParseMeasurementString(const char* text, char** name,
     using namespace ZCalcMeasurementTextNs;
     if (!text || !name || !unit || !run)
         return false;
-    const std::string source(text);
-    const size_t open = source.rfind('(');
-    const size_t comma = source.rfind(',');
-    const bool hasRun = comma != std::string::npos && comma + 1 < source.size() && source[comma + 1] == ' '
-        && (open == std::string::npos || open < comma);
-    std::string runText;
-    if (hasRun) {
-        runText = source.substr(comma + 2);
-        if (!runText.empty() && runText.back() == ']')
-            runText.pop_back();
-    }
+    // Read in place: only the parts handed out are copied.
+    const size_t size = std::strlen(text);
+    const size_t open = LastOf(text, size, '(');
+    const size_t comma = LastOf(text, size, ',');
+    const bool hasRun
+        = comma != kNone && comma + 1 < size && text[comma + 1] == ' ' && (open == kNone || open < comma);
+    const char* runText = hasRun ? text + comma + 2 : nullptr;
+    size_t runLength = hasRun ? size - (comma + 2) : 0;
+    if (runLength > 0 && runText[runLength - 1] == ']')
+        --runLength;
 
-    if (open != std::string::npos) {
-        const size_t close = source.find(')', open);
-        if (close == std::string::npos)
+    if (open != kNone) {
+        const char* closing = static_cast<const char*>(std::memchr(text + open, ')', size - open));
+        if (closing == nullptr)
             return false;
+        const auto close = static_cast<size_t>(closing - text);
         size_t unitOpen = open;
         size_t unitEnd = close; // one past the unit's last byte
-        if (close + 1 < source.size() && source[close + 1] == ')' && open > 0) {
-            const size_t earlier = source.rfind('(', open - 1);
-            if (earlier != std::string::npos) {
+        if (close + 1 < size && text[close + 1] == ')' && open > 0) {
+            const size_t earlier = LastOf(text, open, '(');
+            if (earlier != kNone) {
                 unitOpen = earlier;
                 unitEnd = close + 1;
             }
         }
         if (hasRun && isMeasurementName) {
-            const std::string whole = BracketedNameUpTo(source, comma);
-            if (isMeasurementName(whole.c_str())) {
-                *name = Owned(whole);
+            char* whole = OwnedBracketed(text, NameLengthUpTo(text, comma));
+            if (isMeasurementName(whole)) {
+                *name = whole;
                 *unit = nullptr;
-                *run = Owned(runText);
+                *run = Owned(runText, runLength);
                 return true;
             }
+            delete[] whole;
         }
-        *name = Owned(BracketedNameUpTo(source, unitOpen));
-        *unit = Owned(source.substr(unitOpen + 1, unitEnd - unitOpen - 1));
-        *run = hasRun ? Owned(runText) : nullptr;
+        *name = OwnedBracketed(text, NameLengthUpTo(text, unitOpen));
+        *unit = Owned(text + unitOpen + 1, unitEnd - unitOpen - 1);
+        *run = hasRun ? Owned(runText, runLength) : nullptr;
         return true;
     }
     if (!hasRun)
         return false;
-    *name = Owned(source.substr(0, comma) + "]");
+    *name = OwnedBracketed(text, comma);
     *unit = nullptr;
-    *run = Owned(runText);
+    *run = Owned(runText, runLength);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,25 +20,85 @@ char* CopyNumberText(const std::string& text)
     return copy;
 }
 
-// The value of the leading number of an ASCII text, read with "." as the
-// decimal mark whatever the process locale says.
-double LeadingNumberValue(const std::string& text)
+// The value of a number text of the form [sign] digits [. digits]
+// [e [sign] digits] whose digits make an integer below 2^53 and whose power of
+// ten is at most 22 either way: both are exact doubles, so one multiplication
+// or division rounds the value correctly, the same value any correct reading
+// gives. False for others and for zero (whose sign the full reading keeps).
+bool ExactlyRepresentedValue(const char* text, size_t size, bool commaIsPoint, double& value)
 {
+    static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    constexpr uint64_t kExactLimit = uint64_t(1) << 53;
+    size_t at = 0;
+    const bool negative = at < size && text[at] == '-';
+    if (at < size && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    uint64_t digits = 0;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    for (; at < size; ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            if (digits >= kExactLimit)
+                return false;
+            fractionDigits += inFraction ? 1 : 0;
+        } else if (!inFraction && (c == '.' || (commaIsPoint && c == ','))) {
+            inFraction = true;
+        } else {
+            break;
+        }
+    }
+    int exponent = 0;
+    if (at < size) {
+        // Only an exponent can follow here: the caller measured the number.
+        ++at;
+        const bool negativeExponent = at < size && text[at] == '-';
+        if (at < size && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        for (; at < size; ++at) {
+            exponent = exponent * 10 + (text[at] - '0');
+            if (exponent > 100)
+                return false;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (digits == 0)
+        return false;
+    const int power = exponent - fractionDigits;
+    if (power < -22 || power > 22)
+        return false;
+    const auto mantissa = static_cast<double>(digits);
+    value = power >= 0 ? mantissa * kPowersOfTen[power] : mantissa / kPowersOfTen[-power];
+    if (negative)
+        value = -value;
+    return true;
+}
+
+// The value of the leading number of an ASCII text, read with "." (and ","
+// with commaIsPoint) as the decimal mark whatever the process locale says.
+double LeadingNumberValue(const char* text, size_t size, bool commaIsPoint)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isPoint = [commaIsPoint](char c) { return c == '.' || (commaIsPoint && c == ','); };
     // Longest prefix of the form [sign] digits [. digits] [e [sign] digits].
     size_t at = 0;
-    const size_t size = text.size();
     if (at < size && (text[at] == '+' || text[at] == '-'))
         ++at;
     const size_t mantissaStart = at;
-    while (at < size && text[at] >= '0' && text[at] <= '9')
+    while (at < size && isDigit(text[at]))
         ++at;
     bool digits = at > mantissaStart;
-    if (at < size && text[at] == '.') {
+    bool commaMark = false;
+    if (at < size && isPoint(text[at])) {
         size_t fraction = at + 1;
-        while (fraction < size && text[fraction] >= '0' && text[fraction] <= '9')
+        while (fraction < size && isDigit(text[fraction]))
             ++fraction;
         if (digits || fraction > at + 1) {
             digits = true;
+            commaMark = text[at] == ',';
             at = fraction;
         }
     }
@@ -48,35 +109,50 @@ double LeadingNumberValue(const std::string& text)
         if (exponent < size && (text[exponent] == '+' || text[exponent] == '-'))
             ++exponent;
         size_t exponentEnd = exponent;
-        while (exponentEnd < size && text[exponentEnd] >= '0' && text[exponentEnd] <= '9')
+        while (exponentEnd < size && isDigit(text[exponentEnd]))
             ++exponentEnd;
         if (exponentEnd > exponent)
             at = exponentEnd;
     }
-    // Both conversions round correctly; the quick one answers for normal
-    // non-zero values only, so zeros, overflow and underflow keep Qt's answers.
-    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-    double quick = 0.0;
-    const auto read = std::from_chars(first, text.data() + at, quick);
-    if (read.ec == std::errc() && read.ptr == text.data() + at && std::isnormal(quick))
-        return quick;
-    const QByteArray number = QByteArray::fromRawData(text.data(), static_cast<int>(at));
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-// Step two of the conversion: the decimal comma read as "." and the leading number taken.
-double PlainNumberValue(std::string text, bool decimalComma)
-{
-    if (decimalComma) {
-        for (char& c : text) {
+    double exact = 0.0;
+    if (ExactlyRepresentedValue(text, at, commaIsPoint, exact))
+        return exact;
+    // Only a decimal comma needs a copy of the number, with "." for it.
+    std::string pointed;
+    const char* number = text;
+    if (commaMark) {
+        pointed.assign(text, at);
+        for (char& c : pointed) {
             if (c == ',')
                 c = '.';
         }
+        number = pointed.data();
     }
-    return LeadingNumberValue(text);
+    // Both conversions round correctly; the quick one answers for normal
+    // non-zero values only, so zeros, overflow and underflow keep Qt's answers.
+    const char* first = number + (number[0] == '+' ? 1 : 0);
+    double quick = 0.0;
+    const auto read = std::from_chars(first, number + at, quick);
+    if (read.ec == std::errc() && read.ptr == number + at && std::isnormal(quick))
+        return quick;
+    const QByteArray bytes = QByteArray::fromRawData(number, static_cast<int>(at));
+    bool ok = false;
+    const double value = bytes.toDouble(&ok);
+    return ok ? value : 0.0;
 }
+
+// Bytes a number text read without conversion may hold (the degree sign
+// aside): 1 for each.
+struct PlainNumberBytes
+{
+    bool plain[256] = {};
+    constexpr PlainNumberBytes()
+    {
+        for (const char c : "-+0123456789.,eE;")
+            plain[static_cast<unsigned char>(c)] = c != '\0';
+    }
+};
+constexpr PlainNumberBytes kPlainNumberBytes;
 
 } // namespace ZCalcNumberTextNs
 
@@ -132,25 +208,27 @@ double utf8ToFloat(const QString& text, bool decimalComma)
         else
             ascii += c;
     }
-    return ZCalcNumberTextNs::PlainNumberValue(ascii.toUtf8().toStdString(), decimalComma);
+    const QByteArray bytes = ascii.toUtf8();
+    return ZCalcNumberTextNs::LeadingNumberValue(
+        bytes.constData(), static_cast<size_t>(bytes.size()), decimalComma);
 }
 
 double utf8ToFloat(const char* text, bool decimalComma)
 {
     if (!text)
         return 0.0;
-    for (const char* c = text; *c; ++c) {
-        const bool plain = std::strchr("-+0123456789.,eE;", *c) != nullptr;
+    const char* c = text;
+    for (; *c; ++c) {
         const bool degreeSign
             = static_cast<unsigned char>(c[0]) == 0xC2 && static_cast<unsigned char>(c[1]) == 0xB0;
         if (degreeSign) {
             ++c;
             continue;
         }
-        if (!plain)
+        if (!ZCalcNumberTextNs::kPlainNumberBytes.plain[static_cast<unsigned char>(*c)])
             return utf8ToFloat(QString::fromUtf8(text), decimalComma);
     }
-    return ZCalcNumberTextNs::PlainNumberValue(text, decimalComma);
+    return ZCalcNumberTextNs::LeadingNumberValue(text, static_cast<size_t>(c - text), decimalComma);
 }
 
 } // namespace ZCalcNumberText

@@ -414,11 +414,25 @@ TEST(CalcFunctionInfo, LocalizedGreekNamesReplaceTheEnglishOnesUntilTheTableGoes
         info.LocalizeGreekLetterName(kGreekNu, QStringLiteral("ny"));
         info.LocalizeGreekLetterName(kGreekNu, QString());
         EXPECT_EQ(Text(info.GetGreekSymbolAsUTF8("nu")), "\u03BD");
+
+        // Names of lengths no English name has are found too: one letter,
+        // and longer than any length the lookup tells apart.
+        const std::string longName(70, 'w');
+        const std::string longerName(71, 'w');
+        info.LocalizeGreekLetterName(kGreekPi, QStringLiteral("p"));
+        info.LocalizeGreekLetterName(kGreekRho, QString::fromStdString(longName));
+        EXPECT_EQ(Text(info.GetGreekSymbolAsUTF8("p")), "\u03C0");
+        EXPECT_EQ(Text(info.GetGreekSymbolAsUTF8("P")), "\u03A0");
+        EXPECT_EQ(Text(info.GetGreekSymbolAsUTF8(longName.c_str())), "\u03C1");
+        EXPECT_EQ(info.GetGreekSymbolAsUTF8(longerName.c_str()), nullptr);
+        EXPECT_EQ(info.GetGreekSymbolAsUTF8("q"), nullptr);
     }
     // The names live in the shared letter table and go with the table that
     // set them.
     ZCalcFunctionInfo later;
     EXPECT_EQ(Text(later.GetGreekSymbolAsUTF8("mu")), "\u03BC");
+    EXPECT_EQ(Text(later.GetGreekSymbolAsUTF8("pi")), "\u03C0");
+    EXPECT_EQ(later.GetGreekSymbolAsUTF8("p"), nullptr);
 }
 
 } // namespace CalcFunctionInfoTestNs

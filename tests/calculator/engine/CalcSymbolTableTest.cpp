@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +110,70 @@ TEST(CalcSymbolTable, LookupsFromSeveralThreadsEachFindTheirOwnName)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(CalcSymbolTable, LookupsFollowEveryKindOfChangeThroughGrowthAndRemovals)
+{
+    // Random additions, replacements and each way of taking entries out,
+    // checked after every step against a plain map of what the table holds:
+    // growth, runs of names sharing a slot, and removals from inside runs.
+    ZCalcSymbolContainer table;
+    std::map<std::string, symbol*> held;
+    std::mt19937 random(56);
+    auto nameOf = [&](int n) {
+        // Short names and long ones, some empty, some sharing prefixes.
+        return n % 7 == 0 ? std::string()
+                          : "n" + std::to_string(n) + std::string(static_cast<size_t>(n % 5) * 3, 'q');
+    };
+    int nextSource = 1;
+    for (int step = 0; step < 6000; ++step) {
+        const std::string name = nameOf(static_cast<int>(random() % 400));
+        const unsigned action = random() % 10;
+        SCOPED_TRACE(
+            testing::Message() << "step " << step << " action " << action << " name '" << name << "'");
+        if (action < 4) {
+            symbol* sym = ZCalcSymbolContainer::CreateSymbol(name.c_str());
+            sym->dataSourceId = SourceUid(nextSource++);
+            ASSERT_EQ(table.AddSymbol(sym), sym);
+            held[name] = sym; // a replaced symbol was freed by the table
+        } else if (action == 4) {
+            symbol* taken = table.RemoveSymbol(name.c_str());
+            const auto found = held.find(name);
+            ASSERT_EQ(taken, found != held.end() ? found->second : nullptr);
+            if (taken != nullptr) {
+                held.erase(found);
+                ZCalcSymbolContainer::DestroySymbol(taken);
+            }
+        } else if (action == 5) {
+            const auto found = held.find(name);
+            if (found != held.end()) {
+                table.DeleteSymbol(found->second, false);
+                held.erase(found);
+            }
+        } else if (action == 6) {
+            const auto found = held.find(name);
+            if (found != held.end()) {
+                symbol* taken = table.RemoveSymbol(found->second->dataSourceId);
+                ASSERT_EQ(taken, found->second);
+                held.erase(found);
+                ZCalcSymbolContainer::DestroySymbol(taken);
+            }
+        } else if (action == 7 && step % 1500 == 0) {
+            table.ClearSymbols();
+            held.clear();
+        }
+        ASSERT_EQ(table.GetNumSymbols(), static_cast<int>(held.size()));
+        for (int n = 0; n < 400; n += 13) {
+            const std::string probe = nameOf(n);
+            const auto found = held.find(probe);
+            ASSERT_EQ(table.Lookup(probe.c_str()), found != held.end() ? found->second : nullptr) << probe;
+        }
+        ASSERT_EQ(table.Lookup(name.c_str()), held.count(name) ? held[name] : nullptr);
+    }
+    for (const auto& entry : held)
+        EXPECT_EQ(table.Lookup(entry.first.c_str()), entry.second) << entry.first;
+    EXPECT_EQ(table.Lookup("n1qqqx"), nullptr);
+    EXPECT_EQ(table.Lookup(static_cast<const char*>(nullptr)), nullptr);
 }
 
 TEST(CalcSymbolTable, AddingASecondSymbolOfANameReplacesAndFreesTheFirst)
@@ -276,6 +342,9 @@ TEST(CalcSymbolTable, ConvertingTypedNames)
         { " lead", "<null>", kDelimiterNotNeeded }, // a blank counts only after the first byte
         { "a_b_1", "<null>", kDelimiterNotNeeded },
         { "a b_c_d", "<null>", kDelimiterNeeded },
+        { "a_b_c d", "<null>", kDelimiterNeeded }, // the blank after a second underscore
+        { "a_1 2", "<null>", kDelimiterNotNeeded },
+        { "a _1", "a \xE2\x82\x81", kDelimiterNotNeeded },
         { nullptr, "<null>", kDelimiterNotNeeded },
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,73 @@ TEST(CalcParseHelpersTest, NumberValuesAreBitForBitQtsReading)
         bool ok = false;
         const double qtValue = QByteArray(text).toDouble(&ok);
         const double expected = ok ? qtValue : 0.0;
-        const double value = ZCalcNumberText::utf8ToFloat(text, false);
-        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
-            << "text: " << text << " value " << value << " expected " << expected;
+        // The same number with a sign, with text after it, and with a decimal
+        // comma where the comma is the decimal mark.
+        std::string comma = text;
+        for (char& c : comma) {
+            if (c == '.')
+                c = ',';
+        }
+        struct Form
+        {
+            std::string text;
+            bool decimalComma;
+        };
+        const Form forms[] = { { text, false }, { std::string("+") + text, false },
+            { std::string(text) + ";7", false }, { std::string(text) + "\xC2\xB0", false }, { comma, true },
+            { comma + ";1,5", true }, { std::string(text) + ",5", false } };
+        for (const Form& form : forms) {
+            const double value = ZCalcNumberText::utf8ToFloat(form.text.c_str(), form.decimalComma);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+                << "text: " << form.text << " value " << value << " expected " << expected;
+        }
+    }
+}
+
+TEST(CalcParseHelpersTest, GeneratedNumberTextsAreBitForBitQtsReading)
+{
+    // Numbers of every shape people type or paste: digit counts around the
+    // exactly representable limit, fractions, exponents near the powers of
+    // ten a double holds exactly, signs, decimal commas.
+    std::mt19937 random(5613);
+    const auto digitsOf = [&](int count) {
+        std::string digits;
+        for (int i = 0; i < count; ++i)
+            digits += static_cast<char>('0' + random() % 10);
+        return digits;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const unsigned sign = random() % 4;
+        if (sign == 0)
+            text += '-';
+        else if (sign == 1)
+            text += '+';
+        text += digitsOf(static_cast<int>(random() % 19));
+        if (random() % 2 != 0)
+            text += "." + digitsOf(static_cast<int>(random() % 19));
+        if (random() % 2 != 0) {
+            text += random() % 2 != 0 ? "e" : "E";
+            const unsigned exponentSign = random() % 3;
+            if (exponentSign != 0)
+                text += exponentSign == 1 ? "-" : "+";
+            text += std::to_string(random() % 40);
+        }
+        bool ok = false;
+        const double qtValue = QByteArray(text.c_str()).toDouble(&ok);
+        if (!ok)
+            continue; // texts without digits: covered by the table above
+        std::string comma = text;
+        for (char& c : comma) {
+            if (c == '.')
+                c = ',';
+        }
+        const double value = ZCalcNumberText::utf8ToFloat(text.c_str(), false);
+        const double commaValue = ZCalcNumberText::utf8ToFloat(comma.c_str(), true);
+        ASSERT_EQ(std::memcmp(&value, &qtValue, sizeof value), 0)
+            << "text: " << text << " value " << value << " expected " << qtValue;
+        ASSERT_EQ(std::memcmp(&commaValue, &qtValue, sizeof value), 0)
+            << "text: " << comma << " value " << commaValue << " expected " << qtValue;
     }
 }
 
@@ -138,6 +203,11 @@ TEST(CalcParseHelpersTest, MeasurementReferencesSplitIntoNameUnitAndRun)
         { "[a,b]", false, "", "", "" },
         { "[Plain]", false, "", "", "" },
         { "[v (m/s]", false, "", "", "" },
+        { "[Temp  (K)]", true, "[Temp ]", "K", "<null>" }, // one blank before the unit goes
+        { "[v ()]", true, "[v]", "", "<null>" },
+        { "[a, b", true, "[a]", "<null>", "b" },
+        { "[m (x)), Run 1]", true, "[m]", "x", "Run 1" },
+        { "[m ((x)), Run 1]", true, "[m]", "(x)", "Run 1" },
     };
     for (const SplitCase& splitCase : cases) {
         char* name = nullptr;
