@@ -155,6 +155,11 @@ ASTNode* ZCalcStatementReader::Checked(ASTNode* made, const ASTNode* first, cons
     return made;
 }
 
+ASTNode* ZCalcStatementReader::Node(ZCalcParserLib::NodeType type, ASTNode* left, ASTNode* right)
+{
+    return Checked(mDriver.ZCalcParser::CreateNewNode(type, left, right), left, right);
+}
+
 bool ZCalcStatementReader::Read(ASTNode*& root)
 {
     using Tok = ZCalcStatementReaderNs::Tok;
@@ -242,10 +247,7 @@ ASTNode* ZCalcStatementReader::ReadJuxtaposition()
         ASTNode* inner = ReadJuxtaposition();
         if (mFailed)
             return nullptr;
-        ASTNode* made
-            = Checked(mDriver.ZCalcParser::CreateNewNode(
-                          kind == Tok::TOK_UNARY_PLUS ? kNodeUnaryPlus : kNodeNegate, inner, nullptr),
-                inner);
+        ASTNode* made = Node(kind == Tok::TOK_UNARY_PLUS ? kNodeUnaryPlus : kNodeNegate, inner, nullptr);
         return mFailed ? nullptr : ReadProductTail(made);
     }
     if (!StartsPrimary(kind))
@@ -259,8 +261,7 @@ ASTNode* ZCalcStatementReader::ReadJuxtaposition()
         ASTNode* rest = ReadJuxtaposition();
         if (mFailed)
             return nullptr;
-        return Checked(
-            mDriver.ZCalcParser::CreateNewNode(kNodeImpliedMultiply, primary, rest), primary, rest);
+        return Node(kNodeImpliedMultiply, primary, rest);
     }
     if (next == Tok::TOK_POWER || next == Tok::TOK_SUPERSCRIPT) {
         ASTNode* power = ReadPowerTail(primary);
@@ -272,8 +273,7 @@ ASTNode* ZCalcStatementReader::ReadJuxtaposition()
             ASTNode* rest = ReadFullExpression();
             if (mFailed)
                 return nullptr;
-            ASTNode* made
-                = Checked(mDriver.ZCalcParser::CreateNewNode(kNodeMultiply, power, rest), power, rest);
+            ASTNode* made = Node(kNodeMultiply, power, rest);
             return mFailed ? nullptr : ReadProductTail(made);
         }
         return ReadProductTail(power);
@@ -293,23 +293,20 @@ ASTNode* ZCalcStatementReader::ReadProductTail(ASTNode* product)
             ASTNode* right = ReadJuxtaposition();
             if (mFailed)
                 return nullptr;
-            product
-                = Checked(mDriver.ZCalcParser::CreateNewNode(kNodeMultiply, product, right), product, right);
+            product = Node(kNodeMultiply, product, right);
         } else if (kind == Tok::TOK_DIVIDE) {
             ++mAt;
             ASTNode* divisor = ReadDivisor();
             if (mFailed)
                 return nullptr;
-            ASTNode* quotient = Checked(
-                mDriver.ZCalcParser::CreateNewNode(kNodeDivide, product, divisor), product, divisor);
+            ASTNode* quotient = Node(kNodeDivide, product, divisor);
             if (mFailed)
                 return nullptr;
             if (StartsExpression(Peek())) {
                 ASTNode* rest = ReadJuxtaposition();
                 if (mFailed)
                     return nullptr;
-                product = Checked(
-                    mDriver.ZCalcParser::CreateNewNode(kNodeMultiply, quotient, rest), quotient, rest);
+                product = Node(kNodeMultiply, quotient, rest);
             } else {
                 product = quotient;
             }
@@ -331,7 +328,7 @@ ASTNode* ZCalcStatementReader::ReadPowerTail(ASTNode* base)
     ASTNode* exponent = ReadBase();
     if (mFailed)
         return nullptr;
-    return Checked(mDriver.ZCalcParser::CreateNewNode(kNodePower, base, exponent), base, exponent);
+    return Node(kNodePower, base, exponent);
 }
 
 // The superscript token at the position raising base.
@@ -340,8 +337,7 @@ ASTNode* ZCalcStatementReader::SuperscriptOf(ASTNode* base)
     ASTNode* exponent = Checked(mDriver.ZCalcParser::CreateNewNumber(TakeText(mAt++), false, true));
     if (mFailed)
         return nullptr;
-    return Checked(mDriver.ZCalcParser::CreateNewNode(ZCalcParserLib::kNodeSuperscriptPower, base, exponent),
-        base, exponent);
+    return Node(ZCalcParserLib::kNodeSuperscriptPower, base, exponent);
 }
 
 // base: a primary under any number of signs.
@@ -358,9 +354,7 @@ ASTNode* ZCalcStatementReader::ReadBase()
         ASTNode* inner = ReadBase();
         if (mFailed)
             return nullptr;
-        return Checked(mDriver.ZCalcParser::CreateNewNode(
-                           kind == Tok::TOK_UNARY_PLUS ? kNodeUnaryPlus : kNodeNegate, inner, nullptr),
-            inner);
+        return Node(kind == Tok::TOK_UNARY_PLUS ? kNodeUnaryPlus : kNodeNegate, inner, nullptr);
     }
     if (!StartsPrimary(kind))
         return Fail();
@@ -457,7 +451,7 @@ ASTNode* ZCalcStatementReader::ReadArguments()
         ASTNode* empty = Checked(mDriver.ZCalcParser::CreateEmptyParameter());
         if (mFailed)
             return nullptr;
-        return Checked(mDriver.ZCalcParser::CreateNewNode(kNodeArgumentList, empty, rest), empty, rest);
+        return Node(kNodeArgumentList, empty, rest);
     }
     if (!StartsExpression(kind))
         return nullptr; // no argument: the caller checks for ")"
@@ -471,5 +465,5 @@ ASTNode* ZCalcStatementReader::ReadArguments()
     ASTNode* rest = ReadArguments();
     if (mFailed)
         return nullptr;
-    return Checked(mDriver.ZCalcParser::CreateNewNode(kNodeArgumentList, first, rest), first, rest);
+    return Node(kNodeArgumentList, first, rest);
 }

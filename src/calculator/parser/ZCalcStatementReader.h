@@ -57,6 +57,9 @@ private:
     static bool StartsPrimary(int kind);
 
     ASTNode* Checked(ASTNode* made, const ASTNode* first = nullptr, const ASTNode* second = nullptr);
+    // A node of two children (right may be null) made by the grammar's own
+    // builder, its depth checked.
+    ASTNode* Node(ZCalcParserLib::NodeType type, ASTNode* left, ASTNode* right);
     ASTNode* Fail();
     // Takes the new[] text of the token at the position (the builder owns it
     // from then on).
