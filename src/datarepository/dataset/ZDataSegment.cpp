@@ -604,7 +604,7 @@ ZData::DataError::Enum ZDataSegment::ModifyDataAtIndex(
 
 template<typename DependentValue>
 ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-    QVector<DependentValue>& dependents, bool allowIndependentFirst)
+    QVector<DependentValue>& dependents, bool allowIndependentFirst, unsigned int previewCount)
 {
     if (dependents.isEmpty()) {
         ResynchroniseIndependentSize();
@@ -619,7 +619,7 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
     const unsigned int p = index - mStartIndex;
     const unsigned int count = static_cast<unsigned int>(dependents.size());
     if (mShared && SameValues(independents, dependents))
-        return ModifySharedRange(p, dependents);
+        return ModifySharedRange(p, dependents, previewCount);
     if (const ZData::DataError::Enum separated = SeparateForEdit(); separated != ZData::DataError::NoError)
         return separated;
     const unsigned int dependentSize = mDependentStorage->GetDataSize();
@@ -694,7 +694,8 @@ ZData::DataError::Enum ZDataSegment::ModifyRanges(ZData::ZDataIndex index, QVect
     return error;
 }
 
-ZData::DataError::Enum ZDataSegment::ModifySharedRange(unsigned int p, QVector<ZDataValue>& values)
+ZData::DataError::Enum ZDataSegment::ModifySharedRange(
+    unsigned int p, QVector<ZDataValue>& values, unsigned int previewCount)
 {
     const unsigned int size = mDependentStorage->GetDataSize();
     ZDataSegmentNs::ValueBackup backup;
@@ -704,7 +705,9 @@ ZData::DataError::Enum ZDataSegment::ModifySharedRange(unsigned int p, QVector<Z
         if (error != ZData::DataError::NoError)
             return error;
     }
-    const ZData::DataError::Enum error = mDependentStorage->ModifyDataRangeAtIndex(p, values);
+    const ZData::DataError::Enum error = previewCount == NoIndex
+        ? mDependentStorage->ModifyDataRangeAtIndex(p, values)
+        : mDependentStorage->ModifyCountedDataRangeAtIndex(p, values, previewCount);
     if (error != ZData::DataError::NoError) {
         ZDataSegmentNs::RestoreSize(mDependentStorage.get(), size);
         ZDataSegmentNs::Rollback("restore modified values", backup.WriteInto(mDependentStorage.get(), p));
@@ -712,16 +715,16 @@ ZData::DataError::Enum ZDataSegment::ModifySharedRange(unsigned int p, QVector<Z
     return error;
 }
 
-ZData::DataError::Enum ZDataSegment::ModifyDataRangeAtIndex(
-    ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents)
+ZData::DataError::Enum ZDataSegment::ModifyDataRangeAtIndex(ZData::ZDataIndex index,
+    QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents, unsigned int previewCount)
 {
-    return ModifyRanges(index, independents, dependents, true);
+    return ModifyRanges(index, independents, dependents, true, previewCount);
 }
 
 ZData::DataError::Enum ZDataSegment::ModifyDataRangeAtIndex(
     ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZStringValue>& dependents)
 {
-    return ModifyRanges(index, independents, dependents, false);
+    return ModifyRanges(index, independents, dependents, false, NoIndex);
 }
 
 ZData::DataError::Enum ZDataSegment::ModifyDependentDataRangeAtIndex(

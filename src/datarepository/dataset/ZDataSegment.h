@@ -138,9 +138,11 @@ public:
         ZData::ZDataIndex index, const ZDataValue& independent, const ZDataValue& dependent);
     ZData::DataError::Enum ModifyDataAtIndex(
         ZData::ZDataIndex index, const ZDataValue& independent, const ZStringValue& dependent);
-    // A range may run past the end and extend both storages.
-    ZData::DataError::Enum ModifyDataRangeAtIndex(
-        ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZDataValue>& dependents);
+    // A range may run past the end and extend both storages. previewCount,
+    // when not NoIndex, is how many of the dependent values carry the
+    // preview attribute, as the caller counted them.
+    ZData::DataError::Enum ModifyDataRangeAtIndex(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
+        QVector<ZDataValue>& dependents, unsigned int previewCount = NoIndex);
     ZData::DataError::Enum ModifyDataRangeAtIndex(
         ZData::ZDataIndex index, QVector<ZDataValue>& independents, QVector<ZStringValue>& dependents);
     // Dependent values only; InvalidOperation (and nothing changed) when the
@@ -190,8 +192,9 @@ private:
     static bool SameValues(const QVector<ZDataValue>&, const QVector<ZStringValue>&) { return false; }
     // The write of both sides' values while they share one storage,
     // rolled back on failure.
-    ZData::DataError::Enum ModifySharedRange(unsigned int p, QVector<ZDataValue>& values);
-    ZData::DataError::Enum ModifySharedRange(unsigned int, QVector<ZStringValue>&)
+    ZData::DataError::Enum ModifySharedRange(
+        unsigned int p, QVector<ZDataValue>& values, unsigned int previewCount);
+    ZData::DataError::Enum ModifySharedRange(unsigned int, QVector<ZStringValue>&, unsigned int)
     {
         return ZData::DataError::InvalidOperation;
     }
@@ -215,7 +218,7 @@ private:
         ZData::ZDataIndex index, const ZDataValue& independent, const DependentValue& dependent);
     template<typename DependentValue>
     ZData::DataError::Enum ModifyRanges(ZData::ZDataIndex index, QVector<ZDataValue>& independents,
-        QVector<DependentValue>& dependents, bool allowIndependentFirst);
+        QVector<DependentValue>& dependents, bool allowIndependentFirst, unsigned int previewCount);
 
     std::unique_ptr<IDataStorage> mDependentStorage;
     // Null while shared.

@@ -360,10 +360,12 @@ public:
     ZData::DataError::Enum _ModifyDataAtIndex(
         unsigned int index, const ZDataValue& independent, const ZStringValue& dependent, bool internal);
     // An empty independent vector changes dependent values only; truncate
-    // deletes every point after the range.
+    // deletes every point after the range. previewCount, when not NoIndex,
+    // is how many of the dependent values carry the preview attribute, as
+    // the caller counted them while making them.
     ZData::DataError::Enum _ModifyDataRangeAtIndex(unsigned int first,
         const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool truncate,
-        bool internal);
+        bool internal, unsigned int previewCount = NoIndex);
     ZData::DataError::Enum _SetDataAtIndex(
         unsigned int index, const ZDataValue& independent, const ZDataValue& dependent, bool internal);
     ZData::DataError::Enum _SetDataAtIndex(

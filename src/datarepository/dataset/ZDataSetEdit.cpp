@@ -730,7 +730,7 @@ ZData::DataError::Enum ZDataSet::_ModifyDataAtIndex(
 
 ZData::DataError::Enum ZDataSet::_ModifyDataRangeAtIndex(unsigned int first,
     const QVector<ZDataValue>& independents, const QVector<ZDataValue>& dependents, bool truncate,
-    bool internal)
+    bool internal, unsigned int previewCount)
 {
     if (!internal && d->mReadOnly)
         return ZData::DataError::DataIsReadOnly;
@@ -777,7 +777,9 @@ ZData::DataError::Enum ZDataSet::_ModifyDataRangeAtIndex(unsigned int first,
             error = segment->ModifyDependentDataRangeAtIndex(current, ys);
         } else {
             QVector<ZDataValue> xs = independents.mid(static_cast<int>(offset), static_cast<int>(count));
-            error = segment->ModifyDataRangeAtIndex(current, xs, ys);
+            // The caller's count holds for the whole range only.
+            const unsigned int counted = count == n ? previewCount : ZDataSetEditNs::kNoIndex;
+            error = segment->ModifyDataRangeAtIndex(current, xs, ys, counted);
         }
         offset += count;
         current += count;

@@ -90,6 +90,15 @@ public:
         = 0;
     virtual ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZStringValue>& values)
         = 0;
+    // The same write from a caller that counted the values carrying the
+    // preview attribute as it made them, so a storage that keeps that count
+    // need not look at every value again.
+    virtual ZData::DataError::Enum ModifyCountedDataRangeAtIndex(
+        unsigned int index, QVector<ZDataValue>& values, unsigned int previewCount)
+    {
+        Q_UNUSED(previewCount);
+        return ModifyDataRangeAtIndex(index, values);
+    }
     // Sets the offset added to every value read (absolute, not an increment).
     virtual void OffsetValues(double offset) = 0;
     virtual bool CanOffsetValues() const = 0;

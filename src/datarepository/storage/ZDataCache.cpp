@@ -543,6 +543,20 @@ ZData::DataError::Enum ZDataCache::ModifyDataAtIndex(unsigned int index, const Z
 
 ZData::DataError::Enum ZDataCache::ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values)
 {
+    return ModifyRange(index, values, NoIndex);
+}
+
+ZData::DataError::Enum ZDataCache::ModifyCountedDataRangeAtIndex(
+    unsigned int index, QVector<ZDataValue>& values, unsigned int previewCount)
+{
+    if (!Z_EXPECTS(previewCount <= static_cast<unsigned int>(values.size())))
+        previewCount = NoIndex;
+    return ModifyRange(index, values, previewCount);
+}
+
+ZData::DataError::Enum ZDataCache::ModifyRange(
+    unsigned int index, QVector<ZDataValue>& values, unsigned int previewCount)
+{
     const unsigned int n = static_cast<unsigned int>(values.size());
     if (n == 0)
         return ZData::DataError::NoError;
@@ -574,7 +588,10 @@ ZData::DataError::Enum ZDataCache::ModifyDataRangeAtIndex(unsigned int index, QV
         // The rest is appended in one copy: a data value is its record.
         const ZDataValue* in = values.constData() + k;
         const unsigned int rest = n - k;
-        const unsigned int kept = ZDataCacheNs::CountKept(in, rest);
+        // The caller's count holds for the whole range, so only when all
+        // of it is appended.
+        const unsigned int kept
+            = previewCount != NoIndex && k == 0 ? rest - previewCount : ZDataCacheNs::CountKept(in, rest);
         const std::size_t bytes = static_cast<std::size_t>(rest) * kRecord;
         if (!Z_EXPECTS(
                 mWritePosition != nullptr && bytes <= static_cast<std::size_t>(mMappedEnd - mWritePosition)))

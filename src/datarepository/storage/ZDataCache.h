@@ -70,6 +70,8 @@ public:
     ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZDataValue& value) override;
     ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
+    ZData::DataError::Enum ModifyCountedDataRangeAtIndex(
+        unsigned int index, QVector<ZDataValue>& values, unsigned int previewCount) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int, QVector<ZStringValue>&) override
     {
         return ZData::DataError::InvalidOperation;
@@ -129,6 +131,9 @@ private:
     void UpdateSortStateAfterAppend(unsigned int previousSize);
     // Appends without growing; the caller has made room.
     void AppendRecord(quint32 flags, double number);
+    // previewCount is NoIndex when the caller did not count.
+    ZData::DataError::Enum ModifyRange(
+        unsigned int index, QVector<ZDataValue>& values, unsigned int previewCount);
     ZData::DataError::Enum SetExclusion(
         unsigned int first, unsigned int count, bool exclude, QVector<IncludeExcludeRecoveryRec>& records);
 

@@ -349,6 +349,60 @@ TEST_F(DataCacheTest, RangeAppendsCountEveryPreviewValueWhereverItLies)
     }
 }
 
+// A write whose caller counted its preview values leaves the same records
+// and the same count as one the storage counts itself: appended, after a
+// gap of empty values, and partly over stored values (where the caller's
+// count covers more than is appended).
+TEST_F(DataCacheTest, CountedRangeWritesLeaveWhatCountingWrites)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned int stored;
+        unsigned int index;
+    };
+    const Case cases[] = {
+        { "into an empty storage", 0, 0 },
+        { "appended", 3, 3 },
+        { "after a gap", 3, 6 },
+        { "partly over stored values", 4, 1 },
+        { "over stored values only", 9, 2 },
+    };
+    QVector<ZDataValue> values;
+    unsigned int previews = 0;
+    for (unsigned int k = 0; k < 7; ++k) {
+        const bool preview = k == 0 || k == 3 || k == 4;
+        previews += preview ? 1u : 0u;
+        values.append(ZDataValue(preview ? kPreview : 0u, 10.0 + k));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZDataCache counting(false);
+        ZDataCache counted(false);
+        for (ZDataCache* cache : { &counting, &counted }) {
+            ASSERT_TRUE(cache->Initialize(0));
+            for (unsigned int k = 0; k < c.stored; ++k)
+                ASSERT_EQ(
+                    cache->AddData(ZDataValue(k % 2 ? kPreview : 0u, double(k))), ZData::DataError::NoError);
+        }
+        QVector<ZDataValue> written = values;
+        ASSERT_EQ(counting.ModifyDataRangeAtIndex(c.index, written), ZData::DataError::NoError);
+        written = values;
+        ASSERT_EQ(
+            counted.ModifyCountedDataRangeAtIndex(c.index, written, previews), ZData::DataError::NoError);
+        ASSERT_EQ(counted.GetDataSize(), counting.GetDataSize());
+        EXPECT_EQ(counted.GetNonPreviewDataSize(), counting.GetNonPreviewDataSize());
+        for (unsigned int index = 0; index < counting.GetDataSize(); ++index) {
+            ZDataValue expected;
+            ZDataValue actual;
+            ASSERT_EQ(counting.GetDataAtIndex(index, expected), ZData::DataError::NoError);
+            ASSERT_EQ(counted.GetDataAtIndex(index, actual), ZData::DataError::NoError);
+            EXPECT_EQ(actual.GetFlags(), expected.GetFlags()) << "at " << index;
+            EXPECT_EQ(actual.GetNumber(), expected.GetNumber()) << "at " << index;
+        }
+    }
+}
+
 TEST_F(DataCacheTest, EmptiedLastValueTakesTrailingEmptiesWithIt)
 {
     for (bool keep : { false, true }) {
