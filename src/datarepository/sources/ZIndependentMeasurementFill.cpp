@@ -141,6 +141,12 @@ private:
     std::vector<MergeCursor> mCursors;
 };
 
+// 1 for a value that carries the preview attribute, else 0.
+inline unsigned int PreviewOf(const ZDataValue& value)
+{
+    return (value.GetFlags() & ZDataValue::Preview) != 0 ? 1u : 0u;
+}
+
 // Merge steps while the output has room and every cursor with values left
 // is inside its block. A step takes the smallest key, the first cursor's
 // on a tie; a value that is not a number (a NaN key) is taken as soon as
@@ -149,10 +155,15 @@ private:
 // every other cursor whose key lies within the epsilon of the taken one.
 // Two sources take a two-pointer walk that copies runs of one source, one
 // source left is copied, and more sources take the general step. Returns
-// when a cursor needs its next block or the output is full.
-void MergeWithinBlocks(
-    std::vector<MergeCursor>& cursors, ZDataValue* output, int& filled, int room, double epsilon)
+// when a cursor needs its next block or the output is full. previews
+// counts the written values that carry the preview attribute, so the
+// target need not look at them again.
+void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, int& filled, int room,
+    double epsilon, unsigned int& previews)
 {
+    // Counted in a local: the writes through the output could otherwise
+    // change the caller's count, which every step would read again.
+    unsigned int counted = 0;
     const int count = int(cursors.size());
     MergeCursor* cursor = cursors.data();
     while (filled < room) {
@@ -161,67 +172,85 @@ void MergeWithinBlocks(
         for (int i = 0; i < count; ++i) {
             if (cursor[i].Exhausted())
                 continue;
-            if (!cursor[i].InBlock())
+            if (!cursor[i].InBlock()) {
+                previews += counted;
                 return;
+            }
             if (activeCount < 2)
                 active[activeCount] = &cursor[i];
             ++activeCount;
         }
         if (activeCount == 0)
-            return;
+            break;
         if (activeCount == 1) {
             // Every value is taken in turn: the rest of the block is a copy.
             MergeCursor& only = *active[0];
             const unsigned int from = only.Offset();
             const unsigned int end = std::min(only.BlockEnd(), from + unsigned(room - filled));
-            std::copy(only.mBlock.constData() + from, only.mBlock.constData() + end, output + filled);
+            const ZDataValue* const values = only.mBlock.constData();
+            ZDataValue* const out = output + filled;
+            for (unsigned int k = from; k < end; ++k) {
+                counted += PreviewOf(values[k]);
+                out[k - from] = values[k];
+            }
             filled += int(end - from);
             only.mPosition += end - from;
         } else if (activeCount == 2) {
             MergeCursor& a = *active[0];
             MergeCursor& b = *active[1];
-            const ZDataValue* aValues = a.mBlock.constData();
-            const ZDataValue* bValues = b.mBlock.constData();
-            unsigned int i = a.Offset();
-            unsigned int j = b.Offset();
-            const unsigned int aEnd = a.BlockEnd();
-            const unsigned int bEnd = b.BlockEnd();
-            int at = filled;
-            while (at < room && i < aEnd && j < bEnd) {
-                // A run of one source's values that lie at least the epsilon
-                // before the other's current value: each is taken alone, so
-                // the run is copied as it is found. The one test fails for a
-                // NaN on either side, which the step below takes.
-                const double y = MergeKey(bValues[j]);
-                const unsigned int aStop = std::min(aEnd, i + unsigned(room - at));
-                const unsigned int aFrom = i;
-                while (i < aStop && y - MergeKey(aValues[i]) >= epsilon)
-                    output[at++] = aValues[i++];
-                if (i != aFrom)
-                    continue;
-                const double x = MergeKey(aValues[i]);
-                const unsigned int bStop = std::min(bEnd, j + unsigned(room - at));
-                const unsigned int bFrom = j;
-                while (j < bStop) {
-                    // Strictly before: a tie goes to the first source.
-                    const double gap = x - MergeKey(bValues[j]);
-                    if (!(gap > 0.0 && gap >= epsilon))
-                        break;
-                    output[at++] = bValues[j++];
+            const ZDataValue* const aValues = a.mBlock.constData();
+            const ZDataValue* const bValues = b.mBlock.constData();
+            const ZDataValue* pa = aValues + a.Offset();
+            const ZDataValue* pb = bValues + b.Offset();
+            const ZDataValue* const aEnd = aValues + a.BlockEnd();
+            const ZDataValue* const bEnd = bValues + b.BlockEnd();
+            ZDataValue* out = output + filled;
+            ZDataValue* const outEnd = output + room;
+            while (out < outEnd && pa < aEnd && pb < bEnd) {
+                // Every step writes one value and moves each source on by
+                // at most one, so this many steps need no other end test.
+                const std::ptrdiff_t steps = std::min({ aEnd - pa, bEnd - pb, outEnd - out });
+                ZDataValue* const stop = out + steps;
+                while (out < stop) {
+                    double x = MergeKey(*pa);
+                    double y = MergeKey(*pb);
+                    // A run of the first source's values that lie at least
+                    // the epsilon before the second's current value: each
+                    // is taken alone, so the run is copied as it is found.
+                    // The one test fails for a NaN on either side.
+                    if (y - x >= epsilon) {
+                        do {
+                            counted += PreviewOf(*pa);
+                            *out++ = *pa++;
+                        } while (out < stop && y - (x = MergeKey(*pa)) >= epsilon);
+                        if (out == stop)
+                            break;
+                    }
+                    // The same for the second source, strictly before: a
+                    // tie goes to the first source. The first source's
+                    // test is made again after such a run.
+                    double gap = x - y;
+                    if (gap > 0.0 && gap >= epsilon) {
+                        do {
+                            counted += PreviewOf(*pb);
+                            *out++ = *pb++;
+                        } while (out < stop && (gap = x - MergeKey(*pb)) > 0.0 && gap >= epsilon);
+                        continue;
+                    }
+                    // Values within the epsilon of each other, or a NaN key,
+                    // which is taken at once (the first source's first).
+                    const bool takeB = y < x || (std::isnan(y) && !std::isnan(x));
+                    const double key = takeB ? y : x;
+                    const ZDataValue& taken = takeB ? *pb : *pa;
+                    counted += PreviewOf(taken);
+                    *out++ = taken;
+                    pa += std::ptrdiff_t(!takeB || std::fabs(key - x) < epsilon);
+                    pb += std::ptrdiff_t(takeB || std::fabs(key - y) < epsilon);
                 }
-                if (j != bFrom)
-                    continue;
-                // Values within the epsilon of each other, or a NaN key,
-                // which is taken at once (the first source's first).
-                const bool takeB = y < x || (std::isnan(y) && !std::isnan(x));
-                const double key = takeB ? y : x;
-                output[at++] = takeB ? bValues[j] : aValues[i];
-                i += unsigned(!takeB || std::fabs(key - x) < epsilon);
-                j += unsigned(takeB || std::fabs(key - y) < epsilon);
             }
-            filled = at;
-            a.mPosition = a.mBlockBase + i;
-            b.mPosition = b.mBlockBase + j;
+            filled = int(out - output);
+            a.mPosition = a.mBlockBase + unsigned(pa - aValues);
+            b.mPosition = b.mBlockBase + unsigned(pb - bValues);
         } else {
             int smallest = -1;
             double smallestKey = 0.0;
@@ -236,6 +265,7 @@ void MergeWithinBlocks(
                 if (std::isnan(key))
                     break;
             }
+            counted += PreviewOf(cursor[smallest].Current());
             output[filled++] = cursor[smallest].Current();
             for (int i = 0; i < count; ++i) {
                 if (i == smallest
@@ -245,6 +275,7 @@ void MergeWithinBlocks(
             }
         }
     }
+    previews += counted;
 }
 
 } // namespace ZIndependentMeasurementFillNs
@@ -506,6 +537,7 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
     output.reserve(int(BlockSize));
     output.resize(int(BlockSize));
     int filled = 0;
+    unsigned int previews = 0;
     unsigned int writeIndex = NoIndex;
     const auto settleWriteIndex = [&]() {
         if (writeIndex != NoIndex)
@@ -521,7 +553,7 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
         output.resize(filled);
         settleWriteIndex();
         const ZData::DataError::Enum error
-            = target._ModifyDataRangeAtIndex(writeIndex, output, output, truncate, true);
+            = target._ModifyDataRangeAtIndex(writeIndex, output, output, truncate, true, previews);
         if (error != ZData::DataError::NoError)
             message
                 = QStringLiteral("ZIndependentMeasurement::FillDataSet: Error modifying data in my data set, "
@@ -556,9 +588,10 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
                 return error;
             writeIndex += unsigned(filled);
             filled = 0;
+            previews = 0;
             output.resize(int(BlockSize));
         }
-        MergeWithinBlocks(cursors, output.data(), filled, int(BlockSize), mEpsilon);
+        MergeWithinBlocks(cursors, output.data(), filled, int(BlockSize), mEpsilon, previews);
     }
 }
 

@@ -475,6 +475,67 @@ TEST_F(IndependentMeasurementTest, LongSourcesWithTimesThatAreNotNumbersMergeAsA
     }
 }
 
+// Preview times among the sources': the merged set holds the plain merge
+// and counts exactly its values without the preview attribute, whichever
+// part of the walk wrote them (runs of either source, equal times, one
+// source going on alone, three sources) and across write blocks.
+TEST_F(IndependentMeasurementTest, MergedSetsCountTheTimesWithoutThePreviewAttribute)
+{
+    const auto time
+        = [](bool preview, double number) { return ZDataValue(preview ? ZDataValue::Preview : 0u, number); };
+    struct Layout
+    {
+        const char* name;
+        QVector<std::function<ZDataValue(int)>> sources;
+        QVector<int> counts;
+    };
+    const Layout layouts[] = {
+        { "unrelated rates, the second going on alone",
+            { [&](int i) { return time(i % 3 == 0, i * 0.01); },
+                [&](int i) { return time(i % 5 == 1, i / 30.0); } },
+            { 130000, 45000 } },
+        { "equal times, previews on the second side only",
+            { [&](int i) { return time(false, i * 0.01); },
+                [&](int i) { return time(i % 2 == 0, i * 0.01); } },
+            { 120000, 120000 } },
+        { "previews only",
+            { [&](int i) { return time(true, i * 0.02); }, [&](int i) { return time(true, i * 0.03); } },
+            { 110000, 60000 } },
+        { "three sources",
+            { [&](int i) { return time(i % 7 == 0, i * 0.01); }, [&](int i) { return time(true, i * 0.03); },
+                [&](int i) { return time(false, i * 0.0037); } },
+            { 50000, 20000, 60000 } },
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        mIndependent.reset();
+        QVector<QVector<ZDataValue>> times(layout.sources.size());
+        for (int s = 0; s < layout.sources.size(); ++s) {
+            for (int i = 0; i < layout.counts[s]; ++i)
+                times[s].append(layout.sources[s](i));
+        }
+
+        const ExperimentUID run = NewID();
+        TestIndependentMeasurement& independent = Independent();
+        independent.BeginBatchAddRemove();
+        for (const QVector<ZDataValue>& source : times) {
+            FollowedTestMeasurement* measurement = NewSource();
+            AddValueSet(*measurement, run, 1, source);
+            independent.AddAssociation(TokenOf(*measurement));
+        }
+        independent.EndBatchAddRemove();
+
+        const QVector<ZDataValue> expected = PlainMerge(times, independent.GetEpsilon());
+        unsigned int kept = 0;
+        for (const ZDataValue& value : expected)
+            kept += (value.GetFlags() & ZDataValue::Preview) == 0 ? 1u : 0u;
+        ZDataSet* set = independent.GetDataSet(run);
+        ASSERT_NE(set, nullptr);
+        ExpectSameTimes(TimesOf(set), expected);
+        EXPECT_EQ(set->GetNonPreviewDataSize(), kept);
+    }
+}
+
 TEST_F(IndependentMeasurementTest, EachRunGetsTheStorageItsOwnRatesAllow)
 {
     FollowedTestMeasurement* fast = NewSource();
