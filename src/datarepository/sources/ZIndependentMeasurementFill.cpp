@@ -15,6 +15,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -141,10 +142,29 @@ private:
     std::vector<MergeCursor> mCursors;
 };
 
-// 1 for a value that carries the preview attribute, else 0.
-inline unsigned int PreviewOf(const ZDataValue& value)
+// The preview attribute bit of a value. Counts sum the bit itself and
+// divide by it once: a test per value costs more than the sum.
+inline quint64 PreviewBit(const ZDataValue& value)
 {
-    return (value.GetFlags() & ZDataValue::Preview) != 0 ? 1u : 0u;
+    return value.GetFlags() & ZDataValue::Preview;
+}
+
+// The preview bits of the values, summed. Four running sums over a
+// pointer: one sum makes gcc pack the 12-byte values through the stack, and
+// an index scaled by 12 at every value runs at half the speed.
+quint64 SumPreviewBits(const ZDataValue* values, std::size_t n)
+{
+    quint64 sums[4] = { 0, 0, 0, 0 };
+    const ZDataValue* const fourEnd = values + (n & ~std::size_t(3));
+    for (; values != fourEnd; values += 4) {
+        sums[0] += PreviewBit(values[0]);
+        sums[1] += PreviewBit(values[1]);
+        sums[2] += PreviewBit(values[2]);
+        sums[3] += PreviewBit(values[3]);
+    }
+    for (std::size_t k = 0; k < (n & 3); ++k)
+        sums[0] += PreviewBit(values[k]);
+    return sums[0] + sums[1] + sums[2] + sums[3];
 }
 
 // Merge steps while the output has room and every cursor with values left
@@ -161,9 +181,9 @@ inline unsigned int PreviewOf(const ZDataValue& value)
 void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, int& filled, int room,
     double epsilon, unsigned int& previews)
 {
-    // Counted in a local: the writes through the output could otherwise
+    // Summed in a local: the writes through the output could otherwise
     // change the caller's count, which every step would read again.
-    unsigned int counted = 0;
+    quint64 previewBits = 0;
     const int count = int(cursors.size());
     MergeCursor* cursor = cursors.data();
     while (filled < room) {
@@ -173,7 +193,7 @@ void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, in
             if (cursor[i].Exhausted())
                 continue;
             if (!cursor[i].InBlock()) {
-                previews += counted;
+                previews += unsigned(previewBits / ZDataValue::Preview);
                 return;
             }
             if (activeCount < 2)
@@ -188,11 +208,8 @@ void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, in
             const unsigned int from = only.Offset();
             const unsigned int end = std::min(only.BlockEnd(), from + unsigned(room - filled));
             const ZDataValue* const values = only.mBlock.constData();
-            ZDataValue* const out = output + filled;
-            for (unsigned int k = from; k < end; ++k) {
-                counted += PreviewOf(values[k]);
-                out[k - from] = values[k];
-            }
+            std::copy(values + from, values + end, output + filled);
+            previewBits += SumPreviewBits(values + from, end - from);
             filled += int(end - from);
             only.mPosition += end - from;
         } else if (activeCount == 2) {
@@ -211,16 +228,18 @@ void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, in
                 // at most one, so this many steps need no other end test.
                 const std::ptrdiff_t steps = std::min({ aEnd - pa, bEnd - pb, outEnd - out });
                 ZDataValue* const stop = out + steps;
+                // The keys of the current values, kept up to date by every
+                // step that moves a source while steps are left.
+                double x = MergeKey(*pa);
+                double y = MergeKey(*pb);
                 while (out < stop) {
-                    double x = MergeKey(*pa);
-                    double y = MergeKey(*pb);
                     // A run of the first source's values that lie at least
                     // the epsilon before the second's current value: each
                     // is taken alone, so the run is copied as it is found.
                     // The one test fails for a NaN on either side.
                     if (y - x >= epsilon) {
                         do {
-                            counted += PreviewOf(*pa);
+                            previewBits += PreviewBit(*pa);
                             *out++ = *pa++;
                         } while (out < stop && y - (x = MergeKey(*pa)) >= epsilon);
                         if (out == stop)
@@ -232,9 +251,9 @@ void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, in
                     double gap = x - y;
                     if (gap > 0.0 && gap >= epsilon) {
                         do {
-                            counted += PreviewOf(*pb);
+                            previewBits += PreviewBit(*pb);
                             *out++ = *pb++;
-                        } while (out < stop && (gap = x - MergeKey(*pb)) > 0.0 && gap >= epsilon);
+                        } while (out < stop && (gap = x - (y = MergeKey(*pb))) > 0.0 && gap >= epsilon);
                         continue;
                     }
                     // Values within the epsilon of each other, or a NaN key,
@@ -242,10 +261,14 @@ void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, in
                     const bool takeB = y < x || (std::isnan(y) && !std::isnan(x));
                     const double key = takeB ? y : x;
                     const ZDataValue& taken = takeB ? *pb : *pa;
-                    counted += PreviewOf(taken);
+                    previewBits += PreviewBit(taken);
                     *out++ = taken;
                     pa += std::ptrdiff_t(!takeB || std::fabs(key - x) < epsilon);
                     pb += std::ptrdiff_t(takeB || std::fabs(key - y) < epsilon);
+                    if (out < stop) {
+                        x = MergeKey(*pa);
+                        y = MergeKey(*pb);
+                    }
                 }
             }
             filled = int(out - output);
@@ -265,7 +288,7 @@ void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, in
                 if (std::isnan(key))
                     break;
             }
-            counted += PreviewOf(cursor[smallest].Current());
+            previewBits += PreviewBit(cursor[smallest].Current());
             output[filled++] = cursor[smallest].Current();
             for (int i = 0; i < count; ++i) {
                 if (i == smallest
@@ -275,7 +298,7 @@ void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, in
             }
         }
     }
-    previews += counted;
+    previews += unsigned(previewBits / ZDataValue::Preview);
 }
 
 } // namespace ZIndependentMeasurementFillNs
