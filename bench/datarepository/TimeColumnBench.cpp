@@ -26,7 +26,8 @@
 // measurement, both associations in one batch) and, in the same iteration,
 // the baselines over the same times held in plain vectors: a copy of both
 // into one buffer (memcpy) and std::merge of the two sorted arrays.
-// "memcpy_pct" and "merge_pct" are baseline time / column time x 100.
+// "memcpy_pct" and "merge_pct" are baseline time / column time x 100;
+// "column_per_merge" is column time / std::merge time.
 
 namespace TimeColumnBenchNs {
 
@@ -132,6 +133,7 @@ void BM_MergedTimeColumnTwoUnrelatedRates(benchmark::State& state)
     state.counters["merge_ms"] = mergeSeconds * 1000.0 / double(state.iterations());
     state.counters["memcpy_pct"] = columnSeconds > 0 ? copySeconds / columnSeconds * 100.0 : 0.0;
     state.counters["merge_pct"] = columnSeconds > 0 ? mergeSeconds / columnSeconds * 100.0 : 0.0;
+    state.counters["column_per_merge"] = mergeSeconds > 0 ? columnSeconds / mergeSeconds : 0.0;
     state.counters["points_per_s"]
         = benchmark::Counter(double(state.iterations()) * 2.0 * kPoints, benchmark::Counter::kIsRate);
 }
