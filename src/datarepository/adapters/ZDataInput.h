@@ -215,8 +215,11 @@ public:
     bool IsReadCacheEnabled() const { return mReadCacheEnabled; }
     // The read block as it stands, shared rather than copied, for a reader
     // that walks it without taking the lock for every value: the block's
-    // first row, or -1 without a block (both vectors then empty).
-    int ShareReadBlock(QVector<ZDataValue>& values, QVector<ZDataValue>& independents);
+    // first row, or -1 without a block (both vectors then empty). rising
+    // tells whether the independents are usable numbers, each at least
+    // ZData::MaxMeasurementEpsilon above the one before (checked once, as
+    // the block is read).
+    int ShareReadBlock(QVector<ZDataValue>& values, QVector<ZDataValue>& independents, bool& rising);
 
     // ---- Buffered storage (aligned or computed rows) ---------------------------
     void CreateOrClearBufferedStorage(bool doubleBuffer);
@@ -431,6 +434,7 @@ private:
     ZDataValue mFirstIndependent;
     ZDataValue mLastIndependent;
     int mReadBlockStart = -1;
+    bool mReadBlockRising = false;
     QVector<ZDataValue> mWriteCache;
     bool mWriteErrorLogged = false;
     bool mRealignmentPending = false;

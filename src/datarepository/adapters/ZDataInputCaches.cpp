@@ -23,6 +23,39 @@ QString CacheErrorName(ZData::DataError::Enum code)
     return (n >= 0 && n < 18) ? ZData::DataError::names[n] : QString();
 }
 
+// Usable numbers, each above the one before by the measurement tolerance or
+// more. A rise b - a of the tolerance or more fails for a NaN. Independents
+// usually share one flags word: then the first one's settles the rest of
+// IsUsableNumber for all, and the pass (without early exits, so that it runs
+// without branches) only compares the words; otherwise each is looked at.
+bool RisingByTolerance(const QVector<ZDataValue>& independents)
+{
+    const ZDataValue* values = independents.constData();
+    const int n = independents.size();
+    if (n == 0 || !values[0].IsUsableNumber())
+        return false;
+    const double tolerance = ZData::MaxMeasurementEpsilon;
+    const quint32 firstFlags = values[0].GetFlags();
+    quint32 otherFlags = 0;
+    bool rising = true;
+    double a = values[0].GetNumber();
+    for (int i = 1; i < n; ++i) {
+        const double b = values[i].GetNumber();
+        otherFlags |= values[i].GetFlags() ^ firstFlags;
+        rising &= b - a >= tolerance;
+        a = b;
+    }
+    if (!rising || otherFlags == 0)
+        return rising;
+    for (int i = 1; i < n; ++i) {
+        const quint32 kind = values[i].GetFlags() & ZDataValue::KindMask;
+        if (kind == ZDataValue::EmptyKind || kind == ZDataValue::ImaginaryKind
+            || (values[i].GetFlags() & ZDataValue::InvalidMarks) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace ZDataInputCachesNs
 
 using ZDataInputCachesNs::Error;
@@ -46,10 +79,15 @@ ZData::DataError::Enum ZDataInput::FetchDataBlock(unsigned int index)
     if (result == Error::InvalidIndex)
         return result;
     QVector<ZDataValue> independents;
+    bool rising = false;
     if (result == Error::NoError) {
         independents.reserve(static_cast<int>(sBlockReadSize));
         count = sBlockReadSize;
         result = ZDataAdapter::GetIndependentDataRangeAtIndex(start, count, independents);
+        // Checked while the block is fresh in the cache, for readers that
+        // walk it (ShareReadBlock).
+        if (result == Error::NoError)
+            rising = ZDataInputCachesNs::RisingByTolerance(independents);
     }
     QWriteLocker locker(mLock.get());
     if (result != Error::NoError) {
@@ -59,6 +97,7 @@ ZData::DataError::Enum ZDataInput::FetchDataBlock(unsigned int index)
     mReadBlockValues = values;
     mReadBlockIndependents = independents;
     mReadBlockStart = static_cast<int>(start);
+    mReadBlockRising = rising;
     return Error::NoError;
 }
 
@@ -94,9 +133,10 @@ ZData::DataError::Enum ZDataInput::ReadCachedBlockValue(
     return Error::InvalidIndex;
 }
 
-int ZDataInput::ShareReadBlock(QVector<ZDataValue>& values, QVector<ZDataValue>& independents)
+int ZDataInput::ShareReadBlock(QVector<ZDataValue>& values, QVector<ZDataValue>& independents, bool& rising)
 {
     QReadLocker locker(mLock.get());
+    rising = false;
     if (mReadBlockStart < 0) {
         values.clear();
         independents.clear();
@@ -104,6 +144,7 @@ int ZDataInput::ShareReadBlock(QVector<ZDataValue>& values, QVector<ZDataValue>&
     }
     values = mReadBlockValues;
     independents = mReadBlockIndependents;
+    rising = mReadBlockRising;
     return mReadBlockStart;
 }
 
@@ -222,6 +263,7 @@ void ZDataInput::_ClearReadCacheBuffers()
     mFirstIndependent.SetEmpty();
     mLastIndependent.SetEmpty();
     mReadBlockStart = -1;
+    mReadBlockRising = false;
 }
 
 // ---- Buffered storage -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/api/IWorkspace.h"
 #include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/enums/ZBundleEnums.h"
+#include "datacommon/enums/ZDataConstants.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/enums/ZDataSourceEnums.h"
@@ -73,6 +74,10 @@ inline int CompareWithin(double a, double b, double tolerance)
     return a < b ? -1 : 1;
 }
 
+// The input checks its read blocks' order with the measurement tolerance
+// (ZDataInput::ShareReadBlock); the walks search with this one.
+static_assert(ZInterpolationHelper::sEpsilon == ZData::MaxMeasurementEpsilon, "one tolerance");
+
 // ZDoubleHelper::Compare with the searches' tolerance, where the row loop
 // can inline it.
 inline int CompareTimes(double a, double b)
@@ -80,6 +85,29 @@ inline int CompareTimes(double a, double b)
     if (std::fabs(b - a) < ZInterpolationHelper::sEpsilon)
         return 0;
     return a < b ? -1 : 1;
+}
+
+// ZInterpolationHelper::DoLinearInterpolation(v, x0, x1, y0, y1) where v, x0
+// and x1 are usable numbers. With y0 and y1 real (or text) and x0, x1 apart,
+// the chain of operators there makes the same number in the same steps, and
+// v's flags word with the other four's attribute bits; anything else goes
+// the general way.
+inline ZDataValue LinearBetween(const ZDataValue& v, const ZDataValue& x0, const ZDataValue& x1,
+    const ZDataValue& y0, const ZDataValue& y1)
+{
+    const quint32 kind0 = y0.GetFlags() & ZDataValue::KindMask;
+    const quint32 kind1 = y1.GetFlags() & ZDataValue::KindMask;
+    const double run = x1.GetNumber() - x0.GetNumber();
+    if (kind0 == ZDataValue::EmptyKind || kind0 == ZDataValue::ImaginaryKind || kind1 == ZDataValue::EmptyKind
+        || kind1 == ZDataValue::ImaginaryKind || run == 0.0)
+        return ZInterpolationHelper::DoLinearInterpolation(v, x0, x1, y0, y1);
+    const double slope = (y1.GetNumber() - y0.GetNumber()) / run;
+    const double product = (v.GetNumber() - x0.GetNumber()) * slope;
+    ZDataValue result(0u, product + y0.GetNumber());
+    result.SetFlags(v.GetFlags()
+        | ((x0.GetFlags() | x1.GetFlags() | y0.GetFlags() | y1.GetFlags()) & ZDataValue::AttributeMask));
+    ZInterpolationHelper::MarkAsInterpolated(result);
+    return result;
 }
 
 // An input's read block, shared once and then walked without the input's
@@ -288,10 +316,10 @@ public:
             if (!firstKnown || CompareTimes(t, first) < 0 || from < unsigned(mStart)
                 || from - unsigned(mStart) >= unsigned(n))
                 break;
-            const ZDataValue result = ZInterpolationHelper::DoLinearInterpolation(
-                at[k], times[p - 1], times[p], values[p - 1], values[p]);
+            // An interpolated value is marked to be kept as a value: Collect
+            // would copy it as it is.
+            out[k] = LinearBetween(at[k], times[p - 1], times[p], values[p - 1], values[p]);
             alignment = mStart + p - 1;
-            Collect(out[k], result, unsigned(alignment));
             alignmentAfter[k] = alignment;
         }
         if (p < n)
@@ -381,42 +409,23 @@ private:
         mShared = true;
         const ZDataValue* before = mTimes.constData();
         const int beforeStart = mStart;
-        mStart = mInput->IsReadCacheEnabled() ? mInput->ShareReadBlock(mValues, mTimes) : -1;
+        bool rising = false;
+        mStart = mInput->IsReadCacheEnabled() ? mInput->ShareReadBlock(mValues, mTimes, rising) : -1;
         mUsable = mStart >= 0 && !mTimes.isEmpty() && mTimes.size() == mValues.size();
         mTimesData = mTimes.constData();
         mValuesData = mValues.constData();
         mCount = mTimes.size();
-        if (!mUsable)
+        // Usable times, each above the one before by the tolerance or more
+        // (a rise of the tolerance or more is CompareTimes(a, b) < 0): then
+        // the binary search of the stream read and the walk here agree.
+        if (!mUsable) {
             mSearchable = false;
-        else if (mTimes.constData() != before || mStart != beforeStart)
-            mSearchable = InStrictOrder();
-        return mUsable;
-    }
-
-    // Usable numbers, each above the one before by the tolerance or more:
-    // then the binary search of the stream read and the walk here agree.
-    // One pass without early exits, so that it runs without branches. A
-    // rise b - a of the tolerance or more is CompareTimes(a, b) < 0, and
-    // fails for a NaN; the kind and the marks settle the rest of
-    // IsUsableNumber.
-    bool InStrictOrder() const
-    {
-        const ZDataValue* times = mTimesData;
-        const int n = mCount;
-        const double tolerance = ZInterpolationHelper::sEpsilon;
-        bool ordered = n > 0 && times[0].IsUsableNumber();
-        double a = n > 0 ? times[0].GetNumber() : 0.0;
-        for (int i = 1; i < n; ++i) {
-            const quint32 flags = times[i].GetFlags();
-            const quint32 kind = flags & ZDataValue::KindMask;
-            const double b = times[i].GetNumber();
-            ordered &= (kind != ZDataValue::EmptyKind) & (kind != ZDataValue::ImaginaryKind)
-                & ((flags & ZDataValue::InvalidMarks) == 0) & (b - a >= tolerance);
-            a = b;
+        } else if (mTimes.constData() != before || mStart != beforeStart) {
+            mSearchable = rising;
+            if (rising)
+                mHint = 0;
         }
-        if (ordered)
-            mHint = 0;
-        return ordered;
+        return mUsable;
     }
 
     bool First()

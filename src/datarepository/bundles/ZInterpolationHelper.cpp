@@ -10,19 +10,10 @@ namespace ZInterpolationHelperNs {
 
 using Error = ZData::DataError;
 
-constexpr quint32 kInterpolatedMark = 0x00000100u;
-constexpr quint32 kKeptOnInterpolation = ZDataValue::KindMask | ZDataValue::Reference | ZDataValue::Preview
-    | ZDataValue::NegativeRoot | ZDataValue::Excluded;
 // Flag words from this value up carry invalid marks.
 constexpr quint32 kFirstInvalidFlags = 0x10000000u;
 
 } // namespace ZInterpolationHelperNs
-
-void ZInterpolationHelper::MarkAsInterpolated(ZDataValue& value)
-{
-    using namespace ZInterpolationHelperNs;
-    value.SetFlags((value.GetFlags() & kKeptOnInterpolation) | kInterpolatedMark);
-}
 
 bool ZInterpolationHelper::IsValidRequestedValue(const ZDataValue& value)
 {

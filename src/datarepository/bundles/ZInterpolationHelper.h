@@ -47,7 +47,11 @@ public:
 
     // Keeps the kind and the reference, preview, negative-root and excluded
     // bits, sets the interpolated mark (0x100) and clears every other bit.
-    static void MarkAsInterpolated(ZDataValue& value);
+    // Inline: interpolated alignment marks every row it makes.
+    static void MarkAsInterpolated(ZDataValue& value)
+    {
+        value.SetFlags((value.GetFlags() & sKeptOnInterpolation) | sInterpolatedMark);
+    }
 
     // A number that may take part in interpolation: not NaN, neither empty
     // nor imaginary, no invalid marks and not excluded.
@@ -58,4 +62,9 @@ public:
     // Negative, 0 or positive; equal within sEpsilon. An imaginary value
     // compares as NaN (above everything, equal to nothing).
     static int Compare(const ZDataValue& a, const ZDataValue& b);
+
+private:
+    static constexpr quint32 sInterpolatedMark = 0x00000100u;
+    static constexpr quint32 sKeptOnInterpolation = ZDataValue::KindMask | ZDataValue::Reference
+        | ZDataValue::Preview | ZDataValue::NegativeRoot | ZDataValue::Excluded;
 };

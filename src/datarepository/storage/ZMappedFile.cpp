@@ -182,7 +182,11 @@ bool ZMappedFile::WriteAt(quint64 offset, const void* data, quint64 length)
 #if defined(Q_OS_LINUX)
     // Within the file only: a write past its end would grow it under the
     // storage's bookkeeping.
-    if (!mFile.isOpen() || offset > Size() || length > Size() - offset)
+    if (!mFile.isOpen())
+        return false;
+    // One look at the size: each is a system call.
+    const quint64 size = Size();
+    if (offset > size || length > size - offset)
         return false;
     const char* from = static_cast<const char*>(data);
     while (length > 0) {

@@ -478,6 +478,111 @@ TEST_F(DataBundleAlignmentTest, TiesWithinTheToleranceEmptyValuesChunksAndTimedP
     }
 }
 
+// What a row at time at holds for an input with the rising times and values
+// given, flags included: the sample there, or else the general linear
+// interpolation of the samples either side (the first two before the first
+// sample) when interpolated, or an empty value when interleaved.
+ZDataValue ExpectedRowOf(const QVector<ZDataValue>& times, const QVector<ZDataValue>& values,
+    const ZDataValue& at, bool interleaved)
+{
+    const double tolerance = ZInterpolationHelper::sEpsilon;
+    const double t = at.GetNumber();
+    const auto below
+        = [&](const ZDataValue& x) { return x.GetNumber() < t && !(t - x.GetNumber() < tolerance); };
+    const int next = int(std::partition_point(times.cbegin(), times.cend(), below) - times.cbegin());
+    if (next < times.size() && std::fabs(times.at(next).GetNumber() - t) < tolerance)
+        return values.at(next);
+    if (interleaved)
+        return ZDataValue();
+    const int x1 = std::max(next, 1);
+    return ZInterpolationHelper::DoLinearInterpolation(
+        at, times.at(x1 - 1), times.at(x1), values.at(x1 - 1), values.at(x1));
+}
+
+// Values and times that carry attribute bits, text and imaginary values, in
+// bands on both sides of the 10,000-row read blocks: rows found and rows
+// interpolated between them (the second input at another rate) must equal
+// the general interpolation and the samples bit for bit, flags included.
+TEST_F(DataBundleAlignmentTest, FlagsAndKindsOfValuesAndTimesMatchThePlainReference)
+{
+    constexpr int kPoints = 25000;
+    struct Band
+    {
+        const char* name;
+        bool onTimes; // else on the values
+        int input;
+        int first;
+        int end;
+        quint32 setFlags; // replaces the attribute bits
+        quint32 kind;
+    };
+    const Band bands[] = {
+        { "selected values", false, 1, 1000, 2000, ZDataValue::Selected, ZDataValue::RealKind },
+        { "preview values", false, 1, 2000, 3000, ZDataValue::Preview, ZDataValue::RealKind },
+        { "excluded negative-root values", false, 1, 3000, 4000,
+            ZDataValue::Excluded | ZDataValue::NegativeRoot, ZDataValue::RealKind },
+        { "text values", false, 1, 4000, 5000, 0, ZDataValue::TextKind },
+        { "imaginary values", false, 1, 5000, 5500, 0, ZDataValue::ImaginaryKind },
+        { "values kept as values", false, 1, 5500, 6000, ZDataValue::KeepAsValue, ZDataValue::RealKind },
+        { "selected times", true, 1, 6000, 7000, ZDataValue::Selected, ZDataValue::RealKind },
+        { "excluded preview times", true, 1, 7000, 7500, ZDataValue::Excluded | ZDataValue::Preview,
+            ZDataValue::RealKind },
+        { "selected values across a block end", false, 1, 9900, 10100, ZDataValue::Selected,
+            ZDataValue::RealKind },
+        { "text times across a block end", true, 1, 9950, 10050, 0, ZDataValue::TextKind },
+        { "selected row times", true, 0, 13000, 14000, ZDataValue::Selected, ZDataValue::RealKind },
+        { "excluded row values", false, 0, 14000, 15000, ZDataValue::Excluded, ZDataValue::RealKind },
+    };
+    const QVector<double> aNumbers = Times(kPoints, 0.25);
+    const QVector<double> bNumbers = Times(kPoints, 0.375);
+    QVector<ZDataValue> times[2] = { Values(aNumbers), Values(bNumbers) };
+    QVector<ZDataValue> values[2];
+    for (int i = 0; i < kPoints; ++i) {
+        values[0].append(ZDataValue(LineA(aNumbers.at(i))));
+        values[1].append(ZDataValue(LineB(bNumbers.at(i))));
+    }
+    for (const Band& band : bands) {
+        QVector<ZDataValue>& target = band.onTimes ? times[band.input] : values[band.input];
+        for (int i = band.first; i < band.end; ++i)
+            target[i].SetFlags(band.setFlags | band.kind);
+    }
+
+    for (const ZData::ZAlignmentMode::Enum mode :
+        { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
+        const bool interleaved = mode == ZData::ZAlignmentMode::Time_Interleaved;
+        SCOPED_TRACE(int(mode));
+        TestDataBundle bundle;
+        if (interleaved)
+            AdoptTime(bundle, aNumbers);
+        for (int input = 0; input < 2; ++input) {
+            auto* sensor = new BundleMeasurement();
+            mScope.Repository().Install(sensor);
+            sensor->AddTimedRunSet(1, times[input], values[input], mRun);
+            ASSERT_EQ(bundle.AddDataInput(sensor->Token()), input);
+        }
+        AlignNow(bundle, mode);
+
+        ASSERT_TRUE(bundle.IsAlignmentComplete());
+        ASSERT_EQ(bundle.GetAlignedDataSize(), unsigned(kPoints));
+        unsigned int mismatches = 0;
+        for (int r = 0; r < kPoints && mismatches < 5; ++r) {
+            // Interleaved rows take their times from the bundle's time input.
+            const ZDataValue at = interleaved ? ZDataValue(aNumbers.at(r)) : times[0].at(r);
+            for (int input = 0; input < 2; ++input) {
+                const ZDataValue expected = ExpectedRowOf(times[input], values[input], at, interleaved);
+                const ZDataValue got = Row(bundle, unsigned(input), unsigned(r));
+                if (got.GetFlags() != expected.GetFlags()
+                    || (!expected.IsEmpty() && got.GetNumber() != expected.GetNumber())) {
+                    ADD_FAILURE() << "row " << r << " of input " << input << ": " << got.GetNumber()
+                                  << " flags " << got.GetFlags() << ", expected " << expected.GetNumber()
+                                  << " flags " << expected.GetFlags();
+                    ++mismatches;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(DataBundleAlignmentTest, RowExtentBeyondCommonRowsFollowsTheLongerInput)
 {
     TestDataBundle bundle;
