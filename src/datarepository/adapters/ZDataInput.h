@@ -383,11 +383,13 @@ private:
 
     // Without the lock; the callers hold it.
     void _ClearReadCacheBuffers();
-    void _ClearBufferedData();
+    // keepStoredRows leaves the back cache's rows for a replacement to
+    // overwrite (_StoreRows with replace), which must follow at once.
+    void _ClearBufferedData(bool keepStoredRows = false);
     ZData::DataError::Enum _FlushWriteCache();
-    // Appends rows to the back cache; a failure rolls back as described at
-    // AddBufferedData.
-    ZData::DataError::Enum _StoreRows(QVector<ZDataValue>& rows);
+    // Appends rows to the back cache, or with replace puts them in place of
+    // all its rows; a failure rolls back as described at AddBufferedData.
+    ZData::DataError::Enum _StoreRows(QVector<ZDataValue>& rows, bool replace = false);
     ZData::DataError::Enum ReadCachedBlockValue(unsigned int index, ZDataValue& value, bool independent);
 
     void SendErrorOptionsChanged(

@@ -349,9 +349,12 @@ ZData::DataError::Enum ZDataInput::ReplaceBufferedRows(QVector<ZDataValue>& rows
     ZData::DataError::Enum result = Error::NoError;
     {
         QWriteLocker locker(mLock.get());
-        _ClearBufferedData();
-        if (mBackCache && !rows.isEmpty()) {
-            result = _StoreRows(rows);
+        // The stored rows are overwritten in place rather than cleared and
+        // written again; everything else goes as with a clear.
+        const bool store = mBackCache && !rows.isEmpty();
+        _ClearBufferedData(store);
+        if (store) {
+            result = _StoreRows(rows, true);
             if (mRealignmentPending)
                 rolledBackTo = mLastAlignedIndex;
         }
@@ -371,10 +374,11 @@ ZData::DataError::Enum ZDataInput::_FlushWriteCache()
     return result;
 }
 
-ZData::DataError::Enum ZDataInput::_StoreRows(QVector<ZDataValue>& rows)
+ZData::DataError::Enum ZDataInput::_StoreRows(QVector<ZDataValue>& rows, bool replace)
 {
-    const unsigned int before = mBackCache->GetDataSize();
-    const ZData::DataError::Enum result = mBackCache->AddDataRange(rows);
+    const unsigned int before = replace ? 0 : mBackCache->GetDataSize();
+    const ZData::DataError::Enum result
+        = replace ? mBackCache->ReplaceAllData(rows) : mBackCache->AddDataRange(rows);
     if (result == Error::NoError)
         return result;
     if (!mWriteErrorLogged) {
@@ -477,9 +481,9 @@ void ZDataInput::ClearBufferedData()
     _ClearBufferedData();
 }
 
-void ZDataInput::_ClearBufferedData()
+void ZDataInput::_ClearBufferedData(bool keepStoredRows)
 {
-    if (mBackCache)
+    if (mBackCache && !keepStoredRows)
         mBackCache->ClearCache();
     mWriteCache.clear();
     mWriteErrorLogged = false;

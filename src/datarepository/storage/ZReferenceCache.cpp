@@ -7,6 +7,7 @@
 #include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/interfaces/IDataRead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -355,6 +356,30 @@ ZData::DataError::Enum ZReferenceCache::AddDataRange(QVector<ZDataValue>& values
 #endif
     mDataSize = GetValueCountFromPointers();
     return ZData::DataError::NoError;
+}
+
+ZData::DataError::Enum ZReferenceCache::ReplaceAllData(QVector<ZDataValue>& values)
+{
+    const std::size_t held = static_cast<std::size_t>(mDataSize) * ZReferenceCacheNs::kRecordBytes;
+    ClearCache();
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const quint64 needed = static_cast<quint64>(values.size());
+    if (needed >= NoIndex || !EnsureStorageForIndex(static_cast<unsigned int>(needed)))
+        return ZData::DataError::FileSystemError;
+    const std::size_t bytes = static_cast<std::size_t>(values.size()) * ZReferenceCacheNs::kRecordBytes;
+    const std::size_t over = std::min(bytes, held);
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(values.constData());
+    if (over > 0)
+        std::memcpy(mWritePosition, from, over);
+    if (bytes > over)
+        CopyIntoMapping(mWritePosition + over, from + over, bytes - over);
+    mWritePosition += bytes;
+    mDataSize = GetValueCountFromPointers();
+    return ZData::DataError::NoError;
+#else
+    Q_UNUSED(held);
+    return AddDataRange(values);
+#endif
 }
 
 ZData::DataError::Enum ZReferenceCache::AddDataRange(QVector<ZStringValue>&)
