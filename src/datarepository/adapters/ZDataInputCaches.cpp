@@ -365,6 +365,34 @@ ZData::DataError::Enum ZDataInput::ReplaceBufferedRows(QVector<ZDataValue>& rows
     return result;
 }
 
+ZData::DataError::Enum ZDataInput::ReplaceBufferedNumbers(
+    const double* numbers, unsigned int count, double divisor)
+{
+    // More rows than one store takes go as values, in their batches.
+    if (count > sBlockReadSize) {
+        QVector<ZDataValue> rows;
+        rows.reserve(static_cast<int>(count));
+        for (unsigned int k = 0; k < count; ++k)
+            rows.append(ZDataValue(numbers[k] / divisor));
+        return ReplaceBufferedRows(rows);
+    }
+    int rolledBackTo = -2;
+    ZData::DataError::Enum result = Error::NoError;
+    {
+        QWriteLocker locker(mLock.get());
+        const bool store = mBackCache && count > 0;
+        _ClearBufferedData(store);
+        if (store) {
+            result = _CheckStore(mBackCache->ReplaceAllNumbers(numbers, count, divisor), 0);
+            if (mRealignmentPending)
+                rolledBackTo = mLastAlignedIndex;
+        }
+    }
+    if (rolledBackTo != -2 && mOwner)
+        mOwner->NotifyBufferedDataRolledBack(*this, rolledBackTo);
+    return result;
+}
+
 ZData::DataError::Enum ZDataInput::_FlushWriteCache()
 {
     if (!mBackCache || mWriteCache.isEmpty())
@@ -377,8 +405,11 @@ ZData::DataError::Enum ZDataInput::_FlushWriteCache()
 ZData::DataError::Enum ZDataInput::_StoreRows(QVector<ZDataValue>& rows, bool replace)
 {
     const unsigned int before = replace ? 0 : mBackCache->GetDataSize();
-    const ZData::DataError::Enum result
-        = replace ? mBackCache->ReplaceAllData(rows) : mBackCache->AddDataRange(rows);
+    return _CheckStore(replace ? mBackCache->ReplaceAllData(rows) : mBackCache->AddDataRange(rows), before);
+}
+
+ZData::DataError::Enum ZDataInput::_CheckStore(ZData::DataError::Enum result, unsigned int before)
+{
     if (result == Error::NoError)
         return result;
     if (!mWriteErrorLogged) {

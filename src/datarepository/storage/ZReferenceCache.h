@@ -53,6 +53,9 @@ public:
     // mapping, whose pages stay mapped: a computed column rewritten on every
     // update costs no write through the file and no fresh page.
     ZData::DataError::Enum ReplaceAllData(QVector<ZDataValue>& values);
+    // ReplaceAllData of count plain numbers, numbers[k] / divisor, written
+    // into the records without building the values first.
+    ZData::DataError::Enum ReplaceAllNumbers(const double* numbers, unsigned int count, double divisor);
     ZData::DataError::Enum AddRawDataRange(
         double* first, double* end, int count, int step, unsigned int attributes) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& value) override;

@@ -849,6 +849,46 @@ TEST_F(DataInputTest, ReplacedRowsReadAsClearedAndRefilledRowsWhateverTheCountBe
     }
 }
 
+// Plain numbers replacing a computed column read as the values of their
+// quotients handed over as rows, also past one store's worth (which goes in
+// batches) and down to none.
+TEST_F(DataInputTest, ReplacedNumbersReadAsTheirQuotientsReplacedAsRows)
+{
+    ZDataInput numbered(&owner);
+    ZDataInput valued(&owner);
+    for (ZDataInput* input : { &numbered, &valued })
+        input->CreateOrClearBufferedStorage(false);
+    struct Step
+    {
+        unsigned int count;
+        double divisor;
+    };
+    const Step steps[] = { { 4094, 1.0 }, { 4094, 3.5 }, { 126, 1.0 }, { 0, 2.0 },
+        { ZDataInput::sBlockReadSize + 3, 0.5 }, { 8190, 1.0 }, { 2, -1.0 } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.count << " rows / " << step.divisor);
+        std::vector<double> numbers(step.count);
+        QVector<ZDataValue> rows;
+        for (unsigned int k = 0; k < step.count; ++k) {
+            numbers[k] = std::cos(0.02 * k) * (k % 5 == 0 ? -1.0 : 1e3);
+            rows.append(ZDataValue(numbers[k] / step.divisor));
+        }
+        ASSERT_EQ(numbered.AddBufferedData(ZDataValue(-9.0)), Error::NoError);
+        ASSERT_EQ(numbered.ReplaceBufferedNumbers(numbers.data(), step.count, step.divisor), Error::NoError);
+        ASSERT_EQ(valued.ReplaceBufferedRows(rows), Error::NoError);
+        ASSERT_EQ(numbered.GetAlignedDataSize(), step.count);
+        EXPECT_EQ(numbered.GetPendingBufferedRowCount(), valued.GetPendingBufferedRowCount());
+        EXPECT_FALSE(numbered.IsRealignmentPending());
+        for (unsigned int row = 0; row <= step.count; ++row) {
+            ZDataValue got, expected;
+            const Error::Enum result = valued.GetDataAtIndex(row, expected);
+            ASSERT_EQ(numbered.GetDataAtIndex(row, got), result) << "row " << row;
+            ASSERT_EQ(got.GetFlags(), expected.GetFlags()) << "row " << row;
+            ASSERT_EQ(got.GetNumber(), expected.GetNumber()) << "row " << row;
+        }
+    }
+}
+
 // Rows handed over a batch at a time are stored as one AddBufferedData per
 // row stores them: a full write cache goes to storage when the next row
 // comes, rows already waiting are added to, and a batch larger than one

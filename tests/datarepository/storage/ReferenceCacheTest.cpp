@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace ReferenceCacheTestNs {
 
@@ -359,6 +362,58 @@ TEST_F(ReferenceCacheFaultTest, ReplacingAllRowsLeavesWhatAClearAndAnAppendLeave
     ASSERT_EQ(small.GetDataAtIndex(998, value), ZData::DataError::NoError);
     EXPECT_EQ(value.GetFlags(), fewer[998].GetFlags());
     EXPECT_EQ(value.GetNumber(), fewer[998].GetNumber());
+}
+
+// Numbers written straight into the records read as the values of their
+// quotients do, bit for bit: signed zeros, infinities, NaN and tiny numbers,
+// a divisor of 1 and others, over more, fewer and as many rows as before.
+TEST_F(ReferenceCacheFaultTest, ReplacingAllRowsByNumbersLeavesTheirQuotientsValues)
+{
+    ZReferenceCache numbered(nullptr);
+    ZReferenceCache valued(nullptr);
+    ASSERT_TRUE(numbered.Initialize(10));
+    ASSERT_TRUE(valued.Initialize(10));
+    const double specials[] = { 0.0, -0.0, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::denorm_min(), -1e308, 1.0 / 3.0 };
+    struct Step
+    {
+        unsigned int count;
+        double divisor;
+    };
+    const Step steps[] = { { 9, 1.0 }, { 1500, 2.5 }, { 1500, 1.0 }, { 7, -3.0 }, { 0, 1.0 }, { 4000, 1.0 },
+        { 4000, 0.0 }, { 3999, 7.0 } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.count << " rows / " << step.divisor);
+        std::vector<double> numbers(step.count);
+        QVector<ZDataValue> values;
+        for (unsigned int k = 0; k < step.count; ++k) {
+            numbers[k] = k < 8 ? specials[k] : std::sin(0.1 * k) * step.count;
+            values.append(ZDataValue(numbers[k] / step.divisor));
+        }
+        ASSERT_EQ(
+            numbered.ReplaceAllNumbers(numbers.data(), step.count, step.divisor), ZData::DataError::NoError);
+        ASSERT_EQ(valued.ReplaceAllData(values), ZData::DataError::NoError);
+        ASSERT_EQ(numbered.GetDataSize(), step.count);
+        for (unsigned int k = 0; k < step.count; ++k) {
+            ZDataValue got, expected;
+            ASSERT_EQ(numbered.GetDataAtIndex(k, got), ZData::DataError::NoError);
+            ASSERT_EQ(valued.GetDataAtIndex(k, expected), ZData::DataError::NoError);
+            ASSERT_EQ(got.GetFlags(), expected.GetFlags()) << "row " << k;
+            const double a = got.GetNumber(), b = expected.GetNumber();
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "row " << k;
+        }
+    }
+
+    // A storage that cannot grow fails and keeps no row, as ReplaceAllData.
+    UseFakeFiles();
+    ZReferenceCache small(nullptr);
+    ASSERT_TRUE(small.Initialize(1000));
+    mFakeFiles.failResizeAbove = mFakeFiles.SizeOf(small.GetAbsolutePath());
+    const std::vector<double> many(1000, 4.0);
+    ASSERT_EQ(small.ReplaceAllNumbers(many.data(), 999, 2.0), ZData::DataError::NoError);
+    EXPECT_EQ(small.ReplaceAllNumbers(many.data(), 1000, 2.0), ZData::DataError::FileSystemError);
+    EXPECT_EQ(small.GetDataSize(), 0u);
 }
 
 } // namespace ReferenceCacheTestNs
