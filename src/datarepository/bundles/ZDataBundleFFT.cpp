@@ -522,8 +522,16 @@ void ZDataBundleFFT::TransformAndWrite()
         for (unsigned int k = 2; k < rows + 2; ++k)
             frequencies[k - 2] = ZDataValue(double(k - 1) * mBinWidth - halfBin);
         mSpectrumBinWidth = mBinWidth;
+        mSpectrumFrequenciesStored = false;
     }
-    mFrequencyInput->ReplaceBufferedRows(mSpectrumFrequencies);
+    // Only this bundle writes its inputs: a frequency column still holding
+    // all the rows the last update stored, with nothing waiting and no
+    // failed store, holds these frequencies already.
+    const bool frequenciesHeld = mSpectrumFrequenciesStored && mFrequencyInput->GetAlignedDataSize() == rows
+        && mFrequencyInput->GetPendingBufferedRowCount() == 0 && !mFrequencyInput->IsRealignmentPending();
+    if (!frequenciesHeld)
+        mSpectrumFrequenciesStored
+            = mFrequencyInput->ReplaceBufferedRows(mSpectrumFrequencies) == Error::NoError;
     // Lines 2 .. rows + 1 of the transform; x / 1 is x, bit for bit.
     mAmplitudeInput->ReplaceBufferedNumbers(buffer + 2, rows, mNormalization ? mPeakAmplitude : 1.0);
     const bool grew = mFrequencyInput->GetDataSize() > before;

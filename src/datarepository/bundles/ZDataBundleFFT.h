@@ -366,6 +366,9 @@ private:
     QVector<ZDataValue> mSpectrumFrequencies;
     // The bin width mSpectrumFrequencies was built with.
     double mSpectrumBinWidth = std::numeric_limits<double>::quiet_NaN();
+    // The frequency input holds mSpectrumFrequencies as the last update
+    // stored them.
+    bool mSpectrumFrequenciesStored = false;
 
     ZData::UnitType::Enum mIndependentAxisUnitType = ZData::UnitType::Hertz;
     double mTargetBinCount = 220.0;

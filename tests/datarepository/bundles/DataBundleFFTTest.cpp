@@ -591,6 +591,34 @@ TEST_F(DataBundleFFTTest, EachUpdateReplacesTheLinesWhateverTheirCountBefore)
 {
     ZDataBundleFFT& fft = FFTOfSine(2049, 0.01, 12.5, 2.0, 0.5);
     ZData::IDataBundle2D* source = fft.GetSourceBundle();
+    // The lines of the transform of the window of length N that ends at the
+    // bundle's last row, bit for bit, and no line past them.
+    const auto expectLines = [&](unsigned int N, bool normalize) {
+        const unsigned int lines = N / 2 - 2;
+        std::vector<double> work(N + 1, 0.0);
+        const unsigned int first = fft.GetLastBuffPos() - N;
+        for (unsigned int i = 0; i < N; ++i) {
+            ZDataValue value;
+            ASSERT_EQ(source->GetDataFromInput(1, first + i, value), Error::NoError);
+            work[i + 1] = value.GetNumber();
+        }
+        FastFourierTransform::ComputeSpectrum(work.data(), N);
+        const double peak = work[unsigned(work[0])];
+        const double width = fft.GetBinWidth();
+        ASSERT_EQ(fft.GetAlignedDataSize(), lines);
+        for (unsigned int row = 0; row < lines; ++row) {
+            ZDataValue x, y;
+            ASSERT_EQ(fft.GetDataPoint(row, x, y), Error::NoError);
+            ASSERT_EQ(x.GetNumber(), double(row + 1) * width - width / 2.0) << "row " << row;
+            ASSERT_EQ(y.GetNumber(), normalize ? work[row + 2] / peak : work[row + 2]) << "row " << row;
+        }
+        ZDataValue x, y;
+        EXPECT_EQ(fft.GetDataPoint(lines, x, y), Error::InvalidIndex);
+        QVector<ZDataValue> xs, ys;
+        unsigned int count = 100000;
+        ASSERT_EQ(fft.GetDataPointRangeAtIndex(0, count, xs, ys), Error::NoError);
+        EXPECT_EQ(count, lines);
+    };
     struct Case
     {
         unsigned int length;
@@ -621,30 +649,20 @@ TEST_F(DataBundleFFTTest, EachUpdateReplacesTheLinesWhateverTheirCountBefore)
         for (const auto& change : changes)
             EXPECT_EQ(change.second, N / 2 - 1);
         linesBefore = lines;
+        expectLines(N, c.normalize);
+    }
 
-        std::vector<double> work(N + 1, 0.0);
-        const unsigned int first = fft.GetLastBuffPos() - N;
-        for (unsigned int i = 0; i < N; ++i) {
-            ZDataValue value;
-            ASSERT_EQ(source->GetDataFromInput(1, first + i, value), Error::NoError);
-            work[i + 1] = value.GetNumber();
-        }
-        FastFourierTransform::ComputeSpectrum(work.data(), N);
-        const double peak = work[unsigned(work[0])];
-        const double width = fft.GetBinWidth();
-        ASSERT_EQ(fft.GetAlignedDataSize(), lines);
-        for (unsigned int row = 0; row < lines; ++row) {
-            ZDataValue x, y;
-            ASSERT_EQ(fft.GetDataPoint(row, x, y), Error::NoError);
-            ASSERT_EQ(x.GetNumber(), double(row + 1) * width - width / 2.0) << "row " << row;
-            ASSERT_EQ(y.GetNumber(), c.normalize ? work[row + 2] / peak : work[row + 2]) << "row " << row;
-        }
-        ZDataValue x, y;
-        EXPECT_EQ(fft.GetDataPoint(lines, x, y), Error::InvalidIndex);
-        QVector<ZDataValue> xs, ys;
-        unsigned int count = 100000;
-        ASSERT_EQ(fft.GetDataPointRangeAtIndex(0, count, xs, ys), Error::NoError);
-        EXPECT_EQ(count, lines);
+    // Deleted source rows clear the lines; the next update of the same
+    // window (so of the same frequencies) writes every line again.
+    const unsigned int last = fft.GetLastBuffPos();
+    const double width = fft.GetBinWidth();
+    FireSourceChange(fft, ZData::DataValueChangeAction::Deleted, 0);
+    ASSERT_EQ(fft.GetAlignedDataSize(), 0u);
+    FireSourceChange(fft, ZData::DataValueChangeAction::Appended, last);
+    EXPECT_EQ(fft.GetBinWidth(), width);
+    {
+        SCOPED_TRACE("after a deletion");
+        expectLines(256, true);
     }
 }
 
