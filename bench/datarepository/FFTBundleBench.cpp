@@ -3,9 +3,12 @@
 #include "base/threads/_ThreadWithMessageQueueQT.h"
 #include "datacommon/enums/ZBundleEnums.h"
 #include "datarepository/bundles/ZDataBundleFFT.h"
+#include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestBundleOwner.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestRepository.h"
+#include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +29,8 @@
 // source bundle, transformed, and written as 4,094 rows with their events)
 // against the bare transform of the same 8,192 samples (one memcpy into
 // place, then FastFourierTransform::ComputeSpectrum), in the same iteration.
-// "ratio" is bundle time / bare time.
+// "ratio" is bundle time / bare time. The second case reads the window from
+// the storages a recording makes instead of the tests' in-memory double.
 
 namespace FFTBundleBenchNs {
 
@@ -56,7 +60,10 @@ double Sample(unsigned int i)
     return 2.5 * std::sin(2.0 * M_PI * 3.125 * t) + 0.5 * std::sin(2.0 * M_PI * 17.0 * t) + 1.0;
 }
 
-void BM_FFTBundleSpectrum8192(benchmark::State& state)
+// With filedStorages the source's run keeps its samples in the storages a
+// recording makes (12-byte records in a mapped file) rather than in the
+// tests' in-memory double.
+void SpectrumThroughBundle(benchmark::State& state, bool filedStorages)
 {
     static std::unique_ptr<QCoreApplication> application(EnsureApplication());
     QTemporaryDir staging;
@@ -83,7 +90,18 @@ void BM_FFTBundleSpectrum8192(benchmark::State& state)
         time->AddTimedRunSet(1, times, times, run);
         auto* sensor = new BundleMeasurement();
         scope.Repository().Install(sensor);
-        sensor->AddTimedRunSet(1, times, values, run);
+        if (filedStorages) {
+            IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
+                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+            IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
+                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+            independent->AddDataRange(times);
+            dependent->AddDataRange(values);
+            sensor->AddDataSetToList(new ZDataSet(run, 1, ZData::DataParameter::DataGroup::Run, false,
+                ZData::IndependentVariableType::Time, independent, dependent, sensor));
+        } else {
+            sensor->AddTimedRunSet(1, times, values, run);
+        }
 
         TestBundleOwner owner;
         auto* fft = dynamic_cast<ZDataBundleFFT*>(
@@ -131,6 +149,18 @@ void BM_FFTBundleSpectrum8192(benchmark::State& state)
     state.counters["ratio"] = bareNs > 0 ? bundleNs / bareNs : 0.0;
 }
 
+void BM_FFTBundleSpectrum8192(benchmark::State& state)
+{
+    SpectrumThroughBundle(state, false);
+}
+
+// The same with the source on the storages a recording uses.
+void BM_FFTBundleSpectrum8192FiledSource(benchmark::State& state)
+{
+    SpectrumThroughBundle(state, true);
+}
+
 BENCHMARK(BM_FFTBundleSpectrum8192)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_FFTBundleSpectrum8192FiledSource)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace FFTBundleBenchNs

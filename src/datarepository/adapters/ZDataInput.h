@@ -255,6 +255,9 @@ public:
     // store of the rows as they are, with the same failure handling; rows
     // is left unchanged.
     ZData::DataError::Enum ReplaceBufferedRows(QVector<ZDataValue>& rows);
+    // ReplaceBufferedRows of the count plain numbers numbers[k] / divisor,
+    // stored without building the values first.
+    ZData::DataError::Enum ReplaceBufferedNumbers(const double* numbers, unsigned int count, double divisor);
     ZData::DataError::Enum ResetBufferedDataTo(unsigned int index);
     unsigned int GetReferenceIndex(unsigned int index, bool forward);
     unsigned int GetAlignedIndex(unsigned int sourceIndex);
@@ -386,11 +389,16 @@ private:
 
     // Without the lock; the callers hold it.
     void _ClearReadCacheBuffers();
-    void _ClearBufferedData();
+    // keepStoredRows leaves the back cache's rows for a replacement to
+    // overwrite (_StoreRows with replace), which must follow at once.
+    void _ClearBufferedData(bool keepStoredRows = false);
     ZData::DataError::Enum _FlushWriteCache();
-    // Appends rows to the back cache; a failure rolls back as described at
-    // AddBufferedData.
-    ZData::DataError::Enum _StoreRows(QVector<ZDataValue>& rows);
+    // Appends rows to the back cache, or with replace puts them in place of
+    // all its rows; a failure rolls back as described at AddBufferedData.
+    ZData::DataError::Enum _StoreRows(QVector<ZDataValue>& rows, bool replace = false);
+    // After a store that began with before rows: a failure rolls back as
+    // described at AddBufferedData.
+    ZData::DataError::Enum _CheckStore(ZData::DataError::Enum result, unsigned int before);
     ZData::DataError::Enum ReadCachedBlockValue(unsigned int index, ZDataValue& value, bool independent);
 
     void SendErrorOptionsChanged(

@@ -391,14 +391,45 @@ ZData::DataError::Enum ZDataInput::ReplaceBufferedRows(QVector<ZDataValue>& rows
     ZData::DataError::Enum result = Error::NoError;
     {
         QWriteLocker locker(mLock.get());
-        _ClearBufferedData();
-        if (mBackCache && !rows.isEmpty()) {
-            result = _StoreRows(rows);
+        // The stored rows are overwritten in place rather than cleared and
+        // written again; everything else goes as with a clear.
+        const bool store = mBackCache && !rows.isEmpty();
+        _ClearBufferedData(store);
+        if (store) {
+            result = _StoreRows(rows, true);
             if (mRealignmentPending)
                 rolledBackTo = mLastAlignedIndex;
         }
     }
     // Told outside the lock, as FlushCache does.
+    if (rolledBackTo != -2 && mOwner)
+        mOwner->NotifyBufferedDataRolledBack(*this, rolledBackTo);
+    return result;
+}
+
+ZData::DataError::Enum ZDataInput::ReplaceBufferedNumbers(
+    const double* numbers, unsigned int count, double divisor)
+{
+    // More rows than one store takes go as values, in their batches.
+    if (count > sBlockReadSize) {
+        QVector<ZDataValue> rows;
+        rows.reserve(static_cast<int>(count));
+        for (unsigned int k = 0; k < count; ++k)
+            rows.append(ZDataValue(numbers[k] / divisor));
+        return ReplaceBufferedRows(rows);
+    }
+    int rolledBackTo = -2;
+    ZData::DataError::Enum result = Error::NoError;
+    {
+        QWriteLocker locker(mLock.get());
+        const bool store = mBackCache && count > 0;
+        _ClearBufferedData(store);
+        if (store) {
+            result = _CheckStore(mBackCache->ReplaceAllNumbers(numbers, count, divisor), 0);
+            if (mRealignmentPending)
+                rolledBackTo = mLastAlignedIndex;
+        }
+    }
     if (rolledBackTo != -2 && mOwner)
         mOwner->NotifyBufferedDataRolledBack(*this, rolledBackTo);
     return result;
@@ -413,10 +444,14 @@ ZData::DataError::Enum ZDataInput::_FlushWriteCache()
     return result;
 }
 
-ZData::DataError::Enum ZDataInput::_StoreRows(QVector<ZDataValue>& rows)
+ZData::DataError::Enum ZDataInput::_StoreRows(QVector<ZDataValue>& rows, bool replace)
 {
-    const unsigned int before = mBackCache->GetDataSize();
-    const ZData::DataError::Enum result = mBackCache->AddDataRange(rows);
+    const unsigned int before = replace ? 0 : mBackCache->GetDataSize();
+    return _CheckStore(replace ? mBackCache->ReplaceAllData(rows) : mBackCache->AddDataRange(rows), before);
+}
+
+ZData::DataError::Enum ZDataInput::_CheckStore(ZData::DataError::Enum result, unsigned int before)
+{
     if (result == Error::NoError)
         return result;
     if (!mWriteErrorLogged) {
@@ -519,9 +554,9 @@ void ZDataInput::ClearBufferedData()
     _ClearBufferedData();
 }
 
-void ZDataInput::_ClearBufferedData()
+void ZDataInput::_ClearBufferedData(bool keepStoredRows)
 {
-    if (mBackCache)
+    if (mBackCache && !keepStoredRows)
         mBackCache->ClearCache();
     mWriteCache.clear();
     mWriteErrorLogged = false;

@@ -512,12 +512,8 @@ void ZDataBundleFFT::TransformAndWrite()
     mPeakAmplitude = peakIndex >= 1.0 && peakIndex <= double(N / 2 + 1) ? buffer[unsigned(peakIndex)] : 0.0;
     const unsigned int before = mFrequencyInput->GetDataSize();
     SetStat(mAmplitudeStats, 1, mPeakAmplitude);
-    // The rows are built in place and stored as one block per input.
+    // The rows are stored as one block per input.
     const unsigned int rows = N >= 6 ? N / 2 - 2 : 0;
-    mSpectrumAmplitudes.resize(int(rows));
-    ZDataValue* amplitudes = mSpectrumAmplitudes.data();
-    for (unsigned int k = 2; k < rows + 2; ++k)
-        amplitudes[k - 2] = ZDataValue(mNormalization ? buffer[k] / mPeakAmplitude : buffer[k]);
     // The frequencies change only with the length or the bin width.
     if (unsigned(mSpectrumFrequencies.size()) != rows || mSpectrumBinWidth != mBinWidth) {
         mSpectrumFrequencies.resize(int(rows));
@@ -526,9 +522,18 @@ void ZDataBundleFFT::TransformAndWrite()
         for (unsigned int k = 2; k < rows + 2; ++k)
             frequencies[k - 2] = ZDataValue(double(k - 1) * mBinWidth - halfBin);
         mSpectrumBinWidth = mBinWidth;
+        mSpectrumFrequenciesStored = false;
     }
-    mFrequencyInput->ReplaceBufferedRows(mSpectrumFrequencies);
-    mAmplitudeInput->ReplaceBufferedRows(mSpectrumAmplitudes);
+    // Only this bundle writes its inputs: a frequency column still holding
+    // all the rows the last update stored, with nothing waiting and no
+    // failed store, holds these frequencies already.
+    const bool frequenciesHeld = mSpectrumFrequenciesStored && mFrequencyInput->GetAlignedDataSize() == rows
+        && mFrequencyInput->GetPendingBufferedRowCount() == 0 && !mFrequencyInput->IsRealignmentPending();
+    if (!frequenciesHeld)
+        mSpectrumFrequenciesStored
+            = mFrequencyInput->ReplaceBufferedRows(mSpectrumFrequencies) == Error::NoError;
+    // Lines 2 .. rows + 1 of the transform; x / 1 is x, bit for bit.
+    mAmplitudeInput->ReplaceBufferedNumbers(buffer + 2, rows, mNormalization ? mPeakAmplitude : 1.0);
     const bool grew = mFrequencyInput->GetDataSize() > before;
     ZData::ZBundleDataChangedEventArgs args(0, N / 2 - 1, N / 2 - 1,
         grew ? ZData::DataValueChangeAction::Appended : ZData::DataValueChangeAction::Modified,

@@ -361,11 +361,14 @@ private:
     // A second work area the window is read into as plain numbers; it
     // changes places with mBuffer once the whole window has been read.
     std::unique_ptr<double[]> mSpareBuffer;
-    // Reused spectrum rows, handed to the two inputs as one block each.
+    // Reused frequency rows, handed to their input as one block (the
+    // amplitudes go to theirs straight from the work area).
     QVector<ZDataValue> mSpectrumFrequencies;
-    QVector<ZDataValue> mSpectrumAmplitudes;
     // The bin width mSpectrumFrequencies was built with.
     double mSpectrumBinWidth = std::numeric_limits<double>::quiet_NaN();
+    // The frequency input holds mSpectrumFrequencies as the last update
+    // stored them.
+    bool mSpectrumFrequenciesStored = false;
 
     ZData::UnitType::Enum mIndependentAxisUnitType = ZData::UnitType::Hertz;
     double mTargetBinCount = 220.0;

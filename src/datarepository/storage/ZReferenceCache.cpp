@@ -7,6 +7,9 @@
 #include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/interfaces/IDataRead.h"
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -18,6 +21,30 @@ constexpr unsigned int kNonPreviewBlock = 100000;
 // Referenced rows a plain read spans beyond its own rows before it leaves
 // the references to the range read.
 constexpr unsigned int kPlainSpanSlack = 1024;
+
+inline void WriteNumberRecord(unsigned char* at, double number)
+{
+    const quint32 flags = qToLittleEndian(quint32(ZDataValue::RealKind));
+    quint64 bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    bits = qToLittleEndian(bits);
+    std::memcpy(at, &flags, sizeof flags);
+    std::memcpy(at + sizeof flags, &bits, sizeof bits);
+}
+
+// count plain-number records of numbers[k] / divisor from at on; a divisor
+// of 1 leaves each number as it is (x / 1 is x), without the division.
+void WriteNumbers(unsigned char* at, const double* numbers, unsigned int count, double divisor)
+{
+    if (divisor == 1.0) {
+        for (unsigned int k = 0; k < count; ++k, at += kRecordBytes)
+            WriteNumberRecord(at, numbers[k]);
+    } else {
+        for (unsigned int k = 0; k < count; ++k, at += kRecordBytes)
+            WriteNumberRecord(at, numbers[k] / divisor);
+    }
+}
+
 } // namespace ZReferenceCacheNs
 
 ZReferenceCache::ZReferenceCache(ZData::IDataRead* reader)
@@ -353,6 +380,54 @@ ZData::DataError::Enum ZReferenceCache::AddDataRange(QVector<ZDataValue>& values
         mWritePosition += ZReferenceCacheNs::kRecordBytes;
     }
 #endif
+    mDataSize = GetValueCountFromPointers();
+    return ZData::DataError::NoError;
+}
+
+ZData::DataError::Enum ZReferenceCache::ReplaceAllData(QVector<ZDataValue>& values)
+{
+    const std::size_t held = static_cast<std::size_t>(mDataSize) * ZReferenceCacheNs::kRecordBytes;
+    ClearCache();
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const quint64 needed = static_cast<quint64>(values.size());
+    if (needed >= NoIndex || !EnsureStorageForIndex(static_cast<unsigned int>(needed)))
+        return ZData::DataError::FileSystemError;
+    const std::size_t bytes = static_cast<std::size_t>(values.size()) * ZReferenceCacheNs::kRecordBytes;
+    const std::size_t over = std::min(bytes, held);
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(values.constData());
+    if (over > 0)
+        std::memcpy(mWritePosition, from, over);
+    if (bytes > over)
+        CopyIntoMapping(mWritePosition + over, from + over, bytes - over);
+    mWritePosition += bytes;
+    mDataSize = GetValueCountFromPointers();
+    return ZData::DataError::NoError;
+#else
+    Q_UNUSED(held);
+    return AddDataRange(values);
+#endif
+}
+
+ZData::DataError::Enum ZReferenceCache::ReplaceAllNumbers(
+    const double* numbers, unsigned int count, double divisor)
+{
+    const unsigned int held = mDataSize;
+    ClearCache();
+    if (count >= NoIndex || !EnsureStorageForIndex(count))
+        return ZData::DataError::FileSystemError;
+    // Over the rows already stored the records are written in place; the
+    // rest goes through the file as an append's rows do.
+    const unsigned int over = std::min(count, held);
+    unsigned char* at = mWritePosition;
+    ZReferenceCacheNs::WriteNumbers(at, numbers, over, divisor);
+    if (count > over) {
+        std::vector<unsigned char> rest(
+            static_cast<std::size_t>(count - over) * ZReferenceCacheNs::kRecordBytes);
+        ZReferenceCacheNs::WriteNumbers(rest.data(), numbers + over, count - over, divisor);
+        CopyIntoMapping(
+            at + static_cast<std::size_t>(over) * ZReferenceCacheNs::kRecordBytes, rest.data(), rest.size());
+    }
+    mWritePosition += static_cast<std::size_t>(count) * ZReferenceCacheNs::kRecordBytes;
     mDataSize = GetValueCountFromPointers();
     return ZData::DataError::NoError;
 }

@@ -48,6 +48,14 @@ public:
     ZData::DataError::Enum AddData(const ZStringValue& value) override;
     ZData::DataError::Enum AddDataRange(QVector<ZDataValue>& values) override;
     ZData::DataError::Enum AddDataRange(QVector<ZStringValue>& values) override;
+    // All rows replaced by values, as ClearCache then AddDataRange(values)
+    // leave them. The bytes of rows already stored are overwritten in the
+    // mapping, whose pages stay mapped: a computed column rewritten on every
+    // update costs no write through the file and no fresh page.
+    ZData::DataError::Enum ReplaceAllData(QVector<ZDataValue>& values);
+    // ReplaceAllData of count plain numbers, numbers[k] / divisor, written
+    // into the records without building the values first.
+    ZData::DataError::Enum ReplaceAllNumbers(const double* numbers, unsigned int count, double divisor);
     ZData::DataError::Enum AddRawDataRange(
         double* first, double* end, int count, int step, unsigned int attributes) override;
     ZData::DataError::Enum InsertDataAtIndex(unsigned int index, const ZDataValue& value) override;

@@ -801,6 +801,94 @@ TEST_F(DataInputTest, ReplacingBufferedRowsStoresThemInOneGoAndAFailedStoreLeave
     EXPECT_EQ(input.GetAlignedDataSize(), ZDataInput::sBlockReadSize + 1);
 }
 
+// A computed column (no upstream) replaced again and again reads as one
+// cleared and refilled row by row: the count grows, shrinks, stays or goes to
+// nothing, with rows waiting to be stored and reads in between.
+TEST_F(DataInputTest, ReplacedRowsReadAsClearedAndRefilledRowsWhateverTheCountBefore)
+{
+    ZDataInput replaced(&owner);
+    ZDataInput refilled(&owner);
+    for (ZDataInput* input : { &replaced, &refilled })
+        input->CreateOrClearBufferedStorage(false);
+    struct Step
+    {
+        int count;
+        double scale;
+        bool waiting; // a row waits in the write cache first
+    };
+    const Step steps[] = { { 4094, 1.0, false }, { 4094, 2.0, true }, { 4094, 2.0, false },
+        { 126, 3.0, false }, { 2046, 4.0, true }, { 0, 5.0, false }, { 3, 6.0, true }, { 8190, 7.0, false },
+        { 8190, 8.0, false } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.count << " rows, scale " << step.scale);
+        QVector<ZDataValue> rows;
+        for (int i = 0; i < step.count; ++i)
+            rows.append(i % 97 == 5 ? ZDataValue() : ZDataValue(step.scale * std::sin(0.01 * i) - i));
+        if (step.waiting) {
+            for (ZDataInput* input : { &replaced, &refilled })
+                ASSERT_EQ(input->AddBufferedData(ZDataValue(-9.0)), Error::NoError);
+        }
+        ASSERT_EQ(replaced.ReplaceBufferedRows(rows), Error::NoError);
+        EXPECT_EQ(rows.size(), step.count);
+        refilled.ClearBufferedData();
+        ASSERT_EQ(refilled.AddBufferedRows(rows.constData(), static_cast<unsigned int>(rows.size())),
+            Error::NoError);
+        ASSERT_EQ(refilled.FlushCache(), Error::NoError);
+
+        ASSERT_EQ(replaced.GetAlignedDataSize(), refilled.GetAlignedDataSize());
+        EXPECT_EQ(replaced.GetPendingBufferedRowCount(), refilled.GetPendingBufferedRowCount());
+        EXPECT_EQ(replaced.IsRealignmentPending(), refilled.IsRealignmentPending());
+        const unsigned int size = refilled.GetAlignedDataSize();
+        for (unsigned int row = 0; row <= size; ++row) {
+            ZDataValue got, expected;
+            const Error::Enum result = refilled.GetDataAtIndex(row, expected);
+            ASSERT_EQ(replaced.GetDataAtIndex(row, got), result) << "row " << row;
+            ASSERT_EQ(got.GetFlags(), expected.GetFlags()) << "row " << row;
+            ASSERT_EQ(got.GetNumber(), expected.GetNumber()) << "row " << row;
+        }
+    }
+}
+
+// Plain numbers replacing a computed column read as the values of their
+// quotients handed over as rows, also past one store's worth (which goes in
+// batches) and down to none.
+TEST_F(DataInputTest, ReplacedNumbersReadAsTheirQuotientsReplacedAsRows)
+{
+    ZDataInput numbered(&owner);
+    ZDataInput valued(&owner);
+    for (ZDataInput* input : { &numbered, &valued })
+        input->CreateOrClearBufferedStorage(false);
+    struct Step
+    {
+        unsigned int count;
+        double divisor;
+    };
+    const Step steps[] = { { 4094, 1.0 }, { 4094, 3.5 }, { 126, 1.0 }, { 0, 2.0 },
+        { ZDataInput::sBlockReadSize + 3, 0.5 }, { 8190, 1.0 }, { 2, -1.0 } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.count << " rows / " << step.divisor);
+        std::vector<double> numbers(step.count);
+        QVector<ZDataValue> rows;
+        for (unsigned int k = 0; k < step.count; ++k) {
+            numbers[k] = std::cos(0.02 * k) * (k % 5 == 0 ? -1.0 : 1e3);
+            rows.append(ZDataValue(numbers[k] / step.divisor));
+        }
+        ASSERT_EQ(numbered.AddBufferedData(ZDataValue(-9.0)), Error::NoError);
+        ASSERT_EQ(numbered.ReplaceBufferedNumbers(numbers.data(), step.count, step.divisor), Error::NoError);
+        ASSERT_EQ(valued.ReplaceBufferedRows(rows), Error::NoError);
+        ASSERT_EQ(numbered.GetAlignedDataSize(), step.count);
+        EXPECT_EQ(numbered.GetPendingBufferedRowCount(), valued.GetPendingBufferedRowCount());
+        EXPECT_FALSE(numbered.IsRealignmentPending());
+        for (unsigned int row = 0; row <= step.count; ++row) {
+            ZDataValue got, expected;
+            const Error::Enum result = valued.GetDataAtIndex(row, expected);
+            ASSERT_EQ(numbered.GetDataAtIndex(row, got), result) << "row " << row;
+            ASSERT_EQ(got.GetFlags(), expected.GetFlags()) << "row " << row;
+            ASSERT_EQ(got.GetNumber(), expected.GetNumber()) << "row " << row;
+        }
+    }
+}
+
 // Rows handed over a batch at a time are stored as one AddBufferedData per
 // row stores them: a full write cache goes to storage when the next row
 // comes, rows already waiting are added to, and a batch larger than one

@@ -19,12 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
+#include <QPair>
 #include <QStringList>
 #include <QThread>
 #include <QUuid>
 
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace DataBundleFFTTestNs {
@@ -577,6 +580,142 @@ TEST_F(DataBundleFFTTest, ASelectionGetsItsOwnSpectrumUntilItGoes)
     ZData::ZSelectionEventArgs deleted(selection, selection);
     source.SelectionDeletedEvent.Fire(source, deleted);
     EXPECT_NEAR(peak(), 20.0, fft.GetBinWidth());
+}
+
+// Each update puts the latest window's lines in place of the last ones,
+// whatever their count before: the length grows, stays, shrinks and grows
+// again, with and without normalisation. Every line reads the transform of
+// the window bit for bit, no line of an earlier update is left over, and
+// listeners hear of appended lines only when the count grew.
+TEST_F(DataBundleFFTTest, EachUpdateReplacesTheLinesWhateverTheirCountBefore)
+{
+    ZDataBundleFFT& fft = FFTOfSine(2049, 0.01, 12.5, 2.0, 0.5);
+    ZData::IDataBundle2D* source = fft.GetSourceBundle();
+    // The lines of the transform of the window of length N that ends at the
+    // bundle's last row, bit for bit, and no line past them.
+    const auto expectLines = [&](unsigned int N, bool normalize) {
+        const unsigned int lines = N / 2 - 2;
+        std::vector<double> work(N + 1, 0.0);
+        const unsigned int first = fft.GetLastBuffPos() - N;
+        for (unsigned int i = 0; i < N; ++i) {
+            ZDataValue value;
+            ASSERT_EQ(source->GetDataFromInput(1, first + i, value), Error::NoError);
+            work[i + 1] = value.GetNumber();
+        }
+        FastFourierTransform::ComputeSpectrum(work.data(), N);
+        const double peak = work[unsigned(work[0])];
+        const double width = fft.GetBinWidth();
+        ASSERT_EQ(fft.GetAlignedDataSize(), lines);
+        for (unsigned int row = 0; row < lines; ++row) {
+            ZDataValue x, y;
+            ASSERT_EQ(fft.GetDataPoint(row, x, y), Error::NoError);
+            ASSERT_EQ(x.GetNumber(), double(row + 1) * width - width / 2.0) << "row " << row;
+            ASSERT_EQ(y.GetNumber(), normalize ? work[row + 2] / peak : work[row + 2]) << "row " << row;
+        }
+        ZDataValue x, y;
+        EXPECT_EQ(fft.GetDataPoint(lines, x, y), Error::InvalidIndex);
+        QVector<ZDataValue> xs, ys;
+        unsigned int count = 100000;
+        ASSERT_EQ(fft.GetDataPointRangeAtIndex(0, count, xs, ys), Error::NoError);
+        EXPECT_EQ(count, lines);
+    };
+    struct Case
+    {
+        unsigned int length;
+        bool normalize;
+    };
+    const Case cases[] = { { 512, false }, { 512, true }, { 2048, false }, { 2048, false }, { 16, true },
+        { 1024, false }, { 16, false }, { 256, true } };
+    unsigned int linesBefore = fft.GetAlignedDataSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.normalize ? " normalised" : ""));
+        LvTest::ZEventSpy changes(
+            fft.BundleDataChangedEvent, [](ZData::IDataBundle&, ZData::ZBundleDataChangedEventArgs& args) {
+                return QPair<ZData::DataValueChangeAction::Enum, unsigned int>(
+                    args.mRowChange, args.mLastRow);
+            });
+        ASSERT_TRUE(fft.SetBinCount(c.length));
+        // Two updates: the first at the new length, the second of the same.
+        fft.SetNormalization(c.normalize);
+        fft.ResetBufferCounters();
+
+        const unsigned int N = c.length;
+        const unsigned int lines = N / 2 - 2;
+        ASSERT_EQ(changes.Count(), 2);
+        EXPECT_EQ(changes.First().first,
+            lines > linesBefore ? ZData::DataValueChangeAction::Appended
+                                : ZData::DataValueChangeAction::Modified);
+        EXPECT_EQ(changes.Last().first, ZData::DataValueChangeAction::Modified);
+        for (const auto& change : changes)
+            EXPECT_EQ(change.second, N / 2 - 1);
+        linesBefore = lines;
+        expectLines(N, c.normalize);
+    }
+
+    // Deleted source rows clear the lines; the next update of the same
+    // window (so of the same frequencies) writes every line again.
+    const unsigned int last = fft.GetLastBuffPos();
+    const double width = fft.GetBinWidth();
+    FireSourceChange(fft, ZData::DataValueChangeAction::Deleted, 0);
+    ASSERT_EQ(fft.GetAlignedDataSize(), 0u);
+    FireSourceChange(fft, ZData::DataValueChangeAction::Appended, last);
+    EXPECT_EQ(fft.GetBinWidth(), width);
+    {
+        SCOPED_TRACE("after a deletion");
+        expectLines(256, true);
+    }
+}
+
+// A reader on another thread, as the nearest-point search is, sees every
+// line of one spectrum or the other while updates of the same length replace
+// them: never a line half written or missing.
+TEST_F(DataBundleFFTTest, AReaderSeesWholeLinesWhileUpdatesReplaceThem)
+{
+    ZDataBundleFFT& fft = FFTOfSine(1025, 0.01, 12.5, 2.0, 0.5);
+    ASSERT_TRUE(fft.SetBinCount(1024));
+    const auto amplitudes = [&fft] {
+        std::vector<double> lines(fft.GetAlignedDataSize());
+        for (unsigned int row = 0; row < lines.size(); ++row) {
+            ZDataValue value;
+            EXPECT_EQ(fft.GetDataFromInput(1, row, value), Error::NoError);
+            lines[row] = value.GetNumber();
+        }
+        return lines;
+    };
+    fft.SetNormalization(false);
+    const std::vector<double> plain = amplitudes();
+    fft.SetNormalization(true);
+    const std::vector<double> normalised = amplitudes();
+    ASSERT_EQ(plain.size(), 510u);
+    ASSERT_EQ(normalised.size(), plain.size());
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> passes { 0 };
+    std::atomic<int> wrong { 0 };
+    std::thread reader([&] {
+        while (!stop.load()) {
+            for (unsigned int row = 0; row < plain.size(); ++row) {
+                ZDataValue value;
+                if (fft.GetDataFromInput(1, row, value) != Error::NoError
+                    || (value.GetNumber() != plain[row] && value.GetNumber() != normalised[row]))
+                    ++wrong;
+            }
+            ++passes;
+        }
+    });
+    bool normalize = false;
+    const bool read = LvTest::SpinUntil(
+        [&] {
+            fft.SetNormalization(normalize);
+            normalize = !normalize;
+            return passes.load() >= 20;
+        },
+        10000);
+    stop = true;
+    reader.join();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(amplitudes(), normalize ? plain : normalised);
 }
 
 } // namespace DataBundleFFTTestNs

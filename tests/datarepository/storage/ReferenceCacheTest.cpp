@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace ReferenceCacheTestNs {
 
@@ -286,6 +289,131 @@ TEST_F(ReferenceCacheFaultTest, AppendThatCannotGrowFailsAndKeepsTheRows)
     ZDataValue value;
     ASSERT_EQ(cache.GetDataAtIndex(999, value), ZData::DataError::NoError);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 999.0);
+}
+
+// Replacing all rows leaves what a clear and an append of the same rows
+// leave, whether the rows grow past the mapping, shrink, keep their count or
+// go; a replacement the storage cannot grow for fails as the append does.
+TEST_F(ReferenceCacheFaultTest, ReplacingAllRowsLeavesWhatAClearAndAnAppendLeave)
+{
+    FakeDataRead reader;
+    reader.values = Numbers(5000, 0.5);
+    ZReferenceCache replaced(&reader);
+    ZReferenceCache appended(&reader);
+    ASSERT_TRUE(replaced.Initialize(10));
+    ASSERT_TRUE(appended.Initialize(10));
+    // Rows: references, plain numbers and empty rows in turn, shifted by seed
+    // so that each step's rows differ from the step before.
+    const auto rowsOf = [](int count, int seed) {
+        QVector<ZDataValue> rows;
+        for (int i = 0; i < count; ++i) {
+            const int kind = (i + seed) % 3;
+            rows.append(kind == 0 ? Ref((i * 7 + seed) % 5000)
+                    : kind == 1   ? ZDataValue(-1.25 * (i + seed))
+                                  : ZDataValue());
+        }
+        return rows;
+    };
+    struct Step
+    {
+        int count;
+        int seed;
+    };
+    const Step steps[] = { { 5, 0 }, { 1500, 1 }, { 1500, 2 }, { 7, 3 }, { 0, 4 }, { 4000, 5 }, { 4000, 6 },
+        { 2, 7 }, { 3999, 8 } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.count << " rows, seed " << step.seed);
+        QVector<ZDataValue> rows = rowsOf(step.count, step.seed);
+        QVector<ZDataValue> copy = rows;
+        ASSERT_EQ(replaced.ReplaceAllData(rows), ZData::DataError::NoError);
+        EXPECT_EQ(rows.size(), step.count);
+        appended.ClearCache();
+        ASSERT_EQ(appended.AddDataRange(copy), ZData::DataError::NoError);
+        ASSERT_EQ(replaced.GetDataSize(), appended.GetDataSize());
+        if (step.count == 0)
+            continue;
+        QVector<ZDataValue> got, expected;
+        unsigned int gotCount = 100000, expectedCount = 100000;
+        ASSERT_EQ(replaced.GetDataRangeAtIndex(0, gotCount, got), ZData::DataError::NoError);
+        ASSERT_EQ(appended.GetDataRangeAtIndex(0, expectedCount, expected), ZData::DataError::NoError);
+        ASSERT_EQ(gotCount, expectedCount);
+        ASSERT_EQ(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].GetFlags(), expected[i].GetFlags()) << "row " << i;
+            ASSERT_EQ(got[i].GetNumber(), expected[i].GetNumber()) << "row " << i;
+        }
+    }
+
+    // A storage that cannot grow: the replacement fails and leaves no row,
+    // as a clear and a failed append do; the next one that fits succeeds.
+    UseFakeFiles();
+    ZReferenceCache small(&reader);
+    ASSERT_TRUE(small.Initialize(1000));
+    QVector<ZDataValue> few = rowsOf(900, 1);
+    ASSERT_EQ(small.ReplaceAllData(few), ZData::DataError::NoError);
+    mFakeFiles.failResizeAbove = mFakeFiles.SizeOf(small.GetAbsolutePath());
+    QVector<ZDataValue> many = rowsOf(1000, 2);
+    EXPECT_EQ(small.ReplaceAllData(many), ZData::DataError::FileSystemError);
+    EXPECT_EQ(small.GetDataSize(), 0u);
+    QVector<ZDataValue> fewer = rowsOf(999, 3);
+    ASSERT_EQ(small.ReplaceAllData(fewer), ZData::DataError::NoError);
+    ASSERT_EQ(small.GetDataSize(), 999u);
+    ZDataValue value;
+    ASSERT_EQ(small.GetDataAtIndex(998, value), ZData::DataError::NoError);
+    EXPECT_EQ(value.GetFlags(), fewer[998].GetFlags());
+    EXPECT_EQ(value.GetNumber(), fewer[998].GetNumber());
+}
+
+// Numbers written straight into the records read as the values of their
+// quotients do, bit for bit: signed zeros, infinities, NaN and tiny numbers,
+// a divisor of 1 and others, over more, fewer and as many rows as before.
+TEST_F(ReferenceCacheFaultTest, ReplacingAllRowsByNumbersLeavesTheirQuotientsValues)
+{
+    ZReferenceCache numbered(nullptr);
+    ZReferenceCache valued(nullptr);
+    ASSERT_TRUE(numbered.Initialize(10));
+    ASSERT_TRUE(valued.Initialize(10));
+    const double specials[] = { 0.0, -0.0, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::denorm_min(), -1e308, 1.0 / 3.0 };
+    struct Step
+    {
+        unsigned int count;
+        double divisor;
+    };
+    const Step steps[] = { { 9, 1.0 }, { 1500, 2.5 }, { 1500, 1.0 }, { 7, -3.0 }, { 0, 1.0 }, { 4000, 1.0 },
+        { 4000, 0.0 }, { 3999, 7.0 } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.count << " rows / " << step.divisor);
+        std::vector<double> numbers(step.count);
+        QVector<ZDataValue> values;
+        for (unsigned int k = 0; k < step.count; ++k) {
+            numbers[k] = k < 8 ? specials[k] : std::sin(0.1 * k) * step.count;
+            values.append(ZDataValue(numbers[k] / step.divisor));
+        }
+        ASSERT_EQ(
+            numbered.ReplaceAllNumbers(numbers.data(), step.count, step.divisor), ZData::DataError::NoError);
+        ASSERT_EQ(valued.ReplaceAllData(values), ZData::DataError::NoError);
+        ASSERT_EQ(numbered.GetDataSize(), step.count);
+        for (unsigned int k = 0; k < step.count; ++k) {
+            ZDataValue got, expected;
+            ASSERT_EQ(numbered.GetDataAtIndex(k, got), ZData::DataError::NoError);
+            ASSERT_EQ(valued.GetDataAtIndex(k, expected), ZData::DataError::NoError);
+            ASSERT_EQ(got.GetFlags(), expected.GetFlags()) << "row " << k;
+            const double a = got.GetNumber(), b = expected.GetNumber();
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "row " << k;
+        }
+    }
+
+    // A storage that cannot grow fails and keeps no row, as ReplaceAllData.
+    UseFakeFiles();
+    ZReferenceCache small(nullptr);
+    ASSERT_TRUE(small.Initialize(1000));
+    mFakeFiles.failResizeAbove = mFakeFiles.SizeOf(small.GetAbsolutePath());
+    const std::vector<double> many(1000, 4.0);
+    ASSERT_EQ(small.ReplaceAllNumbers(many.data(), 999, 2.0), ZData::DataError::NoError);
+    EXPECT_EQ(small.ReplaceAllNumbers(many.data(), 1000, 2.0), ZData::DataError::FileSystemError);
+    EXPECT_EQ(small.GetDataSize(), 0u);
 }
 
 } // namespace ReferenceCacheTestNs
