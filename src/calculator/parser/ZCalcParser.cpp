@@ -379,10 +379,7 @@ symbol* ZCalcParser::LookupSymbol(
     FreeCalcText(converted);
     if (found && letter) {
         // The spacing pass needs the name as typed.
-        const auto previous = mSymbolAliasMap.find(found);
-        if (previous != mSymbolAliasMap.end())
-            FreeCalcText(previous.value());
-        mSymbolAliasMap.insert(found, DuplicateCalcText(name));
+        AddTypedAlias(found, name);
     }
     if (found)
         found->flags = static_cast<uint32_t>(use);
@@ -452,8 +449,13 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
         }
     } else
         StageFailedParse(parsed);
-    if (ASTNode* root = GetStagedRoot())
-        ZCalcNodeHelper::DetermineNodeSpacing(root, mParsedText.constData(), mSymbolAliasMap);
+    if (ASTNode* root = GetStagedRoot()) {
+        mTypedNames.clear();
+        for (size_t i = 0; i < mTypedAliasCount; ++i)
+            mTypedNames.push_back({ mTypedAliases[i].sym, mTypedAliases[i].typed.c_str() });
+        ZCalcNodeHelper::DetermineNodeSpacing(
+            root, mParsedText.constData(), mTypedNames.data(), mTypedNames.size());
+    }
     return 0;
 }
 
@@ -713,9 +715,45 @@ void ZCalcParser::ClearParseState(bool freeTokenList)
     mUndefinedSymbols.erase(mUndefinedSymbols.begin(), mUndefinedSymbols.end());
     if (freeTokenList)
         FreeTokenList();
-    for (char* text : qAsConst(mSymbolAliasMap))
-        ZCalcParserLib::FreeCalcText(text);
-    mSymbolAliasMap.clear();
+    ClearTypedAliases();
+}
+
+void ZCalcParser::AddTypedAlias(symbol* sym, const char* typed)
+{
+    // A symbol typed again keeps the latest form.
+    size_t at = 0;
+    while (at < mTypedAliasCount && mTypedAliases[at].sym != sym)
+        ++at;
+    if (at == mTypedAliasCount) {
+        if (at == mTypedAliases.size())
+            mTypedAliases.emplace_back();
+        ++mTypedAliasCount;
+    }
+    mTypedAliases[at].sym = sym;
+    mTypedAliases[at].typed.assign(typed);
+    // The map view points into the forms: it is made again when next asked for.
+    if (!mSymbolAliasMap.isEmpty())
+        mSymbolAliasMap.clear();
+    mSymbolAliasMapStale = true;
+}
+
+void ZCalcParser::ClearTypedAliases()
+{
+    mTypedAliasCount = 0;
+    if (!mSymbolAliasMap.isEmpty())
+        mSymbolAliasMap.clear();
+    mSymbolAliasMapStale = false;
+}
+
+const QMap<symbol*, char*>& ZCalcParser::GetSymbolAliasMap() const
+{
+    if (mSymbolAliasMapStale) {
+        mSymbolAliasMap.clear();
+        for (size_t i = 0; i < mTypedAliasCount; ++i)
+            mSymbolAliasMap.insert(mTypedAliases[i].sym, const_cast<char*>(mTypedAliases[i].typed.c_str()));
+        mSymbolAliasMapStale = false;
+    }
+    return mSymbolAliasMap;
 }
 
 bool ZCalcParser::PreprocessExpressionString(QString& text, QString& name, ZCalcParserLib::DelimiterUse& use)

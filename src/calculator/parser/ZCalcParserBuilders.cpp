@@ -243,10 +243,7 @@ meassymref* ZCalcParser::LookupMeasurement(const char* text)
             found = ParseEncodedMeasurementString(text, unit, setId);
         if (found) {
             // The spacing pass finds the reference by its encoded text.
-            const auto previous = mSymbolAliasMap.find(found);
-            if (previous != mSymbolAliasMap.end())
-                FreeCalcText(previous.value());
-            mSymbolAliasMap.insert(found, DuplicateCalcText(text));
+            AddTypedAlias(found, text);
         }
     } else {
         found = mLookup->FindMeasurement(text);
