@@ -632,7 +632,7 @@ bool ZCalcParser::ReadWithStatementReader(const QByteArray& input)
     const int modelRangeState = mModelRangeState;
     const int invalidCharacterLength = mInvalidCharacterLength;
     const QByteArray invalidBytes = mInvalidBytes;
-    const int undefinedCount = mUndefinedSymbols.size();
+    const size_t undefinedCount = mUndefinedSymbols.size();
     symbol* const newAssignmentSymbol = mNewAssignmentSymbol;
     const int nodeCount = mNodes.GetNodeCount();
 
@@ -651,8 +651,8 @@ bool ZCalcParser::ReadWithStatementReader(const QByteArray& input)
     mModelRangeState = modelRangeState;
     mInvalidCharacterLength = invalidCharacterLength;
     mInvalidBytes = invalidBytes;
-    while (mUndefinedSymbols.size() > undefinedCount)
-        mUndefinedSymbols.removeLast();
+    if (mUndefinedSymbols.size() > undefinedCount)
+        mUndefinedSymbols.resize(undefinedCount);
     mNewAssignmentSymbol = newAssignmentSymbol;
     mScanner.SetInput(input);
     return false;
@@ -712,7 +712,7 @@ void ZCalcParser::ClearParseState(bool freeTokenList)
     mInvalidCharacterLength = 0;
     mInvalidBytes.clear();
     // Emptied in place: the list's room serves the next parse.
-    mUndefinedSymbols.erase(mUndefinedSymbols.begin(), mUndefinedSymbols.end());
+    mUndefinedSymbols.clear();
     if (freeTokenList)
         FreeTokenList();
     ClearTypedAliases();
@@ -1538,13 +1538,14 @@ void ZCalcParser::ReportDataSourceSymbols(bool all)
 
 void ZCalcParser::AddUndefinedSymbol(symbol* sym)
 {
-    if (sym && !mUndefinedSymbols.contains(sym))
-        mUndefinedSymbols.append(sym);
+    if (sym && std::find(mUndefinedSymbols.begin(), mUndefinedSymbols.end(), sym) == mUndefinedSymbols.end())
+        mUndefinedSymbols.push_back(sym);
 }
 
 void ZCalcParser::RemoveUndefinedSymbol(symbol* sym)
 {
-    mUndefinedSymbols.removeAll(sym);
+    mUndefinedSymbols.erase(
+        std::remove(mUndefinedSymbols.begin(), mUndefinedSymbols.end(), sym), mUndefinedSymbols.end());
 }
 
 bool ZCalcParser::GetUndefinedSymbols(QStringList& names) const
@@ -1564,5 +1565,6 @@ bool ZCalcParser::GetUndefinedSymbols(QStringList& names, ZCalcParserLib::ScopeT
 
 bool ZCalcParser::HasUndefinedSymbol(symbol* sym) const
 {
-    return sym && mUndefinedSymbols.contains(sym);
+    return sym
+        && std::find(mUndefinedSymbols.begin(), mUndefinedSymbols.end(), sym) != mUndefinedSymbols.end();
 }

@@ -368,7 +368,8 @@ private:
     int mErrorSpan[4] = { 0, 0, 0, 0 };
     // Bytes of an invalid multi-byte character reported one byte at a time.
     QByteArray mInvalidBytes;
-    QList<symbol*> mUndefinedSymbols;
+    // In the order first referenced; the room serves the next parse.
+    std::vector<symbol*> mUndefinedSymbols;
     ZCalcNodeArray mNodes;
     std::vector<symlist*> mSymbolLists;
     std::vector<symbol*> mEmptySymbols;
