@@ -157,11 +157,30 @@ public:
         ++mCount;
     }
 
-private:
+    // The blocks of a whole freed tree, linked through themselves: taken in
+    // one step while they fit, the rest go back one by one.
     struct FreeBlock
     {
         FreeBlock* next;
     };
+    void GiveChain(FreeBlock* head, FreeBlock* tail, int count)
+    {
+        if (head == nullptr)
+            return;
+        if (!mClosed && count <= kMaxBlocks - mCount) {
+            tail->next = mHead;
+            mHead = head;
+            mCount += count;
+            return;
+        }
+        while (head != nullptr) {
+            FreeBlock* next = head->next;
+            Give(head);
+            head = next;
+        }
+    }
+
+private:
     static_assert(sizeof(FreeBlock) <= sizeof(ASTNode), "a free block lives in a node's room");
     static constexpr int kMaxBlocks = 4096;
 
@@ -171,6 +190,28 @@ private:
 };
 
 thread_local NodeBlockCache tNodeBlocks;
+
+// Frees what a node owns besides its children (texts, a transform, a
+// declaration's parameter list); the node itself stays.
+void ReleasePayload(ASTNode* node);
+
+// The kinds ReleasePayload frees anything for; the others need no call.
+inline bool MayOwnPayload(ZCalcParserLib::NodeType type)
+{
+    using namespace ZCalcParserLib;
+    switch (type) {
+    case kNodeNumber:
+    case kNodeDegreeNumber:
+    case kNodeInfinity:
+    case kNodeReference:
+    case kNodeFunctionDeclaration:
+    case kNodeTransform:
+    case kNodeExpressionString:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace ZCalcNodeHelperNs
 
@@ -225,6 +266,9 @@ void ZCalcNodeHelper::RecFreeCalcNode(ASTNode* node)
         else
             spilled.push_back(child);
     };
+    ZCalcNodeHelperNs::NodeBlockCache::FreeBlock* freedHead = nullptr;
+    ZCalcNodeHelperNs::NodeBlockCache::FreeBlock* freedTail = nullptr;
+    int freedCount = 0;
     if (node != nullptr)
         push(node);
     while (count != 0) {
@@ -242,15 +286,35 @@ void ZCalcNodeHelper::RecFreeCalcNode(ASTNode* node)
             push(current->right.node);
         if (UsesLeftNode(type) && current->left.node != nullptr)
             push(current->left.node);
-        FreeCalcNode(current);
+        if (type == kNodeReference ? current->left.sym == nullptr : ZCalcNodeHelperNs::MayOwnPayload(type))
+            ZCalcNodeHelperNs::ReleasePayload(current);
+        if (!ZCalcNodeHelperNs::kCacheNodeBlocks) {
+            delete current;
+            continue;
+        }
+        // The node's room joins the tree's chain, handed to the cache at once.
+        current->~ASTNode();
+        auto* block = reinterpret_cast<ZCalcNodeHelperNs::NodeBlockCache::FreeBlock*>(current);
+        block->next = freedHead;
+        freedHead = block;
+        if (freedTail == nullptr)
+            freedTail = block;
+        ++freedCount;
     }
+    ZCalcNodeHelperNs::tNodeBlocks.GiveChain(freedHead, freedTail, freedCount);
 }
 
 void ZCalcNodeHelper::FreeCalcNode(ASTNode* node)
 {
-    using namespace ZCalcParserLib;
     if (node == nullptr)
         return;
+    ZCalcNodeHelperNs::ReleasePayload(node);
+    delete node;
+}
+
+void ZCalcNodeHelperNs::ReleasePayload(ASTNode* node)
+{
+    using namespace ZCalcParserLib;
     switch (node->nodeType) {
     case kNodeNumber:
     case kNodeDegreeNumber:
@@ -264,7 +328,7 @@ void ZCalcNodeHelper::FreeCalcNode(ASTNode* node)
         break;
     case kNodeFunctionDeclaration:
         if (node->left.sym != nullptr) {
-            DestroySymbolList(node->left.sym->dependencies);
+            ZCalcNodeHelper::DestroySymbolList(node->left.sym->dependencies);
             node->left.sym->dependencies = nullptr;
         }
         break;
@@ -277,7 +341,6 @@ void ZCalcNodeHelper::FreeCalcNode(ASTNode* node)
     default:
         break;
     }
-    delete node;
 }
 
 void ZCalcNodeHelper::DestroySymbolList(symlist* list)

@@ -10,6 +10,13 @@ class ZCalcNodeArray;
 class ZCalcSymbolArray;
 class ZNumberFormatter;
 
+// A symbol typed under another form, with the form typed (not owned).
+struct ZCalcTypedName
+{
+    symbol* sym;
+    const char* typed;
+};
+
 // Static operations over expression trees: creating, freeing, cloning and
 // copying nodes; searches for nodes, symbols and measurement dependencies;
 // symbol dependency lists; the negation-call rewrite; quick evaluation of
@@ -103,6 +110,9 @@ public:
     // node was matched; false for a null root or text. Counts recorded before
     // a failure stay.
     static bool DetermineNodeSpacing(ASTNode* root, const char* text, const QMap<symbol*, char*>& typedNames);
+    // The same with the typed forms as a list of distinct symbols.
+    static bool DetermineNodeSpacing(
+        ASTNode* root, const char* text, const ZCalcTypedName* typedNames, size_t typedNameCount);
 
     // Adjusts the formatter to the decimals the tree's typed literals and the
     // number formats of its constants suggest for its result; true when any

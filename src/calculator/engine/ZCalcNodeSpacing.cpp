@@ -42,10 +42,11 @@ struct Checkpoint
 class SpacingPass
 {
 public:
-    SpacingPass(const char* text, const QMap<symbol*, char*>& typedNames)
+    SpacingPass(const char* text, const ZCalcTypedName* typedNames, size_t typedNameCount)
         : mText(text)
         , mLength(std::strlen(text))
         , mTypedNames(typedNames)
+        , mTypedNameCount(typedNameCount)
         , mSteps(sRoom.steps)
         , mCheckpoints(sRoom.checkpoints)
         , mOwnedTexts(sRoom.ownedTexts)
@@ -285,11 +286,21 @@ private:
         return true;
     }
 
+    // The form the symbol was typed under; null when it was typed by its name.
+    const char* TypedFormOf(const symbol* sym) const
+    {
+        for (size_t i = 0; i < mTypedNameCount; ++i) {
+            if (mTypedNames[i].sym == sym)
+                return mTypedNames[i].typed;
+        }
+        return nullptr;
+    }
+
     bool MatchSymbol(symbol* sym, uint8_t* spacing)
     {
         if (sym == nullptr)
             return false;
-        const char* typed = mTypedNames.value(sym, nullptr);
+        const char* typed = TypedFormOf(sym);
         if (typed != nullptr && mPosition <= mLength) {
             size_t blanks = 0;
             while (mPosition + blanks < mLength
@@ -539,7 +550,8 @@ private:
     const char* mText;
     size_t mLength;
     size_t mPosition = 0;
-    const QMap<symbol*, char*>& mTypedNames;
+    const ZCalcTypedName* mTypedNames;
+    size_t mTypedNameCount;
     // The lists' room is kept per thread from one pass to the next (a pass
     // runs to its end before another starts on the thread).
     struct Room
@@ -561,8 +573,18 @@ thread_local SpacingPass::Room SpacingPass::sRoom;
 bool ZCalcNodeHelper::DetermineNodeSpacing(
     ASTNode* root, const char* text, const QMap<symbol*, char*>& typedNames)
 {
+    std::vector<ZCalcTypedName> list;
+    list.reserve(static_cast<size_t>(typedNames.size()));
+    for (auto it = typedNames.cbegin(); it != typedNames.cend(); ++it)
+        list.push_back({ it.key(), it.value() });
+    return DetermineNodeSpacing(root, text, list.data(), list.size());
+}
+
+bool ZCalcNodeHelper::DetermineNodeSpacing(
+    ASTNode* root, const char* text, const ZCalcTypedName* typedNames, size_t typedNameCount)
+{
     if (root == nullptr || text == nullptr)
         return false;
-    ZCalcNodeSpacingNs::SpacingPass pass(text, typedNames);
+    ZCalcNodeSpacingNs::SpacingPass pass(text, typedNames, typedNameCount);
     return pass.Run(root);
 }

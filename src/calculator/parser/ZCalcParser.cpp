@@ -379,10 +379,7 @@ symbol* ZCalcParser::LookupSymbol(
     FreeCalcText(converted);
     if (found && letter) {
         // The spacing pass needs the name as typed.
-        const auto previous = mSymbolAliasMap.find(found);
-        if (previous != mSymbolAliasMap.end())
-            FreeCalcText(previous.value());
-        mSymbolAliasMap.insert(found, DuplicateCalcText(name));
+        AddTypedAlias(found, name);
     }
     if (found)
         found->flags = static_cast<uint32_t>(use);
@@ -452,8 +449,13 @@ int ZCalcParser::ParseFromString(const char* text, bool stage, bool verbose, boo
         }
     } else
         StageFailedParse(parsed);
-    if (ASTNode* root = GetStagedRoot())
-        ZCalcNodeHelper::DetermineNodeSpacing(root, mParsedText.constData(), mSymbolAliasMap);
+    if (ASTNode* root = GetStagedRoot()) {
+        mTypedNames.clear();
+        for (size_t i = 0; i < mTypedAliasCount; ++i)
+            mTypedNames.push_back({ mTypedAliases[i].sym, mTypedAliases[i].typed.c_str() });
+        ZCalcNodeHelper::DetermineNodeSpacing(
+            root, mParsedText.constData(), mTypedNames.data(), mTypedNames.size());
+    }
     return 0;
 }
 
@@ -630,7 +632,7 @@ bool ZCalcParser::ReadWithStatementReader(const QByteArray& input)
     const int modelRangeState = mModelRangeState;
     const int invalidCharacterLength = mInvalidCharacterLength;
     const QByteArray invalidBytes = mInvalidBytes;
-    const int undefinedCount = mUndefinedSymbols.size();
+    const size_t undefinedCount = mUndefinedSymbols.size();
     symbol* const newAssignmentSymbol = mNewAssignmentSymbol;
     const int nodeCount = mNodes.GetNodeCount();
 
@@ -649,8 +651,8 @@ bool ZCalcParser::ReadWithStatementReader(const QByteArray& input)
     mModelRangeState = modelRangeState;
     mInvalidCharacterLength = invalidCharacterLength;
     mInvalidBytes = invalidBytes;
-    while (mUndefinedSymbols.size() > undefinedCount)
-        mUndefinedSymbols.removeLast();
+    if (mUndefinedSymbols.size() > undefinedCount)
+        mUndefinedSymbols.resize(undefinedCount);
     mNewAssignmentSymbol = newAssignmentSymbol;
     mScanner.SetInput(input);
     return false;
@@ -710,12 +712,48 @@ void ZCalcParser::ClearParseState(bool freeTokenList)
     mInvalidCharacterLength = 0;
     mInvalidBytes.clear();
     // Emptied in place: the list's room serves the next parse.
-    mUndefinedSymbols.erase(mUndefinedSymbols.begin(), mUndefinedSymbols.end());
+    mUndefinedSymbols.clear();
     if (freeTokenList)
         FreeTokenList();
-    for (char* text : qAsConst(mSymbolAliasMap))
-        ZCalcParserLib::FreeCalcText(text);
-    mSymbolAliasMap.clear();
+    ClearTypedAliases();
+}
+
+void ZCalcParser::AddTypedAlias(symbol* sym, const char* typed)
+{
+    // A symbol typed again keeps the latest form.
+    size_t at = 0;
+    while (at < mTypedAliasCount && mTypedAliases[at].sym != sym)
+        ++at;
+    if (at == mTypedAliasCount) {
+        if (at == mTypedAliases.size())
+            mTypedAliases.emplace_back();
+        ++mTypedAliasCount;
+    }
+    mTypedAliases[at].sym = sym;
+    mTypedAliases[at].typed.assign(typed);
+    // The map view points into the forms: it is made again when next asked for.
+    if (!mSymbolAliasMap.isEmpty())
+        mSymbolAliasMap.clear();
+    mSymbolAliasMapStale = true;
+}
+
+void ZCalcParser::ClearTypedAliases()
+{
+    mTypedAliasCount = 0;
+    if (!mSymbolAliasMap.isEmpty())
+        mSymbolAliasMap.clear();
+    mSymbolAliasMapStale = false;
+}
+
+const QMap<symbol*, char*>& ZCalcParser::GetSymbolAliasMap() const
+{
+    if (mSymbolAliasMapStale) {
+        mSymbolAliasMap.clear();
+        for (size_t i = 0; i < mTypedAliasCount; ++i)
+            mSymbolAliasMap.insert(mTypedAliases[i].sym, const_cast<char*>(mTypedAliases[i].typed.c_str()));
+        mSymbolAliasMapStale = false;
+    }
+    return mSymbolAliasMap;
 }
 
 bool ZCalcParser::PreprocessExpressionString(QString& text, QString& name, ZCalcParserLib::DelimiterUse& use)
@@ -1500,13 +1538,14 @@ void ZCalcParser::ReportDataSourceSymbols(bool all)
 
 void ZCalcParser::AddUndefinedSymbol(symbol* sym)
 {
-    if (sym && !mUndefinedSymbols.contains(sym))
-        mUndefinedSymbols.append(sym);
+    if (sym && std::find(mUndefinedSymbols.begin(), mUndefinedSymbols.end(), sym) == mUndefinedSymbols.end())
+        mUndefinedSymbols.push_back(sym);
 }
 
 void ZCalcParser::RemoveUndefinedSymbol(symbol* sym)
 {
-    mUndefinedSymbols.removeAll(sym);
+    mUndefinedSymbols.erase(
+        std::remove(mUndefinedSymbols.begin(), mUndefinedSymbols.end(), sym), mUndefinedSymbols.end());
 }
 
 bool ZCalcParser::GetUndefinedSymbols(QStringList& names) const
@@ -1526,5 +1565,6 @@ bool ZCalcParser::GetUndefinedSymbols(QStringList& names, ZCalcParserLib::ScopeT
 
 bool ZCalcParser::HasUndefinedSymbol(symbol* sym) const
 {
-    return sym && mUndefinedSymbols.contains(sym);
+    return sym
+        && std::find(mUndefinedSymbols.begin(), mUndefinedSymbols.end(), sym) != mUndefinedSymbols.end();
 }

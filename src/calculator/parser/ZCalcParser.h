@@ -2,6 +2,7 @@
 
 #include "calculator/engine/CalcEnumerations.h"
 #include "calculator/engine/ZCalcNodeArray.h"
+#include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/engine/ZCalcSymbolContainer.h"
 #include "calculator/parser/ICalculationGrammarDriver.h"
 #include "calculator/parser/ICalculationParser.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class ZCalcContainerManager;
@@ -282,7 +284,7 @@ public:
     // The Greek letter (UTF-8) a name stands for, or null.
     const char* GetSymbolAlias(const char* name, bool& isAlias) const;
     // Symbols found through a Greek letter's name, with the name as typed.
-    const QMap<symbol*, char*>& GetSymbolAliasMap() const { return mSymbolAliasMap; }
+    const QMap<symbol*, char*>& GetSymbolAliasMap() const;
     // The data-source symbol of an encoded reference; null when the identity
     // names no data source.
     symbol* ParseEncodedMeasurementString(const char* text, int& unit, ExperimentUID& setId);
@@ -366,7 +368,8 @@ private:
     int mErrorSpan[4] = { 0, 0, 0, 0 };
     // Bytes of an invalid multi-byte character reported one byte at a time.
     QByteArray mInvalidBytes;
-    QList<symbol*> mUndefinedSymbols;
+    // In the order first referenced; the room serves the next parse.
+    std::vector<symbol*> mUndefinedSymbols;
     ZCalcNodeArray mNodes;
     std::vector<symlist*> mSymbolLists;
     std::vector<symbol*> mEmptySymbols;
@@ -379,8 +382,21 @@ private:
     ZCalcSymbolContainer mFunctionTable;
     ZCalcParserLib::ScopeType mCurrentScope = ZCalcParserLib::kScopeGlobal;
     QList<ZCalcParserLib::FuncType> mDisabledFunctions;
-    // Symbols found through another typed form, with the text as typed.
-    QMap<symbol*, char*> mSymbolAliasMap;
+    // Symbols found through another typed form, with the text as typed: the
+    // first mTypedAliasCount entries, their room kept from one parse to the
+    // next. The map view is made from them when asked for.
+    struct TypedAlias
+    {
+        symbol* sym = nullptr;
+        std::string typed;
+    };
+    void AddTypedAlias(symbol* sym, const char* typed);
+    void ClearTypedAliases();
+    std::vector<TypedAlias> mTypedAliases;
+    size_t mTypedAliasCount = 0;
+    std::vector<ZCalcTypedName> mTypedNames;
+    mutable QMap<symbol*, char*> mSymbolAliasMap;
+    mutable bool mSymbolAliasMapStale = false;
     ZCalcScanner mScanner;
     // The grammar run by ParseString, made once and kept with its stack.
     std::unique_ptr<yy::CalculationParser> mGrammar;

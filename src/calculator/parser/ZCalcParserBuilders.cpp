@@ -35,8 +35,11 @@ constexpr int kIdentityLength = 38;
 ASTNode* ZCalcParser::CreateNewNode(ZCalcParserLib::NodeType type, ASTNode* left, ASTNode* right)
 {
     using namespace ZCalcParserLib;
-    if (ASTNode* folded = ZCalcNodeFolding::GetConsolidatedNode(type, left, right))
-        return folded;
+    // Only a negation folds (into its literal).
+    if (type == kNodeNegate) {
+        if (ASTNode* folded = ZCalcNodeFolding::GetConsolidatedNode(type, left, right))
+            return folded;
+    }
     if (type == kNodeArgumentList) {
         if (!left)
             left = CreateEmptyParameter();
@@ -243,10 +246,7 @@ meassymref* ZCalcParser::LookupMeasurement(const char* text)
             found = ParseEncodedMeasurementString(text, unit, setId);
         if (found) {
             // The spacing pass finds the reference by its encoded text.
-            const auto previous = mSymbolAliasMap.find(found);
-            if (previous != mSymbolAliasMap.end())
-                FreeCalcText(previous.value());
-            mSymbolAliasMap.insert(found, DuplicateCalcText(text));
+            AddTypedAlias(found, text);
         }
     } else {
         found = mLookup->FindMeasurement(text);
@@ -384,7 +384,7 @@ void ZCalcParser::ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& fin
         && findings.unknownFunctionToken < static_cast<int>(mTokenList.size())) {
         const std::string& name = mTokenList[static_cast<size_t>(findings.unknownFunctionToken)].text;
         mResultInfo.functionText = QString::fromStdString(name);
-        for (symbol* sym : qAsConst(mUndefinedSymbols)) {
+        for (symbol* sym : mUndefinedSymbols) {
             if (sym->name && name == sym->name) {
                 RemoveUndefinedSymbol(sym);
                 break;

@@ -629,23 +629,6 @@ Q_ALWAYS_INLINE ZCalcScanner::Match ZCalcScanner::NextMatch(bool listing, bool d
     }
 }
 
-int ZCalcScanner::DepthOf(const ASTNode* node)
-{
-    if (!node)
-        return 0;
-    return node->parseDepth > 0 ? node->parseDepth : 1;
-}
-
-bool ZCalcScanner::RecordNodeDepth(
-    ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third)
-{
-    if (!made || made == first || made == second || made == third)
-        return !made || DepthOf(made) <= ZCalcParserLib::kMaxExpressionDepth;
-    const int depth = 1 + std::max({ DepthOf(first), DepthOf(second), DepthOf(third) });
-    made->parseDepth = depth;
-    return depth <= ZCalcParserLib::kMaxExpressionDepth;
-}
-
 void ZCalcScanner::ReportSyntaxError(ZCalcParserLib::ICalculationGrammarDriver& driver,
     const yy::location& location, const std::string& message)
 {

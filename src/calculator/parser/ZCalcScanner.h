@@ -1,13 +1,14 @@
 #pragma once
 
+#include "calculator/engine/ASTNode.h"
+
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
-
-struct ASTNode;
 
 namespace yy {
 class location;
@@ -56,7 +57,14 @@ public:
     // node; false when the tree would be deeper than the calculator accepts.
     // A node that is one of its children (a builder that folded) keeps its
     // depth.
-    bool RecordNodeDepth(ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third);
+    bool RecordNodeDepth(ASTNode* made, const ASTNode* first, const ASTNode* second, const ASTNode* third)
+    {
+        if (!made || made == first || made == second || made == third)
+            return !made || DepthOf(made) <= ZCalcParserLib::kMaxExpressionDepth;
+        const int depth = 1 + std::max({ DepthOf(first), DepthOf(second), DepthOf(third) });
+        made->parseDepth = depth;
+        return depth <= ZCalcParserLib::kMaxExpressionDepth;
+    }
 
     // The grammar's error report: writes the message with the location to
     // the calculator's debug output and records the span with the driver.
@@ -77,7 +85,12 @@ private:
     Match NumberMatch(int at, bool decimalComma) const;
     Match BracketMatch();
     Match QuoteMatch();
-    static int DepthOf(const ASTNode* node);
+    static int DepthOf(const ASTNode* node)
+    {
+        if (!node)
+            return 0;
+        return node->parseDepth > 0 ? node->parseDepth : 1;
+    }
     // A NUL-terminated copy of input bytes that lives until the input changes.
     char* KeepText(int start, int length);
     void ReserveKeptTexts(size_t inputLength);

@@ -752,6 +752,38 @@ TEST_F(CalcTree, NodesMadeOnOneThreadAreFreedOnAnotherAndNewNodesStayZeroed)
     }
 }
 
+TEST_F(CalcTree, TreesOfAnySizeFreeWholeAndNewNodesStayZeroed)
+{
+    // A freed tree's blocks go back to the thread's cache together; a tree
+    // larger than the cache holds gives the rest back to the allocator.
+    struct Case
+    {
+        int numbers;
+        int rounds;
+    };
+    const Case cases[] = { { 1, 1 }, { 40, 3 }, { 3000, 2 }, { 9000, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numbers);
+        for (int round = 0; round < c.rounds; ++round) {
+            ASTNode* tree = Number(0.5, "0.5");
+            for (int i = 1; i < c.numbers; ++i)
+                tree = Node(i % 2 ? kNodeAdd : kNodeSubtract, tree, Number(i, "7"));
+            ZCalcNodeHelper::RecFreeCalcNode(tree);
+        }
+        ZCalcNodeArray owner;
+        for (int i = 0; i < 2 * c.numbers; ++i) {
+            ASTNode* node = ZCalcNodeHelper::NewCalcNode(kNodeQuantity, &owner);
+            ASSERT_EQ(node->nodeType, kNodeQuantity);
+            ASSERT_EQ(node->value, 0.0);
+            ASSERT_EQ(node->spacing[0] | node->spacing[1] | node->spacing[2] | node->spacing[3], 0);
+            ASSERT_EQ(node->parseDepth, 0);
+            ASSERT_EQ(node->left.node, nullptr);
+            ASSERT_EQ(node->right.node, nullptr);
+        }
+        owner.DestroyNodes();
+    }
+}
+
 TEST(CalcDeepTree, NestingAtTheLimitClonesSearchesAndFreesOnASmallStack)
 {
     // Nested brackets and negations at the parser's limit, and a long sum and

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -439,6 +440,72 @@ TEST_F(CalcParserTest, EncodedReferencesResolveByIdentity)
         else
             EXPECT_EQ(tree, encoded.text.toStdString()); // unresolved, the text kept
     }
+}
+
+// Each node's spacing bytes in prefix order.
+void SpacingOf(const ASTNode* node, std::string& out)
+{
+    if (node == nullptr)
+        return;
+    for (int i = 0; i < 4; ++i)
+        out += std::to_string(node->spacing[i]) + (i == 3 ? " " : ",");
+    if (UsesLeftNode(node))
+        SpacingOf(node->left.node, out);
+    if (UsesRightNode(node))
+        SpacingOf(node->right.node, out);
+}
+
+TEST_F(CalcParserTest, TypedFormsOfNamesGiveTheSpacingAndTheAliasList)
+{
+    // Names typed under another form (Greek letters by name, encoded
+    // references) are kept as typed for the spacing pass; a symbol typed
+    // twice keeps the later form.
+    const QByteArray id = Measurement("[Temperature]")->dataSourceId.toString().toUtf8();
+    struct Case
+    {
+        QByteArray text;
+        const char* aliases;
+        const char* spacing;
+        const char* infix;
+    };
+    const std::vector<Case> cases = {
+        { "alpha", "\xCE\xB1:alpha;", "0,0,0,0 ", "\xCE\xB1" },
+        { " alpha  +alpha", "\xCE\xB1:alpha;", "2,0,0,0 1,0,0,0 0,0,0,0 ", " \xCE\xB1  +\xCE\xB1" },
+        { "Alpha*alpha +  beta", "\xCE\x91:Alpha;\xCE\xB1:alpha;\xCE\xB2:beta;",
+            "1,0,0,0 0,0,0,0 0,0,0,0 0,0,0,0 2,0,0,0 ", "\xCE\x91*\xCE\xB1 +  \xCE\xB2" },
+        { "y =  gamma\xC2\xB2 - 2 gamma", "\xCE\xB3:gamma;",
+            "0,0,0,0 1,0,0,0 0,0,0,0 2,0,0,0 0,0,0,0 0,0,0,0 1,0,0,0 1,0,0,0 ",
+            "\xE2\x80\x8Ey\xE2\x80\x8E=  \xCE\xB3\xC2\xB2 - 2 \xCE\xB3" },
+        { "[\x1A" + id + "\x1A]  + 1", "[Temperature]:[|ID|];", "2,0,0,0 0,0,0,0 0,0,0,0 1,0,0,0 ",
+            "[Temperature]  + 1" },
+        { "[\x1A" + id + "\x1A] *  [\x1A" + id + "\x1B" + "8\x1A]",
+            "[Temperature]:[|ID\x1B"
+            "8|];",
+            "0,0,0,0 0,0,0,0 0,0,0,0 0,0,0,0 0,0,0,0 ", "[Temperature]*[Temperature]" },
+        { "alpha + ", "\xCE\xB1:alpha;", "0,0,0,248 ", "alpha + " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        parser.ParseFromString(c.text.constData(), false);
+        std::vector<std::string> typed;
+        const QMap<symbol*, char*>& aliases = parser.GetSymbolAliasMap();
+        for (auto it = aliases.cbegin(); it != aliases.cend(); ++it)
+            typed.push_back(std::string(it.key()->name) + ":"
+                + QByteArray(it.value()).replace(id, "ID").replace('\x1A', '|').toStdString());
+        std::sort(typed.begin(), typed.end());
+        std::string aliasText;
+        for (const std::string& one : typed)
+            aliasText += one + ";";
+        std::string spacing;
+        SpacingOf(parser.GetStagedRoot(), spacing);
+        QString infix;
+        parser.GenerateString(infix);
+        EXPECT_EQ(aliasText, c.aliases);
+        EXPECT_EQ(spacing, c.spacing);
+        EXPECT_EQ(infix.toStdString(), c.infix);
+    }
+    parser.ClearParseState();
+    EXPECT_TRUE(parser.GetSymbolAliasMap().isEmpty());
 }
 
 TEST(CalcParserHelpersTest, MeasurementStringPortionsAndFlagGroups)
