@@ -2,7 +2,10 @@
 #include "datacommon/enums/ZBundleEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datarepository/adapters/ZDataInput.h"
+#include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestDataBundle.h"
+#include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +29,10 @@
 // Argument 0: both inputs sampled at the same times (every row found).
 // Argument 1: the second input sampled half a step later (every row of it
 // interpolated).
+//
+// The FiledSources cases are the same with the inputs' runs on the storages a
+// recording makes (12-byte records in mapped files) instead of the tests'
+// in-memory doubles.
 
 namespace AlignmentBenchNs {
 
@@ -57,7 +64,23 @@ QVector<ZDataValue> Line(double first, double step, double slope)
     return values;
 }
 
-void BM_AlignTwoInputsByTime(benchmark::State& state)
+// A run of the given times and values on the storages a recording makes.
+ZDataSet* AddFiledRunSet(BundleMeasurement& measurement, unsigned int number, QVector<ZDataValue> times,
+    QVector<ZDataValue> values, const ExperimentUID& run)
+{
+    IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
+        ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+    IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
+        ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+    independent->AddDataRange(times);
+    dependent->AddDataRange(values);
+    auto* set = new ZDataSet(run, number, ZData::DataParameter::DataGroup::Run, false,
+        ZData::IndependentVariableType::Time, independent, dependent, &measurement);
+    measurement.AddDataSetToList(set);
+    return set;
+}
+
+void AlignTwoInputs(benchmark::State& state, bool filedSources)
 {
     static std::unique_ptr<QCoreApplication> application(EnsureApplication());
     QTemporaryDir staging;
@@ -68,8 +91,12 @@ void BM_AlignTwoInputsByTime(benchmark::State& state)
     const ExperimentUID run(QUuid::createUuid());
     BundleMeasurement first;
     BundleMeasurement second;
-    ZDataSet* firstSet = first.AddTimedRunSet(1, Line(0.0, 1.0, 1.0), Line(0.0, 1.0, 10.0), run);
-    ZDataSet* secondSet = second.AddTimedRunSet(1, Line(offset, 1.0, 1.0), Line(offset, 1.0, 2.0), run);
+    ZDataSet* firstSet = filedSources
+        ? AddFiledRunSet(first, 1, Line(0.0, 1.0, 1.0), Line(0.0, 1.0, 10.0), run)
+        : first.AddTimedRunSet(1, Line(0.0, 1.0, 1.0), Line(0.0, 1.0, 10.0), run);
+    ZDataSet* secondSet = filedSources
+        ? AddFiledRunSet(second, 1, Line(offset, 1.0, 1.0), Line(offset, 1.0, 2.0), run)
+        : second.AddTimedRunSet(1, Line(offset, 1.0, 1.0), Line(offset, 1.0, 2.0), run);
 
     TestDataBundle bundle;
     bundle.AddDataInput(ZDataToken());
@@ -113,6 +140,18 @@ void BM_AlignTwoInputsByTime(benchmark::State& state)
     state.counters["slowdown"] = copySeconds > 0 ? alignSeconds / copySeconds : 0.0;
 }
 
+void BM_AlignTwoInputsByTime(benchmark::State& state)
+{
+    AlignTwoInputs(state, false);
+}
+
+// The same with the inputs' runs on the storages a recording uses.
+void BM_AlignTwoInputsByTimeFiledSources(benchmark::State& state)
+{
+    AlignTwoInputs(state, true);
+}
+
 BENCHMARK(BM_AlignTwoInputsByTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AlignTwoInputsByTimeFiledSources)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace AlignmentBenchNs

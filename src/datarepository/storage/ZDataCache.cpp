@@ -228,6 +228,26 @@ ZData::DataError::Enum ZDataCache::GetPlainDataRangeAtIndex(
 unsigned int ZDataCache::GetIndexOfData(const ZDataValue& value)
 {
     const double wanted = value.ToDouble();
+    CheckSort();
+    if (mSortState == SortedAscending && mDataSize > 0) {
+        // "Below the wanted value by the tolerance or more" holds for a
+        // leading run of a rising column, and only the first record past
+        // that run can lie within the tolerance of it: the scan below would
+        // stop there or find nothing.
+        unsigned int low = 0;
+        unsigned int high = mDataSize;
+        while (low < high) {
+            const unsigned int middle = low + (high - low) / 2;
+            if (ZDoubleHelper::Compare(ComparableNumber(Record(middle)) + mValueOffset, wanted, mEpsilon) < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low < mDataSize
+            && ZDoubleHelper::Compare(ComparableNumber(Record(low)) + mValueOffset, wanted, mEpsilon) == 0)
+            return low;
+        return NoIndex;
+    }
     const unsigned char* record = mMappedStart;
     for (unsigned int index = 0; index < mDataSize; ++index, record += kRecord) {
         if (ZDoubleHelper::Compare(ComparableNumber(record) + mValueOffset, wanted, mEpsilon) == 0)

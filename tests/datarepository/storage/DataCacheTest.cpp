@@ -1,5 +1,6 @@
 #include "StorageTestSupport.h"
 
+#include "base/numeric/ZDoubleHelper.h"
 #include "datacommon/enums/ZDataErrorEnums.h"
 #include "datacommon/enums/ZDataSetEnums.h"
 #include "datacommon/values/ZDataValue.h"
@@ -570,4 +571,82 @@ TEST_F(DataCacheTest, CloneStartsWithAFreshOffsetAndItsOwnCounts)
     ZDataValue value;
     ASSERT_EQ(copy->GetDataAtIndex(1, value), ZData::DataError::NoError);
     EXPECT_DOUBLE_EQ(value.GetNumber(), 2.0);
+}
+
+namespace DataCacheTestNs {
+
+// Old and new answer of GetIndexOfData: the first record within the
+// tolerance of the wanted number, an imaginary record counting as NaN.
+unsigned int FirstWithin(ZDataCache& cache, double wanted, double epsilon)
+{
+    for (unsigned int index = 0; index < cache.GetDataSize(); ++index) {
+        ZDataValue value;
+        EXPECT_EQ(cache.GetDataAtIndex(index, value), ZData::DataError::NoError);
+        if (ZDoubleHelper::Compare(value.ToDouble(), wanted, epsilon) == 0)
+            return index;
+    }
+    return kNone;
+}
+
+struct SearchCase
+{
+    const char* name;
+    std::vector<double> numbers;
+    double offset;
+    // Index of a record stored as imaginary, or -1.
+    int imaginaryAt;
+};
+
+} // namespace DataCacheTestNs
+
+TEST_F(DataCacheTest, SearchForAValueFindsTheFirstRecordWithinTheTolerance)
+{
+    using DataCacheTestNs::SearchCase;
+    constexpr double eps = 1e-9;
+    std::vector<double> fine;
+    for (int k = 0; k < 5000; ++k)
+        fine.push_back(-2.5 + 0.001 * k);
+    const std::vector<SearchCase> cases {
+        { "rising", { 1.0, 2.0, 3.0, 4.0, 5.0 }, 0.0, -1 },
+        { "rising by one and a half tolerances",
+            { 10.0, 10.0 + 1.5 * eps, 10.0 + 3.0 * eps, 10.0 + 4.5 * eps }, 0.0, -1 },
+        { "rising with an offset", { 1.0, 2.0, 3.0 }, 2.5, -1 },
+        { "rising, many", fine, 0.0, -1 },
+        { "one record", { 7.0 }, 0.0, -1 },
+        { "one imaginary record", { 7.0 }, 0.0, 0 },
+        { "imaginary inside a rising run", { 1.0, 2.0, 3.0, 4.0 }, 0.0, 2 },
+        { "falling", { 5.0, 4.0, 3.0, 2.0 }, 0.0, -1 },
+        { "rising, then back again", { 1.0, 2.0, 3.0, 2.0, 3.0 + 0.5 * eps }, 0.0, -1 },
+        { "ties within the tolerance", { 1.0, 1.0 + 0.5 * eps, 2.0 }, 0.0, -1 },
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mCache.ClearCache();
+        for (std::size_t k = 0; k < c.numbers.size(); ++k) {
+            ZDataValue value(c.numbers[k]);
+            if (int(k) == c.imaginaryAt)
+                value.SetFlags(ZDataValue::ImaginaryKind);
+            ASSERT_EQ(mCache.AddData(value), ZData::DataError::NoError);
+        }
+        mCache.OffsetValues(c.offset);
+        std::vector<double> wanted { -1e300, 1e300, std::numeric_limits<double>::quiet_NaN() };
+        for (std::size_t k = 0; k < c.numbers.size(); ++k) {
+            const double at = c.numbers[k] + c.offset;
+            for (double shift : { 0.0, 0.4, -0.4, 0.75, -0.75, 0.99, -0.99, 1.01, -1.01, 2.0, -2.0 })
+                wanted.push_back(at + shift * eps);
+            if (k + 1 < c.numbers.size())
+                wanted.push_back(0.5 * (at + c.numbers[k + 1] + c.offset));
+        }
+        for (double w : wanted)
+            EXPECT_EQ(mCache.GetIndexOfData(ZDataValue(w)), DataCacheTestNs::FirstWithin(mCache, w, eps))
+                << "wanted " << w;
+        // A change that breaks the order is seen by the next search.
+        if (c.numbers.size() > 2 && c.imaginaryAt < 0) {
+            ASSERT_EQ(mCache.ModifyDataAtIndex(0, ZDataValue(c.numbers.back())), ZData::DataError::NoError);
+            const double last = c.numbers.back() + c.offset;
+            EXPECT_EQ(mCache.GetIndexOfData(ZDataValue(last)), 0u);
+            EXPECT_EQ(
+                mCache.GetIndexOfData(ZDataValue(last)), DataCacheTestNs::FirstWithin(mCache, last, eps));
+        }
+    }
 }
