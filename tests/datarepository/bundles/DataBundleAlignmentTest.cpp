@@ -8,6 +8,9 @@
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/bundles/ZInterpolationController.h"
 #include "datarepository/bundles/ZInterpolationHelper.h"
+#include "datarepository/dataset/ZDataSet.h"
+#include "datarepository/storage/IDataStorage.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 #include "gui/api/ProgressCancelException.h"
@@ -77,14 +80,29 @@ protected:
         mMainQueue.AdoptThread(QThread::currentThread());
     }
 
-    BundleMeasurement* AddSensor(const QVector<double>& times, double (*line)(double))
+    // With filed, the run is on the storages a recording makes (records in
+    // mapped files) rather than on the tests' in-memory doubles.
+    BundleMeasurement* AddSensor(const QVector<double>& times, double (*line)(double), bool filed = false)
     {
         auto* sensor = new BundleMeasurement();
         mScope.Repository().Install(sensor);
         QVector<double> numbers;
         for (double t : times)
             numbers.append(line(t));
-        sensor->AddTimedRunSet(1, Values(times), Values(numbers), mRun);
+        if (!filed) {
+            sensor->AddTimedRunSet(1, Values(times), Values(numbers), mRun);
+            return sensor;
+        }
+        IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
+            ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+        IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
+            ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+        QVector<ZDataValue> timeValues = Values(times);
+        QVector<ZDataValue> numberValues = Values(numbers);
+        EXPECT_EQ(independent->AddDataRange(timeValues), ZData::DataError::NoError);
+        EXPECT_EQ(dependent->AddDataRange(numberValues), ZData::DataError::NoError);
+        sensor->AddDataSetToList(new ZDataSet(mRun, 1, ZData::DataParameter::DataGroup::Run, false,
+            ZData::IndependentVariableType::Time, independent, dependent, sensor));
         return sensor;
     }
     // The bundle's own time measurement, recording the rows' times.
@@ -210,64 +228,69 @@ TEST_F(DataBundleAlignmentTest, LongInputsAlignEveryRowAsThePlainReferenceDoes)
         { "other rate", Times(kPoints, 0.25), Times(kPoints, 0.375) },
         { "irregular times", Times(kPoints, 0.25), irregular },
     };
-    for (const ZData::ZAlignmentMode::Enum mode :
-        { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(
-                QStringLiteral("%1, mode %2").arg(QLatin1String(c.name)).arg(int(mode)).toStdString());
-            TestDataBundle bundle;
-            const bool interleaved = mode == ZData::ZAlignmentMode::Time_Interleaved;
-            if (interleaved)
-                AdoptTime(bundle, c.aTimes);
-            ASSERT_EQ(bundle.AddDataInput(AddSensor(c.aTimes, LineA)->Token()), 0);
-            ASSERT_EQ(bundle.AddDataInput(AddSensor(c.bTimes, LineB)->Token()), 1);
-            AlignNow(bundle, mode);
+    // Filed sources answer each block's search for a time from their files.
+    for (const bool filed : { false, true })
+        for (const ZData::ZAlignmentMode::Enum mode :
+            { ZData::ZAlignmentMode::Time_Interpolated, ZData::ZAlignmentMode::Time_Interleaved }) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(QStringLiteral("%1, mode %2, filed %3")
+                                 .arg(QLatin1String(c.name))
+                                 .arg(int(mode))
+                                 .arg(int(filed))
+                                 .toStdString());
+                TestDataBundle bundle;
+                const bool interleaved = mode == ZData::ZAlignmentMode::Time_Interleaved;
+                if (interleaved)
+                    AdoptTime(bundle, c.aTimes);
+                ASSERT_EQ(bundle.AddDataInput(AddSensor(c.aTimes, LineA, filed)->Token()), 0);
+                ASSERT_EQ(bundle.AddDataInput(AddSensor(c.bTimes, LineB, filed)->Token()), 1);
+                AlignNow(bundle, mode);
 
-            // Rows run while the second input has samples at or after them.
-            const double bLast = c.bTimes.last();
-            unsigned int expectedRows = 0;
-            while (expectedRows < kPoints && c.aTimes.at(int(expectedRows)) <= bLast)
-                ++expectedRows;
-            ASSERT_TRUE(bundle.IsAlignmentComplete());
-            ASSERT_EQ(bundle.GetAlignedDataSize(), expectedRows);
+                // Rows run while the second input has samples at or after them.
+                const double bLast = c.bTimes.last();
+                unsigned int expectedRows = 0;
+                while (expectedRows < kPoints && c.aTimes.at(int(expectedRows)) <= bLast)
+                    ++expectedRows;
+                ASSERT_TRUE(bundle.IsAlignmentComplete());
+                ASSERT_EQ(bundle.GetAlignedDataSize(), expectedRows);
 
-            int next = 0; // the second input's first sample at or after the row's time
-            unsigned int mismatches = 0;
-            for (unsigned int r = 0; r < expectedRows && mismatches < 5; ++r) {
-                const double at = c.aTimes.at(int(r));
-                const ZDataValue a = Row(bundle, 0, r);
-                ZDataValue expected(LineA(at));
-                if (a.GetFlags() != expected.GetFlags() || a.GetNumber() != expected.GetNumber()) {
-                    ADD_FAILURE() << "row " << r << " of the first input";
-                    ++mismatches;
-                }
-                while (c.bTimes.at(next) < at)
-                    ++next;
-                const double x1 = c.bTimes.at(next);
-                if (x1 == at) {
-                    expected = ZDataValue(LineB(at));
-                } else if (interleaved) {
-                    expected = ZDataValue();
-                } else if (next == 0) {
-                    expected = ZInterpolationHelper::DoLinearInterpolation(ZDataValue(at),
-                        ZDataValue(c.bTimes.at(0)), ZDataValue(c.bTimes.at(1)),
-                        ZDataValue(LineB(c.bTimes.at(0))), ZDataValue(LineB(c.bTimes.at(1))));
-                } else {
-                    const double x0 = c.bTimes.at(next - 1);
-                    expected = ZInterpolationHelper::DoLinearInterpolation(ZDataValue(at), ZDataValue(x0),
-                        ZDataValue(x1), ZDataValue(LineB(x0)), ZDataValue(LineB(x1)));
-                }
-                const ZDataValue b = Row(bundle, 1, r);
-                if (b.GetFlags() != expected.GetFlags()
-                    || (!expected.IsEmpty() && b.GetNumber() != expected.GetNumber())) {
-                    ADD_FAILURE() << "row " << r << " of the second input: " << b.GetNumber() << " flags "
-                                  << b.GetFlags() << ", expected " << expected.GetNumber() << " flags "
-                                  << expected.GetFlags();
-                    ++mismatches;
+                int next = 0; // the second input's first sample at or after the row's time
+                unsigned int mismatches = 0;
+                for (unsigned int r = 0; r < expectedRows && mismatches < 5; ++r) {
+                    const double at = c.aTimes.at(int(r));
+                    const ZDataValue a = Row(bundle, 0, r);
+                    ZDataValue expected(LineA(at));
+                    if (a.GetFlags() != expected.GetFlags() || a.GetNumber() != expected.GetNumber()) {
+                        ADD_FAILURE() << "row " << r << " of the first input";
+                        ++mismatches;
+                    }
+                    while (c.bTimes.at(next) < at)
+                        ++next;
+                    const double x1 = c.bTimes.at(next);
+                    if (x1 == at) {
+                        expected = ZDataValue(LineB(at));
+                    } else if (interleaved) {
+                        expected = ZDataValue();
+                    } else if (next == 0) {
+                        expected = ZInterpolationHelper::DoLinearInterpolation(ZDataValue(at),
+                            ZDataValue(c.bTimes.at(0)), ZDataValue(c.bTimes.at(1)),
+                            ZDataValue(LineB(c.bTimes.at(0))), ZDataValue(LineB(c.bTimes.at(1))));
+                    } else {
+                        const double x0 = c.bTimes.at(next - 1);
+                        expected = ZInterpolationHelper::DoLinearInterpolation(ZDataValue(at), ZDataValue(x0),
+                            ZDataValue(x1), ZDataValue(LineB(x0)), ZDataValue(LineB(x1)));
+                    }
+                    const ZDataValue b = Row(bundle, 1, r);
+                    if (b.GetFlags() != expected.GetFlags()
+                        || (!expected.IsEmpty() && b.GetNumber() != expected.GetNumber())) {
+                        ADD_FAILURE() << "row " << r << " of the second input: " << b.GetNumber() << " flags "
+                                      << b.GetFlags() << ", expected " << expected.GetNumber() << " flags "
+                                      << expected.GetFlags();
+                        ++mismatches;
+                    }
                 }
             }
         }
-    }
 }
 
 // What a row at time at holds for an input sampled at the rising times on
