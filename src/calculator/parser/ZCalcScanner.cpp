@@ -676,6 +676,10 @@ Q_ALWAYS_INLINE bool ZCalcScanner::LexOperator(yy::location* location, Driver& d
     int at = mPosition;
     while (s[at] == ' ' || s[at] == '\t')
         ++at;
+    // The byte after the operator is read too: at the end of the input there
+    // is only the terminating NUL.
+    if (at >= mSize)
+        return false;
     const unsigned char b = s[at];
     const unsigned char following = s[at + 1];
     token = 0;
@@ -722,8 +726,8 @@ Q_ALWAYS_INLINE bool ZCalcScanner::LexOperator(yy::location* location, Driver& d
     }
     // Only where the general path would read the same: the location and the
     // decimal-comma setting already known, columns far from overflow.
-    if (at >= mSize || mStartState != StartState::Normal || !mDecimalCommaKnown
-        || location->begin.filename == nullptr || (b == ',' && mDecimalComma))
+    if (mStartState != StartState::Normal || !mDecimalCommaKnown || location->begin.filename == nullptr
+        || (b == ',' && mDecimalComma))
         return false;
     const int startColumn = location->end.column;
     if (startColumn < 1 || startColumn > std::numeric_limits<int>::max() / 2 - mSize)
