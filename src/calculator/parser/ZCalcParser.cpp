@@ -343,11 +343,6 @@ symbol* ZCalcParser::LookupName(const char* name, bool& isFunction)
     return LookupSymbol(name, mCurrentScope, true, searched ? &inScope : nullptr);
 }
 
-bool ZCalcParser::IsUserFunctionSymbol(symbol* sym)
-{
-    return sym && sym->symbolType == ZCalcParserLib::kSymbolUserFunction;
-}
-
 symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement)
 {
     return LookupSymbol(name, scope, asMeasurement, nullptr);
@@ -872,40 +867,11 @@ bool ZCalcParser::Evaluate(ASTNode* root, uint64_t behaviorFlags)
 
 // ---------------------------------------------------------------- error state
 
-void ZCalcParser::SetInterpretNextTokenAsUnaryOperatorIsOk(bool signAllowed, int token)
-{
-    mSignAllowed = signAllowed;
-    if (token == 271 && mModelRangeState == 0)
-        mModelRangeState = 1;
-    else if (token == 291 && mModelRangeState == 1)
-        mModelRangeState = 2;
-    else if (token == 290 && mModelRangeState == 2)
-        mModelRangeState = 3;
-    else if (token == 272 && mModelRangeState == 3)
-        mModelRangeState = 0;
-}
-
-void ZCalcParser::FoundOpenParen(int)
-{
-    ++mOpenParenthesisCount;
-}
-
 void ZCalcParser::FoundCloseParen(int column)
 {
     if (mOpenParenthesisCount-- <= 0)
         ReportLexicalError(ZCalcParserLib::kValidityUnbalancedParenthesis, nullptr, 0,
             static_cast<unsigned>(column), 0, static_cast<unsigned>(column + 1));
-}
-
-void ZCalcParser::SetLocationSpan(
-    unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)
-{
-    if (mErrorDetected)
-        return;
-    mErrorSpan[0] = static_cast<int>(beginLine) - 1;
-    mErrorSpan[1] = static_cast<int>(beginColumn) - 1;
-    mErrorSpan[2] = static_cast<int>(endLine) - 1;
-    mErrorSpan[3] = static_cast<int>(endColumn) - 1;
 }
 
 void ZCalcParser::SetErrorSpan(unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn)

@@ -46,10 +46,11 @@ class CalculationParser;
 // undefined symbols belong to one parse. Names are resolved through the
 // symbol lookup it is given (the container manager); without one, names
 // resolve to nothing. One parse at a time per driver, on one thread.
-class ZCalcParser : public ZCalcParserLib::ICalculationParserConfiguration,
-                    public ZCalcParserLib::ICalculationParser,
-                    public ZCalcParserLib::ICalculationParserTester,
-                    public ZCalcParserLib::ICalculationGrammarDriver
+// Final: the scanner calls it directly, without going through the vtable.
+class ZCalcParser final : public ZCalcParserLib::ICalculationParserConfiguration,
+                          public ZCalcParserLib::ICalculationParser,
+                          public ZCalcParserLib::ICalculationParserTester,
+                          public ZCalcParserLib::ICalculationGrammarDriver
 {
 public:
     ZCalcParser();
@@ -259,11 +260,30 @@ public:
     ZCalcScanner& GetScanner() override { return mScanner; }
     bool GetInterpretTokenAsUnaryPlusIsOk() override { return mSignAllowed && mModelRangeState == 3; }
     bool GetInterpretTokenAsUnaryOperatorIsOk() override { return mSignAllowed; }
-    void SetInterpretNextTokenAsUnaryOperatorIsOk(bool signAllowed, int token) override;
-    void FoundOpenParen(int column) override;
+    void SetInterpretNextTokenAsUnaryOperatorIsOk(bool signAllowed, int token) override
+    {
+        mSignAllowed = signAllowed;
+        if (token == 271 && mModelRangeState == 0)
+            mModelRangeState = 1;
+        else if (token == 291 && mModelRangeState == 1)
+            mModelRangeState = 2;
+        else if (token == 290 && mModelRangeState == 2)
+            mModelRangeState = 3;
+        else if (token == 272 && mModelRangeState == 3)
+            mModelRangeState = 0;
+    }
+    void FoundOpenParen(int) override { ++mOpenParenthesisCount; }
     void FoundCloseParen(int column) override;
     void SetLocationSpan(
-        unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
+        unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override
+    {
+        if (mErrorDetected)
+            return;
+        mErrorSpan[0] = static_cast<int>(beginLine) - 1;
+        mErrorSpan[1] = static_cast<int>(beginColumn) - 1;
+        mErrorSpan[2] = static_cast<int>(endLine) - 1;
+        mErrorSpan[3] = static_cast<int>(endColumn) - 1;
+    }
     void SetErrorSpan(
         unsigned beginLine, unsigned beginColumn, unsigned endLine, unsigned endColumn) override;
     void ReportLexicalError(ZCalcParserLib::ExpressionValidity validity, char* text, unsigned beginLine,
@@ -276,7 +296,10 @@ public:
     meassymref* LookupMeasurement(const char* text) override;
     symbol* LookupFunction(const char* name) override;
     symbol* LookupFunctionHandlingCaseSensitivity(const char* name);
-    bool IsUserFunctionSymbol(symbol* sym) override;
+    bool IsUserFunctionSymbol(symbol* sym) override
+    {
+        return sym && sym->symbolType == ZCalcParserLib::kSymbolUserFunction;
+    }
     symbol* LookupSymbol(const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement) override;
     // One search of the current scope serves both the user-function check
     // and the symbol lookup.

@@ -6,6 +6,7 @@
 #include "calculator/engine/CalcEnumerations.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalculationGrammarDriver.h"
+#include "calculator/parser/ZCalcParser.h"
 
 #include <QDebug>
 
@@ -652,6 +653,111 @@ void ZCalcScanner::ReportSyntaxError(ZCalcParserLib::ICalculationGrammarDriver& 
 
 int ZCalcScanner::Lex(
     void* valueSlot, yy::location* location, ZCalcParserLib::ICalculationGrammarDriver& driver)
+{
+    int token = 0;
+    if (LexOperator(location, driver, token))
+        return token;
+    return LexWith(valueSlot, location, driver);
+}
+
+int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParser& driver)
+{
+    int token = 0;
+    if (LexOperator(location, driver, token))
+        return token;
+    return LexWith(valueSlot, location, driver);
+}
+
+template<class Driver>
+Q_ALWAYS_INLINE bool ZCalcScanner::LexOperator(yy::location* location, Driver& driver, int& token)
+{
+    using namespace ZCalcScannerNs;
+    const auto* s = reinterpret_cast<const unsigned char*>(mText.data());
+    int at = mPosition;
+    while (s[at] == ' ' || s[at] == '\t')
+        ++at;
+    // The byte after the operator is read too: at the end of the input there
+    // is only the terminating NUL.
+    if (at >= mSize)
+        return false;
+    const unsigned char b = s[at];
+    const unsigned char following = s[at + 1];
+    token = 0;
+    bool signAllowed = true;
+    switch (b) {
+    case '*':
+        token = kTokenTimes;
+        break;
+    case '^':
+        token = kTokenPower;
+        break;
+    case '(':
+        token = kTokenOpenParen;
+        break;
+    case ')':
+        token = kTokenCloseParen;
+        signAllowed = false;
+        break;
+    case ';':
+        token = kTokenSemicolon;
+        break;
+    case '/':
+        if (following == '/')
+            return false;
+        token = kTokenDivide;
+        break;
+    case '=':
+        if (following == '=')
+            return false;
+        token = kTokenAssign;
+        break;
+    case ',':
+        token = kTokenComma;
+        break;
+    case '+':
+    case '-':
+        // A sign followed by the infinity sign is signed infinity; the sign
+        // state decides the token below.
+        if (following == 0xE2)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    // Only where the general path would read the same: the location and the
+    // decimal-comma setting already known, columns far from overflow.
+    if (mStartState != StartState::Normal || !mDecimalCommaKnown || location->begin.filename == nullptr
+        || (b == ',' && mDecimalComma))
+        return false;
+    const int startColumn = location->end.column;
+    if (startColumn < 1 || startColumn > std::numeric_limits<int>::max() / 2 - mSize)
+        return false;
+    if (token == 0) {
+        if (b == '+' ? driver.GetInterpretTokenAsUnaryPlusIsOk()
+                     : driver.GetInterpretTokenAsUnaryOperatorIsOk()) {
+            token = b == '+' ? kTokenUnaryPlus : kTokenUnaryMinus;
+            signAllowed = false;
+        } else {
+            token = b == '+' ? kTokenPlus : kTokenMinus;
+        }
+    }
+    // The blanks move the location on; the operator is one column wide.
+    const int beginColumn = startColumn + (at - mPosition);
+    mPosition = at + 1;
+    location->begin.filename = location->end.filename;
+    location->begin.line = location->end.line;
+    location->begin.column = beginColumn;
+    location->end.column = beginColumn + 1;
+    if (token == kTokenOpenParen)
+        driver.FoundOpenParen(beginColumn);
+    else if (token == kTokenCloseParen)
+        driver.FoundCloseParen(beginColumn);
+    driver.SetInterpretNextTokenAsUnaryOperatorIsOk(signAllowed, token);
+    return true;
+}
+
+template<class Driver>
+Q_NEVER_INLINE int ZCalcScanner::LexWith(void* valueSlot, yy::location* location, Driver& driver)
 {
     using namespace ZCalcScannerNs;
     using namespace ZCalcParserLib;

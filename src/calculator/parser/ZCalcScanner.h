@@ -17,6 +17,7 @@ class location;
 namespace ZCalcParserLib {
 class ICalculationGrammarDriver;
 }
+class ZCalcParser;
 
 // The calculator language's scanner: longest match over UTF-8 bytes, the
 // earlier rule winning among matches of equal length, number rules refused by
@@ -52,6 +53,8 @@ public:
     // Reads the next token: stores its value and location and returns its
     // token number, 0 at the end of the input.
     int Lex(void* value, yy::location* location, ZCalcParserLib::ICalculationGrammarDriver& driver);
+    // The same for the calculator's own driver, whose calls are then direct.
+    int Lex(void* value, yy::location* location, ZCalcParser& driver);
 
     // Records the depth of a node built from up to three children in the
     // node; false when the tree would be deeper than the calculator accepts.
@@ -72,6 +75,12 @@ public:
         const yy::location& location, const std::string& message);
 
 private:
+    template<class Driver> int LexWith(void* value, yy::location* location, Driver& driver);
+    // The common one-byte operators (after blanks) of the normal start state,
+    // read without the general path's set-up; false, with nothing read, for
+    // anything else.
+    template<class Driver> bool LexOperator(yy::location* location, Driver& driver, int& token);
+
     struct Match
     {
         int rule = 0;

@@ -547,6 +547,67 @@ TEST(CalcScannerDifferentialTest, GeneratedTextsScanAsTheReferenceScansThem)
     EXPECT_GT(compared, 80000);
 }
 
+TEST(CalcScannerDifferentialTest, OperatorsNextToBlanksAndOtherBytesScanAsTheReferenceScansThem)
+{
+    // One-byte operators after blanks and tabs, at the start and the end of
+    // the text, before the bytes that make them part of a longer token, and
+    // the sign state before, inside and after a model range.
+    const std::vector<QByteArray> pieces = {
+        "a+b",
+        "a +\tb",
+        "\t*\t",
+        "(  )",
+        ") (",
+        "x=-1",
+        "x ==1",
+        "x = =1",
+        "1//c",
+        "1 / /2",
+        "1 /",
+        "1,2",
+        "f(a ,b)",
+        "f(a , -b)",
+        "+\xE2\x88\x9E",
+        "- \xE2\x88\x9E",
+        "-\xE2\x82\xAC",
+        "+\xE2\x81\xBB\xC2\xB9",
+        "a ^ -2",
+        "a  ;",
+        "2*",
+        "2* ",
+        "*",
+        "+",
+        " -",
+        "\xFF*",
+        "*\xC3\xA9",
+        "\x80 +",
+        "a\\\n+b",
+        "[x] )",
+        "{0 .. 1; +2}",
+        "{0 .. 1 ; -2} + 1",
+        "2\n*3",
+        "2 -\n-3",
+        "   ",
+        "1 \xC2\xA0+ 2",
+        "2 - -3 + +4",
+        "(-1)*(+1)",
+        "a <b> c",
+        QByteArray("1 +\0 2", 6),
+    };
+    // Each piece also after a first token, where the scanner has already
+    // read part of the text.
+    std::vector<QByteArray> texts;
+    for (const QByteArray& piece : pieces) {
+        for (const QByteArray& text : { piece, "y" + piece, "y " + piece, "2\t" + piece }) {
+            texts.push_back(text);
+            texts.push_back(text + '\n');
+        }
+    }
+    int compared = 0;
+    ExpectNoMismatch(CompareOver(texts, compared));
+    EXPECT_EQ(compared, static_cast<int>(texts.size()) * 4);
+}
+
 TEST(CalcScannerDifferentialTest, TextsGivenAsPointersScanAsTheReferenceScansThem)
 {
     LvTest::ReferenceCalcScanner reference;
