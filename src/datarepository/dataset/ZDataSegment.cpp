@@ -344,6 +344,14 @@ ZData::DataError::Enum ZDataSegment::GetIndependentDataRangeAtIndex(
     return GetIndependentStorageForReading()->GetDataRangeAtIndex(index - mStartIndex, count, values);
 }
 
+bool ZDataSegment::GetComputedIndependentRange(
+    ZData::ZDataIndex index, unsigned int count, double& start, double& interval) const
+{
+    if (!IsIndexInSegment(index, true))
+        return false;
+    return GetIndependentStorageForReading()->GetComputedRange(index - mStartIndex, count, start, interval);
+}
+
 ZData::DataError::Enum ZDataSegment::GetDataRangeEmptyAtIndex(
     ZData::ZDataIndex index, unsigned int& count, bool& empty)
 {

@@ -109,6 +109,10 @@ public:
     ZData::DataError::Enum GetIndependentVarAtIndex(ZData::ZDataIndex index, ZDataValue& value);
     ZData::DataError::Enum GetIndependentDataRangeAtIndex(
         ZData::ZDataIndex index, unsigned int& count, QVector<ZDataValue>& values);
+    // Whether the storage computes the independent values of the range
+    // (IDataStorage::GetComputedRange, counted from the segment's start).
+    bool GetComputedIndependentRange(
+        ZData::ZDataIndex index, unsigned int count, double& start, double& interval) const;
     // empty: every dependent value read is of the empty kind.
     ZData::DataError::Enum GetDataRangeEmptyAtIndex(
         ZData::ZDataIndex index, unsigned int& count, bool& empty);

@@ -259,6 +259,12 @@ public:
         unsigned int index, ZDataValue& value) override;
     ZData::DataError::Enum GetIndependentDataRangeAtIndexFullAccess(
         unsigned int first, unsigned int& count, QVector<ZDataValue>& values) override;
+    // True when the independent values of the range, full access, are the
+    // numbers double(index - base) * interval + start of one computing
+    // storage: the same values GetIndependentDataRangeAtIndexFullAccess
+    // reads, which a caller may then make itself.
+    bool GetComputedIndependentRangeFullAccess(
+        unsigned int first, unsigned int count, unsigned int& base, double& start, double& interval);
 
     // Editing (ZData::IDataEdit); a read-only set refuses these.
     ZData::DataError::Enum SetDataAtIndex(

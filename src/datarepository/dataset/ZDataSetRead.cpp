@@ -615,6 +615,21 @@ ZData::DataError::Enum ZDataSet::GetIndependentDataRangeAtIndexFullAccess(
     return _GetIndependentDataRangeAtIndex(first, count, values, true);
 }
 
+// Only where the read would take the whole range from a single segment.
+bool ZDataSet::GetComputedIndependentRangeFullAccess(
+    unsigned int first, unsigned int count, unsigned int& base, double& start, double& interval)
+{
+    QReadLocker locker(&d->mLock);
+    if (count == 0 || d->mSegments.size() != 1)
+        return false;
+    const unsigned int size = _GetDataSize(true);
+    if (first >= size || count > size - first)
+        return false;
+    const ZDataSegment* segment = d->mSegments.first();
+    base = segment->GetStartIndex();
+    return segment->GetComputedIndependentRange(first, count, start, interval);
+}
+
 // ---------------------------------------------------------------------------
 // Copying and time look-up
 

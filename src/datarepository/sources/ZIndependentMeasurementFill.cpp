@@ -49,7 +49,9 @@ inline double MergeKey(const ZDataValue& value)
 // take them while they are still in the cache. Writes keep BlockSize.
 constexpr unsigned int ReadBlockSize = 16384;
 
-// One source's read position in the merge, with its current block.
+// One source's read position in the merge, with its current block. A
+// block of a source whose storage computes its values is not read: its
+// values are made here, as the storage makes them.
 struct MergeCursor
 {
     ZDataSet* mSet = nullptr;
@@ -57,26 +59,103 @@ struct MergeCursor
     unsigned int mPosition = 0;
     unsigned int mBlockBase = 0;
     QVector<ZDataValue> mBlock;
+    // A computed block ends at mComputedEnd; the value at a position is
+    // double(position - mStorageBase) * mInterval + mStart.
+    bool mComputed = false;
+    unsigned int mComputedEnd = 0;
+    unsigned int mStorageBase = 0;
+    double mStart = 0.0;
+    double mInterval = 0.0;
 
     bool Exhausted() const { return mPosition >= mSize; }
     bool InBlock() const
     {
+        if (mComputed)
+            return mPosition >= mBlockBase && mPosition < mComputedEnd;
         return mPosition >= mBlockBase && mPosition - mBlockBase < unsigned(mBlock.size());
     }
-    const ZDataValue& Current() const { return mBlock.at(int(mPosition - mBlockBase)); }
-    // Block offsets: the current one, and the end of what the block holds
-    // of the source.
+    bool BlockEmpty() const { return mComputed ? mComputedEnd == mBlockBase : mBlock.isEmpty(); }
+    ZDataValue Current() const
+    {
+        if (mComputed)
+            return ZDataValue(static_cast<double>(mPosition - mStorageBase) * mInterval + mStart);
+        return mBlock.at(int(mPosition - mBlockBase));
+    }
+    // Block offsets of a read block: the current one, and the end of what
+    // the block holds of the source.
     unsigned int Offset() const { return mPosition - mBlockBase; }
     unsigned int BlockEnd() const { return std::min(unsigned(mBlock.size()), mSize - mBlockBase); }
-    // Reads the block at the position.
+    // Reads the block at the position, or takes it as computed when the
+    // source's storage would make every value of it.
     ZData::DataError::Enum LoadBlock()
     {
         mBlockBase = mPosition;
         // Not emptied first: every read replaces the values, and a block
         // of the same size is then reused without a fill.
         unsigned int count = std::min(ReadBlockSize, mSize - mPosition);
+        mComputed
+            = mSet->GetComputedIndependentRangeFullAccess(mPosition, count, mStorageBase, mStart, mInterval);
+        if (mComputed) {
+            mComputedEnd = mPosition + count;
+            return ZData::DataError::NoError;
+        }
         return mSet->GetIndependentDataRangeAtIndexFullAccess(mPosition, count, mBlock);
     }
+};
+
+// A cursor's side of a walk over a read block.
+class StoredRun
+{
+public:
+    explicit StoredRun(const MergeCursor& cursor)
+        : mValues(cursor.mBlock.constData())
+        , mAt(mValues + cursor.Offset())
+        , mEnd(mValues + cursor.BlockEnd())
+        , mBase(cursor.mBlockBase)
+    { }
+    std::ptrdiff_t Left() const { return mEnd - mAt; }
+    const ZDataValue& Value() const { return *mAt; }
+    void Advance(std::ptrdiff_t n) { mAt += n; }
+    unsigned int Position() const { return mBase + unsigned(mAt - mValues); }
+
+private:
+    const ZDataValue* mValues;
+    const ZDataValue* mAt;
+    const ZDataValue* mEnd;
+    unsigned int mBase;
+};
+
+// A cursor's side of a walk over a computed block: the current number is
+// made once per move, by the storage's own expression.
+class ComputedRun
+{
+public:
+    explicit ComputedRun(const MergeCursor& cursor)
+        : mIndex(cursor.mPosition - cursor.mStorageBase)
+        , mEnd(cursor.mComputedEnd - cursor.mStorageBase)
+        , mBase(cursor.mStorageBase)
+        , mStart(cursor.mStart)
+        , mInterval(cursor.mInterval)
+        , mNumber(NumberAt(mIndex))
+    { }
+    std::ptrdiff_t Left() const { return std::ptrdiff_t(mEnd) - std::ptrdiff_t(mIndex); }
+    ZDataValue Value() const { return ZDataValue(mNumber); }
+    void Advance(std::ptrdiff_t n)
+    {
+        mIndex += unsigned(n);
+        mNumber = NumberAt(mIndex);
+    }
+    unsigned int Position() const { return mIndex + mBase; }
+
+private:
+    double NumberAt(unsigned int index) const { return static_cast<double>(index) * mInterval + mStart; }
+
+    unsigned int mIndex;
+    unsigned int mEnd;
+    unsigned int mBase;
+    double mStart;
+    double mInterval;
+    double mNumber;
 };
 
 // The merge's blocks, kept per thread from one update to the next: fresh
@@ -167,6 +246,92 @@ quint64 SumPreviewBits(const ZDataValue* values, std::size_t n)
     return sums[0] + sums[1] + sums[2] + sums[3];
 }
 
+// The two-source walk over the blocks of two sides, up to the end of
+// either block or of the output. Each step writes one value and moves each
+// side on by at most one, so a bounded number of steps needs no other end
+// test. The tests and their order make the general step's choice: the
+// first side's value when it lies at least the epsilon before the second's,
+// else the second's when strictly that far before, else the tie step. The
+// sides, the output position and the preview sum are worked on as locals:
+// a value written through the output could, as far as the compiler knows,
+// change them, and each step would read them again.
+template<typename First, typename Second>
+void WalkTwo(First& firstSide, Second& secondSide, ZDataValue*& outAt, ZDataValue* const outEnd,
+    double epsilon, quint64& previewSum)
+{
+    First a = firstSide;
+    Second b = secondSide;
+    ZDataValue* out = outAt;
+    quint64 previewBits = 0;
+    while (out < outEnd && a.Left() > 0 && b.Left() > 0) {
+        const std::ptrdiff_t steps = std::min({ a.Left(), b.Left(), outEnd - out });
+        ZDataValue* const stop = out + steps;
+        // The keys of the current values, kept up to date by every step
+        // that moves a side while steps are left.
+        double x = MergeKey(a.Value());
+        double y = MergeKey(b.Value());
+        while (out < stop) {
+            // A run of the first side's values that lie at least the
+            // epsilon before the second's current value: each is taken
+            // alone, so the run is copied as it is found. The one test
+            // fails for a NaN on either side.
+            if (y - x >= epsilon) {
+                do {
+                    previewBits += PreviewBit(a.Value());
+                    *out++ = a.Value();
+                    a.Advance(1);
+                } while (out < stop && y - (x = MergeKey(a.Value())) >= epsilon);
+                if (out == stop)
+                    break;
+            }
+            // The same for the second side, strictly before: a tie goes to
+            // the first side. The first side's test is made again after
+            // such a run.
+            double gap = x - y;
+            if (gap > 0.0 && gap >= epsilon) {
+                do {
+                    previewBits += PreviewBit(b.Value());
+                    *out++ = b.Value();
+                    b.Advance(1);
+                } while (out < stop && (gap = x - (y = MergeKey(b.Value()))) > 0.0 && gap >= epsilon);
+                continue;
+            }
+            // Values within the epsilon of each other, or a NaN key, which
+            // is taken at once (the first side's first).
+            const bool takeB = y < x || (std::isnan(y) && !std::isnan(x));
+            const double key = takeB ? y : x;
+            const ZDataValue taken = takeB ? ZDataValue(b.Value()) : ZDataValue(a.Value());
+            previewBits += PreviewBit(taken);
+            *out++ = taken;
+            a.Advance(std::ptrdiff_t(!takeB || std::fabs(key - x) < epsilon));
+            b.Advance(std::ptrdiff_t(takeB || std::fabs(key - y) < epsilon));
+            if (out < stop) {
+                x = MergeKey(a.Value());
+                y = MergeKey(b.Value());
+            }
+        }
+    }
+    firstSide = a;
+    secondSide = b;
+    outAt = out;
+    previewSum += previewBits;
+}
+
+template<typename First>
+void WalkTwoWith(First& a, MergeCursor& second, ZDataValue*& out, ZDataValue* const outEnd, double epsilon,
+    quint64& previewBits)
+{
+    if (second.mComputed) {
+        ComputedRun b(second);
+        WalkTwo(a, b, out, outEnd, epsilon, previewBits);
+        second.mPosition = b.Position();
+    } else {
+        StoredRun b(second);
+        WalkTwo(a, b, out, outEnd, epsilon, previewBits);
+        second.mPosition = b.Position();
+    }
+}
+
 // Merge steps while the output has room and every cursor with values left
 // is inside its block. A step takes the smallest key, the first cursor's
 // on a tie; a value that is not a number (a NaN key) is taken as soon as
@@ -205,75 +370,41 @@ void MergeWithinBlocks(std::vector<MergeCursor>& cursors, ZDataValue* output, in
         if (activeCount == 1) {
             // Every value is taken in turn: the rest of the block is a copy.
             MergeCursor& only = *active[0];
-            const unsigned int from = only.Offset();
-            const unsigned int end = std::min(only.BlockEnd(), from + unsigned(room - filled));
-            const ZDataValue* const values = only.mBlock.constData();
-            std::copy(values + from, values + end, output + filled);
-            previewBits += SumPreviewBits(values + from, end - from);
-            filled += int(end - from);
-            only.mPosition += end - from;
-        } else if (activeCount == 2) {
-            MergeCursor& a = *active[0];
-            MergeCursor& b = *active[1];
-            const ZDataValue* const aValues = a.mBlock.constData();
-            const ZDataValue* const bValues = b.mBlock.constData();
-            const ZDataValue* pa = aValues + a.Offset();
-            const ZDataValue* pb = bValues + b.Offset();
-            const ZDataValue* const aEnd = aValues + a.BlockEnd();
-            const ZDataValue* const bEnd = bValues + b.BlockEnd();
-            ZDataValue* out = output + filled;
-            ZDataValue* const outEnd = output + room;
-            while (out < outEnd && pa < aEnd && pb < bEnd) {
-                // Every step writes one value and moves each source on by
-                // at most one, so this many steps need no other end test.
-                const std::ptrdiff_t steps = std::min({ aEnd - pa, bEnd - pb, outEnd - out });
-                ZDataValue* const stop = out + steps;
-                // The keys of the current values, kept up to date by every
-                // step that moves a source while steps are left.
-                double x = MergeKey(*pa);
-                double y = MergeKey(*pb);
-                while (out < stop) {
-                    // A run of the first source's values that lie at least
-                    // the epsilon before the second's current value: each
-                    // is taken alone, so the run is copied as it is found.
-                    // The one test fails for a NaN on either side.
-                    if (y - x >= epsilon) {
-                        do {
-                            previewBits += PreviewBit(*pa);
-                            *out++ = *pa++;
-                        } while (out < stop && y - (x = MergeKey(*pa)) >= epsilon);
-                        if (out == stop)
-                            break;
-                    }
-                    // The same for the second source, strictly before: a
-                    // tie goes to the first source. The first source's
-                    // test is made again after such a run.
-                    double gap = x - y;
-                    if (gap > 0.0 && gap >= epsilon) {
-                        do {
-                            previewBits += PreviewBit(*pb);
-                            *out++ = *pb++;
-                        } while (out < stop && (gap = x - (y = MergeKey(*pb))) > 0.0 && gap >= epsilon);
-                        continue;
-                    }
-                    // Values within the epsilon of each other, or a NaN key,
-                    // which is taken at once (the first source's first).
-                    const bool takeB = y < x || (std::isnan(y) && !std::isnan(x));
-                    const double key = takeB ? y : x;
-                    const ZDataValue& taken = takeB ? *pb : *pa;
-                    previewBits += PreviewBit(taken);
-                    *out++ = taken;
-                    pa += std::ptrdiff_t(!takeB || std::fabs(key - x) < epsilon);
-                    pb += std::ptrdiff_t(takeB || std::fabs(key - y) < epsilon);
-                    if (out < stop) {
-                        x = MergeKey(*pa);
-                        y = MergeKey(*pb);
-                    }
+            if (only.mComputed) {
+                ComputedRun run(only);
+                const std::ptrdiff_t n = std::min(run.Left(), std::ptrdiff_t(room - filled));
+                // A local end: the writes could otherwise change filled.
+                ZDataValue* out = output + filled;
+                ZDataValue* const end = out + n;
+                for (; out != end; ++out) {
+                    previewBits += PreviewBit(run.Value());
+                    *out = run.Value();
+                    run.Advance(1);
                 }
+                filled += int(n);
+                only.mPosition = run.Position();
+            } else {
+                const unsigned int from = only.Offset();
+                const unsigned int end = std::min(only.BlockEnd(), from + unsigned(room - filled));
+                const ZDataValue* const values = only.mBlock.constData();
+                std::copy(values + from, values + end, output + filled);
+                previewBits += SumPreviewBits(values + from, end - from);
+                filled += int(end - from);
+                only.mPosition += end - from;
+            }
+        } else if (activeCount == 2) {
+            MergeCursor& first = *active[0];
+            ZDataValue* out = output + filled;
+            if (first.mComputed) {
+                ComputedRun a(first);
+                WalkTwoWith(a, *active[1], out, output + room, epsilon, previewBits);
+                first.mPosition = a.Position();
+            } else {
+                StoredRun a(first);
+                WalkTwoWith(a, *active[1], out, output + room, epsilon, previewBits);
+                first.mPosition = a.Position();
             }
             filled = int(out - output);
-            a.mPosition = a.mBlockBase + unsigned(pa - aValues);
-            b.mPosition = b.mBlockBase + unsigned(pb - bValues);
         } else {
             int smallest = -1;
             double smallestKey = 0.0;
@@ -544,7 +675,7 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
         cursor.mSize = size;
         cursor.mPosition = position;
         const ZData::DataError::Enum error = cursor.LoadBlock();
-        if (error != ZData::DataError::NoError || cursor.mBlock.isEmpty()) {
+        if (error != ZData::DataError::NoError || cursor.BlockEmpty()) {
             LogDebugMessage(
                 QStringLiteral("ZIndependentMeasurement::FillDataSet: Error loading first block of data "
                                "into work buffer, error = %1")
@@ -594,7 +725,7 @@ ZData::DataError::Enum ZIndependentMeasurement::UpdateMergePath(
             if (cursor.InBlock())
                 continue;
             ZData::DataError::Enum error = cursor.LoadBlock();
-            if (error == ZData::DataError::NoError && cursor.mBlock.isEmpty())
+            if (error == ZData::DataError::NoError && cursor.BlockEmpty())
                 error = ZData::DataError::InvalidIndex;
             if (error != ZData::DataError::NoError) {
                 message

@@ -99,6 +99,18 @@ public:
         Q_UNUSED(previewCount);
         return ModifyDataRangeAtIndex(index, values);
     }
+    // True when every value of the range reads as the plain number
+    // double(index) * interval + start, with no attribute, so a reader may
+    // make the values itself. A storage that keeps its values says no.
+    virtual bool GetComputedRange(
+        unsigned int first, unsigned int count, double& start, double& interval) const
+    {
+        Q_UNUSED(first);
+        Q_UNUSED(count);
+        Q_UNUSED(start);
+        Q_UNUSED(interval);
+        return false;
+    }
     // Sets the offset added to every value read (absolute, not an increment).
     virtual void OffsetValues(double offset) = 0;
     virtual bool CanOffsetValues() const = 0;

@@ -245,6 +245,18 @@ ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(
     return ZData::DataError::NoError;
 }
 
+// The numbers GetDataRangeAtIndex writes, as long as no value of the range
+// carries an attribute.
+bool ZIntervalCache::GetComputedRange(
+    unsigned int first, unsigned int count, double& start, double& interval) const
+{
+    if (count == 0 || first >= mCount || count > mCount - first || !mExceptions.IsEmpty())
+        return false;
+    start = StartNumber();
+    interval = mInterval;
+    return true;
+}
+
 ZData::DataError::Enum ZIntervalCache::GetDataRangeAtIndex(
     unsigned int first, unsigned int& count, QVector<ZStringValue>& values)
 {

@@ -70,6 +70,8 @@ public:
     ZData::DataError::Enum ModifyDataAtIndex(unsigned int index, const ZStringValue& value) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZDataValue>& values) override;
     ZData::DataError::Enum ModifyDataRangeAtIndex(unsigned int index, QVector<ZStringValue>& values) override;
+    bool GetComputedRange(
+        unsigned int first, unsigned int count, double& start, double& interval) const override;
     void OffsetValues(double offset) override;
     bool CanOffsetValues() const override;
     double GetCurrentValueOffset() const override;

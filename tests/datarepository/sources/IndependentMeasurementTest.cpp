@@ -536,6 +536,104 @@ TEST_F(IndependentMeasurementTest, MergedSetsCountTheTimesWithoutThePreviewAttri
     }
 }
 
+// A followed set over an interval storage: count times from start at the
+// interval, every previewEvery-th with the preview attribute (none at 0).
+ZDataSet* AddIntervalSet(FollowedTestMeasurement& measurement, const ExperimentUID& run, double start,
+    double interval, int count, int previewEvery)
+{
+    IDataStorage* independent = ZDataRepository::CreateIntervalDataStorage(interval);
+    IDataStorage* dependent = IndependentTestSets::NewNumbers();
+    for (int i = 0; i < count; ++i) {
+        const bool preview = previewEvery > 0 && i % previewEvery == previewEvery - 1;
+        independent->AddData(ZDataValue(preview ? ZDataValue::Preview : 0u, start + i * interval));
+        dependent->AddData(ZDataValue(double(i)));
+    }
+    auto* set = new ZDataSet(run, 1, Group::Run, false, ZData::IndependentVariableType::Time, independent,
+        dependent, &measurement);
+    measurement.AddDataSetToList(set);
+    return set;
+}
+
+// Sources over interval storages, alone, against stored times and among
+// three: the merged set holds exactly the plain merge of the times the
+// sources read, whether the merge reads their values or makes them. Stored
+// times on the same grid, some one bit above the interval storage's, and
+// interval times with preview attributes are read as they are.
+TEST_F(IndependentMeasurementTest, IntervalSourcesMergeAsThePlainMergeOfTheirReadTimes)
+{
+    struct Source
+    {
+        // An interval source when interval > 0, else stored times.
+        double start;
+        double interval;
+        int count;
+        int previewEvery;
+        std::function<ZDataValue(int)> stored;
+    };
+    // The interval storage's own number for index i, one bit above on every
+    // third index.
+    const auto gridOffByOneBit = [](int i) {
+        const double number = static_cast<double>(unsigned(i)) * 0.01 + 0.0;
+        return ZDataValue(i % 3 == 0 ? std::nextafter(number, 1e300) : number);
+    };
+    struct Layout
+    {
+        const char* name;
+        QVector<Source> sources;
+    };
+    const Layout layouts[] = {
+        { "two interval sources at unrelated rates, the slower going on alone",
+            { { 0.0, 0.01, 130000, 0, nullptr }, { 0.0, 1.0 / 30.0, 45000, 0, nullptr } } },
+        { "later and unaligned starts",
+            { { 12.345, 0.07, 100000, 0, nullptr }, { 0.5, 1.0 / 30.0, 60000, 0, nullptr } } },
+        { "stored times one bit off the interval grid, stored first",
+            { { 0.0, 0.0, 120000, 0, gridOffByOneBit }, { 0.0, 0.01, 130000, 0, nullptr } } },
+        { "stored times one bit off the interval grid, interval first",
+            { { 0.0, 0.01, 100000, 0, nullptr }, { 0.0, 0.0, 120000, 0, gridOffByOneBit } } },
+        { "interval times with preview attributes",
+            { { 0.0, 0.01, 110000, 1000, nullptr }, { 0.0, 1.0 / 30.0, 40000, 0, nullptr } } },
+        { "three sources, two of them interval",
+            { { 0.0, 0.01, 50000, 0, nullptr },
+                { 0.0, 0.0, 20000, 0, [](int i) { return ZDataValue(i * 0.03); } },
+                { 0.001, 1.0 / 70.0, 60000, 0, nullptr } } },
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        mIndependent.reset();
+        const ExperimentUID run = NewID();
+        TestIndependentMeasurement& independent = Independent();
+        QVector<QVector<ZDataValue>> times;
+        independent.BeginBatchAddRemove();
+        for (const Source& source : layout.sources) {
+            FollowedTestMeasurement* measurement = NewSource();
+            ZDataSet* set = nullptr;
+            if (source.interval > 0.0) {
+                set = AddIntervalSet(
+                    *measurement, run, source.start, source.interval, source.count, source.previewEvery);
+            } else {
+                QVector<ZDataValue> values;
+                for (int i = 0; i < source.count; ++i)
+                    values.append(source.stored(i));
+                set = AddValueSet(*measurement, run, 1, values);
+            }
+            times.append(TimesOf(set));
+            ASSERT_EQ(times.last().size(), source.count);
+            independent.AddAssociation(TokenOf(*measurement));
+        }
+        independent.EndBatchAddRemove();
+
+        const QVector<ZDataValue> expected = PlainMerge(times, independent.GetEpsilon());
+        unsigned int kept = 0;
+        for (const ZDataValue& value : expected)
+            kept += (value.GetFlags() & ZDataValue::Preview) == 0 ? 1u : 0u;
+        ZDataSet* set = independent.GetDataSet(run);
+        ASSERT_NE(set, nullptr);
+        ASSERT_FALSE(set->DependentDataHasRegularInterval()) << "the sources are merged";
+        ExpectSameTimes(TimesOf(set), expected);
+        EXPECT_EQ(set->GetNonPreviewDataSize(), kept);
+    }
+}
+
 TEST_F(IndependentMeasurementTest, EachRunGetsTheStorageItsOwnRatesAllow)
 {
     FollowedTestMeasurement* fast = NewSource();

@@ -117,6 +117,52 @@ TEST(IntervalCacheTest, ReadsAndIndexLookups)
     EXPECT_TRUE(values.isEmpty());
 }
 
+// A range is offered for computing only where every value read carries no
+// attribute, and the computed values are then exactly the values read.
+TEST(IntervalCacheTest, ComputedRangesGiveTheValuesRead)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned int first;
+        unsigned int count;
+        unsigned int previewAt; // kNoIndex: none
+        bool computed;
+    };
+    const Case cases[] = {
+        { "whole storage", 0, 1000, kNoIndex, true },
+        { "inside", 17, 500, kNoIndex, true },
+        { "up to the end", 999, 1, kNoIndex, true },
+        { "past the end", 990, 11, kNoIndex, false },
+        { "at the end", 1000, 1, kNoIndex, false },
+        { "no values", 5, 0, kNoIndex, false },
+        { "a preview value elsewhere", 0, 10, 900, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cache = MakeGrid(12.345, 0.07, 1000);
+        if (c.previewAt != kNoIndex) {
+            ASSERT_EQ(
+                cache->ModifyDataAtIndex(c.previewAt, ZDataValue(kPreview, 12.345 + c.previewAt * 0.07)),
+                Err::NoError);
+        }
+        double start = 0.0;
+        double interval = 0.0;
+        ASSERT_EQ(cache->GetComputedRange(c.first, c.count, start, interval), c.computed);
+        if (!c.computed)
+            continue;
+        unsigned int n = c.count;
+        QVector<ZDataValue> values;
+        ASSERT_EQ(cache->GetDataRangeAtIndex(c.first, n, values), Err::NoError);
+        ASSERT_EQ(values.size(), int(c.count));
+        for (unsigned int k = 0; k < c.count; ++k) {
+            const ZDataValue computed(static_cast<double>(c.first + k) * interval + start);
+            ASSERT_EQ(values[int(k)].GetFlags(), computed.GetFlags()) << "at " << k;
+            ASSERT_EQ(values[int(k)].GetNumber(), computed.GetNumber()) << "at " << k;
+        }
+    }
+}
+
 TEST(IntervalCacheTest, FindIndexForValueAcceptsWholeMultiplesOnly)
 {
     auto cache = MakeGrid(1.0, 0.5, 4); // 1.0 .. 2.5
