@@ -4,8 +4,6 @@
 #include "datarepository/adapters/ZDataInput.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/doubles/TestDataBundle.h"
-#include "datarepository/storage/IDataStorage.h"
-#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,22 +62,6 @@ QVector<ZDataValue> Line(double first, double step, double slope)
     return values;
 }
 
-// A run of the given times and values on the storages a recording makes.
-ZDataSet* AddFiledRunSet(BundleMeasurement& measurement, unsigned int number, QVector<ZDataValue> times,
-    QVector<ZDataValue> values, const ExperimentUID& run)
-{
-    IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
-        ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
-    IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
-        ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
-    independent->AddDataRange(times);
-    dependent->AddDataRange(values);
-    auto* set = new ZDataSet(run, number, ZData::DataParameter::DataGroup::Run, false,
-        ZData::IndependentVariableType::Time, independent, dependent, &measurement);
-    measurement.AddDataSetToList(set);
-    return set;
-}
-
 void AlignTwoInputs(benchmark::State& state, bool filedSources)
 {
     static std::unique_ptr<QCoreApplication> application(EnsureApplication());
@@ -92,10 +74,10 @@ void AlignTwoInputs(benchmark::State& state, bool filedSources)
     BundleMeasurement first;
     BundleMeasurement second;
     ZDataSet* firstSet = filedSources
-        ? AddFiledRunSet(first, 1, Line(0.0, 1.0, 1.0), Line(0.0, 1.0, 10.0), run)
+        ? first.AddFiledRunSet(1, Line(0.0, 1.0, 1.0), Line(0.0, 1.0, 10.0), run)
         : first.AddTimedRunSet(1, Line(0.0, 1.0, 1.0), Line(0.0, 1.0, 10.0), run);
     ZDataSet* secondSet = filedSources
-        ? AddFiledRunSet(second, 1, Line(offset, 1.0, 1.0), Line(offset, 1.0, 2.0), run)
+        ? second.AddFiledRunSet(1, Line(offset, 1.0, 1.0), Line(offset, 1.0, 2.0), run)
         : second.AddTimedRunSet(1, Line(offset, 1.0, 1.0), Line(offset, 1.0, 2.0), run);
 
     TestDataBundle bundle;

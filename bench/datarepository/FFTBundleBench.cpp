@@ -7,8 +7,6 @@
 #include "datarepository/doubles/TestBundleOwner.h"
 #include "datarepository/doubles/TestDataBundle.h"
 #include "datarepository/doubles/TestRepository.h"
-#include "datarepository/storage/IDataStorage.h"
-#include "datarepository/storage/ZDataStorageFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,18 +88,10 @@ void SpectrumThroughBundle(benchmark::State& state, bool filedStorages)
         time->AddTimedRunSet(1, times, times, run);
         auto* sensor = new BundleMeasurement();
         scope.Repository().Install(sensor);
-        if (filedStorages) {
-            IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
-                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
-            IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
-                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
-            independent->AddDataRange(times);
-            dependent->AddDataRange(values);
-            sensor->AddDataSetToList(new ZDataSet(run, 1, ZData::DataParameter::DataGroup::Run, false,
-                ZData::IndependentVariableType::Time, independent, dependent, sensor));
-        } else {
+        if (filedStorages)
+            sensor->AddFiledRunSet(1, times, values, run);
+        else
             sensor->AddTimedRunSet(1, times, values, run);
-        }
 
         TestBundleOwner owner;
         auto* fft = dynamic_cast<ZDataBundleFFT*>(

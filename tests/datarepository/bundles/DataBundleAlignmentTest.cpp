@@ -9,8 +9,6 @@
 #include "datarepository/bundles/ZInterpolationController.h"
 #include "datarepository/bundles/ZInterpolationHelper.h"
 #include "datarepository/dataset/ZDataSet.h"
-#include "datarepository/storage/IDataStorage.h"
-#include "datarepository/storage/ZDataStorageFactory.h"
 #include "doubles/TestDataBundle.h"
 #include "doubles/TestRepository.h"
 #include "gui/api/ProgressCancelException.h"
@@ -89,20 +87,10 @@ protected:
         QVector<double> numbers;
         for (double t : times)
             numbers.append(line(t));
-        if (!filed) {
+        if (filed)
+            EXPECT_NE(sensor->AddFiledRunSet(1, Values(times), Values(numbers), mRun), nullptr);
+        else
             sensor->AddTimedRunSet(1, Values(times), Values(numbers), mRun);
-            return sensor;
-        }
-        IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
-            ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
-        IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
-            ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
-        QVector<ZDataValue> timeValues = Values(times);
-        QVector<ZDataValue> numberValues = Values(numbers);
-        EXPECT_EQ(independent->AddDataRange(timeValues), ZData::DataError::NoError);
-        EXPECT_EQ(dependent->AddDataRange(numberValues), ZData::DataError::NoError);
-        sensor->AddDataSetToList(new ZDataSet(mRun, 1, ZData::DataParameter::DataGroup::Run, false,
-            ZData::IndependentVariableType::Time, independent, dependent, sensor));
         return sensor;
     }
     // The bundle's own time measurement, recording the rows' times.

@@ -7,8 +7,6 @@
 #include "datarepository/bundles/ZDataBundleFFT.h"
 #include "datarepository/dataset/ZDataSet.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
-#include "datarepository/storage/IDataStorage.h"
-#include "datarepository/storage/ZDataStorageFactory.h"
 #include "doubles/FakeSelectionManager.h"
 #include "doubles/TestBundleOwner.h"
 #include "doubles/TestDataBundle.h"
@@ -79,18 +77,10 @@ protected:
         auto* sensor = new BundleMeasurement();
         mScope.Repository().Install(sensor);
         mSensor = sensor;
-        if (filedStorages) {
-            IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
-                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
-            IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
-                ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
-            independent->AddDataRange(times);
-            dependent->AddDataRange(values);
-            sensor->AddDataSetToList(new ZDataSet(run, 1, ZData::DataParameter::DataGroup::Run, false,
-                ZData::IndependentVariableType::Time, independent, dependent, sensor));
-        } else {
+        if (filedStorages)
+            EXPECT_NE(sensor->AddFiledRunSet(1, times, values, run), nullptr);
+        else
             sensor->AddTimedRunSet(1, times, values, run);
-        }
         ZDataBundleFFT& fft = NewFFT();
         fft.ConnectInputToData(1, sensor->Token(run));
         // The source aligns on its worker and reports the rows as a data change.

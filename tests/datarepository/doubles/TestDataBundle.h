@@ -17,6 +17,7 @@
 #include "datarepository/doubles/TestDataMeasurement.h"
 #include "datarepository/interfaces/IIndependentMeasurement.h"
 #include "datarepository/selections/ZSelectionEventArgs.h"
+#include "datarepository/storage/ZDataStorageFactory.h"
 #include "gui/api/ProgressCancelException.h"
 
 #include <QPair>
@@ -423,6 +424,22 @@ public:
             ZData::IndependentVariableType::Time, independent, dependent, this);
         this->AddDataSetToList(set);
         return set;
+    }
+    // The same on the storages a recording makes (records in mapped files)
+    // rather than on the in-memory doubles; null if a storage refused the rows.
+    ZDataSet* AddFiledRunSet(unsigned int number, QVector<ZDataValue> times, QVector<ZDataValue> values,
+        const ExperimentUID& id = ExperimentUID(QUuid::createUuid()))
+    {
+        IDataStorage* independent = ZDataStorageFactory::CreateBufferDataStorage(
+            ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+        IDataStorage* dependent = ZDataStorageFactory::CreateBufferDataStorage(
+            ZData::BufferStorageType::Numeric, 0, 1e-9, false, false);
+        const bool stored = independent->AddDataRange(times) == ZData::DataError::NoError
+            && dependent->AddDataRange(values) == ZData::DataError::NoError;
+        auto* set = new ZDataSet(id, number, ZData::DataParameter::DataGroup::Run, false,
+            ZData::IndependentVariableType::Time, independent, dependent, this);
+        this->AddDataSetToList(set);
+        return stored ? set : nullptr;
     }
     ZDataToken Token(const ExperimentUID& setID = ZData::NullSetID) const
     {
