@@ -20,9 +20,9 @@ FakeSegmentStorage::~FakeSegmentStorage()
 
 void FakeSegmentStorage::Fill(unsigned int count, double first)
 {
-    mValues.clear();
+    ResizeCells(0);
     for (unsigned int i = 0; i < count; ++i)
-        mValues.append(MakeCell(ZDataValue(first + i)));
+        AppendCell(MakeCell(ZDataValue(first + i)));
 }
 
 void FakeSegmentStorage::FailOperation(Operation operation, DataError::Enum error)
@@ -32,17 +32,14 @@ void FakeSegmentStorage::FailOperation(Operation operation, DataError::Enum erro
 
 QVector<ZDataValue> FakeSegmentStorage::Numbers() const
 {
-    QVector<ZDataValue> numbers;
-    for (const Cell& cell : mValues)
-        numbers.append(cell.number);
-    return numbers;
+    return mNumbers;
 }
 
 QVector<QString> FakeSegmentStorage::Texts() const
 {
     QVector<QString> texts;
-    for (const Cell& cell : mValues)
-        texts.append(cell.text.GetText());
+    for (const ZStringValue& text : mTexts)
+        texts.append(text.GetText());
     return texts;
 }
 
@@ -60,6 +57,24 @@ FakeSegmentStorage::Cell FakeSegmentStorage::MakeCell(const ZStringValue& value)
     cell.text = value;
     cell.number = ZDataValue(value);
     return cell;
+}
+
+void FakeSegmentStorage::AppendCell(const Cell& cell)
+{
+    mNumbers.append(cell.number);
+    mTexts.append(cell.text);
+}
+
+void FakeSegmentStorage::RemoveCells(int first, int count)
+{
+    mNumbers.remove(first, count);
+    mTexts.remove(first, count);
+}
+
+void FakeSegmentStorage::ResizeCells(int count)
+{
+    mNumbers.resize(count);
+    mTexts.resize(count);
 }
 
 DataError::Enum FakeSegmentStorage::Failure(Operation operation) const
@@ -89,14 +104,15 @@ void FakeSegmentStorage::Open(QDomElement& element)
 void FakeSegmentStorage::ConvertAllPreviewDataToKeptData(unsigned int& first, unsigned int& last)
 {
     first = last = NoIndex;
-    for (int i = 0; i < mValues.size(); ++i) {
-        Cell& cell = mValues[i];
-        if (cell.number.GetFlags() & ZDataValue::Preview) {
+    for (int i = 0; i < mNumbers.size(); ++i) {
+        ZDataValue& number = mNumbers[i];
+        if (number.GetFlags() & ZDataValue::Preview) {
             if (first == NoIndex)
                 first = static_cast<unsigned int>(i);
             last = static_cast<unsigned int>(i);
-            cell.number.SetFlags(cell.number.GetFlags() & ~quint32(ZDataValue::Preview));
-            cell.text.SetFlags(cell.text.GetFlags() & ~quint32(ZDataValue::Preview));
+            number.SetFlags(number.GetFlags() & ~quint32(ZDataValue::Preview));
+            ZStringValue& text = mTexts[i];
+            text.SetFlags(text.GetFlags() & ~quint32(ZDataValue::Preview));
         }
     }
 }
@@ -104,27 +120,29 @@ void FakeSegmentStorage::ConvertAllPreviewDataToKeptData(unsigned int& first, un
 void FakeSegmentStorage::DeleteAllPreviewData(unsigned int& first, unsigned int& last)
 {
     first = last = NoIndex;
-    for (int i = 0; i < mValues.size(); ++i) {
-        if (mValues[i].number.GetFlags() & ZDataValue::Preview) {
+    for (int i = 0; i < mNumbers.size(); ++i) {
+        if (mNumbers[i].GetFlags() & ZDataValue::Preview) {
             if (first == NoIndex)
                 first = static_cast<unsigned int>(i);
             last = static_cast<unsigned int>(i);
         }
     }
     if (first != NoIndex)
-        mValues.remove(static_cast<int>(first), static_cast<int>(last - first + 1));
+        RemoveCells(static_cast<int>(first), static_cast<int>(last - first + 1));
 }
 
 IDataStorage* FakeSegmentStorage::Clone()
 {
     auto* clone = new FakeSegmentStorage(mText, mType);
-    clone->mValues = mValues;
+    clone->mNumbers = mNumbers;
+    clone->mTexts = mTexts;
     return clone;
 }
 
 void FakeSegmentStorage::ClearCache()
 {
-    mValues.clear();
+    mNumbers.clear();
+    mTexts.clear();
 }
 
 void FakeSegmentStorage::SetDataSize(unsigned int count)
@@ -132,15 +150,15 @@ void FakeSegmentStorage::SetDataSize(unsigned int count)
     if (!mHeedsDataSize)
         return;
     while (GetDataSize() < count)
-        mValues.append(MakeCell(ZDataValue(double(GetDataSize()))));
-    mValues.resize(static_cast<int>(count));
+        AppendCell(MakeCell(ZDataValue(double(GetDataSize()))));
+    ResizeCells(static_cast<int>(count));
 }
 
 unsigned int FakeSegmentStorage::GetNonPreviewDataSize()
 {
     unsigned int count = 0;
-    for (const Cell& cell : mValues)
-        count += (cell.number.GetFlags() & ZDataValue::Preview) ? 0 : 1;
+    for (const ZDataValue& number : mNumbers)
+        count += (number.GetFlags() & ZDataValue::Preview) ? 0 : 1;
     return count;
 }
 
@@ -152,7 +170,7 @@ DataError::Enum FakeSegmentStorage::GetDataAtIndex(unsigned int index, ZDataValu
         return DataError::InvalidOperation;
     if (index >= GetDataSize())
         return DataError::InvalidIndex;
-    value = mValues[static_cast<int>(index)].number;
+    value = mNumbers[static_cast<int>(index)];
     return DataError::NoError;
 }
 
@@ -162,7 +180,7 @@ DataError::Enum FakeSegmentStorage::GetDataAtIndex(unsigned int index, ZStringVa
         return Failure(Operation::Read);
     if (index >= GetDataSize())
         return DataError::InvalidIndex;
-    value = mValues[static_cast<int>(index)].text;
+    value = mTexts[static_cast<int>(index)];
     return DataError::NoError;
 }
 
@@ -177,13 +195,7 @@ DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(
     if (first >= GetDataSize())
         return DataError::InvalidIndex;
     count = qMin(count, GetDataSize() - first);
-    // Sized once and filled through a pointer: the benches read large ranges
-    // through this double.
-    values.resize(static_cast<int>(count));
-    ZDataValue* out = values.data();
-    const Cell* cells = mValues.constData() + first;
-    for (unsigned int i = 0; i < count; ++i)
-        out[i] = cells[i].number;
+    values = mNumbers.mid(static_cast<int>(first), static_cast<int>(count));
     return DataError::NoError;
 }
 
@@ -198,12 +210,12 @@ DataError::Enum FakeSegmentStorage::GetPlainDataRangeAtIndex(
     if (first >= GetDataSize())
         return DataError::InvalidIndex;
     count = qMin(count, GetDataSize() - first);
-    const Cell* cells = mValues.constData() + first;
+    const ZDataValue* stored = mNumbers.constData() + first;
     for (unsigned int i = 0; i < count; ++i) {
-        const ZDataValue::Kind kind = cells[i].number.GetKind();
+        const ZDataValue::Kind kind = stored[i].GetKind();
         if (kind != ZDataValue::RealKind && kind != ZDataValue::TextKind)
             return DataError::NoError;
-        numbers[i] = cells[i].number.GetNumber();
+        numbers[i] = stored[i].GetNumber();
     }
     plain = true;
     return DataError::NoError;
@@ -218,8 +230,7 @@ DataError::Enum FakeSegmentStorage::GetDataRangeAtIndex(
     if (first >= GetDataSize())
         return DataError::InvalidIndex;
     count = qMin(count, GetDataSize() - first);
-    for (unsigned int i = 0; i < count; ++i)
-        values.append(mValues[static_cast<int>(first + i)].text);
+    values = mTexts.mid(static_cast<int>(first), static_cast<int>(count));
     return DataError::NoError;
 }
 
@@ -228,7 +239,7 @@ DataError::Enum FakeSegmentStorage::AddData(const ZDataValue& value)
     if (mText)
         return DataError::InvalidOperation;
     return Apply(Operation::Append, [&] {
-        mValues.append(MakeCell(value));
+        AppendCell(MakeCell(value));
         return DataError::NoError;
     });
 }
@@ -238,7 +249,7 @@ DataError::Enum FakeSegmentStorage::AddData(const ZStringValue& value)
     if (!mText)
         return DataError::InvalidOperation;
     return Apply(Operation::Append, [&] {
-        mValues.append(MakeCell(value));
+        AppendCell(MakeCell(value));
         return DataError::NoError;
     });
 }
@@ -249,7 +260,7 @@ DataError::Enum FakeSegmentStorage::AddDataRange(QVector<ZDataValue>& values)
         return DataError::InvalidOperation;
     return Apply(Operation::Append, [&] {
         for (const ZDataValue& value : values)
-            mValues.append(MakeCell(value));
+            AppendCell(MakeCell(value));
         return DataError::NoError;
     });
 }
@@ -260,7 +271,7 @@ DataError::Enum FakeSegmentStorage::AddDataRange(QVector<ZStringValue>& values)
         return DataError::InvalidOperation;
     return Apply(Operation::Append, [&] {
         for (const ZStringValue& value : values)
-            mValues.append(MakeCell(value));
+            AppendCell(MakeCell(value));
         return DataError::NoError;
     });
 }
@@ -273,7 +284,7 @@ DataError::Enum FakeSegmentStorage::AddRawDataRange(
     return Apply(Operation::Append, [&] {
         int added = 0;
         for (double* p = first; p < end && added < count; p += step, ++added)
-            mValues.append(MakeCell(ZDataValue(attributes, *p)));
+            AppendCell(MakeCell(ZDataValue(attributes, *p)));
         return DataError::NoError;
     });
 }
@@ -282,9 +293,11 @@ DataError::Enum FakeSegmentStorage::InsertCells(unsigned int index, const QVecto
 {
     return Apply(Operation::Insert, [&] {
         while (GetDataSize() < index)
-            mValues.append(Cell());
-        for (int i = 0; i < cells.size(); ++i)
-            mValues.insert(static_cast<int>(index) + i, cells[i]);
+            AppendCell(Cell());
+        for (int i = 0; i < cells.size(); ++i) {
+            mNumbers.insert(static_cast<int>(index) + i, cells[i].number);
+            mTexts.insert(static_cast<int>(index) + i, cells[i].text);
+        }
         return DataError::NoError;
     });
 }
@@ -328,9 +341,9 @@ DataError::Enum FakeSegmentStorage::SetIntervalEndValue(const ZDataValue& value,
     return Apply(Operation::IntervalEnd, [&] {
         // The values 0, 1, ... up to the end value, as an index storage keeps them.
         const unsigned int count = static_cast<unsigned int>(value.GetNumber()) + 1;
-        mValues.resize(static_cast<int>(qMin(count, GetDataSize())));
+        ResizeCells(static_cast<int>(qMin(count, GetDataSize())));
         while (GetDataSize() < count)
-            mValues.append(
+            AppendCell(
                 MakeCell(ZDataValue(preview ? quint32(ZDataValue::Preview) : 0u, double(GetDataSize()))));
         return DataError::NoError;
     });
@@ -341,10 +354,12 @@ DataError::Enum FakeSegmentStorage::ModifyCells(unsigned int index, const QVecto
     return Apply(Operation::Modify, [&] {
         for (int i = 0; i < cells.size(); ++i) {
             const int position = static_cast<int>(index) + i;
-            if (position < mValues.size())
-                mValues[position] = cells[i];
-            else
-                mValues.append(cells[i]);
+            if (position < mNumbers.size()) {
+                mNumbers[position] = cells[i].number;
+                mTexts[position] = cells[i].text;
+            } else {
+                AppendCell(cells[i]);
+            }
         }
         return DataError::NoError;
     });
@@ -397,7 +412,7 @@ DataError::Enum FakeSegmentStorage::DeleteDataAtIndex(unsigned int index)
     if (index >= GetDataSize())
         return DataError::InvalidIndex;
     return Apply(Operation::Delete, [&] {
-        mValues.remove(static_cast<int>(index));
+        RemoveCells(static_cast<int>(index), 1);
         return DataError::NoError;
     });
 }
@@ -408,7 +423,7 @@ DataError::Enum FakeSegmentStorage::DeleteDataRange(unsigned int first, unsigned
         return DataError::InvalidIndex;
     const unsigned int end = qMin(last, GetDataSize() - 1);
     return Apply(Operation::Delete, [&] {
-        mValues.remove(static_cast<int>(first), static_cast<int>(end - first + 1));
+        RemoveCells(static_cast<int>(first), static_cast<int>(end - first + 1));
         return DataError::NoError;
     });
 }
@@ -420,10 +435,10 @@ DataError::Enum FakeSegmentStorage::SetAttribute(
         return DataError::InvalidIndex;
     const unsigned int last = qMin(first + count - 1, GetDataSize() - 1);
     for (unsigned int i = first; i <= last; ++i) {
-        Cell& cell = mValues[static_cast<int>(i)];
-        const quint32 flags = set ? (cell.number.GetFlags() | ZDataValue::Excluded)
-                                  : (cell.number.GetFlags() & ~quint32(ZDataValue::Excluded));
-        cell.number.SetFlags(flags);
+        ZDataValue& number = mNumbers[static_cast<int>(i)];
+        const quint32 flags = set ? (number.GetFlags() | ZDataValue::Excluded)
+                                  : (number.GetFlags() & ~quint32(ZDataValue::Excluded));
+        number.SetFlags(flags);
     }
     IncludeExcludeRecoveryRec record;
     record.action = set ? IncludeExcludeRecoveryRec::NewlyExcluded : IncludeExcludeRecoveryRec::NewlyIncluded;
@@ -453,7 +468,7 @@ bool FakeSegmentStorage::HasExcludedData()
 bool FakeSegmentStorage::HasExcludedDataInRange(unsigned int first, unsigned int last)
 {
     for (unsigned int i = first; i <= last && i < GetDataSize(); ++i)
-        if (mValues[static_cast<int>(i)].number.GetFlags() & ZDataValue::Excluded)
+        if (mNumbers[static_cast<int>(i)].GetFlags() & ZDataValue::Excluded)
             return true;
     return false;
 }
@@ -461,7 +476,7 @@ bool FakeSegmentStorage::HasExcludedDataInRange(unsigned int first, unsigned int
 bool FakeSegmentStorage::HasNonExcludedDataInRange(unsigned int first, unsigned int last)
 {
     for (unsigned int i = first; i <= last && i < GetDataSize(); ++i)
-        if (!(mValues[static_cast<int>(i)].number.GetFlags() & ZDataValue::Excluded))
+        if (!(mNumbers[static_cast<int>(i)].GetFlags() & ZDataValue::Excluded))
             return true;
     return false;
 }

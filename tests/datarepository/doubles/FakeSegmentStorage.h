@@ -54,7 +54,7 @@ public:
     IDataStorage* Clone() override;
     void ClearCache() override;
     void SetDataSize(unsigned int count) override;
-    unsigned int GetDataSize() const override { return static_cast<unsigned int>(mValues.size()); }
+    unsigned int GetDataSize() const override { return static_cast<unsigned int>(mNumbers.size()); }
     unsigned int GetNonPreviewDataSize() override;
 
     ZData::DataError::Enum GetDataAtIndex(unsigned int index, ZDataValue& value) override;
@@ -111,8 +111,8 @@ public:
     bool HasNonExcludedDataInRange(unsigned int first, unsigned int last) override;
 
 private:
-    // A stored cell: the number form and the text form kept side by side so
-    // that one vector serves both storage kinds.
+    // A stored value in both forms, so that one layout serves both storage
+    // kinds.
     struct Cell
     {
         ZDataValue number;
@@ -126,6 +126,9 @@ private:
     // The code to answer after a change that must fail: the change stays
     // only with partial failures.
     template<typename Change> ZData::DataError::Enum Apply(Operation operation, Change change);
+    void AppendCell(const Cell& cell);
+    void RemoveCells(int first, int count);
+    void ResizeCells(int count);
     ZData::DataError::Enum InsertCells(unsigned int index, const QVector<Cell>& cells);
     ZData::DataError::Enum ModifyCells(unsigned int index, const QVector<Cell>& cells);
     ZData::DataError::Enum SetAttribute(
@@ -133,7 +136,11 @@ private:
 
     bool mText;
     ZData::DataStorageType::Enum mType;
-    QVector<Cell> mValues;
+    // The number and text forms in two vectors of equal length: range reads
+    // of numbers copy one block, as the real storages do (the benches read
+    // large ranges through this double).
+    QVector<ZDataValue> mNumbers;
+    QVector<ZStringValue> mTexts;
     QMap<Operation, ZData::DataError::Enum> mFailures;
     bool mPartialFailures = false;
     bool mHeedsDataSize = false;
