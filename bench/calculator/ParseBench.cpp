@@ -1,5 +1,6 @@
 #include "doubles/FakeCalcSymbolLookup.h"
 
+#include "CalcBenchText.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ZCalcParser.h"
@@ -14,9 +15,6 @@
 #include <cstring>
 #include <vector>
 
-int yylex(yy::CalculationParser::value_type* value, yy::location* location,
-    ZCalcParserLib::ICalculationGrammarDriver& driver);
-
 // The editor parses an expression again on every keystroke: one 200-byte
 // expression parsed into a staged tree (names, functions, measurement
 // references resolved), 100,000 times. "ratio" is the cost of a whole parse
@@ -26,11 +24,7 @@ int yylex(yy::CalculationParser::value_type* value, yy::location* location,
 
 namespace ParseBenchNs {
 
-// 200 bytes of UTF-8 (the superscript two is two bytes).
-const char* const kExpression
-    = "y = 2.5*sin(alpha*[Temperature (K)]) + max(a, b)^2 - sqrt(abs(c - 1.25e3))/(1 + exp(-d/4)) + "
-      "avg([Position, Run 1])*ln(10) - 3x\xC2\xB2 + cos(beta)*tan(gamma) + (e + f)*(g - h)/(k + 1) - "
-      "0.5*m*v^2 + q + 1.5";
+using CalcBenchText::kExpression;
 
 struct ParseBenchSetup
 {

@@ -1,3 +1,4 @@
+#include "CalcBenchText.h"
 #include "calculator/parser/CalculationParser.hpp"
 #include "calculator/parser/ICalculationGrammarDriver.h"
 #include "calculator/parser/ZCalcScanner.h"
@@ -10,9 +11,6 @@
 #include <cstring>
 #include <vector>
 
-int yylex(yy::CalculationParser::value_type* value, yy::location* location,
-    ZCalcParserLib::ICalculationGrammarDriver& driver);
-
 // The calculator scanner on its own: the parse bench's 200-byte expression
 // scanned into tokens 100,000 times with a driver that answers every lookup
 // with nothing, so only the scanner's work (and the calls the grammar's
@@ -22,10 +20,7 @@ int yylex(yy::CalculationParser::value_type* value, yy::location* location,
 
 namespace ScanBenchNs {
 
-const char* const kExpression
-    = "y = 2.5*sin(alpha*[Temperature (K)]) + max(a, b)^2 - sqrt(abs(c - 1.25e3))/(1 + exp(-d/4)) + "
-      "avg([Position, Run 1])*ln(10) - 3x\xC2\xB2 + cos(beta)*tan(gamma) + (e + f)*(g - h)/(k + 1) - "
-      "0.5*m*v^2 + q + 1.5";
+using CalcBenchText::kExpression;
 
 // A driver that keeps the sign state and answers nothing else.
 class SilentDriver : public ZCalcParserLib::ICalculationGrammarDriver
