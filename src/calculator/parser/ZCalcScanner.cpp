@@ -291,6 +291,21 @@ inline int SuperscriptDigitsEnd(const unsigned char* s, int end)
 
 constexpr int kSearchedNone = -2;
 
+// The name lookup of a scanned name. The calculator's own driver is told the
+// length too, which spares it measuring the name again; only a plain name is
+// sure to hold no NUL (a quoted one may), so only its length is passed.
+inline symbol* LookUpName(
+    ZCalcParserLib::ICalculationGrammarDriver& driver, const char* name, int, bool& isFunction)
+{
+    return driver.LookupName(name, isFunction);
+}
+
+inline symbol* LookUpName(ZCalcParser& driver, const char* name, int plainLength, bool& isFunction)
+{
+    return plainLength >= 0 ? driver.LookupName(name, static_cast<size_t>(plainLength), isFunction)
+                            : driver.LookupName(name, isFunction);
+}
+
 // A text the driver reads only during one call: the input bytes themselves,
 // ended for the call by a NUL written over the byte that follows them (the
 // input's own end is a NUL already) and put back afterwards. The byte is put
@@ -1019,7 +1034,8 @@ Q_NEVER_INLINE int ZCalcScanner::LexWith(void* valueSlot, yy::location* location
             bool isFunction = false;
             {
                 TerminatedText name(mText, start, consumed);
-                value->sym = driver.LookupName(name.Get(), isFunction);
+                value->sym
+                    = LookUpName(driver, name.Get(), match.rule == kRuleName ? consumed : -1, isFunction);
             }
             if (isFunction)
                 return driver.IsUserFunctionSymbol(value->sym) ? kTokenUserFunction : kTokenFunction;

@@ -2,8 +2,10 @@
 #include "doubles/GrammarTestDriver.h"
 
 #include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
+#include "calculator/engine/ZCalcSymbolContainer.h"
 #include "calculator/parser/ZCalcExpressionInfoFlags.h"
 #include "calculator/parser/ZCalcParser.h"
 
@@ -13,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -223,6 +226,53 @@ TEST_F(CalcParserTest, FunctionNamesResolveThroughTheTable)
     EXPECT_EQ(parser.GetStagedExpressionResultInfo().validity, kValidityUnknownFunction);
     parser.SetFunctionDisabled(kFuncSin, false);
     EXPECT_EQ(Parse("sin(x)"), "(sin x)");
+}
+
+TEST_F(CalcParserTest, NamesResolveToTheirStoredFormWithItsQuoting)
+{
+    // Every entry point of the name lookup gives what the table's building
+    // blocks say: a Greek letter's name stands for the letter, another name
+    // for its converted form (subscript digits, quotes removed) or itself,
+    // flagged with the quoting the typed name needs; function names, in any
+    // ASCII case, are functions.
+    struct Case
+    {
+        const char* name;
+        bool function;
+    };
+    const Case cases[] = { { "x", false }, { "a_1", false }, { "a_12", false }, { "a__1", false },
+        { "a_1b", false }, { "_1", false }, { "x_", false }, { "\"my var\"", false }, { "\"a_1\"", false },
+        { "\"x\"", false }, { "\"", false }, { "my var", false }, { " lead", false }, { " a_1", false },
+        { "alpha", false }, { "Alpha", false }, { "ALPHA", false }, { "omicron", false }, { "Mu", false },
+        { "alphas", false }, { "\xCE\xB1", false }, { "t\xE2\x82\x81", false }, { "sin", true },
+        { "SIN", true }, { "Sqrt", true }, { "max", true }, { "MaX", true }, { "sinh_1", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DelimiterUse use = kDelimiterNotNeeded;
+        const char* letter = functionInfo.GetGreekSymbolAsUTF8(c.name);
+        char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(c.name, use);
+        const std::string key = letter ? letter : converted ? converted : c.name;
+        ZCalcParserLib::FreeCalcText(converted);
+        const auto expectedFlags = static_cast<uint32_t>(letter ? kDelimiterNotNeeded : use);
+
+        bool isFunction = !c.function;
+        symbol* byName = parser.LookupName(c.name, isFunction);
+        EXPECT_EQ(isFunction, c.function);
+        bool isFunctionByLength = !c.function;
+        symbol* byLength = parser.LookupName(c.name, std::strlen(c.name), isFunctionByLength);
+        EXPECT_EQ(isFunctionByLength, c.function);
+        ASSERT_NE(byName, nullptr);
+        EXPECT_EQ(byLength, byName);
+        if (c.function) {
+            EXPECT_EQ(std::string(byName->name), c.name);
+            EXPECT_EQ(parser.LookupFunction(c.name), byName);
+            continue;
+        }
+        EXPECT_EQ(parser.LookupFunction(c.name), nullptr);
+        EXPECT_EQ(std::string(byName->name), key);
+        EXPECT_EQ(byName->flags, expectedFlags);
+        EXPECT_EQ(parser.LookupSymbol(c.name, kScopeGlobal, true), byName);
+    }
 }
 
 TEST_F(CalcParserTest, FailedTextsStageTheirTextWithACodeAndSpan)
