@@ -76,10 +76,15 @@ public:
 
 private:
     template<class Driver> int LexWith(void* value, yy::location* location, Driver& driver);
-    // The common one-byte operators (after blanks) of the normal start state,
-    // read without the general path's set-up; false, with nothing read, for
-    // anything else.
-    template<class Driver> bool LexOperator(yy::location* location, Driver& driver, int& token);
+    // The common tokens (after blanks) of the normal start state: one-byte
+    // operators, names that start with an ASCII letter and numbers that start
+    // with a digit, read without the general path's set-up; false, with
+    // nothing read, for anything else.
+    template<class Driver> bool LexOperator(void* value, yy::location* location, Driver& driver, int& token);
+    // The name or number at `at` (after the blanks from the position), read
+    // as the general path reads it; the token number.
+    template<class Driver>
+    int LexNameOrNumber(void* value, yy::location* location, Driver& driver, int at, int startColumn);
 
     struct Match
     {
