@@ -362,7 +362,8 @@ symbol* ZCalcParser::LookupFunction(const char* name)
     return LookupFunction(name, FactsOf(name, std::strlen(name)), inScope, searched);
 }
 
-symbol* ZCalcParser::LookupFunction(
+// Inline: the scanner's name lookup calls it once per name.
+inline symbol* ZCalcParser::LookupFunction(
     const char* name, const NameFacts& facts, symbol*& inScope, bool& searched)
 {
     searched = false;
@@ -435,7 +436,8 @@ symbol* ZCalcParser::LookupSymbol(const char* name, const NameFacts& facts, ZCal
     }
     if (!found)
         found = mLookup->AddSymbol(key, scope);
-    FreeCalcText(converted);
+    if (converted)
+        FreeCalcText(converted);
     if (found && letter) {
         // The spacing pass needs the name as typed.
         AddTypedAlias(found, name);
