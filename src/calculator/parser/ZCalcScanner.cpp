@@ -381,6 +381,7 @@ void ZCalcScanner::ClearInput()
     }
     mKeptSize = 0;
     mDecimalCommaKnown = false;
+    mQuickColumnLimit = 0;
     mOverflowTexts.clear();
     mSize = 0;
     mPosition = 0;
@@ -744,13 +745,12 @@ Q_ALWAYS_INLINE bool ZCalcScanner::LexOperator(
         break;
     }
     }
-    // Only where the general path would read the same: the location and the
-    // decimal-comma setting already known, columns far from overflow.
-    if (mStartState != StartState::Normal || !mDecimalCommaKnown || location->begin.filename == nullptr
-        || (b == ',' && mDecimalComma))
-        return false;
+    // Only where the general path would read the same: the normal start
+    // state, the location and the decimal-comma setting already known,
+    // columns far from overflow.
     const int startColumn = location->end.column;
-    if (startColumn < 1 || startColumn > std::numeric_limits<int>::max() / 2 - mSize)
+    if (startColumn < 1 || startColumn > mQuickColumnLimit || location->begin.filename == nullptr
+        || (b == ',' && mDecimalComma))
         return false;
     if (token == 0 && b != '+' && b != '-') {
         token = LexNameOrNumber(valueSlot, location, driver, at, startColumn);
@@ -857,6 +857,8 @@ Q_NEVER_INLINE int ZCalcScanner::LexWith(void* valueSlot, yy::location* location
     if (!mDecimalCommaKnown) {
         mDecimalComma = driver.GetUsesDecimalComma();
         mDecimalCommaKnown = true;
+        mQuickColumnLimit
+            = mStartState == StartState::Normal ? std::numeric_limits<int>::max() / 2 - mSize : 0;
     }
     const bool decimalComma = mDecimalComma;
     const bool listing = mStartState == StartState::TokenListing;

@@ -129,6 +129,10 @@ private:
     // The driver's decimal-comma setting, asked once per input.
     bool mDecimalCommaKnown = false;
     bool mDecimalComma = false;
+    // The largest start column the quick path reads a token at (columns far
+    // from overflow); 0 until the setting is known in the normal start state,
+    // so that one comparison tells both.
+    int mQuickColumnLimit = 0;
     // Where the next "]", double quote and line break lie (searches move
     // forward only, so long unterminated texts stay linear).
     mutable int mNextBracketClose = -1;
