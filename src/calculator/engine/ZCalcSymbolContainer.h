@@ -26,9 +26,9 @@ public:
     int GetNumSymbols() const;
 
     symbol* Lookup(const char* name);
-    // The same for a name whose length and NameHash are known (its bytes
-    // need no NUL): a caller that passes over the name anyway hashes it in
-    // the same loop.
+    // The same for a name whose length and hash are known (its bytes need no
+    // NUL): a caller that passes over the name anyway hashes it in the same
+    // loop, from kNameHashStart with one NameHashStep per byte.
     symbol* Lookup(const char* name, size_t length, uint32_t hash);
     // The hash a name is found by: FNV-1a of its bytes, one step per byte.
     static constexpr uint32_t kNameHashStart = 2166136261u;

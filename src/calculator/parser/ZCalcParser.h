@@ -367,6 +367,7 @@ private:
     void FreeParseLeftovers();
     void ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& findings);
     void AddUndefinedSymbol(symbol* sym);
+    // What the name lookups ask about a name, gathered in one pass.
     struct NameFacts;
     static NameFacts FactsOf(const char* name, size_t length);
     // LookupFunction that also hands out what the lookup found for the name
