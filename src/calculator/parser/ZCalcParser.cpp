@@ -55,21 +55,6 @@ QByteArray LowerAscii(const char* name)
     return lower;
 }
 
-// The bytes of a name the lookups ask about, one bit each.
-enum NameByteKind : unsigned char { kNameUpper = 1, kNameUnderscore = 2, kNameBlank = 4 };
-struct NameByteKinds
-{
-    unsigned char kind[256] = {};
-    constexpr NameByteKinds()
-    {
-        for (int b = 'A'; b <= 'Z'; ++b)
-            kind[b] = kNameUpper;
-        kind[static_cast<unsigned char>('_')] = kNameUnderscore;
-        kind[static_cast<unsigned char>(' ')] = kNameBlank;
-    }
-};
-constexpr NameByteKinds kNameByteKinds;
-
 bool HasUpperAscii(const char* name)
 {
     for (; *name; ++name) {
@@ -299,6 +284,25 @@ void ZCalcParser::SetFunctionDisabled(ZCalcParserLib::FuncType function, bool di
 }
 
 // ---------------------------------------------------------------- name lookups
+
+namespace ZCalcParserNs {
+
+// The bytes of a name the lookups ask about, one bit each.
+enum NameByteKind : unsigned char { kNameUpper = 1, kNameUnderscore = 2, kNameBlank = 4 };
+struct NameByteKinds
+{
+    unsigned char kind[256] = {};
+    constexpr NameByteKinds()
+    {
+        for (int b = 'A'; b <= 'Z'; ++b)
+            kind[b] = kNameUpper;
+        kind[static_cast<unsigned char>('_')] = kNameUnderscore;
+        kind[static_cast<unsigned char>(' ')] = kNameBlank;
+    }
+};
+constexpr NameByteKinds kNameByteKinds;
+
+} // namespace ZCalcParserNs
 
 // What the name lookups ask about a name, gathered in one pass over its
 // bytes instead of one scan per question.
