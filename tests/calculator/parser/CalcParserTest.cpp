@@ -246,32 +246,56 @@ TEST_F(CalcParserTest, NamesResolveToTheirStoredFormWithItsQuoting)
         { "alpha", false }, { "Alpha", false }, { "ALPHA", false }, { "omicron", false }, { "Mu", false },
         { "alphas", false }, { "\xCE\xB1", false }, { "t\xE2\x82\x81", false }, { "sin", true },
         { "SIN", true }, { "Sqrt", true }, { "max", true }, { "MaX", true }, { "sinh_1", false } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const auto check = [&](const char* name, bool function) {
+        SCOPED_TRACE(name);
         DelimiterUse use = kDelimiterNotNeeded;
-        const char* letter = functionInfo.GetGreekSymbolAsUTF8(c.name);
-        char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(c.name, use);
-        const std::string key = letter ? letter : converted ? converted : c.name;
+        const char* letter = functionInfo.GetGreekSymbolAsUTF8(name);
+        char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(name, use);
+        const std::string key = letter ? letter : converted ? converted : name;
         ZCalcParserLib::FreeCalcText(converted);
         const auto expectedFlags = static_cast<uint32_t>(letter ? kDelimiterNotNeeded : use);
 
-        bool isFunction = !c.function;
-        symbol* byName = parser.LookupName(c.name, isFunction);
-        EXPECT_EQ(isFunction, c.function);
-        bool isFunctionByLength = !c.function;
-        symbol* byLength = parser.LookupName(c.name, std::strlen(c.name), isFunctionByLength);
-        EXPECT_EQ(isFunctionByLength, c.function);
+        bool isFunction = !function;
+        symbol* byName = parser.LookupName(name, isFunction);
+        EXPECT_EQ(isFunction, function);
+        bool isFunctionByLength = !function;
+        symbol* byLength = parser.LookupName(name, std::strlen(name), isFunctionByLength);
+        EXPECT_EQ(isFunctionByLength, function);
         ASSERT_NE(byName, nullptr);
         EXPECT_EQ(byLength, byName);
-        if (c.function) {
-            EXPECT_EQ(std::string(byName->name), c.name);
-            EXPECT_EQ(parser.LookupFunction(c.name), byName);
-            continue;
+        if (function) {
+            EXPECT_EQ(std::string(byName->name), name);
+            EXPECT_EQ(parser.LookupFunction(name), byName);
+            return;
         }
-        EXPECT_EQ(parser.LookupFunction(c.name), nullptr);
+        EXPECT_EQ(parser.LookupFunction(name), nullptr);
         EXPECT_EQ(std::string(byName->name), key);
         EXPECT_EQ(byName->flags, expectedFlags);
-        EXPECT_EQ(parser.LookupSymbol(c.name, kScopeGlobal, true), byName);
+        EXPECT_EQ(parser.LookupSymbol(name, kScopeGlobal, true), byName);
+    };
+    for (const Case& c : cases)
+        check(c.name, c.function);
+
+    // Generated names of the bytes the lookups tell apart: capitals, an
+    // underscore, digits, blanks, quotes, a Greek letter's bytes. A name is a
+    // function when the table holds it or, with a capital, its lower-case form.
+    std::mt19937 random(5619);
+    const std::string pieces[]
+        = { "s", "i", "n", "S", "I", "N", "_", "1", "2", " ", "\"", "a", "x", "\xCE\xB1", "alpha", "max" };
+    for (int round = 0; round < 3000; ++round) {
+        std::string name;
+        const unsigned count = random() % 6;
+        for (unsigned i = 0; i < count; ++i)
+            name += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        std::string lower = name;
+        for (char& ch : lower)
+            ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        ZCalcSymbolContainer& table = parser.GetFunctionTable();
+        const bool function = table.Lookup(name.c_str()) != nullptr
+            || (lower != name && table.Lookup(lower.c_str()) != nullptr);
+        check(name.c_str(), function);
+        if (HasFailure())
+            break;
     }
 }
 
