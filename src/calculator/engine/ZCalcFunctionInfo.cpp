@@ -430,17 +430,21 @@ const char* ZCalcFunctionInfo::GetGreekSymbolAsUTF8(int index, bool upperCase) c
 
 const char* ZCalcFunctionInfo::GetGreekSymbolAsUTF8(const char* name) const
 {
+    return name != nullptr ? GetGreekSymbolAsUTF8(name, std::strlen(name)) : nullptr;
+}
+
+const char* ZCalcFunctionInfo::GetGreekSymbolAsUTF8(const char* name, size_t length) const
+{
     if (name == nullptr)
         return nullptr;
     // Folding ASCII case keeps the length: other lengths cannot match.
-    const size_t length = std::strlen(name);
     if ((ZCalcFunctionInfoNs::gGreekNameLengths & ZCalcFunctionInfoNs::LengthBit(length)) == 0)
         return nullptr;
     for (const auto& row : ZCalcFunctionInfoNs::gGreekRows) {
         if (row.nameLength != length)
             continue;
         const char* rowName = ZCalcFunctionInfoNs::GreekName(row);
-        if (std::strcmp(name, rowName) == 0)
+        if (std::memcmp(name, rowName, length) == 0)
             return row.lower;
         if (ZCalcFunctionInfoNs::EqualIgnoringAsciiCase(name, rowName))
             return row.upper;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 // The calculator's built-in functions and operators as one constant table:
@@ -88,6 +89,9 @@ public:
     // name): the exact name gives the lower-case letter, any other ASCII
     // capitalization the upper-case letter; null for no letter's name.
     const char* GetGreekSymbolAsUTF8(const char* name) const;
+    // The same for a name whose length is known (the name still ends with
+    // its NUL there).
+    const char* GetGreekSymbolAsUTF8(const char* name, size_t length) const;
     bool GetGreekSymbolInfo(int index, QString& name, QString& lower, QString& upper) const;
 
 private:

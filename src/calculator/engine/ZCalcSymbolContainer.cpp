@@ -8,6 +8,21 @@
 #include <cstdio>
 #include <cstring>
 
+namespace ZCalcSymbolContainerNs {
+
+// Byte equality of two names of one length. Names are short: a plain loop
+// costs less than a library call and the registers it needs saved.
+inline bool SameBytes(const char* a, const char* b, uint32_t length)
+{
+    for (uint32_t i = 0; i < length; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace ZCalcSymbolContainerNs
+
 ZCalcSymbolContainer::~ZCalcSymbolContainer()
 {
     ClearSymbols();
@@ -24,25 +39,33 @@ symbol* ZCalcSymbolContainer::Lookup(const char* name)
         return nullptr;
     // One pass gives both the length and the hash; nothing is copied, and
     // concurrent lookups only read.
-    uint32_t hash = 2166136261u;
+    uint32_t hash = kNameHashStart;
     const char* end = name;
     for (; *end != '\0'; ++end)
-        hash = (hash ^ static_cast<unsigned char>(*end)) * 16777619u;
+        hash = NameHashStep(hash, static_cast<unsigned char>(*end));
     const int slot = FindIndexSlot(name, static_cast<uint32_t>(end - name), hash);
+    return slot >= 0 ? mIndex[static_cast<size_t>(slot)].sym : nullptr;
+}
+
+symbol* ZCalcSymbolContainer::Lookup(const char* name, size_t length, uint32_t hash)
+{
+    if (name == nullptr || mIndex.empty())
+        return nullptr;
+    const int slot = FindIndexSlot(name, static_cast<uint32_t>(length), hash);
     return slot >= 0 ? mIndex[static_cast<size_t>(slot)].sym : nullptr;
 }
 
 uint32_t ZCalcSymbolContainer::IndexHash(const char* bytes, uint32_t length)
 {
-    // FNV-1a, the same as the lookup's loop.
-    uint32_t hash = 2166136261u;
+    uint32_t hash = kNameHashStart;
     for (uint32_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
+        hash = NameHashStep(hash, static_cast<unsigned char>(bytes[i]));
     return hash;
 }
 
 int ZCalcSymbolContainer::FindIndexSlot(const char* bytes, uint32_t length, uint32_t hash) const
 {
+    using ZCalcSymbolContainerNs::SameBytes;
     if (mIndex.empty())
         return -1;
     const size_t mask = mIndex.size() - 1;
@@ -50,7 +73,7 @@ int ZCalcSymbolContainer::FindIndexSlot(const char* bytes, uint32_t length, uint
         const IndexSlot& slot = mIndex[at];
         if (slot.key == nullptr)
             return -1;
-        if (slot.hash == hash && slot.length == length && std::memcmp(slot.key, bytes, length) == 0)
+        if (slot.hash == hash && slot.length == length && SameBytes(slot.key, bytes, length))
             return static_cast<int>(at);
     }
 }
@@ -66,11 +89,12 @@ void ZCalcSymbolContainer::IndexInsert(const QByteArray& storedKey, symbol* sym)
         slot.sym = sym;
         return;
     }
-    // At most half the slots in use keeps probe runs short. The table
+    // At most a quarter of the slots in use keeps probe runs short (most
+    // lookups of a parse miss, and a miss walks the whole run). The table
     // already holds the new entry, so a rebuild takes it in too.
-    if (static_cast<size_t>(mTable.size()) * 2 > mIndex.size()) {
+    if (static_cast<size_t>(mTable.size()) * 4 > mIndex.size()) {
         size_t slotCount = 16;
-        while (static_cast<size_t>(mTable.size()) * 2 > slotCount)
+        while (static_cast<size_t>(mTable.size()) * 4 > slotCount)
             slotCount *= 2;
         RebuildIndex(slotCount);
         return;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
     int GetNumSymbols() const;
 
     symbol* Lookup(const char* name);
+    // The same for a name whose length and hash are known (its bytes need no
+    // NUL): a caller that passes over the name anyway hashes it in the same
+    // loop, from kNameHashStart with one NameHashStep per byte.
+    symbol* Lookup(const char* name, size_t length, uint32_t hash);
+    // The hash a name is found by: FNV-1a of its bytes, one step per byte.
+    static constexpr uint32_t kNameHashStart = 2166136261u;
+    static uint32_t NameHashStep(uint32_t hash, unsigned char byte) { return (hash ^ byte) * 16777619u; }
     // With create, a missing name gets a new inserted symbol; created tells
     // which (left alone when nothing is found or made).
     symbol* Lookup(const char* name, bool create, bool& created);

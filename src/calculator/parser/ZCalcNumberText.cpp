@@ -77,6 +77,73 @@ bool ExactlyRepresentedValue(const char* text, size_t size, bool commaIsPoint, d
     return true;
 }
 
+// The value of a text that is one whole number, [sign] digits [. digits]
+// [e [sign] digits] with nothing after it but an optional degree sign, read in
+// one pass under the same conditions and with the same arithmetic as
+// ExactlyRepresentedValue. The scanner's number texts nearly always take this
+// way; false leaves the text to the full reading, which gives these texts the
+// same value.
+bool WholeNumberExactValue(const char* text, bool commaIsPoint, double& value)
+{
+    static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    constexpr uint64_t kExactLimit = uint64_t(1) << 53;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* at = text;
+    const bool negative = *at == '-';
+    if (*at == '+' || *at == '-')
+        ++at;
+    uint64_t digits = 0;
+    for (; isDigit(*at); ++at) {
+        digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+        if (digits >= kExactLimit)
+            return false;
+    }
+    int fractionDigits = 0;
+    if (*at == '.' || (commaIsPoint && *at == ',')) {
+        const char* const fraction = ++at;
+        for (; isDigit(*at); ++at) {
+            digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+            if (digits >= kExactLimit)
+                return false;
+        }
+        fractionDigits = static_cast<int>(at - fraction);
+    }
+    // No digit at all, or only zeros (whose sign the full reading keeps).
+    if (digits == 0)
+        return false;
+    int exponent = 0;
+    if (*at == 'e' || *at == 'E') {
+        const char* exponentAt = at + 1;
+        const bool negativeExponent = *exponentAt == '-';
+        if (*exponentAt == '+' || *exponentAt == '-')
+            ++exponentAt;
+        // An "e" without digits is text after the number.
+        if (!isDigit(*exponentAt))
+            return false;
+        for (; isDigit(*exponentAt); ++exponentAt) {
+            exponent = exponent * 10 + (*exponentAt - '0');
+            if (exponent > 100)
+                return false;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+        at = exponentAt;
+    }
+    const bool degreeSign
+        = static_cast<unsigned char>(at[0]) == 0xC2 && static_cast<unsigned char>(at[1]) == 0xB0;
+    if (at[degreeSign ? 2 : 0] != '\0')
+        return false;
+    const int power = exponent - fractionDigits;
+    if (power < -22 || power > 22)
+        return false;
+    const auto mantissa = static_cast<double>(digits);
+    value = power >= 0 ? mantissa * kPowersOfTen[power] : mantissa / kPowersOfTen[-power];
+    if (negative)
+        value = -value;
+    return true;
+}
+
 // The value of the leading number of an ASCII text, read with "." (and ","
 // with commaIsPoint) as the decimal mark whatever the process locale says.
 double LeadingNumberValue(const char* text, size_t size, bool commaIsPoint)
@@ -217,6 +284,9 @@ double utf8ToFloat(const char* text, bool decimalComma)
 {
     if (!text)
         return 0.0;
+    double whole = 0.0;
+    if (ZCalcNumberTextNs::WholeNumberExactValue(text, decimalComma, whole))
+        return whole;
     const char* c = text;
     for (; *c; ++c) {
         const bool degreeSign

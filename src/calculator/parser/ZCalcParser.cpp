@@ -285,6 +285,60 @@ void ZCalcParser::SetFunctionDisabled(ZCalcParserLib::FuncType function, bool di
 
 // ---------------------------------------------------------------- name lookups
 
+namespace ZCalcParserNs {
+
+// The bytes of a name the lookups ask about, one bit each.
+enum NameByteKind : unsigned char { kNameUpper = 1, kNameUnderscore = 2, kNameBlank = 4 };
+struct NameByteKinds
+{
+    unsigned char kind[256] = {};
+    constexpr NameByteKinds()
+    {
+        for (int b = 'A'; b <= 'Z'; ++b)
+            kind[b] = kNameUpper;
+        kind[static_cast<unsigned char>('_')] = kNameUnderscore;
+        kind[static_cast<unsigned char>(' ')] = kNameBlank;
+    }
+};
+constexpr NameByteKinds kNameByteKinds;
+
+} // namespace ZCalcParserNs
+
+// What the name lookups ask about a name, gathered in one pass over its
+// bytes instead of one scan per question.
+struct ZCalcParser::NameFacts
+{
+    size_t length = 0;
+    // The function table's hash of the name.
+    uint32_t hash = ZCalcSymbolContainer::kNameHashStart;
+    // An ASCII capital: the function table is searched case-folded too.
+    bool upperAscii = false;
+    // A leading quote, an underscore or a blank after the first byte: only
+    // such a name may have a stored form of its own or need quoting.
+    bool mayConvert = false;
+};
+
+ZCalcParser::NameFacts ZCalcParser::FactsOf(const char* name, size_t length)
+{
+    using namespace ZCalcParserNs;
+    NameFacts facts;
+    facts.length = length;
+    if (length == 0)
+        return facts;
+    // A blank as the first byte does not count.
+    const auto first = static_cast<unsigned char>(name[0]);
+    facts.hash = ZCalcSymbolContainer::NameHashStep(facts.hash, first);
+    unsigned kinds = kNameByteKinds.kind[first] & ~unsigned(kNameBlank);
+    for (size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        facts.hash = ZCalcSymbolContainer::NameHashStep(facts.hash, byte);
+        kinds |= kNameByteKinds.kind[byte];
+    }
+    facts.upperAscii = (kinds & kNameUpper) != 0;
+    facts.mayConvert = (kinds & (kNameUnderscore | kNameBlank)) != 0 || first == '"';
+    return facts;
+}
+
 symbol* ZCalcParser::LookupFunctionHandlingCaseSensitivity(const char* name)
 {
     if (!name || !ZCalcParserNs::HasUpperAscii(name))
@@ -305,18 +359,20 @@ symbol* ZCalcParser::LookupFunctionHandlingCaseSensitivity(const char* name)
 
 symbol* ZCalcParser::LookupFunction(const char* name)
 {
-    symbol* inScope = nullptr;
-    bool searched = false;
-    return LookupFunction(name, inScope, searched);
-}
-
-symbol* ZCalcParser::LookupFunction(const char* name, symbol*& inScope, bool& searched)
-{
-    searched = false;
     if (!name)
         return nullptr;
-    symbol* found = mFunctionTable.Lookup(name);
-    if (!found)
+    symbol* inScope = nullptr;
+    bool searched = false;
+    return LookupFunction(name, FactsOf(name, std::strlen(name)), inScope, searched);
+}
+
+// Inline: the scanner's name lookup calls it once per name.
+inline symbol* ZCalcParser::LookupFunction(
+    const char* name, const NameFacts& facts, symbol*& inScope, bool& searched)
+{
+    searched = false;
+    symbol* found = mFunctionTable.Lookup(name, facts.length, facts.hash);
+    if (!found && facts.upperAscii)
         found = LookupFunctionHandlingCaseSensitivity(name);
     if (!found && mLookup) {
         inScope = mLookup->FindSymbol(name, mCurrentScope);
@@ -332,32 +388,45 @@ symbol* ZCalcParser::LookupFunction(const char* name, symbol*& inScope, bool& se
 
 symbol* ZCalcParser::LookupName(const char* name, bool& isFunction)
 {
+    if (!name) {
+        isFunction = false;
+        return nullptr;
+    }
+    return LookupName(name, std::strlen(name), isFunction);
+}
+
+symbol* ZCalcParser::LookupName(const char* name, size_t length, bool& isFunction)
+{
+    const NameFacts facts = FactsOf(name, length);
     symbol* inScope = nullptr;
     bool searched = false;
-    symbol* function = LookupFunction(name, inScope, searched);
+    symbol* function = LookupFunction(name, facts, inScope, searched);
     isFunction = function != nullptr;
     if (isFunction)
         return function;
     // The function search already asked the lookup for the name in the
     // current scope; nothing changed the tables since.
-    return LookupSymbol(name, mCurrentScope, true, searched ? &inScope : nullptr);
+    return LookupSymbol(name, facts, mCurrentScope, true, searched ? &inScope : nullptr);
 }
 
 symbol* ZCalcParser::LookupSymbol(const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement)
 {
-    return LookupSymbol(name, scope, asMeasurement, nullptr);
-}
-
-symbol* ZCalcParser::LookupSymbol(
-    const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement, symbol* const* foundByName)
-{
-    using namespace ZCalcParserLib;
     if (!mLookup || !name)
         return nullptr;
+    return LookupSymbol(name, FactsOf(name, std::strlen(name)), scope, asMeasurement, nullptr);
+}
+
+symbol* ZCalcParser::LookupSymbol(const char* name, const NameFacts& facts, ZCalcParserLib::ScopeType scope,
+    bool asMeasurement, symbol* const* foundByName)
+{
+    using namespace ZCalcParserLib;
+    if (!mLookup)
+        return nullptr;
     DelimiterUse use = kDelimiterNotNeeded;
-    bool isAlias = false;
-    const char* letter = GetSymbolAlias(name, isAlias);
-    char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(name, use);
+    // The Greek letter the name stands for (as GetSymbolAlias answers).
+    const char* letter = mFunctionInfo ? mFunctionInfo->GetGreekSymbolAsUTF8(name, facts.length) : nullptr;
+    char* converted
+        = letter || !facts.mayConvert ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(name, use);
     const char* key = letter ? letter : converted ? converted : name;
     symbol* found = foundByName && key == name ? *foundByName : mLookup->FindSymbol(key, scope);
     if (!found) {
@@ -371,7 +440,8 @@ symbol* ZCalcParser::LookupSymbol(
     }
     if (!found)
         found = mLookup->AddSymbol(key, scope);
-    FreeCalcText(converted);
+    if (converted)
+        FreeCalcText(converted);
     if (found && letter) {
         // The spacing pass needs the name as typed.
         AddTypedAlias(found, name);

@@ -304,6 +304,9 @@ public:
     // One search of the current scope serves both the user-function check
     // and the symbol lookup.
     symbol* LookupName(const char* name, bool& isFunction) override;
+    // The same for a name whose length is known (the scanner's call; the
+    // name still ends with its NUL there).
+    symbol* LookupName(const char* name, size_t length, bool& isFunction);
     // The Greek letter (UTF-8) a name stands for, or null.
     const char* GetSymbolAlias(const char* name, bool& isAlias) const;
     // Symbols found through a Greek letter's name, with the name as typed.
@@ -364,13 +367,16 @@ private:
     void FreeParseLeftovers();
     void ApplyTokenAnalysis(const ZCalcTokenListAnalysis::Findings& findings);
     void AddUndefinedSymbol(symbol* sym);
+    // What the name lookups ask about a name, gathered in one pass.
+    struct NameFacts;
+    static NameFacts FactsOf(const char* name, size_t length);
     // LookupFunction that also hands out what the lookup found for the name
     // in the current scope (searched tells whether it was asked).
-    symbol* LookupFunction(const char* name, symbol*& inScope, bool& searched);
+    symbol* LookupFunction(const char* name, const NameFacts& facts, symbol*& inScope, bool& searched);
     // LookupSymbol with the lookup's answer for the name in the scope
     // already known (null: not known).
-    symbol* LookupSymbol(
-        const char* name, ZCalcParserLib::ScopeType scope, bool asMeasurement, symbol* const* foundByName);
+    symbol* LookupSymbol(const char* name, const NameFacts& facts, ZCalcParserLib::ScopeType scope,
+        bool asMeasurement, symbol* const* foundByName);
     void RemoveUndefinedSymbol(symbol* sym);
 
     ZCalcParserLib::ExpressionConfigurationInfo mConfig;

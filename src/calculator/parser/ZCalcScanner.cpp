@@ -291,6 +291,21 @@ inline int SuperscriptDigitsEnd(const unsigned char* s, int end)
 
 constexpr int kSearchedNone = -2;
 
+// The name lookup of a scanned name. The calculator's own driver is told the
+// length too, which spares it measuring the name again; only a plain name is
+// sure to hold no NUL (a quoted one may), so only its length is passed.
+inline symbol* LookUpName(
+    ZCalcParserLib::ICalculationGrammarDriver& driver, const char* name, int, bool& isFunction)
+{
+    return driver.LookupName(name, isFunction);
+}
+
+inline symbol* LookUpName(ZCalcParser& driver, const char* name, int plainLength, bool& isFunction)
+{
+    return plainLength >= 0 ? driver.LookupName(name, static_cast<size_t>(plainLength), isFunction)
+                            : driver.LookupName(name, isFunction);
+}
+
 // A text the driver reads only during one call: the input bytes themselves,
 // ended for the call by a NUL written over the byte that follows them (the
 // input's own end is a NUL already) and put back afterwards. The byte is put
@@ -366,6 +381,7 @@ void ZCalcScanner::ClearInput()
     }
     mKeptSize = 0;
     mDecimalCommaKnown = false;
+    mQuickColumnLimit = 0;
     mOverflowTexts.clear();
     mSize = 0;
     mPosition = 0;
@@ -655,7 +671,7 @@ int ZCalcScanner::Lex(
     void* valueSlot, yy::location* location, ZCalcParserLib::ICalculationGrammarDriver& driver)
 {
     int token = 0;
-    if (LexOperator(location, driver, token))
+    if (LexOperator(valueSlot, location, driver, token))
         return token;
     return LexWith(valueSlot, location, driver);
 }
@@ -663,13 +679,14 @@ int ZCalcScanner::Lex(
 int ZCalcScanner::Lex(void* valueSlot, yy::location* location, ZCalcParser& driver)
 {
     int token = 0;
-    if (LexOperator(location, driver, token))
+    if (LexOperator(valueSlot, location, driver, token))
         return token;
     return LexWith(valueSlot, location, driver);
 }
 
 template<class Driver>
-Q_ALWAYS_INLINE bool ZCalcScanner::LexOperator(yy::location* location, Driver& driver, int& token)
+Q_ALWAYS_INLINE bool ZCalcScanner::LexOperator(
+    void* valueSlot, yy::location* location, Driver& driver, int& token)
 {
     using namespace ZCalcScannerNs;
     const auto* s = reinterpret_cast<const unsigned char*>(mText.data());
@@ -721,17 +738,24 @@ Q_ALWAYS_INLINE bool ZCalcScanner::LexOperator(yy::location* location, Driver& d
         if (following == 0xE2)
             return false;
         break;
-    default:
-        return false;
+    default: {
+        const unsigned char kind = kBytes.first[b];
+        if (kind != kClassLetter && kind != kClassDigit)
+            return false;
+        break;
     }
-    // Only where the general path would read the same: the location and the
-    // decimal-comma setting already known, columns far from overflow.
-    if (mStartState != StartState::Normal || !mDecimalCommaKnown || location->begin.filename == nullptr
+    }
+    // Only where the general path would read the same: the normal start
+    // state, the location and the decimal-comma setting already known,
+    // columns far from overflow.
+    const int startColumn = location->end.column;
+    if (startColumn < 1 || startColumn > mQuickColumnLimit || location->begin.filename == nullptr
         || (b == ',' && mDecimalComma))
         return false;
-    const int startColumn = location->end.column;
-    if (startColumn < 1 || startColumn > std::numeric_limits<int>::max() / 2 - mSize)
-        return false;
+    if (token == 0 && b != '+' && b != '-') {
+        token = LexNameOrNumber(valueSlot, location, driver, at, startColumn);
+        return true;
+    }
     if (token == 0) {
         if (b == '+' ? driver.GetInterpretTokenAsUnaryPlusIsOk()
                      : driver.GetInterpretTokenAsUnaryOperatorIsOk()) {
@@ -754,6 +778,45 @@ Q_ALWAYS_INLINE bool ZCalcScanner::LexOperator(yy::location* location, Driver& d
         driver.FoundCloseParen(beginColumn);
     driver.SetInterpretNextTokenAsUnaryOperatorIsOk(signAllowed, token);
     return true;
+}
+
+template<class Driver>
+Q_ALWAYS_INLINE int ZCalcScanner::LexNameOrNumber(
+    void* valueSlot, yy::location* location, Driver& driver, int at, int startColumn)
+{
+    using namespace ZCalcScannerNs;
+    auto* value = static_cast<yy::CalculationParser::value_type*>(valueSlot);
+    const auto* s = reinterpret_cast<const unsigned char*>(mText.data());
+    const bool name = kBytes.first[s[at]] == kClassLetter;
+    // The same rules the general path's first-byte switch picks.
+    const Match match = name ? Match { kRuleName, NameEnd(s, at + 1) - at } : NumberMatch(at, mDecimalComma);
+    // The blanks move the location on; the token spans its bytes on its line.
+    const int beginColumn = startColumn + (at - mPosition);
+    const int endColumn = beginColumn + match.length;
+    const int line = location->end.line;
+    mPosition = at + match.length;
+    location->begin.filename = location->end.filename;
+    location->begin.line = line;
+    location->begin.column = beginColumn;
+    location->end.column = endColumn;
+    driver.SetLocationSpan(static_cast<unsigned>(line), static_cast<unsigned>(beginColumn),
+        static_cast<unsigned>(line), static_cast<unsigned>(endColumn));
+    if (name) {
+        bool isFunction = false;
+        {
+            TerminatedText text(mText, at, match.length);
+            value->sym = LookUpName(driver, text.Get(), match.length, isFunction);
+        }
+        if (isFunction)
+            return driver.IsUserFunctionSymbol(value->sym) ? kTokenUserFunction : kTokenFunction;
+        driver.SetInterpretNextTokenAsUnaryOperatorIsOk(false, kTokenSymbol);
+        return kTokenSymbol;
+    }
+    value->text = NumberText(at, match.length);
+    const bool degrees = match.rule == kRuleDotDegrees || match.rule == kRuleCommaDegrees;
+    const int token = degrees ? kTokenDegreeNumber : kTokenNumber;
+    driver.SetInterpretNextTokenAsUnaryOperatorIsOk(false, token);
+    return token;
 }
 
 template<class Driver>
@@ -794,6 +857,8 @@ Q_NEVER_INLINE int ZCalcScanner::LexWith(void* valueSlot, yy::location* location
     if (!mDecimalCommaKnown) {
         mDecimalComma = driver.GetUsesDecimalComma();
         mDecimalCommaKnown = true;
+        mQuickColumnLimit
+            = mStartState == StartState::Normal ? std::numeric_limits<int>::max() / 2 - mSize : 0;
     }
     const bool decimalComma = mDecimalComma;
     const bool listing = mStartState == StartState::TokenListing;
@@ -1019,7 +1084,8 @@ Q_NEVER_INLINE int ZCalcScanner::LexWith(void* valueSlot, yy::location* location
             bool isFunction = false;
             {
                 TerminatedText name(mText, start, consumed);
-                value->sym = driver.LookupName(name.Get(), isFunction);
+                value->sym
+                    = LookUpName(driver, name.Get(), match.rule == kRuleName ? consumed : -1, isFunction);
             }
             if (isFunction)
                 return driver.IsUserFunctionSymbol(value->sym) ? kTokenUserFunction : kTokenFunction;

@@ -76,10 +76,15 @@ public:
 
 private:
     template<class Driver> int LexWith(void* value, yy::location* location, Driver& driver);
-    // The common one-byte operators (after blanks) of the normal start state,
-    // read without the general path's set-up; false, with nothing read, for
-    // anything else.
-    template<class Driver> bool LexOperator(yy::location* location, Driver& driver, int& token);
+    // The common tokens (after blanks) of the normal start state: one-byte
+    // operators, names that start with an ASCII letter and numbers that start
+    // with a digit, read without the general path's set-up; false, with
+    // nothing read, for anything else.
+    template<class Driver> bool LexOperator(void* value, yy::location* location, Driver& driver, int& token);
+    // The name or number at `at` (after the blanks from the position), read
+    // as the general path reads it; the token number.
+    template<class Driver>
+    int LexNameOrNumber(void* value, yy::location* location, Driver& driver, int at, int startColumn);
 
     struct Match
     {
@@ -124,6 +129,10 @@ private:
     // The driver's decimal-comma setting, asked once per input.
     bool mDecimalCommaKnown = false;
     bool mDecimalComma = false;
+    // The largest start column the quick path reads a token at (columns far
+    // from overflow); 0 until the setting is known in the normal start state,
+    // so that one comparison tells both.
+    int mQuickColumnLimit = 0;
     // Where the next "]", double quote and line break lie (searches move
     // forward only, so long unterminated texts stay linear).
     mutable int mNextBracketClose = -1;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -33,6 +34,17 @@ std::string Converted(const char* typed, DelimiterUse& use)
     std::string result = text != nullptr ? text : "<null>";
     FreeCalcText(text);
     return result;
+}
+
+// The lookup by length and hash, of the name's bytes followed by another
+// byte rather than a NUL.
+symbol* LookupBytes(ZCalcSymbolContainer& table, const std::string& name)
+{
+    const std::string bytes = name + "#";
+    uint32_t hash = ZCalcSymbolContainer::kNameHashStart;
+    for (const char c : name)
+        hash = ZCalcSymbolContainer::NameHashStep(hash, static_cast<unsigned char>(c));
+    return table.Lookup(bytes.data(), name.size(), hash);
 }
 
 TEST(CalcSymbolTable, NewSymbolsStartWithInitialValues)
@@ -167,6 +179,7 @@ TEST(CalcSymbolTable, LookupsFollowEveryKindOfChangeThroughGrowthAndRemovals)
             const std::string probe = nameOf(n);
             const auto found = held.find(probe);
             ASSERT_EQ(table.Lookup(probe.c_str()), found != held.end() ? found->second : nullptr) << probe;
+            ASSERT_EQ(LookupBytes(table, probe), found != held.end() ? found->second : nullptr) << probe;
         }
         ASSERT_EQ(table.Lookup(name.c_str()), held.count(name) ? held[name] : nullptr);
     }

@@ -75,6 +75,13 @@ TEST(CalcParseHelpersTest, NumberTextsGiveTheirValues)
         { ".", false, 0.0 },
         { "", false, 0.0 },
         { "e5", false, 0.0 },
+        { "1e", false, 1.0 },
+        { "1e+", false, 1.0 },
+        { "2.5\xC2\xB0", false, 2.5 },
+        { "7\xC2\xB0x", false, 7.0 },
+        { "1\xC2\xB0"
+          "5",
+            false, 1.0 },
     };
     for (const ValueCase& valueCase : cases)
         EXPECT_DOUBLE_EQ(
@@ -95,7 +102,8 @@ TEST(CalcParseHelpersTest, NumberValuesAreBitForBitQtsReading)
     const char* const texts[] = { "0", "0.0", "00.000e5", "0.1", "2.5", "1.25e3", "10", ".5", "5.",
         "123456789012345678901234567890", "9007199254740993", "0.30000000000000004", "1.7976931348623157e308",
         "1.7976931348623159e308", "1e309", "2.2250738585072014e-308", "2.2250738585072011e-308", "4.9e-324",
-        "1e-330", "1e-400", "3.14159265358979323846264338327950288" };
+        "1e-330", "1e-400", "3.14159265358979323846264338327950288", "12.5e-3", "9007199254740991",
+        "9007199254740992", "1e22", "1e23", "123e-22", "4.5e-25", "0.000001", "1e-0", "7E+00", "5.e2" };
     for (const char* text : texts) {
         bool ok = false;
         const double qtValue = QByteArray(text).toDouble(&ok);

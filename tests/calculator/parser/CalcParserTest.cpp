@@ -2,8 +2,10 @@
 #include "doubles/GrammarTestDriver.h"
 
 #include "calculator/engine/CalcNodePredicates.h"
+#include "calculator/engine/CalcText.h"
 #include "calculator/engine/ZCalcFunctionInfo.h"
 #include "calculator/engine/ZCalcNodeHelper.h"
+#include "calculator/engine/ZCalcSymbolContainer.h"
 #include "calculator/parser/ZCalcExpressionInfoFlags.h"
 #include "calculator/parser/ZCalcParser.h"
 
@@ -13,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -223,6 +226,77 @@ TEST_F(CalcParserTest, FunctionNamesResolveThroughTheTable)
     EXPECT_EQ(parser.GetStagedExpressionResultInfo().validity, kValidityUnknownFunction);
     parser.SetFunctionDisabled(kFuncSin, false);
     EXPECT_EQ(Parse("sin(x)"), "(sin x)");
+}
+
+TEST_F(CalcParserTest, NamesResolveToTheirStoredFormWithItsQuoting)
+{
+    // Every entry point of the name lookup gives what the table's building
+    // blocks say: a Greek letter's name stands for the letter, another name
+    // for its converted form (subscript digits, quotes removed) or itself,
+    // flagged with the quoting the typed name needs; function names, in any
+    // ASCII case, are functions.
+    struct Case
+    {
+        const char* name;
+        bool function;
+    };
+    const Case cases[] = { { "x", false }, { "a_1", false }, { "a_12", false }, { "a__1", false },
+        { "a_1b", false }, { "_1", false }, { "x_", false }, { "\"my var\"", false }, { "\"a_1\"", false },
+        { "\"x\"", false }, { "\"", false }, { "my var", false }, { " lead", false }, { " a_1", false },
+        { "alpha", false }, { "Alpha", false }, { "ALPHA", false }, { "omicron", false }, { "Mu", false },
+        { "alphas", false }, { "\xCE\xB1", false }, { "t\xE2\x82\x81", false }, { "sin", true },
+        { "SIN", true }, { "Sqrt", true }, { "max", true }, { "MaX", true }, { "sinh_1", false } };
+    const auto check = [&](const char* name, bool function) {
+        SCOPED_TRACE(name);
+        DelimiterUse use = kDelimiterNotNeeded;
+        const char* letter = functionInfo.GetGreekSymbolAsUTF8(name);
+        char* converted = letter ? nullptr : ZCalcSymbolContainer::GetConvertedSymbol(name, use);
+        const std::string key = letter ? letter : converted ? converted : name;
+        ZCalcParserLib::FreeCalcText(converted);
+        const auto expectedFlags = static_cast<uint32_t>(letter ? kDelimiterNotNeeded : use);
+
+        bool isFunction = !function;
+        symbol* byName = parser.LookupName(name, isFunction);
+        EXPECT_EQ(isFunction, function);
+        bool isFunctionByLength = !function;
+        symbol* byLength = parser.LookupName(name, std::strlen(name), isFunctionByLength);
+        EXPECT_EQ(isFunctionByLength, function);
+        ASSERT_NE(byName, nullptr);
+        EXPECT_EQ(byLength, byName);
+        if (function) {
+            EXPECT_EQ(std::string(byName->name), name);
+            EXPECT_EQ(parser.LookupFunction(name), byName);
+            return;
+        }
+        EXPECT_EQ(parser.LookupFunction(name), nullptr);
+        EXPECT_EQ(std::string(byName->name), key);
+        EXPECT_EQ(byName->flags, expectedFlags);
+        EXPECT_EQ(parser.LookupSymbol(name, kScopeGlobal, true), byName);
+    };
+    for (const Case& c : cases)
+        check(c.name, c.function);
+
+    // Generated names of the bytes the lookups tell apart: capitals, an
+    // underscore, digits, blanks, quotes, a Greek letter's bytes. A name is a
+    // function when the table holds it or, with a capital, its lower-case form.
+    std::mt19937 random(5619);
+    const std::string pieces[]
+        = { "s", "i", "n", "S", "I", "N", "_", "1", "2", " ", "\"", "a", "x", "\xCE\xB1", "alpha", "max" };
+    for (int round = 0; round < 3000; ++round) {
+        std::string name;
+        const unsigned count = random() % 6;
+        for (unsigned i = 0; i < count; ++i)
+            name += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        std::string lower = name;
+        for (char& ch : lower)
+            ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        ZCalcSymbolContainer& table = parser.GetFunctionTable();
+        const bool function = table.Lookup(name.c_str()) != nullptr
+            || (lower != name && table.Lookup(lower.c_str()) != nullptr);
+        check(name.c_str(), function);
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST_F(CalcParserTest, FailedTextsStageTheirTextWithACodeAndSpan)
