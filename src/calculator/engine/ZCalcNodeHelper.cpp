@@ -253,53 +253,57 @@ void ZCalcNodeHelper::DestroyCalcNode(ASTNode* node, bool recursive)
 void ZCalcNodeHelper::RecFreeCalcNode(ASTNode* node)
 {
     using namespace ZCalcParserLib;
-    // Pending nodes on a list, not the call stack, so a tree of any depth
-    // frees without deep recursion; the list lives in place until a tree
-    // is wider than a typed line's, then on the heap.
+    // Pending right children on a list, not the call stack, so a tree of
+    // any depth frees without deep recursion; the walk goes down the left
+    // children directly. The list lives in place until a tree is wider
+    // than a typed line's, then on the heap.
     constexpr size_t kInPlace = 64;
     ASTNode* inPlace[kInPlace];
     size_t count = 0;
     std::vector<ASTNode*> spilled;
-    const auto push = [&](ASTNode* child) {
-        if (count < kInPlace)
-            inPlace[count++] = child;
-        else
-            spilled.push_back(child);
-    };
     ZCalcNodeHelperNs::NodeBlockCache::FreeBlock* freedHead = nullptr;
     ZCalcNodeHelperNs::NodeBlockCache::FreeBlock* freedTail = nullptr;
     int freedCount = 0;
-    if (node != nullptr)
-        push(node);
-    while (count != 0) {
-        ASTNode* current = nullptr;
-        if (!spilled.empty()) {
-            current = spilled.back();
-            spilled.pop_back();
-        } else {
-            current = inPlace[--count];
-        }
+    ASTNode* current = node;
+    while (current != nullptr) {
         // A reference without a symbol keeps its name in the right slot.
         const NodeType type = current->nodeType;
-        if ((type == kNodeReference ? current->left.sym != nullptr : UsesRightNode(type))
-            && current->right.node != nullptr)
-            push(current->right.node);
-        if (UsesLeftNode(type) && current->left.node != nullptr)
-            push(current->left.node);
+        ASTNode* right = (type == kNodeReference ? current->left.sym != nullptr : UsesRightNode(type))
+            ? current->right.node
+            : nullptr;
+        ASTNode* left = UsesLeftNode(type) ? current->left.node : nullptr;
         if (type == kNodeReference ? current->left.sym == nullptr : ZCalcNodeHelperNs::MayOwnPayload(type))
             ZCalcNodeHelperNs::ReleasePayload(current);
         if (!ZCalcNodeHelperNs::kCacheNodeBlocks) {
             delete current;
-            continue;
+        } else {
+            // The node's room joins the tree's chain, handed to the cache at once.
+            current->~ASTNode();
+            auto* block = reinterpret_cast<ZCalcNodeHelperNs::NodeBlockCache::FreeBlock*>(current);
+            block->next = freedHead;
+            freedHead = block;
+            if (freedTail == nullptr)
+                freedTail = block;
+            ++freedCount;
         }
-        // The node's room joins the tree's chain, handed to the cache at once.
-        current->~ASTNode();
-        auto* block = reinterpret_cast<ZCalcNodeHelperNs::NodeBlockCache::FreeBlock*>(current);
-        block->next = freedHead;
-        freedHead = block;
-        if (freedTail == nullptr)
-            freedTail = block;
-        ++freedCount;
+        if (right != nullptr) {
+            if (left == nullptr) {
+                current = right;
+                continue;
+            }
+            if (count < kInPlace)
+                inPlace[count++] = right;
+            else
+                spilled.push_back(right);
+        }
+        if (left != nullptr) {
+            current = left;
+        } else if (!spilled.empty()) {
+            current = spilled.back();
+            spilled.pop_back();
+        } else {
+            current = count != 0 ? inPlace[--count] : nullptr;
+        }
     }
     ZCalcNodeHelperNs::tNodeBlocks.GiveChain(freedHead, freedTail, freedCount);
 }

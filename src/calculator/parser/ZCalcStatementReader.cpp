@@ -1,6 +1,7 @@
 #include "calculator/parser/ZCalcStatementReader.h"
 
 #include "calculator/engine/ASTNode.h"
+#include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/parser/ZCalcParser.h"
 #include "calculator/parser/ZCalcScanner.h"
 #include "calculator/parser/meassymref.h"
@@ -157,7 +158,17 @@ ASTNode* ZCalcStatementReader::Checked(ASTNode* made, const ASTNode* first, cons
 
 ASTNode* ZCalcStatementReader::Node(ZCalcParserLib::NodeType type, ASTNode* left, ASTNode* right)
 {
-    return Checked(mDriver.ZCalcParser::CreateNewNode(type, left, right), left, right);
+    using namespace ZCalcParserLib;
+    // Only a negation (which may fold into its literal) and an argument list
+    // (which fills its empty places) need the builder's own rules; for the
+    // other kinds the builder makes a plain node of the two children, made
+    // here without the extra call.
+    if (type == kNodeNegate || type == kNodeArgumentList)
+        return Checked(mDriver.ZCalcParser::CreateNewNode(type, left, right), left, right);
+    ASTNode* node = ZCalcNodeHelper::NewCalcNode(type, &mDriver.mNodes);
+    node->left.node = left;
+    node->right.node = right;
+    return Checked(node, left, right);
 }
 
 bool ZCalcStatementReader::Read(ASTNode*& root)
@@ -220,11 +231,10 @@ ASTNode* ZCalcStatementReader::ReadFullExpression()
         ASTNode* right = ReadJuxtaposition();
         if (mFailed)
             break;
-        ASTNode* made = kind == Tok::TOK_COMPARE
-            ? mDriver.ZCalcParser::CreateNewComparison(static_cast<NodeType>(compare), left, right)
-            : mDriver.ZCalcParser::CreateNewNode(
-                kind == Tok::TOK_PLUS ? kNodeAdd : kNodeSubtract, left, right);
-        left = Checked(made, left, right);
+        left = kind == Tok::TOK_COMPARE
+            ? Checked(mDriver.ZCalcParser::CreateNewComparison(static_cast<NodeType>(compare), left, right),
+                left, right)
+            : Node(kind == Tok::TOK_PLUS ? kNodeAdd : kNodeSubtract, left, right);
     }
     return mFailed ? nullptr : left;
 }
