@@ -119,6 +119,8 @@ constexpr bool kCacheNodeBlocks = true;
 class NodeBlockCache
 {
 public:
+    using FreeBlock = ZCalcNodeRoom;
+
     NodeBlockCache() = default;
     NodeBlockCache(const NodeBlockCache&) = delete;
     NodeBlockCache& operator=(const NodeBlockCache&) = delete;
@@ -130,6 +132,7 @@ public:
             ::operator delete(mHead);
             mHead = next;
         }
+        mTail = nullptr;
         mCount = 0;
     }
 
@@ -139,6 +142,8 @@ public:
             return ::operator new(sizeof(ASTNode));
         FreeBlock* block = mHead;
         mHead = block->next;
+        if (mHead == nullptr)
+            mTail = nullptr;
         --mCount;
         return block;
     }
@@ -154,15 +159,14 @@ public:
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = mHead;
         mHead = freed;
+        if (mTail == nullptr)
+            mTail = freed;
         ++mCount;
     }
 
-    // The blocks of a whole freed tree, linked through themselves: taken in
-    // one step while they fit, the rest go back one by one.
-    struct FreeBlock
-    {
-        FreeBlock* next;
-    };
+    // The blocks of a whole freed tree (or a reserve's unused rooms), linked
+    // through themselves: taken in one step while they fit, the rest go
+    // back one by one.
     void GiveChain(FreeBlock* head, FreeBlock* tail, int count)
     {
         if (head == nullptr)
@@ -170,6 +174,8 @@ public:
         if (!mClosed && count <= kMaxBlocks - mCount) {
             tail->next = mHead;
             mHead = head;
+            if (mTail == nullptr)
+                mTail = tail;
             mCount += count;
             return;
         }
@@ -180,11 +186,28 @@ public:
         }
     }
 
+    // Hands over every block held, as a chain; false when none is held.
+    bool TakeAll(FreeBlock*& head, FreeBlock*& tail, int& count)
+    {
+        if (mHead == nullptr)
+            return false;
+        head = mHead;
+        tail = mTail;
+        tail->next = nullptr;
+        count = mCount;
+        mHead = nullptr;
+        mTail = nullptr;
+        mCount = 0;
+        return true;
+    }
+
 private:
     static_assert(sizeof(FreeBlock) <= sizeof(ASTNode), "a free block lives in a node's room");
     static constexpr int kMaxBlocks = 4096;
 
     FreeBlock* mHead = nullptr;
+    // The last block of the list, so a whole list can join another at once.
+    FreeBlock* mTail = nullptr;
     int mCount = 0;
     bool mClosed = false;
 };
@@ -240,6 +263,23 @@ ASTNode* ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::NodeType type, ZCalcNodeAr
     if (owner != nullptr)
         owner->AddCreatedNode(node);
     return node;
+}
+
+bool ZCalcNodeReserve::Refill()
+{
+    if (!ZCalcNodeHelperNs::kCacheNodeBlocks || !mOpen)
+        return false;
+    return ZCalcNodeHelperNs::tNodeBlocks.TakeAll(mHead, mTail, mCount);
+}
+
+void ZCalcNodeReserve::Release()
+{
+    if (mHead == nullptr)
+        return;
+    ZCalcNodeHelperNs::tNodeBlocks.GiveChain(mHead, mTail, mCount);
+    mHead = nullptr;
+    mTail = nullptr;
+    mCount = 0;
 }
 
 void ZCalcNodeHelper::DestroyCalcNode(ASTNode* node, bool recursive)

@@ -1,7 +1,6 @@
 #include "calculator/parser/ZCalcStatementReader.h"
 
 #include "calculator/engine/ASTNode.h"
-#include "calculator/engine/ZCalcNodeHelper.h"
 #include "calculator/parser/ZCalcParser.h"
 #include "calculator/parser/ZCalcScanner.h"
 #include "calculator/parser/meassymref.h"
@@ -165,7 +164,7 @@ ASTNode* ZCalcStatementReader::Node(ZCalcParserLib::NodeType type, ASTNode* left
     // here without the extra call.
     if (type == kNodeNegate || type == kNodeArgumentList)
         return Checked(mDriver.ZCalcParser::CreateNewNode(type, left, right), left, right);
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(type, &mDriver.mNodes);
+    ASTNode* node = mDriver.MakeNode(type);
     node->left.node = left;
     node->right.node = right;
     return Checked(node, left, right);
@@ -288,6 +287,9 @@ ASTNode* ZCalcStatementReader::ReadJuxtaposition()
         }
         return ReadProductTail(power);
     }
+    // Most primaries end their juxtaposition: no tail to read.
+    if (next != Tok::TOK_TIMES && next != Tok::TOK_DIVIDE)
+        return primary;
     return ReadProductTail(primary);
 }
 
