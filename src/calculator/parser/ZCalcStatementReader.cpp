@@ -84,26 +84,31 @@ bool ZCalcStatementReader::StartsExpression(int kind)
 
 int ZCalcStatementReader::ScanUpTo(size_t index)
 {
+    using Tok = ZCalcStatementReaderNs::Tok;
     // Tokens are scanned only as far as the grammar would read them, so the
     // scanner's lookups and reports stop where the grammar's would.
-    while (index >= mTokens.size()) {
-        if (!mTokens.empty() && mTokens.back().kind == ZCalcStatementReaderNs::Tok::TOK_YYEOF)
-            return ZCalcStatementReaderNs::Tok::TOK_YYEOF;
+    for (;;) {
+        const size_t count = mTokens.size();
+        if (index < count)
+            return mTokens[index].kind;
+        if (count != 0 && mTokens[count - 1].kind == Tok::TOK_YYEOF)
+            return Tok::TOK_YYEOF;
         // Scanned in place: a token copied right after the scanner wrote
         // it would be read back before the writes reach memory.
-        mTokens.emplace_back();
-        Token& token = mTokens.back();
+        Token& token = mTokens.emplace_back();
         token.value.text = nullptr;
         token.kind = mDriver.mScanner.Lex(&token.value, &mLocation, mDriver);
         // A reported lexical error (an invalid byte, an unterminated text,
         // an unbalanced parenthesis) is the grammar's to handle.
         if (mDriver.mErrorDetected) {
             mFailed = true;
-            FreeToken(mTokens.back());
-            mTokens.back().kind = kUnreadable;
+            FreeToken(token);
+            token.kind = kUnreadable;
         }
+        // The usual step: the token asked for was the next one.
+        if (index == count)
+            return token.kind;
     }
-    return mTokens[index].kind;
 }
 
 void ZCalcStatementReader::FreeToken(Token& token)
