@@ -119,6 +119,8 @@ constexpr bool kCacheNodeBlocks = true;
 class NodeBlockCache
 {
 public:
+    using FreeBlock = ZCalcNodeRoom;
+
     NodeBlockCache() = default;
     NodeBlockCache(const NodeBlockCache&) = delete;
     NodeBlockCache& operator=(const NodeBlockCache&) = delete;
@@ -130,6 +132,7 @@ public:
             ::operator delete(mHead);
             mHead = next;
         }
+        mTail = nullptr;
         mCount = 0;
     }
 
@@ -139,6 +142,8 @@ public:
             return ::operator new(sizeof(ASTNode));
         FreeBlock* block = mHead;
         mHead = block->next;
+        if (mHead == nullptr)
+            mTail = nullptr;
         --mCount;
         return block;
     }
@@ -154,15 +159,14 @@ public:
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = mHead;
         mHead = freed;
+        if (mTail == nullptr)
+            mTail = freed;
         ++mCount;
     }
 
-    // The blocks of a whole freed tree, linked through themselves: taken in
-    // one step while they fit, the rest go back one by one.
-    struct FreeBlock
-    {
-        FreeBlock* next;
-    };
+    // The blocks of a whole freed tree (or a reserve's unused rooms), linked
+    // through themselves: taken in one step while they fit, the rest go
+    // back one by one.
     void GiveChain(FreeBlock* head, FreeBlock* tail, int count)
     {
         if (head == nullptr)
@@ -170,6 +174,8 @@ public:
         if (!mClosed && count <= kMaxBlocks - mCount) {
             tail->next = mHead;
             mHead = head;
+            if (mTail == nullptr)
+                mTail = tail;
             mCount += count;
             return;
         }
@@ -180,11 +186,28 @@ public:
         }
     }
 
+    // Hands over every block held, as a chain; false when none is held.
+    bool TakeAll(FreeBlock*& head, FreeBlock*& tail, int& count)
+    {
+        if (mHead == nullptr)
+            return false;
+        head = mHead;
+        tail = mTail;
+        tail->next = nullptr;
+        count = mCount;
+        mHead = nullptr;
+        mTail = nullptr;
+        mCount = 0;
+        return true;
+    }
+
 private:
     static_assert(sizeof(FreeBlock) <= sizeof(ASTNode), "a free block lives in a node's room");
     static constexpr int kMaxBlocks = 4096;
 
     FreeBlock* mHead = nullptr;
+    // The last block of the list, so a whole list can join another at once.
+    FreeBlock* mTail = nullptr;
     int mCount = 0;
     bool mClosed = false;
 };
@@ -242,6 +265,23 @@ ASTNode* ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::NodeType type, ZCalcNodeAr
     return node;
 }
 
+bool ZCalcNodeReserve::Refill()
+{
+    if (!ZCalcNodeHelperNs::kCacheNodeBlocks || !mOpen)
+        return false;
+    return ZCalcNodeHelperNs::tNodeBlocks.TakeAll(mHead, mTail, mCount);
+}
+
+void ZCalcNodeReserve::Release()
+{
+    if (mHead == nullptr)
+        return;
+    ZCalcNodeHelperNs::tNodeBlocks.GiveChain(mHead, mTail, mCount);
+    mHead = nullptr;
+    mTail = nullptr;
+    mCount = 0;
+}
+
 void ZCalcNodeHelper::DestroyCalcNode(ASTNode* node, bool recursive)
 {
     if (recursive)
@@ -253,53 +293,57 @@ void ZCalcNodeHelper::DestroyCalcNode(ASTNode* node, bool recursive)
 void ZCalcNodeHelper::RecFreeCalcNode(ASTNode* node)
 {
     using namespace ZCalcParserLib;
-    // Pending nodes on a list, not the call stack, so a tree of any depth
-    // frees without deep recursion; the list lives in place until a tree
-    // is wider than a typed line's, then on the heap.
+    // Pending right children on a list, not the call stack, so a tree of
+    // any depth frees without deep recursion; the walk goes down the left
+    // children directly. The list lives in place until a tree is wider
+    // than a typed line's, then on the heap.
     constexpr size_t kInPlace = 64;
     ASTNode* inPlace[kInPlace];
     size_t count = 0;
     std::vector<ASTNode*> spilled;
-    const auto push = [&](ASTNode* child) {
-        if (count < kInPlace)
-            inPlace[count++] = child;
-        else
-            spilled.push_back(child);
-    };
     ZCalcNodeHelperNs::NodeBlockCache::FreeBlock* freedHead = nullptr;
     ZCalcNodeHelperNs::NodeBlockCache::FreeBlock* freedTail = nullptr;
     int freedCount = 0;
-    if (node != nullptr)
-        push(node);
-    while (count != 0) {
-        ASTNode* current = nullptr;
-        if (!spilled.empty()) {
-            current = spilled.back();
-            spilled.pop_back();
-        } else {
-            current = inPlace[--count];
-        }
+    ASTNode* current = node;
+    while (current != nullptr) {
         // A reference without a symbol keeps its name in the right slot.
         const NodeType type = current->nodeType;
-        if ((type == kNodeReference ? current->left.sym != nullptr : UsesRightNode(type))
-            && current->right.node != nullptr)
-            push(current->right.node);
-        if (UsesLeftNode(type) && current->left.node != nullptr)
-            push(current->left.node);
+        ASTNode* right = (type == kNodeReference ? current->left.sym != nullptr : UsesRightNode(type))
+            ? current->right.node
+            : nullptr;
+        ASTNode* left = UsesLeftNode(type) ? current->left.node : nullptr;
         if (type == kNodeReference ? current->left.sym == nullptr : ZCalcNodeHelperNs::MayOwnPayload(type))
             ZCalcNodeHelperNs::ReleasePayload(current);
         if (!ZCalcNodeHelperNs::kCacheNodeBlocks) {
             delete current;
-            continue;
+        } else {
+            // The node's room joins the tree's chain, handed to the cache at once.
+            current->~ASTNode();
+            auto* block = reinterpret_cast<ZCalcNodeHelperNs::NodeBlockCache::FreeBlock*>(current);
+            block->next = freedHead;
+            freedHead = block;
+            if (freedTail == nullptr)
+                freedTail = block;
+            ++freedCount;
         }
-        // The node's room joins the tree's chain, handed to the cache at once.
-        current->~ASTNode();
-        auto* block = reinterpret_cast<ZCalcNodeHelperNs::NodeBlockCache::FreeBlock*>(current);
-        block->next = freedHead;
-        freedHead = block;
-        if (freedTail == nullptr)
-            freedTail = block;
-        ++freedCount;
+        if (right != nullptr) {
+            if (left == nullptr) {
+                current = right;
+                continue;
+            }
+            if (count < kInPlace)
+                inPlace[count++] = right;
+            else
+                spilled.push_back(right);
+        }
+        if (left != nullptr) {
+            current = left;
+        } else if (!spilled.empty()) {
+            current = spilled.back();
+            spilled.pop_back();
+        } else {
+            current = count != 0 ? inPlace[--count] : nullptr;
+        }
     }
     ZCalcNodeHelperNs::tNodeBlocks.GiveChain(freedHead, freedTail, freedCount);
 }

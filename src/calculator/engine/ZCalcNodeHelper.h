@@ -5,6 +5,8 @@
 #include <QList>
 #include <QMap>
 
+#include <new>
+
 class IDiagramScene;
 class ZCalcNodeArray;
 class ZCalcSymbolArray;
@@ -126,4 +128,63 @@ public:
     // Adds the tree to a diagram scene, one node per tree node, each child a
     // level below its parent, for developers.
     static void DiagramCalcNode(IDiagramScene* scene, ASTNode* root);
+};
+
+// The room of a node not in use, in a list linked through the rooms
+// themselves (the thread's cache of freed node blocks, a reserve).
+struct ZCalcNodeRoom
+{
+    ZCalcNodeRoom* next;
+};
+
+// Rooms for the nodes one driver builds while it reads a statement, taken
+// from the thread's cache of freed node blocks all at once, so that making
+// a node is a pop from a list the driver holds rather than a call. A node
+// made here is an ordinary node: it is freed singly or with its tree like
+// any other. Rooms are taken only while the reserve is open; the rooms not
+// used go back to the thread's cache on Release, Close and with the
+// reserve. Sanitizer builds keep no cache; every node then comes from
+// NewCalcNode, as it does while the reserve is closed.
+class ZCalcNodeReserve
+{
+public:
+    ZCalcNodeReserve() = default;
+    ~ZCalcNodeReserve() { Close(); }
+    ZCalcNodeReserve(const ZCalcNodeReserve&) = delete;
+    ZCalcNodeReserve& operator=(const ZCalcNodeReserve&) = delete;
+
+    // A new zeroed node of the kind (not added to any owner).
+    ASTNode* NewNode(ZCalcParserLib::NodeType type)
+    {
+        if (mHead == nullptr && !Refill())
+            return ZCalcNodeHelper::NewCalcNode(type, nullptr);
+        ZCalcNodeRoom* room = mHead;
+        mHead = room->next;
+        --mCount;
+        auto* node = ::new (static_cast<void*>(room)) ASTNode();
+        node->nodeType = type;
+        return node;
+    }
+
+    void Open() { mOpen = true; }
+    bool IsOpen() const { return mOpen; }
+    // Gives the rooms not used back to the thread's cache; the reserve
+    // stays open.
+    void Release();
+    // Releases and closes.
+    void Close()
+    {
+        Release();
+        mOpen = false;
+    }
+
+private:
+    // Takes the rooms the thread's cache holds; false when closed or when
+    // the cache holds none.
+    bool Refill();
+
+    ZCalcNodeRoom* mHead = nullptr;
+    ZCalcNodeRoom* mTail = nullptr;
+    int mCount = 0;
+    bool mOpen = false;
 };

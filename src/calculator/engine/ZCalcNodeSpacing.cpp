@@ -10,6 +10,16 @@
 
 namespace ZCalcNodeSpacingNs {
 
+// How deep the direct walk recurses before it hands the tree to the step
+// list. Address-sanitizer builds give each call a frame several times
+// larger, so there it hands over sooner and stays within a small thread
+// stack; the counts recorded are the same either way.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDirectWalkDeepest = 40;
+#else
+constexpr int kDirectWalkDeepest = 200;
+#endif
+
 // The pass is a list of pending steps on the heap rather than a recursive
 // descent, so long operator chains cannot exhaust the stack. A comparison
 // leaves a checkpoint: when anything inside it fails, the text position and
@@ -84,10 +94,9 @@ private:
     Walk DirectWalk(ASTNode* node, int depth)
     {
         using namespace ZCalcParserLib;
-        constexpr int kDeepest = 200;
         if (node == nullptr)
             return Walk::Failed;
-        if (depth > kDeepest)
+        if (depth > kDirectWalkDeepest)
             return Walk::Unsuited;
         const auto matched = [](bool found) { return found ? Walk::Matched : Walk::Failed; };
         uint8_t* s = node->spacing;

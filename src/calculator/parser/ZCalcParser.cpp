@@ -124,6 +124,30 @@ private:
     bool mOwns;
 };
 
+// Opens the driver's node reserve for the length of a parse; a parse
+// started inside another leaves it to the outer one to close.
+class OpenNodeReserve
+{
+public:
+    explicit OpenNodeReserve(ZCalcNodeReserve& reserve)
+        : mReserve(reserve)
+        , mOpened(!reserve.IsOpen())
+    {
+        mReserve.Open();
+    }
+    ~OpenNodeReserve()
+    {
+        if (mOpened)
+            mReserve.Close();
+    }
+    OpenNodeReserve(const OpenNodeReserve&) = delete;
+    OpenNodeReserve& operator=(const OpenNodeReserve&) = delete;
+
+private:
+    ZCalcNodeReserve& mReserve;
+    bool mOpened;
+};
+
 } // namespace ZCalcParserNs
 
 void yyerror(const char* format, ...)
@@ -640,6 +664,9 @@ int ZCalcParser::ParseString(const QByteArray& text)
     mParsedText = text;
     mScanner.SetInput(input);
     int result = 1;
+    // Nodes are made from the reserve while the text is read; it closes with
+    // the parse, whichever way it ends.
+    const ZCalcParserNs::OpenNodeReserve reserve(mNodeReserve);
     {
         const ZCalcParserNs::CurrentParserScope current(this);
         mLastParseRead = ReadWithStatementReader(input);
@@ -861,6 +888,9 @@ bool ZCalcParser::PreprocessExpressionString(QString& text, QString& name, ZCalc
 void ZCalcParser::ExpressionComplete(ASTNode* root)
 {
     using namespace ZCalcParserLib;
+    // The statement's nodes are made: the unused rooms go back to the
+    // thread's cache before validation, which may make nodes of its own.
+    mNodeReserve.Release();
     if (mResultInfo.validity != kValidityValid) {
         mNodes.DestroyNodes();
         return;

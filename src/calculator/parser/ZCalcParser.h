@@ -378,6 +378,14 @@ private:
     symbol* LookupSymbol(const char* name, const NameFacts& facts, ZCalcParserLib::ScopeType scope,
         bool asMeasurement, symbol* const* foundByName);
     void RemoveUndefinedSymbol(symbol* sym);
+    // A node of the kind for the statement being read, held by the node
+    // array until the statement is complete.
+    ASTNode* MakeNode(ZCalcParserLib::NodeType type)
+    {
+        ASTNode* node = mNodeReserve.NewNode(type);
+        mNodes.AddCreatedNode(node);
+        return node;
+    }
 
     ZCalcParserLib::ExpressionConfigurationInfo mConfig;
     int mMode = 2;
@@ -400,6 +408,9 @@ private:
     // In the order first referenced; the room serves the next parse.
     std::vector<symbol*> mUndefinedSymbols;
     ZCalcNodeArray mNodes;
+    // Rooms for the nodes of the statement being read (open while a text
+    // is parsed, given back once the statement is complete).
+    ZCalcNodeReserve mNodeReserve;
     std::vector<symlist*> mSymbolLists;
     std::vector<symbol*> mEmptySymbols;
     std::vector<ZCalcTokenEntry> mTokenList;

@@ -46,7 +46,7 @@ ASTNode* ZCalcParser::CreateNewNode(ZCalcParserLib::NodeType type, ASTNode* left
         if (!right)
             right = CreateEmptyParameter();
     }
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(type, &mNodes);
+    ASTNode* node = MakeNode(type);
     node->left.node = left;
     node->right.node = right;
     return node;
@@ -54,12 +54,12 @@ ASTNode* ZCalcParser::CreateNewNode(ZCalcParserLib::NodeType type, ASTNode* left
 
 ASTNode* ZCalcParser::CreateEmptyParameter()
 {
-    return ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::kNodeEmptyParameter, &mNodes);
+    return MakeNode(ZCalcParserLib::kNodeEmptyParameter);
 }
 
 ASTNode* ZCalcParser::CreateNewRef(symbol* sym)
 {
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::kNodeReference, &mNodes);
+    ASTNode* node = MakeNode(ZCalcParserLib::kNodeReference);
     node->left.sym = sym;
     if (sym && sym->symbolType == ZCalcParserLib::kSymbolUndefined)
         AddUndefinedSymbol(sym);
@@ -70,18 +70,18 @@ ASTNode* ZCalcParser::CreateNewMeasRef(meassymref* reference)
 {
     using namespace ZCalcParserLib;
     if (!reference)
-        return ZCalcNodeHelper::NewCalcNode(kNodeNone, &mNodes);
+        return MakeNode(kNodeNone);
     ASTNode* node = nullptr;
     if (reference->sym) {
         node = CreateNewRef(reference->sym);
         if (reference->runIndex != -1 || !reference->setId.isNull()) {
-            ASTNode* qualifier = ZCalcNodeHelper::NewCalcNode(kNodeRunQualifier, &mNodes);
+            ASTNode* qualifier = MakeNode(kNodeRunQualifier);
             qualifier->left.integer = reference->runIndex;
             int group = 0;
             int number = 0;
             if (mLookup && !reference->setId.isNull()
                 && mLookup->GetDataSetGroupNumberFromID(reference->sym, reference->setId, group, number)) {
-                ASTNode* dataGroup = ZCalcNodeHelper::NewCalcNode(kNodeDataGroupQualifier, &mNodes);
+                ASTNode* dataGroup = MakeNode(kNodeDataGroupQualifier);
                 dataGroup->left.integer = group;
                 dataGroup->right.integer = number;
                 qualifier->right.node = dataGroup;
@@ -90,7 +90,7 @@ ASTNode* ZCalcParser::CreateNewMeasRef(meassymref* reference)
         }
     } else {
         // Unresolved: the reference keeps its text for the validator's report.
-        node = ZCalcNodeHelper::NewCalcNode(kNodeReference, &mNodes);
+        node = MakeNode(kNodeReference);
         node->right.text = reference->nameNode;
         reference->nameNode = nullptr;
     }
@@ -102,7 +102,7 @@ ASTNode* ZCalcParser::CreateNewMeasRef(meassymref* reference)
 ASTNode* ZCalcParser::CreateNewNumber(char* text, bool degrees, bool superscript)
 {
     using namespace ZCalcParserLib;
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(degrees ? kNodeDegreeNumber : kNodeNumber, &mNodes);
+    ASTNode* node = MakeNode(degrees ? kNodeDegreeNumber : kNodeNumber);
     node->left.number = ZCalcNumberText::utf8ToFloat(text, mConfig.usesDecimalComma);
     if (text && !superscript && !ZLocaleSettings::sLocaleSettingsInstance.GetApplicationUsesEuropeanNumerals()
         && ZNumberFormatter::ContainsNonNativeDigits(text)) {
@@ -118,7 +118,7 @@ ASTNode* ZCalcParser::CreateNewNumber(char* text, bool degrees, bool superscript
 
 ASTNode* ZCalcParser::CreateNewInfinityNode(char* text)
 {
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::kNodeInfinity, &mNodes);
+    ASTNode* node = MakeNode(ZCalcParserLib::kNodeInfinity);
     node->left.sign = text && text[0] == '-' ? -1 : text && text[0] == '+' ? 1 : 0;
     node->right.text = ZCalcParserLib::DuplicateCalcText(text ? text : "");
     return node;
@@ -126,7 +126,7 @@ ASTNode* ZCalcParser::CreateNewInfinityNode(char* text)
 
 ASTNode* ZCalcParser::CreateNewQuantity(ASTNode* inner)
 {
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::kNodeQuantity, &mNodes);
+    ASTNode* node = MakeNode(ZCalcParserLib::kNodeQuantity);
     node->left.node = inner;
     node->right.integer = 1;
     return node;
@@ -134,7 +134,7 @@ ASTNode* ZCalcParser::CreateNewQuantity(ASTNode* inner)
 
 ASTNode* ZCalcParser::CreateNewComparison(ZCalcParserLib::NodeType type, ASTNode* left, ASTNode* right)
 {
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(type, &mNodes);
+    ASTNode* node = MakeNode(type);
     node->left.node = left;
     node->right.node = right;
     return node;
@@ -148,7 +148,7 @@ ASTNode* ZCalcParser::CreateNewAssignment(symbol* target, ASTNode* expression)
         SetErrorSpan(static_cast<unsigned>(mErrorSpan[0] + 1), static_cast<unsigned>(mErrorSpan[1] + 1),
             static_cast<unsigned>(mErrorSpan[2] + 1), static_cast<unsigned>(mErrorSpan[3] + 1));
     }
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(kNodeAssignment, &mNodes);
+    ASTNode* node = MakeNode(kNodeAssignment);
     node->left.sym = target;
     node->right.node = expression;
     if (target && target->symbolType == kSymbolUndefined)
@@ -160,8 +160,7 @@ ASTNode* ZCalcParser::CreateNewFunctionCall(symbol* function, ASTNode* arguments
 {
     using namespace ZCalcParserLib;
     const bool builtIn = function && function->symbolType == kSymbolFunction;
-    ASTNode* node
-        = ZCalcNodeHelper::NewCalcNode(builtIn ? kNodeFunctionCall : kNodeUserFunctionCall, &mNodes);
+    ASTNode* node = MakeNode(builtIn ? kNodeFunctionCall : kNodeUserFunctionCall);
     node->left.sym = function;
     node->right.node = arguments;
     return node;
@@ -177,7 +176,7 @@ ASTNode* ZCalcParser::CreateNewFunctionDeclaration(symbol* function, symlist*, A
 
 ASTNode* ZCalcParser::CreateNewExpStringNode(const char* text)
 {
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::kNodeExpressionString, &mNodes);
+    ASTNode* node = MakeNode(ZCalcParserLib::kNodeExpressionString);
     node->left.text = ZCalcParserLib::DuplicateCalcText(text ? text : "");
     node->right.integer = mErrorSpan[1];
     node->spacing[3] = static_cast<uint8_t>(mErrorSpan[3] - mErrorSpan[1]);
@@ -186,7 +185,7 @@ ASTNode* ZCalcParser::CreateNewExpStringNode(const char* text)
 
 ASTNode* ZCalcParser::CreateNewBadAssignmentNode(symbol* target, const char* text)
 {
-    ASTNode* node = ZCalcNodeHelper::NewCalcNode(ZCalcParserLib::kNodeBadAssignment, &mNodes);
+    ASTNode* node = MakeNode(ZCalcParserLib::kNodeBadAssignment);
     node->left.sym = target;
     node->right.node = CreateNewExpStringNode(text);
     return node;

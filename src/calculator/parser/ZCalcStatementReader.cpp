@@ -84,26 +84,31 @@ bool ZCalcStatementReader::StartsExpression(int kind)
 
 int ZCalcStatementReader::ScanUpTo(size_t index)
 {
+    using Tok = ZCalcStatementReaderNs::Tok;
     // Tokens are scanned only as far as the grammar would read them, so the
     // scanner's lookups and reports stop where the grammar's would.
-    while (index >= mTokens.size()) {
-        if (!mTokens.empty() && mTokens.back().kind == ZCalcStatementReaderNs::Tok::TOK_YYEOF)
-            return ZCalcStatementReaderNs::Tok::TOK_YYEOF;
+    for (;;) {
+        const size_t count = mTokens.size();
+        if (index < count)
+            return mTokens[index].kind;
+        if (count != 0 && mTokens[count - 1].kind == Tok::TOK_YYEOF)
+            return Tok::TOK_YYEOF;
         // Scanned in place: a token copied right after the scanner wrote
         // it would be read back before the writes reach memory.
-        mTokens.emplace_back();
-        Token& token = mTokens.back();
+        Token& token = mTokens.emplace_back();
         token.value.text = nullptr;
         token.kind = mDriver.mScanner.Lex(&token.value, &mLocation, mDriver);
         // A reported lexical error (an invalid byte, an unterminated text,
         // an unbalanced parenthesis) is the grammar's to handle.
         if (mDriver.mErrorDetected) {
             mFailed = true;
-            FreeToken(mTokens.back());
-            mTokens.back().kind = kUnreadable;
+            FreeToken(token);
+            token.kind = kUnreadable;
         }
+        // The usual step: the token asked for was the next one.
+        if (index == count)
+            return token.kind;
     }
-    return mTokens[index].kind;
 }
 
 void ZCalcStatementReader::FreeToken(Token& token)
@@ -157,7 +162,17 @@ ASTNode* ZCalcStatementReader::Checked(ASTNode* made, const ASTNode* first, cons
 
 ASTNode* ZCalcStatementReader::Node(ZCalcParserLib::NodeType type, ASTNode* left, ASTNode* right)
 {
-    return Checked(mDriver.ZCalcParser::CreateNewNode(type, left, right), left, right);
+    using namespace ZCalcParserLib;
+    // Only a negation (which may fold into its literal) and an argument list
+    // (which fills its empty places) need the builder's own rules; for the
+    // other kinds the builder makes a plain node of the two children, made
+    // here without the extra call.
+    if (type == kNodeNegate || type == kNodeArgumentList)
+        return Checked(mDriver.ZCalcParser::CreateNewNode(type, left, right), left, right);
+    ASTNode* node = mDriver.MakeNode(type);
+    node->left.node = left;
+    node->right.node = right;
+    return Checked(node, left, right);
 }
 
 bool ZCalcStatementReader::Read(ASTNode*& root)
@@ -220,11 +235,10 @@ ASTNode* ZCalcStatementReader::ReadFullExpression()
         ASTNode* right = ReadJuxtaposition();
         if (mFailed)
             break;
-        ASTNode* made = kind == Tok::TOK_COMPARE
-            ? mDriver.ZCalcParser::CreateNewComparison(static_cast<NodeType>(compare), left, right)
-            : mDriver.ZCalcParser::CreateNewNode(
-                kind == Tok::TOK_PLUS ? kNodeAdd : kNodeSubtract, left, right);
-        left = Checked(made, left, right);
+        left = kind == Tok::TOK_COMPARE
+            ? Checked(mDriver.ZCalcParser::CreateNewComparison(static_cast<NodeType>(compare), left, right),
+                left, right)
+            : Node(kind == Tok::TOK_PLUS ? kNodeAdd : kNodeSubtract, left, right);
     }
     return mFailed ? nullptr : left;
 }
@@ -278,6 +292,9 @@ ASTNode* ZCalcStatementReader::ReadJuxtaposition()
         }
         return ReadProductTail(power);
     }
+    // Most primaries end their juxtaposition: no tail to read.
+    if (next != Tok::TOK_TIMES && next != Tok::TOK_DIVIDE)
+        return primary;
     return ReadProductTail(primary);
 }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -780,6 +781,71 @@ TEST_F(CalcTree, TreesOfAnySizeFreeWholeAndNewNodesStayZeroed)
             ASSERT_EQ(node->left.node, nullptr);
             ASSERT_EQ(node->right.node, nullptr);
         }
+        owner.DestroyNodes();
+    }
+}
+
+TEST_F(CalcTree, ReservedNodesAreOrdinaryZeroedNodes)
+{
+    // A reserve hands out the thread's cached blocks while open; its nodes
+    // are freed singly or with their trees like any other, whether the
+    // reserve is still open, released or gone, and a closed reserve still
+    // makes nodes.
+    struct Case
+    {
+        int cached; // nodes of a tree freed before the reserve opens
+        int made; // nodes made from the reserve
+        bool closeFirst; // the reserve closes before its nodes are freed
+    };
+    const Case cases[] = { { 0, 10, false }, { 40, 10, true }, { 40, 100, false }, { 6000, 300, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        if (c.cached > 0) {
+            ASTNode* tree = Number(0.5, "0.5");
+            for (int i = 1; i < c.cached; ++i)
+                tree = Node(kNodeAdd, tree, Number(i, "7"));
+            tree->spacing[2] = 9;
+            tree->value = 3.0;
+            ZCalcNodeHelper::RecFreeCalcNode(tree);
+        }
+        auto reserve = std::make_unique<ZCalcNodeReserve>();
+        EXPECT_FALSE(reserve->IsOpen());
+        reserve->Open();
+        std::vector<ASTNode*> singles;
+        ASTNode* tree = nullptr;
+        for (int i = 0; i < c.made; ++i) {
+            ASTNode* node = reserve->NewNode(i % 3 == 0 ? kNodeQuantity : kNodeAdd);
+            ASSERT_EQ(node->nodeType, i % 3 == 0 ? kNodeQuantity : kNodeAdd);
+            ASSERT_EQ(node->evalState, kEvalNone);
+            ASSERT_EQ(node->value, 0.0);
+            ASSERT_EQ(node->spacing[0] | node->spacing[1] | node->spacing[2] | node->spacing[3], 0);
+            ASSERT_EQ(node->parseDepth, 0);
+            ASSERT_EQ(node->left.node, nullptr);
+            ASSERT_EQ(node->right.node, nullptr);
+            if (i % 3 == 0) {
+                singles.push_back(node);
+            } else {
+                node->left.node = tree != nullptr ? tree : Number(1.0, "1");
+                node->right.node = Number(i, "2");
+                tree = node;
+            }
+            if (i == c.made / 2)
+                reserve->Release(); // stays open: later nodes take the cache again
+        }
+        EXPECT_TRUE(reserve->IsOpen());
+        if (c.closeFirst)
+            reserve->Close();
+        for (ASTNode* node : singles)
+            ZCalcNodeHelper::DestroyCalcNode(node, false);
+        ZCalcNodeHelper::RecFreeCalcNode(tree);
+        reserve.reset();
+
+        ZCalcNodeReserve closed;
+        ZCalcNodeArray owner;
+        ASTNode* node = closed.NewNode(kNodeNegate);
+        owner.AddCreatedNode(node);
+        EXPECT_EQ(node->nodeType, kNodeNegate);
+        EXPECT_EQ(node->left.node, nullptr);
         owner.DestroyNodes();
     }
 }
