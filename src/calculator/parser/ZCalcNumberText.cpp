@@ -20,6 +20,21 @@ char* CopyNumberText(const std::string& text)
     return copy;
 }
 
+// digits x 10^power when both are exact doubles (digits below 2^53, power at
+// most 22 either way): one multiplication or division then rounds correctly.
+bool ScaledExactly(uint64_t digits, int power, bool negative, double& value)
+{
+    static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    if (power < -22 || power > 22)
+        return false;
+    const auto mantissa = static_cast<double>(digits);
+    value = power >= 0 ? mantissa * kPowersOfTen[power] : mantissa / kPowersOfTen[-power];
+    if (negative)
+        value = -value;
+    return true;
+}
+
 // The value of a number text of the form [sign] digits [. digits]
 // [e [sign] digits] whose digits make an integer below 2^53 and whose power of
 // ten is at most 22 either way: both are exact doubles, so one multiplication
@@ -27,8 +42,6 @@ char* CopyNumberText(const std::string& text)
 // gives. False for others and for zero (whose sign the full reading keeps).
 bool ExactlyRepresentedValue(const char* text, size_t size, bool commaIsPoint, double& value)
 {
-    static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
     constexpr uint64_t kExactLimit = uint64_t(1) << 53;
     size_t at = 0;
     const bool negative = at < size && text[at] == '-';
@@ -67,14 +80,7 @@ bool ExactlyRepresentedValue(const char* text, size_t size, bool commaIsPoint, d
     }
     if (digits == 0)
         return false;
-    const int power = exponent - fractionDigits;
-    if (power < -22 || power > 22)
-        return false;
-    const auto mantissa = static_cast<double>(digits);
-    value = power >= 0 ? mantissa * kPowersOfTen[power] : mantissa / kPowersOfTen[-power];
-    if (negative)
-        value = -value;
-    return true;
+    return ScaledExactly(digits, exponent - fractionDigits, negative, value);
 }
 
 // The value of a text that is one whole number, [sign] digits [. digits]
@@ -85,8 +91,6 @@ bool ExactlyRepresentedValue(const char* text, size_t size, bool commaIsPoint, d
 // same value.
 bool WholeNumberExactValue(const char* text, bool commaIsPoint, double& value)
 {
-    static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
     constexpr uint64_t kExactLimit = uint64_t(1) << 53;
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const char* at = text;
@@ -134,14 +138,7 @@ bool WholeNumberExactValue(const char* text, bool commaIsPoint, double& value)
         = static_cast<unsigned char>(at[0]) == 0xC2 && static_cast<unsigned char>(at[1]) == 0xB0;
     if (at[degreeSign ? 2 : 0] != '\0')
         return false;
-    const int power = exponent - fractionDigits;
-    if (power < -22 || power > 22)
-        return false;
-    const auto mantissa = static_cast<double>(digits);
-    value = power >= 0 ? mantissa * kPowersOfTen[power] : mantissa / kPowersOfTen[-power];
-    if (negative)
-        value = -value;
-    return true;
+    return ScaledExactly(digits, exponent - fractionDigits, negative, value);
 }
 
 // The value of the leading number of an ASCII text, read with "." (and ","
