@@ -5,6 +5,8 @@
 #include "calculator/engine/ZCalcNodeHelper.h"
 #include "datacommon/enums/ZDataConstants.h"
 
+#include <QSet>
+
 #include <cstdio>
 #include <cstring>
 
@@ -331,6 +333,16 @@ void ZCalcSymbolContainer::ClearSymbols()
     const QList<symbol*> held = mTable.values();
     mIndex.clear();
     mTable.clear();
+    // The held symbols go in the hash's order, and one may link to another
+    // (even one way, or round a ring): those links are dropped before any
+    // symbol is freed, so that freeing one never reads a sibling already
+    // gone. Links out to other tables' symbols are still cleared at their far
+    // end as each symbol is freed.
+    const QSet<symbol*> going(held.cbegin(), held.cend());
+    for (symbol* sym : held) {
+        if (sym->counterpart != nullptr && going.contains(sym->counterpart))
+            sym->counterpart = nullptr;
+    }
     for (symbol* sym : held)
         DestroyHeld(sym);
 }

@@ -427,6 +427,54 @@ TEST(CalcSymbolTable, FreeingSymbolDataFollowsTheKind)
     ZCalcSymbolContainer::DestroySymbol(nullptr);
 }
 
+TEST(CalcSymbolTable, ClearingFreesSymbolsThatLinkToEachOther)
+{
+    // Held symbols linked round a ring, each to the next: whatever order the
+    // table frees them in, the last one freed links to one already gone. A
+    // held symbol linked both ways with a symbol of another table still has
+    // that symbol's link cleared.
+    struct Case
+    {
+        const char* text;
+        int ringLength;
+    };
+    const Case cases[] = {
+        { "linked to itself", 1 },
+        { "two linked both ways", 2 },
+        { "three linked one way round", 3 },
+        { "eight linked one way round", 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ZCalcSymbolContainer table;
+        bool created = false;
+        std::vector<symbol*> ring;
+        for (int i = 0; i < c.ringLength; ++i)
+            ring.push_back(table.Lookup(("s" + std::to_string(i)).c_str(), true, created));
+        for (int i = 0; i < c.ringLength; ++i)
+            ring[static_cast<size_t>(i)]->counterpart = ring[static_cast<size_t>((i + 1) % c.ringLength)];
+        symbol* local = table.Lookup("t", true, created);
+        symbol* outside = ZCalcSymbolContainer::CreateSymbol("[t]");
+        local->counterpart = outside;
+        outside->counterpart = local;
+
+        table.ClearSymbols();
+        EXPECT_EQ(table.GetNumSymbols(), 0);
+        EXPECT_EQ(table.Lookup("s0"), nullptr);
+        EXPECT_EQ(table.Lookup("t"), nullptr);
+        EXPECT_EQ(table.NextSymbol(nullptr), nullptr);
+        EXPECT_EQ(outside->counterpart, nullptr);
+        EXPECT_STREQ(outside->name, "[t]");
+        ZCalcSymbolContainer::DestroySymbol(outside);
+
+        // The cleared table takes new symbols again.
+        symbol* again = table.Lookup("s0", true, created);
+        EXPECT_TRUE(created);
+        EXPECT_EQ(table.Lookup("s0"), again);
+        EXPECT_EQ(table.GetNumSymbols(), 1);
+    }
+}
+
 TEST(CalcSymbolTable, ListSymbolsPrintsUpToTheLimit)
 {
     ZCalcSymbolContainer table;
