@@ -127,6 +127,20 @@ void ZCalcManager::FreeResources(bool releaseDataSources)
 {
     using namespace ZCalcParserLib;
     ZCalcContainerManager* containers = mParser != nullptr ? mParser->GetContainerManager() : nullptr;
+    // The calculations' trees go before the data-source symbols they point
+    // at (a column assigned in the calculator is its source's symbol's
+    // definition); the scoped symbols go after them, as the data-source
+    // symbols unlink their scoped counterparts.
+    if (mSmoothingContainer != nullptr)
+        mSmoothingContainer->ClearExpressions(false);
+    if (mParser != nullptr) {
+        mParser->ClearParseState(true);
+        for (ScopeType scope :
+            { kScopeSandbox, kScopeScratch, kScopeLocal, kScopeCalculator, kScopeGlobal }) {
+            if (ZCalcScopeContainer* container = mParser->GetCalculationScopeContainer(scope))
+                container->ClearExpressions(false);
+        }
+    }
     if (releaseDataSources && containers != nullptr && containers->GetDataSourceManager() != nullptr)
         containers->GetDataSourceManager()->RemoveAllDataSources();
     // The smoothing calculations read the calculator's symbols' sources.

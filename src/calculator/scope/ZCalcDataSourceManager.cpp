@@ -178,6 +178,13 @@ void ZCalcDataSourceManager::RemoveAllDataSources()
             containers->OnSymbolToBeEradicated(entry.second);
     }
     RemoveMappedSymbols();
+    // Kept for an undelete, they may point at scoped symbols that the
+    // containers free next: they go now, while those are still there.
+    for (symbol* sym : qAsConst(mDeletedSymbols)) {
+        if (containers != nullptr)
+            containers->OnSymbolToBeEradicated(sym);
+    }
+    ClearDeletedSymbols(true);
 }
 
 // ---------------------------------------------------------------- lookups

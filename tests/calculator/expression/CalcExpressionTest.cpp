@@ -357,8 +357,11 @@ TEST_F(CalcExpressionSourceTest, NestedCallsGetHiddenSourcesAndLoneCallsAreHoste
     EXPECT_EQ(lone->GetAssignmentSymbol()->dataSourceId, lone->dataSourceId);
     EXPECT_EQ(lone->calculationSource->GetDataSourceType(), ZData::DataSourceType::Calculation);
 
+    // Committed as the scope commits what it creates: until then the
+    // source is listed nowhere and nothing would free it.
     auto nested = Prepared("b = [Position] + smooth(5, [Temperature])");
     EXPECT_TRUE(nested->CreateCalcDataSource(false));
+    EXPECT_TRUE(nested->CommitCalcDataSource());
     ASSERT_EQ(nested->internalExpressions.size(), 1);
     ZCalcInternalExpression* internal = nested->internalExpressions.first();
     ZData::IDataSource* hidden = internal->calculationSource;

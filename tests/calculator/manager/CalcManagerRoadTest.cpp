@@ -351,6 +351,31 @@ TEST_F(CalcManagerRoadTest, ImportedColumnsAreStoredAsAssignmentsOrFunctionCalls
     EXPECT_NE(Calculator()->LookupSymbol("t"), nullptr);
 }
 
+// A reset (a new experiment) frees calculations whose trees name the
+// data-source symbols: a column assigned from another, and one reading a
+// source deleted for undelete. The manager then works as new.
+TEST_F(CalcManagerRoadTest, AResetFreesCalculationsOverColumnsAndDeletedSources)
+{
+    LvTest::CachedBundleMeasurement* x = Sensor("x", { 1, 4, 9 });
+    LvTest::CachedBundleMeasurement* t = Sensor("t", { 0, 0, 0 });
+    LvTest::CachedBundleMeasurement* d = Sensor("d", { 5, 6, 7 });
+    ASSERT_GE(parser->SaveFunctionExpression(
+                  t->Token(), x->Token(), Calc::kFuncSqrt, Calc::kScopeCalculator, false),
+        0);
+    const int reader = Define(QStringLiteral("y = 2*d"));
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(ValuesBecome(reader, { 10, 12, 14 }));
+    ASSERT_TRUE(mScope.Repository().RemoveDataSource(d->GetDataSourceEUID(), true));
+
+    manager->Reset();
+    parser = manager->GetCalcParserObject();
+    ASSERT_NE(parser, nullptr);
+    EXPECT_EQ(Calculator()->NumExpressions(), 0);
+    const int fresh = Define(QStringLiteral("z = 3*x"));
+    ASSERT_GE(fresh, 0);
+    EXPECT_TRUE(ValuesBecome(fresh, { 3, 12, 27 }));
+}
+
 } // namespace CalcManagerRoadTestNs
 
 namespace CalcManagerRoadTestNs {
