@@ -75,6 +75,21 @@ ASTNode* Infinity(int8_t sign, const char* typed)
     return node;
 }
 
+// A new node of the kind, with every other field zero: blocks reused from
+// freed trees must not carry anything over.
+::testing::AssertionResult IsFreshNode(const ASTNode* node, NodeType kind)
+{
+    if (node->nodeType != kind)
+        return ::testing::AssertionFailure() << "kind " << node->nodeType;
+    if (node->evalState != kEvalNone || node->value != 0.0 || node->parseDepth != 0)
+        return ::testing::AssertionFailure() << "state, value or depth set";
+    if ((node->spacing[0] | node->spacing[1] | node->spacing[2] | node->spacing[3]) != 0)
+        return ::testing::AssertionFailure() << "spacing set";
+    if (node->left.node != nullptr || node->right.node != nullptr)
+        return ::testing::AssertionFailure() << "children set";
+    return ::testing::AssertionSuccess();
+}
+
 // A table-owned set of symbols for the tests.
 class CalcTree : public ::testing::Test
 {
@@ -742,13 +757,7 @@ TEST_F(CalcTree, NodesMadeOnOneThreadAreFreedOnAnotherAndNewNodesStayZeroed)
 
     for (int i = 0; i < 2000; ++i) {
         ZCalcNodeArray owner;
-        ASTNode* node = ZCalcNodeHelper::NewCalcNode(kNodeQuantity, &owner);
-        ASSERT_EQ(node->evalState, kEvalNone);
-        ASSERT_EQ(node->value, 0.0);
-        ASSERT_EQ(node->spacing[0] | node->spacing[1] | node->spacing[2] | node->spacing[3], 0);
-        ASSERT_EQ(node->parseDepth, 0);
-        ASSERT_EQ(node->left.node, nullptr);
-        ASSERT_EQ(node->right.node, nullptr);
+        ASSERT_TRUE(IsFreshNode(ZCalcNodeHelper::NewCalcNode(kNodeQuantity, &owner), kNodeQuantity));
         owner.DestroyNodes();
     }
 }
@@ -773,13 +782,7 @@ TEST_F(CalcTree, TreesOfAnySizeFreeWholeAndNewNodesStayZeroed)
         }
         ZCalcNodeArray owner;
         for (int i = 0; i < 2 * c.numbers; ++i) {
-            ASTNode* node = ZCalcNodeHelper::NewCalcNode(kNodeQuantity, &owner);
-            ASSERT_EQ(node->nodeType, kNodeQuantity);
-            ASSERT_EQ(node->value, 0.0);
-            ASSERT_EQ(node->spacing[0] | node->spacing[1] | node->spacing[2] | node->spacing[3], 0);
-            ASSERT_EQ(node->parseDepth, 0);
-            ASSERT_EQ(node->left.node, nullptr);
-            ASSERT_EQ(node->right.node, nullptr);
+            ASSERT_TRUE(IsFreshNode(ZCalcNodeHelper::NewCalcNode(kNodeQuantity, &owner), kNodeQuantity));
         }
         owner.DestroyNodes();
     }
@@ -815,13 +818,7 @@ TEST_F(CalcTree, ReservedNodesAreOrdinaryZeroedNodes)
         ASTNode* tree = nullptr;
         for (int i = 0; i < c.made; ++i) {
             ASTNode* node = reserve->NewNode(i % 3 == 0 ? kNodeQuantity : kNodeAdd);
-            ASSERT_EQ(node->nodeType, i % 3 == 0 ? kNodeQuantity : kNodeAdd);
-            ASSERT_EQ(node->evalState, kEvalNone);
-            ASSERT_EQ(node->value, 0.0);
-            ASSERT_EQ(node->spacing[0] | node->spacing[1] | node->spacing[2] | node->spacing[3], 0);
-            ASSERT_EQ(node->parseDepth, 0);
-            ASSERT_EQ(node->left.node, nullptr);
-            ASSERT_EQ(node->right.node, nullptr);
+            ASSERT_TRUE(IsFreshNode(node, i % 3 == 0 ? kNodeQuantity : kNodeAdd));
             if (i % 3 == 0) {
                 singles.push_back(node);
             } else {
@@ -844,8 +841,7 @@ TEST_F(CalcTree, ReservedNodesAreOrdinaryZeroedNodes)
         ZCalcNodeArray owner;
         ASTNode* node = closed.NewNode(kNodeNegate);
         owner.AddCreatedNode(node);
-        EXPECT_EQ(node->nodeType, kNodeNegate);
-        EXPECT_EQ(node->left.node, nullptr);
+        EXPECT_TRUE(IsFreshNode(node, kNodeNegate));
         owner.DestroyNodes();
     }
 }
