@@ -45,8 +45,7 @@ symbol* ZCalcSymbolContainer::Lookup(const char* name)
     const char* end = name;
     for (; *end != '\0'; ++end)
         hash = NameHashStep(hash, static_cast<unsigned char>(*end));
-    const int slot = FindIndexSlot(name, static_cast<uint32_t>(end - name), hash);
-    return slot >= 0 ? mIndex[static_cast<size_t>(slot)].sym : nullptr;
+    return Lookup(name, static_cast<size_t>(end - name), hash);
 }
 
 symbol* ZCalcSymbolContainer::Lookup(const char* name, size_t length, uint32_t hash)

@@ -7,8 +7,6 @@
 #include "datarepository/adapters/ZDataAdapter.h"
 #include "datarepository/interfaces/IDataRead.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,29 +19,6 @@ constexpr unsigned int kNonPreviewBlock = 100000;
 // Referenced rows a plain read spans beyond its own rows before it leaves
 // the references to the range read.
 constexpr unsigned int kPlainSpanSlack = 1024;
-
-inline void WriteNumberRecord(unsigned char* at, double number)
-{
-    const quint32 flags = qToLittleEndian(quint32(ZDataValue::RealKind));
-    quint64 bits;
-    std::memcpy(&bits, &number, sizeof bits);
-    bits = qToLittleEndian(bits);
-    std::memcpy(at, &flags, sizeof flags);
-    std::memcpy(at + sizeof flags, &bits, sizeof bits);
-}
-
-// count plain-number records of numbers[k] / divisor from at on; a divisor
-// of 1 leaves each number as it is (x / 1 is x), without the division.
-void WriteNumbers(unsigned char* at, const double* numbers, unsigned int count, double divisor)
-{
-    if (divisor == 1.0) {
-        for (unsigned int k = 0; k < count; ++k, at += kRecordBytes)
-            WriteNumberRecord(at, numbers[k]);
-    } else {
-        for (unsigned int k = 0; k < count; ++k, at += kRecordBytes)
-            WriteNumberRecord(at, numbers[k] / divisor);
-    }
-}
 
 } // namespace ZReferenceCacheNs
 
@@ -408,6 +383,19 @@ ZData::DataError::Enum ZReferenceCache::ReplaceAllData(QVector<ZDataValue>& valu
 #endif
 }
 
+void ZReferenceCache::WriteNumberRecords(
+    unsigned char* at, const double* numbers, unsigned int count, double divisor)
+{
+    const quint32 flags = ZDataValue::RealKind;
+    if (divisor == 1.0) {
+        for (unsigned int k = 0; k < count; ++k, at += ZReferenceCacheNs::kRecordBytes)
+            WriteRecord(at, flags, numbers[k]);
+    } else {
+        for (unsigned int k = 0; k < count; ++k, at += ZReferenceCacheNs::kRecordBytes)
+            WriteRecord(at, flags, numbers[k] / divisor);
+    }
+}
+
 ZData::DataError::Enum ZReferenceCache::ReplaceAllNumbers(
     const double* numbers, unsigned int count, double divisor)
 {
@@ -419,11 +407,11 @@ ZData::DataError::Enum ZReferenceCache::ReplaceAllNumbers(
     // rest goes through the file as an append's rows do.
     const unsigned int over = std::min(count, held);
     unsigned char* at = mWritePosition;
-    ZReferenceCacheNs::WriteNumbers(at, numbers, over, divisor);
+    WriteNumberRecords(at, numbers, over, divisor);
     if (count > over) {
         std::vector<unsigned char> rest(
             static_cast<std::size_t>(count - over) * ZReferenceCacheNs::kRecordBytes);
-        ZReferenceCacheNs::WriteNumbers(rest.data(), numbers + over, count - over, divisor);
+        WriteNumberRecords(rest.data(), numbers + over, count - over, divisor);
         CopyIntoMapping(
             at + static_cast<std::size_t>(over) * ZReferenceCacheNs::kRecordBytes, rest.data(), rest.size());
     }

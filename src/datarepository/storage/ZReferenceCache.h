@@ -101,6 +101,11 @@ public:
         unsigned int first, unsigned int& count, double* numbers, bool& plain, ZDataAdapter* upstream);
 
 private:
+    // count plain-number records of numbers[k] / divisor from at on; a
+    // divisor of 1 leaves each number as it is (x / 1 is x), without the
+    // division.
+    static void WriteNumberRecords(
+        unsigned char* at, const double* numbers, unsigned int count, double divisor);
     ZDataValue RecordAt(unsigned int index) const;
     static bool IsReference(const ZDataValue& record);
     // The reader index a reference record holds; 0xFFFFFFFF for a number
