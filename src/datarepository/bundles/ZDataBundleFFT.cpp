@@ -532,8 +532,11 @@ void ZDataBundleFFT::TransformAndWrite()
     if (!frequenciesHeld)
         mSpectrumFrequenciesStored
             = mFrequencyInput->ReplaceBufferedRows(mSpectrumFrequencies) == Error::NoError;
-    // Lines 2 .. rows + 1 of the transform; x / 1 is x, bit for bit.
-    mAmplitudeInput->ReplaceBufferedNumbers(buffer + 2, rows, mNormalization ? mPeakAmplitude : 1.0);
+    // Lines 2 .. rows + 1 of the transform; x / 1 is x, bit for bit. Without
+    // a positive peak (a flat signal) there is nothing to scale to: dividing
+    // would write NaN lines, so they stay as they are.
+    const bool scaled = mNormalization && mPeakAmplitude > 0.0 && std::isfinite(mPeakAmplitude);
+    mAmplitudeInput->ReplaceBufferedNumbers(buffer + 2, rows, scaled ? mPeakAmplitude : 1.0);
     const bool grew = mFrequencyInput->GetDataSize() > before;
     ZData::ZBundleDataChangedEventArgs args(0, N / 2 - 1, N / 2 - 1,
         grew ? ZData::DataValueChangeAction::Appended : ZData::DataValueChangeAction::Modified,

@@ -278,6 +278,23 @@ TEST_F(DataBundleFFTTest, NormalisationAndFrequencyUnitsChangeOnlyHowTheLinesRea
     EXPECT_NEAR(fft.GetBundleRegularInterval(), fft.GetBinWidth() / 1000.0, 1e-15);
 }
 
+TEST_F(DataBundleFFTTest, NormalisedLinesOfAFlatSignalReadZeroNotNaN)
+{
+    // No line stands out of a flat signal: there is no peak to divide by.
+    ZDataBundleFFT& fft = FFTOfSine(513, 0.01, 10.0, 0.0);
+    fft.SetBinCount(512);
+    fft.SetNormalization(true);
+    fft.CalculateFFTWithExistingData();
+    const unsigned int rows = fft.GetAlignedDataSize();
+    ASSERT_GT(rows, 0u);
+    for (unsigned int row = 0; row < rows; ++row) {
+        ZDataValue x, y;
+        ASSERT_EQ(fft.GetDataPoint(row, x, y), Error::NoError);
+        ASSERT_TRUE(std::isfinite(y.GetNumber())) << row;
+        EXPECT_NEAR(y.GetNumber(), 0.0, 1e-9) << row;
+    }
+}
+
 TEST_F(DataBundleFFTTest, SampleSizesStayWithinTheirLimits)
 {
     ZDataBundleFFT& fft = NewFFT();
